@@ -1,0 +1,34 @@
+#pragma once
+// The two error routines of every deliverable. Each deliverable links exactly
+// one flavour of them (classlib/report/): the engine's prints on the console
+// and, for an error, ends the run; the plug-ins' flavours return.
+//
+// Library code never relies on ReportError not returning: after every fatal
+// check the caller returns a safe value.
+
+#include <stdexcept>
+#include <string>
+
+// Reports a fatal error: context is, as a rule, the caller's class name;
+// format and the arguments compose the message as printf does.
+void ReportError(const char* context, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Reports a warning and returns.
+void ReportWarning(const char* context, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// The engine's fatal error. ReportError prints its line first and then throws
+// this; the engine's entry catches it and ends the process with exit code 1.
+// Tests catch it to check that a fault was reported.
+class FatalError : public std::runtime_error {
+public:
+    FatalError(const std::string& context, const std::string& message)
+        : std::runtime_error(context + " : " + message), context_(context), message_(message) {}
+    const std::string& Context() const { return context_; }
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string context_;
+    std::string message_;
+};
