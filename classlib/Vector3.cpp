@@ -52,7 +52,9 @@ Vector3 Vector3::operator-(const Vector3& other) const {
 
 Vector3 Vector3::operator-() const { return Vector3(-x, -y, -z); }
 
-Vector3 Vector3::operator*(float factor) const { return Vector3(x * factor, y * factor, z * factor); }
+Vector3 Vector3::operator*(float factor) const {
+    return Vector3(x * factor, y * factor, z * factor);
+}
 
 Vector3 Vector3::operator/(float divisor) const {
     return Vector3(x / divisor, y / divisor, z / divisor);

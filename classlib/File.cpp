@@ -1,0 +1,98 @@
+#include "File.h"
+
+#include <cstring>
+
+#include "ReportError.h"
+
+namespace {
+
+// Every line is read with this limit.
+constexpr int kMaxLineLength = 256;
+
+struct ModeEntry {
+    const char* mode;
+    // The C library's mode: the letter t is left out, since a C library need
+    // not know it (nor a mode that begins with it); text and binary are the
+    // same on the platforms we build for.
+    const char* libraryMode;
+    int writeOnly;
+};
+
+constexpr ModeEntry kModes[] = {
+    {"rt", "r", 0}, {"tr", "r", 0}, {"rb", "rb", 0}, {"br", "rb", 0},
+    {"wt", "w", 1}, {"tw", "w", 1}, {"wb", "wb", 1}, {"bw", "wb", 1},
+};
+
+const ModeEntry* FindMode(const char* mode) {
+    for (const ModeEntry& entry : kModes) {
+        if (mode != nullptr && std::strcmp(entry.mode, mode) == 0) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+File::~File() { Close(); }
+
+void File::Close() {
+    if (stream_ != nullptr) std::fclose(stream_);
+    stream_ = nullptr;
+}
+
+int File::Open(const String& name, const char* mode) {
+    const ModeEntry* entry = FindMode(mode);
+    if (entry == nullptr) {
+        ReportWarning("File", "Class only support 'wt' and 'rt' modes, not %s",
+                      mode == nullptr ? "" : mode);
+        return 0;
+    }
+    Close();
+    writeOnly_ = entry->writeOnly;
+    stream_ = std::fopen(name.Text(), entry->libraryMode);
+    if (stream_ == nullptr) {
+        std::printf("Error opening file in class File \n");
+        return 0;
+    }
+    return 1;
+}
+
+bool File::RefuseWriteOnly(const char* operation) const {
+    if (writeOnly_ == 0) return false;
+    ReportWarning("File", "Attempting to %s for Write-only file", operation);
+    return true;
+}
+
+int File::ReadLine(String& line) {
+    if (RefuseWriteOnly("ReadLine")) return 0;
+    int ok = 0;
+    line.ReadLine(stream_, ok, kMaxLineLength);
+    lastLine_ = line;
+    return ok;
+}
+
+int File::SearchForLine(const String& text) {
+    if (RefuseWriteOnly("SearchForLine")) return 0;
+    String line;
+    while (true) {
+        const int ok = ReadLine(line);
+        if (line.Contains(text)) return ok;
+        if (ok == 0) return 0;
+    }
+}
+
+int File::MoveDown(int n) {
+    if (RefuseWriteOnly("MoveDown")) return 0;
+    lastLine_ = "";
+    String line;
+    for (int skipped = 0; skipped < n; ++skipped) {
+        if (ReadLine(line) == 0) return 0;
+    }
+    return 1;
+}
+
+int File::ReadFields(const char* format, std::initializer_list<ScanTarget> targets) {
+    if (RefuseWriteOnly("Read")) return 0;
+    String line;
+    ReadLine(line);
+    return ScanFields(line.Text(), format, targets);
+}

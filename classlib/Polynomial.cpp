@@ -1,0 +1,123 @@
+#include "Polynomial.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxIterations = 80;
+// Every tenth iteration takes a fraction of the step, to break limit cycles.
+constexpr float kBreakFractions[] = {0.5f, 0.25f, 0.75f, 0.13f, 0.38f, 0.62f, 0.88f, 1.0f};
+// Relative rounding of the polynomial's value: below it the estimate is a
+// root.
+constexpr float kRoundoff = 1e-7f;
+// An evaluation whose error bound passes this has overflowed.
+constexpr float kErrorBoundLimit = 1e9f;
+
+struct Evaluation {
+    Complex value;
+    Complex derivative;
+    // Half the second derivative.
+    Complex halfSecond;
+    float errorBound;
+};
+
+// Horner's scheme for p, p' and p''/2 at x with the rounding bound of p;
+// false when the bound overflowed.
+bool Evaluate(const ArrayComplex& c, int m, const Complex& x, Evaluation& result) {
+    Complex b = c[static_cast<std::size_t>(m) + 1];
+    Complex d;
+    Complex f;
+    float err = Abs(b);
+    const float absX = Abs(x);
+    for (int j = m; j >= 1 && err < kErrorBoundLimit; --j) {
+        f = x * f + d;
+        d = x * d + b;
+        b = x * b + c[static_cast<std::size_t>(j)];
+        err = Abs(b) + absX * err;
+    }
+    if (err > kErrorBoundLimit) return false;
+    result = Evaluation{b, d, f, err * kRoundoff};
+    return true;
+}
+
+// Inserts by straight insertion into ascending real part; a root moves only
+// before roots with a strictly larger real part.
+void SortByRealPart(ArrayComplex& roots) {
+    for (std::size_t j = 2; j <= roots.Size(); ++j) {
+        const Complex root = roots[j];
+        std::size_t i = j;
+        while (i > 1 && roots[i - 1].re > root.re) {
+            roots[i] = roots[i - 1];
+            --i;
+        }
+        roots[i] = root;
+    }
+}
+
+}  // namespace
+
+Polynomial::Polynomial() : coefficients_(10), degree_(0) {}
+
+void Polynomial::Clear() {
+    coefficients_.Zero();
+    degree_ = 0;
+}
+
+void Polynomial::SetCoefficient(int power, const Complex& value) {
+    const std::size_t index = static_cast<std::size_t>(power) + 1;
+    if (power >= 0 && index > coefficients_.Size()) coefficients_.Grow(index);
+    coefficients_[index] = value;
+    if (power > degree_) degree_ = power;
+}
+
+void Polynomial::Laguerre(const ArrayComplex& c, int m, Complex& x, int& iterations) {
+    for (int k = 1; k <= kMaxIterations; ++k) {
+        iterations = k;
+        Evaluation p;
+        if (!Evaluate(c, m, x, p)) return;
+        const float absValue = Abs(p.value);
+        if (absValue <= p.errorBound || absValue < 1e-15f) return;
+        const Complex g = p.derivative / p.value;
+        const Complex g2 = g * g;
+        const Complex h = g2 - 2.0f * p.halfSecond / p.value;
+        if (std::fabs(h.re) > 1e15f || std::fabs(h.im) > 1e15f) return;
+        const float degree = static_cast<float>(m);
+        const Complex root = Sqrt((degree - 1.0f) * (degree * h - g2));
+        const Complex plus = g + root;
+        const Complex minus = g - root;
+        const float absPlus = Abs(plus);
+        const float absMinus = Abs(minus);
+        const Complex larger = absPlus < absMinus ? minus : plus;
+        const Complex step = (absPlus > 0.0f || absMinus > 0.0f)
+                                 ? degree / larger
+                                 : (1.0f + Abs(x)) * Complex(std::cos(static_cast<float>(k)),
+                                                             std::sin(static_cast<float>(k)));
+        const Complex next = x - step;
+        if (next == x) return;
+        x = (k % 10 != 0) ? next : x - kBreakFractions[k / 10 - 1] * step;
+    }
+}
+
+ArrayComplex Polynomial::Roots() const {
+    const std::size_t degree = static_cast<std::size_t>(degree_);
+    ArrayComplex roots(degree);
+    ArrayComplex deflated(coefficients_);
+    int iterations = 0;
+    for (std::size_t j = degree; j >= 1; --j) {
+        Complex x;
+        Laguerre(deflated, static_cast<int>(j), x, iterations);
+        if (std::fabs(x.im) <= 4e-6f * std::fabs(x.re)) x.im = 0.0f;
+        roots[j] = x;
+        // Divide by (z - x), from the top coefficient down.
+        Complex carried = deflated[j + 1];
+        for (std::size_t i = j; i >= 1; --i) {
+            const Complex coefficient = deflated[i];
+            deflated[i] = carried;
+            carried = x * carried + coefficient;
+        }
+    }
+    for (std::size_t j = 1; j <= degree; ++j)
+        Laguerre(coefficients_, degree_, roots[j], iterations);
+    SortByRealPart(roots);
+    return roots;
+}

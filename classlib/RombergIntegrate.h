@@ -1,0 +1,29 @@
+#pragma once
+// Adaptive (variable-interval) Romberg integration of complex vector-valued
+// integrands, used in the near zone of the thin-wire kernels and by the
+// Sommerfeld ground.
+
+#include "ArrayComplex.h"
+
+// A complex vector-valued function of one real variable.
+class Integrand {
+public:
+    virtual ~Integrand() = default;
+
+    // Fills elements 1..n of values (1-based, at least n elements) with the n
+    // components of the integrand at z.
+    virtual void evaluate(float z, ArrayComplex& values) = 0;
+
+    // The convergence test of two estimates, shared by every integrand: only
+    // element 1 is compared, relative to the largest of its parts in b and
+    // floor. True when both parts agree within 1e-4, or when that scale is
+    // below 1e-37.
+    bool Converged(const ArrayComplex& a, const ArrayComplex& b, float floor) const;
+};
+
+// The integrals from a to b of the integrand's first n components, in
+// elements 1..n of the result. The result is the routine's own storage,
+// valid until the next call: copy what is needed before integrating again.
+// floor is passed to Integrand::Converged. With b below a the integral is
+// taken from b to a and negated.
+const ArrayComplex& RombergIntegrate(Integrand& integrand, float a, float b, float floor, int n);

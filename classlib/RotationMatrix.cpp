@@ -1,0 +1,185 @@
+#include "RotationMatrix.h"
+
+#include <cmath>
+
+#include "ComplexVector.h"
+#include "GeometryFunctions.h"
+#include "ReportError.h"
+#include "Vector3.h"
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kDegreesToRadians = 0.017453292f;
+
+// Tolerance of each component of a reflection axis.
+constexpr float kAxisTolerance = 1e-6f;
+
+float ClampUnit(float value) { return value > 1.0f ? 1.0f : (value < -1.0f ? -1.0f : value); }
+
+// The unit vector of the direction (theta, phi), radians.
+Vector3 UnitDirection(float theta, float phi) {
+    return Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                   std::cos(theta));
+}
+
+bool IsAxis(const Vector3& axis, float x, float y, float z) {
+    return std::fabs(axis.x - x) < kAxisTolerance && std::fabs(axis.y - y) < kAxisTolerance &&
+           std::fabs(axis.z - z) < kAxisTolerance;
+}
+
+// 0, 1 or 2 for the x, y or z axis; -1 for any other vector.
+int AxisIndex(const Vector3& axis) {
+    if (IsAxis(axis, 1.0f, 0.0f, 0.0f)) return 0;
+    if (IsAxis(axis, 0.0f, 1.0f, 0.0f)) return 1;
+    if (IsAxis(axis, 0.0f, 0.0f, 1.0f)) return 2;
+    return -1;
+}
+
+}  // namespace
+
+RotationMatrix::RotationMatrix(float ax, float ay, float az) { Set(ax, ay, az); }
+
+void RotationMatrix::Set(float ax, float ay, float az) {
+    const float cx = std::cos(ax * kDegreesToRadians);
+    const float sx = std::sin(ax * kDegreesToRadians);
+    const float cy = std::cos(ay * kDegreesToRadians);
+    const float sy = std::sin(ay * kDegreesToRadians);
+    const float cz = std::cos(az * kDegreesToRadians);
+    const float sz = std::sin(az * kDegreesToRadians);
+    m_[0][0] = cy * cz;
+    m_[0][1] = sx * sy * cz - cx * sz;
+    m_[0][2] = sx * sz + cx * sy * cz;
+    m_[1][0] = cy * sz;
+    m_[1][1] = cx * cz + sx * sy * sz;
+    m_[1][2] = cx * sy * sz - sx * cz;
+    m_[2][0] = -sy;
+    m_[2][1] = sx * cy;
+    m_[2][2] = cx * cy;
+}
+
+void RotationMatrix::SetAxes(float thetaZ, float phiZ, float thetaX, float phiX) {
+    const Vector3 zAxis = UnitDirection(thetaZ * kDegreesToRadians, phiZ * kDegreesToRadians);
+    Vector3 xAxis = UnitDirection(thetaX * kDegreesToRadians, phiX * kDegreesToRadians);
+    const float overlap = zAxis.Dot(xAxis);
+    if (overlap > 0.1f) {
+        ReportError("RotationMatrix", "The z axis of the matrix is not perpendicular to x axis");
+        return;
+    }
+    xAxis -= zAxis * overlap;
+    xAxis.Normalize();
+    const Vector3 yAxis = zAxis.Cross(xAxis);
+    const Vector3* rows[3] = {&xAxis, &yAxis, &zAxis};
+    for (int row = 0; row < 3; ++row) {
+        m_[row][0] = rows[row]->x;
+        m_[row][1] = rows[row]->y;
+        m_[row][2] = rows[row]->z;
+    }
+}
+
+void RotationMatrix::ReflectAlongAxis(const Vector3& axis) {
+    const int row = AxisIndex(axis);
+    if (row < 0) {
+        ReportError("RotationMatrix", "Reflecting matrix along illegal axis");
+        return;
+    }
+    for (int column = 0; column < 3; ++column) m_[row][column] = -m_[row][column];
+}
+
+bool RotationMatrix::ValidIndex(int row, int column) {
+    if (row >= 0 && row < 3 && column >= 0 && column < 3) return true;
+    ReportError("RotationMatrix", "Accessing invalid location of RotationMatrix");
+    return false;
+}
+
+float& RotationMatrix::operator()(int row, int column) {
+    if (!ValidIndex(row, column)) return m_[0][0];
+    return m_[row][column];
+}
+
+float RotationMatrix::operator()(int row, int column) const {
+    if (!ValidIndex(row, column)) return 0.0f;
+    return m_[row][column];
+}
+
+void RotationMatrix::Assign(const float* elements) {
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) m_[row][column] = elements[3 * row + column];
+    }
+}
+
+void RotationMatrix::Rotate(Vector3& v) const {
+    const Vector3 source = v;
+    v.x = m_[0][0] * source.x + m_[0][1] * source.y + m_[0][2] * source.z;
+    v.y = m_[1][0] * source.x + m_[1][1] * source.y + m_[1][2] * source.z;
+    v.z = m_[2][0] * source.x + m_[2][1] * source.y + m_[2][2] * source.z;
+}
+
+void RotationMatrix::Rotate(ComplexVector& v) const {
+    const ComplexVector source = v;
+    v.x = m_[0][0] * source.x + m_[0][1] * source.y + m_[0][2] * source.z;
+    v.y = m_[1][0] * source.x + m_[1][1] * source.y + m_[1][2] * source.z;
+    v.z = m_[2][0] * source.x + m_[2][1] * source.y + m_[2][2] * source.z;
+}
+
+void RotationMatrix::InverseRotate(Vector3& v) const {
+    const Vector3 source = v;
+    v.x = m_[0][0] * source.x + m_[1][0] * source.y + m_[2][0] * source.z;
+    v.y = m_[0][1] * source.x + m_[1][1] * source.y + m_[2][1] * source.z;
+    v.z = m_[0][2] * source.x + m_[1][2] * source.y + m_[2][2] * source.z;
+}
+
+void RotationMatrix::InverseRotate(ComplexVector& v) const {
+    const ComplexVector source = v;
+    v.x = m_[0][0] * source.x + m_[1][0] * source.y + m_[2][0] * source.z;
+    v.y = m_[0][1] * source.x + m_[1][1] * source.y + m_[2][1] * source.z;
+    v.z = m_[0][2] * source.x + m_[1][2] * source.y + m_[2][2] * source.z;
+}
+
+void RotationMatrix::Transform(Vector3& point, const Vector3& translation) const {
+    Rotate(point);
+    point += translation;
+}
+
+void RotationMatrix::MultiplyInto(RotationMatrix& other) const {
+    const RotationMatrix source = other;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            other.m_[row][column] = m_[row][0] * source.m_[0][column] +
+                                    m_[row][1] * source.m_[1][column] +
+                                    m_[row][2] * source.m_[2][column];
+        }
+    }
+}
+
+void RotationMatrix::RotateAngles(float& theta, float& phi) const {
+    Vector3 direction = UnitDirection(theta, phi);
+    Rotate(direction);
+    // Rounding may carry |z| of the turned unit vector past 1.
+    theta = std::acos(ClampUnit(direction.z));
+    if (theta == 0.0f) {
+        phi = 0.0f;
+        return;
+    }
+    const float cosinePhi = direction.x / std::sin(theta);
+    if (cosinePhi < -0.9999f) {
+        phi = kPi;
+    } else if (cosinePhi > 0.9999f) {
+        phi = 0.0f;
+    } else {
+        phi = std::acos(cosinePhi);
+    }
+    if (direction.y < 0.0f) phi = -phi;
+    if (phi < 0.0f) {
+        phi += kTwoPi;
+    } else if (phi > kTwoPi) {
+        phi -= kTwoPi;
+    }
+}
+
+float RotationMatrix::AngleX() const { return PlanarAngle(m_[2][1], m_[2][2]); }
+
+float RotationMatrix::AngleY() const { return -std::asin(ClampUnit(m_[2][0])); }
+
+float RotationMatrix::AngleZ() const { return PlanarAngle(m_[1][0], m_[0][0]); }

@@ -1,0 +1,51 @@
+#include "Watch.h"
+
+#include <chrono>
+#include <cstdio>
+
+Watch::Watch() { Reset(); }
+
+void Watch::Reset() {
+    startTick_ = 0;
+    accumulatedMilliseconds_ = 0.0f;
+    state_ = State::kIdle;
+}
+
+void Watch::Start() {
+    if (state_ == State::kRunning) {
+        // The first start is kept.
+        std::printf("Watch error - watch is running and received request to start \n");
+        return;
+    }
+    startTick_ = Tick();
+    state_ = State::kRunning;
+}
+
+void Watch::Stop() {
+    switch (state_) {
+        case State::kIdle:
+            std::printf("Watch error - Watch is idle and received command to stop \n");
+            break;
+        case State::kStopped:
+            std::printf("Watch error - Watch has stopped and received command to stop \n");
+            break;
+        case State::kRunning:
+            accumulatedMilliseconds_ += static_cast<float>(Tick() - startTick_);
+            break;
+    }
+    state_ = State::kStopped;
+}
+
+float Watch::Read() {
+    if (state_ == State::kIdle) {
+        std::printf("Watch error - Watch is idle and received command to read \n");
+    } else if (state_ == State::kRunning) {
+        std::printf("Watch error - Watch is running and received command to read \n");
+    }
+    return accumulatedMilliseconds_ * 0.001f;
+}
+
+std::int64_t Watch::Tick() {
+    const auto sinceOrigin = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceOrigin).count();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Stopwatch behind every timing report: accumulates the wall time between
+// Start and Stop over any number of intervals. Misuse (stopping an idle
+// watch, reading a running one, ...) prints a "Watch error" line on the
+// standard output and the program goes on.
+
+#include <cstdint>
+
+class Watch {
+public:
+    Watch();
+
+    // Back to idle with nothing accumulated.
+    void Reset();
+    void Start();
+    void Stop();
+    // The accumulated time in seconds; a running watch gives the time without
+    // its current interval.
+    float Read();
+
+private:
+    enum class State { kIdle, kStopped, kRunning };
+
+    // Wall time in whole milliseconds from a fixed origin.
+    static std::int64_t Tick();
+
+    std::int64_t startTick_;
+    float accumulatedMilliseconds_;
+    State state_;
+};

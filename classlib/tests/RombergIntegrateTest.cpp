@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "RombergIntegrate.h"
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+// An integrand of n components given by a function of (component, z); it
+// counts its evaluations.
+class FunctionIntegrand : public Integrand {
+public:
+    FunctionIntegrand(int n, std::function<Complex(int, float)> f) : n_(n), f_(std::move(f)) {}
+    void evaluate(float z, ArrayComplex& values) override {
+        ++evaluations;
+        for (int k = 1; k <= n_; ++k) values[static_cast<std::size_t>(k)] = f_(k, z);
+    }
+    int evaluations = 0;
+
+private:
+    int n_;
+    std::function<Complex(int, float)> f_;
+};
+
+TEST(RombergIntegrate, KnownIntegrals) {
+    const struct {
+        const char* name;
+        std::function<Complex(int, float)> f;
+        float a;
+        float b;
+        Complex exact;
+    } cases[] = {
+        // The integral of exp(jx) over [0, pi] is -j (e^(j pi) - 1) = 2j.
+        {"exp(jx)", [](int, float x) { return Complex(std::cos(x), std::sin(x)); }, 0.0f, kPi,
+         Complex(0.0f, 2.0f)},
+        {"x^2", [](int, float x) { return Complex(x * x, 0.0f); }, 0.0f, 3.0f, Complex(9.0f, 0.0f)},
+        {"1/(1+x^2)", [](int, float x) { return Complex(1.0f / (1.0f + x * x), 0.0f); }, 0.0f, 1.0f,
+         Complex(kPi / 4.0f, 0.0f)},
+        // j / sqrt(x) from 0.01 to 4: 2j (2 - 0.1), sharply peaked at the start.
+        {"j/sqrt(x)", [](int, float x) { return Complex(0.0f, 1.0f / std::sqrt(x)); }, 0.01f, 4.0f,
+         Complex(0.0f, 3.8f)},
+        {"sin(20x)", [](int, float x) { return Complex(std::sin(20.0f * x), 0.0f); }, 0.0f, 1.0f,
+         Complex((1.0f - std::cos(20.0f)) / 20.0f, 0.0f)},
+    };
+    for (const auto& c : cases) {
+        FunctionIntegrand integrand(1, c.f);
+        const Complex result = RombergIntegrate(integrand, c.a, c.b, 0.0f, 1)[1];
+        EXPECT_NEAR(result.re, c.exact.re, 1e-4f * (1.0f + std::fabs(c.exact.re))) << c.name;
+        EXPECT_NEAR(result.im, c.exact.im, 1e-4f * (1.0f + std::fabs(c.exact.im))) << c.name;
+    }
+}
+
+TEST(RombergIntegrate, ConstantConvergesInOneStep) {
+    FunctionIntegrand integrand(1, [](int, float) { return Complex(1.0f, 0.0f); });
+    const ArrayComplex& result = RombergIntegrate(integrand, 0.0f, 2.0f, 0.0f, 1);
+    EXPECT_FLOAT_EQ(result[1].re, 2.0f);
+    EXPECT_FLOAT_EQ(result[1].im, 0.0f);
+    // z = 0, 1 and 2 only.
+    EXPECT_EQ(integrand.evaluations, 3);
+}
+
+TEST(RombergIntegrate, ManyComponentsGrowTheWorkArrays) {
+    // Component k is (1 - 2j) x^(12 - k): the hardest one, x^11, decides
+    // convergence.
+    constexpr int kComponents = 12;
+    FunctionIntegrand integrand(kComponents, [](int k, float x) {
+        return std::pow(x, static_cast<float>(kComponents - k)) * Complex(1.0f, -2.0f);
+    });
+    const ArrayComplex& result = RombergIntegrate(integrand, 0.0f, 1.0f, 0.0f, kComponents);
+    for (int k = 1; k <= kComponents; ++k) {
+        const float exact = 1.0f / static_cast<float>(kComponents - k + 1);
+        EXPECT_NEAR(result[static_cast<std::size_t>(k)].re, exact, 1e-4f * exact) << k;
+        EXPECT_NEAR(result[static_cast<std::size_t>(k)].im, -2.0f * exact, 2e-4f * exact) << k;
+    }
+}
+
+TEST(RombergIntegrate, ReversedLimitsNegate) {
+    FunctionIntegrand integrand(1, [](int, float x) { return Complex(x, -x); });
+    const Complex result = RombergIntegrate(integrand, 2.0f, 0.0f, 0.0f, 1)[1];
+    EXPECT_NEAR(result.re, -2.0f, 1e-5f);
+    EXPECT_NEAR(result.im, 2.0f, 1e-5f);
+}
+
+TEST(RombergIntegrate, UnconvergedStepPrintsTheStepLimitLine) {
+    // A jump at 0.3: the step that holds it never converges.
+    FunctionIntegrand integrand(1,
+                                [](int, float x) { return Complex(x < 0.3f ? 1.0f : 2.0f, 0.0f); });
+    testing::internal::CaptureStdout();
+    const Complex result = RombergIntegrate(integrand, 0.0f, 1.0f, 0.0f, 1)[1];
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NEAR(result.re, 0.3f + 2.0f * 0.7f, 1e-4f);
+    std::istringstream lines(printed);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        ASSERT_EQ(line.rfind(" Step size limited at z = ", 0), 0u) << line;
+        EXPECT_EQ(line.size(), std::string(" Step size limited at z = ").size() + 10 + 1);
+        EXPECT_NEAR(std::stof(line.substr(26)), 0.3f, 1e-4f);
+    }
+    EXPECT_GE(count, 1);
+    EXPECT_LE(count, 2);
+}
+
+TEST(RombergIntegrate, ConvergedTest) {
+    const Integrand* any = nullptr;
+    FunctionIntegrand integrand(1, [](int, float) { return Complex(); });
+    any = &integrand;
+    ArrayComplex a(2);
+    ArrayComplex b(2);
+    EXPECT_TRUE(any->Converged(a, b, 0.0f));
+    a[1] = Complex(1.0f, 0.0f);
+    b[1] = Complex(1.00005f, 0.0f);
+    EXPECT_TRUE(any->Converged(a, b, 0.0f));
+    b[1] = Complex(1.0002f, 0.0f);
+    EXPECT_FALSE(any->Converged(a, b, 0.0f));
+    // A floor larger than the values makes the difference relative to it.
+    EXPECT_TRUE(any->Converged(a, b, 10.0f));
+    // Only element 1 is compared.
+    a[2] = Complex(5.0f, 5.0f);
+    b[1] = Complex(1.0f, 0.0f);
+    EXPECT_TRUE(any->Converged(a, b, 0.0f));
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ComplexVector.h"
+#include "ReportError.h"
+#include "RotationMatrix.h"
+#include "Vector3.h"
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kDegree = kPi / 180.0f;
+
+void ExpectVectorNear(const Vector3& actual, const Vector3& expected, float tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+float Determinant(const RotationMatrix& m) {
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+           m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+           m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
+struct Angles {
+    float ax;
+    float ay;
+    float az;
+};
+
+const Angles kAngleTable[] = {
+    {0, 0, 0}, {30, 0, 0}, {0, -45, 0}, {0, 0, 120}, {10, 20, 30}, {-170, 80, -60}, {45, -89, 179},
+};
+
+TEST(RotationMatrix, SetGivesAProperRotation) {
+    for (const Angles& a : kAngleTable) {
+        const RotationMatrix m(a.ax, a.ay, a.az);
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const float product = m(i, 0) * m(j, 0) + m(i, 1) * m(j, 1) + m(i, 2) * m(j, 2);
+                EXPECT_NEAR(product, i == j ? 1.0f : 0.0f, 1e-6f);
+            }
+        }
+        EXPECT_NEAR(Determinant(m), 1.0f, 1e-6f);
+    }
+}
+
+TEST(RotationMatrix, TurnsAboutXThenYThenZ) {
+    Vector3 v(1, 0, 0);
+    RotationMatrix(0, 0, 90).Rotate(v);
+    ExpectVectorNear(v, Vector3(0, 1, 0), 1e-6f);
+    v = Vector3(0, 1, 0);
+    RotationMatrix(90, 0, 0).Rotate(v);
+    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6f);
+    // x turned about y by 90 degrees goes to -z, then about z changes nothing.
+    v = Vector3(1, 0, 0);
+    RotationMatrix(0, 90, 90).Rotate(v);
+    ExpectVectorNear(v, Vector3(0, 0, -1), 1e-6f);
+    // y about x by 90 -> z, then about y by 90 -> x.
+    v = Vector3(0, 1, 0);
+    RotationMatrix(90, 90, 0).Rotate(v);
+    ExpectVectorNear(v, Vector3(1, 0, 0), 1e-6f);
+}
+
+TEST(RotationMatrix, AnglesRoundTrip) {
+    for (const Angles& a : kAngleTable) {
+        const RotationMatrix m(a.ax, a.ay, a.az);
+        EXPECT_NEAR(m.AngleX(), a.ax * kDegree, 2e-3f) << a.ax << " " << a.ay << " " << a.az;
+        EXPECT_NEAR(m.AngleY(), a.ay * kDegree, 2e-3f) << a.ax << " " << a.ay << " " << a.az;
+        EXPECT_NEAR(m.AngleZ(), a.az * kDegree, 2e-3f) << a.ax << " " << a.ay << " " << a.az;
+    }
+}
+
+TEST(RotationMatrix, InverseRotateUndoesRotate) {
+    const RotationMatrix m(10, 20, 30);
+    Vector3 v(0.3f, -1.2f, 2.5f);
+    m.Rotate(v);
+    m.InverseRotate(v);
+    ExpectVectorNear(v, Vector3(0.3f, -1.2f, 2.5f), 1e-5f);
+    ComplexVector field(Complex(1, 2), Complex(-3, 0.5f), Complex(0, 4));
+    m.Rotate(field);
+    // A rotation keeps the length of the real and of the imaginary parts.
+    const Vector3 real(field.x.re, field.y.re, field.z.re);
+    const Vector3 imaginary(field.x.im, field.y.im, field.z.im);
+    EXPECT_NEAR(real.Length(), std::sqrt(10.0f), 1e-5f);
+    EXPECT_NEAR(imaginary.Length(), std::sqrt(20.25f), 1e-5f);
+    m.InverseRotate(field);
+    EXPECT_NEAR(field.y.re, -3.0f, 1e-5f);
+    EXPECT_NEAR(field.z.im, 4.0f, 1e-5f);
+}
+
+TEST(RotationMatrix, TransformAndMultiplyInto) {
+    Vector3 p(1, 0, 0);
+    RotationMatrix(0, 0, 90).Transform(p, Vector3(1, 1, 1));
+    ExpectVectorNear(p, Vector3(1, 2, 1), 1e-6f);
+    RotationMatrix product(0, 0, 60);
+    RotationMatrix(0, 0, 30).MultiplyInto(product);
+    const RotationMatrix expected(0, 0, 90);
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(product(i, j), expected(i, j), 1e-6f);
+    }
+    // The product applies the right factor first.
+    RotationMatrix turned(90, 0, 0);
+    RotationMatrix(0, 0, 90).MultiplyInto(turned);
+    Vector3 v(0, 1, 0);
+    turned.Rotate(v);
+    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6f);
+}
+
+TEST(RotationMatrix, ReflectAlongAxisMirrorsOneCoordinate) {
+    RotationMatrix m;
+    m.ReflectAlongAxis(Vector3(0, 1, 0));
+    EXPECT_NEAR(Determinant(m), -1.0f, 1e-6f);
+    Vector3 v(1, 2, 3);
+    m.Rotate(v);
+    ExpectVectorNear(v, Vector3(1, -2, 3), 1e-6f);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(m.ReflectAlongAxis(Vector3(-1, 0, 0)), FatalError);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR RotationMatrix : Reflecting matrix along illegal axis\n");
+    EXPECT_FLOAT_EQ(m(1, 1), -1.0f);
+    EXPECT_FLOAT_EQ(m(0, 0), 1.0f);
+}
+
+TEST(RotationMatrix, SetAxesChecksPerpendicularity) {
+    const struct {
+        float thetaX;
+        bool accepted;
+    } cases[] = {{80.0f, false}, {85.0f, true}, {90.0f, true}, {120.0f, true}};
+    for (const auto& c : cases) {
+        // z axis along z; x axis tilted thetaX from it in the xz plane.
+        RotationMatrix m;
+        testing::internal::CaptureStdout();
+        bool threw = false;
+        try {
+            m.SetAxes(0.0f, 0.0f, c.thetaX, 0.0f);
+        } catch (const FatalError& error) {
+            threw = true;
+            EXPECT_EQ(error.Message(), "The z axis of the matrix is not perpendicular to x axis");
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(threw, !c.accepted) << c.thetaX;
+        if (!c.accepted) continue;
+        // Rows are x (made perpendicular to z), y = z x x and z.
+        ExpectVectorNear(Vector3(m(0, 0), m(0, 1), m(0, 2)), Vector3(1, 0, 0), 1e-6f);
+        ExpectVectorNear(Vector3(m(1, 0), m(1, 1), m(1, 2)), Vector3(0, 1, 0), 1e-6f);
+        ExpectVectorNear(Vector3(m(2, 0), m(2, 1), m(2, 2)), Vector3(0, 0, 1), 1e-6f);
+    }
+    RotationMatrix tilted;
+    tilted.SetAxes(90.0f, 90.0f, 90.0f, 0.0f);  // z along y, x along x
+    Vector3 v(0, 1, 0);
+    tilted.Rotate(v);
+    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6f);
+}
+
+TEST(RotationMatrix, RotateAnglesTurnsTheDirection) {
+    const RotationMatrix m(25, -40, 70);
+    const struct {
+        float theta;
+        float phi;
+    } cases[] = {{0.3f, 0.2f}, {1.2f, 4.0f}, {2.9f, 2.0f}, {1.5707964f, 5.5f}};
+    for (const auto& c : cases) {
+        Vector3 direction(std::sin(c.theta) * std::cos(c.phi), std::sin(c.theta) * std::sin(c.phi),
+                          std::cos(c.theta));
+        m.Rotate(direction);
+        float theta = c.theta;
+        float phi = c.phi;
+        m.RotateAngles(theta, phi);
+        EXPECT_GE(phi, 0.0f);
+        EXPECT_LE(phi, 2.0f * kPi);
+        ExpectVectorNear(Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                                 std::cos(theta)),
+                         direction, 1e-4f);
+    }
+    // Onto the z axis: theta 0 and phi 0, never NaN.
+    float theta = kPi / 2.0f;
+    float phi = 0.0f;
+    RotationMatrix(0, -90, 0).RotateAngles(theta, phi);
+    EXPECT_NEAR(theta, 0.0f, 1e-3f);
+    EXPECT_FALSE(std::isnan(phi));
+    theta = 0.0f;
+    phi = 1.0f;
+    RotationMatrix().RotateAngles(theta, phi);
+    EXPECT_EQ(theta, 0.0f);
+    EXPECT_EQ(phi, 0.0f);
+}
+
+TEST(RotationMatrix, ElementAccessOutsideIsAnError) {
+    RotationMatrix m;
+    m(2, 1) = 0.5f;
+    const float elements[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_FLOAT_EQ(m(2, 1), 0.5f);
+    m.Assign(elements);
+    EXPECT_FLOAT_EQ(m(1, 2), 6.0f);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(m(3, 0), FatalError);
+    EXPECT_THROW(m(0, -1), FatalError);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR RotationMatrix : Accessing invalid location of RotationMatrix\n"
+              "ERROR RotationMatrix : Accessing invalid location of RotationMatrix\n");
+}
+
+}  // namespace
