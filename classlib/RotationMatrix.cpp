@@ -109,33 +109,24 @@ void RotationMatrix::Assign(const float* elements) {
     }
 }
 
-void RotationMatrix::Rotate(Vector3& v) const {
-    const Vector3 source = v;
-    v.x = m_[0][0] * source.x + m_[0][1] * source.y + m_[0][2] * source.z;
-    v.y = m_[1][0] * source.x + m_[1][1] * source.y + m_[1][2] * source.z;
-    v.z = m_[2][0] * source.x + m_[2][1] * source.y + m_[2][2] * source.z;
+template <typename V>
+void RotationMatrix::Apply(V& v, bool transposed) const {
+    const V source = v;
+    const auto element = [&](int row, int column) {
+        return transposed ? m_[column][row] : m_[row][column];
+    };
+    v.x = element(0, 0) * source.x + element(0, 1) * source.y + element(0, 2) * source.z;
+    v.y = element(1, 0) * source.x + element(1, 1) * source.y + element(1, 2) * source.z;
+    v.z = element(2, 0) * source.x + element(2, 1) * source.y + element(2, 2) * source.z;
 }
 
-void RotationMatrix::Rotate(ComplexVector& v) const {
-    const ComplexVector source = v;
-    v.x = m_[0][0] * source.x + m_[0][1] * source.y + m_[0][2] * source.z;
-    v.y = m_[1][0] * source.x + m_[1][1] * source.y + m_[1][2] * source.z;
-    v.z = m_[2][0] * source.x + m_[2][1] * source.y + m_[2][2] * source.z;
-}
+void RotationMatrix::Rotate(Vector3& v) const { Apply(v, false); }
 
-void RotationMatrix::InverseRotate(Vector3& v) const {
-    const Vector3 source = v;
-    v.x = m_[0][0] * source.x + m_[1][0] * source.y + m_[2][0] * source.z;
-    v.y = m_[0][1] * source.x + m_[1][1] * source.y + m_[2][1] * source.z;
-    v.z = m_[0][2] * source.x + m_[1][2] * source.y + m_[2][2] * source.z;
-}
+void RotationMatrix::Rotate(ComplexVector& v) const { Apply(v, false); }
 
-void RotationMatrix::InverseRotate(ComplexVector& v) const {
-    const ComplexVector source = v;
-    v.x = m_[0][0] * source.x + m_[1][0] * source.y + m_[2][0] * source.z;
-    v.y = m_[0][1] * source.x + m_[1][1] * source.y + m_[2][1] * source.z;
-    v.z = m_[0][2] * source.x + m_[1][2] * source.y + m_[2][2] * source.z;
-}
+void RotationMatrix::InverseRotate(Vector3& v) const { Apply(v, true); }
+
+void RotationMatrix::InverseRotate(ComplexVector& v) const { Apply(v, true); }
 
 void RotationMatrix::Transform(Vector3& point, const Vector3& translation) const {
     Rotate(point);

@@ -50,6 +50,9 @@ public:
     float AngleZ() const;
 
 private:
+    // v = M v, or transpose(M) v when transposed, in place.
+    template <typename V>
+    void Apply(V& v, bool transposed) const;
     // Reports an index outside 0..2; true when both are valid.
     static bool ValidIndex(int row, int column);
 
