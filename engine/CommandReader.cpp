@@ -1,0 +1,183 @@
+// CommandReader: the three sections of a structure, card dispatch, the echo
+// of program-control cards and the comment cards.
+#include "CommandReader.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+#include "Interface.h"
+#include "ORVInputFile.h"
+#include "ReportError.h"
+#include "RunOutput.h"
+
+namespace orvo {
+
+CommandReader::CommandReader(ORVInputFile* input, Interface* model)
+    : input_(input), interface_(model), cardName_(3), sectionEnd_(0), moreStructures_(1) {}
+
+CommandReader::~CommandReader() = default;
+
+void CommandReader::Run() {
+    while (moreStructures_ != 0) {
+        ReadComments();
+        ReadGeometry();
+        ReadProgramControl();
+    }
+}
+
+bool CommandReader::ReadCardName() { return input_->ReadCardName(cardName_); }
+
+const char* CommandReader::NameOrEnd() const {
+    return cardName_.Length() == 0 ? "end of deck" : cardName_.Text();
+}
+
+bool CommandReader::ReadContinuation(const char* expected) {
+    return ReadCardName() && cardName_ == expected;
+}
+
+void CommandReader::NameCardToInterface() {
+    interface_->SetCard(input_->GetCardCount(), cardName_);
+}
+
+bool CommandReader::Dispatch(const CardReading* table, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (cardName_ == table[i].name) {
+            NameCardToInterface();
+            (this->*table[i].read)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CommandReader::ReadControlFields() {
+    input_->ReadFields(4, 6);
+    EchoCard();
+}
+
+void CommandReader::EchoCard() const {
+    std::fprintf(OutputFile(),
+                 "***** DATA CARD NO.%3i   %2s %3i %5i %5i %5i  %11.5E %11.5E %11.5E %11.5E "
+                 "%11.5E %11.5E   \n",
+                 input_->GetCardCount(), cardName_.Text(), input_->GetInt(1), input_->GetInt(2),
+                 input_->GetInt(3), input_->GetInt(4), input_->GetReal(1), input_->GetReal(2),
+                 input_->GetReal(3), input_->GetReal(4), input_->GetReal(5), input_->GetReal(6));
+}
+
+int CommandReader::Truncate(float value) {
+    if (!std::isfinite(value)) return 0;
+    if (value >= static_cast<float>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<float>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+void CommandReader::ReportCardError(const char* context, const char* message) const {
+    ReportError(context, "%s on card NO. %i %s", message, input_->GetCardCount(), cardName_.Text());
+}
+
+void CommandReader::ReadComments() {
+    for (;;) {
+        if (!ReadCardName()) {
+            ReportError("CommandReader", "The input deck ended before the CE card");
+            return;
+        }
+        const bool isCE = cardName_ == "CE";
+        if (!isCE && cardName_ != "CM") {
+            ReportError("CommandReader", "Illegal comment command %s", cardName_.Text());
+            return;
+        }
+        interface_->PrintComment(input_->ReadComment(), isCE ? 1 : 0);
+        if (isCE) return;
+    }
+}
+
+void CommandReader::ReadGeometry() {
+    static const CardReading kGeometryCards[] = {
+        {"DB", &CommandReader::ReadDebug},       {"CM", &CommandReader::ReadDroppedComment},
+        {"GA", &CommandReader::ReadArc},         {"GH", &CommandReader::ReadHelix},
+        {"GW", &CommandReader::ReadWire},        {"GX", &CommandReader::ReadReflection},
+        {"GR", &CommandReader::ReadRotation},    {"GS", &CommandReader::ReadScale},
+        {"MA", &CommandReader::ReadMoveAll},     {"GM", &CommandReader::ReadMoveWires},
+        {"PL", &CommandReader::ReadPlate},       {"CY", &CommandReader::ReadCylinder},
+        {"MP", &CommandReader::ReadMovePlates},  {"MC", &CommandReader::ReadMoveCylinders},
+        {"GE", &CommandReader::ReadEndGeometry}, {"GC", &CommandReader::ReadTaperAlone},
+    };
+    sectionEnd_ = 0;
+    while (sectionEnd_ == 0) {
+        if (!ReadCardName()) {
+            ReportError("CommandReader", "The input deck ended before the GE card");
+            return;
+        }
+        if (!Dispatch(kGeometryCards, std::size(kGeometryCards))) {
+            ReportError("CommandReader", "GEOMETRY DATA CARD ERROR");
+            return;
+        }
+    }
+}
+
+void CommandReader::ReadProgramControl() {
+    static const CardReading kControlCards[] = {
+        {"DB", &CommandReader::ReadDebug},
+        {"CM", &CommandReader::ReadDroppedComment},
+        {"EX", &CommandReader::ReadExcitation},
+        {"BS", &CommandReader::ReadBSC},
+        {"FR", &CommandReader::ReadFrequency},
+        {"FC", &CommandReader::ReadFieldComponents},
+        {"LD", &CommandReader::ReadLoad},
+        {"NT", &CommandReader::ReadNetwork},
+        {"TL", &CommandReader::ReadTransmissionLine},
+        {"GD", &CommandReader::ReadSecondMedium},
+        {"PQ", &CommandReader::ReadChargePrint},
+        {"PT", &CommandReader::ReadPrintControl},
+        {"XQ", &CommandReader::ReadExecute},
+        {"RP", &CommandReader::ReadRadiationPattern},
+        {"NE", &CommandReader::ReadNearEField},
+        {"NH", &CommandReader::ReadNearHField},
+        {"CP", &CommandReader::ReadCoupling},
+        {"WG", &CommandReader::ReadNGF},
+        {"NX", &CommandReader::ReadNextStructure},
+        {"EN", &CommandReader::ReadEnd},
+        {"KH", &CommandReader::ReadApproximationDistance},
+        {"EK", &CommandReader::ReadKernel},
+        {"GN", &CommandReader::ReadGround},
+        {"CK", &CommandReader::ReadCheck},
+    };
+    sectionEnd_ = 0;
+    input_->ResetCardCount();
+    while (sectionEnd_ == 0) {
+        if (!ReadCardName()) {
+            ReportError("CommandReader", "The input deck ended before the EN card");
+            return;
+        }
+        if (!Dispatch(kControlCards, std::size(kControlCards))) {
+            ReportError("Interface", "FAULTY DATA CARD LABEL AFTER GEOMETRY SECTION %s",
+                        cardName_.Text());
+            return;
+        }
+    }
+}
+
+void CommandReader::ReadDebug() {
+    ReadControlFields();
+    interface_->SetDebug(input_->GetInt(1));
+}
+
+void CommandReader::ReadDroppedComment() { input_->ReadComment(); }
+
+void CommandReader::ReadNextStructure() {
+    ReadControlFields();
+    sectionEnd_ = 1;
+    input_->ResetCardCount();
+    interface_->NextStructure();
+}
+
+void CommandReader::ReadEnd() {
+    ReadControlFields();
+    sectionEnd_ = 1;
+    moreStructures_ = 0;
+    interface_->EndRun();
+}
+
+}  // namespace orvo

@@ -1,0 +1,119 @@
+#pragma once
+// Walks the input deck structure by structure, each in three sections:
+// comment cards up to CE, geometry cards up to GE, and program-control cards
+// up to EN (end of the run) or NX (next structure). Each card's fields (and
+// its continuation cards) are read and exactly one operation of the Interface
+// is called per card; program-control cards are echoed into the output file
+// right after their fields are read. A deck that ends before its section's
+// last card is a fatal error.
+
+#include <cstddef>
+#include <memory>
+
+#include "String.h"
+
+namespace orvo {
+
+class Interface;
+class ORVInputFile;
+
+class CommandReader {
+public:
+    // Takes both over; they are deleted with the reader, the Interface first.
+    CommandReader(ORVInputFile* input, Interface* model);
+    ~CommandReader();
+
+    CommandReader(const CommandReader&) = delete;
+    CommandReader& operator=(const CommandReader&) = delete;
+
+    // Reads and executes the whole deck.
+    void Run();
+    // The comment section: CM cards, ended by CE.
+    void ReadComments();
+    // The geometry section, ended by GE.
+    void ReadGeometry();
+    // The program-control section, ended by EN or NX.
+    void ReadProgramControl();
+
+private:
+    using Reading = void (CommandReader::*)();
+    // One accepted card name and its reading function.
+    struct CardReading {
+        const char* name;
+        Reading read;
+    };
+
+    // Reads the next card name; false at the end of the deck.
+    bool ReadCardName();
+    // Runs the reading of the current card from table; false when its name is
+    // not in the table.
+    bool Dispatch(const CardReading* table, std::size_t count);
+    // The current card's name, or "end of deck" after the last card.
+    const char* NameOrEnd() const;
+    // Reads a continuation card's name; true when it is expected.
+    bool ReadContinuation(const char* expected);
+    // "NO. 4 EX" for the current card.
+    void NameCardToInterface();
+    // Four integers and six reals, echoed.
+    void ReadControlFields();
+    // The echo line of the current card.
+    void EchoCard() const;
+    // The integer part of a card real that counts or numbers something
+    // (truncated towards 0); held at the int limits, 0 when not finite.
+    static int Truncate(float value);
+    // Reports a value of the current card that the card does not allow.
+    void ReportCardError(const char* context, const char* message) const;
+
+    // Geometry section.
+    void ReadWire();
+    void ReadTaperAlone();
+    void ReadArc();
+    void ReadHelix();
+    void ReadReflection();
+    void ReadRotation();
+    void ReadScale();
+    void ReadMoveWires();
+    void ReadMoveAll();
+    void ReadPlate();
+    void ReadCylinder();
+    void ReadMovePlates();
+    void ReadMoveCylinders();
+    void ReadEndGeometry();
+    // Both sections.
+    void ReadDebug();
+    void ReadDroppedComment();
+    // Program-control section.
+    void ReadExcitation();
+    void ReadPlaneWave(int type);
+    void ReadMeasuredSource();
+    void ReadBSC();
+    void ReadFrequency();
+    void ReadFieldComponents();
+    void ReadLoad();
+    void ReadNetwork();
+    void ReadTransmissionLine();
+    void ReadSecondMedium();
+    void ReadChargePrint();
+    void ReadPrintControl();
+    void ReadExecute();
+    void ReadRadiationPattern();
+    void ReadNearEField();
+    void ReadNearHField();
+    void ReadCoupling();
+    void ReadNGF();
+    void ReadNextStructure();
+    void ReadEnd();
+    void ReadApproximationDistance();
+    void ReadKernel();
+    void ReadGround();
+    void ReadCheck();
+
+    // Declared first, so that the Interface is deleted before the deck.
+    std::unique_ptr<ORVInputFile> input_;
+    std::unique_ptr<Interface> interface_;
+    String cardName_;
+    int sectionEnd_;
+    int moreStructures_;
+};
+
+}  // namespace orvo

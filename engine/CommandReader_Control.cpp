@@ -1,0 +1,325 @@
+// CommandReader: the cards of the program-control section. Unless said
+// otherwise they read 4 integers and 6 reals (I1..I4, R1..R6) and are echoed
+// before any check.
+#include <cmath>
+#include <cstdio>
+
+#include "CommandReader.h"
+#include "Interface.h"
+#include "ORVInputFile.h"
+#include "ReportError.h"
+#include "RunOutput.h"
+#include "UTDFieldComponents.h"
+
+namespace orvo {
+
+namespace {
+
+// A count where 0 means 1.
+int AtLeastOne(int count) { return count == 0 ? 1 : count; }
+
+// The five FC continuation cards: their ordinal in the messages and the
+// component word (1..36) that each of their integers sets. The words follow
+// the UTD field components card by card: card 2 the plate words, card 3 the
+// triple-plate words, card 4 the end-cap words (reflection first), card 5 the
+// cylinder words, card 6 the cylinder - plate words.
+struct FieldComponentCard {
+    const char* ordinal;
+    int count;
+    int words[8];
+};
+const FieldComponentCard kFieldComponentCards[] = {
+    {"second", 8, {3, 4, 5, 6, 8, 9, 7, 10}},
+    {"third", 8, {21, 22, 23, 24, 25, 26, 27, 28}},
+    {"fourth", 3, {12, 11, 13}},
+    {"fifth", 6, {14, 15, 16, 17, 18, 19}},
+    {"sixth", 8, {29, 30, 31, 32, 33, 34, 35, 36}},
+};
+
+}  // namespace
+
+void CommandReader::ReadExcitation() {
+    ReadControlFields();
+    const int type = input_->GetInt(1);
+    const Complex voltage(input_->GetReal(1), input_->GetReal(2));
+    switch (type) {
+        case 0:
+            interface_->AddVoltageSource(voltage, input_->GetInt(2), input_->GetInt(3),
+                                         input_->GetInt(4), input_->GetReal(3));
+            return;
+        case 5:
+            interface_->AddCSDVS(voltage, input_->GetInt(2), input_->GetInt(3), input_->GetInt(4),
+                                 input_->GetReal(3));
+            return;
+        case 1:
+        case 2:
+        case 3:
+            ReadPlaneWave(type);
+            return;
+        case 4:
+            interface_->AddIdealDipole(input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
+                                       input_->GetReal(4), input_->GetReal(5), input_->GetReal(6));
+            return;
+        case 6:
+            ReadMeasuredSource();
+            return;
+        default:
+            ReportError("Interface", "UNKNOWN SOURCE TYPE");
+            return;
+    }
+}
+
+void CommandReader::ReadPlaneWave(int type) {
+    const int thetaCount = input_->GetInt(2);
+    const float theta = input_->GetReal(1);
+    const float thetaStep = input_->GetReal(4);
+    if (theta < 0.0f || theta > 180.0f) {
+        ReportError("ComandReader", "Plane wave input error, theta must be between 0 and 180");
+        return;
+    }
+    const float lastTheta = theta + static_cast<float>(thetaCount - 1) * thetaStep;
+    if (lastTheta < 0.0f || lastTheta > 180.0f) {
+        ReportError("ComandReader",
+                    "Plane wave input error, theta range must be between 0 and 180");
+        return;
+    }
+    // Type 1 linear, 2 right-handed, 3 left-handed elliptic polarisation.
+    const float axialRatio = type == 1 ? 0.0f : input_->GetReal(6);
+    interface_->AddPlaneWave(thetaCount, input_->GetInt(3), theta, input_->GetReal(2),
+                             input_->GetReal(3), thetaStep, input_->GetReal(5), axialRatio,
+                             type - 1);
+}
+
+void CommandReader::ReadMeasuredSource() {
+    float placement[6];
+    for (int i = 0; i < 6; ++i) placement[i] = input_->GetReal(i + 1);
+    if (!ReadContinuation("EF")) {
+        ReportError("CommandReader", "Expected EF command after EX type 6");
+        return;
+    }
+    input_->ReadFields(4, 0);
+    const int fileType = input_->GetInt(2);
+    const int patternNumber = input_->GetInt(3);
+    if (fileType != 1 && fileType != 2) {
+        ReportError("CommandReader", "File type = %i", fileType);
+        return;
+    }
+    String fileName;
+    if (!input_->ReadWord(fileName)) {
+        ReportCardError("CommandReader", "A file name of 1 to 255 characters is expected");
+        return;
+    }
+    input_->ReadFields(0, 2);
+    const float firstValue = input_->GetReal(1);
+    const float secondValue = input_->GetReal(2);
+    std::fprintf(OutputFile(),
+                 "***** DATA CARD NO.%3i   %2s %3i %5i %5i %5i  %-12s %11.5E %11.5E %11.5E "
+                 "%11.5E %11.5E \n",
+                 input_->GetCardCount(), cardName_.Text(), 6, fileType, patternNumber, 0,
+                 fileName.Text(), firstValue, secondValue, 0.0, 0.0, 0.0);
+    interface_->AddMeasuredSource(fileName, fileType, patternNumber, firstValue, secondValue,
+                                  placement[0], placement[1], placement[2], placement[3],
+                                  placement[4], placement[5]);
+}
+
+void CommandReader::ReadBSC() {
+    ReportCardError("CommandReader", "The NEC-BSC deck export is not available yet");
+}
+
+void CommandReader::ReadFrequency() {
+    ReadControlFields();
+    interface_->SetFrequency(input_->GetReal(1), input_->GetReal(2), input_->GetInt(1),
+                             input_->GetInt(2));
+}
+
+void CommandReader::ReadFieldComponents() {
+    ReadControlFields();
+    UTDFieldComponents::Words words{};
+    words[0] = input_->GetInt(1);
+    words[1] = input_->GetInt(2);
+    for (const FieldComponentCard& card : kFieldComponentCards) {
+        if (!ReadCardName()) {
+            ReportError("CommandReader", "Expected %s FC command and got %s", card.ordinal,
+                        NameOrEnd());
+            return;
+        }
+        input_->ReadFields(card.count, 0);
+        EchoCard();
+        if (cardName_ != "FC") {
+            ReportError("CommandReader", "Expected %s FC command and got %s", card.ordinal,
+                        cardName_.Text());
+            return;
+        }
+        for (int i = 0; i < card.count; ++i) {
+            words[static_cast<std::size_t>(card.words[i] - 1)] = input_->GetInt(i + 1);
+        }
+    }
+    interface_->SetFieldComponents(words);
+}
+
+void CommandReader::ReadLoad() {
+    ReadControlFields();
+    const int type = input_->GetInt(1);
+    const int first = input_->GetInt(3);
+    const int last = input_->GetInt(4);
+    if (last < first) {
+        ReportError("Interface",
+                    "THE FIRST SEGMENT NUMBER IS GREATER THAN THE SECOND SEGMENT NUMBER ON "
+                    "CARD NO.= %i",
+                    input_->GetCardCount());
+        return;
+    }
+    if (type < -1 || type > 6) {
+        ReportError("Interface", "IMPROPER LOAD TYPE CHOSEN, REQUESTED TYPE IS %i", type);
+        return;
+    }
+    const float r1 = input_->GetReal(1);
+    const float r2 = input_->GetReal(2);
+    const float r3 = input_->GetReal(3);
+    Interface::LoadValues values{};
+    if (type >= 0 && type <= 5) values[0] = r1;
+    if (type >= 0 && type <= 3) {
+        values[1] = r3;
+        values[2] = r2;
+    }
+    if (type == 4) values[3] = r2;
+    if (type == 6) {
+        values[4] = r1;
+        values[5] = r2;
+        values[6] = r3;
+    }
+    interface_->AddLoad(type, values, input_->GetInt(2), first, last);
+}
+
+void CommandReader::ReadNetwork() {
+    ReadControlFields();
+    const Complex y11(input_->GetReal(1), input_->GetReal(2));
+    const Complex y12(input_->GetReal(3), input_->GetReal(4));
+    const Complex y22(input_->GetReal(5), input_->GetReal(6));
+    interface_->AddNetwork(input_->GetInt(1), input_->GetInt(2), input_->GetInt(3),
+                           input_->GetInt(4), y11, y12, y12, y22);
+}
+
+void CommandReader::ReadTransmissionLine() {
+    ReadControlFields();
+    const float impedance = input_->GetReal(1);
+    // A negative impedance marks a line with crossed conductors.
+    const int crossed = impedance < 0.0f ? 1 : 0;
+    interface_->AddTransmissionLine(input_->GetInt(1), input_->GetInt(2), input_->GetInt(3),
+                                    input_->GetInt(4), std::fabs(impedance), input_->GetReal(2),
+                                    crossed, Complex(input_->GetReal(3), input_->GetReal(4)),
+                                    Complex(input_->GetReal(5), input_->GetReal(6)));
+}
+
+void CommandReader::ReadGround() {
+    ReadControlFields();
+    int type = input_->GetInt(1);
+    const int radials = input_->GetInt(2);
+    const int circular = input_->GetInt(4);
+    const bool screen = type != 1 && radials != 0;
+    const float screenRadius = screen ? input_->GetReal(3) : 0.0f;
+    const float wireRadius = screen ? input_->GetReal(4) : 0.0f;
+    if (type == 0 && radials != 0) type = 3;
+    if (type == 2 && radials != 0) {
+        ReportError("Interface",
+                    "RADIAL WIRE G. S. APPROXIMATION MAY NOT BE USED WITH SOMMERFELD GROUND "
+                    "OPTION");
+        return;
+    }
+    const float conductivity = input_->GetReal(2);
+    if (type != -1 && type != 1 && conductivity == 0.0f) {
+        ReportError("CommandReader", "Conductivity of non-perfect primary ground is zero");
+        return;
+    }
+    if (type == -1) {
+        interface_->RemoveGround();
+        return;
+    }
+    interface_->SetGround(type, type == 1 ? 0 : radials, input_->GetInt(3), screenRadius,
+                          wireRadius, input_->GetReal(1), conductivity, circular,
+                          circular == 1 ? 0.0f : -1e10f, 1e10f, 0);
+}
+
+void CommandReader::ReadSecondMedium() {
+    ReadControlFields();
+    if (input_->GetReal(2) == 0.0f) {
+        ReportError("CommandReader", "Conductivity of secondary ground is zero");
+        return;
+    }
+    interface_->ClearSecondMedium();
+    interface_->SetSecondMedium(input_->GetReal(1), input_->GetReal(2), input_->GetReal(3), 1e10f,
+                                input_->GetReal(4), input_->GetInt(1));
+}
+
+void CommandReader::ReadChargePrint() {
+    ReadControlFields();
+    interface_->SetChargePrint(input_->GetInt(1));
+}
+
+void CommandReader::ReadPrintControl() {
+    ReadControlFields();
+    interface_->SetPrintControl(input_->GetInt(1), input_->GetInt(2), Truncate(input_->GetReal(2)),
+                                input_->GetInt(3), input_->GetInt(4), Truncate(input_->GetReal(1)));
+}
+
+void CommandReader::ReadExecute() {
+    ReadControlFields();
+    interface_->Execute();
+}
+
+void CommandReader::ReadRadiationPattern() {
+    ReadControlFields();
+    const int mode = input_->GetInt(1);
+    const int thetaCount = AtLeastOne(input_->GetInt(2));
+    const int phiCount = AtLeastOne(input_->GetInt(3));
+    // The XNDA option, one digit each.
+    const int option = input_->GetInt(4);
+    const int x = (option / 1000) % 10 != 0 ? 1 : 0;
+    const int n = (option / 100) % 10;
+    const int d = (option / 10) % 10 != 0 ? 1 : 0;
+    const int a = mode != 1 && thetaCount >= 2 && phiCount >= 2 ? option % 10 : 0;
+    interface_->RequestRadiationPattern(mode != 1 ? 1 : 0, thetaCount, phiCount, x, n, d, a,
+                                        input_->GetReal(1), input_->GetReal(2), input_->GetReal(5),
+                                        input_->GetReal(3), input_->GetReal(4), input_->GetReal(6));
+}
+
+void CommandReader::ReadNearEField() {
+    ReadControlFields();
+    interface_->RequestNearEField(input_->GetInt(1), AtLeastOne(input_->GetInt(2)),
+                                  AtLeastOne(input_->GetInt(3)), AtLeastOne(input_->GetInt(4)),
+                                  input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
+                                  input_->GetReal(4), input_->GetReal(5), input_->GetReal(6));
+}
+
+void CommandReader::ReadNearHField() {
+    ReadControlFields();
+    interface_->RequestNearHField(input_->GetInt(1), AtLeastOne(input_->GetInt(2)),
+                                  AtLeastOne(input_->GetInt(3)), AtLeastOne(input_->GetInt(4)),
+                                  input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
+                                  input_->GetReal(4), input_->GetReal(5), input_->GetReal(6));
+}
+
+void CommandReader::ReadCoupling() {
+    ReadControlFields();
+    interface_->RequestCoupling(input_->GetInt(1), input_->GetInt(2), input_->GetInt(3),
+                                input_->GetInt(4));
+}
+
+void CommandReader::ReadNGF() { ReportError("Interface", "Not yet implemented - NGFfile"); }
+
+void CommandReader::ReadApproximationDistance() {
+    ReadControlFields();
+    interface_->SetApproximationDistance(input_->GetReal(1));
+}
+
+void CommandReader::ReadKernel() {
+    ReadControlFields();
+    interface_->SelectKernel(input_->GetInt(1));
+}
+
+void CommandReader::ReadCheck() {
+    ReadControlFields();
+    interface_->CheckSegments(input_->GetReal(1), input_->GetInt(1));
+}
+
+}  // namespace orvo

@@ -1,0 +1,187 @@
+// CommandReader: the cards of the geometry section. They read 2 integers and
+// 7 reals (I1, I2, R1..R7) and are not echoed.
+#include <cmath>
+#include <vector>
+
+#include "CommandReader.h"
+#include "Interface.h"
+#include "ORVInputFile.h"
+#include "ReportError.h"
+
+namespace orvo {
+
+namespace {
+
+// Digit `place` (1 units, 10 tens, 100 hundreds) of a code such as GX's 110.
+int Digit(int code, int place) { return (code / place) % 10; }
+
+}  // namespace
+
+void CommandReader::ReadWire() {
+    input_->ReadFields(2, 7);
+    const int tag = input_->GetInt(1);
+    const int segments = input_->GetInt(2);
+    float end[6];
+    for (int i = 0; i < 6; ++i) end[i] = input_->GetReal(i + 1);
+    const float radius = input_->GetReal(7);
+    if (radius != 0.0f) {
+        interface_->GenerateWire(tag, segments, end[0], end[1], end[2], end[3], end[4], end[5],
+                                 radius, 1.0f, 1.0f, radius, radius);
+        return;
+    }
+    if (!ReadContinuation("GC")) {
+        ReportError("Interface", "WIRE RADIUS ZERO EXPECTED A GC CARD");
+        return;
+    }
+    input_->ReadFields(2, 7);
+    const float lengthRatio = input_->GetReal(1);
+    const float firstRadius = input_->GetReal(2);
+    const float lastRadius = input_->GetReal(3);
+    if (firstRadius == 0.0f || lastRadius == 0.0f) {
+        ReportError("Interface", "ERROR IN GC CARD - RADIUS CANNOT BE ZERO");
+        return;
+    }
+    // The radius ratio of consecutive segments spreads the taper over
+    // segments - 1 steps, so one segment has no ratio.
+    if (segments == 1) {
+        ReportCardError("CommandReader", "A tapered wire needs more than one segment");
+        return;
+    }
+    const float radiusRatio =
+        std::pow(lastRadius / firstRadius, 1.0f / static_cast<float>(segments - 1));
+    interface_->GenerateWire(tag, segments, end[0], end[1], end[2], end[3], end[4], end[5],
+                             firstRadius, radiusRatio, lengthRatio, firstRadius, lastRadius);
+}
+
+void CommandReader::ReadTaperAlone() {
+    ReportError("CommandReader", "THE GC CARD IS ONLY USED IF ZERO RADIUS IN GW CARD");
+}
+
+void CommandReader::ReadArc() {
+    input_->ReadFields(2, 7);
+    interface_->GenerateArc(input_->GetInt(1), input_->GetInt(2), input_->GetReal(1),
+                            input_->GetReal(2), input_->GetReal(3), input_->GetReal(4));
+}
+
+void CommandReader::ReadHelix() {
+    input_->ReadFields(2, 7);
+    interface_->GenerateHelix(input_->GetInt(1), input_->GetInt(2), input_->GetReal(1),
+                              input_->GetReal(2), input_->GetReal(3), input_->GetReal(4),
+                              input_->GetReal(5), input_->GetReal(6), input_->GetReal(7));
+}
+
+void CommandReader::ReadReflection() {
+    input_->ReadFields(2, 7);
+    const int code = input_->GetInt(2);
+    interface_->ReflectStructure(Digit(code, 100) != 0 ? 1 : 0, Digit(code, 10) != 0 ? 1 : 0,
+                                 Digit(code, 1) != 0 ? 1 : 0, input_->GetInt(1));
+}
+
+void CommandReader::ReadRotation() {
+    input_->ReadFields(2, 7);
+    interface_->RotateStructure(input_->GetInt(2), input_->GetInt(1));
+}
+
+void CommandReader::ReadScale() {
+    input_->ReadFields(2, 7);
+    interface_->ScaleStructure(input_->GetReal(1));
+}
+
+void CommandReader::ReadMoveWires() {
+    input_->ReadFields(2, 7);
+    interface_->MoveWires(input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
+                          input_->GetReal(4), input_->GetReal(5), input_->GetReal(6),
+                          input_->GetInt(2), input_->GetInt(1), Truncate(input_->GetReal(7)));
+}
+
+void CommandReader::ReadMoveAll() {
+    input_->ReadFields(2, 7);
+    interface_->MoveAll(input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
+                        input_->GetReal(4), input_->GetReal(5), input_->GetReal(6));
+}
+
+void CommandReader::ReadPlate() {
+    input_->ReadFields(2, 7);
+    const int number = input_->GetInt(1);
+    const int transparent = input_->GetInt(2);
+    const int cornerCount = Truncate(input_->GetReal(1));
+    const int layerCount = Truncate(input_->GetReal(2));
+    if (transparent != 0 && layerCount <= 0) {
+        ReportError("CommandReader", "Transparent plate with no dielectric layers specified");
+        return;
+    }
+    std::vector<PlateLayer> layers;
+    for (int i = 0; i < layerCount; ++i) {
+        if (!ReadContinuation("DL")) {
+            ReportError("CommandReader", "Expected DL after PL and got %s", NameOrEnd());
+            return;
+        }
+        input_->ReadFields(2, 7);
+        PlateLayer layer{input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
+                         input_->GetReal(4)};
+        if (layer.permeability == 0.0f) layer.permeability = 1.0f;
+        if (layer.permeability < 0.0f) {
+            ReportError("Interface", "Layer permeability less than 0");
+            return;
+        }
+        if (layer.permittivity == 0.0f) layer.permittivity = 1.0f;
+        if (layer.permittivity < 0.0f) {
+            ReportError("Interface", "Layer permittivity less than 0");
+            return;
+        }
+        if (layer.conductivity == 0.0f) layer.conductivity = 1e-6f;
+        if (layer.conductivity < 0.0f) {
+            ReportError("Interface", "Layer conductivity less than 0");
+            return;
+        }
+        layers.push_back(layer);
+    }
+    std::vector<PlateCorner> corners;
+    for (int i = 0; i < cornerCount; ++i) {
+        if (!ReadContinuation("CR")) {
+            ReportError("CommandReader", "Expected CR after PL and got %s", NameOrEnd());
+            return;
+        }
+        input_->ReadFields(2, 7);
+        corners.push_back(PlateCorner{input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
+                                      input_->GetInt(2)});
+    }
+    interface_->AddPlate(number, transparent, layers, corners);
+}
+
+void CommandReader::ReadCylinder() {
+    input_->ReadFields(2, 7);
+    const int number = input_->GetInt(1);
+    float values[6];
+    for (int i = 0; i < 6; ++i) values[i] = input_->GetReal(i + 1);
+    if (!ReadContinuation("CB")) {
+        ReportError("CommandReader", "Expected CB command after CY, got %s", NameOrEnd());
+        return;
+    }
+    input_->ReadFields(2, 7);
+    interface_->AddCylinder(number, values[0], values[1], values[2], values[3], values[4],
+                            values[5], input_->GetReal(1), input_->GetReal(2), input_->GetInt(1),
+                            input_->GetInt(2));
+}
+
+void CommandReader::ReadMovePlates() {
+    input_->ReadFields(2, 7);
+    interface_->MovePlates(input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
+                           input_->GetReal(4), input_->GetReal(5), input_->GetReal(6),
+                           input_->GetInt(1), input_->GetInt(2));
+}
+
+void CommandReader::ReadMoveCylinders() {
+    input_->ReadFields(2, 7);
+    interface_->MoveCylinders(input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
+                              input_->GetReal(4), input_->GetReal(5), input_->GetReal(6),
+                              input_->GetInt(1), input_->GetInt(2));
+}
+
+void CommandReader::ReadEndGeometry() {
+    input_->ReadFields(2, 7);
+    sectionEnd_ = 1;
+    interface_->EndGeometry();
+}
+
+}  // namespace orvo

@@ -1,0 +1,284 @@
+#pragma once
+// The engine's central object: it holds the model of one structure and
+// receives every card of the deck, one virtual operation per card. It owns
+// the path finder (which owns the wire structure and the container of UTD
+// objects) and the pool of field objects; an NX card deletes and rebuilds
+// them. The run state (frequencies, stage of the solution, card groups, print
+// options) lives here too.
+//
+// Units: card coordinates and radii in metres, angles in degrees, frequencies
+// in MHz. Tags and segment numbers are 1-based as on the cards.
+//
+// What needs subsystems that are not part of the engine yet (the solution and
+// its requests, field sources, plates and cylinders, grounds, kernels) ends
+// the run with a fatal error that says so and names the card.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Complex.h"
+#include "String.h"
+#include "UTDFieldComponents.h"
+
+namespace orvo {
+
+class FieldStore;
+class NECSegST;
+class PathFinder;
+class UTDStructure;
+
+// One DL card of a plate: thickness (m), conductivity (S/m), relative
+// permittivity and permeability.
+struct PlateLayer {
+    float thickness;
+    float conductivity;
+    float permittivity;
+    float permeability;
+};
+
+// One CR card of a plate: the corner (m) and whether the edge from it to the
+// next corner diffracts (0: it does not).
+struct PlateCorner {
+    float x;
+    float y;
+    float z;
+    int edgeFlag;
+};
+
+class Interface {
+public:
+    // Which kind of control card came last; a card of a grouped kind (LD,
+    // EX, NT/TL) that follows another kind first clears what its group
+    // defined before.
+    enum CardGroup {
+        kNoGroup = 0,
+        kFrequencyGroup = 1,     // FR, EK, KH
+        kCouplingGroup = 2,      // CP
+        kLoadGroup = 3,          // LD
+        kGroundGroup = 4,        // GN
+        kSourceGroup = 5,        // EX
+        kNetworkGroup = 6,       // NT, TL
+        kExecuteGroup = 7,       // XQ (11 after a later group)
+        kNearFieldGroup = 8,     // NE, NH
+        kSecondMediumGroup = 9,  // GD
+        kPatternGroup = 10       // RP
+    };
+
+    // The values of an LD card as the load kinds take them (L1..L7).
+    using LoadValues = std::array<float, 7>;
+
+    // configurationName: the -c file (empty for none), read when the first
+    // solution is set up. createParts 1 makes the model parts.
+    Interface(const String& configurationName, int createParts);
+    virtual ~Interface();
+
+    Interface(const Interface&) = delete;
+    Interface& operator=(const Interface&) = delete;
+
+    // Names the card being executed ("NO. 4 EX"), for the messages of the
+    // operations it calls.
+    void SetCard(int number, const String& name);
+
+    // With deleteParts 1 deletes the model parts; always restores the run
+    // state to its defaults (the last card group, the number of right-hand
+    // sides and the PT R2 option are kept).
+    virtual void Reset(int deleteParts);
+    // Lowers the stage of the solution to stage when it is higher.
+    virtual void RewindStage(int stage);
+    virtual void OutputResults();
+    virtual void Simulate(int allFrequencies, int keepDirections);
+    virtual void SimulateUTD();
+    virtual void SetUpSolution();
+
+    // CM and CE cards: the banner before the first comment of a structure,
+    // the comment line, and after CE the structure header.
+    virtual void PrintComment(const String& text, int isCE);
+    // DB card: the engine-wide verbose flag.
+    virtual void SetDebug(int flag);
+
+    // GA card: an arc about the origin in the XZ plane.
+    virtual void GenerateArc(int tag, int segments, float arcRadius, float firstAngle,
+                             float secondAngle, float wireRadius);
+    // GH card: a helix or spiral along z.
+    virtual void GenerateHelix(int tag, int segments, float spacing, float totalLength, float a1,
+                               float b1, float a2, float b2, float wireRadius);
+    // GW card (with GC for a tapered wire).
+    virtual void GenerateWire(int tag, int segments, float x1, float y1, float z1, float x2,
+                              float y2, float z2, float firstRadius, float radiusRatio,
+                              float lengthRatio, float firstSegmentRadius, float lastSegmentRadius);
+    // GX card: reflections along X, Y, Z (flags 0 or 1).
+    virtual void ReflectStructure(int x, int y, int z, int tagIncrement);
+    // GR card: copies in all about Z.
+    virtual void RotateStructure(int copies, int tagIncrement);
+    // GS card.
+    virtual void ScaleStructure(float factor);
+    // GE card: numbers the segments 1..N.
+    virtual void EndGeometry();
+
+    // Request cards.
+    virtual void RequestCoupling(int tag1, int segment1, int tag2, int segment2);
+    virtual void RequestNearEField(int mode, int count1, int count2, int count3, float x, float y,
+                                   float z, float step1, float step2, float step3);
+    virtual void RequestNearHField(int mode, int count1, int count2, int count3, float x, float y,
+                                   float z, float step1, float step2, float step3);
+    // PQ card: -1 prints no charges.
+    virtual void SetChargePrint(int chargePrint);
+    // No card reaches it.
+    virtual void Unimplemented1();
+    virtual void RequestRadiationPattern(int normalMode, int thetaCount, int phiCount, int xDigit,
+                                         int nDigit, int dDigit, int aDigit, float theta, float phi,
+                                         float distance, float thetaStep, float phiStep,
+                                         float gainNormalisation);
+    // XQ card.
+    virtual void Execute();
+    // EN card: the structure print when nothing was solved, then the final
+    // line.
+    virtual void EndRun();
+
+    // EX cards. Voltages in volts.
+    virtual void AddVoltageSource(const Complex& voltage, int tag, int segment, int tableFlag,
+                                  float normalisation);
+    virtual void AddPlaneWave(int thetaCount, int phiCount, float theta, float phi,
+                              float polarisation, float thetaStep, float phiStep, float axialRatio,
+                              int sense);
+    virtual void AddIdealDipole(float x, float y, float z, float elevation, float azimuth,
+                                float moment);
+    virtual void AddCSDVS(const Complex& voltage, int tag, int segment, int tableFlag,
+                          float normalisation);
+    virtual void AddMeasuredSource(const String& fileName, int fileType, int patternNumber,
+                                   float firstValue, float secondValue, float x, float y, float z,
+                                   float rotationX, float rotationY, float rotationZ);
+    // FR card: stepMode 1 multiplies by step, anything else adds it; count 0
+    // means 1.
+    virtual void SetFrequency(float first, float step, int stepMode, int count);
+    // LD card: type -1..6 with the values L1..L7 for the segments first..last
+    // of tag.
+    virtual void AddLoad(int type, const LoadValues& values, int tag, int first, int last);
+    // NX card: a new structure in the same run.
+    virtual void NextStructure();
+    // NT card: admittances in siemens.
+    virtual void AddNetwork(int tag1, int segment1, int tag2, int segment2, const Complex& y11,
+                            const Complex& y12, const Complex& y21, const Complex& y22);
+    // TL card: impedance in ohms, length in metres (0 or less: the distance
+    // between the two segments), shunt admittances in siemens.
+    virtual void AddTransmissionLine(int tag1, int segment1, int tag2, int segment2,
+                                     float impedance, float length, int crossed,
+                                     const Complex& endOneAdmittance,
+                                     const Complex& endTwoAdmittance);
+    // No card reaches it.
+    virtual void Unimplemented2();
+    // EK card: -1 thin-wire kernel, 0 extended thin-wire kernel.
+    virtual void SelectKernel(int code);
+    // GN -1.
+    virtual void RemoveGround();
+    // GD card.
+    virtual void ClearSecondMedium();
+    virtual void SetSecondMedium(float permittivity, float conductivity, float edgeDistance,
+                                 float upperBound, float height, int circular);
+    // GN card.
+    virtual void SetGround(int type, int radials, int wireEndFlag, float screenRadius,
+                           float wireRadius, float permittivity, float conductivity, int circular,
+                           float lowerBound, float upperBound, int unused);
+    // KH card: metres.
+    virtual void SetApproximationDistance(float distance);
+    virtual void PrintBanner();
+    virtual void PrintStructureHeader();
+    // PT card: I1, I2, R2, I3, I4, R1 (the reals truncated).
+    virtual void SetPrintControl(int currentPrint, int option1, int option2, int headerSwitch,
+                                 int option3, int option4);
+    // PL card with its DL and CR cards.
+    virtual void AddPlate(int number, int transparent, const std::vector<PlateLayer>& layers,
+                          const std::vector<PlateCorner>& corners);
+    // CY card with its CB card.
+    virtual void AddCylinder(int number, float x, float y, float z, float length, float radiusX,
+                             float radiusY, float capAngle1, float capAngle2, int rimFlag1,
+                             int rimFlag2);
+    // MP card (and the disks, which no card moves): rotation about X, Y, Z,
+    // then translation, of the objects numbered first..last.
+    virtual void MovePlates(float rotationX, float rotationY, float rotationZ, float x, float y,
+                            float z, int first, int last);
+    virtual void MoveDisks(float rotationX, float rotationY, float rotationZ, float x, float y,
+                           float z, int first, int last);
+    // MC card.
+    virtual void MoveCylinders(float rotationX, float rotationY, float rotationZ, float x, float y,
+                               float z, int first, int last);
+    // GM card.
+    virtual void MoveWires(float rotationX, float rotationY, float rotationZ, float x, float y,
+                           float z, int copies, int tagIncrement, int firstTag);
+    // MA card.
+    virtual void MoveAll(float rotationX, float rotationY, float rotationZ, float x, float y,
+                         float z);
+    // FC cards: the 36 component words (word k at index k - 1).
+    virtual void SetFieldComponents(const UTDFieldComponents::Words& words);
+    // CK card: the segmentation checks at frequency (MHz).
+    virtual void CheckSegments(float frequency, int extendedKernel);
+
+    // Run state, for the owner and the tests.
+    int Stage() const { return stage_; }
+    int LastCardGroup() const { return lastCardGroup_; }
+    int RightHandSides() const { return rightHandSides_; }
+    float Frequency() const { return frequency_; }
+    float FrequencyStep() const { return frequencyStep_; }
+    // 1.0 for multiplicative steps, anything else additive.
+    float StepMode() const { return stepMode_; }
+    int FrequencyCount() const { return frequencyCount_; }
+    float ApproximationDistance() const { return approximationDistance_; }
+    int CurrentPrint() const { return currentPrint_; }
+    int ChargePrint() const { return chargePrint_; }
+    int StructureHeaderSwitch() const { return structureHeaderSwitch_; }
+    // The PT options I2, R2, I4, R1 for the technique.
+    std::array<int, 4> TechniqueOptions() const;
+    const String& ConfigurationName() const { return configurationName_; }
+    // The model parts; null before they are made. Owned by the path finder.
+    NECSegST* Structure() const { return structure_; }
+    UTDStructure* UTD() const { return utd_; }
+    PathFinder* GetPathFinder() const { return pathFinder_.get(); }
+
+private:
+    // Makes the wire structure, the UTD container and the path finder on them.
+    void MakeParts();
+    // Starts a new card group when the last control card was of another kind:
+    // true when it did (the caller clears the group's old definitions).
+    bool StartGroup(CardGroup group);
+    // The absolute number of the position-th segment of tag (tag 0: position
+    // is absolute); a missing segment is a fatal error naming the card, 0.
+    int FindCardSegment(int tag, int position);
+    // Ends the run: what is not available yet, named with the card.
+    void NotAvailable(const char* capability) const;
+    // Reports a value out of its domain, named with the card.
+    void ReportCardValue(const char* message) const;
+
+    // Model parts. The path finder owns the structure and the UTD container;
+    // the two pointers below are borrowed from it.
+    std::unique_ptr<PathFinder> pathFinder_;
+    NECSegST* structure_ = nullptr;
+    UTDStructure* utd_ = nullptr;
+    // The pool of field objects every segment lends from; made with the field
+    // classes, null until then (nothing evaluates a field).
+    std::unique_ptr<FieldStore> fieldStore_;
+
+    String configurationName_;
+    std::string card_;
+
+    float approximationDistance_ = 1.0f;
+    float frequency_ = 299.7925f;
+    float frequencyStep_ = 0.0f;
+    float stepMode_ = 0.0f;
+    int frequencyCount_ = 1;
+    int lastCardGroup_ = kNoGroup;
+    int stage_ = 1;
+    int rightHandSides_ = 1;
+    int bannerPrinted_ = 0;
+    int wireCounter_ = 0;
+    int structureHeaderSwitch_ = 1;
+    int currentPrint_ = 1;
+    int chargePrint_ = -1;
+    int ptOption1_ = -1;
+    int ptOption2_ = 0;
+    int ptOption3_ = -1;
+    int ptOption4_ = 0;
+};
+
+}  // namespace orvo

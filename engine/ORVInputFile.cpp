@@ -1,0 +1,220 @@
+#include "ORVInputFile.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+#include "ReportError.h"
+
+namespace orvo {
+
+namespace {
+
+bool IsSpace(int c) { return c != EOF && std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+bool IsDigit(int c) { return c != EOF && std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+ORVInputFile::ORVInputFile(const String& deckName)
+    : deck_(std::fopen(deckName.Text(), "r")),
+      name_(deckName),
+      reals_(kFieldSlots),
+      ints_(kFieldSlots),
+      cardCount_(0) {
+    if (deck_ == nullptr) {
+        ReportError("ORVInputFile", "Could not open file <%s>", deckName.Text());
+    }
+}
+
+ORVInputFile::~ORVInputFile() {
+    if (deck_ != nullptr) std::fclose(deck_);
+}
+
+int ORVInputFile::Get() {
+    if (!pushedBack_.empty()) {
+        const int c = pushedBack_.back();
+        pushedBack_.pop_back();
+        return c;
+    }
+    return deck_ != nullptr ? std::fgetc(deck_) : EOF;
+}
+
+void ORVInputFile::Unget(const std::string& text) {
+    for (auto c = text.rbegin(); c != text.rend(); ++c) {
+        pushedBack_.push_back(static_cast<unsigned char>(*c));
+    }
+}
+
+void ORVInputFile::SkipWhiteSpace() {
+    int c = Get();
+    while (IsSpace(c)) c = Get();
+    if (c != EOF) pushedBack_.push_back(c);
+}
+
+bool ORVInputFile::ReadCardName(String& name) {
+    ++cardCount_;
+    SkipWhiteSpace();
+    std::string text;
+    while (text.size() < 2) {
+        const int c = Get();
+        if (c == EOF) break;
+        if (IsSpace(c)) {
+            pushedBack_.push_back(c);
+            break;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+    name = text.c_str();
+    lastCardName_ = name;
+    return !text.empty();
+}
+
+int ORVInputFile::ReadDigits(std::string& text) {
+    int count = 0;
+    int c = Get();
+    while (IsDigit(c)) {
+        text.push_back(static_cast<char>(c));
+        ++count;
+        c = Get();
+    }
+    if (c != EOF) pushedBack_.push_back(c);
+    return count;
+}
+
+bool ORVInputFile::ReadInteger(int& value) {
+    SkipWhiteSpace();
+    std::string text;
+    const int c = Get();
+    if (c == '+' || c == '-') {
+        text.push_back(static_cast<char>(c));
+    } else if (c != EOF) {
+        pushedBack_.push_back(c);
+    }
+    if (ReadDigits(text) == 0) {
+        Unget(text);
+        return false;
+    }
+    // Decimal always (a leading 0 does not make it octal); an integer beyond
+    // the 32-bit range is held at the nearest limit.
+    const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
+    value = static_cast<int>(parsed < INT_MIN ? INT_MIN : (parsed > INT_MAX ? INT_MAX : parsed));
+    return true;
+}
+
+bool ORVInputFile::ReadReal(float& value) {
+    SkipWhiteSpace();
+    // [sign] digits [. digits] or [sign] . digits, then [e|E [sign] digits].
+    std::string text;
+    int c = Get();
+    if (c == '+' || c == '-') {
+        text.push_back(static_cast<char>(c));
+    } else if (c != EOF) {
+        pushedBack_.push_back(c);
+    }
+    int mantissaDigits = ReadDigits(text);
+    c = Get();
+    if (c == '.') {
+        text.push_back('.');
+        mantissaDigits += ReadDigits(text);
+    } else if (c != EOF) {
+        pushedBack_.push_back(c);
+    }
+    if (mantissaDigits == 0) {
+        Unget(text);
+        return false;
+    }
+    c = Get();
+    if (c == 'e' || c == 'E') {
+        std::string exponent(1, static_cast<char>(c));
+        const int sign = Get();
+        if (sign == '+' || sign == '-') {
+            exponent.push_back(static_cast<char>(sign));
+        } else if (sign != EOF) {
+            pushedBack_.push_back(sign);
+        }
+        // An exponent without digits is not part of the number.
+        if (ReadDigits(exponent) > 0) {
+            text += exponent;
+        } else {
+            Unget(exponent);
+        }
+    } else if (c != EOF) {
+        pushedBack_.push_back(c);
+    }
+    value = std::strtof(text.c_str(), nullptr);
+    return true;
+}
+
+void ORVInputFile::ReadFields(int n, int m) {
+    ClearFields();
+    for (int i = 1; i <= n && i <= kFieldSlots; ++i) {
+        int value = 0;
+        if (!ReadInteger(value)) return;
+        ints_[static_cast<std::size_t>(i)] = value;
+    }
+    for (int i = 1; i <= m && i <= kFieldSlots; ++i) {
+        float value = 0.0f;
+        if (!ReadReal(value)) return;
+        reals_[static_cast<std::size_t>(i)] = value;
+    }
+}
+
+int ORVInputFile::GetInt(int i) const {
+    if (i < 1 || i > kFieldSlots) return 0;
+    return ints_[static_cast<std::size_t>(i)];
+}
+
+float ORVInputFile::GetReal(int i) const {
+    if (i < 1 || i > kFieldSlots) return 0.0f;
+    return reals_[static_cast<std::size_t>(i)];
+}
+
+void ORVInputFile::ClearFields() {
+    ints_.Zero();
+    reals_.Zero();
+}
+
+String ORVInputFile::ReadComment() {
+    std::string text;
+    bool shortened = false;
+    int c = Get();
+    while (c != EOF && c != '\n') {
+        if (static_cast<int>(text.size()) < kMaxCommentLength) {
+            text.push_back(static_cast<char>(c));
+        } else {
+            shortened = true;
+        }
+        c = Get();
+    }
+    if (c != EOF) pushedBack_.push_back(c);
+    // A deck written with DOS line ends keeps no carriage return in the text.
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (shortened) {
+        ReportWarning("ORVInputFile",
+                      "Comment on card no. %i is longer than %i characters; "
+                      "the rest of its line is ignored",
+                      cardCount_, kMaxCommentLength);
+    }
+    return String(text.c_str());
+}
+
+bool ORVInputFile::ReadWord(String& word) {
+    SkipWhiteSpace();
+    std::string text;
+    bool tooLong = false;
+    int c = Get();
+    while (c != EOF && !IsSpace(c)) {
+        if (static_cast<int>(text.size()) < kMaxWordLength) {
+            text.push_back(static_cast<char>(c));
+        } else {
+            tooLong = true;
+        }
+        c = Get();
+    }
+    if (c != EOF) pushedBack_.push_back(c);
+    word = text.c_str();
+    return !text.empty() && !tooLong;
+}
+
+}  // namespace orvo

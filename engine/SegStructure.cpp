@@ -1,0 +1,213 @@
+#include "SegStructure.h"
+
+#include <cstdlib>
+
+#include "CardLabel.h"
+#include "NECSeg.h"
+#include "ReportError.h"
+
+namespace orvo {
+
+SegStructure::SegStructure() : cellSize_(0), recordedCellSize_(0), recordedSymmetryFlag_(0) {}
+
+SegStructure::~SegStructure() = default;
+
+void SegStructure::AddSegment(NECSeg* segment) { AddItem(segment); }
+
+NECSeg* SegStructure::GetSegment(int i) const {
+    if (i < 1 || i > SegmentCount()) {
+        ReportError("SegStructure", "Segment %i does not exist: the structure has %i segments", i,
+                    SegmentCount());
+        return nullptr;
+    }
+    // Every item was added through AddSegment or copied from one by Clone.
+    return static_cast<NECSeg*>(Item(i));
+}
+
+void SegStructure::NumberSegments() {
+    const int count = SegmentCount();
+    cellSize_ = CellItemCount() != 0 ? CellItemCount() : count;
+    for (int i = 1; i <= count; ++i) GetSegment(i)->SetNumber(i);
+    recordedCellSize_ = cellSize_;
+    recordedSymmetryFlag_ = SymmetryCode();
+}
+
+int SegStructure::FindSegment(int tag, int position, const std::string& card) {
+    if (position <= 0) {
+        ReportError("SegStructure",
+                    "Check data, parameter specifying a segment position in a group of equal tags "
+                    "must not be zero%s",
+                    OnCard(card).c_str());
+        return 0;
+    }
+    if (tag == 0) {
+        if (position > SegmentCount()) {
+            ReportError("SegStructure",
+                        "Segment %i does not exist: the structure has %i segments%s", position,
+                        SegmentCount(), OnCard(card).c_str());
+            return 0;
+        }
+        return position;
+    }
+    int found = 0;
+    for (int i = 1; i <= SegmentCount(); ++i) {
+        if (GetSegment(i)->GetTag() == tag && ++found == position) return i;
+    }
+    ReportError("SegStructure", "No Segment has a tag of %i%s", tag, OnCard(card).c_str());
+    return 0;
+}
+
+void SegStructure::Move(float rotationX, float rotationY, float rotationZ,
+                        const Vector3& translation, int copies, int tagIncrement, int firstTag,
+                        const std::string& card) {
+    int firstItem = 1;
+    if (firstTag != 0) {
+        firstItem = FindSegment(firstTag, 1, card);
+        if (firstItem == 0) return;
+    }
+    TransformStructure::Move(rotationX, rotationY, rotationZ, translation, copies, tagIncrement,
+                             firstItem);
+}
+
+int SegStructure::FindSegmentAt(const Vector3& point) const {
+    for (int i = 1; i <= SegmentCount(); ++i) {
+        if (GetSegment(i)->Contains(point)) return i;
+    }
+    return 0;
+}
+
+void SegStructure::Connect(int groundFlag) {
+    const int count = SegmentCount();
+    if (!connections_ || connections_->SegmentCount() != count) {
+        connections_ = std::make_unique<SegmentConnections>(count);
+    }
+    SetSolutionCell(groundFlag);
+    for (int i = 1; i <= count; ++i) {
+        const NECSeg* segment = GetSegment(i);
+        const float tolerance = 0.001f * segment->GetEnd1().Distance(segment->GetEnd2());
+        if (!ConnectEnd(i, 1, tolerance, groundFlag)) return;
+        if (!ConnectEnd(i, 2, tolerance, groundFlag)) return;
+    }
+    CheckConnections();
+    for (int i = 1; i <= count; ++i) GetSegment(i)->ToWavelengths();
+}
+
+void SegStructure::SetSolutionCell(int groundFlag) {
+    const int count = SegmentCount();
+    int cell = recordedCellSize_;
+    int flag = recordedSymmetryFlag_;
+    if (groundFlag != 0) {
+        // Over ground the mirror image in the xy plane is no longer a symmetry,
+        // and a structure turned about X or Y keeps none.
+        if (recordedSymmetryFlag_ == kPlaneSymmetryWithZ) {
+            cell = 2 * recordedCellSize_;
+        } else if (std::abs(recordedSymmetryFlag_) > 2) {
+            cell = count;
+        }
+        if (cell > count) {
+            ReportError("SegStructure",
+                        "The number of segment in a symmetric cell is greater than the number of "
+                        "segments in the structure");
+            return;
+        }
+        if (cell == count) flag = kNoSymmetry;
+    }
+    cellSize_ = cell;
+    SetSymmetryCode(flag);
+}
+
+bool SegStructure::ConnectEnd(int i, int end, float tolerance, int groundFlag) {
+    NECSeg* segment = GetSegment(i);
+    const Vector3 point = end == 1 ? segment->GetEnd1() : segment->GetEnd2();
+    // End 1 is tested below ground for any flag, end 2 only for a positive one.
+    const bool groundTested = end == 1 ? groundFlag != 0 : groundFlag >= 1;
+    if (groundTested && point.z <= -tolerance) {
+        ReportError("SegStructure", "Segment %i extends below ground", i);
+        return false;
+    }
+    int connection = 0;
+    if (groundFlag > 0 && point.z <= tolerance) {
+        if (end == 2 && connections_->End1Type(i) == SegmentConnections::kOwnImage) {
+            ReportError("SegStructure", "Segment %i lies in the ground plane", i);
+            return false;
+        }
+        const Vector3 onGround(point.x, point.y, 0.0f);
+        if (end == 1) {
+            segment->SetEnd1(onGround);
+        } else {
+            segment->SetEnd2(onGround);
+        }
+        connection = i;
+    } else {
+        connection = SearchEnd(i, point, tolerance, end);
+    }
+    const int type = end == 1 ? connections_->End1Type(i) : connections_->End2Type(i);
+    // A free or grounded end found free again keeps its value.
+    if (connection == 0 && type != SegmentConnections::kJoined) return true;
+    if (end == 1) {
+        connections_->SetEnd1(i, connection);
+    } else {
+        connections_->SetEnd2(i, connection);
+    }
+    return true;
+}
+
+int SegStructure::SearchEnd(int i, const Vector3& point, float tolerance, int end) const {
+    const int count = SegmentCount();
+    for (int step = 1; step < count; ++step) {
+        const int j = (i - 1 + step) % count + 1;
+        const NECSeg* other = GetSegment(j);
+        // Touching the end with the same number reverses the direction (-j);
+        // end 1 of j is tested before end 2.
+        if (point.Distance(other->GetEnd1()) <= tolerance) return end == 1 ? -j : j;
+        if (point.Distance(other->GetEnd2()) <= tolerance) return end == 1 ? j : -j;
+    }
+    return 0;
+}
+
+bool SegStructure::WalkJunction(int i, int end, std::vector<int>& ends) const {
+    ends.clear();
+    int segment = i;
+    int currentEnd = end;
+    ends.push_back(currentEnd == 1 ? -segment : segment);
+    for (;;) {
+        const int c = currentEnd == 1 ? connections_->End1(segment) : connections_->End2(segment);
+        if (std::abs(c) < i) return false;
+        if (std::abs(c) == i) return true;
+        // -j joins the same-numbered end of j, +j the other end.
+        if (c > 0) currentEnd = 3 - currentEnd;
+        segment = std::abs(c);
+        if (static_cast<int>(ends.size()) == kMaxJunctionEnds) {
+            ReportError("SegStructure", "Method Connect - Segment connection error for segment %i",
+                        segment);
+            return false;
+        }
+        ends.push_back(currentEnd == 1 ? -segment : segment);
+    }
+}
+
+void SegStructure::CheckConnections() {
+    std::vector<int> ends;
+    for (int i = 1; i <= SegmentCount(); ++i) {
+        for (int end = 1; end <= 2; ++end) {
+            const int type = end == 1 ? connections_->End1Type(i) : connections_->End2Type(i);
+            if (type != SegmentConnections::kJoined || !WalkJunction(i, end, ends)) continue;
+            Vector3 mean;
+            for (int signedEnd : ends) {
+                const NECSeg* segment = GetSegment(std::abs(signedEnd));
+                mean += signedEnd < 0 ? segment->GetEnd1() : segment->GetEnd2();
+            }
+            mean /= static_cast<float>(ends.size());
+            for (int signedEnd : ends) {
+                NECSeg* segment = GetSegment(std::abs(signedEnd));
+                if (signedEnd < 0) {
+                    segment->SetEnd1(mean);
+                } else {
+                    segment->SetEnd2(mean);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace orvo

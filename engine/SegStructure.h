@@ -1,0 +1,104 @@
+#pragma once
+// The list of all wire segments of one structure (slots 1..N of the
+// transformable items): numbering, the search of a segment by tag and by
+// point, and the connection search that joins touching segment ends, puts
+// ends on the ground plane and averages junction points. Segment numbers and
+// positions are 1-based; coordinates are in metres until Connect, which
+// leaves centres and lengths in wavelengths (see NECSeg).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SegmentConnections.h"
+#include "TransformStructure.h"
+
+class Vector3;
+
+namespace orvo {
+
+class NECSeg;
+
+class SegStructure : public TransformStructure {
+public:
+    // Empty: no segments, no connections.
+    SegStructure();
+    ~SegStructure() override;
+
+    // Appends a segment made by a wire generator; the structure owns it.
+    void AddSegment(NECSeg* segment);
+    // GE card: numbers the segments 1..N and records the symmetric cell and
+    // the symmetry code of the transforms.
+    void NumberSegments();
+
+    // The index of the position-th segment (in list order) with the given tag;
+    // tag 0 makes position an absolute segment number. A position below 1, a
+    // missing tag, too few segments of the tag or an absolute number beyond
+    // the last segment is a fatal error; card names the card for the message
+    // (for example "NO. 3 EX"), empty for none. Returns 0 after an error.
+    int FindSegment(int tag, int position, const std::string& card);
+
+    // GM card (and MA with no copies and tag 0): rotation about X, Y, Z
+    // (degrees), translation (metres), copies new generations with their tags
+    // raised by tagIncrement, of the segments from the first one with
+    // firstTag on (tag 0: all). A firstTag that no segment has is a fatal
+    // error naming card.
+    void Move(float rotationX, float rotationY, float rotationZ, const Vector3& translation,
+              int copies, int tagIncrement, int firstTag, const std::string& card);
+
+    // The lowest segment number whose wire contains point (units of the
+    // centres), 0 when none.
+    int FindSegmentAt(const Vector3& point) const;
+
+    // Finds what every segment end touches and fills the connection table.
+    // groundFlag is the GN card's wire-end flag: 0 no ground contacts, > 0 ends
+    // within 0.001 segment lengths of z = 0 are put on the ground. Junction
+    // ends are moved to their mean point; then every segment is expressed in
+    // wavelengths at its frequency.
+    void Connect(int groundFlag);
+
+    // The number of segments N: every item of the list, so that segment
+    // numbers printed before the GE card match the final numbering.
+    int SegmentCount() const { return ItemCount(); }
+    // Segment i, 1 <= i <= N (an index outside is a fatal error and gives
+    // null); owned by the structure.
+    NECSeg* GetSegment(int i) const;
+    // The number of segments of one symmetric cell as the solution uses it.
+    int CellSize() const { return cellSize_; }
+    // The symmetry flag the solution uses (the code of the transforms).
+    int SymmetryFlag() const { return SymmetryCode(); }
+    // The table filled by Connect; null before the first Connect.
+    const SegmentConnections* GetConnections() const { return connections_.get(); }
+    SegmentConnections* GetConnections() { return connections_.get(); }
+
+protected:
+    // Collects the ends of the junction that contains the given end of
+    // segment i (end 1 or 2): -s for end 1 and +s for end 2 of segment s,
+    // starting with the given end. False when the ring meets a free end or a
+    // segment numbered below i, which handles the junction itself. More than
+    // 30 ends is a fatal error.
+    bool WalkJunction(int i, int end, std::vector<int>& ends) const;
+
+    // The most ends one junction may hold.
+    static constexpr int kMaxJunctionEnds = 30;
+
+private:
+    // The symmetric cell the solution uses, over ground or not.
+    void SetSolutionCell(int groundFlag);
+    // Connects end 1 (end = 1) or end 2 of segment i within tolerance
+    // (metres); false after a fatal error.
+    bool ConnectEnd(int i, int end, float tolerance, int groundFlag);
+    // The connection of point p, searched among the other segments in the
+    // order i+1..N, 1..i-1 within tolerance, for end 1 (end = 1) or end 2 of
+    // segment i; 0 when none.
+    int SearchEnd(int i, const Vector3& p, float tolerance, int end) const;
+    // Moves the ends of every closed junction ring to their mean point.
+    void CheckConnections();
+
+    std::unique_ptr<SegmentConnections> connections_;
+    int cellSize_;
+    int recordedCellSize_;
+    int recordedSymmetryFlag_;
+};
+
+}  // namespace orvo

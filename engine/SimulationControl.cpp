@@ -1,0 +1,454 @@
+#include "SimulationControl.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "BiCGSSolver.h"
+#include "BlasFullMatrix.h"
+#include "BlasLUSolver.h"
+#include "CRSILUSolver.h"
+#include "CRSMatrix.h"
+#include "ReportError.h"
+#include "RunOutput.h"
+#include "SIMSolver.h"
+#include "SparseLUSolver.h"
+#include "SparseMatrix.h"
+
+namespace orvo {
+
+namespace {
+
+// Words of the configuration file are read with this limit.
+constexpr int kWordLength = 20;
+
+// Prints "Control File Error :- <message> " on the console and ends the run
+// with exit code 1. Configuration errors have this line of their own in
+// place of ReportError's, and end the run as ReportError does: through
+// FatalError, which the engine's entry turns into the exit code.
+void ConfigurationError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void ConfigurationError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::vector<char> message(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
+    std::vsnprintf(message.data(), message.size(), format, args);
+    va_end(args);
+    std::printf("Control File Error :- %s \n", message.data());
+    std::fflush(stdout);
+    throw FatalError("SimulationControl", message.data());
+}
+
+// The whole word as an integer as "%i" reads it (decimal, 0 octal, 0x hex).
+bool ParseInt(const String& word, int& value) {
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(word.Text(), &end, 0);
+    if (end == word.Text() || *end != '\0' || errno == ERANGE || parsed < INT_MIN ||
+        parsed > INT_MAX) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+// The whole word as a float as "%f" reads it.
+bool ParseFloat(const String& word, float& value) {
+    char* end = nullptr;
+    const float parsed = std::strtof(word.Text(), &end);
+    if (end == word.Text() || *end != '\0') return false;
+    value = parsed;
+    return true;
+}
+
+// The storage scheme a solver works on; null when any storage will do.
+const char* RequiredStorage(const String& solver) {
+    if (solver == "LUSolver" || solver == "BiCGS") return "FULL";
+    if (solver == "ILUSolver") return "CRS";
+    if (solver == "SparseLUSolver") return "SPARSE";
+    return nullptr;
+}
+
+}  // namespace
+
+SimulationControl::SimulationControl(const String& fileName, int read)
+    : method_("FullMom"),
+      full_{"Full", "UNDEFINED", "FULL", "LUSolver", "UNDEFINED", 0.0f, 0, 0},
+      sparse_{"Sparse", "UNDEFINED", "UNDEFINED", "UNDEFINED", "UNDEFINED", 0.0f, 0, 0},
+      sparse2_{"Sparse2", "UNDEFINED", "UNDEFINED", "UNDEFINED", "UNDEFINED", 0.0f, 0, 0},
+      testFileName_("UNDEFINED"),
+      testMethod_("UNDEFINED"),
+      sparsity_("UNDEFINED"),
+      sparsity2_("UNDEFINED"),
+      fillMethod_(1),
+      fillMethod2_(1),
+      useNestedPrecon_(0),
+      iterations_(0),
+      omegaControl_(1),
+      stabIterations_(0),
+      startOmega_(0.0f),
+      deltaOmega_(0.0f),
+      machineMem_(1e15f),
+      reservedMem_(0.0f),
+      interaction_(0.0f),
+      interaction2_(0.0f),
+      fullElemTolerance_(0.0f),
+      degredation_(0.0f),
+      minDensity_(0.0f),
+      maxDensity_(0.0f) {
+    if (read == 1 && fileName.Length() > 0) {
+        std::FILE* file = std::fopen(fileName.Text(), "rt");
+        if (file != nullptr) {
+            // The file is closed whether reading ends normally or by a
+            // configuration error.
+            std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+            ReadFile(file);
+        }
+    }
+    CheckSettings();
+}
+
+// Keys and values are blank-separated words; an unknown key drops the word
+// after it as its value. END ends the file wherever it stands.
+void SimulationControl::ReadFile(std::FILE* file) {
+    String key;
+    String value;
+    while (true) {
+        key.Read(file, kWordLength);
+        if (key.Length() == 0) break;
+        if (key == "END") return;
+        value.Read(file, kWordLength);
+        if (value.Length() == 0) break;
+        StoreValue(key, value);
+        if (value == "END") return;
+    }
+    ConfigurationError("The configuration file ends before END");
+}
+
+bool SimulationControl::StoreValue(const String& key, const String& value) {
+    struct Key {
+        const char* name;
+        String* text;
+        int* integer;
+        float* real;
+    };
+    const Key keys[] = {
+        {"Method", &method_, nullptr, nullptr},
+        {"FillMethod", nullptr, &fillMethod_, nullptr},
+        {"FillMethod2", nullptr, &fillMethod2_, nullptr},
+        {"StabIterations", nullptr, &stabIterations_, nullptr},
+        {"Degredation", nullptr, nullptr, &degredation_},
+        {"Iterations", nullptr, &iterations_, nullptr},
+        {"MachineMem", nullptr, nullptr, &machineMem_},
+        {"ReservedMem", nullptr, nullptr, &reservedMem_},
+        {"OmegaControl", nullptr, &omegaControl_, nullptr},
+        {"StartOmega", nullptr, nullptr, &startOmega_},
+        {"DeltaOmega", nullptr, nullptr, &deltaOmega_},
+        {"UseNestedPrecon", nullptr, &useNestedPrecon_, nullptr},
+        {"FullPrecon", &full_.precon, nullptr, nullptr},
+        {"FullStorage", &full_.storage, nullptr, nullptr},
+        {"FullSolver", &full_.solver, nullptr, nullptr},
+        {"FullErrorParm", &full_.errorParm, nullptr, nullptr},
+        {"FullETanTolerance", nullptr, nullptr, &full_.tolerance},
+        {"FullElemTolerance", nullptr, nullptr, &fullElemTolerance_},
+        {"FullPrintControl", nullptr, &full_.printControl, nullptr},
+        {"FullUsePrevSol", nullptr, &full_.usePrevSol, nullptr},
+        {"MinDensity", nullptr, nullptr, &minDensity_},
+        {"MaxDensity", nullptr, nullptr, &maxDensity_},
+        {"Interaction", nullptr, nullptr, &interaction_},
+        {"SparsePrecon", &sparse_.precon, nullptr, nullptr},
+        {"SparseStorage", &sparse_.storage, nullptr, nullptr},
+        {"SparseSolver", &sparse_.solver, nullptr, nullptr},
+        {"SparseErrorParm", &sparse_.errorParm, nullptr, nullptr},
+        {"SparseTolerance", nullptr, nullptr, &sparse_.tolerance},
+        {"SparsePrintControl", nullptr, &sparse_.printControl, nullptr},
+        {"SparseUsePrevSol", nullptr, &sparse_.usePrevSol, nullptr},
+        {"Interaction2", nullptr, nullptr, &interaction2_},
+        {"Sparse2Precon", &sparse2_.precon, nullptr, nullptr},
+        {"Sparse2Storage", &sparse2_.storage, nullptr, nullptr},
+        {"Sparse2Solver", &sparse2_.solver, nullptr, nullptr},
+        {"Sparse2ErrorParm", &sparse2_.errorParm, nullptr, nullptr},
+        {"Sparse2Tolerance", nullptr, nullptr, &sparse2_.tolerance},
+        {"Sparse2PrintControl", nullptr, &sparse2_.printControl, nullptr},
+        {"Sparse2UsePrevSol", nullptr, &sparse2_.usePrevSol, nullptr},
+        {"TestFileName", &testFileName_, nullptr, nullptr},
+        {"TestMethod", &testMethod_, nullptr, nullptr},
+        {"Sparsity", &sparsity_, nullptr, nullptr},
+        {"Sparsity2", &sparsity2_, nullptr, nullptr},
+    };
+    for (const Key& entry : keys) {
+        if (key != entry.name) continue;
+        if (entry.text != nullptr) {
+            *entry.text = value;
+        } else if (value != "END") {
+            const bool converted = entry.integer != nullptr ? ParseInt(value, *entry.integer)
+                                                            : ParseFloat(value, *entry.real);
+            if (!converted) {
+                ConfigurationError("Value %s of %s is not a number", value.Text(), entry.name);
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+void SimulationControl::CheckSettings() {
+    if (fillMethod_ < 1 || fillMethod_ > 3) {
+        ConfigurationError("Unknown filling method - for precon of full\n");
+        return;
+    }
+    if (fillMethod2_ < 1 || fillMethod2_ > 2) {
+        ConfigurationError("Unknown filling method - for precon of sparse\n");
+        return;
+    }
+    if ((sparse_.solver == "SparseLUSolver") != (sparse_.storage == "SPARSE")) {
+        ConfigurationError("SparseLUSolver must use SPARSE storage scheme");
+    }
+}
+
+SimulationControl::Group* SimulationControl::FindGroup(const String& systemType) {
+    if (systemType == "FULL") return &full_;
+    if (systemType == "SPARSE") return &sparse_;
+    if (systemType == "SPARSEPRECON") return &sparse2_;
+    return nullptr;
+}
+
+std::unique_ptr<Matrix> SimulationControl::GetStorage(const String& systemType,
+                                                      const String& matrixName, int rows,
+                                                      std::int64_t elementCount, int tag) {
+    const Group* group = FindGroup(systemType);
+    if (group == nullptr) {
+        ConfigurationError("Unknown system type in GetStorage");
+        return nullptr;
+    }
+    return CreateStorage(*group, matrixName, rows, elementCount, tag);
+}
+
+std::unique_ptr<Solver> SimulationControl::GetSolver(const String& systemType,
+                                                     const String& matrixName, int rows,
+                                                     std::int64_t elementCount) {
+    const Group* group = FindGroup(systemType);
+    if (group == nullptr) {
+        ConfigurationError("Unknown system type in GetSolver");
+        return nullptr;
+    }
+    if (CheckGroupCombination(*group) == 0) return nullptr;
+    return CreateSolver(*group, matrixName, rows, elementCount);
+}
+
+int SimulationControl::GetPrintControl(const String& systemType) {
+    const Group* group = FindGroup(systemType);
+    if (group == nullptr) {
+        ConfigurationError("Unknown system type in GetSolver");
+        return 0;
+    }
+    return group->printControl;
+}
+
+int SimulationControl::CheckCombination(const Solver& solver, const Matrix& storage) {
+    if (solver.Accepts(storage) != 0) return 1;
+    ConfigurationError("The solver of %s cannot work on its storage scheme", solver.Name().Text());
+    return 0;
+}
+
+int SimulationControl::CheckGroupCombination(const Group& group) {
+    const char* required = RequiredStorage(group.solver);
+    if (required == nullptr || group.storage == required) return 1;
+    ConfigurationError("%sSolver %s needs the %s storage scheme, not %sStorage %s", group.prefix,
+                       group.solver.Text(), required, group.prefix, group.storage.Text());
+    return 0;
+}
+
+std::int64_t SimulationControl::MachineMemBytes() const {
+    // 2^63 is exactly representable as a float; every float below it converts.
+    constexpr float kTwoToThe63 = 9223372036854775808.0f;
+    if (!(machineMem_ > 0.0f)) return 0;
+    if (machineMem_ >= kTwoToThe63) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(machineMem_);
+}
+
+// rows x columns < memory / 8, evaluated without forming the product.
+int SimulationControl::FitsInCore(std::int64_t rows, std::int64_t columns, std::int64_t memory) {
+    const std::int64_t elementBudget = memory / 8;
+    if (rows <= 0 || columns <= 0) return elementBudget > 0;
+    if (elementBudget <= 0) return 0;
+    return rows <= (elementBudget - 1) / columns;
+}
+
+std::unique_ptr<Matrix> SimulationControl::CreateStorage(const Group& group,
+                                                         const String& matrixName, int rows,
+                                                         std::int64_t elementCount, int tag) {
+    const String& name = group.storage;
+    if (name == "CRS") return std::make_unique<CRSMatrix>(rows, elementCount, tag);
+    if (name == "SPARSE") {
+        return std::make_unique<SparseMatrix>(rows, elementCount, 1, 1, matrixName, tag);
+    }
+    if (name == "FULL") {
+        const std::int64_t columns = rows > 0 ? elementCount / rows : 0;
+        if (FitsInCore(rows, columns, MachineMemBytes()) != 0) {
+            return std::make_unique<BlasFullMatrix>(rows, elementCount, tag);
+        }
+        ConfigurationError(
+            "%sStorage FULL: %i x %lld elements do not fit in MachineMem (%lld bytes) and the "
+            "out-of-core storage FullOOCMatrix is not available yet",
+            group.prefix, rows, static_cast<long long>(columns),
+            static_cast<long long>(MachineMemBytes()));
+        return nullptr;
+    }
+    ConfigurationError("Unknown storage scheme");
+    return nullptr;
+}
+
+std::unique_ptr<Solver> SimulationControl::CreateSolver(const Group& group,
+                                                        const String& matrixName, int rows,
+                                                        std::int64_t elementCount) {
+    const String& name = group.solver;
+    if (name == "LUSolver") {
+        const std::int64_t columns = rows > 0 ? elementCount / rows : 0;
+        if (FitsInCore(rows, columns, MachineMemBytes()) != 0) {
+            return std::make_unique<BlasLUSolver>(rows, group.printControl, matrixName);
+        }
+        ConfigurationError(
+            "%sSolver LUSolver: %i x %lld elements do not fit in MachineMem (%lld bytes) and the "
+            "out-of-core solver FullOOCSolver is not available yet",
+            group.prefix, rows, static_cast<long long>(columns),
+            static_cast<long long>(MachineMemBytes()));
+        return nullptr;
+    }
+    const float etanTolerance = full_.tolerance;
+    if (name == "BiCGS") {
+        return std::make_unique<BlasBiCGSSolver>(rows, group.printControl, group.usePrevSol,
+                                                 iterations_, etanTolerance, fullElemTolerance_,
+                                                 group.errorParm, matrixName);
+    }
+    if (name == "CGS") {
+        return std::make_unique<CGSSolver>(rows, group.printControl, group.usePrevSol, iterations_,
+                                           etanTolerance, fullElemTolerance_, group.errorParm,
+                                           matrixName);
+    }
+    if (name == "SIMSolver") {
+        return std::make_unique<SIMSolver>(rows, group.printControl, iterations_, omegaControl_,
+                                           stabIterations_, startOmega_, deltaOmega_, degredation_,
+                                           etanTolerance, fullElemTolerance_, group.errorParm,
+                                           matrixName);
+    }
+    if (name == "SIMSolver2") {
+        return std::make_unique<SIMSolver2>(rows, group.printControl, iterations_, etanTolerance,
+                                            fullElemTolerance_, group.errorParm, matrixName);
+    }
+    if (name == "SIMBiCGSolver") {
+        return std::make_unique<SIMBiCGSolver>(rows, group.printControl, iterations_, omegaControl_,
+                                               stabIterations_, startOmega_, deltaOmega_,
+                                               degredation_, etanTolerance, fullElemTolerance_,
+                                               group.errorParm, matrixName);
+    }
+    if (name == "SparseLUSolver") {
+        return std::make_unique<SparseLUSolver>(rows, group.printControl, matrixName);
+    }
+    if (name == "ILUSolver") {
+        return std::make_unique<CRSILUSolver>(rows, group.printControl, matrixName);
+    }
+    ConfigurationError("Unknown solver");
+    return nullptr;
+}
+
+void SimulationControl::Print() const {
+    std::FILE* out = OutputFile();
+    std::fprintf(out, "\n");
+    std::fprintf(out, "\t*************** SIMULATION CONTROL SETTINGS ***************\n");
+    std::fprintf(out, "\n");
+    std::fprintf(out, "\tMETHOD\n");
+    std::fprintf(out, "\t\tSolution Method                \t%s\n", method_.Text());
+    std::fprintf(out, "\n");
+    std::fprintf(out, "\tMACHINE SETTINGS\n");
+    std::fprintf(out, "\t\tMachine Memory                 \t%5.2f\n", machineMem_);
+    std::fprintf(out, "\t\tReserved Memory                \t%5.2f\n", reservedMem_);
+    std::fprintf(out, "\n");
+    std::fprintf(out, "\tITERATION SETTINGS\n");
+    std::fprintf(out, "\t\tMaximum Iterations             \t%i\n", iterations_);
+    std::fprintf(out, "\n");
+    std::fprintf(out, "\tFULL MATRIX SETTINGS\n");
+    std::fprintf(out, "\t\tFull Precond                   \t%s\n", full_.precon.Text());
+    std::fprintf(out, "\t\tFull Storage                   \t%s\n", full_.storage.Text());
+    std::fprintf(out, "\t\tFull Solver                    \t%s\n", full_.solver.Text());
+    std::fprintf(out, "\t\tUse previous solution (BiCGS)  \t%i\n", full_.usePrevSol);
+    std::fprintf(out, "\t\tFull Error Parm                \t%s\n", full_.errorParm.Text());
+    std::fprintf(out, "\t\tFull Error Etan Tolerance      \t%f\n", full_.tolerance);
+    std::fprintf(out, "\t\tFull Error Elem Tolerance      \t%f\n", fullElemTolerance_);
+    std::fprintf(out, "\t\tFull Print Control             \t%i\n", full_.printControl);
+    std::fprintf(out, "\n");
+    PrintSparseSettings(out);
+    if (useNestedPrecon_ != 0) PrintNestedSettings(out);
+    std::fprintf(out, "\tCOMBINED SOLVER SETTINGS (SIM + BiCGS) \n");
+    std::fprintf(out, "\t\tStabilizing Iterations         \t%i\n", stabIterations_);
+    std::fprintf(out, "\t\tDegredation                    \t%f\n", degredation_);
+    std::fprintf(out, "\n");
+    PrintOmegaAndTestSettings(out);
+    std::fprintf(out, "\n");
+}
+
+void SimulationControl::PrintSparseSettings(std::FILE* out) const {
+    std::fprintf(out, "\tSPARSE MATRIX SETTINGS\n");
+    if (fillMethod_ == 1) std::fprintf(out, "\t\tFilling by interaction distance\n");
+    if (fillMethod_ == 2) {
+        std::fprintf(out, "\t\tFilling by interaction by two co-planar dipoles\n");
+        std::fprintf(out, "\t\tInteration Strength         \t%f\n", interaction_);
+    }
+    std::fprintf(out, "\t\tMinimum Density                \t%f\n", minDensity_);
+    std::fprintf(out, "\t\tMaximum Density                \t%f\n", maxDensity_);
+    std::fprintf(out, "\t\tSparse Precon                  \t%s\n", sparse_.precon.Text());
+    std::fprintf(out, "\t\tSparse Storage                 \t%s\n", sparse_.storage.Text());
+    std::fprintf(out, "\t\tSparse Solver                  \t%s\n", sparse_.solver.Text());
+    std::fprintf(out, "\t\tUse previous solution (BiCGS)  \t%i\n", sparse_.usePrevSol);
+    std::fprintf(out, "\t\tSparse Error Parm              \t%s\n", sparse_.errorParm.Text());
+    std::fprintf(out, "\t\tSparse Error Tolerance         \t%f\n", sparse_.tolerance);
+    std::fprintf(out, "\t\tSparse Print Control           \t%i\n", sparse_.printControl);
+    std::fprintf(out, "\n");
+}
+
+void SimulationControl::PrintNestedSettings(std::FILE* out) const {
+    std::fprintf(out, "\n");
+    std::fprintf(out, "\tSPARSE PRECONDITIONING MATRIX SETTINGS\n");
+    if (fillMethod2_ == 1) std::fprintf(out, "\t\tFilling by interaction distance\n");
+    if (fillMethod2_ == 2) {
+        std::fprintf(out, "\t\tFilling by interaction by two co-planar dipoles\n");
+    }
+    std::fprintf(out, "\t\tInteration distance            \t%f\n", interaction2_);
+    std::fprintf(out, "\t\tSparse2 Precon                 \t%s\n", sparse2_.precon.Text());
+    std::fprintf(out, "\t\tSparse2 Storage                \t%s\n", sparse2_.storage.Text());
+    std::fprintf(out, "\t\tSparse2 Solver                 \t%s\n", sparse2_.solver.Text());
+    std::fprintf(out, "\t\tUse previous solution (BiCGS)  \t%i\n", sparse2_.usePrevSol);
+    std::fprintf(out, "\t\tSparse2 Error Parm             \t%s\n", sparse2_.errorParm.Text());
+    std::fprintf(out, "\t\tSparse2 Error Tolerance        \t%f\n", sparse2_.tolerance);
+    std::fprintf(out, "\t\tSparse2 Print Control          \t%i\n", sparse2_.printControl);
+    std::fprintf(out, "\n");
+}
+
+void SimulationControl::PrintOmegaAndTestSettings(std::FILE* out) const {
+    std::fprintf(out, "\tOMEGA CONTROLLER SETTINGS \n");
+    if (omegaControl_ == 1) {
+        std::fprintf(out, "\t\tUsing Omega Controler \n");
+        std::fprintf(out, "\t\tOmega                        \t%5.2f\n", startOmega_);
+        std::fprintf(out, "\t\tDeltaOmega                   \t%5.2f\n", deltaOmega_);
+    } else {
+        std::fprintf(out, "\t\tOmega Control Not Used\n");
+    }
+    std::fprintf(out, "\n");
+    if (testMethod_ == "Normal") return;
+    std::fprintf(out, "\tTEST SETTINGS\n");
+    std::fprintf(out, "\t\tTest Method                   \t%s \n", testMethod_.Text());
+    std::fprintf(out, "\t\tFile for binary files         \t%s \n", testFileName_.Text());
+    std::fprintf(out, "\t\tSparsity for outer loop is    \t%s \n", sparsity_.Text());
+    std::fprintf(out, "\t\tSparsity for nested loop is   \t%s \n", sparsity2_.Text());
+}
+
+}  // namespace orvo

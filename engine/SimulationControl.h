@@ -1,0 +1,122 @@
+#pragma once
+// The solution settings of one structure, read from the configuration file
+// named by the command line's c switch (defaults where the file is silent):
+// the MoM technique, the storage and solver of each system type, tolerances,
+// iteration limits, the omega controller, the memory budget and test
+// options. Also the factory of the matrix storages and solvers the MoM
+// techniques ask for by system type ("FULL", "SPARSE", "SPARSEPRECON").
+//
+// Configuration errors print "Control File Error :- <message> " on the
+// console and end the run with exit code 1 (FatalError).
+
+#include <cstdint>
+#include <memory>
+
+#include "Matrix.h"
+#include "Solver.h"
+#include "String.h"
+
+namespace orvo {
+
+class SimulationControl {
+public:
+    // Sets the defaults; when read is 1 and fileName names a file that opens,
+    // reads it. Then checks the settings.
+    SimulationControl(const String& fileName, int read);
+
+    // A new storage of the system type's group for a matrix of rows rows
+    // and elementCount elements; tag is passed on to the storage.
+    std::unique_ptr<Matrix> GetStorage(const String& systemType, const String& matrixName, int rows,
+                                       std::int64_t elementCount, int tag);
+    // A new solver of the system type's group; the group's storage must
+    // suit it.
+    std::unique_ptr<Solver> GetSolver(const String& systemType, const String& matrixName, int rows,
+                                      std::int64_t elementCount);
+    int GetPrintControl(const String& systemType);
+    // 1 when solver can work on storage; otherwise a configuration error.
+    int CheckCombination(const Solver& solver, const Matrix& storage);
+
+    String GetMethod() const { return method_; }
+    int GetFillMethod() const { return fillMethod_; }
+    int GetFillMethod2() const { return fillMethod2_; }
+    float GetInteraction() const { return interaction_; }
+    float GetInteraction2() const { return interaction2_; }
+    int GetUseNestedPrecon() const { return useNestedPrecon_; }
+    String GetTestMethod() const { return testMethod_; }
+    String GetTestFileName() const { return testFileName_; }
+    String GetSparsity() const { return sparsity_; }
+    String GetSparsity2() const { return sparsity2_; }
+    float GetDeltaOmega() const { return deltaOmega_; }
+    float GetStartOmega() const { return startOmega_; }
+    float GetMinDensity() const { return minDensity_; }
+    float GetMaxDensity() const { return maxDensity_; }
+    // MachineMem in bytes as a 64-bit integer: 0 for a negative or undefined
+    // value, the largest 64-bit value for a larger one.
+    std::int64_t MachineMemBytes() const;
+
+    // The SIMULATION CONTROL SETTINGS block, into the run's output file.
+    void Print() const;
+
+    // 1 when a rows x columns matrix of complex pairs of floats (8 bytes an
+    // element) is smaller than memory bytes.
+    static int FitsInCore(std::int64_t rows, std::int64_t columns, std::int64_t memory);
+
+private:
+    // The settings of one system type.
+    struct Group {
+        const char* prefix;  // key prefix: "Full", "Sparse" or "Sparse2"
+        String precon;
+        String storage;
+        String solver;
+        String errorParm;
+        float tolerance;
+        int printControl;
+        int usePrevSol;
+    };
+
+    // Reads key and value words up to END.
+    void ReadFile(std::FILE* file);
+    // Stores value into the setting called key; false for an unknown key.
+    bool StoreValue(const String& key, const String& value);
+    // The configuration errors of the settings read.
+    void CheckSettings();
+    // The group of a system type; null for another type.
+    Group* FindGroup(const String& systemType);
+    // 1 when the group's storage suits its solver; otherwise a configuration
+    // error naming both keys.
+    int CheckGroupCombination(const Group& group);
+    std::unique_ptr<Matrix> CreateStorage(const Group& group, const String& matrixName, int rows,
+                                          std::int64_t elementCount, int tag);
+    std::unique_ptr<Solver> CreateSolver(const Group& group, const String& matrixName, int rows,
+                                         std::int64_t elementCount);
+    void PrintSparseSettings(std::FILE* out) const;
+    void PrintNestedSettings(std::FILE* out) const;
+    void PrintOmegaAndTestSettings(std::FILE* out) const;
+
+    String method_;
+    Group full_;
+    Group sparse_;
+    Group sparse2_;
+    String testFileName_;
+    String testMethod_;
+    String sparsity_;
+    String sparsity2_;
+    int fillMethod_;
+    int fillMethod2_;
+    int useNestedPrecon_;
+    int iterations_;
+    int omegaControl_;
+    int stabIterations_;
+    float startOmega_;
+    float deltaOmega_;
+    float machineMem_;
+    float reservedMem_;
+    float interaction_;
+    float interaction2_;
+    float fullElemTolerance_;
+    float degredation_;
+    float minDensity_;
+    float maxDensity_;
+};
+
+}  // namespace orvo

@@ -1,0 +1,123 @@
+#include "TransformStructure.h"
+
+#include <cmath>
+
+#include "RotationMatrix.h"
+#include "RunOutput.h"
+#include "Vector3.h"
+
+namespace orvo {
+
+namespace {
+
+constexpr int kInitialCapacity = 50;
+constexpr float kTwoPi = 6.2831855f;
+
+}  // namespace
+
+TransformStructure::TransformStructure()
+    : items_(kInitialCapacity), itemCount_(0), cellSize_(0), symmetryCode_(kNoSymmetry) {}
+
+// The item list deletes every item, from the last slot down.
+TransformStructure::~TransformStructure() = default;
+
+Transformable* TransformStructure::Item(int i) const { return items_[i]; }
+
+void TransformStructure::AddItem(Transformable* item) {
+    Slot(++itemCount_) = item;
+    DropSymmetry();
+}
+
+void TransformStructure::DropSymmetry() {
+    symmetryCode_ = kNoSymmetry;
+    cellSize_ = itemCount_;
+}
+
+void TransformStructure::Reflect(int x, int y, int z, int tagIncrement) {
+    cellSize_ = itemCount_;
+    int increment = tagIncrement;
+    if (z != 0) {
+        ReflectInPlane(Vector3(0.0f, 0.0f, 1.0f), increment);
+        symmetryCode_ = kPlaneSymmetryWithZ;
+    }
+    if (y != 0) {
+        ReflectInPlane(Vector3(0.0f, 1.0f, 0.0f), increment);
+        symmetryCode_ = z != 0 ? kPlaneSymmetryWithZ : kPlaneSymmetry;
+    }
+    if (x != 0) {
+        ReflectInPlane(Vector3(1.0f, 0.0f, 0.0f), increment);
+        symmetryCode_ = z != 0 ? kPlaneSymmetryWithZ : kPlaneSymmetry;
+    }
+    std::fprintf(OutputFile(),
+                 "     STRUCTURE REFLECTED ALONG THE AXES %1c %1c %1c.  TAGS INCREMENTED BY %4d \n",
+                 x != 0 ? 'X' : ' ', y != 0 ? 'Y' : ' ', z != 0 ? 'Z' : ' ', tagIncrement);
+}
+
+void TransformStructure::ReflectInPlane(const Vector3& normal, int& tagIncrement) {
+    const int count = itemCount_;
+    for (int i = 1; i <= count; ++i) {
+        // The slot owns the copy before it is moved, so a refused reflection
+        // leaks nothing.
+        Transformable*& copy = Slot(count + i);
+        copy = Item(i)->Clone();
+        copy->Reflect(normal, tagIncrement);
+    }
+    itemCount_ = 2 * count;
+    tagIncrement *= 2;
+}
+
+void TransformStructure::Rotate(int copies, int tagIncrement) {
+    cellSize_ = itemCount_;
+    symmetryCode_ = kRotationalSymmetry;
+    if (itemCount_ > 0 && copies > 1) {
+        const int count = itemCount_;
+        const float step = kTwoPi / static_cast<float>(copies);
+        // Each generation is made from the previous one.
+        for (int i = count + 1; i <= copies * count; ++i) {
+            Transformable*& copy = Slot(i);
+            copy = Item(i - count)->Clone();
+            copy->Rotate(step, tagIncrement);
+        }
+        itemCount_ = copies * count;
+    }
+    std::fprintf(OutputFile(),
+                 "     STRUCTURE ROTATED ABOUT Z-AXIS %2d TIMES.  LABELS INCREMENTED BY %4d \n",
+                 copies, tagIncrement);
+}
+
+void TransformStructure::Scale(float factor) {
+    for (int i = 1; i <= itemCount_; ++i) Item(i)->Scale(factor);
+    std::fprintf(OutputFile(), "     STRUCTURE SCALED BY FACTOR %9.5f \n", factor);
+}
+
+void TransformStructure::Move(float rotationX, float rotationY, float rotationZ,
+                              const Vector3& translation, int copies, int tagIncrement,
+                              int firstItem) {
+    const RotationMatrix rotation(rotationX, rotationY, rotationZ);
+    // A rotation about X or Y keeps no symmetry over ground (see Connect).
+    if (std::fabs(rotationX) + std::fabs(rotationY) > 1e-10f) symmetryCode_ *= 3;
+    if (itemCount_ > 0) {
+        if (firstItem < 1) firstItem = 1;
+        const int passes = copies > 0 ? copies : 1;
+        int write = copies > 0 ? itemCount_ : firstItem - 1;
+        int passFirst = firstItem;
+        for (int pass = 1; pass <= passes; ++pass) {
+            const int passLast = itemCount_;
+            for (int walked = passFirst; walked <= passLast; ++walked) {
+                ++write;
+                if (copies > 0) Slot(write) = Item(walked)->Clone();
+                Item(write)->Transform(rotation, translation, tagIncrement);
+            }
+            passFirst = passLast + 1;
+            itemCount_ = write;
+        }
+    }
+    if (copies > 0 || firstItem != 1) DropSymmetry();
+    std::fprintf(OutputFile(),
+                 "     THE STRUCTURE HAS BEEN MOVED, MOVE DATA CARD IS - \n"
+                 "     %3d%5d%10.5f%10.5f%10.5f%10.5f%10.5f%10.5f%10d \n",
+                 tagIncrement, copies, rotationX, rotationY, rotationZ, translation.x,
+                 translation.y, translation.z, firstItem);
+}
+
+}  // namespace orvo

@@ -1,0 +1,245 @@
+#include "Wire.h"
+
+#include <cmath>
+#include <utility>
+
+#include "CardLabel.h"
+#include "NECSeg.h"
+#include "ReportError.h"
+#include "SegStructure.h"
+
+namespace orvo {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kTwoPi = 6.2831855f;
+
+}  // namespace
+
+Wire::Wire(SegStructure* structure, FieldStore* store, int wireNumber, int tag, int segmentCount)
+    : structure_(structure),
+      store_(store),
+      wireNumber_(wireNumber),
+      tag_(tag),
+      segmentCount_(segmentCount) {}
+
+void Wire::ReportCardError(const char* context, const std::string& card,
+                           const char* message) const {
+    ReportError(context, "%s%s", message, OnCard(card).c_str());
+}
+
+bool Wire::CreateSegment(const Vector3& end1, const Vector3& end2, float radius,
+                         const char* context, const std::string& card) {
+    const float length = end1.Distance(end2);
+    // A non-finite length comes from non-finite coordinates (a taper of a
+    // zero-length wire divides by its length).
+    if (!(length > 0.0f) || !std::isfinite(length)) {
+        ReportCardError(context, card, "Segment of zero length detected");
+        return false;
+    }
+    structure_->AddSegment(new NECSeg(store_, end1, end2, radius, tag_));
+    return true;
+}
+
+int Wire::LastSegmentNumber() const { return structure_->SegmentCount(); }
+
+int Wire::FirstSegmentNumber() const { return LastSegmentNumber() - segmentCount_ + 1; }
+
+StraightWire::StraightWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag,
+                           int segmentCount, float x1, float y1, float z1, float x2, float y2,
+                           float z2, float firstRadius, float radiusRatio, float lengthRatio,
+                           float firstSegmentRadius, float lastSegmentRadius)
+    : Wire(structure, store, wireNumber, tag, segmentCount),
+      end1_(x1, y1, z1),
+      end2_(x2, y2, z2),
+      firstRadius_(firstRadius),
+      lengthRatio_(lengthRatio),
+      radiusRatio_(radiusRatio),
+      firstSegmentRadius_(firstSegmentRadius),
+      lastSegmentRadius_(lastSegmentRadius) {}
+
+bool StraightWire::IsTapered() const {
+    return lengthRatio_ != 1.0f || radiusRatio_ != 1.0f ||
+           firstSegmentRadius_ != lastSegmentRadius_;
+}
+
+bool StraightWire::Generate(const std::string& card) {
+    if (segmentCount_ < 1) {
+        structure_->DropSymmetry();
+        return true;
+    }
+    if (std::fabs(lengthRatio_ - 1.0f) < 1e-6f) lengthRatio_ = 1.0f;
+    // One segment cannot take a length or radius taper (the radius ratio of
+    // the GC card is the (n - 1)-th root of the end radii's ratio).
+    if (segmentCount_ == 1 && IsTapered()) {
+        ReportCardError("Wire", card, "A tapered wire must have more than one segment");
+        return false;
+    }
+    const Vector3 span = end2_ - end1_;
+    Vector3 step = span / static_cast<float>(segmentCount_);
+    if (lengthRatio_ != 1.0f) {
+        // Lengths L (1 - r) / (1 - r^n) r^(k - 1) add up to the wire length L.
+        const float length = span.Length();
+        const float firstLength =
+            length * (1.0f - lengthRatio_) /
+            (1.0f - std::pow(lengthRatio_, static_cast<float>(segmentCount_)));
+        step = span / length * firstLength;
+    }
+    Vector3 start = end1_;
+    float radius = firstRadius_;
+    for (int k = 1; k < segmentCount_; ++k) {
+        const Vector3 end = start + step;
+        if (!CreateSegment(start, end, radius, "Wire", card)) return false;
+        start = end;
+        step *= lengthRatio_;
+        radius *= radiusRatio_;
+    }
+    return CreateSegment(start, end2_, radius, "Wire", card);
+}
+
+void StraightWire::Print(std::FILE* out) const {
+    std::fprintf(out, "%5i%11.5f%11.5f%11.5f %11.5f%11.5f%11.5f%11.5f  %5i    %5i %5i   %5i \n",
+                 wireNumber_, end1_.x, end1_.y, end1_.z, end2_.x, end2_.y, end2_.z, firstRadius_,
+                 segmentCount_, FirstSegmentNumber(), LastSegmentNumber(), tag_);
+    if (lengthRatio_ == 1.0f && radiusRatio_ == 1.0f) return;
+    std::fprintf(out,
+                 "        ABOVE WIRE IS TAPERED.  SEG. LENGTH RATIO = %9.5f \n"
+                 "                                RADIUS FROM %8.5f TO %8.5f\n",
+                 lengthRatio_, firstSegmentRadius_, lastSegmentRadius_);
+}
+
+ArcWire::ArcWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag,
+                 int segmentCount, float arcRadius, float firstAngle, float secondAngle,
+                 float wireRadius)
+    : Wire(structure, store, wireNumber, tag, segmentCount),
+      firstAngle_(firstAngle),
+      secondAngle_(secondAngle),
+      arcRadius_(arcRadius),
+      wireRadius_(wireRadius) {}
+
+bool ArcWire::Generate(const std::string& card) {
+    if (segmentCount_ < 1) {
+        ReportWarning("Arc", "Specified with 0 segments, the structure was ignored");
+        return true;
+    }
+    // In double: 360.00001 is no float (it rounds to 360).
+    if (std::fabs(static_cast<double>(secondAngle_) - firstAngle_) >= 360.00001) {
+        ReportCardError("Arc", card, "Arc angle exceeds 360 degrees");
+        return false;
+    }
+    // Angles in double with the exact degree factor, so that a full circle
+    // ends where it started.
+    const double first = firstAngle_ * kPi / 180.0;
+    const double step =
+        (static_cast<double>(secondAngle_) - firstAngle_) / segmentCount_ * kPi / 180.0;
+    auto pointAt = [this](double angle) {
+        return Vector3(static_cast<float>(arcRadius_ * std::cos(angle)), 0.0f,
+                       static_cast<float>(arcRadius_ * std::sin(angle)));
+    };
+    Vector3 start = pointAt(first);
+    for (int k = 1; k <= segmentCount_; ++k) {
+        const Vector3 end = pointAt(first + k * step);
+        if (!CreateSegment(start, end, wireRadius_, "Arc", card)) return false;
+        start = end;
+    }
+    return true;
+}
+
+void ArcWire::Print(std::FILE* out) const {
+    std::fprintf(
+        out,
+        "%5i  ARC RADIUS = %8.5f  FROM %7.3f TO %7.3f DEGREES           %11.5f  %5i    %5i "
+        "%5i   %5i \n",
+        wireNumber_, arcRadius_, firstAngle_, secondAngle_, wireRadius_, segmentCount_,
+        FirstSegmentNumber(), LastSegmentNumber(), tag_);
+}
+
+HelixWire::HelixWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag,
+                     int segmentCount, float spacing, float totalLength, float a1, float b1,
+                     float a2, float b2, float wireRadius)
+    : Wire(structure, store, wireNumber, tag, segmentCount),
+      spacing_(spacing),
+      totalLength_(totalLength),
+      a1_(a1),
+      b1_(b1),
+      a2_(a2),
+      b2_(b2),
+      wireRadius_(wireRadius),
+      coneAngle_(0.0f),
+      pitchAngle_(0.0f),
+      lengthPerTurn_(0.0f) {}
+
+Vector3 HelixWire::PointAt(float z) const {
+    const float angle = kTwoPi * z / spacing_;
+    if (IsSpiral()) {
+        const float fraction = z / std::fabs(totalLength_);
+        return Vector3(std::cos(angle) * (a1_ + (a2_ - a1_) * fraction),
+                       std::sin(angle) * (b1_ + (b2_ - b1_) * fraction), z);
+    }
+    return Vector3(a1_ * std::cos(angle), b1_ * std::sin(angle), z);
+}
+
+void HelixWire::ComputeTurnGeometry() {
+    const float height = std::fabs(totalLength_);
+    if (IsSpiral()) {
+        coneAngle_ = std::atan(a2_ / (height + height * a1_ / (a2_ - a1_)));
+        return;
+    }
+    // The circumference of the (elliptic) turn by Ramanujan's approximation,
+    // exact for a circle: 2 pi A1.
+    const double a = std::fabs(a1_);
+    const double b = std::fabs(b1_);
+    const double perimeter = kPi * (3.0 * (a + b) - std::sqrt((3.0 * a + b) * (a + 3.0 * b)));
+    pitchAngle_ = static_cast<float>(std::atan(spacing_ / perimeter) * 180.0 / kPi);
+    lengthPerTurn_ = static_cast<float>(std::sqrt(perimeter * perimeter + spacing_ * spacing_));
+}
+
+bool HelixWire::Generate(const std::string& card) {
+    if (spacing_ == 0.0f || !std::isfinite(spacing_)) {
+        ReportCardError("Helix", card, "Helix spacing between turns must not be zero");
+        return false;
+    }
+    if (totalLength_ == 0.0f || !std::isfinite(totalLength_)) {
+        ReportCardError("Helix", card, "Helix total axial length must not be zero");
+        return false;
+    }
+    if (IsSpiral()) {
+        if (b2_ == 0.0f) b2_ = a2_;
+    } else if (b1_ == 0.0f) {
+        b1_ = a1_;
+    }
+    ComputeTurnGeometry();
+    if (segmentCount_ < 1) return true;
+    const float step = std::fabs(totalLength_) / static_cast<float>(segmentCount_);
+    for (int k = 1; k <= segmentCount_; ++k) {
+        Vector3 start = PointAt(static_cast<float>(k - 1) * step);
+        Vector3 end = PointAt(static_cast<float>(k) * step);
+        // A negative length turns the helix the other way.
+        if (totalLength_ < 0.0f) {
+            std::swap(start.x, start.y);
+            std::swap(end.x, end.y);
+        }
+        if (!CreateSegment(start, end, wireRadius_, "Arc", card)) return false;
+    }
+    return true;
+}
+
+void HelixWire::Print(std::FILE* out) const {
+    std::fprintf(out,
+                 "    HELIX STRUCTURE-   AXIAL SPACING BETWEEN TURNS = %7.3f TOTAL AXIAL LENGTH = "
+                 "%7.3f \n%5i  RADIUS OF HELIX =  %8.3f  %8.3f  %8.3f  %8.3f       %11.5f  %5i    "
+                 "%5i %5i   %5i \n",
+                 spacing_, totalLength_, wireNumber_, a1_, b1_, a2_, b2_, wireRadius_,
+                 segmentCount_, FirstSegmentNumber(), LastSegmentNumber(), tag_);
+    if (IsSpiral()) {
+        // The line ends here, so that the next row of the wire table starts on
+        // a line of its own.
+        std::fprintf(out, "    THE CONE ANGLE OF THE SPIRAL IS %10.4f\n", coneAngle_);
+    } else {
+        std::fprintf(out, "    THE PITCH ANGLE IS %9.4f \n    THE LENGTH OF WIRE/TURN IS %9.4f \n",
+                     pitchAngle_, lengthPerTurn_);
+    }
+}
+
+}  // namespace orvo

@@ -1,0 +1,133 @@
+#pragma once
+// The wire generators of the GW (with GC), GA and GH cards: each cuts one
+// wire into segments, appends them to the structure and prints its row of the
+// STRUCTURE SPECIFICATION wire table. A generator lives for one card; the
+// segments belong to the structure. Lengths in metres, angles in degrees.
+//
+// Generate reports degenerate input (a segment of zero or non-finite length,
+// a helix without turn spacing or length, a tapered wire of one segment) as a
+// fatal error whose message names the card given to it, and returns false.
+
+#include <cstdio>
+#include <string>
+
+#include "Vector3.h"
+
+namespace orvo {
+
+class FieldStore;
+class NECSeg;
+class SegStructure;
+
+class Wire {
+public:
+    virtual ~Wire() = default;
+
+    Wire(const Wire&) = delete;
+    Wire& operator=(const Wire&) = delete;
+
+    // Cuts the wire and appends its segments to the structure; card names the
+    // card for error messages (for example "NO. 2 GW"), empty for none.
+    // False after a fatal error.
+    virtual bool Generate(const std::string& card) = 0;
+    // The wire's row of the wire table, into out (after Generate).
+    virtual void Print(std::FILE* out) const = 0;
+
+protected:
+    // structure receives the segments; store is the field pool every segment
+    // lends from (not owned); wireNumber counts the wire cards of the
+    // structure from 1; segmentCount is the card's number of segments.
+    Wire(SegStructure* structure, FieldStore* store, int wireNumber, int tag, int segmentCount);
+
+    // A new segment of the structure from end1 to end2; a zero or non-finite
+    // length is a fatal error with context ("Wire" or "Arc"). False after it.
+    bool CreateSegment(const Vector3& end1, const Vector3& end2, float radius, const char* context,
+                       const std::string& card);
+    // A fatal error of this generator: message, then the card.
+    void ReportCardError(const char* context, const std::string& card, const char* message) const;
+    // The numbers of the first and last segment made, from the structure's
+    // count after generation.
+    int FirstSegmentNumber() const;
+    int LastSegmentNumber() const;
+
+    SegStructure* structure_;
+    FieldStore* store_;
+    int wireNumber_;
+    int tag_;
+    int segmentCount_;
+};
+
+// GW (and GC): a straight wire from end 1 to end 2, optionally tapered: each
+// segment lengthRatio times the one before, each radius radiusRatio times the
+// one before.
+class StraightWire : public Wire {
+public:
+    StraightWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag,
+                 int segmentCount, float x1, float y1, float z1, float x2, float y2, float z2,
+                 float firstRadius, float radiusRatio, float lengthRatio, float firstSegmentRadius,
+                 float lastSegmentRadius);
+
+    bool Generate(const std::string& card) override;
+    void Print(std::FILE* out) const override;
+
+private:
+    bool IsTapered() const;
+
+    Vector3 end1_;
+    Vector3 end2_;
+    float firstRadius_;
+    float lengthRatio_;
+    float radiusRatio_;
+    float firstSegmentRadius_;
+    float lastSegmentRadius_;
+};
+
+// GA: a circular arc of arcRadius about the origin in the XZ plane, from
+// firstAngle to secondAngle (degrees from the x axis towards z).
+class ArcWire : public Wire {
+public:
+    ArcWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag, int segmentCount,
+            float arcRadius, float firstAngle, float secondAngle, float wireRadius);
+
+    bool Generate(const std::string& card) override;
+    void Print(std::FILE* out) const override;
+
+private:
+    float firstAngle_;
+    float secondAngle_;
+    float arcRadius_;
+    float wireRadius_;
+};
+
+// GH: a helix or spiral along z from z = 0: turn spacing S, total axial
+// length H (negative: the other sense), radii A1, B1 (x and y at z = 0) and
+// A2, B2 (at the far end). A1 = A2 makes a helix, elliptic when B1 differs.
+class HelixWire : public Wire {
+public:
+    HelixWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag, int segmentCount,
+              float spacing, float totalLength, float a1, float b1, float a2, float b2,
+              float wireRadius);
+
+    bool Generate(const std::string& card) override;
+    void Print(std::FILE* out) const override;
+
+private:
+    bool IsSpiral() const { return a1_ != a2_; }
+    // The point of the wire at height z (0 <= z <= |H|).
+    Vector3 PointAt(float z) const;
+    // Cone angle (spiral) or pitch angle and wire length per turn (helix).
+    void ComputeTurnGeometry();
+
+    float spacing_;
+    float totalLength_;
+    float a1_;
+    float b1_;
+    float a2_;
+    float b2_;
+    float wireRadius_;
+    float coneAngle_;
+    float pitchAngle_;
+    float lengthPerTurn_;
+};
+
+}  // namespace orvo

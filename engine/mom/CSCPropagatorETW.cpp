@@ -1,0 +1,192 @@
+#include "CSCPropagatorETW.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "Constants.h"
+#include "ElecField.h"
+#include "NECSeg.h"
+#include "NECSegST.h"
+#include "RunOutput.h"
+
+namespace orvo {
+
+namespace {
+
+// The wave number in wavelength units, 2 pi.
+constexpr float kWaveNumber = 6.2831855f;
+// Distances below this count as zero (wavelengths).
+constexpr float kZeroDistance = 1e-10f;
+// |u . u'| from which two segments run on in one line.
+constexpr float kCollinear = 0.999999f;
+// The relative radius step up to which two radii count as equal.
+constexpr float kSameRadius = 1e-6f;
+// ux^2 + uy^2 above this is a segment that is not vertical.
+constexpr float kNotVertical = 1e-8f;
+
+// e^{-j x}.
+Complex ExpMinusJ(float x) { return Complex(std::cos(x), -std::sin(x)); }
+
+}  // namespace
+
+// ---- end classes ---------------------------------------------------------------
+
+int CSCPropagatorETW::ClassifyEnd(const NECSeg& segment, int end, int connection) const {
+    const int number = segment.GetNumber();
+    if (connection == 0) return kFree;
+    const Vector3& direction = segment.GetDirection();
+    if (connection == number) {
+        // An end on a ground or surface continues into the image only for a
+        // vertical segment.
+        const float horizontal = direction.x * direction.x + direction.y * direction.y;
+        return horizontal > kNotVertical ? kOther : kSmooth;
+    }
+    const SegmentConnections& connections = *structure_->GetConnections();
+    const int neighbour = std::abs(connection);
+    // A like end (c < 0) must name the segment back at the same end with -i,
+    // an opposite end (c > 0) at the other end with +i.
+    const bool neighbourEnd1 = (connection < 0) == (end == 1);
+    const int expected = connection < 0 ? -number : number;
+    const int back = neighbourEnd1 ? connections.End1(neighbour) : connections.End2(neighbour);
+    if (back != expected) return kOther;
+    const NECSeg& other = *structure_->GetSegment(neighbour);
+    if (std::fabs(direction.Dot(other.GetDirection())) < kCollinear) return kOther;
+    // The relative radius step in magnitude: a thinner neighbour is as much a
+    // step as a thicker one.
+    if (std::fabs(other.GetRadius() / segment.GetRadius() - 1.0f) > kSameRadius) return kOther;
+    return kSmooth;
+}
+
+void CSCPropagatorETW::ClassifyEnds(const NECSeg& segment) {
+    const SegmentConnections& connections = *structure_->GetConnections();
+    const int number = segment.GetNumber();
+    lastSegment_ = number;
+    lastEnd1Connection_ = connections.End1(number);
+    lastEnd2Connection_ = connections.End2(number);
+    end1Class_ = ClassifyEnd(segment, 1, lastEnd1Connection_);
+    end2Class_ = ClassifyEnd(segment, 2, lastEnd2Connection_);
+}
+
+// ---- end terms -----------------------------------------------------------------
+
+void CSCPropagatorETW::ExtendedEndTerms(float z, float rh, float a, int swapped, Complex& g1,
+                                        Complex& g1p, Complex& g2, Complex& g2p, Complex& g3,
+                                        Complex& gzp) {
+    const float r2 = z * z + rh * rh;
+    const float r = std::sqrt(r2);
+    const float r4 = r2 * r2;
+    const float rk = kWaveNumber * r;
+    const float rk2 = rk * rk;
+    const float rh2 = rh * rh;
+    const float a2 = a * a;
+    const float t1 = 0.25f * a2 * rh2 / r4;
+    const float t2 = 0.5f * a2 / r2;
+    const Complex c1(1.0f, rk);
+    const Complex c2 = c1 * 3.0f - rk2;
+    const Complex c3 = Complex(6.0f, rk) * rk2 - c1 * 15.0f;
+    Complex gz = ExpMinusJ(rk) / r;
+    g2 = gz * (c2 * t1 + 1.0f);
+    g1 = g2 - c1 * gz * t2;
+    gz = gz / r2;
+    g2p = gz * (c3 * t1 - c1);
+    gzp = c2 * gz * t2;
+    g3 = g2p + gzp;
+    g1p = g3 * z;
+    if (swapped == 1) {
+        const float t = a / 2.0f;
+        g2 = -(c1 * gz * t);
+        g2p = gz * c2 * (t / r2);
+        g3 = g2p * rh2 - gz * c1 * a;
+        g2p = g2p * z;
+        gzp = -(c1 * gz * z);
+        return;
+    }
+    g3 = (g3 + gzp) * rh;
+    gzp = -(c1 * gz * z);
+    if (rh < kZeroDistance) {
+        g2 = Complex();
+        g2p = Complex();
+    } else {
+        g2 = g2 / rh;
+        g2p = g2p * (z / rh);
+    }
+}
+
+CSCPropagatorETW::EndTerms6 CSCPropagatorETW::TermsOfEnd(int endClass, float z, float rho, float rh,
+                                                         float b, int swapped) {
+    EndTerms6 terms;
+    if (endClass != kOther) {
+        ExtendedEndTerms(z, rh, b, swapped, terms.gz, terms.gzp, terms.gr, terms.grp, terms.grk,
+                         terms.gzz);
+        return terms;
+    }
+    Complex derivative;
+    EndTerms(kWaveNumber, z, rho, terms.gz, derivative);
+    terms.gzp = derivative * z;
+    // On the axis the radial terms vanish with rho (the field is axial there).
+    if (rho >= kZeroDistance) {
+        terms.gr = terms.gz / rho;
+        terms.grp = terms.gzp / rho;
+    }
+    terms.grk = derivative * rho;
+    return terms;
+}
+
+// ---- field ---------------------------------------------------------------------
+
+ElecField* CSCPropagatorETW::ExactField(NECSeg& segment, float rho, float z, int self) {
+    SetSelfTerm(self);
+    ElecFieldCSC* field = LendElecField();
+    const SegmentConnections& connections = *structure_->GetConnections();
+    const int number = segment.GetNumber();
+    if (number != lastSegment_ || connections.End1(number) != lastEnd1Connection_ ||
+        connections.End2(number) != lastEnd2Connection_) {
+        ClassifyEnds(segment);
+    }
+    const float radius = segment.GetRadius();
+    const int swapped = radius > rho ? 1 : 0;
+    const float rh = swapped == 1 ? radius : rho;
+    const float b = swapped == 1 ? rho : radius;
+    const float length = segment.GetLength();
+    const float z2 = 0.5f * length - z;
+    const float z1 = -(z + 0.5f * length);
+    // With both radii zero the point lies on the current filament; on the
+    // axis, the thin-wire terms of an end are infinite at the end itself.
+    const bool onFilament = rh < kZeroDistance && std::fabs(z) <= 0.5f * length;
+    const bool onThinEnd =
+        rho < kZeroDistance && ((end1Class_ == kOther && std::fabs(z1) < kZeroDistance) ||
+                                (end2Class_ == kOther && std::fabs(z2) < kZeroDistance));
+    if (onFilament || onThinEnd) {
+        ReportSingularPoint(segment);
+        return field;
+    }
+    const float k = kWaveNumber;
+    const Complex con = J_ETA_OVER_8PI2;
+    const float shk = length * 0.5f * kWaveNumber;
+    const HalfPhase& half = HalfPhaseOf(length);
+    const float ss = half.sine;
+    const float cs = half.cosine;
+    const EndTerms6 e1 = TermsOfEnd(end1Class_, z1, rho, rh, b, swapped);
+    const EndTerms6 e2 = TermsOfEnd(end2Class_, z2, rho, rh, b, swapped);
+    const Complex ezs = con * ((e2.gz - e1.gz) * (cs * k) - (e2.gzp + e1.gzp) * ss);
+    const Complex ezc = -(con * ((e2.gz + e1.gz) * (ss * k) + (e2.gzp - e1.gzp) * cs));
+    const Complex ers = -(con * ((e2.grp * z2 + e1.grp * z1 + e2.gr + e1.gr) * ss -
+                                 (e2.gr * z2 - e1.gr * z1) * (cs * k)));
+    const Complex erc = -(con * ((e2.grp * z2 - e1.grp * z1 + e2.gr - e1.gr) * cs +
+                                 (e2.gr * z2 + e1.gr * z1) * (ss * k)));
+    const Complex erk = con * (e2.grk - e1.grk);
+    const Complex integral = ElectricIntegral(shk, k * z, k * rh, self);
+    // (B k)^2 / 4: the radius correction of the constant part.
+    const float bk2 = b * k * b * k / 4.0f;
+    const Complex ezk = -(con * (e2.gzp - e1.gzp + Conj(integral) * (k * k * (1.0f - bk2)) -
+                                 (e2.gzz - e1.gzz) * bk2));
+    field->SetLocalComponents(ezc, ezs, ezk, erc, ers, erk);
+    return field;
+}
+
+void CSCPropagatorETW::PrintKernel() const {
+    CSCPropagatorTW::PrintKernel();
+    std::fprintf(OutputFile(), "\n                   THE EXTENDED THIN WIRE KERNEL WILL BE USED\n");
+}
+
+}  // namespace orvo

@@ -1,0 +1,68 @@
+#pragma once
+// The thin-wire kernel, the default kernel of the wire model (EK -1). Below
+// the approximation distance it computes the exact field of a current
+// filament on the segment axis seen at distance rho: closed forms for the sine
+// and cosine parts, Romberg integration for the constant part, with the
+// static singularity of the self term integrated analytically. It also gives
+// the magnetic field of the three parts. Conventions as Propagator.h.
+
+#include "ArrayComplex.h"
+#include "Propagator.h"
+#include "RombergIntegrate.h"
+
+namespace orvo {
+
+class CSCPropagatorTW : public CSCPropagatorHD, public Integrand {
+public:
+    // store lends every result; borrowed.
+    explicit CSCPropagatorTW(FieldStore* store) : CSCPropagatorHD(store) {}
+
+    // The thin-wire field of the parts per unit coefficient, local components.
+    // A point on the segment's own filament (rho below 1e-10, |z| at most
+    // half the length) has no finite field: a fatal error naming the segment.
+    ElecField* ExactField(NECSeg& segment, float rho, float z, int self) override;
+    // The azimuthal magnetic field of the parts per unit coefficient, as the
+    // factors of a MagneticFieldCSC; 0 on the axis (rho below 1e-10).
+    MagneticField* HField(NECSeg& segment, float rho, float z) override;
+    // The approximation-distance line.
+    void PrintKernel() const override;
+
+    // The self-term completion: (2 (ln((sqrt(b^2 + s^2) + s) / b) + c), 2 d),
+    // the static 1/R part over the segment added to the doubled half-segment
+    // integral (c, d), for b = k rho and s = k L / 2.
+    virtual Complex SingularTerm(float b, float s, float c, float d) const;
+
+    // The integrand at t (k times the axial coordinate) into element 1.
+    void evaluate(float t, ArrayComplex& values) override;
+
+    // G = e^{-jkr} / r and D = (1/r) dG/dr = -(1 + jkr) G / r^2 for
+    // r = sqrt(a^2 + b^2): the terms of a segment end at axial offset a seen
+    // from distance b.
+    static void EndTerms(float k, float a, float b, Complex& g, Complex& d);
+
+protected:
+    // The integral over the segment (k s from -kL/2 to kL/2) of e^{-jR}/R,
+    // R = sqrt((ks - kz)^2 + kRho^2), for the observation offset kz; for the
+    // self term the half integral completed by SingularTerm. The static part
+    // of the self term is removed only while the self-term flag is set.
+    Complex ElectricIntegral(float halfPhase, float kz, float kRho, int self);
+
+private:
+    enum class IntegrandKind { kElectric, kMagnetic };
+
+    void SetIntegrand(IntegrandKind kind, float kz, float kRho);
+    // The near-axis forms of the magnetic field beyond the segment end.
+    static void NearAxisFactors(float rho, float z, float z1, float z2, float cdk, float sdk,
+                                Complex& sine, Complex& cosine);
+    // The full forms of the magnetic field.
+    static void FullFactors(float rho, float z1, float z2, float cdk, float sdk, Complex& sine,
+                            Complex& cosine);
+
+    IntegrandKind integrandKind_ = IntegrandKind::kElectric;
+    // k times the axial offset of the observation point.
+    float kz_ = 0.0f;
+    // (k rho)^2 of the observation point.
+    float kRhoSquared_ = 0.0f;
+};
+
+}  // namespace orvo

@@ -1,0 +1,106 @@
+#include "Current.h"
+
+#include <cmath>
+
+#include "ArrayComplex.h"
+#include "ArrayFloat.h"
+#include "BasisTerm.h"
+#include "ReportError.h"
+
+namespace orvo {
+
+namespace {
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
+}  // namespace
+
+void Current::Error(const char* message) const {
+    std::printf("Current Error - %s \n", message);
+    std::fflush(stdout);
+    // The run ends with exit code 1, as after every fatal error.
+    throw FatalError("Current", message);
+}
+
+Complex CurrentCSC::CentreValue() const { return a_ + c_; }
+
+Complex CurrentCSC::Charge(float frequency) const {
+    // j x (1e-6 / f) x B.
+    const float scale = 1e-6f / frequency;
+    return Complex(-b_.im * scale, b_.re * scale);
+}
+
+Complex CurrentCSC::Value(float s) const {
+    const float phase = kTwoPi * s;
+    return a_ + b_ * std::sin(phase) + c_ * std::cos(phase);
+}
+
+void CurrentCSC::AddRealTerm(const BasisTermCSC& term, float x) {
+    a_.re += x * term.a;
+    b_.re += x * term.b;
+    c_.re += x * term.c;
+}
+
+void CurrentCSC::AddTerm(const BasisTermCSC& term, const Complex& factor) {
+    a_ += factor * term.a;
+    b_ += factor * term.b;
+    c_ += factor * term.c;
+}
+
+void CurrentCSC::Print(std::FILE* file) const {
+    std::fprintf(file, "A = (%f, %f)\n", a_.re, a_.im);
+    std::fprintf(file, "B = (%f, %f)\n", b_.re, b_.im);
+    std::fprintf(file, "C = (%f, %f)\n\n", c_.re, c_.im);
+}
+
+Complex CurrentCSC::PartValue(int part, float s) const {
+    switch (part) {
+        case 1:
+            return a_;
+        case 2:
+            return b_ * std::sin(kTwoPi * s);
+        case 3:
+            return c_ * std::cos(kTwoPi * s);
+        default:
+            Error("Evaluating invalid current value");
+            return Complex();
+    }
+}
+
+float CurrentCSC::PartMoment(int part, float x) const {
+    switch (part) {
+        case 1:
+            return 1.0f;
+        case 2:
+            return 0.0f;
+        case 3:
+            return std::sin(kPi * x) / (kPi * x);
+        default:
+            Error("Current moment requested for illegal basis function\n");
+            return 0.0f;
+    }
+}
+
+void CurrentCSC::PartValues(float s, ArrayComplex& values) const {
+    const float phase = kTwoPi * s;
+    values[1] = a_;
+    values[2] = b_ * std::sin(phase);
+    values[3] = c_ * std::cos(phase);
+}
+
+void CurrentCSC::BasisValues(float s, ArrayFloat& values) const {
+    const float phase = kTwoPi * s;
+    values[1] = 1.0f;
+    values[2] = std::sin(phase);
+    values[3] = std::cos(phase);
+}
+
+float CurrentCSC::Slope(const BasisTermCSC& term, float s) const {
+    const float phase = kTwoPi * s;
+    return term.b * std::cos(phase) - term.c * std::sin(phase);
+}
+
+void CurrentCSC::Clear() { a_ = b_ = c_ = Complex(); }
+
+void CurrentCSC::SetUnitParts() { a_ = b_ = c_ = Complex(1.0f, 0.0f); }
+
+}  // namespace orvo

@@ -1,0 +1,138 @@
+#pragma once
+// The magnetic field that one radiator produces at one observation point,
+// split into the three parts of the constant + sine + cosine basis (1
+// constant, 2 sine, 3 cosine), so that it can be built per unit coefficient,
+// turned, reflected and summed before the actual current is applied. The
+// kernel fills the azimuthal strength of each part (the factors); the segment
+// turns them into vectors. Lengths in wavelengths.
+//
+// Fields are lent by the model's pool; the borrower hands one back with
+// Release and never deletes it.
+
+#include <cstdio>
+
+#include "Complex.h"
+#include "ComplexVector.h"
+#include "Vector3.h"
+
+namespace orvo {
+
+class Current;
+class ElecField;
+
+class MagneticField {
+public:
+    // Virtual, so that the pool can delete its fields through this class.
+    virtual ~MagneticField() = default;
+
+    // Prints "MagneticField Error - %s \n" with message on the standard output
+    // and ends the run with exit code 1 (through FatalError, context
+    // "MagneticField").
+    virtual void Error(const char* message) const;
+    // Factors and parts 0.
+    virtual void Clear() = 0;
+    // Part i = (d x E part i) / (120 pi): the field of a wave travelling in
+    // the unit direction d; the factors stay.
+    virtual void SetFromFarEField(ElecField& field, const Vector3& d) = 0;
+    // Part i = factor i times a x v.
+    virtual void SetCrossProduct(const Vector3& a, const Vector3& v) = 0;
+    // The x, y or z component of part 1..3, modifiable; another part is an
+    // Error.
+    virtual Complex& Component1(int part) = 0;
+    virtual Complex& Component2(int part) = 0;
+    virtual Complex& Component3(int part) = 0;
+    // ToLocalFrame (a1, a2), then FromLocalFrame (b1, b2).
+    virtual void ChangeFrame(const Vector3& a1, const Vector3& a2, const Vector3& b1,
+                             const Vector3& b2) = 0;
+    // Each part P becomes (P . a1, P . a2, 0).
+    virtual void ToLocalFrame(const Vector3& a1, const Vector3& a2) = 0;
+    // Each part P becomes P.x b1 + P.y b2.
+    virtual void FromLocalFrame(const Vector3& b1, const Vector3& b2) = 0;
+    // Copies the factors and the parts.
+    virtual void CopyFrom(const MagneticField& other) = 0;
+    // Adds the other field's parts; the factors stay.
+    virtual void Add(const MagneticField& other) = 0;
+    // Part i = factor i times (a, b, c).
+    virtual void ScaleComponents(const Complex& a, const Complex& b, const Complex& c) = 0;
+    // Parts and factors times f.
+    virtual void Multiply(const Complex& f) = 0;
+    // Part and factor of each basis part times the current's coefficient.
+    virtual void MultiplyByCurrent(const Current& current) = 0;
+    // Each part P becomes r1 P + (r2 - r1)(P . u) u; w is not read. The
+    // coefficients enter in the roles exchanged against the electric field's.
+    virtual void ApplyReflectionCoefficients(const Vector3& u, const Vector3& w, const Complex& r1,
+                                             const Complex& r2) = 0;
+    // One row of the near-field print-out (point and total components) into
+    // file.
+    virtual void PrintNearFieldRow(std::FILE* file) const = 0;
+
+    // The observation point (set for the print-out).
+    void SetPoint(float x, float y, float z) { point_ = Vector3(x, y, z); }
+    const Vector3& GetPoint() const { return point_; }
+    int GetKind() const { return partCount_; }
+
+    // The pool's mark: 1 free, 0 lent.
+    int FreeMark() const { return freeMark_; }
+    void MarkLent() { freeMark_ = 0; }
+    // Hands the field back to its pool.
+    void Release() { freeMark_ = 1; }
+
+protected:
+    explicit MagneticField(int partCount) : partCount_(partCount) {}
+
+private:
+    int partCount_;
+    Vector3 point_;
+    int freeMark_ = 1;
+};
+
+// The magnetic field of the constant + sine + cosine basis.
+class MagneticFieldCSC : public MagneticField {
+public:
+    // Factors and parts 0.
+    MagneticFieldCSC() : MagneticField(3) {}
+
+    void Clear() override;
+    void SetFromFarEField(ElecField& field, const Vector3& d) override;
+    void SetCrossProduct(const Vector3& a, const Vector3& v) override;
+    Complex& Component1(int part) override;
+    Complex& Component2(int part) override;
+    Complex& Component3(int part) override;
+    void ChangeFrame(const Vector3& a1, const Vector3& a2, const Vector3& b1,
+                     const Vector3& b2) override;
+    void ToLocalFrame(const Vector3& a1, const Vector3& a2) override;
+    void FromLocalFrame(const Vector3& b1, const Vector3& b2) override;
+    void CopyFrom(const MagneticField& other) override;
+    void Add(const MagneticField& other) override;
+    void ScaleComponents(const Complex& a, const Complex& b, const Complex& c) override;
+    void Multiply(const Complex& f) override;
+    void MultiplyByCurrent(const Current& current) override;
+    void ApplyReflectionCoefficients(const Vector3& u, const Vector3& w, const Complex& r1,
+                                     const Complex& r2) override;
+    void PrintNearFieldRow(std::FILE* file) const override;
+
+    // The azimuthal strengths per unit coefficient, in the order cosine, sine,
+    // constant.
+    void SetFactors(const Complex& cosine, const Complex& sine, const Complex& constant);
+    const Complex& SineFactor() const { return sineFactor_; }
+    const Complex& CosineFactor() const { return cosineFactor_; }
+    const Complex& ConstantFactor() const { return constantFactor_; }
+
+    // The sums of the x, y and z components of the three parts.
+    Complex TotalX() const;
+    Complex TotalY() const;
+    Complex TotalZ() const;
+
+private:
+    // Part 1..3; another part is an Error and gives a scratch vector.
+    ComplexVector& Part(int part);
+
+    Complex sineFactor_;
+    Complex cosineFactor_;
+    Complex constantFactor_;
+    ComplexVector constant_;
+    ComplexVector sine_;
+    ComplexVector cosine_;
+};
+
+}  // namespace orvo

@@ -1,0 +1,137 @@
+// The engine's command line: usage, banner, the configuration and output
+// files, and the exit codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "DriverTestSupport.h"
+
+namespace orvo {
+namespace {
+
+using test::EngineRun;
+using test::FixturePath;
+using test::HasLinesInOrder;
+using test::ReadFile;
+using test::RunEngine;
+using test::ScratchDirectory;
+
+// A scratch directory holding the dipole deck as deck.nec and a configuration
+// file as config.cfg.
+class CommandLine : public testing::Test {
+protected:
+    CommandLine() {
+        deckText_ = ReadFile(FixturePath("driver_dipole.nec"));
+        directory_.Write("deck.nec", deckText_);
+        directory_.Write("config.cfg", kConfiguration);
+    }
+
+    EngineRun Run(const std::string& arguments) { return RunEngine(directory_.Path(), arguments); }
+    bool Exists(const std::string& name) const {
+        return std::filesystem::exists(directory_.Path() / name);
+    }
+    std::string Text(const std::string& name) const { return ReadFile(directory_.Path() / name); }
+
+    static constexpr const char* kConfiguration = "Method FullMom\nEND\n";
+    ScratchDirectory directory_;
+    std::string deckText_;
+};
+
+const char* const kUsage = "Program use : orvo [-<sw> [-<sw>...]] input file [output file] ";
+const char* const kExample = "Example: orvo -cconfig.cfg dipole.nec dipole.out ";
+
+TEST_F(CommandLine, BadCommandLinesPrintTheUsageAndExit1) {
+    for (const char* arguments : {"", "-x deck.nec", "- deck.nec", "-c config.cfg"}) {
+        const EngineRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 1) << arguments;
+        EXPECT_TRUE(HasLinesInOrder(run.console, {kUsage, kExample})) << arguments;
+    }
+}
+
+TEST_F(CommandLine, DeckAloneReportsToTheConsole) {
+    const EngineRun run = Run("deck.nec");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(HasLinesInOrder(
+        run.console, {" Input file         : deck.nec ", " Output file        : screen ",
+                      " Configuration file : default ",
+                      "                                ORVANE NUMERICAL ELECTROMAGNETICS CODE  ",
+                      "Simulation Complete "}));
+}
+
+TEST_F(CommandLine, ConfigurationSwitchAttachedOrSeparate) {
+    for (const char* arguments : {"-cconfig.cfg deck.nec out.txt", "-c config.cfg deck.nec out.txt",
+                                  "deck.nec out.txt -cconfig.cfg"}) {
+        const EngineRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 0) << arguments;
+        EXPECT_TRUE(HasLinesInOrder(
+            run.console, {" Output file        : out.txt ", " Configuration file : config.cfg "}))
+            << arguments;
+        EXPECT_NE(Text("out.txt").find("Simulation by Orvane"), std::string::npos);
+    }
+}
+
+TEST_F(CommandLine, MissingConfigurationExits1BeforeTheOutputIsCreated) {
+    const EngineRun run = Run("-cmissing.cfg deck.nec out.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        HasLinesInOrder(run.console, {"Error opening ORVO configuration file <missing.cfg> "}));
+    EXPECT_FALSE(Exists("out.txt"));
+}
+
+TEST_F(CommandLine, OutputThatCannotBeCreatedExits1) {
+    const EngineRun run = Run("deck.nec no/such/dir/out.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        HasLinesInOrder(run.console, {"Error opening ORVO output file <no/such/dir/out.txt> "}));
+}
+
+TEST_F(CommandLine, MissingDeckLeavesAnEmptyOutputFile) {
+    const EngineRun run = Run("missing.nec out.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(HasLinesInOrder(run.console,
+                                {"ERROR Main : Error opening Orvane input file <missing.nec> "}));
+    ASSERT_TRUE(Exists("out.txt"));
+    EXPECT_EQ(Text("out.txt"), "");
+}
+
+TEST_F(CommandLine, OutputNamingTheDeckIsRefusedAndTheDeckKept) {
+    std::filesystem::create_directory(directory_.Path() / "sub");
+    std::filesystem::create_symlink(directory_.Path() / "deck.nec", directory_.Path() / "link.nec");
+    for (const char* output : {"deck.nec", "./sub/../deck.nec", "link.nec"}) {
+        const EngineRun run = Run(std::string("deck.nec ") + output);
+        EXPECT_EQ(run.exitCode, 1) << output;
+        EXPECT_TRUE(HasLinesInOrder(
+            run.console, {std::string("ORVO output file <") + output + "> is the input file "}))
+            << run.console;
+        EXPECT_EQ(Text("deck.nec"), deckText_) << output;
+    }
+}
+
+TEST_F(CommandLine, OutputNamingTheConfigurationIsRefusedAndTheFileKept) {
+    const EngineRun run = Run("-cconfig.cfg deck.nec ./config.cfg");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(HasLinesInOrder(run.console,
+                                {"ORVO output file <./config.cfg> is the configuration file "}));
+    EXPECT_EQ(Text("config.cfg"), kConfiguration);
+}
+
+TEST_F(CommandLine, ThirdPositionalArgumentIsIgnored) {
+    const EngineRun run = Run("deck.nec out.txt third.txt");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(Exists("out.txt"));
+    EXPECT_FALSE(Exists("third.txt"));
+}
+
+TEST_F(CommandLine, FatalErrorKeepsWhatWasWrittenAndExits1) {
+    directory_.Write("bad.nec", "CM x\nCE\nGW 1 3 0 0 0 1 0 0 0.001\nGE\nFR 0 1 0 0 100\nXQ\nEN\n");
+    const EngineRun run = Run("bad.nec out.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.console.find("Simulation Complete"), std::string::npos);
+    const std::string output = Text("out.txt");
+    EXPECT_NE(output.find("***** DATA CARD NO.  2   XQ"), std::string::npos);
+    EXPECT_EQ(output.find("RUN TIME"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvo

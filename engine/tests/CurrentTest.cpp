@@ -1,0 +1,118 @@
+// Segment currents of the constant + sine + cosine basis.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "ArrayComplex.h"
+#include "ArrayFloat.h"
+#include "BasisTerm.h"
+#include "Current.h"
+#include "ReportError.h"
+
+namespace orvo {
+namespace {
+
+TEST(CurrentTest, UnitPartsAddUpAtTheCentreAndAQuarterWavelength) {
+    CurrentCSC current{Complex(), Complex(), Complex()};
+    current.SetUnitParts();
+    EXPECT_EQ(current.CentreValue(), Complex(2.0f, 0.0f));
+    // 1 + sin(pi/2) + cos(pi/2).
+    EXPECT_NEAR(current.Value(0.25f).re, 2.0f, 1e-6f);
+    EXPECT_NEAR(current.Value(0.25f).im, 0.0f, 1e-6f);
+    EXPECT_EQ(current.GetKind(), 3);
+    EXPECT_EQ(current.GetPartCount(), 3);
+    current.Clear();
+    EXPECT_EQ(current.Value(0.1f), Complex());
+}
+
+TEST(CurrentTest, ChargeFollowsTheSlopeAlone) {
+    // The charge density is j/w dI/ds: only the sine part has slope at the
+    // centre.
+    CurrentCSC flat(Complex(3.0f, 1.0f), Complex(), Complex(-2.0f, 5.0f));
+    EXPECT_EQ(flat.Charge(100.0f), Complex());
+    CurrentCSC sloped(Complex(), Complex(2.0f, -4.0f), Complex());
+    const Complex charge = sloped.Charge(200.0f);
+    // j x 1e-6 / 200 x (2 - 4j) = (4 + 2j) x 5e-9.
+    EXPECT_FLOAT_EQ(charge.re, 2e-8f);
+    EXPECT_FLOAT_EQ(charge.im, 1e-8f);
+}
+
+TEST(CurrentTest, TermsAddToTheCoefficients) {
+    BasisTermCSC term;
+    term.a = 1.0f;
+    term.b = -2.0f;
+    term.c = 0.5f;
+    CurrentCSC current(Complex(0.0f, 1.0f), Complex(0.0f, 2.0f), Complex(0.0f, 3.0f));
+    current.AddRealTerm(term, 2.0f);
+    EXPECT_EQ(current.A(), Complex(2.0f, 1.0f));
+    EXPECT_EQ(current.B(), Complex(-4.0f, 2.0f));
+    EXPECT_EQ(current.C(), Complex(1.0f, 3.0f));
+    current.AddTerm(term, Complex(0.0f, 1.0f));
+    EXPECT_EQ(current.A(), Complex(2.0f, 2.0f));
+    EXPECT_EQ(current.B(), Complex(-4.0f, 0.0f));
+    EXPECT_EQ(current.C(), Complex(1.0f, 3.5f));
+    // The slope of the term itself, B cos(2 pi s) - C sin(2 pi s).
+    EXPECT_NEAR(current.Slope(term, 0.25f), -0.5f, 1e-6f);
+}
+
+TEST(CurrentTest, PartsAndMoments) {
+    CurrentCSC current(Complex(1.0f, 0.0f), Complex(2.0f, 0.0f), Complex(3.0f, 0.0f));
+    ArrayComplex parts(3);
+    current.PartValues(0.125f, parts);
+    EXPECT_EQ(parts[1], Complex(1.0f, 0.0f));
+    EXPECT_NEAR(parts[2].re, 2.0f * 0.70710678f, 1e-6f);
+    EXPECT_NEAR(parts[3].re, 3.0f * 0.70710678f, 1e-6f);
+    EXPECT_EQ(current.PartValue(1, 0.3f), Complex(1.0f, 0.0f));
+    EXPECT_NEAR(current.PartValue(3, 0.125f).re, parts[3].re, 1e-7f);
+    ArrayFloat basis(3);
+    current.BasisValues(0.25f, basis);
+    EXPECT_EQ(basis[1], 1.0f);
+    EXPECT_NEAR(basis[2], 1.0f, 1e-6f);
+    EXPECT_NEAR(basis[3], 0.0f, 1e-6f);
+    // The mean of cos(ks) over a segment of length x is sin(pi x) / (pi x).
+    EXPECT_NEAR(current.PartMoment(3, 0.5f), 2.0f / 3.1415927f, 1e-6f);
+    EXPECT_EQ(current.PartMoment(2, 0.5f), 0.0f);
+    EXPECT_EQ(current.PartMoment(1, 0.5f), 1.0f);
+}
+
+// The console text and the context of the run's end through Current::Error.
+std::pair<std::string, std::string> CurrentError(const std::function<void()>& action) {
+    testing::internal::CaptureStdout();
+    std::string context = "no error";
+    try {
+        action();
+    } catch (const FatalError& error) {
+        context = error.Context();
+    }
+    return {testing::internal::GetCapturedStdout(), context};
+}
+
+TEST(CurrentTest, AnInvalidPartEndsTheRun) {
+    CurrentCSC current{Complex(), Complex(), Complex()};
+    EXPECT_EQ(CurrentError([&] { current.PartValue(4, 0.0f); }),
+              std::make_pair(std::string("Current Error - Evaluating invalid current value \n"),
+                             std::string("Current")));
+    EXPECT_EQ(
+        CurrentError([&] { current.PartMoment(0, 0.1f); }),
+        std::make_pair(
+            std::string("Current Error - Current moment requested for illegal basis function\n \n"),
+            std::string("Current")));
+}
+
+TEST(CurrentTest, Print) {
+    CurrentCSC current(Complex(1.0f, -1.0f), Complex(0.5f, 0.0f), Complex(0.0f, 2.0f));
+    std::FILE* file = std::tmpfile();
+    current.Print(file);
+    std::rewind(file);
+    char text[128] = {};
+    const std::size_t read = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    EXPECT_EQ(std::string(text, read),
+              "A = (1.000000, -1.000000)\nB = (0.500000, 0.000000)\nC = (0.000000, 2.000000)\n\n");
+}
+
+}  // namespace
+}  // namespace orvo

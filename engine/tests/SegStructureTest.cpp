@@ -1,0 +1,201 @@
+// The segment structure: numbering, the search by tag and by point, and the
+// connection search with junction averaging and ground contacts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "NECSeg.h"
+#include "SegStructure.h"
+#include "StructureFixtures.h"
+
+namespace orvo {
+namespace {
+
+using test::AddWire;
+using test::CapturedOutput;
+using test::ExpectNear;
+using test::FatalMessage;
+
+// The connection values of end 1 and end 2 of every segment, in order.
+std::vector<int> Connections(const SegStructure& structure) {
+    std::vector<int> values;
+    for (int i = 1; i <= structure.SegmentCount(); ++i) {
+        values.push_back(structure.GetConnections()->End1(i));
+        values.push_back(structure.GetConnections()->End2(i));
+    }
+    return values;
+}
+
+TEST(ConnectTest, WireRunsOnAndReversedSegmentsJoinWithMinus) {
+    SegStructure structure;
+    AddWire(structure, 1, 3, Vector3(0.0f, 0.0f, 0.0f), Vector3(3.0f, 0.0f, 0.0f), 0.01f);
+    // Segment 4 points back at the wire's far end: end 2 meets end 2.
+    AddWire(structure, 2, 1, Vector3(3.0f, 2.0f, 0.0f), Vector3(3.0f, 0.0f, 0.0f), 0.01f);
+    structure.NumberSegments();
+    structure.Connect(0);
+    EXPECT_EQ(Connections(structure), (std::vector<int>{0, 2, 1, 3, 2, -4, 0, -3}));
+    EXPECT_EQ(structure.GetConnections()->End1Type(1), SegmentConnections::kFree);
+    EXPECT_EQ(structure.GetConnections()->End2Type(3), SegmentConnections::kJoined);
+}
+
+TEST(ConnectTest, ThreeWireJunctionEndsMoveToTheirMeanPoint) {
+    // Three 1 m wires whose first ends lie up to 0.00057 m apart (tolerance
+    // 0.001 m): the ring -1 -2 -3 closes and all three ends move to the mean.
+    SegStructure structure;
+    AddWire(structure, 1, 1, Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f), 0.001f);
+    AddWire(structure, 2, 1, Vector3(0.0f, 0.0004f, 0.0f), Vector3(0.0f, 1.0f, 0.0f), 0.001f);
+    AddWire(structure, 3, 1, Vector3(0.0f, 0.0f, 0.0004f), Vector3(0.0f, 0.0f, 1.0f), 0.001f);
+    structure.NumberSegments();
+    structure.Connect(0);
+    EXPECT_EQ(Connections(structure), (std::vector<int>{-2, 0, -3, 0, -1, 0}));
+    const Vector3 mean(0.0f, 0.0004f / 3.0f, 0.0004f / 3.0f);
+    for (int i = 1; i <= 3; ++i) ExpectNear(mean, structure.GetSegment(i)->GetEnd1(), 1e-9f);
+    // The centre follows the moved end (at 299.7925 MHz one metre is one wavelength).
+    ExpectNear((mean + Vector3(1.0f, 0.0f, 0.0f)) * 0.5f, structure.GetSegment(1)->GetCentre(),
+               1e-7f);
+}
+
+TEST(ConnectTest, ToleranceIsAThousandthOfTheSearchingSegment) {
+    // Ends 0.0005 m apart: the 1 m segment finds the 0.1 m one, not the other
+    // way round; the broken ring is left where it is.
+    SegStructure structure;
+    AddWire(structure, 1, 1, Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f), 0.001f);
+    AddWire(structure, 2, 1, Vector3(1.0005f, 0.0f, 0.0f), Vector3(1.1005f, 0.0f, 0.0f), 0.001f);
+    structure.NumberSegments();
+    structure.Connect(0);
+    EXPECT_EQ(Connections(structure), (std::vector<int>{0, 2, 0, 0}));
+    EXPECT_EQ(structure.GetSegment(1)->GetEnd2().x, 1.0f);
+    EXPECT_EQ(structure.GetSegment(2)->GetEnd1().x, 1.0005f);
+}
+
+TEST(ConnectTest, EndNearTheGroundIsPutOnItAndJoinedToItsImage) {
+    SegStructure structure;
+    AddWire(structure, 1, 2, Vector3(0.0f, 0.0f, 0.0005f), Vector3(0.0f, 0.0f, 2.0005f), 0.001f);
+    structure.NumberSegments();
+    structure.Connect(1);
+    EXPECT_EQ(Connections(structure), (std::vector<int>{1, 2, 1, 0}));
+    EXPECT_EQ(structure.GetConnections()->End1Type(1), SegmentConnections::kOwnImage);
+    EXPECT_EQ(structure.GetSegment(1)->GetEnd1().z, 0.0f);
+}
+
+TEST(ConnectTest, GroundContactFaults) {
+    struct Case {
+        Vector3 end1, end2;
+        int flag;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), 1,
+         "SegStructure : Segment 1 lies in the ground plane"},
+        {Vector3(0, 0, -0.1f), Vector3(0, 0, 1), -1,
+         "SegStructure : Segment 1 extends below ground"},
+        {Vector3(0, 0, 1), Vector3(0, 0, -0.1f), 1,
+         "SegStructure : Segment 1 extends below ground"},
+        // A negative flag tests only end 1 below ground.
+        {Vector3(0, 0, 1), Vector3(0, 0, -0.1f), -1, "no error"},
+        // Without a flag there is no ground.
+        {Vector3(0, 0, -1), Vector3(1, 0, -1), 0, "no error"},
+    };
+    for (const Case& c : cases) {
+        SegStructure structure;
+        AddWire(structure, 1, 1, c.end1, c.end2, 0.001f);
+        structure.NumberSegments();
+        EXPECT_EQ(FatalMessage([&] { structure.Connect(c.flag); }), c.message);
+    }
+}
+
+TEST(ConnectTest, SymmetricCellOverGround) {
+    struct Case {
+        int x, y, z;
+        int groundFlag;
+        int cellSize;
+        int flag;
+    };
+    // A cell of one segment standing on the xy plane; over ground the flag -1
+    // tests only end 1 below ground, so the mirror images in z are allowed.
+    const Case cases[] = {
+        {0, 0, 1, -1, 2, 0},  // the xy image is no symmetry over ground: one cell
+        {0, 0, 1, 0, 1, 2},   // no ground: 2 cells
+        {1, 1, 0, -1, 1, 1},  // X and Y images stay symmetric
+        {1, 1, 1, -1, 2, 2},  // 8 cells over ground become 4 of 2
+    };
+    for (const Case& c : cases) {
+        SegStructure structure;
+        AddWire(structure, 1, 1, Vector3(1.0f, 2.0f, 0.0f), Vector3(2.0f, 3.0f, 1.0f), 0.01f);
+        CapturedOutput output;
+        structure.Reflect(c.x, c.y, c.z, 0);
+        structure.NumberSegments();
+        EXPECT_EQ(structure.CellSize(), 1);
+        structure.Connect(c.groundFlag);
+        EXPECT_EQ(structure.CellSize(), c.cellSize);
+        EXPECT_EQ(structure.SymmetryFlag(), c.flag);
+    }
+}
+
+TEST(NumberSegmentsTest, NumbersInListOrderAndRecordsTheCell) {
+    SegStructure structure;
+    AddWire(structure, 1, 3, Vector3(1.0f, 1.0f, 1.0f), Vector3(1.0f, 1.0f, 4.0f), 0.01f);
+    CapturedOutput output;
+    structure.Rotate(4, 1);
+    structure.NumberSegments();
+    EXPECT_EQ(structure.SegmentCount(), 12);
+    EXPECT_EQ(structure.CellSize(), 3);
+    EXPECT_EQ(structure.SymmetryFlag(), -1);
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(structure.GetSegment(i)->GetNumber(), i);
+}
+
+TEST(FindSegmentTest, ByTagPositionAndAbsoluteNumber) {
+    SegStructure structure;
+    AddWire(structure, 5, 1, Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f), 0.01f);
+    AddWire(structure, 7, 2, Vector3(0.0f, 1.0f, 0.0f), Vector3(2.0f, 1.0f, 0.0f), 0.01f);
+    structure.NumberSegments();
+    struct Case {
+        int tag, position;
+        int index;
+        const char* message;
+    };
+    const Case cases[] = {
+        {7, 2, 3, "no error"},
+        {7, 1, 2, "no error"},
+        {5, 1, 1, "no error"},
+        {0, 3, 3, "no error"},
+        {5, 2, 0, "SegStructure : No Segment has a tag of 5 on card NO. 9 EX"},
+        {6, 1, 0, "SegStructure : No Segment has a tag of 6 on card NO. 9 EX"},
+        {0, 4, 0,
+         "SegStructure : Segment 4 does not exist: the structure has 3 segments on card NO. 9 EX"},
+        {7, 0, 0,
+         "SegStructure : Check data, parameter specifying a segment position in a group of equal "
+         "tags must not be zero on card NO. 9 EX"},
+    };
+    for (const Case& c : cases) {
+        int index = -1;
+        EXPECT_EQ(
+            FatalMessage([&] { index = structure.FindSegment(c.tag, c.position, "NO. 9 EX"); }),
+            c.message);
+        if (index != -1) {
+            EXPECT_EQ(index, c.index);
+        }
+    }
+}
+
+TEST(FindSegmentTest, EmptyStructureHasNoSegmentToName) {
+    SegStructure structure;
+    EXPECT_EQ(FatalMessage([&] { structure.FindSegment(0, 1, ""); }),
+              "SegStructure : Segment 1 does not exist: the structure has 0 segments");
+    EXPECT_EQ(FatalMessage([&] { structure.FindSegment(2, 1, ""); }),
+              "SegStructure : No Segment has a tag of 2");
+}
+
+TEST(FindSegmentAtTest, LowestSegmentWhoseWireHoldsThePoint) {
+    SegStructure structure;
+    AddWire(structure, 1, 4, Vector3(0.0f, 0.0f, 0.0f), Vector3(4.0f, 0.0f, 0.0f), 0.01f);
+    EXPECT_EQ(structure.FindSegmentAt(Vector3(2.5f, 0.005f, 0.0f)), 3);
+    // The shared end of segments 2 and 3 belongs to the lower one.
+    EXPECT_EQ(structure.FindSegmentAt(Vector3(2.0f, 0.0f, 0.0f)), 2);
+    EXPECT_EQ(structure.FindSegmentAt(Vector3(2.5f, 0.01f, 0.0f)), 0);
+    EXPECT_EQ(structure.FindSegmentAt(Vector3(5.0f, 0.0f, 0.0f)), 0);
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,126 @@
+// Segments and the engine's wire segment: geometry, transforms of tags, the
+// point-in-wire test, the radiator's mirror image, shared loads and the field
+// operations that wait for the wire kernels.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Load.h"
+#include "NECSeg.h"
+#include "RotationMatrix.h"
+#include "Segment.h"
+#include "StructureFixtures.h"
+
+namespace orvo {
+namespace {
+
+using test::CountedLoad;
+using test::ExpectNear;
+using test::FatalMessage;
+
+TEST(SegmentTest, DerivedGeometry) {
+    const NECSeg segment(nullptr, Vector3(1.0f, 2.0f, 2.0f), Vector3(4.0f, 6.0f, 2.0f), 0.01f, 3);
+    ExpectNear(Vector3(2.5f, 4.0f, 2.0f), segment.GetCentre(), 0.0f);
+    EXPECT_FLOAT_EQ(segment.GetLength(), 5.0f);
+    ExpectNear(Vector3(0.6f, 0.8f, 0.0f), segment.GetDirection(), 1e-7f);
+    EXPECT_EQ(segment.GetNumber(), 0);
+}
+
+TEST(SegmentTest, ContainsWithinHalfALengthAndNinetyPercentOfRadiusSquared) {
+    // Axis along z, length 1, radius 0.1.
+    const NECSeg segment(nullptr, Vector3(0.0f, 0.0f, -0.5f), Vector3(0.0f, 0.0f, 0.5f), 0.1f, 1);
+    EXPECT_TRUE(segment.Contains(Vector3(0.09f, 0.0f, 0.5f)));     // 0.81 <= 0.9
+    EXPECT_FALSE(segment.Contains(Vector3(0.096f, 0.0f, 0.0f)));   // 0.9216 > 0.9
+    EXPECT_FALSE(segment.Contains(Vector3(0.0f, 0.0f, 0.5002f)));  // beyond 0.5001
+    EXPECT_TRUE(segment.Contains(Vector3(0.0f, 0.0f, -0.50005f)));
+}
+
+TEST(SegmentTest, TransformsRaiseOnlyNonZeroTags) {
+    for (int tag : {0, 4}) {
+        const int raised = tag == 0 ? 0 : tag + 10;
+        NECSeg rotated(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01f, tag);
+        rotated.Rotate(1.5707964f, 10);
+        EXPECT_EQ(rotated.GetTag(), raised);
+        ExpectNear(Vector3(0, 1, 0), rotated.GetEnd1(), 1e-6f);
+
+        NECSeg reflected(nullptr, Vector3(1, 2, 3), Vector3(2, 3, 4), 0.01f, tag);
+        reflected.Reflect(Vector3(0, 1, 0), 10);
+        EXPECT_EQ(reflected.GetTag(), raised);
+        ExpectNear(Vector3(1, -2, 3), reflected.GetEnd1(), 0.0f);
+        ExpectNear(Vector3(2, -3, 4), reflected.GetEnd2(), 0.0f);
+
+        NECSeg moved(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01f, tag);
+        moved.Transform(RotationMatrix(0.0f, 0.0f, 180.0f), Vector3(0, 0, 1), 10);
+        EXPECT_EQ(moved.GetTag(), raised);
+        ExpectNear(Vector3(-2, 0, 1), moved.GetEnd2(), 1e-6f);
+
+        NECSeg scaled(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01f, tag);
+        scaled.Scale(3.0f);
+        EXPECT_EQ(scaled.GetTag(), tag);
+        EXPECT_FLOAT_EQ(scaled.GetRadius(), 0.03f);
+        EXPECT_FLOAT_EQ(scaled.GetLength(), 3.0f);
+    }
+}
+
+TEST(SegmentTest, ReflectionNeedsAnAxis) {
+    NECSeg segment(nullptr, Vector3(1, 2, 3), Vector3(2, 3, 4), 0.01f, 1);
+    EXPECT_EQ(FatalMessage([&] { segment.Reflect(Vector3(0, 0, 0), 0); }),
+              "Segment : Invalid reflection vector");
+}
+
+TEST(NECSegTest, ImageTwiceRestoresCentreAndDirection) {
+    NECSeg segment(nullptr, Vector3(1, 2, 3), Vector3(2, 2, 5), 0.01f, 1);
+    const Vector3 centre = segment.Location();
+    const Vector3 direction = segment.UnitVector();
+    // The plane z = 1: the centre (1.5, 2, 4) goes to (1.5, 2, -2).
+    segment.Image(Vector3(0, 0, 1), Vector3(0, 0, 1));
+    ExpectNear(Vector3(1.5f, 2.0f, -2.0f), segment.Location(), 1e-6f);
+    ExpectNear(Vector3(direction.x, direction.y, -direction.z), segment.UnitVector(), 1e-6f);
+    ExpectNear(Vector3(1, 2, 3), segment.GetEnd1(), 0.0f);
+    segment.Image(Vector3(0, 0, 1), Vector3(0, 0, 1));
+    ExpectNear(centre, segment.Location(), 1e-6f);
+    ExpectNear(direction, segment.UnitVector(), 1e-6f);
+}
+
+TEST(NECSegTest, CopiesShareTheirLoads) {
+    int destroyed = 0;
+    auto* original = new NECSeg(nullptr, Vector3(0, 0, 0), Vector3(0, 0, 1), 0.01f, 1);
+    Load* load = new CountedLoad(&destroyed);
+    original->AddLoad(load);
+    original->SetCoating(new CountedLoad(&destroyed));
+    NECSeg* copy = original->Clone();
+    EXPECT_EQ(load->ReferenceCount(), 2);
+    EXPECT_EQ(copy->LoadCount(), 1);
+    EXPECT_TRUE(copy->HasLoads());
+    delete original;
+    EXPECT_EQ(destroyed, 0);
+    delete copy;
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST(NECSegTest, RadiatorGeometryAndUnits) {
+    NECSeg segment(nullptr, Vector3(0, 0, 0), Vector3(0, 3, 4), 0.01f, 1);
+    EXPECT_FLOAT_EQ(segment.GetFrequency(), 299.7925f);
+    segment.ToWavelengths();
+    // At 299.7925 MHz a wavelength is one metre.
+    ExpectNear(Vector3(0.0f, 1.5f, 2.0f), segment.Location(), 1e-6f);
+    EXPECT_FLOAT_EQ(segment.Length(), 5.0f);
+    ExpectNear(Vector3(0.0f, 0.6f, 0.8f), segment.UnitVector(), 1e-6f);
+    EXPECT_EQ(segment.GetCurrent(), nullptr);
+}
+
+TEST(NECSegTest, FieldsWaitForTheWireKernels) {
+    NECSeg segment(nullptr, Vector3(0, 0, 0), Vector3(0, 0, 1), 0.01f, 1);
+    segment.SetNumber(3);
+    EXPECT_EQ(FatalMessage([&] { segment.ThinWireField(Vector3(1, 0, 0), 0.0f); }),
+              "NECSeg : ThinWireField of segment 3 is not available yet: the wire kernels are not "
+              "built");
+    EXPECT_EQ(
+        FatalMessage([&] { segment.FarField(0.0f, 0.0f); }),
+        "NECSeg : FarField of segment 3 is not available yet: the wire kernels are not built");
+}
+
+}  // namespace
+}  // namespace orvo

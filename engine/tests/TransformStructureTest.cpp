@@ -1,0 +1,208 @@
+// The structure transforms of the GX, GR, GS and GM cards: copies, tags,
+// symmetry codes and their print lines, against hand geometry.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "NECSeg.h"
+#include "SegStructure.h"
+#include "StructureFixtures.h"
+
+namespace orvo {
+namespace {
+
+using test::AddWire;
+using test::CapturedOutput;
+using test::ExpectNear;
+using test::FatalMessage;
+
+// A cell of two segments off every coordinate plane: tag 1 from (1, 2, 3) to
+// (2, 3, 4), and an untagged one from (2, 3, 4) to (3, 5, 6).
+void AddCell(SegStructure& structure) {
+    AddWire(structure, 1, 1, Vector3(1.0f, 2.0f, 3.0f), Vector3(2.0f, 3.0f, 4.0f), 0.01f);
+    AddWire(structure, 0, 1, Vector3(2.0f, 3.0f, 4.0f), Vector3(3.0f, 5.0f, 6.0f), 0.01f);
+}
+
+TEST(ReflectTest, ThreePlanesGiveEightCellsWithTagsRaisedByK2K4K) {
+    SegStructure structure;
+    AddCell(structure);
+    CapturedOutput output;
+    structure.Reflect(1, 1, 1, 100);
+    EXPECT_EQ(output.Text(),
+              "     STRUCTURE REFLECTED ALONG THE AXES X Y Z.  TAGS INCREMENTED BY  100 \n");
+    ASSERT_EQ(structure.ItemCount(), 16);
+    EXPECT_EQ(structure.SymmetryCode(), 2);
+    EXPECT_EQ(structure.CellItemCount(), 2);
+    // Cells in the order made: original, Z image, then the Y images of both,
+    // then the X images of all four. Signs of (x, y, z) and the tag added.
+    const int signs[8][3] = {{1, 1, 1},  {1, 1, -1},  {1, -1, 1},  {1, -1, -1},
+                             {-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, {-1, -1, -1}};
+    const int tagAdded[8] = {0, 100, 200, 300, 400, 500, 600, 700};
+    for (int cell = 0; cell < 8; ++cell) {
+        const NECSeg* tagged = structure.GetSegment(2 * cell + 1);
+        const NECSeg* untagged = structure.GetSegment(2 * cell + 2);
+        const Vector3 sign(signs[cell][0], signs[cell][1], signs[cell][2]);
+        ExpectNear(Vector3(1.0f * sign.x, 2.0f * sign.y, 3.0f * sign.z), tagged->GetEnd1(), 0.0f);
+        ExpectNear(Vector3(2.0f * sign.x, 3.0f * sign.y, 4.0f * sign.z), tagged->GetEnd2(), 0.0f);
+        EXPECT_EQ(tagged->GetTag(), 1 + tagAdded[cell]) << "cell " << cell + 1;
+        EXPECT_EQ(untagged->GetTag(), 0) << "cell " << cell + 1;
+    }
+}
+
+struct ReflectCase {
+    int x, y, z;
+    int code;
+    const char* line;
+};
+
+class ReflectCodeTest : public ::testing::TestWithParam<ReflectCase> {};
+
+TEST_P(ReflectCodeTest, CodeAndLine) {
+    const ReflectCase& c = GetParam();
+    SegStructure structure;
+    AddCell(structure);
+    CapturedOutput output;
+    structure.Reflect(c.x, c.y, c.z, 5);
+    EXPECT_EQ(structure.SymmetryCode(), c.code);
+    EXPECT_EQ(output.Text(), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Axes, ReflectCodeTest,
+    ::testing::Values(
+        ReflectCase{0, 1, 0, 1,
+                    "     STRUCTURE REFLECTED ALONG THE AXES   Y  .  TAGS INCREMENTED BY    5 \n"},
+        ReflectCase{1, 1, 0, 1,
+                    "     STRUCTURE REFLECTED ALONG THE AXES X Y  .  TAGS INCREMENTED BY    5 \n"},
+        ReflectCase{0, 0, 1, 2,
+                    "     STRUCTURE REFLECTED ALONG THE AXES     Z.  TAGS INCREMENTED BY    5 \n"},
+        ReflectCase{
+            1, 0, 1, 2,
+            "     STRUCTURE REFLECTED ALONG THE AXES X   Z.  TAGS INCREMENTED BY    5 \n"}));
+
+TEST(ReflectTest, SegmentInOrAcrossThePlaneIsRefused) {
+    struct Case {
+        Vector3 end1, end2;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f),
+         "Segment : Cannot reflect segment (tag=1: id=0) that lies in plane of symmetry (xy)"},
+        {Vector3(0.0f, 0.0f, -1.0f), Vector3(0.0f, 0.0f, 1.0f),
+         "Segment : Cannot reflect segment (tag=1: id=0) that lies in plane of symmetry (xy)"},
+        {Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f), "no error"},
+    };
+    for (const Case& c : cases) {
+        SegStructure structure;
+        AddWire(structure, 1, 1, c.end1, c.end2, 0.01f);
+        CapturedOutput output;
+        EXPECT_EQ(FatalMessage([&] { structure.Reflect(0, 0, 1, 0); }), c.message);
+    }
+}
+
+TEST(RotateTest, FourCopiesStepByNinetyDegrees) {
+    SegStructure structure;
+    AddWire(structure, 1, 1, Vector3(1.0f, 0.0f, 0.5f), Vector3(2.0f, 0.0f, 0.5f), 0.01f);
+    CapturedOutput output;
+    structure.Rotate(4, 10);
+    EXPECT_EQ(output.Text(),
+              "     STRUCTURE ROTATED ABOUT Z-AXIS  4 TIMES.  LABELS INCREMENTED BY   10 \n");
+    ASSERT_EQ(structure.ItemCount(), 4);
+    EXPECT_EQ(structure.SymmetryCode(), -1);
+    EXPECT_EQ(structure.CellItemCount(), 1);
+    const Vector3 ends1[4] = {Vector3(1, 0, 0.5f), Vector3(0, 1, 0.5f), Vector3(-1, 0, 0.5f),
+                              Vector3(0, -1, 0.5f)};
+    for (int i = 1; i <= 4; ++i) {
+        ExpectNear(ends1[i - 1], structure.GetSegment(i)->GetEnd1(), 1e-6f);
+        ExpectNear(ends1[i - 1] * 2.0f - Vector3(0, 0, 0.5f), structure.GetSegment(i)->GetEnd2(),
+                   1e-6f);
+        EXPECT_EQ(structure.GetSegment(i)->GetTag(), 1 + 10 * (i - 1));
+    }
+}
+
+TEST(RotateTest, OneCopyMakesNothingButSetsTheCode) {
+    SegStructure structure;
+    AddCell(structure);
+    CapturedOutput output;
+    structure.Rotate(1, 10);
+    EXPECT_EQ(structure.ItemCount(), 2);
+    EXPECT_EQ(structure.SymmetryCode(), -1);
+}
+
+TEST(ScaleTest, ScalesEndsAndRadiusAndKeepsTagsAndSymmetry) {
+    SegStructure structure;
+    AddCell(structure);
+    CapturedOutput output;
+    structure.Reflect(1, 0, 0, 3);
+    output.Text();
+    structure.Scale(2.5f);
+    EXPECT_EQ(output.Text(), "     STRUCTURE SCALED BY FACTOR   2.50000 \n");
+    ExpectNear(Vector3(2.5f, 5.0f, 7.5f), structure.GetSegment(1)->GetEnd1(), 0.0f);
+    EXPECT_FLOAT_EQ(structure.GetSegment(1)->GetRadius(), 0.025f);
+    EXPECT_FLOAT_EQ(structure.GetSegment(1)->GetLength(), 2.5f * std::sqrt(3.0f));
+    EXPECT_EQ(structure.GetSegment(3)->GetTag(), 4);
+    EXPECT_EQ(structure.SymmetryCode(), 1);
+}
+
+TEST(MoveTest, CopiesAppendGenerationsEachMovedOnceMore) {
+    SegStructure structure;
+    AddCell(structure);
+    CapturedOutput output;
+    structure.Move(0.0f, 0.0f, 0.0f, Vector3(0.0f, 0.0f, 1.0f), 2, 1, 0, "NO. 3 GM");
+    EXPECT_EQ(
+        output.Text(),
+        "     THE STRUCTURE HAS BEEN MOVED, MOVE DATA CARD IS - \n"
+        "       1    2   0.00000   0.00000   0.00000   0.00000   0.00000   1.00000         1 \n");
+    ASSERT_EQ(structure.ItemCount(), 6);
+    for (int generation = 0; generation < 3; ++generation) {
+        const NECSeg* tagged = structure.GetSegment(2 * generation + 1);
+        ExpectNear(Vector3(1.0f, 2.0f, 3.0f + generation), tagged->GetEnd1(), 1e-6f);
+        EXPECT_EQ(tagged->GetTag(), 1 + generation);
+        EXPECT_EQ(structure.GetSegment(2 * generation + 2)->GetTag(), 0);
+    }
+    EXPECT_EQ(structure.SymmetryCode(), 0);
+    EXPECT_EQ(structure.CellItemCount(), 6);
+}
+
+TEST(MoveTest, InPlaceFromTheFirstSegmentOfATag) {
+    // Rotation of 90 degrees about Z moves (x, y) to (-y, x), then up by 1.
+    SegStructure structure;
+    AddWire(structure, 7, 1, Vector3(1.0f, 0.0f, 0.0f), Vector3(2.0f, 0.0f, 0.0f), 0.01f);
+    AddWire(structure, 8, 2, Vector3(1.0f, 1.0f, 0.0f), Vector3(1.0f, 3.0f, 0.0f), 0.01f);
+    CapturedOutput output;
+    structure.Move(0.0f, 0.0f, 90.0f, Vector3(0.0f, 0.0f, 1.0f), 0, 0, 8, "NO. 3 GM");
+    EXPECT_NE(output.Text().find("         2 \n"), std::string::npos);
+    ASSERT_EQ(structure.ItemCount(), 3);
+    ExpectNear(Vector3(1.0f, 0.0f, 0.0f), structure.GetSegment(1)->GetEnd1(), 0.0f);
+    ExpectNear(Vector3(-1.0f, 1.0f, 1.0f), structure.GetSegment(2)->GetEnd1(), 1e-6f);
+    ExpectNear(Vector3(-3.0f, 1.0f, 1.0f), structure.GetSegment(3)->GetEnd2(), 1e-6f);
+    // Not every item moved: no symmetry is left.
+    EXPECT_EQ(structure.CellItemCount(), 3);
+}
+
+TEST(MoveTest, RotationAboutZOfEverythingKeepsTheSymmetry) {
+    SegStructure structure;
+    AddCell(structure);
+    CapturedOutput output;
+    structure.Reflect(1, 1, 0, 0);
+    structure.Move(0.0f, 0.0f, 30.0f, Vector3(), 0, 0, 0, "");
+    EXPECT_EQ(structure.SymmetryCode(), 1);
+    EXPECT_EQ(structure.CellItemCount(), 2);
+    structure.Move(10.0f, 0.0f, 0.0f, Vector3(), 0, 0, 0, "");
+    EXPECT_EQ(structure.SymmetryCode(), 3);
+}
+
+TEST(MoveTest, MissingFirstTagIsFatalNamingTheCard) {
+    SegStructure structure;
+    AddCell(structure);
+    CapturedOutput output;
+    EXPECT_EQ(
+        FatalMessage([&] { structure.Move(0.0f, 0.0f, 0.0f, Vector3(), 1, 1, 9, "NO. 4 GM"); }),
+        "SegStructure : No Segment has a tag of 9 on card NO. 4 GM");
+    EXPECT_EQ(structure.ItemCount(), 2);
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,76 @@
+#pragma once
+// The radiator interface: anything whose field can be evaluated at a point or
+// in a far-field direction. Every wire segment is one (NECSeg derives from it
+// as its second base), and so is every field source. The path finder, the ray
+// classes and the grounds see radiators only through this interface.
+//
+// Units: while a solution runs, points, lengths and radii are in wavelengths
+// of the current frequency; angles are in radians.
+
+#include "Complex.h"
+#include "FieldStore.h"
+#include "ReportError.h"
+#include "Vector3.h"
+
+namespace orvo {
+
+class Current;
+class Surface;
+
+class EMSource {
+public:
+    // store: the model's pool that lends this radiator's field objects;
+    // borrowed, never deleted here.
+    explicit EMSource(FieldStore* store) : store_(store) {}
+    virtual ~EMSource() = default;
+
+    // The field at a point; radius is that of the observing wire (0 when the
+    // point is not on a wire). Lent from the pool.
+    virtual ElecField* Field(const Vector3& point, float radius) = 0;
+    // The far-zone field at a point projected on the plane of e1 and e2; the
+    // last argument is not read by the wire kernels. Lent from the pool.
+    virtual ElecField* FieldAlong(const Vector3& point, const Vector3& e1, const Vector3& e2,
+                                  float extra) = 0;
+    // The field at a point as seen by a thin wire of the given radius there;
+    // the form used for every near-field evaluation. Lent from the pool.
+    virtual ElecField* ThinWireField(const Vector3& point, float radius) = 0;
+    // The magnetic field at a point. Lent from the pool.
+    virtual MagneticField* HField(const Vector3& point, float radius) = 0;
+    // The far field in the direction (theta, phi), radians. Lent from the pool.
+    virtual FieldVector* FarField(float theta, float phi) = 0;
+
+    // Where ray paths start: a segment's centre, a source's reference point.
+    virtual Vector3 Location() const = 0;
+    // The radiator's unit axis (a segment: from end 1 to end 2).
+    virtual Vector3 UnitVector() const = 0;
+    // A segment's length; 0 for the plane wave and the measured source.
+    virtual float Length() const = 0;
+
+    // Replaces the radiator by its mirror image in the plane through
+    // pointOnSurface with the unit normal; only the wire segment supports it.
+    virtual void Image(const Vector3& /*normal*/, const Vector3& /*pointOnSurface*/) {
+        ReportError("EMSource", "Method Image (normal, pointOnSurface) not implemented");
+    }
+    // Mirrors position and axis in the surface; a second call restores them.
+    virtual void ReflectIn(const Surface& surface) = 0;
+    // The wire current of a segment (not owned by the caller); null for the
+    // field sources.
+    virtual Current* GetCurrent() = 0;
+    // The element term at the cylindrical point (rho, phi, z) used by the
+    // Norton surface-wave field; stored into result and returned.
+    virtual Complex EvaluateG(Complex& result, float rho, float phi, float z) = 0;
+
+    // Objects lent from this radiator's pool (owned by the pool).
+    virtual ElecField* GetElecField() { return store_->GetElecField(); }
+    virtual MagneticField* GetMagneticField() { return store_->GetMagneticField(); }
+    virtual FieldVector* GetFieldVector() { return store_->GetFieldVector(); }
+
+protected:
+    // The pool this radiator lends from; borrowed.
+    FieldStore* Store() const { return store_; }
+
+private:
+    FieldStore* store_;
+};
+
+}  // namespace orvo

@@ -1,0 +1,37 @@
+#pragma once
+// The 36 switches that choose which contributions the engine computes: the
+// direct field, the ground reflection and each kind of UTD ray path. Set by a
+// group of six FC cards; a value other than 0 switches a component on. Word
+// 21 (triple-plate reflection - reflection - reflection) doubles as the
+// highest order of multiple plate reflections. Words are numbered 1..36.
+
+#include <array>
+#include <cstdio>
+
+namespace orvo {
+
+class UTDFieldComponents {
+public:
+    static constexpr int kWordCount = 36;
+    using Words = std::array<int, kWordCount>;
+
+    // Every component on except word 20 (the cylinder-rim component, which
+    // has no card position) and the eight triple-plate words 21..28.
+    UTDFieldComponents();
+
+    // Replaces every word; words[k - 1] is word k.
+    void Set(const Words& words);
+    // Word k, 1 <= k <= 36.
+    int Word(int k) const { return words_[static_cast<std::size_t>(k - 1)]; }
+
+    // The UTD FIELD COMPONENTS block, into out.
+    void Print(std::FILE* out) const;
+
+private:
+    // One group of the block: its heading and the lines of its non-zero words.
+    void PrintGroup(std::FILE* out, const char* heading, const int* words, int count) const;
+
+    Words words_;
+};
+
+}  // namespace orvo

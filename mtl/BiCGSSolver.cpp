@@ -1,0 +1,420 @@
+#include "BiCGSSolver.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "BaseLinearSystem.h"
+#include "BlasFullMatrix.h"
+#include "LapackBlas.h"
+#include "Matrix.h"
+#include "ReportError.h"
+#include "RunOutput.h"
+
+namespace orvo {
+
+namespace {
+
+std::size_t Unknowns(const Matrix& matrix) {
+    return static_cast<std::size_t>(matrix.Dimension() > 0 ? matrix.Dimension() : 0);
+}
+
+bool IsZero(const Complex& value) { return value.re == 0.0f && value.im == 0.0f; }
+
+// The first n elements of a (zero where a is shorter): a system of
+// symmetric cells passes every block the initial guess of the whole system.
+ArrayComplex Leading(const ArrayComplex& a, std::size_t n) {
+    ArrayComplex leading(n);
+    std::copy(a.Data(), a.Data() + std::min(n, a.Size()), leading.Data());
+    return leading;
+}
+
+void PlainCopy(const ArrayComplex& x, ArrayComplex& y) {
+    std::copy(x.Data(), x.Data() + std::min(x.Size(), y.Size()), y.Data());
+}
+
+void PlainAxpy(const Complex& a, const ArrayComplex& x, ArrayComplex& y) {
+    const std::size_t n = std::min(x.Size(), y.Size());
+    const Complex* source = x.Data();
+    Complex* target = y.Data();
+    for (std::size_t i = 0; i < n; ++i) target[i] += a * source[i];
+}
+
+void PlainPrecondition(BaseLinearSystem* preconditioner, const ArrayComplex& input,
+                       ArrayComplex& output) {
+    if (preconditioner == nullptr) {
+        PlainCopy(input, output);
+        return;
+    }
+    PlainCopy(preconditioner->Solve(input, output), output);
+}
+
+// The first iterate: x0, or M's solution of b when a preconditioner is given
+// and the previous solution is not to be used.
+void FirstGuess(BaseLinearSystem* preconditioner, int usePreviousSolution, const String& label,
+                const ArrayComplex& b, const ArrayComplex& x0, ArrayComplex& x) {
+    if (usePreviousSolution != 0 || preconditioner == nullptr) {
+        PlainCopy(Leading(x0, x.Size()), x);
+        return;
+    }
+    std::fprintf(OutputFile(), "\tUsing SIM preconditioner to get first guess at currents in %s \n",
+                 label.Text());
+    std::printf("\tUsing SIM preconditioner to get first guess at currents in \n");
+    PlainCopy(preconditioner->Solve(b, Leading(x0, x.Size())), x);
+}
+
+// A breakdown of the method: a warning on the console and in the output
+// file; the caller keeps its last iterate.
+void WarnBreakdown(const char* context, const char* failure) {
+    std::fprintf(OutputFile(), "\tWARNING %s : %s - the last iterate is kept \n", context, failure);
+    ReportWarning(context, "%s - the last iterate is kept", failure);
+}
+
+// The console and output-file line that ends every solve.
+void PrintErrorLine(const char* method, const String& label, int iteration, float e) {
+    std::printf("%s %s error after iteration number %i was : %f\n", label.Text(), method, iteration,
+                e);
+    std::fprintf(OutputFile(), "\t\t%s %s error after iteration number %i was : %f\n", label.Text(),
+                 method, iteration, e);
+}
+
+void PrintSettingsFrame(const char* nameLine, const String& label, const char* etanLine,
+                        float etanTolerance, float elementTolerance) {
+    std::FILE* out = OutputFile();
+    std::fprintf(out, "\t---------------------- Solver Settings -------------------------\n");
+    std::fprintf(out, "\t\n");
+    std::fprintf(out, nameLine, label.Text());
+    std::fprintf(out, etanLine, etanTolerance);
+    std::fprintf(out, "\t\tElement Tolerance = %f \n", elementTolerance);
+    std::fprintf(out, "\t\n");
+    std::fprintf(out, "\t----------------------------------------------------------------\n");
+    std::fprintf(out, "\t\n");
+}
+
+// Where the method cannot go on with a residual already within the ETan
+// tolerance, the iterate is the solution; otherwise it is a breakdown.
+void StopWithoutProgress(const char* context, const char* failure, float e, float etanTolerance) {
+    if (e <= etanTolerance) return;
+    WarnBreakdown(context, failure);
+}
+
+}  // namespace
+
+BiCGStabSolverBase::BiCGStabSolverBase(int dimension, int printControl, int usePreviousSolution,
+                                       int maximumIterations, float etanTolerance,
+                                       float elementTolerance, const String& errorParameter,
+                                       const String& name)
+    : IterativeSolver(dimension, printControl, maximumIterations, etanTolerance, elementTolerance,
+                      errorParameter, name),
+      usePreviousSolution_(usePreviousSolution),
+      r_(0),
+      rTilde_(0),
+      p_(0),
+      pHat_(0),
+      v_(0),
+      s_(0),
+      sHat_(0),
+      t_(0),
+      w_(0) {
+    SizeWork(static_cast<std::size_t>(dimension > 0 ? dimension : 0));
+}
+
+void BiCGStabSolverBase::SizeWork(std::size_t n) {
+    if (r_.Size() == n) return;
+    for (ArrayComplex* work : {&r_, &rTilde_, &p_, &pHat_, &v_, &s_, &sHat_, &t_, &w_}) {
+        work->Resize(n);
+    }
+}
+
+ArrayComplex BiCGStabSolverBase::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
+                                       const ArrayComplex& rightHandSide,
+                                       const ArrayComplex& initialGuess) {
+    const std::size_t n = Unknowns(matrix);
+    ArrayComplex x(n);
+    if (!CheckRightHandSide(GetFlavour().context, matrix, rightHandSide) || !Prepare(matrix)) {
+        return x;
+    }
+    solveWatch_.Start();
+    SizeWork(n);
+    float e = Start(matrix, preconditioner, rightHandSide, initialGuess, x);
+    Iterate(matrix, preconditioner, x, e);
+    PrintErrorLine("BiCGS", label_, iteration_, e);
+    solveWatch_.Stop();
+    return x;
+}
+
+float BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditioner,
+                                const ArrayComplex& b, const ArrayComplex& x0, ArrayComplex& x) {
+    FirstGuess(preconditioner, usePreviousSolution_, label_, b, x0, x);
+    iteration_ = 0;
+    Residual(matrix, b, x, r_);
+    Copy(r_, rTilde_);
+    float e = 0.0f;
+    ReportConvergence(x, r_, e);
+    std::fprintf(OutputFile(), GetFlavour().startLine, label_.Text(), e);
+    std::printf(GetFlavour().startLine, label_.Text(), e);
+    return e;
+}
+
+// BiCGSTAB: p = r + beta (p - omega v) is formed as w = p - omega v, p = r +
+// beta w, so that every update is a copy or an axpy.
+void BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x,
+                                 float& e) {
+    const Flavour& flavour = GetFlavour();
+    const int limit = flavour.iterationsPerUnknown * static_cast<int>(r_.Size());
+    const char* rhoFailure = "Method failed - BiCG stab";
+    const char* omegaFailure = "BiConj Stab failed - omega = 0";
+    Complex rhoPrevious, alpha, omega;
+    for (;;) {
+        const Complex rho = rTilde_.ConjugateDot(r_);
+        if (IsZero(rho)) {
+            StopWithoutProgress(flavour.context, rhoFailure, e, etanTolerance_);
+            return;
+        }
+        ++iteration_;
+        if (iteration_ == 1) {
+            Copy(r_, p_);
+        } else {
+            const Complex beta = (rho / rhoPrevious) * (alpha / omega);
+            Copy(p_, w_);
+            Axpy(-omega, v_, w_);
+            Copy(r_, p_);
+            Axpy(beta, w_, p_);
+        }
+        Precondition(preconditioner, p_, pHat_);
+        MultiplyInto(matrix, pHat_, v_);
+        const Complex rTildeV = rTilde_.ConjugateDot(v_);
+        if (IsZero(rTildeV)) {
+            WarnBreakdown(flavour.context, rhoFailure);
+            return;
+        }
+        alpha = rho / rTildeV;
+        Copy(r_, s_);
+        Axpy(-alpha, v_, s_);
+        Precondition(preconditioner, s_, sHat_);
+        MultiplyInto(matrix, sHat_, t_);
+        // t = 0 when s = 0: the half step already solved the system.
+        const Complex tt = t_.ConjugateDot(t_);
+        omega = IsZero(tt) ? Complex() : t_.ConjugateDot(s_) / tt;
+        Axpy(alpha, pHat_, x);
+        Axpy(omega, sHat_, x);
+        Copy(s_, r_);
+        Axpy(-omega, t_, r_);
+        rhoPrevious = rho;
+        if (ReportConvergence(x, r_, e) != 0) return;
+        if (IsZero(omega)) {
+            StopWithoutProgress(flavour.context, omegaFailure, e, etanTolerance_);
+            return;
+        }
+        if (iteration_ >= limit) return;
+    }
+}
+
+void BiCGStabSolverBase::PrintBiCGStabSettings(const Flavour& flavour) {
+    PrintSettingsFrame(flavour.settingsLine, label_, "\t\tEtan Tolerance = %f \n", etanTolerance_,
+                       elementTolerance_);
+}
+
+const BiCGStabSolverBase::Flavour& BiCGSSolver::GetFlavour() const {
+    static const Flavour flavour{"BiCGSSolver", "\t%s Starting EtanError for BiCGS = %f \n",
+                                 "\t\t%s Bi-conjugate gradient stabilised solver \n", 2};
+    return flavour;
+}
+
+void BiCGSSolver::PrintSettings() { PrintBiCGStabSettings(GetFlavour()); }
+
+bool BiCGSSolver::Prepare(Matrix&) { return true; }
+
+void BiCGSSolver::MultiplyInto(Matrix& matrix, const ArrayComplex& x, ArrayComplex& y) {
+    multiplyWatch_.Start();
+    PlainCopy(matrix.Multiply(x), y);
+    multiplyWatch_.Stop();
+}
+
+void BiCGSSolver::Residual(Matrix& matrix, const ArrayComplex& b, const ArrayComplex& x,
+                           ArrayComplex& r) {
+    multiplyWatch_.Start();
+    const ArrayComplex product = matrix.Multiply(x);
+    multiplyWatch_.Stop();
+    PlainCopy(b, r);
+    PlainAxpy(Complex(-1.0f, 0.0f), product, r);
+}
+
+void BiCGSSolver::Copy(const ArrayComplex& x, ArrayComplex& y) { PlainCopy(x, y); }
+
+void BiCGSSolver::Axpy(const Complex& a, const ArrayComplex& x, ArrayComplex& y) {
+    PlainAxpy(a, x, y);
+}
+
+void BiCGSSolver::Precondition(BaseLinearSystem* preconditioner, const ArrayComplex& input,
+                               ArrayComplex& output) {
+    preconditionWatch_.Start();
+    PlainPrecondition(preconditioner, input, output);
+    preconditionWatch_.Stop();
+}
+
+const BiCGStabSolverBase::Flavour& BlasBiCGSSolver::GetFlavour() const {
+    static const Flavour flavour{"BlasBiCGSSolver",
+                                 "\t%s Starting normalised error for BiCGS = %f \n",
+                                 "\t\t%s Bi-conjugate gradient stabilised BLAS solver \n", 1};
+    return flavour;
+}
+
+int BlasBiCGSSolver::Accepts(const Matrix& matrix) const {
+    return dynamic_cast<const BlasFullMatrix*>(&matrix) != nullptr;
+}
+
+void BlasBiCGSSolver::PrintSettings() { PrintBiCGStabSettings(GetFlavour()); }
+
+bool BlasBiCGSSolver::Prepare(Matrix& matrix) {
+    const auto* blas = dynamic_cast<const BlasFullMatrix*>(&matrix);
+    if (blas != nullptr && blas->LeadingDimension() == matrix.Dimension()) return true;
+    ReportError("BlasBiCGSSolver", "%s: the BLAS BiCGS solver needs a BlasFullMatrix storage",
+                name_.Text());
+    return false;
+}
+
+// The storage keeps its block column after column, so A x is cgemv
+// without transposition.
+void BlasBiCGSSolver::Gemv(Matrix& matrix, const Complex& alpha, const ArrayComplex& x,
+                           const Complex& beta, ArrayComplex& y) {
+    auto& blas = static_cast<BlasFullMatrix&>(matrix);
+    const FortranInt order = blas.LeadingDimension();
+    if (order == 0) return;
+    const FortranInt increment = 1;
+    cgemv_("N", &order, &order, &alpha, blas.Block(), &order, x.Data(), &increment, &beta, y.Data(),
+           &increment, 1);
+}
+
+void BlasBiCGSSolver::MultiplyInto(Matrix& matrix, const ArrayComplex& x, ArrayComplex& y) {
+    Gemv(matrix, Complex(1.0f, 0.0f), x, Complex(), y);
+}
+
+void BlasBiCGSSolver::Residual(Matrix& matrix, const ArrayComplex& b, const ArrayComplex& x,
+                               ArrayComplex& r) {
+    Copy(b, r);
+    Gemv(matrix, Complex(-1.0f, 0.0f), x, Complex(1.0f, 0.0f), r);
+}
+
+void BlasBiCGSSolver::Copy(const ArrayComplex& x, ArrayComplex& y) {
+    const FortranInt count = static_cast<FortranInt>(std::min(x.Size(), y.Size()));
+    const FortranInt increment = 1;
+    if (count > 0) ccopy_(&count, x.Data(), &increment, y.Data(), &increment);
+}
+
+void BlasBiCGSSolver::Axpy(const Complex& a, const ArrayComplex& x, ArrayComplex& y) {
+    const FortranInt count = static_cast<FortranInt>(std::min(x.Size(), y.Size()));
+    const FortranInt increment = 1;
+    if (count > 0) caxpy_(&count, &a, x.Data(), &increment, y.Data(), &increment);
+}
+
+void BlasBiCGSSolver::Precondition(BaseLinearSystem* preconditioner, const ArrayComplex& input,
+                                   ArrayComplex& output) {
+    if (preconditioner == nullptr) {
+        Copy(input, output);
+        return;
+    }
+    Copy(preconditioner->Solve(input, output), output);
+}
+
+CGSSolver::CGSSolver(int dimension, int printControl, int usePreviousSolution,
+                     int maximumIterations, float etanTolerance, float elementTolerance,
+                     const String& errorParameter, const String& name)
+    : IterativeSolver(dimension, printControl, maximumIterations, etanTolerance, elementTolerance,
+                      errorParameter, name),
+      usePreviousSolution_(usePreviousSolution),
+      r_(0),
+      rTilde_(0),
+      p_(0),
+      pHat_(0),
+      q_(0),
+      vHat_(0),
+      u_(0),
+      uHat_(0),
+      w_(0),
+      au_(0) {
+    SizeWork(static_cast<std::size_t>(dimension > 0 ? dimension : 0));
+}
+
+void CGSSolver::SizeWork(std::size_t n) {
+    if (r_.Size() == n) return;
+    for (ArrayComplex* work : {&r_, &rTilde_, &p_, &pHat_, &q_, &vHat_, &u_, &uHat_, &w_, &au_}) {
+        work->Resize(n);
+    }
+}
+
+void CGSSolver::PrintSettings() {
+    PrintSettingsFrame("\t\t%s Conjugate gradient squared solver \n", label_,
+                       "\t\tETan Tolerance = %f \n", etanTolerance_, elementTolerance_);
+}
+
+ArrayComplex CGSSolver::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
+                              const ArrayComplex& rightHandSide, const ArrayComplex& initialGuess) {
+    const std::size_t n = Unknowns(matrix);
+    ArrayComplex x(n);
+    if (!CheckRightHandSide("CGSSolver", matrix, rightHandSide)) return x;
+    SizeWork(n);
+    float e = Start(matrix, preconditioner, rightHandSide, initialGuess, x);
+    Iterate(matrix, preconditioner, x, e);
+    PrintErrorLine("CGS", label_, iteration_, e);
+    return x;
+}
+
+float CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
+                       const ArrayComplex& x0, ArrayComplex& x) {
+    FirstGuess(preconditioner, usePreviousSolution_, label_, b, x0, x);
+    iteration_ = 0;
+    PlainCopy(b, r_);
+    PlainAxpy(Complex(-1.0f, 0.0f), matrix.Multiply(x), r_);
+    PlainCopy(r_, rTilde_);
+    float e = 0.0f;
+    ReportConvergence(x, r_, e);
+    std::fprintf(OutputFile(), "\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
+    std::printf("\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
+    return e;
+}
+
+// CGS: u = r + beta q and p = u + beta (q + beta p), element by element.
+void CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x,
+                        float& e) {
+    const int limit = 2 * static_cast<int>(r_.Size());
+    const char* failure = "Method failed - CGS";
+    Complex rhoPrevious;
+    for (;;) {
+        const Complex rho = rTilde_.ConjugateDot(r_);
+        if (IsZero(rho)) {
+            StopWithoutProgress("CGSSolver", failure, e, etanTolerance_);
+            return;
+        }
+        ++iteration_;
+        if (iteration_ == 1) {
+            PlainCopy(r_, u_);
+            PlainCopy(u_, p_);
+        } else {
+            const Complex beta = rho / rhoPrevious;
+            for (std::size_t i = 1; i <= r_.Size(); ++i) {
+                u_[i] = r_[i] + beta * q_[i];
+                p_[i] = u_[i] + beta * (q_[i] + beta * p_[i]);
+            }
+        }
+        PlainPrecondition(preconditioner, p_, pHat_);
+        PlainCopy(matrix.Multiply(pHat_), vHat_);
+        const Complex rTildeV = rTilde_.ConjugateDot(vHat_);
+        if (IsZero(rTildeV)) {
+            WarnBreakdown("CGSSolver", failure);
+            return;
+        }
+        const Complex alpha = rho / rTildeV;
+        PlainCopy(u_, q_);
+        PlainAxpy(-alpha, vHat_, q_);
+        PlainCopy(u_, w_);
+        PlainAxpy(Complex(1.0f, 0.0f), q_, w_);
+        PlainPrecondition(preconditioner, w_, uHat_);
+        PlainAxpy(alpha, uHat_, x);
+        PlainCopy(matrix.Multiply(uHat_), au_);
+        PlainAxpy(-alpha, au_, r_);
+        rhoPrevious = rho;
+        if (ReportConvergence(x, r_, e) != 0 || iteration_ >= limit) return;
+    }
+}
+
+}  // namespace orvo

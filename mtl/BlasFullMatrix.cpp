@@ -1,0 +1,168 @@
+#include "BlasFullMatrix.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <type_traits>
+
+#include "BaseLinearSystem.h"
+#include "LapackBlas.h"
+#include "LookupTable.h"
+#include "ReportError.h"
+#include "RunOutput.h"
+
+namespace orvo {
+
+static_assert(sizeof(Complex) == 2 * sizeof(float), "LAPACK's complex is two adjacent floats");
+static_assert(std::is_same<std::int32_t, FortranInt>::value,
+              "pivots are passed to LAPACK in place");
+
+namespace {
+
+// The block of n x n complex values, zeroed; null when n x n x 8 bytes
+// overflow std::size_t or cannot be allocated.
+std::unique_ptr<Complex[]> AllocateBlock(int n) {
+    const std::size_t side = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (side != 0 && side > std::numeric_limits<std::size_t>::max() / sizeof(Complex) / side) {
+        return nullptr;
+    }
+    return std::unique_ptr<Complex[]>(new (std::nothrow) Complex[side * side]());
+}
+
+}  // namespace
+
+BlasFullMatrix::BlasFullMatrix(int dimension, std::int64_t nonZeros, int tag)
+    : Matrix(dimension, nonZeros, tag),
+      blockDimension_(0),
+      block_(AllocateBlock(dimension)),
+      pivots_(0) {
+    if (!block_) {
+        const double bytes = static_cast<double>(dimension) * dimension * sizeof(Complex);
+        ReportError("BlasFullMatrix",
+                    "Not enough memory for %i by %i matrix (%.0f bytes): set MachineMem in the "
+                    "configuration file to the memory this machine can give",
+                    dimension, dimension, bytes);
+        return;
+    }
+    blockDimension_ = std::max(dimension, 0);
+    if (blockDimension_ > 0) pivots_.Grow(static_cast<std::size_t>(blockDimension_));
+}
+
+Complex& BlasFullMatrix::Element(int i, int j) {
+    if (i < 1 || i > blockDimension_ || j < 1 || j > blockDimension_) {
+        ReportError("BlasFullMatrix", "Invalid element (%i, %i) of a %i by %i matrix", i, j,
+                    blockDimension_, blockDimension_);
+        static Complex scratch;
+        scratch = Complex();
+        return scratch;
+    }
+    return At(i, j);
+}
+
+ArrayComplex BlasFullMatrix::Multiply(const ArrayComplex& x) {
+    ArrayComplex y(static_cast<std::size_t>(blockDimension_));
+    MultiplyInto(x, y);
+    return y;
+}
+
+void BlasFullMatrix::MultiplyInto(const ArrayComplex& x, ArrayComplex& result) {
+    const std::size_t n = static_cast<std::size_t>(blockDimension_);
+    if (x.Size() < n || result.Size() < n) {
+        ReportError("BlasFullMatrix",
+                    "Multiply: vectors of %zu and %zu elements for a %i by %i "
+                    "matrix",
+                    x.Size(), result.Size(), blockDimension_, blockDimension_);
+        return;
+    }
+    if (n == 0) return;
+    const FortranInt order = blockDimension_;
+    const FortranInt increment = 1;
+    const Complex one(1.0f, 0.0f);
+    const Complex zero;
+    cgemv_("N", &order, &order, &one, block_.get(), &order, x.Data(), &increment, &zero,
+           result.Data(), &increment, 1);
+}
+
+int BlasFullMatrix::Factor() {
+    if (blockDimension_ == 0) return 0;
+    const FortranInt order = blockDimension_;
+    FortranInt info = 0;
+    cgetrf_(&order, &order, block_.get(), &order, pivots_.Data(), &info);
+    if (info < 0) {
+        ReportError("BlasFullMatrix", "cgetrf refused its argument %i", -info);
+        return 0;
+    }
+    return info;
+}
+
+void BlasFullMatrix::Clear() {
+    const std::size_t n = static_cast<std::size_t>(blockDimension_);
+    std::fill(block_.get(), block_.get() + n * n, Complex());
+}
+
+void BlasFullMatrix::Read(const char*) {
+    std::printf("BlasFullMatrix : Read (char*) Method Not implemented \n");
+}
+
+void BlasFullMatrix::Read(std::FILE*) {
+    std::printf("BlasFullMatrix : Read (FILE*) Method Not implemented \n");
+}
+
+void BlasFullMatrix::CopySelected(const LookupTable& mask, BaseLinearSystem& source,
+                                  int clearSource) {
+    for (int i = 1; i <= blockDimension_; ++i) {
+        for (int j = 1; j <= blockDimension_; ++j) {
+            if (!mask.Get(i, j)) continue;
+            Complex& sourceElement = source.Element(i, j);
+            At(i, j) = sourceElement;
+            if (clearSource != 0) sourceElement = Complex();
+        }
+    }
+}
+
+void BlasFullMatrix::BinaryRead(std::FILE*) {
+    std::printf("BlasFullMatrix : BinaryRead(FILE*) Method Not implemented \n");
+}
+
+void BlasFullMatrix::Write(const char*) {
+    std::printf("BlasFullMatrix : Write(char*) Method Not implemented \n");
+}
+
+void BlasFullMatrix::Print(std::FILE* stream) {
+    const int n = blockDimension_;
+    std::fprintf(stream, "Full Matrix dimension = %i \n", n);
+    std::fprintf(stream, "row   col         value \n");
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            const Complex value = At(i, j);
+            std::fprintf(stream, "matrix[%i][%i] = (%e %e) \n", i, j, value.re, value.im);
+        }
+        std::fprintf(stream, "\n");
+    }
+    std::fprintf(stream, "\n");
+    for (int i = 1; i <= n; ++i) std::fprintf(stream, "piv[%i] = %i \n", i, pivots_[i]);
+}
+
+void BlasFullMatrix::WriteMatlab(std::FILE* stream) {
+    WriteMatlabFile(stream, "Z", blockDimension_, [this](int i, int j) { return At(i, j); });
+}
+
+void BlasFullMatrix::BinaryWrite(std::FILE*) {
+    std::printf("BlasFullMatrix : BinaryWrite(FILE*) Method Not implemented \n");
+}
+
+void BlasFullMatrix::PrintStorage() {
+    std::FILE* out = OutputFile();
+    std::fprintf(out, "\t\n");
+    std::fprintf(out, "\t-------------------------- Storage -----------------------------\n");
+    std::fprintf(out, "\t\n");
+    std::fprintf(out, "\t\tBlas Full Matrix Storage \n");
+    std::fprintf(out, "\t\tDimension             = %i x %i \n", dimension_, dimension_);
+    std::fprintf(out, "\t\tDensity               = %f %% \n", Density());
+    std::fprintf(out, "\t\n");
+    std::fprintf(out, "\t----------------------------------------------------------------\n");
+    std::fprintf(out, "\t\n");
+}
+
+}  // namespace orvo

@@ -1,0 +1,47 @@
+#pragma once
+// The common base of the iterative solvers: their tolerances, the
+// convergence test with its progress report, and the iterative timing block.
+
+#include "ArrayComplex.h"
+#include "Solver.h"
+#include "String.h"
+#include "Watch.h"
+
+namespace orvo {
+
+class IterativeSolver : public Solver {
+public:
+    // etanTolerance limits the average tangential-field error and
+    // elementTolerance the largest relative current change; errorParameter is
+    // the configuration's error-parameter text; name is the matrix name.
+    IterativeSolver(int dimension, int printControl, int maximumIterations, float etanTolerance,
+                    float elementTolerance, const String& errorParameter, const String& name);
+
+    int IsDirect() override { return 0; }
+    // Works on any storage through its Multiply.
+    int Accepts(const Matrix& matrix) const override;
+    void PrintTiming() override;
+
+    // The convergence test of every iterative solver at the current
+    // iteration: averageError becomes the average modulus of residual (the
+    // tangential-field error). From the second iteration on, prints the
+    // largest and the average relative change of solution against the
+    // previous one on the console and into the output file, and returns 1
+    // when both tolerances are met. solution then becomes the previous one.
+    int ReportConvergence(const ArrayComplex& solution, const ArrayComplex& residual,
+                          float& averageError);
+
+protected:
+    String errorParameter_;
+    // The text every "%s" of the iterative reports prints; stays empty.
+    String label_;
+    Watch multiplyWatch_;
+    Watch preconditionWatch_;
+    int iteration_;
+    int maximumIterations_;
+    float etanTolerance_;
+    float elementTolerance_;
+    ArrayComplex previousSolution_;
+};
+
+}  // namespace orvo

@@ -1,0 +1,127 @@
+#pragma once
+// The SIM solvers: they solve the full system A x = b by repeated solves of
+// a sparse system M (the near-neighbour interactions of the iterative MoM
+// technique), which Solve receives as the preconditioner system and which
+// must be present.
+//   SIMSolver: the relaxed iteration x_k = M^-1 e_k, e_(k+1) = e_k + omega
+//   (b - A x_k), with omega = 1 or steered by an OmegaController, and a test
+//   that stops a slowly converging run; configuration solver "SIMSolver".
+//   SIMBiCGSolver: a SIMSolver run followed by a BiCGSSolver that starts
+//   from its result; configuration solver "SIMBiCGSolver".
+//   SIMSolver2: the correction form x_(k+1) = x_k + M^-1 (b - A x_k) with a
+//   geometric extrapolation of the iterates once their convergence ratio
+//   has settled; configuration solver "SIMSolver2".
+// Every pass of an iteration counts against the iteration limit.
+
+#include <memory>
+
+#include "ArrayComplex.h"
+#include "BiCGSSolver.h"
+#include "IterativeSolver.h"
+#include "OmegaController.h"
+
+namespace orvo {
+
+class SIMSolver : public IterativeSolver {
+public:
+    // omegaControl non-zero makes an OmegaController steer omega from
+    // startingOmega by deltaOmega; checkIteration (at least 2) is the
+    // iteration at which the minimum acceptable improvement is fixed as
+    // improvementFactor times the improvement then measured.
+    SIMSolver(int dimension, int printControl, int maximumIterations, int omegaControl,
+              int checkIteration, float startingOmega, float deltaOmega, float improvementFactor,
+              float etanTolerance, float elementTolerance, const String& errorParameter,
+              const String& name);
+
+    // The last iterate, converged or not; initialGuess is not used (the
+    // first iterate comes from M). A null preconditioner is a fatal error.
+    ArrayComplex Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
+                       const ArrayComplex& rightHandSide,
+                       const ArrayComplex& initialGuess) override;
+    void PrintSettings() override;
+
+    int CheckIteration() const { return checkIteration_; }
+
+private:
+    // The state of one solve.
+    struct Run {
+        ArrayComplex x;
+        ArrayComplex excitation;
+        float error = 9999.0f;
+        float previousError = 9999.0f;
+        float minimumImprovement = 0.0f;
+        int passes = 0;
+        bool stop = false;
+    };
+
+    // One pass: solve with M, residual, convergence test, omega, excitation
+    // update and the improvement checks. True when converged.
+    bool Pass(Matrix& matrix, BaseLinearSystem& preconditioner, const ArrayComplex& b, Run& run);
+    // Lets the controller judge the pass and scales the residual by omega.
+    void ApplyOmega(ArrayComplex& residual, Run& run);
+    // Fixes the minimum acceptable improvement, or stops a run that
+    // improves too slowly.
+    void CheckImprovement(Run& run);
+
+    int omegaControl_;
+    std::unique_ptr<OmegaController> controller_;
+    int checkIteration_;
+    float improvementFactor_;
+};
+
+// A SIMSolver run, then a BiCGSSolver (with its use-previous-solution flag
+// set) from the SIM result. Owns both stages.
+class SIMBiCGSolver : public IterativeSolver {
+public:
+    // The arguments of SIMSolver.
+    SIMBiCGSolver(int dimension, int printControl, int maximumIterations, int omegaControl,
+                  int checkIteration, float startingOmega, float deltaOmega,
+                  float improvementFactor, float etanTolerance, float elementTolerance,
+                  const String& errorParameter, const String& name);
+
+    ArrayComplex Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
+                       const ArrayComplex& rightHandSide,
+                       const ArrayComplex& initialGuess) override;
+    void PrintSettings() override;
+    // The SIM stage's timing block, then the BiCGSTAB stage's.
+    void PrintTiming() override;
+
+private:
+    std::unique_ptr<SIMSolver> simStage_;
+    std::unique_ptr<BiCGSSolver> biCGStabStage_;
+};
+
+// SIM with current extrapolation.
+class SIMSolver2 : public IterativeSolver {
+public:
+    SIMSolver2(int dimension, int printControl, int maximumIterations, float etanTolerance,
+               float elementTolerance, const String& errorParameter, const String& name);
+
+    // The last iterate, converged or not; initialGuess is not used. A null
+    // preconditioner is a fatal error.
+    ArrayComplex Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
+                       const ArrayComplex& rightHandSide,
+                       const ArrayComplex& initialGuess) override;
+    void PrintSettings() override;
+
+    // a = -(1 / n) sum of (x[i] - x1[i]) / (x1[i] - x2[i]): the negated mean
+    // ratio of successive changes of the iterates x2, x1, x.
+    static Complex EstimateFactor(const ArrayComplex& x, const ArrayComplex& x1,
+                                  const ArrayComplex& x2);
+    // x1 + (x - x1) / (1 + a), element by element: the limit of a sequence
+    // whose changes shrink by the factor -a each step.
+    static ArrayComplex Extrapolate(const ArrayComplex& x, const ArrayComplex& x1,
+                                    const Complex& a);
+    // True when a fresh estimate of the factor differs from a by no more
+    // than SumAbs(x) |1 + a_new| / SumAbs(x - x1) times the ETan
+    // tolerance; a becomes the fresh estimate either way.
+    bool CheckFactor(const ArrayComplex& x, const ArrayComplex& x1, const ArrayComplex& x2,
+                     Complex& a) const;
+
+private:
+    // x + M^-1 (b - A x).
+    ArrayComplex Correct(Matrix& matrix, BaseLinearSystem& preconditioner, const ArrayComplex& b,
+                         const ArrayComplex& x);
+};
+
+}  // namespace orvo

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "BiCGSSolver.h"
+#include "BlasFullMatrix.h"
+#include "ReportError.h"
+#include "SparseTestSupport.h"
+
+namespace orvo {
+namespace {
+
+using C = std::complex<double>;
+
+// Builds the solver under test for n unknowns with the given tolerances and
+// use-previous-solution flag.
+using SolverFactory = std::function<std::unique_ptr<IterativeSolver>(int n, int usePrevious,
+                                                                     float etan, float element)>;
+
+// Builds the storage each solver works on: BLAS BiCGS needs its own.
+using StorageFactory = std::function<std::unique_ptr<Matrix>(const test::Dense& a)>;
+
+std::unique_ptr<Matrix> BlasStorage(const test::Dense& a) {
+    const int n = static_cast<int>(a.size());
+    auto matrix = std::make_unique<BlasFullMatrix>(n, static_cast<std::int64_t>(n) * n, 1);
+    test::Fill(*matrix, a);
+    return matrix;
+}
+
+std::unique_ptr<Matrix> FullStorage(const test::Dense& a) { return test::DenseStorage(a); }
+
+struct KrylovCase {
+    const char* name;
+    SolverFactory make;
+    StorageFactory storage;
+    const char* errorLine;     // the method in the closing error line
+    int iterationsPerUnknown;  // the fixed iteration limit over n
+};
+
+std::vector<KrylovCase> Cases() {
+    return {
+        {"BiCGS",
+         [](int n, int usePrevious, float etan, float element) {
+             return std::make_unique<BiCGSSolver>(n, 0, usePrevious, 50, etan, element, "UNDEFINED",
+                                                  "Full");
+         },
+         FullStorage, "BiCGS", 2},
+        {"BLAS BiCGS",
+         [](int n, int usePrevious, float etan, float element) {
+             return std::make_unique<BlasBiCGSSolver>(n, 0, usePrevious, 50, etan, element,
+                                                      "UNDEFINED", "Full");
+         },
+         BlasStorage, "BiCGS", 1},
+        {"CGS",
+         [](int n, int usePrevious, float etan, float element) {
+             return std::make_unique<CGSSolver>(n, 0, usePrevious, 50, etan, element, "UNDEFINED",
+                                                "Full");
+         },
+         FullStorage, "CGS", 2},
+    };
+}
+
+// Console and output file of one solve.
+struct Transcript {
+    ArrayComplex x{0};
+    std::string console;
+    std::string output;
+};
+
+Transcript RunSolve(IterativeSolver& solver, Matrix& matrix, BaseLinearSystem* preconditioner,
+                    const ArrayComplex& b, const ArrayComplex& x0) {
+    test::OutputCapture output;
+    testing::internal::CaptureStdout();
+    Transcript transcript;
+    transcript.x = solver.Solve(matrix, preconditioner, b, x0);
+    transcript.console = testing::internal::GetCapturedStdout();
+    transcript.output = output.Text();
+    return transcript;
+}
+
+bool AllFinite(const ArrayComplex& x) {
+    for (std::size_t i = 1; i <= x.Size(); ++i) {
+        if (!std::isfinite(x[i].re) || !std::isfinite(x[i].im)) return false;
+    }
+    return true;
+}
+
+// Every Krylov solver, without and with a preconditioner, reproduces the
+// dense LU solution of random well-conditioned complex systems.
+TEST(KrylovSolvers, ReproduceTheDenseLUSolution) {
+    constexpr int n = 30;
+    for (const KrylovCase& c : Cases()) {
+        for (unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            std::mt19937 random(seed);
+            const test::Dense a = test::ShiftedRandomMatrix(n, 8.0, random);
+            const ArrayComplex b = test::RandomVector(n, random);
+            const ArrayComplex expected = test::DenseLUSolution(a, b);
+            auto matrix = c.storage(a);
+            // A rough preconditioner: the dense LU of the diagonal shift alone.
+            test::Dense shift(static_cast<std::size_t>(n), std::vector<C>(n));
+            for (int i = 0; i < n; ++i) shift[i][i] = a[i][i];
+            auto preconditioner = test::DenseSystem(shift);
+            preconditioner->Factor();
+            for (BaseLinearSystem* m : {static_cast<BaseLinearSystem*>(nullptr),
+                                        static_cast<BaseLinearSystem*>(preconditioner.get())}) {
+                auto solver = c.make(n, 0, 1e-6f, 1e-5f);
+                const Transcript run = RunSolve(*solver, *matrix, m, b, ArrayComplex(n));
+                EXPECT_LT(test::RelativeError(run.x, expected), 1e-5);
+            }
+        }
+    }
+}
+
+// Regression: a residual that is zero from the start (zero right-hand side,
+// exact initial guess) ended the run as a breakdown. It returns the current
+// solution without a warning.
+TEST(KrylovSolvers, ResidualAlreadyZeroReturnsTheCurrentSolution) {
+    constexpr int n = 8;
+    std::mt19937 random(4);
+    const test::Dense a = test::ShiftedRandomMatrix(n, 6.0, random);
+    const ArrayComplex exact = test::RandomVector(n, random);
+    for (const KrylovCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        auto matrix = c.storage(a);
+        auto solver = c.make(n, 1, 1e-6f, 1e-5f);
+        const Transcript zero =
+            RunSolve(*solver, *matrix, nullptr, ArrayComplex(n), ArrayComplex(n));
+        for (int i = 1; i <= n; ++i) EXPECT_EQ(zero.x[i], Complex());
+        EXPECT_EQ(zero.output.find("WARNING"), std::string::npos);
+        EXPECT_NE(zero.output.find(std::string(" ") + c.errorLine +
+                                   " error after iteration number 0 was : 0.000000\n"),
+                  std::string::npos);
+        // The right-hand side of the exact solution as the storage itself
+        // multiplies it: the initial guess is (within rounding) the answer.
+        const ArrayComplex b = matrix->Multiply(exact);
+        const Transcript guessed = RunSolve(*solver, *matrix, nullptr, b, exact);
+        EXPECT_LT(test::RelativeError(guessed.x, exact), 1e-6);
+        EXPECT_EQ(guessed.output.find("WARNING"), std::string::npos);
+    }
+}
+
+// Regression: on the identity the first half step is exact, t = 0 and
+// omega = <t, s> / <t, t> was 0 / 0, which made every element NaN.
+TEST(KrylovSolvers, ExactHalfStepGivesTheSolutionNotNaN) {
+    constexpr int n = 5;
+    test::Dense identity(n, std::vector<C>(n));
+    for (int i = 0; i < n; ++i) identity[i][i] = 1.0;
+    std::mt19937 random(8);
+    const ArrayComplex b = test::RandomVector(n, random);
+    for (const KrylovCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        auto matrix = c.storage(identity);
+        auto solver = c.make(n, 0, 1e-6f, 1e-6f);
+        const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(n));
+        ASSERT_TRUE(AllFinite(run.x));
+        EXPECT_LT(test::RelativeError(run.x, b), 1e-7);
+        EXPECT_EQ(run.output.find("WARNING"), std::string::npos);
+    }
+}
+
+// A true breakdown: with the skew matrix [[0, 1], [-1, 0]] and b = (1, 0)
+// the first <r~, A p> is 0. The warning goes into the output file and the
+// last iterate (the initial guess) is returned.
+TEST(KrylovSolvers, BreakdownIsAWarningAndKeepsTheLastIterate) {
+    const test::Dense skew = {{C(0), C(1)}, {C(-1), C(0)}};
+    ArrayComplex b(2);
+    b[1] = Complex(1, 0);
+    struct Expected {
+        const char* context;
+        const char* failure;
+    };
+    const Expected expected[] = {{"BiCGSSolver", "Method failed - BiCG stab"},
+                                 {"BlasBiCGSSolver", "Method failed - BiCG stab"},
+                                 {"CGSSolver", "Method failed - CGS"}};
+    const std::vector<KrylovCase> cases = Cases();
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        auto matrix = cases[k].storage(skew);
+        auto solver = cases[k].make(2, 0, 1e-6f, 1e-6f);
+        const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(2));
+        EXPECT_EQ(run.x[1], Complex());
+        EXPECT_EQ(run.x[2], Complex());
+        const std::string warning = std::string(expected[k].context) + " : " + expected[k].failure +
+                                    " - the last iterate is kept";
+        EXPECT_NE(run.output.find("\tWARNING " + warning + " \n"), std::string::npos);
+        EXPECT_NE(run.console.find("WARNING " + warning + "\n"), std::string::npos);
+    }
+}
+
+// With tolerances no iterate can meet, the fixed limits stop the solve: 2 n
+// iterations for BiCGS and CGS, n for BLAS BiCGS.
+TEST(KrylovSolvers, IterationLimitsHold) {
+    constexpr int n = 10;
+    std::mt19937 random(12);
+    const test::Dense a = test::ShiftedRandomMatrix(n, 0.5, random);
+    const ArrayComplex b = test::RandomVector(n, random);
+    for (const KrylovCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        auto matrix = c.storage(a);
+        auto solver = c.make(n, 0, -1.0f, -1.0f);
+        const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(n));
+        const int limit = c.iterationsPerUnknown * n;
+        ASSERT_EQ(run.output.find("WARNING"), std::string::npos);
+        EXPECT_NE(
+            run.output.find(std::string(" ") + c.errorLine + " error after iteration number " +
+                            std::to_string(limit) + " was"),
+            std::string::npos);
+        EXPECT_EQ(test::Occurrences(run.output, "\nIteration "), limit);
+    }
+}
+
+TEST(KrylovSolvers, FirstGuessFromThePreconditionerUnlessThePreviousSolutionIsUsed) {
+    constexpr int n = 4;
+    std::mt19937 random(6);
+    const test::Dense a = test::ShiftedRandomMatrix(n, 6.0, random);
+    const ArrayComplex b = test::RandomVector(n, random);
+    auto preconditioner = test::DenseSystem(a);
+    preconditioner->Factor();
+    const std::string firstGuess =
+        "\tUsing SIM preconditioner to get first guess at currents in  \n";
+    for (const KrylovCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        auto matrix = c.storage(a);
+        for (int usePrevious : {0, 1}) {
+            auto solver = c.make(n, usePrevious, 1e-5f, 1e-5f);
+            const Transcript run =
+                RunSolve(*solver, *matrix, preconditioner.get(), b, ArrayComplex(n));
+            const std::size_t guess = run.output.find(firstGuess);
+            const std::size_t start = run.output.find(" Starting ");
+            ASSERT_NE(start, std::string::npos);
+            if (usePrevious == 0) {
+                EXPECT_LT(guess, start);
+            } else {
+                EXPECT_EQ(guess, std::string::npos);
+            }
+        }
+    }
+}
+
+TEST(KrylovSolvers, StartAndSettingsLines) {
+    constexpr int n = 3;
+    std::mt19937 random(2);
+    const test::Dense a = test::ShiftedRandomMatrix(n, 4.0, random);
+    ArrayComplex b(n);
+    b[1] = Complex(3, 4);  // e = |b| / n = 5 / 3
+    const char* starts[] = {"\t Starting EtanError for BiCGS = 1.666667 \n",
+                            "\t Starting normalised error for BiCGS = 1.666667 \n",
+                            "\t Starting EtanError for CGS = 1.666667 \n"};
+    const char* names[] = {"\t\t Bi-conjugate gradient stabilised solver \n\t\tEtan Tolerance",
+                           "\t\t Bi-conjugate gradient stabilised BLAS solver \n\t\tEtan Tolerance",
+                           "\t\t Conjugate gradient squared solver \n\t\tETan Tolerance"};
+    const std::vector<KrylovCase> cases = Cases();
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        auto matrix = cases[k].storage(a);
+        auto solver = cases[k].make(n, 1, 0.25f, 0.5f);
+        const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(n));
+        EXPECT_EQ(run.output.rfind(starts[k], 0), 0u);
+        EXPECT_NE(run.console.find(starts[k]), std::string::npos);
+        test::OutputCapture output;
+        solver->PrintSettings();
+        EXPECT_EQ(output.Text(),
+                  std::string("\t---------------------- Solver Settings -------------------------\n"
+                              "\t\n") +
+                      names[k] +
+                      " = 0.250000 \n"
+                      "\t\tElement Tolerance = 0.500000 \n"
+                      "\t\n"
+                      "\t----------------------------------------------------------------\n"
+                      "\t\n");
+    }
+}
+
+TEST(KrylovSolvers, BlasBiCGSNeedsTheBlasStorage) {
+    BlasBiCGSSolver solver(2, 0, 0, 10, 1e-3f, 1e-3f, "UNDEFINED", "Full");
+    FullMatrix full(2, 4, 1);
+    BlasFullMatrix blas(2, 4, 1);
+    EXPECT_EQ(solver.Accepts(full), 0);
+    EXPECT_EQ(solver.Accepts(blas), 1);
+    EXPECT_EQ(solver.IsDirect(), 0);
+    EXPECT_THROW(solver.Solve(full, nullptr, ArrayComplex(2), ArrayComplex(2)), FatalError);
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SparseKit.h"
+#include "SparseTestSupport.h"
+
+namespace orvo {
+namespace {
+
+using Pattern = std::function<bool(int row, int column)>;
+
+// Creates the elements of pattern in an n x n kit: 10 + j on the diagonal,
+// 1 off it.
+void Build(SparseKit& kit, int n, const Pattern& pattern) {
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            if (pattern(i, j)) *kit.GetElement(i, j) = i == j ? Complex(10, 1) : Complex(1, 0);
+        }
+    }
+}
+
+// Elements and fill-ins of small matrices whose fill is known. A diagonal
+// or dense matrix cannot fill. An arrow matrix (dense first row and column)
+// fills completely ((n - 1)(n - 2) entries) when its hub is eliminated first
+// and not at all when it goes last, which a fill-reducing order finds. In a
+// cycle (i joined to i - 1 and i + 1, n joined to 1) every first pivot fills
+// at least 2 entries, and eliminating round the cycle fills 2 (n - 3).
+TEST(SparseKitCounts, ElementsAndFillInsOfKnownPatterns) {
+    constexpr int n = 6;
+    struct Case {
+        const char* name;
+        Pattern pattern;
+        std::int64_t elements;
+        std::int64_t fewestFillIns;
+        std::int64_t mostFillIns;
+    };
+    const Case cases[] = {
+        {"diagonal", [](int i, int j) { return i == j; }, n, 0, 0},
+        {"dense", [](int, int) { return true; }, n * n, 0, 0},
+        {"arrow", [](int i, int j) { return i == j || i == 1 || j == 1; }, 3 * n - 2, 0, 0},
+        {"cycle",
+         [](int i, int j) {
+             const int d = (i - j + n) % n;
+             return d == 0 || d == 1 || d == n - 1;
+         },
+         3 * n, 2, 2 * (n - 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SparseKit kit(n);
+        Build(kit, n, c.pattern);
+        EXPECT_EQ(kit.ElementCount(), c.elements);
+        ASSERT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kOkay);
+        EXPECT_GE(kit.FillInCount(), c.fewestFillIns);
+        EXPECT_LE(kit.FillInCount(), c.mostFillIns);
+    }
+}
+
+TEST(SparseKitCounts, GettingAnElementCreatesItOnceAndTheDiscardElementNever) {
+    SparseKit kit(0);
+    EXPECT_EQ(kit.ElementCount(), 0);
+    ASSERT_NE(kit.GetElement(2, 3), nullptr);
+    *kit.GetElement(2, 3) = Complex(1, 2);
+    EXPECT_EQ(kit.GetElement(2, 3)->re, 1.0f);
+    ASSERT_NE(kit.GetElement(0, 0), nullptr);
+    EXPECT_EQ(kit.ElementCount(), 1);
+    EXPECT_EQ(kit.Size(), 3);  // the matrix grows to the largest index
+    EXPECT_EQ(kit.GetElement(-1, 2), nullptr);
+}
+
+// Work arrays indexed from 1, as the kit takes them.
+struct Parts {
+    explicit Parts(int n) : real(static_cast<std::size_t>(n) + 1), imag(real.size()) {}
+    std::vector<float> real;
+    std::vector<float> imag;
+};
+
+TEST(SparseKitSolve, ReproducesAKnownSolutionAndMultipliesBack) {
+    constexpr int n = 12;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> part(-1.0f, 1.0f);
+    SparseKit kit(n);
+    // A banded, diagonally dominant matrix with a far corner entry.
+    for (int i = 1; i <= n; ++i) {
+        for (int j = std::max(1, i - 2); j <= std::min(n, i + 2); ++j) {
+            *kit.GetElement(i, j) = Complex(part(random), part(random));
+        }
+        *kit.GetElement(i, i) = Complex(8.0f + part(random), part(random));
+    }
+    *kit.GetElement(1, n) = Complex(0.5f, -0.25f);
+    Parts x(n), b(n), solved(n);
+    for (int i = 1; i <= n; ++i) {
+        x.real[i] = part(random);
+        x.imag[i] = part(random);
+    }
+    ASSERT_EQ(kit.Multiply(x.real, x.imag, b.real, b.imag), SparseKit::kOkay);
+    ASSERT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kOkay);
+    ASSERT_EQ(kit.Solve(b.real, b.imag, solved.real, solved.imag), SparseKit::kOkay);
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_NEAR(solved.real[i], x.real[i], 1e-5);
+        EXPECT_NEAR(solved.imag[i], x.imag[i], 1e-5);
+    }
+}
+
+// Row and column 3 hold nothing: the matrix is structurally singular there.
+TEST(SparseKitSolve, SingularMatrixIsReportedWithItsPositionAndCannotBeSolved) {
+    constexpr int n = 5;
+    SparseKit kit(n);
+    Build(kit, n, [](int i, int j) { return i != 3 && j != 3 && (i == j || j == i + 1); });
+    EXPECT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kSingular);
+    EXPECT_EQ(kit.Error(), SparseKit::kSingular);
+    int row = 0;
+    int column = 0;
+    kit.WhereSingular(row, column);
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(column, 3);
+    Parts b(n), x(n);
+    EXPECT_EQ(kit.Solve(b.real, b.imag, x.real, x.imag), SparseKit::kMisuse);
+}
+
+TEST(SparseKitSolve, SolveBeforeFactorAndShortArraysAreMisuse) {
+    SparseKit kit(2);
+    Build(kit, 2, [](int i, int j) { return i == j; });
+    Parts b(2), x(2), shortArray(1);
+    EXPECT_EQ(kit.Solve(b.real, b.imag, x.real, x.imag), SparseKit::kMisuse);
+    ASSERT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kOkay);
+    EXPECT_EQ(kit.Solve(b.real, b.imag, shortArray.real, x.imag), SparseKit::kMisuse);
+    EXPECT_EQ(kit.Multiply(b.real, shortArray.imag, x.real, x.imag), SparseKit::kMisuse);
+}
+
+// The smallest pivot of diag(10 + j, 1e-3) is 1e-3.
+TEST(SparseKitSolve, PivotBelowTheAbsoluteThresholdIsAWarningStatus) {
+    SparseKit kit(2);
+    *kit.GetElement(1, 1) = Complex(10, 1);
+    *kit.GetElement(2, 2) = Complex(1e-3f, 0);
+    EXPECT_EQ(kit.OrderAndFactor(0.0f, 1e-2f, true), SparseKit::kSmallPivot);
+    Parts b(2), x(2);
+    b.real[2] = 1.0f;
+    ASSERT_EQ(kit.Solve(b.real, b.imag, x.real, x.imag), SparseKit::kOkay);
+    EXPECT_NEAR(x.real[2], 1000.0f, 1e-2);
+    EXPECT_EQ(kit.OrderAndFactor(0.0f, 1e-4f, true), SparseKit::kOkay);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream stream(file);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+TEST(SparseKitFiles, MatrixFileListsTheElementsRowByRow) {
+    test::ScratchWorkingDirectory directory;
+    SparseKit kit(3);
+    *kit.GetElement(2, 1) = Complex(0.5f, -1.0f);
+    *kit.GetElement(1, 3) = Complex(2.0f, 0.0f);
+    ASSERT_TRUE(kit.WriteMatrix("matrix.txt", "The matrix", false, true, true));
+    EXPECT_EQ(ReadText(directory.File("matrix.txt")),
+              "The matrix\n3\tcomplex\n"
+              "1\t3\t2.000000000e+00\t0.000000000e+00\n"
+              "2\t1\t5.000000000e-01\t-1.000000000e+00\n"
+              "0\t0\t0.000000000e+00\t0.000000000e+00\n");
+    ASSERT_TRUE(kit.WriteMatrix("pattern.txt", "unused", false, false, false));
+    EXPECT_EQ(ReadText(directory.File("pattern.txt")), "1\t3\n2\t1\n");
+    EXPECT_FALSE(kit.WriteMatrix("no-such-directory/matrix.txt", "The matrix", false, true, true));
+}
+
+TEST(SparseKitFiles, StatisticsAreAppendedAfterEachFactorisation) {
+    test::ScratchWorkingDirectory directory;
+    SparseKit kit(2);
+    Build(kit, 2, [](int, int) { return true; });
+    ASSERT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kOkay);
+    ASSERT_TRUE(kit.AppendStatistics("spstat.dat", "statistics"));
+    ASSERT_TRUE(kit.AppendStatistics("spstat.dat", "statistics"));
+    const std::string text = ReadText(directory.File("spstat.dat"));
+    EXPECT_EQ(
+        test::Occurrences(text, "statistics\nSize = 2, complex\nElements = 4\nFill-ins = 0\n"), 2);
+    EXPECT_EQ(test::Occurrences(text, "Status = 0\n\n"), 2);
+}
+
+}  // namespace
+}  // namespace orvo
