@@ -30,7 +30,12 @@ ArrayComplex CRSILUSolver::Solve(Matrix& matrix, BaseLinearSystem*,
     }
     const CRSFactors factors{crs->RowStarts(), crs->DiagonalPositions(), crs->ColumnIndices(),
                              crs->Values(), crs->Diagonal()};
-    return ApplyFactors(factors, n, rightHandSide);
+    const ArrayComplex x = ApplyFactors(factors, n, rightHandSide);
+    if (printControl_ != 0) {
+        std::fprintf(OutputFile(), "Solution : \n");
+        x.Print(OutputFile());
+    }
+    return x;
 }
 
 // The solve watch is not used: the preconditioner's time is its caller's.
@@ -52,8 +57,6 @@ ArrayComplex CRSILUSolver::ApplyFactors(const CRSFactors& factors, int n, const 
         }
         x[j] = y[j] - factors.inverseDiagonal[j] * sum;
     }
-    std::fprintf(OutputFile(), "Solution : \n");
-    x.Print(OutputFile());
     return x;
 }
 

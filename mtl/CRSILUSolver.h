@@ -29,7 +29,9 @@ public:
 
     int IsDirect() override { return 1; }
     // matrix must be a factored CRSMatrix; the preconditioner and the initial
-    // guess are not used. Writes the solution into the output file.
+    // guess are not used. With a non-zero print control, writes "Solution : "
+    // and the solution into the output file (a debug dump of every
+    // application).
     ArrayComplex Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
                        const ArrayComplex& rightHandSide,
                        const ArrayComplex& initialGuess) override;
@@ -38,7 +40,7 @@ public:
     void PrintSettings() override;
 
     // x = M^-1 b for the n unknowns of factors: forward through D^-1 + L,
-    // back through D^-1 + U. Writes "Solution : " and x into the output file.
+    // back through D^-1 + U.
     static ArrayComplex ApplyFactors(const CRSFactors& factors, int n, const ArrayComplex& b);
 };
 

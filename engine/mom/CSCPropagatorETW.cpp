@@ -134,15 +134,30 @@ CSCPropagatorETW::EndTerms6 CSCPropagatorETW::TermsOfEnd(int endClass, float z, 
 
 // ---- field ---------------------------------------------------------------------
 
-ElecField* CSCPropagatorETW::ExactField(NECSeg& segment, float rho, float z, int self) {
-    SetSelfTerm(self);
-    ElecFieldCSC* field = LendElecField();
+void CSCPropagatorETW::ClassifyIfStale(const NECSeg& segment) {
     const SegmentConnections& connections = *structure_->GetConnections();
     const int number = segment.GetNumber();
     if (number != lastSegment_ || connections.End1(number) != lastEnd1Connection_ ||
         connections.End2(number) != lastEnd2Connection_) {
         ClassifyEnds(segment);
     }
+}
+
+bool CSCPropagatorETW::IsSingular(float rho, float rh, float z1, float z2) const {
+    // With both radii zero the point lies on the current filament; on the
+    // axis, the thin-wire terms of an end are infinite at the end itself.
+    const bool onFilament = rh < kZeroDistance && z1 <= 0.0f && z2 >= 0.0f;
+    const bool onThinEnd =
+        rho < kZeroDistance && ((end1Class_ == kOther && std::fabs(z1) < kZeroDistance) ||
+                                (end2Class_ == kOther && std::fabs(z2) < kZeroDistance));
+    return onFilament || onThinEnd;
+}
+
+ElecField* CSCPropagatorETW::ExactField(NECSeg& segment, float rho, float z, int self) {
+    SetSelfTerm(self);
+    ElecFieldCSC* field = LendElecField();
+    ClassifyIfStale(segment);
+    // The larger of the source and observation radii is RH, the smaller B.
     const float radius = segment.GetRadius();
     const int swapped = radius > rho ? 1 : 0;
     const float rh = swapped == 1 ? radius : rho;
@@ -150,13 +165,7 @@ ElecField* CSCPropagatorETW::ExactField(NECSeg& segment, float rho, float z, int
     const float length = segment.GetLength();
     const float z2 = 0.5f * length - z;
     const float z1 = -(z + 0.5f * length);
-    // With both radii zero the point lies on the current filament; on the
-    // axis, the thin-wire terms of an end are infinite at the end itself.
-    const bool onFilament = rh < kZeroDistance && std::fabs(z) <= 0.5f * length;
-    const bool onThinEnd =
-        rho < kZeroDistance && ((end1Class_ == kOther && std::fabs(z1) < kZeroDistance) ||
-                                (end2Class_ == kOther && std::fabs(z2) < kZeroDistance));
-    if (onFilament || onThinEnd) {
+    if (IsSingular(rho, rh, z1, z2)) {
         ReportSingularPoint(segment);
         return field;
     }

@@ -49,6 +49,13 @@ private:
     // The class of end 1 or 2 of the segment with connection c (0 free, the
     // segment's own number on a ground or surface, +-n joined to segment n).
     int ClassifyEnd(const NECSeg& segment, int end, int connection) const;
+    // Classifies the segment's ends unless they were classified last with
+    // the same connections.
+    void ClassifyIfStale(const NECSeg& segment);
+    // True where the field is infinite: on the filament when both radii are 0,
+    // or on the axis at an end that takes the thin-wire terms (z1, z2 the
+    // axial offsets of the ends).
+    bool IsSingular(float rho, float rh, float z1, float z2) const;
     // The terms of an end at axial offset z: the thin-wire ones (class kOther)
     // or the extended ones.
     static EndTerms6 TermsOfEnd(int endClass, float z, float rho, float rh, float b, int swapped);

@@ -6,10 +6,18 @@
 // STRUCTURE IMPEDANCE LOADING block once until its printed mark is reset.
 // Values are as the card gives them: ohms, henrys, farads (per metre for the
 // per-metre kinds), siemens per metre, metres.
+//
+// Every impedance is the one the load puts in series with one segment divided
+// by the segment length in wavelengths, the form the matrix fill uses; the
+// frequency is in MHz, segment lengths and wire radii in wavelengths.
 
 #include <cstdio>
 
+#include "Complex.h"
+
 namespace orvo {
+
+class Current;
 
 class Load {
 public:
@@ -31,6 +39,15 @@ public:
     // Prints the load's row of the loading block into out, unless it was
     // printed since the last ResetPrinted.
     void Display(std::FILE* out);
+
+    // The coating impedance for a segment of length (wavelengths) and wire
+    // radius (wavelengths); only the coating answers, any other load is a
+    // fatal error (0 then).
+    virtual Complex impedance(float frequency, float length, float radius) const;
+    // The impedance of the list loads for a segment of length (wavelengths),
+    // and of the wire-conductivity load for a wire of radius (wavelengths)
+    // given in its place; the coating is a fatal error (0 then).
+    virtual Complex impedance(float frequency, float dimension) const;
 
     int GetTag() const { return tag_; }
     int GetFirstSegment() const { return firstSegment_; }
@@ -63,6 +80,10 @@ protected:
     // capacitance, as the block's columns are).
     void PrintRLCRow(std::FILE* out, const char* kind) const;
 
+    float Resistance() const { return resistance_; }
+    float Capacitance() const { return capacitance_; }
+    float Inductance() const { return inductance_; }
+
 private:
     float resistance_;
     float capacitance_;
@@ -75,6 +96,11 @@ public:
     SeriesLoad(int tag, int firstSegment, int lastSegment, float resistance, float capacitance,
                float inductance);
 
+    // (R + j w L) / D, plus 1 / (j w C D) when C > 1e-20 (zero or negative:
+    // no capacitor).
+    using Load::impedance;
+    Complex impedance(float frequency, float length) const override;
+
 protected:
     void PrintRow(std::FILE* out) const override;
 };
@@ -84,6 +110,11 @@ class ParallelLoad : public RLCLoadBase {
 public:
     ParallelLoad(int tag, int firstSegment, int lastSegment, float resistance, float capacitance,
                  float inductance);
+
+    // 1 / Y with Y = j w C D, plus D / (j w L) and D / R for the branches that
+    // are present (|L|, |R| > 1e-20).
+    using Load::impedance;
+    Complex impedance(float frequency, float length) const override;
 
 protected:
     void PrintRow(std::FILE* out) const override;
@@ -95,6 +126,10 @@ public:
     SeriesPerMeterLoad(int tag, int firstSegment, int lastSegment, float resistance,
                        float capacitance, float inductance);
 
+    // R lambda + j W0 L, plus 1 / (j W0 C D^2) when C > 1e-20; W0 = w lambda.
+    using Load::impedance;
+    Complex impedance(float frequency, float length) const override;
+
 protected:
     void PrintRow(std::FILE* out) const override;
 };
@@ -105,6 +140,11 @@ public:
     ParallelPerMeterLoad(int tag, int firstSegment, int lastSegment, float resistance,
                          float capacitance, float inductance);
 
+    // 1 / Y with Y = j W0 C D^2, plus 1 / (j W0 L) and 1 / (R lambda) for the
+    // branches that are present.
+    using Load::impedance;
+    Complex impedance(float frequency, float length) const override;
+
 protected:
     void PrintRow(std::FILE* out) const override;
 };
@@ -114,6 +154,10 @@ class FixedImpedanceLoad : public Load {
 public:
     FixedImpedanceLoad(int tag, int firstSegment, int lastSegment, float resistance,
                        float reactance);
+
+    using Load::impedance;
+    // (R + j X) / D.
+    Complex impedance(float frequency, float length) const override;
 
 protected:
     void PrintRow(std::FILE* out) const override;
@@ -128,6 +172,16 @@ class WireConductivityLoad : public Load {
 public:
     WireConductivityLoad(int tag, int firstSegment, int lastSegment, float conductivity);
 
+    using Load::impedance;
+    // The internal impedance of the wire of radius (wavelengths, given in
+    // place of the segment length) at frequency, per wavelength of wire.
+    Complex impedance(float frequency, float radius) const override;
+    // The skin-effect impedance for s = conductivity x wavelength (S) and the
+    // radius r (wavelengths): j sqrt(60 / s) W / r, W the ratio of the Kelvin
+    // functions of x = sqrt(2368.705 s) r (series up to x = 8, asymptotic
+    // forms up to 110, the high-frequency limit beyond).
+    static Complex InternalImpedance(float s, float radius);
+
 protected:
     void PrintRow(std::FILE* out) const override;
 
@@ -140,6 +194,20 @@ class CoatedWireLoad : public Load {
 public:
     CoatedWireLoad(int tag, int firstSegment, int lastSegment, float conductivity,
                    float permittivity, float coatingRadius);
+
+    using Load::impedance;
+    // j W0 mu0 ln(rc / (lambda r)) (eps - 1) / (2 pi eps) for the wire radius r
+    // (wavelengths); it does not depend on the segment length.
+    Complex impedance(float frequency, float length, float radius) const override;
+    // The power (watts) lost in the coating of a segment of length and wire
+    // radius (wavelengths) that carries current (normalised to the
+    // wavelength, as the solved currents are); reads the sine and cosine
+    // coefficients.
+    float PowerLoss(float frequency, float length, float radius, const Current& current) const;
+    // The coating's complex relative permittivity at frequency: eps_r - j
+    // 59.96 lambda sigma, or eps_r + j sigma when the conductivity is given
+    // negative (then it is the imaginary part itself).
+    Complex Permittivity(float frequency) const;
 
 protected:
     void PrintRow(std::FILE* out) const override;

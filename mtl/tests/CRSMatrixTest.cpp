@@ -58,7 +58,6 @@ test::Dense Tridiagonal(int n, std::mt19937& random) {
 ArrayComplex ApplyDILU(const CRSMatrix& matrix, const ArrayComplex& b) {
     const CRSFactors factors{matrix.RowStarts(), matrix.DiagonalPositions(), matrix.ColumnIndices(),
                              matrix.Values(), matrix.Diagonal()};
-    test::OutputCapture output;
     return CRSILUSolver::ApplyFactors(factors, matrix.Dimension(), b);
 }
 
@@ -103,6 +102,27 @@ TEST(CRSMatrixFactor, DILUIsExactOnATridiagonalMatrix) {
     ASSERT_EQ(matrix.Factor(), 0);
     const ArrayComplex b = test::RandomVector(n, random);
     EXPECT_LT(test::RelativeError(ApplyDILU(matrix, b), test::DenseLUSolution(a, b)), 1e-6);
+}
+
+// Regression: every application of the preconditioner dumped the whole
+// solution into the output file. It is debug output, written only when the
+// solver's print control asks for it.
+TEST(CRSMatrixFactor, SolutionDumpOnlyWithPrintControl) {
+    constexpr int n = 4;
+    std::mt19937 random(17);
+    const test::Dense a = Tridiagonal(n, random);
+    auto source = test::DenseSystem(a);
+    const ArrayComplex b = test::RandomVector(n, random);
+    for (int printControl : {0, 1}) {
+        LinearSystem system(n, 3 * n, std::make_unique<CRSILUSolver>(n, printControl, "Sparse"),
+                            std::make_unique<CRSMatrix>(n, 3 * n, 1), 0, "SPARSE", "Sparse");
+        system.CopySelected(NonZeroMask(a), *source, 0);
+        system.Factor();
+        test::OutputCapture output;
+        const ArrayComplex x = system.Solve(b, ArrayComplex(n));
+        EXPECT_LT(test::RelativeError(x, test::DenseLUSolution(a, b)), 1e-6);
+        EXPECT_EQ(output.Text().find("Solution : \n") != std::string::npos, printControl != 0);
+    }
 }
 
 TEST(CRSMatrixFactor, RowWithoutDiagonalIsReportedNotInverted) {

@@ -164,11 +164,7 @@ TEST(CRSILUSolver, DiagonalFactorsDivideByTheDiagonal) {
     EXPECT_EQ(x[1], Complex(2, 0));
     EXPECT_EQ(x[2], Complex(0, -1));
     EXPECT_EQ(x[3], Complex(1, -1));
-    EXPECT_EQ(output.Text(),
-              "Solution : \n"
-              "array[0] = 2.000000 0.000000 \n"
-              "array[1] = 0.000000 -1.000000 \n"
-              "array[2] = 1.000000 -1.000000 \n");
+    EXPECT_EQ(output.Text(), "");
 }
 
 // With every entry of a 2 x 2 matrix kept, D-ILU is the exact LU: D1 =
@@ -242,7 +238,7 @@ TEST(CRSILUSolver, SolvesATridiagonalSystemExactly) {
     for (int i = 1; i <= n; ++i) {
         for (int j = std::max(1, i - 1); j <= std::min(n, i + 1); ++j) band.Set(i, j);
     }
-    LinearSystem sparse(n, n * n, std::make_unique<CRSILUSolver>(n, 0, "sparseMatrix"),
+    LinearSystem sparse(n, n * n, std::make_unique<CRSILUSolver>(n, 1, "sparseMatrix"),
                         std::make_unique<CRSMatrix>(n, n * n, 0), 0, "SPARSE", "sparseMatrix");
     sparse.CopySelected(band, dense, 0);
     sparse.Factor();

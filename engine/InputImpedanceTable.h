@@ -1,0 +1,40 @@
+#pragma once
+// The input impedance of one segment source at every solved frequency,
+// printed as the INPUT IMPEDANCE DATA table after a frequency sweep. The
+// normalised columns divide by a fixed factor, or by the largest |Z| stored
+// when the factor given was 0.
+//
+// Units: MHz, ohms. Points are numbered 1..count in the order they came.
+
+#include <cstdio>
+
+#include "ArrayComplex.h"
+#include "ArrayFloat.h"
+#include "Complex.h"
+
+namespace orvo {
+
+class InputImpedanceTable {
+public:
+    // The table of the source on segment (absolute number); normalisation 0
+    // makes the factor follow the largest |Z| stored.
+    InputImpedanceTable(int segment, float normalisation);
+
+    // Appends the impedance (ohms) at frequency (MHz).
+    void AddPoint(float frequency, const Complex& impedance);
+    // The table into out; nothing when no point was stored.
+    void Print(std::FILE* out) const;
+
+    int GetPointCount() const { return pointCount_; }
+    float GetNormalisation() const { return normalisation_; }
+
+private:
+    ArrayFloat frequencies_;
+    ArrayComplex impedances_;
+    float normalisation_;
+    int pointCount_;
+    int segment_;
+    int followMaximum_;
+};
+
+}  // namespace orvo
