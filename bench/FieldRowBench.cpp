@@ -1,7 +1,8 @@
 // One row of the matrix fill: the field of one segment's three current parts,
 // turned into the global frame and tested along every segment of a straight
 // 500-segment wire (0.05 wavelengths per segment, radius 0.001), with the
-// thin-wire and the extended thin-wire kernel. About 40 neighbours lie within
+// thin-wire and the extended thin-wire kernel, and with the thin-wire kernel
+// through the path finder and the model's pool. About 40 neighbours lie within
 // the approximation distance of 1 wavelength and are integrated; the rest
 // take the closed form.
 
@@ -15,11 +16,14 @@
 #include "CSCPropagatorTW.h"
 #include "Constants.h"
 #include "ElecField.h"
+#include "Environment.h"
 #include "FieldStore.h"
 #include "FieldVector.h"
 #include "MagneticField.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
+#include "PathFinder.h"
+#include "UTDStructure.h"
 #include "Wire.h"
 
 namespace {
@@ -118,6 +122,38 @@ void ExtendedThinWireRow(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSegments);
 }
 BENCHMARK(ExtendedThinWireRow)->Arg(1)->Arg(kSegments / 2)->Unit(benchmark::kMicrosecond);
+
+// The same row as the fill asks for it: through the path finder (free space)
+// with the model's pool, each element tested along its observation segment.
+void PathFinderRow(benchmark::State& state) {
+    InitConstants();
+    orvo::FieldStoreCSC pool;
+    orvo::CSCPropagatorTW kernel(&pool);
+    auto* structure = new orvo::NECSegST();
+    orvo::PathFinder pathFinder(structure, new orvo::UTDStructure(), new orvo::Environment());
+    orvo::StraightWire wire(structure, &pool, 1, 1, kSegments, 0.0f, 0.0f, 0.0f, 0.05f * kSegments,
+                            0.0f, 0.0f, 0.001f, 1.0f, 1.0f, 0.001f, 0.001f);
+    wire.Generate("");
+    structure->NumberSegments();
+    structure->Connect(0);
+    structure->SetPropagator(&kernel);
+    pathFinder.SetFrequency(299.7925f);
+    orvo::NECSeg& source = *structure->GetSegment(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Complex sum;
+        for (int i = 1; i <= kSegments; ++i) {
+            const orvo::NECSeg& observer = *structure->GetSegment(i);
+            orvo::ElecField* field =
+                pathFinder.EField(source, observer.Location(), observer.GetRadius());
+            field->ComputeTangential(observer.UnitVector());
+            sum += field->TotalTangential();
+            field->Release();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kSegments);
+}
+BENCHMARK(PathFinderRow)->Arg(1)->Arg(kSegments / 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,10 +4,9 @@
 // real floating-point operations, and a closing table compares them: the
 // linear system must stay within 10 % of the bare call.
 //
-// `make bench` runs it with one BLAS thread (OPENBLAS_NUM_THREADS=1), as the
-// engine is single-threaded and a threaded BLAS on a shared machine gives
-// rates that vary more than the difference measured; the exit code is 1
-// when a size is more than 10 % apart.
+// Both run on the BLAS's default threading, all cores unless
+// OPENBLAS_NUM_THREADS (or OMP_NUM_THREADS) says otherwise, as the engine's
+// factorisation does; the exit code is 1 when a size is more than 10 % apart.
 
 #include <benchmark/benchmark.h>
 

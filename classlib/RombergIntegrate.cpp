@@ -10,8 +10,9 @@ namespace {
 // accepted unconverged, with a line on the console.
 constexpr float kMaxSubintervals = 65536.0f;
 
-// The program-wide work arrays, kept between calls so that the kernels' near
-// zone does not allocate per segment pair.
+// The work arrays, kept between calls so that the kernels' near zone does not
+// allocate per segment pair. One set per thread: the matrix fill integrates on
+// several threads at once.
 struct RombergWork {
     static constexpr std::size_t kInitialSize = 9;
 
@@ -34,7 +35,7 @@ struct RombergWork {
 };
 
 RombergWork& Work() {
-    static RombergWork work;
+    thread_local RombergWork work;
     return work;
 }
 

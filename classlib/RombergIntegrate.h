@@ -22,8 +22,9 @@ public:
 };
 
 // The integrals from a to b of the integrand's first n components, in
-// elements 1..n of the result. The result is the routine's own storage,
-// valid until the next call: copy what is needed before integrating again.
+// elements 1..n of the result. The result is the routine's own storage, one
+// per thread, valid until the calling thread's next call: copy what is needed
+// before integrating again. Threads may integrate at the same time.
 // floor is passed to Integrand::Converged. With b below a the integral is
 // taken from b to a and negated.
 const ArrayComplex& RombergIntegrate(Integrand& integrand, float a, float b, float floor, int n);

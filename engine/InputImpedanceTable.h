@@ -25,7 +25,7 @@ public:
     // The table into out; nothing when no point was stored.
     void Print(std::FILE* out) const;
 
-    int GetPointCount() const { return pointCount_; }
+    // The factor of the normalised columns.
     float GetNormalisation() const { return normalisation_; }
 
 private:

@@ -4,15 +4,30 @@
 
 #include <cstdio>
 
+#include "BoundaryCondition.h"
 #include "CardLabel.h"
+#include "CouplingCalculator.h"
+#include "Environment.h"
+#include "Excitation.h"
+#include "FieldStore.h"
+#include "MOMBase.h"
 #include "NECSegST.h"
 #include "PathFinder.h"
+#include "Propagator.h"
+#include "RadPat.h"
 #include "ReportError.h"
 #include "RunOutput.h"
+#include "SimulationControl.h"
 #include "UTDStructure.h"
-#include "utd/FieldStore.h"
 
 namespace orvo {
+
+namespace {
+
+// The basis terms the boundary condition holds before its table grows.
+constexpr int kBoundaryTerms = 30;
+
+}  // namespace
 
 Interface::Interface(const String& configurationName, int createParts)
     : configurationName_(configurationName) {
@@ -23,20 +38,46 @@ Interface::Interface(const String& configurationName, int createParts)
 Interface::~Interface() { Reset(1); }
 
 void Interface::MakeParts() {
+    fieldStore_ = std::make_unique<FieldStoreCSC>();
     auto structure = std::make_unique<NECSegST>();
     auto utd = std::make_unique<UTDStructure>();
+    auto environment = std::make_unique<Environment>();
     structure_ = structure.get();
     utd_ = utd.get();
-    pathFinder_ = std::make_unique<PathFinder>(structure.release(), utd.release());
+    environment_ = environment.get();
+    pathFinder_ = std::make_unique<PathFinder>(structure.release(), utd.release(),
+                                               environment.release());
+    excitation_ = std::make_unique<Excitation>();
+    boundaryCondition_ = std::make_unique<BoundaryCondition>(structure_, kBoundaryTerms);
 }
 
 void Interface::Reset(int deleteParts) {
+    // The solution and its requests borrow the model parts: they go first.
+    coupling_.reset();
+    technique_.reset();
+    radiationPattern_.reset();
+    nearFieldRequest_.reset();
+    settings_.reset();
     if (deleteParts == 1) {
+        excitation_.reset();
+        boundaryCondition_.reset();
         pathFinder_.reset();
+        // After the segments that held it.
+        kernel_.reset();
         structure_ = nullptr;
         utd_ = nullptr;
+        environment_ = nullptr;
         fieldStore_.reset();
     }
+    kernelSelected_ = 0;
+    allFrequenciesRun_ = 0;
+    patternRequested_ = 0;
+    nearFieldRequested_ = 0;
+    couplingPending_ = 0;
+    sweepStart_ = 299.7925f;
+    setUpPrinted_ = 0;
+    environmentFrequencySet_ = 0;
+    wireEndFlag_ = 0;
     approximationDistance_ = 1.0f;
     frequency_ = 299.7925f;
     frequencyStep_ = 0.0f;

@@ -19,14 +19,23 @@
 #include <vector>
 
 #include "Complex.h"
+#include "NearFieldRequest.h"
 #include "String.h"
 #include "UTDFieldComponents.h"
 
 namespace orvo {
 
+class BoundaryCondition;
+class CouplingCalculator;
+class Environment;
+class Excitation;
 class FieldStore;
+class MOMBase;
 class NECSegST;
 class PathFinder;
+class Propagator;
+class RadPat;
+class SimulationControl;
 class UTDStructure;
 
 // One DL card of a plate: thickness (m), conductivity (S/m), relative
@@ -60,10 +69,11 @@ public:
         kGroundGroup = 4,        // GN
         kSourceGroup = 5,        // EX
         kNetworkGroup = 6,       // NT, TL
-        kExecuteGroup = 7,       // XQ (11 after a later group)
+        kExecuteGroup = 7,       // XQ
         kNearFieldGroup = 8,     // NE, NH
         kSecondMediumGroup = 9,  // GD
-        kPatternGroup = 10       // RP
+        kPatternGroup = 10,      // RP
+        kRepeatedExecuteGroup = 11  // XQ after a later group
     };
 
     // The values of an LD card as the load kinds take them (L1..L7).
@@ -234,30 +244,74 @@ public:
     // The model parts; null before they are made. Owned by the path finder.
     NECSegST* Structure() const { return structure_; }
     UTDStructure* UTD() const { return utd_; }
+    Environment* GetEnvironment() const { return environment_; }
     PathFinder* GetPathFinder() const { return pathFinder_.get(); }
+    // The pool that lends every field object of the model.
+    FieldStore* GetFieldStore() const { return fieldStore_.get(); }
+    // The sources of the EX cards; null before the parts are made.
+    Excitation* GetExcitation() const { return excitation_.get(); }
+    // The kernel of the EK card (or of the first run); null before one.
+    Propagator* GetKernel() const { return kernel_.get(); }
 
 private:
-    // Makes the wire structure, the UTD container and the path finder on them.
+    // Makes the field pool, then the wire structure, the UTD container, the
+    // environment (free space) and the path finder on them.
     void MakeParts();
     // Starts a new card group when the last control card was of another kind:
     // true when it did (the caller clears the group's old definitions).
     bool StartGroup(CardGroup group);
+    // The first EX card of a group deletes every source before it and rewinds
+    // to the excitation stage.
+    void StartSourceGroup();
+    // Refuses LD values that leave a load without an impedance (a parallel
+    // load without any branch, a wire of conductivity 0 or less, a coating of
+    // radius 0 or less or of permittivity 0); false after the fatal error.
+    bool CheckLoadValues(int type, const LoadValues& values) const;
     // The absolute number of the position-th segment of tag (tag 0: position
     // is absolute); a missing segment is a fatal error naming the card, 0.
     int FindCardSegment(int tag, int position);
+    // The stage machine (Interface_Requests.cpp): the connection search and
+    // the structure print of the first run; the technique the configuration
+    // names; the start of a run over all frequencies; one frequency, one
+    // incidence direction (1-based) and the print of a further direction.
+    void PrintSetUp();
+    void CreateTechnique();
+    void StartSweep();
+    void RunFrequency(int keepDirections);
+    void SolveDirection(int direction);
+    void PrintDirectionResults(int direction);
+    // NE and NH: the request replaces the previous one and runs as the stage
+    // and the number of frequencies allow.
+    void RequestNearField(NearFieldRequest::Kind kind, const NearFieldRequest::Grid& grid);
     // Ends the run: what is not available yet, named with the card.
     void NotAvailable(const char* capability) const;
     // Reports a value out of its domain, named with the card.
     void ReportCardValue(const char* message) const;
 
-    // Model parts. The path finder owns the structure and the UTD container;
-    // the two pointers below are borrowed from it.
+    // Model parts. The path finder owns the structure, the UTD container and
+    // the environment; the three pointers below are borrowed from it.
     std::unique_ptr<PathFinder> pathFinder_;
     NECSegST* structure_ = nullptr;
     UTDStructure* utd_ = nullptr;
-    // The pool of field objects every segment lends from; made with the field
-    // classes, null until then (nothing evaluates a field).
+    Environment* environment_ = nullptr;
+    // The pool of field objects every segment lends from; deleted after the
+    // path finder, so that everything lent can be handed back first.
     std::unique_ptr<FieldStore> fieldStore_;
+    // The sources of the EX cards.
+    std::unique_ptr<Excitation> excitation_;
+    // The basis functions of the structure (at most 30 terms per junction
+    // before the table grows).
+    std::unique_ptr<BoundaryCondition> boundaryCondition_;
+    // The kernel given to every segment (EK card, or the first run).
+    std::unique_ptr<Propagator> kernel_;
+    // The configuration settings and the technique, made by the first run;
+    // the latest pattern and near-field requests.
+    std::unique_ptr<SimulationControl> settings_;
+    std::unique_ptr<MOMBase> technique_;
+    std::unique_ptr<RadPat> radiationPattern_;
+    std::unique_ptr<NearFieldRequest> nearFieldRequest_;
+    // The ports of the CP cards; made by the first of them.
+    std::unique_ptr<CouplingCalculator> coupling_;
 
     String configurationName_;
     std::string card_;
@@ -270,6 +324,21 @@ private:
     int lastCardGroup_ = kNoGroup;
     int stage_ = 1;
     int rightHandSides_ = 1;
+    int kernelSelected_ = 0;
+    int allFrequenciesRun_ = 0;
+    int patternRequested_ = 0;
+    int nearFieldRequested_ = 0;
+    // 1 from a CP card until a run has computed the coupling.
+    int couplingPending_ = 0;
+    // The first frequency of the last run over all frequencies (MHz).
+    float sweepStart_ = 299.7925f;
+    // 0 until the structure has been connected and printed (a GN card clears
+    // it); 0 until the grounds have their frequency for the field stage (a GD
+    // card clears it).
+    int setUpPrinted_ = 0;
+    int environmentFrequencySet_ = 0;
+    // The GN card's wire-end flag (its third integer), 0 without one.
+    int wireEndFlag_ = 0;
     int bannerPrinted_ = 0;
     int wireCounter_ = 0;
     int structureHeaderSwitch_ = 1;

@@ -5,48 +5,97 @@
 #include <cmath>
 #include <memory>
 
+#include "CSCPropagatorETW.h"
+#include "CSCPropagatorTW.h"
+#include "Environment.h"
+#include "Excitation.h"
+#include "GndCliff.h"
+#include "GndFinite.h"
+#include "GndSN.h"
 #include "Interface.h"
 #include "Load.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
 #include "Network.h"
 #include "ReportError.h"
+#include "SegmentSource.h"
 
 namespace orvo {
 
 namespace {
 
-// True when every frequency of the sweep (MHz) is finite and above 0: the
-// first, and for several frequencies the last one (the additive sweep runs
-// straight to it) and a positive multiplicative step.
+// True when every frequency of the sweep (MHz) is finite and above 0, each
+// formed as the runs form it: from the first, times the step for stepMode 1,
+// else plus the step.
 bool IsPositiveSweep(float first, float step, int stepMode, int count) {
-    if (!(first > 0.0f) || !std::isfinite(first)) return false;
-    if (count <= 1) return true;
-    if (stepMode == 1) {
-        const float last = first * std::pow(step, static_cast<float>(count - 1));
-        return step > 0.0f && last > 0.0f && std::isfinite(last);
+    float frequency = first;
+    for (int i = 1; i <= count; ++i) {
+        if (!(frequency > 0.0f) || !std::isfinite(frequency)) return false;
+        frequency = stepMode == 1 ? frequency * step : frequency + step;
     }
-    const float last = first + step * static_cast<float>(count - 1);
-    return last > 0.0f && std::isfinite(last);
+    return true;
+}
+
+// The primary ground of a GN card: type 0 finite, 1 perfect, 2
+// Sommerfeld/Norton, 3 radial-wire screen (lengths in metres); null for any
+// other type. Owned by the caller.
+Ground* MakePrimaryGround(int type, int radials, float screenRadius, float wireRadius,
+                          float permittivity, float conductivity, int circular, float lowerBound,
+                          float upperBound) {
+    switch (type) {
+        case 0:
+            return new GndFinite(conductivity, permittivity, circular, lowerBound, upperBound);
+        case 1:
+            return new GndPerfect(circular, lowerBound, upperBound);
+        case 2:
+            return new GndSN(conductivity, permittivity, circular, lowerBound, upperBound);
+        case 3:
+            return new GndRadialScreen(conductivity, permittivity, radials, screenRadius,
+                                       wireRadius, circular, lowerBound, upperBound);
+        default:
+            return nullptr;
+    }
+}
+
+// A load value that is taken as absent (no branch, no capacitor).
+bool IsAbsent(float value) { return std::fabs(double(value)) <= 1e-20; }
+
+// The centre of segment in metres: the ends stay in metres, while the centre
+// is held in wavelengths once a solution has been set up.
+Vector3 CentreInMetres(const NECSeg& segment) {
+    return (segment.GetEnd1() + segment.GetEnd2()) * 0.5f;
 }
 
 }  // namespace
 
-void Interface::AddVoltageSource(const Complex& voltage, int tag, int segment, int, float) {
-    if (StartGroup(kSourceGroup)) RewindStage(3);
+void Interface::StartSourceGroup() {
+    if (!StartGroup(kSourceGroup)) return;
+    excitation_->Clear();
+    RewindStage(3);
+}
+
+void Interface::AddVoltageSource(const Complex& voltage, int tag, int segment, int tableFlag,
+                                 float normalisation) {
+    StartSourceGroup();
     if (voltage.re == 0.0f && voltage.im == 0.0f) {
         ReportError("Interface", "Excitation on segment (%i, %i) is zero \n", tag, segment);
         return;
     }
-    if (FindCardSegment(tag, segment) == 0) return;
+    const int index = FindCardSegment(tag, segment);
+    if (index == 0) return;
+    excitation_->AddAFVS(std::make_unique<AFVS>(pathFinder_.get(), environment_, structure_, index,
+                                                tag, voltage, tableFlag, normalisation));
     rightHandSides_ = 1;
-    // The excitation that keeps the source comes with the solution; until
-    // then every request ends the run before a source is used.
 }
 
-void Interface::AddCSDVS(const Complex&, int tag, int segment, int, float) {
-    if (StartGroup(kSourceGroup)) RewindStage(3);
-    if (FindCardSegment(tag, segment) == 0) return;
+void Interface::AddCSDVS(const Complex& voltage, int tag, int segment, int tableFlag,
+                         float normalisation) {
+    StartSourceGroup();
+    const int index = FindCardSegment(tag, segment);
+    if (index == 0) return;
+    excitation_->AddCSDVS(std::make_unique<CSDVS>(pathFinder_.get(), environment_, structure_,
+                                                  boundaryCondition_.get(), index, tag, voltage,
+                                                  tableFlag, normalisation));
     rightHandSides_ = 1;
 }
 
@@ -65,6 +114,7 @@ void Interface::AddMeasuredSource(const String&, int, int, float, float, float, 
 
 void Interface::SetFrequency(float first, float step, int stepMode, int count) {
     lastCardGroup_ = kFrequencyGroup;
+    allFrequenciesRun_ = 0;
     if (count == 0) count = 1;
     if (!IsPositiveSweep(first, step, stepMode, count)) {
         ReportCardValue("Every frequency must be greater than 0 MHz");
@@ -74,10 +124,38 @@ void Interface::SetFrequency(float first, float step, int stepMode, int count) {
     frequencyStep_ = step;
     stepMode_ = static_cast<float>(stepMode);
     frequencyCount_ = count;
+    // The old requests are not evaluated at the new frequencies unless asked
+    // again.
+    if (stage_ >= 4) {
+        patternRequested_ = 0;
+        nearFieldRequested_ = 0;
+    }
     RewindStage(1);
 }
 
+bool Interface::CheckLoadValues(int type, const LoadValues& values) const {
+    const bool parallel = type == 1 || type == 3;
+    if (parallel && values[1] == 0.0f && IsAbsent(values[2]) && IsAbsent(values[0])) {
+        ReportCardValue("A parallel load needs a resistance, inductance or capacitance");
+        return false;
+    }
+    if (type == 5 && !(values[0] > 0.0f)) {
+        ReportCardValue("The wire conductivity must be greater than 0");
+        return false;
+    }
+    if (type == 6 && !(values[6] > 0.0f)) {
+        ReportCardValue("The coating radius must be greater than 0");
+        return false;
+    }
+    if (type == 6 && values[4] == 0.0f && values[5] == 0.0f) {
+        ReportCardValue("A coating needs a relative permittivity or a conductivity");
+        return false;
+    }
+    return true;
+}
+
 void Interface::AddLoad(int type, const LoadValues& values, int tag, int first, int last) {
+    if (!CheckLoadValues(type, values)) return;
     if (StartGroup(kLoadGroup)) structure_->ClearLoads();
     RewindStage(1);
     std::unique_ptr<Load> load;
@@ -114,7 +192,8 @@ void Interface::AddLoad(int type, const LoadValues& values, int tag, int first, 
                 tag, first, last, card_);
             return;
         default:
-            ReportError("Interface", "IMPROPER LOAD TYPE CHOSEN, REQUESTED TYPE IS %i", type);
+            // The deck reader refuses other types before they reach here.
+            ReportError("Interface", "INVALID LOAD");
             return;
     }
     structure_->AddLoad(std::move(load), tag, first, last, card_);
@@ -144,44 +223,96 @@ void Interface::AddTransmissionLine(int tag1, int segment1, int tag2, int segmen
     if (port1 == 0) return;
     const int port2 = FindCardSegment(tag2, segment2);
     if (port2 == 0) return;
+    if (impedance == 0.0f) {
+        ReportCardValue("A transmission line needs a characteristic impedance other than 0");
+        return;
+    }
     if (length <= 0.0f) {
-        length = structure_->GetSegment(port1)->Location().Distance(
-            structure_->GetSegment(port2)->Location());
+        length = CentreInMetres(*structure_->GetSegment(port1))
+                     .Distance(CentreInMetres(*structure_->GetSegment(port2)));
     }
     structure_->AddNetwork(new TransmissionLine(tag1, port1, tag2, port2, length, impedance,
                                                 endOneAdmittance, endTwoAdmittance, crossed));
 }
 
 void Interface::SelectKernel(int code) {
-    if (code != -1 && code != 0) {
+    std::unique_ptr<Propagator> kernel;
+    if (code == -1) {
+        kernel = std::make_unique<CSCPropagatorTW>(fieldStore_.get());
+    } else if (code == 0) {
+        kernel = std::make_unique<CSCPropagatorETW>(fieldStore_.get(), structure_);
+    } else {
         ReportError("Interface", "INVALID PROPAGATOR");
         return;
     }
-    NotAvailable("The wire kernels are");
-}
-
-void Interface::SetApproximationDistance(float distance) {
-    // Kept for the kernel that the first run or an EK card makes.
-    approximationDistance_ = distance;
+    kernel->SetApproximationDistance(approximationDistance_);
+    structure_->SetPropagator(kernel.get());
+    // The segments hold the new kernel now; the old one goes.
+    kernel_ = std::move(kernel);
+    kernelSelected_ = 1;
     RewindStage(1);
     lastCardGroup_ = kFrequencyGroup;
 }
 
-void Interface::SetGround(int, int, int, float, float, float, float, int, float, float, int) {
-    NotAvailable("Grounds are");
+void Interface::SetApproximationDistance(float distance) {
+    // Kept for the kernels that the first run or a later EK card makes.
+    approximationDistance_ = distance;
+    if (kernelSelected_ != 0) kernel_->SetApproximationDistance(distance);
+    RewindStage(1);
+    lastCardGroup_ = kFrequencyGroup;
+}
+
+void Interface::SetGround(int type, int radials, int wireEndFlag, float screenRadius,
+                          float wireRadius, float permittivity, float conductivity, int circular,
+                          float lowerBound, float upperBound, int /*unused*/) {
+    lastCardGroup_ = kGroundGroup;
+    RewindStage(1);
+    environment_->Clear();
+    if (type != 1 && conductivity < 0.0f) {
+        ReportError("Interface", "Conductivity must be positive for hybrid");
+        return;
+    }
+    // The screen's impedance divides by the number of wires and takes the
+    // logarithm of a distance over the wire radius.
+    if (type == 3 && (radials < 1 || !(wireRadius > 0.0f))) {
+        ReportCardValue(
+            "A radial wire ground screen needs at least one wire and a wire radius greater than 0");
+        return;
+    }
+    Ground* ground = MakePrimaryGround(type, radials, screenRadius, wireRadius, permittivity,
+                                       conductivity, circular, lowerBound, upperBound);
+    if (ground == nullptr) {
+        ReportError("Interface", "Invalid Primary Ground");
+        return;
+    }
+    wireEndFlag_ = wireEndFlag;
+    setUpPrinted_ = 0;
+    environment_->AddGround(ground);
 }
 
 void Interface::RemoveGround() {
-    // No ground can have been set (see SetGround), so there is none to take
-    // away.
     lastCardGroup_ = kGroundGroup;
     RewindStage(1);
+    environment_->Clear();
 }
 
-void Interface::ClearSecondMedium() { NotAvailable("Grounds are"); }
+void Interface::ClearSecondMedium() { environment_->RemoveFarFieldGrounds(); }
 
-void Interface::SetSecondMedium(float, float, float, float, float, int) {
-    NotAvailable("Grounds are");
+void Interface::SetSecondMedium(float permittivity, float conductivity, float edgeDistance,
+                                float upperBound, float height, int circular) {
+    lastCardGroup_ = kSecondMediumGroup;
+    // Alone, the cliff would become the primary ground, which has no near
+    // field.
+    if (environment_->GetPrimaryGround() == nullptr) {
+        ReportCardValue("A GD card needs a primary ground: no GN card defines one");
+        return;
+    }
+    environment_->AddGround(
+        new GndCliff(conductivity, permittivity, circular, edgeDistance, upperBound, height));
+    // The primary ground ends just before the cliff's region begins.
+    environment_->ResizePrimaryGround(circular, circular == 1 ? 0.0f : -1e10f,
+                                      edgeDistance - 1e-6f);
+    environmentFrequencySet_ = 0;
 }
 
 void Interface::SetPrintControl(int currentPrint, int option1, int option2, int headerSwitch,

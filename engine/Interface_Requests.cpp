@@ -1,52 +1,276 @@
-// Interface: the request cards and the stages of the solution. The solution
-// (kernels, matrix fill and solve, field evaluation) is not part of the
-// engine yet: a request ends the run with a fatal error that names its card.
-// EN still prints the structure as the engine understood it.
+// Interface: the request cards and the stage machine that runs the
+// method-of-moments solution frequency by frequency. The stage is the last
+// step done for the current frequency (1 frequency set, 2 matrix filled and
+// factored, 3 excitation set up, 4 solved and printed, 5 fields evaluated);
+// the cards that change the model lower it, so that a request recomputes only
+// what they invalidated.
 #include <cstdio>
 
+#include "CouplingCalculator.h"
+#include "Environment.h"
+#include "Excitation.h"
+#include "FullMOM.h"
 #include "Interface.h"
+#include "IterativeMOM.h"
 #include "NECSegST.h"
+#include "NearFieldRequest.h"
 #include "PathFinder.h"
+#include "RadPat.h"
+#include "ReportError.h"
 #include "RunOutput.h"
+#include "SimulationControl.h"
 #include "UTDStructure.h"
 
 namespace orvo {
 
-void Interface::SetUpSolution() { NotAvailable("The solution is"); }
-
-void Interface::Simulate(int, int) { NotAvailable("The solution is"); }
-
-void Interface::SimulateUTD() { NotAvailable("The UTD solution is"); }
-
-void Interface::OutputResults() { NotAvailable("The field evaluation is"); }
-
-void Interface::RequestRadiationPattern(int, int, int, int, int, int, int, float, float, float,
-                                        float, float, float) {
-    NotAvailable("Radiation patterns are");
+void Interface::SetUpSolution() {
+    if (kernelSelected_ == 0) SelectKernel(-1);
+    if (!settings_) settings_ = std::make_unique<SimulationControl>(configurationName_, 1);
+    if (pathFinder_->HasUTDObjects() != 0 && excitation_->GetFieldSourceCount() > 0) {
+        ReportError("Interface",
+                    "Orvane does not support illuminating sources for structures containing UTD "
+                    "primitives");
+        return;
+    }
+    if (setUpPrinted_ == 0) PrintSetUp();
+    if (!technique_) CreateTechnique();
+    if (technique_) technique_->SetOptions(currentPrint_, chargePrint_);
 }
 
-void Interface::RequestNearEField(int, int, int, int, float, float, float, float, float, float) {
-    NotAvailable("Near electric fields are");
+void Interface::PrintSetUp() {
+    setUpPrinted_ = 1;
+    pathFinder_->ConnectToUTD(wireEndFlag_);
+    std::FILE* out = OutputFile();
+    if (environment_->GetPrimaryGround() != nullptr) {
+        std::fputs("\n\n  GROUND PLANE SPECIFIED\n", out);
+        if (wireEndFlag_ == 1) {
+            std::fputs(
+                "\n  WHERE WIRE ENDS TOUCH GROUND, CURRENT WILL BE INTERPOLATED TO IMAGE IN "
+                "GROUND PLANE.\n\n",
+                out);
+        }
+    }
+    structure_->PrintSegmentation();
+    utd_->Print(out);
 }
 
-void Interface::RequestNearHField(int, int, int, int, float, float, float, float, float, float) {
-    NotAvailable("Near magnetic fields are");
+void Interface::CreateTechnique() {
+    const String method = settings_->GetMethod();
+    if (method == "FullMom") {
+        technique_ = std::make_unique<FullMOM>(structure_, pathFinder_.get(), excitation_.get(),
+                                               boundaryCondition_.get(), *settings_);
+    } else if (method == "IterativeMom") {
+        technique_ = std::make_unique<IterativeMOM>(structure_, pathFinder_.get(),
+                                                    excitation_.get(), boundaryCondition_.get(),
+                                                    *settings_);
+    } else {
+        ReportError("Interface", "Unknown MOM Solution Technique Requested");
+    }
 }
 
-void Interface::Execute() { NotAvailable("The solution is"); }
+void Interface::Simulate(int allFrequencies, int keepDirections) {
+    if (structure_->SegmentCount() == 0) {
+        SimulateUTD();
+        return;
+    }
+    SetUpSolution();
+    if (!technique_) return;
+    int count = 1;
+    if (allFrequencies != 0) {
+        StartSweep();
+        count = frequencyCount_;
+    }
+    if (keepDirections == 0) rightHandSides_ = 1;
+    for (int i = 1; i <= count; ++i) {
+        RunFrequency(keepDirections);
+        if (i < count) {
+            frequency_ =
+                stepMode_ == 1.0f ? frequency_ * frequencyStep_ : frequency_ + frequencyStep_;
+            stage_ = 1;
+        }
+    }
+    // The coupling has been computed at every frequency of the run.
+    couplingPending_ = 0;
+    if (count > 1) excitation_->PrintInputImpedance(OutputFile());
+}
+
+// A sweep that runs again (after a card that rewound the stage) starts from
+// its first frequency instead of stepping on from its last one, past the
+// requested range.
+void Interface::StartSweep() {
+    if (allFrequenciesRun_ == 0) {
+        sweepStart_ = frequency_;
+        allFrequenciesRun_ = 1;
+    } else if (frequency_ != sweepStart_) {
+        frequency_ = sweepStart_;
+        RewindStage(1);
+    }
+}
+
+void Interface::RunFrequency(int keepDirections) {
+    if (stage_ <= 1) {
+        std::printf("\nStarting simulation at %f MHz \n", frequency_);
+        technique_->SetFrequency(frequency_);
+        stage_ = 1;
+    }
+    if (stage_ <= 2) {
+        technique_->FillAndFactor();
+        stage_ = 2;
+    }
+    // A pending coupling takes the place of the excitation, solve and output.
+    if (couplingPending_ != 0) {
+        std::printf("Computing coupling \n");
+        coupling_->Print(frequency_);
+        stage_ = 3;
+        return;
+    }
+    for (int direction = 1; direction <= rightHandSides_; ++direction) {
+        SolveDirection(direction);
+        // Every further incidence direction needs its own right-hand side.
+        if (keepDirections != 0 && direction < rightHandSides_) stage_ = 3;
+    }
+}
+
+void Interface::SolveDirection(int direction) {
+    if (stage_ <= 3) {
+        technique_->SetupExcitation();
+        stage_ = 3;
+    }
+    if (stage_ <= 4) {
+        std::printf("Solving the matrix equation \n");
+        technique_->Solve(1);
+        if (direction == 1) {
+            technique_->PrintResults();
+        } else {
+            PrintDirectionResults(direction);
+        }
+        stage_ = 4;
+    }
+    if (stage_ <= 5) {
+        OutputResults();
+        stage_ = 5;
+    }
+}
+
+void Interface::PrintDirectionResults(int direction) {
+    std::FILE* out = OutputFile();
+    excitation_->PrintExcitation(out);
+    if (currentPrint_ != -1) structure_->PrintCurrents();
+    if (chargePrint_ != -1) structure_->PrintCharges();
+    if (direction == rightHandSides_) std::fputs("\n\n\n\n\n\n", out);
+}
+
+void Interface::OutputResults() {
+    if (environmentFrequencySet_ == 0) {
+        environment_->SetFrequency(frequency_);
+        environmentFrequencySet_ = 1;
+    }
+    if (patternRequested_ != 0) {
+        std::printf("Finding far fields \n");
+        radiationPattern_->Evaluate(frequency_);
+    }
+    if (nearFieldRequested_ != 0) {
+        std::printf("Finding near fields \n");
+        nearFieldRequest_->Evaluate(frequency_);
+    }
+}
+
+void Interface::SimulateUTD() { NotAvailable("The UTD solution of structures without wires is"); }
+
+void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiCount, int xDigit,
+                                        int nDigit, int dDigit, int aDigit, float theta, float phi,
+                                        float distance, float thetaStep, float phiStep,
+                                        float gainNormalisation) {
+    if (nDigit > RadPat::kLargestGainKind) {
+        ReportCardValue("The normalised gain (N of XNDA) must be 0 to 5");
+        return;
+    }
+    // In the order of RadPat::Request.
+    const RadPat::Request request{
+        normalMode, thetaCount, phiCount,  xDigit,  nDigit,   dDigit,           aDigit,
+        theta,      phi,        thetaStep, phiStep, distance, gainNormalisation};
+    radiationPattern_ = std::make_unique<RadPat>(pathFinder_.get(), structure_, excitation_.get(),
+                                                 environment_, request);
+    lastCardGroup_ = kPatternGroup;
+    patternRequested_ = 1;
+    if (stage_ >= 4) {
+        // A solution exists: the pattern alone is evaluated, for every
+        // incidence direction again.
+        nearFieldRequested_ = 0;
+        if (rightHandSides_ > 1) stage_ = 3;
+        Simulate(0, 1);
+    } else {
+        Simulate(1, 1);
+    }
+}
+
+void Interface::RequestNearEField(int mode, int count1, int count2, int count3, float x, float y,
+                                  float z, float step1, float step2, float step3) {
+    RequestNearField(NearFieldRequest::Kind::kElectric,
+                     {mode, {count1, count2, count3}, {x, y, z}, {step1, step2, step3}});
+}
+
+void Interface::RequestNearHField(int mode, int count1, int count2, int count3, float x, float y,
+                                  float z, float step1, float step2, float step3) {
+    RequestNearField(NearFieldRequest::Kind::kMagnetic,
+                     {mode, {count1, count2, count3}, {x, y, z}, {step1, step2, step3}});
+}
+
+void Interface::RequestNearField(NearFieldRequest::Kind kind, const NearFieldRequest::Grid& grid) {
+    if (lastCardGroup_ == kNearFieldGroup && frequencyCount_ != 1 && stage_ == 1) {
+        std::fputs(
+            "\n\n\n          WHEN MULTIPLE FREQUENCIES ARE REQUESTED, ONLY ONE NEAR FIELD CARD CAN "
+            "BE USED - \n          LAST CARD READ IS USED \n",
+            OutputFile());
+    }
+    lastCardGroup_ = kNearFieldGroup;
+    nearFieldRequest_ = std::make_unique<NearFieldRequest>(pathFinder_.get(), kind, grid);
+    nearFieldRequested_ = 1;
+    if (stage_ >= 4) {
+        patternRequested_ = 0;
+        Simulate(0, 0);
+    } else if (frequencyCount_ == 1) {
+        Simulate(1, 1);
+    }
+    // With several frequencies and no solution yet the request waits for the
+    // next RP or XQ card, which computes both.
+}
+
+void Interface::Execute() {
+    if (stage_ >= 4 && couplingPending_ == 0) return;
+    lastCardGroup_ = lastCardGroup_ <= kExecuteGroup ? kExecuteGroup : kRepeatedExecuteGroup;
+    if (couplingPending_ != 0) {
+        Simulate(1, 0);
+    } else {
+        Simulate(allFrequenciesRun_ != 0 ? 0 : 1, 1);
+    }
+}
 
 void Interface::RequestCoupling(int tag1, int segment1, int tag2, int segment2) {
     // A port with segment 0 is not given; the others must exist.
-    if (segment1 != 0 && FindCardSegment(tag1, segment1) == 0) return;
-    if (segment2 != 0 && FindCardSegment(tag2, segment2) == 0) return;
-    NotAvailable("Coupling is");
+    const int port1 = segment1 != 0 ? FindCardSegment(tag1, segment1) : 0;
+    if (segment1 != 0 && port1 == 0) return;
+    const int port2 = segment2 != 0 ? FindCardSegment(tag2, segment2) : 0;
+    if (segment2 != 0 && port2 == 0) return;
+    if (!coupling_) {
+        if (!technique_) SetUpSolution();
+        if (!technique_) return;
+        coupling_ = std::make_unique<CouplingCalculator>(structure_, pathFinder_.get(), environment_,
+                                                         excitation_.get(), technique_.get());
+    }
+    // Consecutive CP cards build one group of ports.
+    if (lastCardGroup_ != kCouplingGroup) coupling_->Clear();
+    if (port1 != 0) coupling_->AddPort(port1);
+    if (port2 != 0) coupling_->AddPort(port2);
+    lastCardGroup_ = kCouplingGroup;
+    couplingPending_ = 1;
 }
 
 void Interface::EndRun() {
     std::FILE* out = OutputFile();
     if (stage_ <= 1) {
-        // Nothing was solved: the structure is still printed as the engine
-        // understood it.
+        // Nothing was solved since the last rewind to the start: the structure
+        // is still printed as the engine understood it.
         pathFinder_->ConnectToUTD(0);
         structure_->PrintSegmentation();
         utd_->Print(out);

@@ -2,8 +2,13 @@
 
 #include <cmath>
 
+#include "Current.h"
+#include "ElecField.h"
 #include "Load.h"
+#include "MagneticField.h"
+#include "Propagator.h"
 #include "ReportError.h"
+#include "Surface.h"
 
 namespace orvo {
 
@@ -13,6 +18,11 @@ namespace {
 // wavelength is one metre.
 constexpr float kSpeedOfLight = 299.7925f;
 constexpr int kInitialLoadCapacity = 2;
+// A point within this of the centre in every coordinate is the centre itself
+// (wavelengths).
+constexpr float kOnSegment = 1e-6f;
+// Distances from the axis below this count as on the axis (wavelengths).
+constexpr float kOnAxis = 1e-10f;
 
 // Holds load in slot and counts the new reference, releasing the earlier one.
 void ReplaceLoad(Load*& slot, Load* load) {
@@ -30,6 +40,7 @@ NECSeg::NECSeg(FieldStore* store, const Vector3& end1, const Vector3& end2, floa
       loadCount_(0),
       conductivity_(nullptr),
       coating_(nullptr),
+      kernel_(nullptr),
       frequency_(kSpeedOfLight) {}
 
 NECSeg::NECSeg(const NECSeg& other)
@@ -39,10 +50,16 @@ NECSeg::NECSeg(const NECSeg& other)
       loadCount_(0),
       conductivity_(nullptr),
       coating_(nullptr),
+      kernel_(nullptr),
       frequency_(other.frequency_) {
     for (int i = 1; i <= other.loadCount_; ++i) AddLoad(other.loads_[i]);
     SetWireConductivity(other.conductivity_);
     SetCoating(other.coating_);
+    // A kernel always comes with a current, so a segment with a kernel is
+    // never copied.
+    if (other.current_ != nullptr) {
+        ReportError("NECSeg", "Copy constructor called for copy with current");
+    }
 }
 
 NECSeg::~NECSeg() { ClearLoads(); }
@@ -52,6 +69,18 @@ NECSeg* NECSeg::Clone() const { return new NECSeg(*this); }
 void NECSeg::ToWavelengths() {
     UpdateGeometry();
     ScaleCentreAndLength(frequency_ / kSpeedOfLight);
+}
+
+void NECSeg::SetFrequency(float frequency) {
+    const float ratio = frequency / frequency_;
+    ScaleCentreAndLength(ratio);
+    ScaleRadius(ratio);
+    frequency_ = frequency;
+}
+
+void NECSeg::SetPropagator(Propagator* kernel) {
+    kernel_ = kernel;
+    current_ = kernel != nullptr ? kernel->CreateCurrent() : nullptr;
 }
 
 void NECSeg::AddLoad(Load* load) {
@@ -72,6 +101,18 @@ void NECSeg::ClearLoads() {
 
 bool NECSeg::HasLoads() const {
     return loadCount_ > 0 || conductivity_ != nullptr || coating_ != nullptr;
+}
+
+Complex NECSeg::LoadImpedance() const {
+    Complex sum;
+    for (int i = 1; i <= loadCount_; ++i) sum += loads_[i]->impedance(frequency_, GetLength());
+    if (conductivity_ != nullptr) sum += conductivity_->impedance(frequency_, GetRadius());
+    return sum;
+}
+
+Complex NECSeg::CoatingImpedance() const {
+    if (coating_ == nullptr) return Complex();
+    return coating_->impedance(frequency_, GetLength(), GetRadius());
 }
 
 void NECSeg::DisplayLoads(std::FILE* out) {
@@ -110,41 +151,93 @@ void NECSeg::Image(const Vector3& normal, const Vector3& pointOnSurface) {
     SetCentreAndDirection(mirroredCentre, mirroredDirection);
 }
 
-void NECSeg::ReportNotAvailable(const char* operation) const {
-    ReportError("NECSeg", "%s of segment %i is not available yet: the wire kernels are not built",
-                operation, GetNumber());
+NECSeg::LocalPoint NECSeg::ToLocal(const Vector3& point, float radius) const {
+    const Vector3 offset = point - GetCentre();
+    const float z = offset.Dot(GetDirection());
+    const Vector3 offAxis = offset - GetDirection() * z;
+    const float axisDistance = offAxis.Length();
+    const float rho = std::sqrt(axisDistance * axisDistance + radius * radius);
+    // offAxis / rho: the unit radial vector scaled by the true distance over
+    // rho, which turns the field at the distance rho into its gradient at the
+    // point.
+    const Vector3 radial = rho > kOnAxis ? offAxis / rho : Vector3();
+    return LocalPoint{rho, z, radial};
 }
 
-ElecField* NECSeg::Field(const Vector3& /*point*/, float /*radius*/) {
-    ReportNotAvailable("Field");
-    return nullptr;
+void NECSeg::DescribeSphericalWave(ElecField& field, const Vector3& point) const {
+    const Vector3 toCentre = GetCentre() - point;
+    const float distance = toCentre.Length();
+    // At the centre itself (the self term) there is no direction: the
+    // vectors stay zero instead of dividing by 0.
+    const Vector3 u = distance > 0.0f ? toCentre / distance : Vector3();
+    const Vector3 across =
+        std::fabs(u.y) > 0.999f ? Vector3(0.0f, u.z, -u.y) : Vector3(-u.z, 0.0f, u.x);
+    const float acrossLength = across.Length();
+    const Vector3 v = acrossLength > 0.0f ? across / acrossLength : Vector3();
+    // u and v are orthogonal unit vectors, so w is one too.
+    const Vector3 w = u.Cross(v);
+    field.SetSource(2, w, v, distance, distance);
+    field.SetPoint(point);
 }
 
-ElecField* NECSeg::FieldAlong(const Vector3& /*point*/, const Vector3& /*e1*/,
-                              const Vector3& /*e2*/, float /*extra*/) {
-    ReportNotAvailable("FieldAlong");
-    return nullptr;
+bool NECSeg::HasKernel(const char* operation) const {
+    if (kernel_ != nullptr) return true;
+    ReportError("NECSeg", "%s of segment %i needs a kernel, and none was given", operation,
+                GetNumber());
+    return false;
 }
 
-ElecField* NECSeg::ThinWireField(const Vector3& /*point*/, float /*radius*/) {
-    ReportNotAvailable("ThinWireField");
-    return nullptr;
+ElecField* NECSeg::Field(const Vector3& point, float radius) {
+    if (!HasKernel("Field")) return GetElecField();
+    ElecField* field = Kernel()->Field(*this, point, radius);
+    DescribeSphericalWave(*field, point);
+    return field;
 }
 
-MagneticField* NECSeg::HField(const Vector3& /*point*/, float /*radius*/) {
-    ReportNotAvailable("HField");
-    return nullptr;
+ElecField* NECSeg::FieldAlong(const Vector3& point, const Vector3& e1, const Vector3& e2,
+                              float extra) {
+    if (!HasKernel("FieldAlong")) return GetElecField();
+    ElecField* field = Kernel()->FieldAlong(*this, point, e1, e2, extra);
+    DescribeSphericalWave(*field, point);
+    return field;
 }
 
-FieldVector* NECSeg::FarField(float /*theta*/, float /*phi*/) {
-    ReportNotAvailable("FarField");
-    return nullptr;
+ElecField* NECSeg::ThinWireField(const Vector3& point, float radius) {
+    if (!HasKernel("ThinWireField")) return GetElecField();
+    const Vector3 offset = point - GetCentre();
+    const int self = std::fabs(offset.x) < kOnSegment && std::fabs(offset.y) < kOnSegment &&
+                             std::fabs(offset.z) < kOnSegment
+                         ? 1
+                         : 0;
+    const LocalPoint local = ToLocal(point, radius);
+    ElecField* field = Kernel()->ThinWireField(*this, local.rho, local.z, self);
+    field->FromLocalFrame(GetDirection(), local.radial);
+    field->MultiplyByCurrent(*current_);
+    DescribeSphericalWave(*field, point);
+    return field;
 }
 
-void NECSeg::ReflectIn(const Surface& /*surface*/) { ReportNotAvailable("ReflectIn"); }
+MagneticField* NECSeg::HField(const Vector3& point, float radius) {
+    if (!HasKernel("HField")) return GetMagneticField();
+    const LocalPoint local = ToLocal(point, radius);
+    MagneticField* field = Kernel()->HField(*this, local.rho, local.z);
+    field->SetCrossProduct(GetDirection(), local.radial);
+    field->MultiplyByCurrent(*current_);
+    return field;
+}
 
-Complex NECSeg::EvaluateG(Complex& result, float /*rho*/, float /*phi*/, float /*z*/) {
-    ReportNotAvailable("EvaluateG");
+FieldVector* NECSeg::FarField(float theta, float phi) {
+    if (!HasKernel("FarField")) return GetFieldVector();
+    return Kernel()->FarField(*this, theta, phi);
+}
+
+void NECSeg::ReflectIn(const Surface& surface) {
+    SetCentreAndDirection(surface.MirrorPoint(GetCentre()),
+                          surface.MirrorDirection(GetDirection()));
+}
+
+Complex NECSeg::EvaluateG(Complex& result, float rho, float phi, float z) {
+    if (HasKernel("EvaluateG")) result = Kernel()->EvaluateG(*this, rho, phi, z);
     return result;
 }
 

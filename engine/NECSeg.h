@@ -13,11 +13,13 @@
 // counts one reference per segment; the segment that drops the last
 // reference deletes it.
 //
-// The fields of the segment's current need the wire kernels, which are not
-// part of the engine yet: the field operations end the run with a fatal error
-// that says so, and a segment has no current.
+// The segment's fields come from the kernel that the structure gives to every
+// segment (not owned); with the kernel the segment owns a current of the
+// kernel's basis, which holds unit parts during the matrix fill and the
+// solved coefficients afterwards. Field objects are lent from the store.
 
 #include <cstdio>
+#include <memory>
 
 #include "EMSource.h"
 #include "PVector.h"
@@ -26,14 +28,17 @@
 namespace orvo {
 
 class Load;
+class Propagator;
 
 class NECSeg : public Segment, public EMSource {
 public:
     // A segment from end1 to end2 (metres) of radius (metres) with tag, lending
-    // its field objects from store (not owned); 299.7925 MHz, no loads.
+    // its field objects from store (not owned); 299.7925 MHz, no loads, no
+    // kernel, no current.
     NECSeg(FieldStore* store, const Vector3& end1, const Vector3& end2, float radius, int tag);
     // The geometry, the store, the frequency, and every load shared with one
-    // reference more.
+    // reference more. Segments are copied before they get a kernel: copying
+    // one that carries a current is a fatal error (the copy gets none).
     NECSeg(const NECSeg& other);
     NECSeg& operator=(const NECSeg&) = delete;
     // Releases every load.
@@ -47,6 +52,15 @@ public:
     void ToWavelengths();
     // The segment's frequency, MHz.
     float GetFrequency() const { return frequency_; }
+    // Rescales centre, length and radius by frequency (MHz) over the old
+    // frequency and keeps it.
+    void SetFrequency(float frequency);
+
+    // Gives the segment the kernel (borrowed) and a new current of its basis
+    // with unit parts, replacing the old current.
+    void SetPropagator(Propagator* kernel);
+    // The kernel; null until one is given.
+    Propagator* GetPropagator() const { return kernel_; }
 
     // Adds a lumped or distributed load (LD types 0-4) to the segment's list
     // and counts its reference.
@@ -61,6 +75,12 @@ public:
     int LoadCount() const { return loadCount_; }
     // True when the segment holds a load of any kind.
     bool HasLoads() const;
+    // The impedance per wavelength of segment that the list loads and the
+    // wire-conductivity load put in series with the segment at its frequency
+    // (ohms); 0 without them.
+    Complex LoadImpedance() const;
+    // The impedance per wavelength of the coating (ohms); 0 without one.
+    Complex CoatingImpedance() const;
 
     // Each load's row of the loading block into out (list loads in order,
     // then conductivity, then coating), unless already printed.
@@ -72,12 +92,36 @@ public:
     // connections of end 1 (I-) and end 2 (I+).
     void PrintSegmentation(std::FILE* out, int end1Connection, int end2Connection) const;
 
-    // Radiator operations; points, lengths and radii in wavelengths.
+    // The results of the solution (NECSeg_Results.cpp). The current at the
+    // centre in amperes: the stored centre value (normalised to the
+    // wavelength) times the wavelength in metres; the charge density in
+    // coulombs per metre; both 0 without a current.
+    Complex CurrentAtCentre() const;
+    Complex ChargeDensity() const;
+    // The power lost in the segment's loads and coating, watts.
+    float PowerLoss() const;
+    // The segment's rows of the CURRENTS AND LOCATION and CHARGE DENSITIES
+    // blocks into out (centre and length in wavelengths).
+    void PrintCurrent(std::FILE* out) const;
+    void PrintCharge(std::FILE* out) const;
+
+    // Radiator operations; points, lengths and radii in wavelengths, angles
+    // in radians. Each field is the field of the segment's current, lent from
+    // the store. Without a kernel they are a fatal error and give a cleared
+    // field.
+    //
+    // The kernel's far-zone field at point, described as a spherical wave
+    // from the centre.
     ElecField* Field(const Vector3& point, float radius) override;
     ElecField* FieldAlong(const Vector3& point, const Vector3& e1, const Vector3& e2,
                           float extra) override;
+    // The kernel's thin-wire field at point for an observing wire of radius
+    // (its distance from the axis becomes sqrt(rho^2 + radius^2)); the centre
+    // itself (within 1e-6 per coordinate) is the self term. Described as a
+    // spherical wave from the centre.
     ElecField* ThinWireField(const Vector3& point, float radius) override;
     MagneticField* HField(const Vector3& point, float radius) override;
+    // The far field in the direction (theta, phi), without e^{-jkr}/r.
     FieldVector* FarField(float theta, float phi) override;
     // The centre.
     Vector3 Location() const override { return GetCentre(); }
@@ -87,19 +131,41 @@ public:
     // Mirrors centre and direction in the plane through pointOnSurface with
     // the unit normal; the ends are not touched, so a second call restores.
     void Image(const Vector3& normal, const Vector3& pointOnSurface) override;
+    // Mirrors centre and direction in the surface (a ground's plane, a plate,
+    // an end cap); the ends are not touched, so a second call restores.
     void ReflectIn(const Surface& surface) override;
-    // Null: the segment has no current until the solution exists.
-    Current* GetCurrent() override { return nullptr; }
+    // The segment's current (owned by the segment); null without a kernel.
+    Current* GetCurrent() override { return current_.get(); }
+    // The kernel's element value at the cylindrical point (rho, phi, z),
+    // stored into result and returned.
     Complex EvaluateG(Complex& result, float rho, float phi, float z) override;
 
 private:
-    // Reports a radiator operation that needs the wire kernels.
-    void ReportNotAvailable(const char* operation) const;
+    // The local coordinates of a point for an observing wire of the given
+    // radius: rho = sqrt(distance from the axis^2 + radius^2), z along the
+    // direction from the centre, and the unit radial vector (zero on the
+    // axis).
+    struct LocalPoint {
+        float rho;
+        float z;
+        Vector3 radial;
+    };
+    LocalPoint ToLocal(const Vector3& point, float radius) const;
+    // Marks field as a spherical wave from the centre whose two radii of
+    // curvature are the distance to point, and sets its point.
+    void DescribeSphericalWave(ElecField& field, const Vector3& point) const;
+    // True with a kernel; otherwise reports the fatal error for operation.
+    bool HasKernel(const char* operation) const;
+    // The kernel that evaluates on the calling thread: the segment's own, or
+    // the thread's copy during a parallel fill.
+    Propagator* Kernel() const { return ThreadFieldContext::Kernel(kernel_); }
 
     PVector<Load> loads_;
     int loadCount_;
     Load* conductivity_;
     Load* coating_;
+    Propagator* kernel_;
+    std::unique_ptr<Current> current_;
     float frequency_;
 };
 

@@ -26,6 +26,18 @@ NECSegST::NECSegST() : networks_(kInitialNetworkCapacity), networkCount_(0), loa
 // deletes the networks.
 NECSegST::~NECSegST() = default;
 
+void NECSegST::SetFrequency(float frequency) {
+    for (int i = 1; i <= SegmentCount(); ++i) GetSegment(i)->SetFrequency(frequency);
+}
+
+void NECSegST::SetPropagator(Propagator* kernel) {
+    for (int i = 1; i <= SegmentCount(); ++i) GetSegment(i)->SetPropagator(kernel);
+}
+
+Propagator* NECSegST::GetPropagator() const {
+    return SegmentCount() > 0 ? GetSegment(1)->GetPropagator() : nullptr;
+}
+
 void NECSegST::AddNetwork(Network* network) { networks_[++networkCount_] = network; }
 
 void NECSegST::ClearNetworks() {

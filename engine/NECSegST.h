@@ -19,8 +19,10 @@
 
 namespace orvo {
 
+class Excitation;
 class Load;
 class Network;
+class Propagator;
 
 class NECSegST : public SegStructure {
 public:
@@ -28,11 +30,21 @@ public:
     // Releases every load, deletes the networks, then the segments.
     ~NECSegST() override;
 
+    // Every segment's SetFrequency (MHz): centres, lengths and radii in
+    // wavelengths at the new frequency.
+    void SetFrequency(float frequency);
+    // Gives kernel (borrowed) to every segment, each with a new current.
+    void SetPropagator(Propagator* kernel);
+    // The kernel of segment 1; null without segments.
+    Propagator* GetPropagator() const;
+
     // Appends a network; the structure owns it.
     void AddNetwork(Network* network);
     // Deletes every network, last first.
     void ClearNetworks();
     int GetNetworkCount() const { return networkCount_; }
+    // Network i, 1..count; owned by the structure.
+    Network* GetNetwork(int i) const { return networks_[i]; }
 
     // LD types 0 to 4: load goes to the selected segments of cell 1 and to
     // their images in the other cells. tag 0 with first and last 0 selects
@@ -70,6 +82,21 @@ public:
     void PrintLoading();
     // The NETWORK DATA block; nothing without networks.
     void PrintNetworks();
+    // The STRUCTURE EXCITATION DATA AT NETWORK CONNECTION POINTS block: both
+    // ports of every network; nothing without networks.
+    void PrintNetworkExcitation() const;
+
+    // The results of the solution (NECSegST_Results.cpp). The power lost in
+    // the segments' loads and coatings and the power the networks take in,
+    // watts.
+    void PowerLosses(float& networkLoss, float& structureLoss) const;
+    // The CURRENTS AND LOCATION block; nothing without segments.
+    void PrintCurrents() const;
+    // The CHARGE DENSITIES block.
+    void PrintCharges() const;
+    // The POWER BUDGET block of the excitation's segment sources; nothing
+    // without them.
+    void PrintPowerBudget(const Excitation& excitation) const;
 
 private:
     // Which load operation a selection serves; they differ in their checks.

@@ -3,7 +3,50 @@
 #include <cmath>
 #include <cstring>
 
+#include "ReportError.h"
+
 namespace orvo {
+
+namespace {
+
+// Below this |det Y| the admittance matrix counts as singular, siemens^2.
+constexpr float kSingularDeterminant = 1e-6f;
+// The inverse of a singular matrix, and the quotient of an open port, ohms.
+constexpr float kLargeValue = 1e6f;
+// A port current or voltage at or below this is taken as zero.
+constexpr float kZeroPortValue = 1e-15f;
+// The smallest |sin(beta l)| a line is given (0.001 rad of electrical
+// length): at whole half wavelengths the admittance matrix does not exist,
+// and close to them its elements outgrow the structure's by more than single
+// precision resolves.
+constexpr float kMinimumLineSine = 1e-3f;
+
+float PortPower(const Complex& v, const Complex& i) { return 0.5f * (v.re * i.re + v.im * i.im); }
+
+// numerator / denominator; 1e6 + j 1e6 for a denominator at or below 1e-15.
+Complex Quotient(const Complex& numerator, const Complex& denominator) {
+    if (Abs(denominator) <= kZeroPortValue) return Complex(kLargeValue, kLargeValue);
+    return numerator / denominator;
+}
+
+// sin and cos of the electrical length beta l (radians). Within 0.001 rad of
+// a whole half wavelength the length is moved to 0.001 rad from it, so that
+// the pair stays that of a real line.
+struct LinePhase {
+    float sine;
+    float cosine;
+};
+
+LinePhase ElectricalLength(float betaL) {
+    LinePhase phase{std::sin(betaL), std::cos(betaL)};
+    if (std::fabs(phase.sine) >= kMinimumLineSine) return phase;
+    phase.sine = phase.sine < 0.0f ? -kMinimumLineSine : kMinimumLineSine;
+    const float cosine = std::sqrt(1.0f - kMinimumLineSine * kMinimumLineSine);
+    phase.cosine = phase.cosine < 0.0f ? -cosine : cosine;
+    return phase;
+}
+
+}  // namespace
 
 Network::Network(int port1Tag, int port1Segment, int port2Tag, int port2Segment)
     : port1Segment_(port1Segment),
@@ -11,19 +54,74 @@ Network::Network(int port1Tag, int port1Segment, int port2Tag, int port2Segment)
       port1Tag_(port1Tag),
       port2Tag_(port2Tag) {}
 
+void Network::Update(float frequency) {
+    SetFrequency(frequency);
+    frequency_ = frequency;
+}
+
+void Network::SetFrequency(float) { Invert(); }
+
+void Network::SetAdmittances(const Complex& y11, const Complex& y12, const Complex& y21,
+                             const Complex& y22) {
+    y11_ = y11;
+    y12_ = y12;
+    y21_ = y21;
+    y22_ = y22;
+}
+
+void Network::Invert() {
+    const Complex det = y11_ * y22_ - y12_ * y21_;
+    if (Abs(det) < kSingularDeterminant) {
+        // Every kind of network reports under the line's name.
+        ReportWarning("TransmissionLine", "Network Matrix is singular");
+        const Complex large(kLargeValue, 0.0f);
+        z11_ = z22_ = z12_ = z21_ = large;
+        return;
+    }
+    z11_ = y22_ / det;
+    z22_ = y11_ / det;
+    z12_ = -y12_ / det;
+    z21_ = -y21_ / det;
+}
+
+void Network::ComputeCurrents() {
+    i1_ = y11_ * v1_ + y12_ * v2_;
+    i2_ = y21_ * v1_ + y22_ * v2_;
+}
+
+float Network::Power1() const { return PortPower(v1_, i1_); }
+
+float Network::Power2() const { return PortPower(v2_, i2_); }
+
+Complex Network::PortImpedance(int port) const {
+    return Quotient(PortVoltage(port), PortCurrent(port));
+}
+
+Complex Network::PortAdmittance(int port) const {
+    return Quotient(PortCurrent(port), PortVoltage(port));
+}
+
+void Network::PrintExcitation(std::FILE* out, int port) const {
+    const Complex& v = PortVoltage(port);
+    const Complex& i = PortCurrent(port);
+    const Complex z = PortImpedance(port);
+    const Complex y = PortAdmittance(port);
+    std::fprintf(out, "%5d %5d% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E\n",
+                 port == 1 ? port1Tag_ : port2Tag_, PortSegment(port), v.re, v.im, i.re, i.im, z.re,
+                 z.im, y.re, y.im, port == 1 ? Power1() : Power2());
+}
+
 TwoPortNetwork::TwoPortNetwork(int port1Tag, int port1Segment, int port2Tag, int port2Segment,
                                const Complex& y11, const Complex& y12, const Complex& y21,
                                const Complex& y22)
-    : Network(port1Tag, port1Segment, port2Tag, port2Segment),
-      y11_(y11),
-      y22_(y22),
-      y12_(y12),
-      y21_(y21) {}
+    : Network(port1Tag, port1Segment, port2Tag, port2Segment) {
+    SetAdmittances(y11, y12, y21, y22);
+}
 
 void TwoPortNetwork::Display(std::FILE* out) const {
     std::fprintf(out, "   %5d %5d %5d %5d   %11.2E   %11.2E   %11.2E   %11.2E   %11.2E   %11.2E \n",
-                 Port1Tag(), Port1Segment(), Port2Tag(), Port2Segment(), y11_.re, y11_.im, y12_.re,
-                 y12_.im, y22_.re, y22_.im);
+                 Port1Tag(), Port1Segment(), Port2Tag(), Port2Segment(), Y11().re, Y11().im,
+                 Y12().re, Y12().im, Y22().re, Y22().im);
 }
 
 bool TwoPortNetwork::IsType(const char* word) const {
@@ -39,6 +137,16 @@ TransmissionLine::TransmissionLine(int port1Tag, int port1Segment, int port2Tag,
       endOneAdmittance_(endOneAdmittance),
       endTwoAdmittance_(endTwoAdmittance),
       crossed_(crossed) {}
+
+void TransmissionLine::SetFrequency(float frequency) {
+    const float betaL = length_ / (299.7925f / frequency) * 6.2831855f;
+    const LinePhase phase = ElectricalLength(betaL);
+    const float s = 1.0f / (impedance_ * phase.sine);
+    const Complex diagonal(0.0f, -s * phase.cosine);
+    const Complex coupling(0.0f, crossed_ != 0 ? -s : s);
+    SetAdmittances(endOneAdmittance_ + diagonal, coupling, coupling, endTwoAdmittance_ + diagonal);
+    Network::SetFrequency(frequency);
+}
 
 void TransmissionLine::Display(std::FILE* out) const {
     std::fprintf(

@@ -62,6 +62,7 @@ public:
 protected:
     // For the frequency scaling of the derived segment (see NECSeg).
     void ScaleCentreAndLength(float factor);
+    void ScaleRadius(float factor) { radius_ *= factor; }
     // Overrides the centre and direction for the mirror operations of the
     // radiator; the ends are not touched.
     void SetCentreAndDirection(const Vector3& centre, const Vector3& direction);

@@ -61,8 +61,7 @@ protected:
     // impedance table normalised to normalisation (0: to the largest |Z|).
     // pathFinder, environment and structure are borrowed from the model.
     SegmentSource(PathFinder* pathFinder, Environment* environment, NECSegST* structure,
-                  int segment, int tag, const Complex& voltage, int tableFlag,
-                  float normalisation);
+                  int segment, int tag, const Complex& voltage, int tableFlag, float normalisation);
 
     // The driven segment, owned by the structure.
     NECSeg* DrivenSegment() const;

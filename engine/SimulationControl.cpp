@@ -14,6 +14,8 @@
 #include "BlasLUSolver.h"
 #include "CRSILUSolver.h"
 #include "CRSMatrix.h"
+#include "FullOOCMatrix.h"
+#include "FullOOCSolver.h"
 #include "ReportError.h"
 #include "RunOutput.h"
 #include "SIMSolver.h"
@@ -284,6 +286,17 @@ int SimulationControl::FitsInCore(std::int64_t rows, std::int64_t columns, std::
     return rows <= (elementBudget - 1) / columns;
 }
 
+// Made by the first matrix that does not fit in core and shared by every
+// later one, whatever its size: the sections of one symmetric structure
+// share it.
+std::shared_ptr<MatrixMemory> SimulationControl::OutOfCoreMemory(int rows, std::int64_t columns) {
+    if (!matrixMemory_) {
+        matrixMemory_ =
+            std::make_shared<MatrixMemory>(rows, static_cast<int>(columns), MachineMemBytes());
+    }
+    return matrixMemory_;
+}
+
 std::unique_ptr<Matrix> SimulationControl::CreateStorage(const Group& group,
                                                          const String& matrixName, int rows,
                                                          std::int64_t elementCount, int tag) {
@@ -297,12 +310,8 @@ std::unique_ptr<Matrix> SimulationControl::CreateStorage(const Group& group,
         if (FitsInCore(rows, columns, MachineMemBytes()) != 0) {
             return std::make_unique<BlasFullMatrix>(rows, elementCount, tag);
         }
-        ConfigurationError(
-            "%sStorage FULL: %i x %lld elements do not fit in MachineMem (%lld bytes) and the "
-            "out-of-core storage FullOOCMatrix is not available yet",
-            group.prefix, rows, static_cast<long long>(columns),
-            static_cast<long long>(MachineMemBytes()));
-        return nullptr;
+        return std::make_unique<FullOOCMatrix>(rows, static_cast<int>(columns), elementCount, tag,
+                                               OutOfCoreMemory(rows, columns));
     }
     ConfigurationError("Unknown storage scheme");
     return nullptr;
@@ -317,12 +326,8 @@ std::unique_ptr<Solver> SimulationControl::CreateSolver(const Group& group,
         if (FitsInCore(rows, columns, MachineMemBytes()) != 0) {
             return std::make_unique<BlasLUSolver>(rows, group.printControl, matrixName);
         }
-        ConfigurationError(
-            "%sSolver LUSolver: %i x %lld elements do not fit in MachineMem (%lld bytes) and the "
-            "out-of-core solver FullOOCSolver is not available yet",
-            group.prefix, rows, static_cast<long long>(columns),
-            static_cast<long long>(MachineMemBytes()));
-        return nullptr;
+        OutOfCoreMemory(rows, columns);
+        return std::make_unique<FullOOCSolver>(rows, group.printControl, matrixName);
     }
     const float etanTolerance = full_.tolerance;
     if (name == "BiCGS") {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "Matrix.h"
+#include "MatrixMemory.h"
 #include "Solver.h"
 #include "String.h"
 
@@ -89,6 +90,8 @@ private:
                                           std::int64_t elementCount, int tag);
     std::unique_ptr<Solver> CreateSolver(const Group& group, const String& matrixName, int rows,
                                          std::int64_t elementCount);
+    // The memory of the out-of-core matrices, made once for rows x columns.
+    std::shared_ptr<MatrixMemory> OutOfCoreMemory(int rows, std::int64_t columns);
     void PrintSparseSettings(std::FILE* out) const;
     void PrintNestedSettings(std::FILE* out) const;
     void PrintOmegaAndTestSettings(std::FILE* out) const;
@@ -117,6 +120,9 @@ private:
     float degredation_;
     float minDensity_;
     float maxDensity_;
+    // Null until a FULL matrix does not fit in MachineMem; shared with the
+    // out-of-core matrices, whose scratch files close with the last owner.
+    std::shared_ptr<MatrixMemory> matrixMemory_;
 };
 
 }  // namespace orvo

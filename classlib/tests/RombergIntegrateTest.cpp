@@ -4,6 +4,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "RombergIntegrate.h"
 
@@ -125,6 +127,46 @@ TEST(RombergIntegrate, ConvergedTest) {
     a[2] = Complex(5.0f, 5.0f);
     b[1] = Complex(1.0f, 0.0f);
     EXPECT_TRUE(any->Converged(a, b, 0.0f));
+}
+
+// The work arrays are per thread: integrals taken on several threads at once
+// are bit for bit those taken one after the other (shared arrays would mix
+// the threads' estimates).
+TEST(RombergIntegrate, ThreadsIntegrateAtOnce) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 300;
+    // Thread t integrates exp(j 2w x) and exp(j w x) over [0, 1] with
+    // w = 4 + 2t; each needs several adaptive steps. Convergence is judged on
+    // the first, faster component.
+    const auto integrandOf = [](int t) {
+        const float w = 4.0f + 2.0f * static_cast<float>(t);
+        return FunctionIntegrand(2, [w](int k, float x) {
+            const float phase = static_cast<float>(3 - k) * w * x;
+            return Complex(std::cos(phase), std::sin(phase));
+        });
+    };
+    std::vector<Complex> serial;
+    for (int t = 0; t < kThreads; ++t) {
+        FunctionIntegrand integrand = integrandOf(t);
+        serial.push_back(RombergIntegrate(integrand, 0.0f, 1.0f, 0.0f, 2)[2]);
+        const float w = 4.0f + 2.0f * static_cast<float>(t);
+        // The second component's integral: (sin w + j (1 - cos w)) / w.
+        EXPECT_NEAR(serial.back().re, std::sin(w) / w, 1e-4f) << t;
+        EXPECT_NEAR(serial.back().im, (1.0f - std::cos(w)) / w, 1e-4f) << t;
+    }
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            FunctionIntegrand integrand = integrandOf(t);
+            for (int round = 0; round < kRounds; ++round) {
+                const Complex result = RombergIntegrate(integrand, 0.0f, 1.0f, 0.0f, 2)[2];
+                if (result.re != serial[t].re || result.im != serial[t].im) ++mismatches[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 }  // namespace

@@ -193,6 +193,12 @@ ElecField* CSCPropagatorETW::ExactField(NECSeg& segment, float rho, float z, int
     return field;
 }
 
+std::unique_ptr<Propagator> CSCPropagatorETW::Clone(FieldStore* store) const {
+    auto copy = std::make_unique<CSCPropagatorETW>(store, structure_);
+    copy->SetApproximationDistance(GetApproximationDistance());
+    return copy;
+}
+
 void CSCPropagatorETW::PrintKernel() const {
     CSCPropagatorTW::PrintKernel();
     std::fprintf(OutputFile(), "\n                   THE EXTENDED THIN WIRE KERNEL WILL BE USED\n");

@@ -28,6 +28,8 @@ public:
     ElecField* ExactField(NECSeg& segment, float rho, float z, int self) override;
     // The thin-wire line, then "THE EXTENDED THIN WIRE KERNEL WILL BE USED".
     void PrintKernel() const override;
+    // A copy on the same structure.
+    std::unique_ptr<Propagator> Clone(FieldStore* store) const override;
 
     // Sets the classes (kSmooth, kFree, kOther) of the segment's two ends.
     void ClassifyEnds(const NECSeg& segment);

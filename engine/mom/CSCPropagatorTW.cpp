@@ -176,6 +176,12 @@ MagneticField* CSCPropagatorTW::HField(NECSeg& segment, float rho, float z) {
     return field;
 }
 
+std::unique_ptr<Propagator> CSCPropagatorTW::Clone(FieldStore* store) const {
+    auto copy = std::make_unique<CSCPropagatorTW>(store);
+    copy->SetApproximationDistance(GetApproximationDistance());
+    return copy;
+}
+
 void CSCPropagatorTW::PrintKernel() const {
     std::fprintf(OutputFile(),
                  "\n\n\n\n                   APPROXIMATE INTEGRATION EMPLOYED FOR SEGMENTS MORE "

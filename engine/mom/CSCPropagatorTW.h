@@ -26,6 +26,7 @@ public:
     MagneticField* HField(NECSeg& segment, float rho, float z) override;
     // The approximation-distance line.
     void PrintKernel() const override;
+    std::unique_ptr<Propagator> Clone(FieldStore* store) const override;
 
     // The self-term completion: (2 (ln((sqrt(b^2 + s^2) + s) / b) + c), 2 d),
     // the static 1/R part over the segment added to the doubled half-segment

@@ -96,9 +96,9 @@ public:
     SeriesLoad(int tag, int firstSegment, int lastSegment, float resistance, float capacitance,
                float inductance);
 
+    using Load::impedance;
     // (R + j w L) / D, plus 1 / (j w C D) when C > 1e-20 (zero or negative:
     // no capacitor).
-    using Load::impedance;
     Complex impedance(float frequency, float length) const override;
 
 protected:
@@ -111,9 +111,10 @@ public:
     ParallelLoad(int tag, int firstSegment, int lastSegment, float resistance, float capacitance,
                  float inductance);
 
-    // 1 / Y with Y = j w C D, plus D / (j w L) and D / R for the branches that
-    // are present (|L|, |R| > 1e-20).
     using Load::impedance;
+    // 1 / Y with Y = j w C D, plus D / (j w L) and D / R for the branches that
+    // are present (|L|, |R| > 1e-20). A zero admittance (no branch at all, or
+    // an exact cancellation) is a fatal error (0 then).
     Complex impedance(float frequency, float length) const override;
 
 protected:
@@ -126,8 +127,8 @@ public:
     SeriesPerMeterLoad(int tag, int firstSegment, int lastSegment, float resistance,
                        float capacitance, float inductance);
 
-    // R lambda + j W0 L, plus 1 / (j W0 C D^2) when C > 1e-20; W0 = w lambda.
     using Load::impedance;
+    // R lambda + j W0 L, plus 1 / (j W0 C D^2) when C > 1e-20; W0 = w lambda.
     Complex impedance(float frequency, float length) const override;
 
 protected:
@@ -140,9 +141,9 @@ public:
     ParallelPerMeterLoad(int tag, int firstSegment, int lastSegment, float resistance,
                          float capacitance, float inductance);
 
-    // 1 / Y with Y = j W0 C D^2, plus 1 / (j W0 L) and 1 / (R lambda) for the
-    // branches that are present.
     using Load::impedance;
+    // 1 / Y with Y = j W0 C D^2, plus 1 / (j W0 L) and 1 / (R lambda) for the
+    // branches that are present; a zero admittance as for ParallelLoad.
     Complex impedance(float frequency, float length) const override;
 
 protected:

@@ -66,6 +66,11 @@ public:
     // A new current of this kernel's basis, all coefficients (1, 0); owned by
     // the caller.
     virtual std::unique_ptr<Current> CreateCurrent() const = 0;
+    // A new kernel of the same kind and settings whose results are lent from
+    // store (borrowed); owned by the caller. Its fields equal this kernel's
+    // bit for bit: a thread of the parallel fill evaluates through its own
+    // copy, since a kernel keeps the state of the evaluation in hand.
+    virtual std::unique_ptr<Propagator> Clone(FieldStore* store) const = 0;
     // The kernel lines of the run's output file.
     virtual void PrintKernel() const = 0;
 

@@ -124,12 +124,14 @@ TEST_F(CommandLine, ThirdPositionalArgumentIsIgnored) {
 }
 
 TEST_F(CommandLine, FatalErrorKeepsWhatWasWrittenAndExits1) {
-    directory_.Write("bad.nec", "CM x\nCE\nGW 1 3 0 0 0 1 0 0 0.001\nGE\nFR 0 1 0 0 100\nXQ\nEN\n");
+    // A pattern without a source is fatal after the solve has printed.
+    directory_.Write("bad.nec",
+                     "CM x\nCE\nGW 1 3 0 0 0 1 0 0 0.001\nGE\nFR 0 1 0 0 100\nRP 0 1 1 0 90\nEN\n");
     const EngineRun run = Run("bad.nec out.txt");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.console.find("Simulation Complete"), std::string::npos);
     const std::string output = Text("out.txt");
-    EXPECT_NE(output.find("***** DATA CARD NO.  2   XQ"), std::string::npos);
+    EXPECT_NE(output.find("***** DATA CARD NO.  2   RP"), std::string::npos);
     EXPECT_EQ(output.find("RUN TIME"), std::string::npos);
 }
 

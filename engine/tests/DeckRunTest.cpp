@@ -296,24 +296,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeck{"bad_plane_wave.nec",
                 "ERROR Interface : Plane-wave sources are not available yet on card NO. 1 EX",
                 {}},
-        BadDeck{"bad_xq.nec",
-                "ERROR Interface : The solution is not available yet on card NO. 1 XQ",
-                {Echo(1, "XQ", {})}},
-        BadDeck{"bad_rp.nec",
-                "ERROR Interface : Radiation patterns are not available yet on card NO. 1 RP",
-                {}},
-        BadDeck{"bad_ne.nec",
-                "ERROR Interface : Near electric fields are not available yet on card NO. 1 NE",
-                {}},
-        BadDeck{"bad_nh.nec",
-                "ERROR Interface : Near magnetic fields are not available yet on card NO. 1 NH",
-                {}},
-        BadDeck{"bad_ek.nec",
-                "ERROR Interface : The wire kernels are not available yet on card NO. 1 EK",
-                {}},
+        // A pattern needs a source to normalise its gains.
+        BadDeck{"bad_rp.nec", "ERROR Excitation : NO SOURCES ON THIS STRUCTURE", {}},
         BadDeck{"bad_ek_code.nec", "ERROR Interface : INVALID PROPAGATOR", {}},
-        BadDeck{
-            "bad_gn.nec", "ERROR Interface : Grounds are not available yet on card NO. 1 GN", {}},
+        // Radial wires of radius 0.
+        BadDeck{"bad_gn.nec",
+                "ERROR Interface : A radial wire ground screen needs at least one wire and a wire "
+                "radius greater than 0 on card NO. 1 GN",
+                {}},
         BadDeck{"bad_gn_conductivity.nec",
                 "ERROR CommandReader : Conductivity of non-perfect primary ground is zero",
                 {}},
@@ -324,8 +314,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeck{"bad_gd_conductivity.nec",
                 "ERROR CommandReader : Conductivity of secondary ground is zero",
                 {}},
-        BadDeck{
-            "bad_gd.nec", "ERROR Interface : Grounds are not available yet on card NO. 1 GD", {}},
+        BadDeck{"bad_gd.nec",
+                "ERROR Interface : A GD card needs a primary ground: no GN card defines one on "
+                "card NO. 1 GD",
+                {}},
         BadDeck{
             "bad_bs.nec",
             "ERROR CommandReader : The NEC-BSC deck export is not available yet on card NO. 1 BS",

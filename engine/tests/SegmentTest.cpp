@@ -1,6 +1,6 @@
 // Segments and the engine's wire segment: geometry, transforms of tags, the
 // point-in-wire test, the radiator's mirror image, shared loads and the field
-// operations that wait for the wire kernels.
+// operations that need a kernel.
 
 #include <gtest/gtest.h>
 
@@ -111,15 +111,13 @@ TEST(NECSegTest, RadiatorGeometryAndUnits) {
     EXPECT_EQ(segment.GetCurrent(), nullptr);
 }
 
-TEST(NECSegTest, FieldsWaitForTheWireKernels) {
+TEST(NECSegTest, FieldsNeedAKernel) {
     NECSeg segment(nullptr, Vector3(0, 0, 0), Vector3(0, 0, 1), 0.01f, 1);
     segment.SetNumber(3);
     EXPECT_EQ(FatalMessage([&] { segment.ThinWireField(Vector3(1, 0, 0), 0.0f); }),
-              "NECSeg : ThinWireField of segment 3 is not available yet: the wire kernels are not "
-              "built");
-    EXPECT_EQ(
-        FatalMessage([&] { segment.FarField(0.0f, 0.0f); }),
-        "NECSeg : FarField of segment 3 is not available yet: the wire kernels are not built");
+              "NECSeg : ThinWireField of segment 3 needs a kernel, and none was given");
+    EXPECT_EQ(FatalMessage([&] { segment.FarField(0.0f, 0.0f); }),
+              "NECSeg : FarField of segment 3 needs a kernel, and none was given");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "BiCGSSolver.h"
 #include "BlasFullMatrix.h"
@@ -11,6 +12,8 @@
 #include "CRSILUSolver.h"
 #include "CRSMatrix.h"
 #include "FullMatrix.h"
+#include "FullOOCMatrix.h"
+#include "FullOOCSolver.h"
 #include "ReportError.h"
 #include "RunOutput.h"
 #include "SIMSolver.h"
@@ -211,21 +214,53 @@ TEST(SimulationControlMemory, MachineMemConvertsOverTheWholeRange) {
     EXPECT_NE(dynamic_cast<BlasFullMatrix*>(storage.get()), nullptr);
 }
 
-// 400 unknowns need 1280000 bytes: with MachineMem 800000 the matrix goes
-// out of core, which is not available yet; 300 unknowns stay in core.
-TEST(SimulationControlMemory, MatrixAboveMachineMemIsRefusedClearly) {
+// 400 unknowns need 1280000 bytes: with MachineMem 800000 (E = 100000
+// values) the matrix goes out of core in blocks of 100000 / 800 = 125
+// equations (25 in the last), with the out-of-core solver; 300 unknowns
+// stay in core.
+TEST(SimulationControlMemory, MatrixAboveMachineMemGoesOutOfCore) {
     SimulationControl control(Fixture("settings.cfg"), 1);
     auto storage = control.GetStorage("FULL", "DenseMatrix", 300, 90000, 1);
     EXPECT_NE(dynamic_cast<BlasFullMatrix*>(storage.get()), nullptr);
-    EXPECT_EQ(
-        ConfigurationErrorOf([&] { control.GetStorage("FULL", "DenseMatrix", 400, 160000, 1); }),
-        "Control File Error :- FullStorage FULL: 400 x 400 elements do not fit in "
-        "MachineMem (800000 bytes) and the out-of-core storage FullOOCMatrix is not "
-        "available yet \n");
-    EXPECT_EQ(ConfigurationErrorOf([&] { control.GetSolver("FULL", "DenseMatrix", 400, 160000); }),
-              "Control File Error :- FullSolver LUSolver: 400 x 400 elements do not fit in "
-              "MachineMem (800000 bytes) and the out-of-core solver FullOOCSolver is not "
-              "available yet \n");
+    auto solver = control.GetSolver("FULL", "DenseMatrix", 400, 160000);
+    auto outOfCore = control.GetStorage("FULL", "DenseMatrix", 400, 160000, 1);
+    EXPECT_NE(dynamic_cast<FullOOCSolver*>(solver.get()), nullptr);
+    ASSERT_NE(dynamic_cast<FullOOCMatrix*>(outOfCore.get()), nullptr);
+    EXPECT_EQ(control.CheckCombination(*solver, *outOfCore), 1);
+    OutputCapture output;
+    outOfCore->PrintStorage();
+    EXPECT_EQ(output.Text(),
+              "\n\nMATRIX FILE STORAGE -  NO. BLOCKS=     4 COLUMNS PER BLOCK=   125 COLUMNS IN "
+              "LAST BLOCK=    25 \n"
+              " SUBMATRIX PARTITIONING -  NO. BLOCKS=     4 COLUMNS PER BLOCK=   125 COLUMNS IN "
+              "LAST BLOCK=    25 \n");
+}
+
+// The four sections of a symmetric structure of 4 x 200 unknowns (200 x 800
+// elements, more than 100000) share one memory; a section's 200 x 200
+// matrix fits in core.
+TEST(SimulationControlMemory, SectionsShareOneOutOfCoreMemory) {
+    SimulationControl control(Fixture("settings.cfg"), 1);
+    std::vector<std::unique_ptr<Matrix>> sections;
+    for (int k = 1; k <= 4; ++k) {
+        sections.push_back(control.GetStorage("FULL", "DenseCBMatrix", 200, 160000, k));
+    }
+    auto solver = control.GetSolver("FULL", "DenseCBMatrix", 200, 160000);
+    EXPECT_NE(dynamic_cast<FullOOCSolver*>(solver.get()), nullptr);
+    auto* first = dynamic_cast<FullOOCMatrix*>(sections.front().get());
+    ASSERT_NE(first, nullptr);
+    for (int k = 1; k <= 4; ++k) {
+        auto* section = dynamic_cast<FullOOCMatrix*>(sections[k - 1].get());
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(section->Section(), k);
+        EXPECT_EQ(&section->Memory(), &first->Memory());
+    }
+    OutputCapture output;
+    first->PrintStorage();
+    EXPECT_EQ(output.Text(),
+              "\n\nMATRIX FILE STORAGE -  NO. BLOCKS=     2 COLUMNS PER BLOCK=   125 COLUMNS IN "
+              "LAST BLOCK=    75 \n"
+              " SUBMATRICIES FIT IN CORE \n");
 }
 
 // Octal and hexadecimal integers as "%i" reads them, an unknown key skipped

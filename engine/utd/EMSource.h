@@ -10,6 +10,7 @@
 #include "Complex.h"
 #include "FieldStore.h"
 #include "ReportError.h"
+#include "ThreadFieldContext.h"
 #include "Vector3.h"
 
 namespace orvo {
@@ -60,14 +61,17 @@ public:
     // Norton surface-wave field; stored into result and returned.
     virtual Complex EvaluateG(Complex& result, float rho, float phi, float z) = 0;
 
-    // Objects lent from this radiator's pool (owned by the pool).
-    virtual ElecField* GetElecField() { return store_->GetElecField(); }
-    virtual MagneticField* GetMagneticField() { return store_->GetMagneticField(); }
-    virtual FieldVector* GetFieldVector() { return store_->GetFieldVector(); }
+    // Objects lent from this radiator's pool (owned by the pool); on a thread
+    // of a parallel evaluation, from that thread's own pool.
+    virtual ElecField* GetElecField() { return LendingPool()->GetElecField(); }
+    virtual MagneticField* GetMagneticField() { return LendingPool()->GetMagneticField(); }
+    virtual FieldVector* GetFieldVector() { return LendingPool()->GetFieldVector(); }
 
 protected:
-    // The pool this radiator lends from; borrowed.
+    // The model's pool this radiator was made with; borrowed.
     FieldStore* Store() const { return store_; }
+    // The pool that lends on the calling thread.
+    FieldStore* LendingPool() const { return ThreadFieldContext::Pool(store_); }
 
 private:
     FieldStore* store_;

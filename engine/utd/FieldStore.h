@@ -2,26 +2,83 @@
 // The pool of field objects of one model. Every field that a radiator, a ray
 // or the path finder returns is lent from the pool of the radiator it was
 // computed for: the pool keeps ownership, the borrower hands the object back
-// by setting its free mark and never deletes it.
+// by setting its free mark (Release) as soon as it has read it, and never
+// deletes it. Lending scans from slot 1, so with prompt hand-backs the free
+// objects lie in the first slots and nothing is allocated in the steady
+// state.
+
+#include "PVector.h"
 
 namespace orvo {
 
 class ElecField;
-class MagneticField;
+class ElecFieldCSC;
 class FieldVector;
+class MagneticField;
+class MagneticFieldCSC;
 
-// The lending interface of a pool. The pool of the constant + sine + cosine
-// basis implements it; radiators and propagators keep a borrowed pointer.
+// The lending interface of a pool. Radiators and kernels keep a borrowed
+// pointer to it.
 class FieldStore {
 public:
     virtual ~FieldStore() = default;
 
-    // A cleared electric field marked lent; owned by the pool.
+    // A cleared electric field marked lent; owned by the pool, never null.
     virtual ElecField* GetElecField() = 0;
-    // A cleared magnetic field marked lent; owned by the pool.
-    virtual MagneticField* GetMagneticField() = 0;
-    // A cleared field vector marked lent; owned by the pool.
+    // A cleared field vector marked lent; owned by the pool, never null.
     virtual FieldVector* GetFieldVector() = 0;
+    // A cleared magnetic field marked lent; owned by the pool, never null.
+    virtual MagneticField* GetMagneticField() = 0;
+};
+
+// One pool of objects of kind Base made as class Made: the objects in slots
+// 1..Count, each free or on loan by its own mark. It only grows, one object
+// per request that finds none free, with a warning on the console and a line
+// in the run's output file.
+template <typename Base, typename Made>
+class FieldPool {
+public:
+    // initialCount free objects. Defined for the pools of FieldStore.cpp.
+    explicit FieldPool(int initialCount);
+
+    // The first free object from slot 1 on (a new one when none is free),
+    // cleared and marked lent.
+    Base* Lend();
+    // The number of objects on loan.
+    int OnLoan() const;
+    // The number of objects made so far.
+    int Count() const { return count_; }
+
+private:
+    PVector<Base> objects_;
+    int count_;
+};
+
+// The pool of the constant + sine + cosine basis: ElecFieldCSC,
+// MagneticFieldCSC and FieldVector objects, 12 of each to start with.
+class FieldStoreCSC : public FieldStore {
+public:
+    FieldStoreCSC();
+    // Reports the objects still on loan ("Leaky field - radiation (%i)", per
+    // kind: electric, far field, magnetic), then deletes every object.
+    ~FieldStoreCSC() override;
+
+    FieldStoreCSC(const FieldStoreCSC&) = delete;
+    FieldStoreCSC& operator=(const FieldStoreCSC&) = delete;
+
+    ElecField* GetElecField() override;
+    FieldVector* GetFieldVector() override;
+    MagneticField* GetMagneticField() override;
+
+    // The number of objects made so far, per kind.
+    int ElecFieldCount() const;
+    int FieldVectorCount() const;
+    int MagneticFieldCount() const;
+
+private:
+    FieldPool<ElecField, ElecFieldCSC> electric_;
+    FieldPool<FieldVector, FieldVector> farFields_;
+    FieldPool<MagneticField, MagneticFieldCSC> magnetic_;
 };
 
 }  // namespace orvo

@@ -1,14 +1,45 @@
 #include "PathFinder.h"
 
+#include <cmath>
+
+#include "Complex.h"
+#include "Constants.h"
+#include "ElecField.h"
+#include "Environment.h"
+#include "FieldVector.h"
+#include "Ground.h"
+#include "MagneticField.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
+#include "ReportError.h"
 #include "UTDStructure.h"
 
 namespace orvo {
 
-PathFinder::PathFinder(NECSegST* structure, UTDStructure* utd) : structure_(structure), utd_(utd) {}
+namespace {
+
+constexpr float kWaveNumber = 2.0f * PI;
+constexpr float kHalfPi = 0.5f * PI;
+// Heights below this count as on the ground (wavelengths).
+constexpr float kOnGround = 1e-20f;
+// Beyond this distance (wavelengths) the surface wave is left out.
+constexpr float kSurfaceWaveLimit = 100000.0f;
+// A ground whose impedance ratio exceeds this in modulus takes the space
+// wave (the far field over a flat ground) instead of the surface wave.
+constexpr float kSpaceWaveRatio = 0.5f;
+
+}  // namespace
+
+PathFinder::PathFinder(NECSegST* structure, UTDStructure* utd, Environment* environment)
+    : structure_(structure), utd_(utd), environment_(environment) {}
 
 PathFinder::~PathFinder() = default;
+
+void PathFinder::SetFrequency(float frequency) {
+    frequency_ = frequency;
+    structure_->SetFrequency(frequency);
+    environment_->SetFrequency(frequency);
+}
 
 void PathFinder::Scale(float factor) {
     utd_->Scale(factor);
@@ -18,6 +49,102 @@ void PathFinder::Scale(float factor) {
 void PathFinder::SetComponents(int direct, int ground) {
     directFlag_ = direct;
     groundFlag_ = ground;
+}
+
+template <typename Field>
+void PathFinder::AddAndRelease(Field& sum, Field* contribution) {
+    if (contribution == nullptr) return;
+    sum.Add(*contribution);
+    contribution->Release();
+}
+
+bool PathFinder::HasSegments(const char* operation) const {
+    if (structure_->SegmentCount() > 0) return true;
+    ReportError("PathFinder", "%s needs a structure with at least one wire segment", operation);
+    return false;
+}
+
+ElecField* PathFinder::EField(EMSource& source, const Vector3& point, float radius) {
+    ElecField* field = source.ThinWireField(point, radius);
+    AddAndRelease(*field, environment_->FindEField(source, point, radius));
+    return field;
+}
+
+FieldVector* PathFinder::FarField(EMSource& source, float theta, float phi) {
+    FieldVector* field = source.FarField(theta, phi);
+    AddAndRelease(*field, environment_->FindFarEField(source, theta, phi));
+    return field;
+}
+
+float PathFinder::HostRadius(const Vector3& point) const {
+    const int host = structure_->FindSegmentAt(point);
+    return host > 0 ? structure_->GetSegment(host)->GetRadius() : 0.0f;
+}
+
+template <typename Field, typename Own, typename Reflected>
+Field* PathFinder::SumOverSegments(Field* sum, Own own, Reflected reflected) {
+    for (int i = 1; i <= structure_->SegmentCount(); ++i) {
+        NECSeg& segment = *structure_->GetSegment(i);
+        AddAndRelease(*sum, own(segment));
+        AddAndRelease(*sum, reflected(segment));
+    }
+    return sum;
+}
+
+ElecField* PathFinder::StructureEField(const Vector3& point) {
+    if (!HasSegments("StructureEField")) return nullptr;
+    const float radius = HostRadius(point);
+    return SumOverSegments(
+        structure_->GetSegment(1)->GetElecField(),
+        [&](NECSeg& segment) { return segment.ThinWireField(point, radius); },
+        [&](NECSeg& segment) { return environment_->FindEField(segment, point, radius); });
+}
+
+MagneticField* PathFinder::StructureHField(const Vector3& point) {
+    if (!HasSegments("StructureHField")) return nullptr;
+    const float radius = HostRadius(point);
+    return SumOverSegments(
+        structure_->GetSegment(1)->GetMagneticField(),
+        [&](NECSeg& segment) { return segment.HField(point, radius); },
+        [&](NECSeg& segment) { return environment_->FindHField(segment, point, radius); });
+}
+
+FieldVector* PathFinder::StructureFarField(float theta, float phi) {
+    if (!HasSegments("StructureFarField")) return nullptr;
+    return SumOverSegments(
+        structure_->GetSegment(1)->GetFieldVector(),
+        [&](NECSeg& segment) { return segment.FarField(theta, phi); },
+        [&](NECSeg& segment) { return environment_->FindFarEField(segment, theta, phi); });
+}
+
+FieldVector* PathFinder::FarFieldWithGround(float rho, float phi, float z) {
+    if (structure_->SegmentCount() == 0) return nullptr;
+    const float range = std::sqrt(rho * rho + z * z);
+    if (range == 0.0f) {
+        ReportError("PathFinder",
+                    "The radiated field near the ground is not defined at the origin "
+                    "(RHO and Z both 0)");
+        return nullptr;
+    }
+    const float theta = z >= kOnGround ? std::atan(rho / z) : kHalfPi;
+    FieldVector* field = structure_->GetSegment(1)->GetFieldVector();
+    const Ground* ground = environment_->GetPrimaryGround();
+    Complex factor;
+    if (ground == nullptr || Abs(ground->GetImpedanceRatio()) > kSpaceWaveRatio) {
+        AddAndRelease(*field, StructureFarField(theta, phi));
+        factor = Exp(Complex(0.0f, -kWaveNumber * range)) / range;
+    } else {
+        // Beyond the limit the field is left zero, in cartesian form.
+        if (range > kSurfaceWaveLimit) return field;
+        for (int i = 1; i <= structure_->SegmentCount(); ++i) {
+            NECSeg& segment = *structure_->GetSegment(i);
+            AddAndRelease(*field, environment_->FindSurfaceWaveField(segment, rho, phi, z));
+        }
+        factor = Exp(Complex(0.0f, -kWaveNumber * range));
+    }
+    field->Multiply(factor);
+    field->ToSpherical(theta, phi, range);
+    return field;
 }
 
 void PathFinder::ConnectToUTD(int groundContact) {
@@ -32,5 +159,11 @@ void PathFinder::ConnectToUTD(int groundContact) {
         if (utd_->IsOnObject(segment->GetEnd2())) connections->SetEnd2(i, i);
     }
 }
+
+bool PathFinder::EvaluatesConcurrently() const {
+    return utdFlag_ == 0 && environment_->Count() == 0;
+}
+
+void PathFinder::PrintEnvironment() const { environment_->Print(); }
 
 }  // namespace orvo

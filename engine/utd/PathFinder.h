@@ -1,48 +1,121 @@
 #pragma once
-// The object that answers every field question of a model. It owns the
-// model's geometry: the wire structure and the container of UTD objects
-// handed to its constructor, and forwards the structure-wide operations to
-// them (scaling, the connection search before the first solution).
+// The object that answers every field question of a model: the field of one
+// radiator at a point or in a far-field direction (every matrix element,
+// every segment or plane-wave excitation), and the total field of all wire
+// segments at a point, in a direction or near the ground (the near-field and
+// pattern requests). Each field is the radiator's own field plus the ground's
+// reflected field from the environment.
 //
-// The field sums (direct, ground-reflected and UTD ray-path fields) come with
-// the field classes and the grounds, which are not part of the engine yet.
+// It owns the model's geometry: the wire structure, the container of UTD
+// objects and the environment handed to its constructor, and forwards the
+// structure-wide operations to them.
+//
+// Units: points, radii and distances in wavelengths of the current frequency,
+// angles in radians. Every field returned is lent from the pool of the
+// radiator concerned (the first segment's for the structure-wide sums); the
+// caller hands it back. Every partial result is handed back here as soon as
+// it is added, so no call leaves anything on loan but its result.
+//
+// The UTD container holds no plate or cylinder yet (the PL and CY cards are
+// refused), so every field is the free-space branch: direct plus ground,
+// with no ray paths and no blockage test.
 
 #include <memory>
 
+#include "Vector3.h"
+
 namespace orvo {
 
+class EMSource;
+class ElecField;
+class Environment;
+class FieldVector;
+class MagneticField;
 class NECSegST;
 class UTDStructure;
 
 class PathFinder {
 public:
-    // Takes structure and utd over; both are deleted with the path finder.
-    PathFinder(NECSegST* structure, UTDStructure* utd);
+    // Takes structure, utd and environment over; all three are deleted with
+    // the path finder.
+    PathFinder(NECSegST* structure, UTDStructure* utd, Environment* environment);
     ~PathFinder();
 
     PathFinder(const PathFinder&) = delete;
     PathFinder& operator=(const PathFinder&) = delete;
 
+    // The frequency (MHz) of the wires (whose centres, lengths and radii
+    // become wavelengths at it) and of the grounds.
+    void SetFrequency(float frequency);
+    float GetFrequency() const { return frequency_; }
     // GS card: scales the UTD objects, then the wires (which print the
     // STRUCTURE SCALED line).
     void Scale(float factor);
     // The first two FC values: direct-field and ground-reflection switches.
+    // They select the contributions of the ray-path sums only, so they have
+    // no effect without plates or cylinders.
     void SetComponents(int direct, int ground);
     int DirectFlag() const { return directFlag_; }
     int GroundFlag() const { return groundFlag_; }
+
+    // The field of source at point for an observing wire of radius there (0
+    // when the point is not on a wire): the radiator's thin-wire field plus
+    // the ground-reflected field.
+    ElecField* EField(EMSource& source, const Vector3& point, float radius);
+    // The far field of source in the direction (theta, phi), in the
+    // radiator's normalisation (without e^{-jkr}/r), plus the ground's.
+    FieldVector* FarField(EMSource& source, float theta, float phi);
+    // The total electric or magnetic field of all wire segments at point,
+    // each seen by the wire of the segment that contains the point (radius 0
+    // when none does). The structure must have a segment: a fatal error
+    // otherwise, and null.
+    ElecField* StructureEField(const Vector3& point);
+    MagneticField* StructureHField(const Vector3& point);
+    // The total far field of all wire segments in (theta, phi); null, after
+    // a fatal error, without segments.
+    FieldVector* StructureFarField(float theta, float phi);
+    // E-theta, E-phi and E-radial of all wire segments at horizontal distance
+    // rho, azimuth phi and height z over the ground: the far field times
+    // e^{-jkR}/R where the ground's impedance ratio exceeds 0.5 in modulus
+    // (free space counts as 1), else the Norton surface wave, zero beyond
+    // R = 100000. Null without segments; the origin (R = 0), where the field
+    // is not defined, is a fatal error.
+    FieldVector* FarFieldWithGround(float rho, float phi, float z);
 
     // Connects the wire segments (groundContact is the GN card's wire-end
     // flag, 0 without one), joins the plates, and marks every segment end that
     // rests on a UTD object as connected to its own segment.
     void ConnectToUTD(int groundContact);
+    // The ANTENNA ENVIRONMENT block into the run's output file.
+    void PrintEnvironment() const;
 
     // 1 once a plate or cylinder was added (the ground plate does not count).
     int HasUTDObjects() const { return utdFlag_; }
+    // True when threads may evaluate the fields of different radiators at
+    // once, each through its own kernel and pool (ThreadFieldContext): in
+    // free space without plates or cylinders. A ground mirrors the shared
+    // radiator in place for its image field, and the ray paths are searched
+    // with objects of the model.
+    bool EvaluatesConcurrently() const;
     void SetHasUTDObjects() { utdFlag_ = 1; }
 
 private:
+    // Adds the ground's contribution (null: none) into sum and hands it back.
+    template <typename Field>
+    static void AddAndRelease(Field& sum, Field* contribution);
+    // True with a segment; otherwise reports the fatal error for operation.
+    bool HasSegments(const char* operation) const;
+    // The radius of the segment whose wire contains point, 0 when none does.
+    float HostRadius(const Vector3& point) const;
+    // Adds own(segment) and reflected(segment) of every segment into sum,
+    // handing each back; returns sum.
+    template <typename Field, typename Own, typename Reflected>
+    Field* SumOverSegments(Field* sum, Own own, Reflected reflected);
+
     std::unique_ptr<NECSegST> structure_;
     std::unique_ptr<UTDStructure> utd_;
+    std::unique_ptr<Environment> environment_;
+    float frequency_ = 299.7925f;
     int utdFlag_ = 0;
     int directFlag_ = 1;
     int groundFlag_ = 1;

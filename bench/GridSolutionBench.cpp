@@ -1,0 +1,397 @@
+// The whole solution of generated wire grids of 842, 1862 and 3282 segments
+// (WireGridDeck: a square grid with a short fed stub), stage by stage:
+// - in this process, on the model read from the deck: the matrix fill, the
+//   factorisation through the linear system (GFLOP/s of 8/3 N^3 real flops),
+//   a bare cgetrf on a copy of the same matrix, and the solve;
+// - the engine orvo on the deck with one radiation-pattern cut: the whole run
+//   (fill, factor, solve, pattern, print-out), its peak memory and the input
+//   impedance it prints.
+// The best of three repetitions counts. A closing table lists the figures
+// and checks them: the factorisation within 10 % of the bare cgetrf rate;
+// on the largest grid the fill no slower than the factorisation, the whole
+// run within 1.5 times fill plus factor and the peak memory within 1.3 times
+// the matrix (8 N^2 bytes) plus 100 MB; on every grid the input impedance as
+// printed before the fill ran in parallel (5 significant digits). The exit
+// code is 1 when a check fails.
+//
+// Threads: the fill follows OMP_NUM_THREADS, the BLAS its own default (all
+// cores).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BaseLinearSystem.h"
+#include "BoundaryCondition.h"
+#include "CommandReader.h"
+#include "Complex.h"
+#include "Constants.h"
+#include "FullMOM.h"
+#include "Interface.h"
+#include "LapackBlas.h"
+#include "ORVInputFile.h"
+#include "RunOutput.h"
+#include "SimulationControl.h"
+#include "WireGridDeck.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr float kFrequency = 299.7925f;  // MHz: one metre per wavelength
+constexpr int kRepetitions = 3;
+// Terms a segment's basis functions may need before the table grows.
+constexpr int kTermCapacity = 16;
+
+struct Grid {
+    int cells;
+    // The input impedance (ohms) the engine printed for this grid before
+    // the fill ran in parallel, as printed (%12.4E): resistance, reactance.
+    const char* resistance;
+    const char* reactance;
+};
+
+constexpr Grid kGrids[] = {
+    {20, "8.0691E+01", "-5.6926E+01"},
+    {30, "5.3772E+01", "-6.2639E+01"},
+    {40, "5.8499E+01", "-5.4189E+01"},
+};
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+template <typename Work>
+double Timed(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+double FactorFlops(int n) { return 8.0 / 3.0 * std::pow(static_cast<double>(n), 3); }
+
+// The threaded BLAS keeps its workers spinning for a moment after a call;
+// letting them go idle keeps them from slowing what is timed next.
+void LetThreadsSettle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+// The standard output sent to /dev/null while it lives (the fill's progress
+// dots), restored afterwards.
+class QuietConsole {
+public:
+    QuietConsole() {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        const int sink = open("/dev/null", O_WRONLY);
+        if (sink >= 0) {
+            dup2(sink, STDOUT_FILENO);
+            close(sink);
+        }
+    }
+    ~QuietConsole() {
+        std::fflush(stdout);
+        if (saved_ >= 0) {
+            dup2(saved_, STDOUT_FILENO);
+            close(saved_);
+        }
+    }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+
+private:
+    int saved_;
+};
+
+// The full technique with its stages open to the benchmark.
+class StagedFullMOM : public orvo::FullMOM {
+public:
+    using FullMOM::FullMOM;
+
+    bool Ready() { return HasLinearSystem(); }
+    // Unit currents, a cleared matrix, the fill.
+    void Fill() {
+        ResetSegmentCurrents();
+        LinearSystem().Clear();
+        FillMatrix();
+    }
+    void Factor() { LinearSystem().Factor(); }
+    // The matrix, column after column.
+    std::vector<Complex> Copy() {
+        const int n = Unknowns();
+        std::vector<Complex> a(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+        for (int j = 1; j <= n; ++j) {
+            for (int i = 1; i <= n; ++i) {
+                a[static_cast<std::size_t>(j - 1) * n + static_cast<std::size_t>(i - 1)] =
+                    LinearSystem().Element(i, j);
+            }
+        }
+        return a;
+    }
+};
+
+// The model of a grid deck without requests, read by the engine's own deck
+// reader, and a full technique on it.
+class GridModel {
+public:
+    explicit GridModel(const std::string& deckName) {
+        auto* model = new orvo::Interface(String(), 1);
+        reader_ = std::make_unique<orvo::CommandReader>(
+            new orvo::ORVInputFile(String(deckName.c_str())), model);
+        // The EN card connects the structure; the thin-wire kernel is the
+        // default the first request would choose.
+        reader_->Run();
+        model->SelectKernel(-1);
+        terms_ = std::make_unique<orvo::BoundaryCondition>(model->Structure(), kTermCapacity);
+        technique_ = std::make_unique<StagedFullMOM>(model->Structure(), model->GetPathFinder(),
+                                                     model->GetExcitation(), terms_.get(),
+                                                     settings_);
+        technique_->SetFrequency(kFrequency);
+    }
+
+    StagedFullMOM& Technique() { return *technique_; }
+
+private:
+    orvo::SimulationControl settings_{String(), 0};
+    std::unique_ptr<orvo::CommandReader> reader_;
+    std::unique_ptr<orvo::BoundaryCondition> terms_;
+    std::unique_ptr<StagedFullMOM> technique_;
+};
+
+// The rate of a bare cgetrf on a copy of a (GFLOP/s); 0 when it fails.
+double BareCgetrfRate(std::vector<Complex> a, int n) {
+    std::vector<FortranInt> pivots(static_cast<std::size_t>(n));
+    const FortranInt order = n;
+    FortranInt info = 0;
+    const double seconds =
+        Timed([&] { cgetrf_(&order, &order, a.data(), &order, pivots.data(), &info); });
+    return info == 0 ? FactorFlops(n) / seconds * 1e-9 : 0.0;
+}
+
+struct EngineRun {
+    double seconds = 0.0;
+    double peakMegabytes = 0.0;
+    bool completed = false;
+};
+
+// The peak resident memory (VmHWM, KiB) of a running process; 0 once it
+// has exited.
+long PeakKilobytes(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// Runs orvo on the deck (print-out into out, console into /dev/null): wall
+// time, peak resident memory and whether it exited 0. The peak is sampled
+// from /proc while the engine runs: the rusage of a spawned child would count
+// the memory of this process too.
+EngineRun RunEngine(const std::string& deck, const std::string& out) {
+    EngineRun run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> words = {ORVO_BINARY, deck, out};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, ORVO_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int status = 0;
+    long peak = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0) {
+        peak = std::max(peak, PeakKilobytes(child));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (ended != child) return run;
+    run.seconds = Seconds(std::chrono::steady_clock::now() - start);
+    run.peakMegabytes = static_cast<double>(peak) / 1024.0;
+    run.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// The resistance and reactance of the first row of the ANTENNA INPUT
+// PARAMETERS block, as printed; empty when there is none.
+std::pair<std::string, std::string> PrintedImpedance(const std::string& out) {
+    std::ifstream file(out);
+    std::string line;
+    bool inBlock = false;
+    while (std::getline(file, line)) {
+        if (line.find("ANTENNA INPUT PARAMETERS") != std::string::npos) inBlock = true;
+        if (!inBlock) continue;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        // Tag, segment, V, I, Z, Y (each real, imaginary) and the power.
+        const bool isRow = w.size() >= 11 && w[0].find_first_not_of("0123456789") == std::string::npos;
+        if (isRow) return {w[6], w[7]};
+    }
+    return {};
+}
+
+// The best figures of one grid over the repetitions.
+struct Figures {
+    int segments = 0;
+    double fill = 1e30;
+    double factor = 1e30;
+    double bareRate = 0.0;
+    double solve = 1e30;
+    double run = 1e30;
+    double peakMegabytes = 1e30;
+    bool completed = true;
+    std::pair<std::string, std::string> impedance;
+};
+
+std::map<int, Figures> figures;
+std::string scratchDirectory;
+
+void GridSolution(benchmark::State& state) {
+    const Grid& grid = kGrids[state.range(0)];
+    const WireGridDeck generator(grid.cells);
+    const std::string stem = scratchDirectory + "/grid" + std::to_string(grid.cells);
+    const std::string modelDeck = stem + "_model.nec";
+    const std::string runDeck = stem + ".nec";
+    const std::string printOut = stem + ".out";
+    if (!generator.Write(modelDeck, WireGridDeck::Request::kNone) ||
+        !generator.Write(runDeck, WireGridDeck::Request::kPatternCut)) {
+        state.SkipWithError("cannot write the decks");
+        return;
+    }
+    Figures& best = figures[grid.cells];
+    const int n = generator.SegmentCount();
+    best.segments = n;
+    for (auto _ : state) {
+        GridModel model(modelDeck);
+        StagedFullMOM& technique = model.Technique();
+        if (!technique.Ready()) {
+            state.SkipWithError("no linear system");
+            return;
+        }
+        LetThreadsSettle();
+        const double fill = Timed([&] {
+            QuietConsole quiet;
+            technique.Fill();
+        });
+        const std::vector<Complex> matrix = technique.Copy();
+        const double factor = Timed([&] { technique.Factor(); });
+        technique.SetupExcitation();
+        const double solve = Timed([&] {
+            QuietConsole quiet;
+            technique.Solve(1);
+        });
+        const double bareRate = BareCgetrfRate(matrix, n);
+        LetThreadsSettle();
+        const EngineRun run = RunEngine(runDeck, printOut);
+        state.SetIterationTime(run.seconds);
+
+        best.fill = std::min(best.fill, fill);
+        best.factor = std::min(best.factor, factor);
+        best.bareRate = std::max(best.bareRate, bareRate);
+        best.solve = std::min(best.solve, solve);
+        best.run = std::min(best.run, run.seconds);
+        best.peakMegabytes = std::min(best.peakMegabytes, run.peakMegabytes);
+        best.completed = best.completed && run.completed;
+        best.impedance = PrintedImpedance(printOut);
+        state.counters["N"] = n;
+        state.counters["fill_s"] = fill;
+        state.counters["factor_s"] = factor;
+        state.counters["GFLOP/s"] = FactorFlops(n) / factor * 1e-9;
+        state.counters["cgetrf_GFLOP/s"] = bareRate;
+        state.counters["solve_s"] = solve;
+        state.counters["peak_MB"] = run.peakMegabytes;
+    }
+}
+
+void RegisterBenchmarks() {
+    for (std::size_t g = 0; g < sizeof kGrids / sizeof kGrids[0]; ++g) {
+        benchmark::RegisterBenchmark("GridSolution", GridSolution)
+            ->Arg(static_cast<int64_t>(g))
+            ->Iterations(1)
+            ->Repetitions(kRepetitions)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+// Prints the table and the checks; false when one fails.
+bool PrintTable() {
+    std::printf("\nBest of %d repetitions; fill on %s threads, %u cores:\n", kRepetitions,
+                std::getenv("OMP_NUM_THREADS") ? std::getenv("OMP_NUM_THREADS") : "all",
+                std::thread::hardware_concurrency());
+    std::printf("%6s %8s %8s %8s %8s %8s %8s %8s %9s  %s\n", "N", "fill s", "factor s", "GFLOP/s",
+                "cgetrf", "solve s", "run s", "peak MB", "limit MB", "input impedance (ohms)");
+    bool allMet = true;
+    const auto check = [&allMet](bool met, const char* what, int n) {
+        if (met) return;
+        allMet = false;
+        std::printf("  N = %d: %s\n", n, what);
+    };
+    for (const Grid& grid : kGrids) {
+        const auto found = figures.find(grid.cells);
+        if (found == figures.end()) {
+            allMet = false;
+            continue;
+        }
+        const Figures& f = found->second;
+        const double rate = FactorFlops(f.segments) / f.factor * 1e-9;
+        const double matrixMegabytes = 8.0 * f.segments * static_cast<double>(f.segments) / 1048576.0;
+        const double limit = 1.3 * matrixMegabytes + 100.0;
+        std::printf("%6d %8.3f %8.3f %8.1f %8.1f %8.3f %8.3f %8.1f %9.1f  %s %s\n", f.segments,
+                    f.fill, f.factor, rate, f.bareRate, f.solve, f.run, f.peakMegabytes, limit,
+                    f.impedance.first.c_str(), f.impedance.second.c_str());
+        check(f.completed, "the engine's run failed", f.segments);
+        check(std::fabs(rate / f.bareRate - 1.0) <= 0.10,
+              "the factorisation is more than 10 % from bare cgetrf", f.segments);
+        check(f.impedance.first == grid.resistance && f.impedance.second == grid.reactance,
+              "the input impedance changed", f.segments);
+        if (&grid != &kGrids[sizeof kGrids / sizeof kGrids[0] - 1]) continue;
+        check(f.fill <= f.factor, "the fill is slower than the factorisation", f.segments);
+        check(f.run <= 1.5 * (f.fill + f.factor), "the run takes over 1.5 x (fill + factor)",
+              f.segments);
+        check(f.peakMegabytes <= limit, "the peak memory is over the limit", f.segments);
+    }
+    std::printf("%s\n", allMet ? "Every target is met." : "A target is NOT met.");
+    return allMet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    InitConstants();
+    char pattern[] = "/tmp/orvo_grid_bench_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 1;
+    scratchDirectory = pattern;
+    std::FILE* printOut = std::fopen((scratchDirectory + "/model.out").c_str(), "w");
+    orvo::SetOutputFile(printOut);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    orvo::SetOutputFile(nullptr);
+    if (printOut != nullptr) std::fclose(printOut);
+    const bool met = PrintTable();
+    std::filesystem::remove_all(scratchDirectory);
+    return met ? 0 : 1;
+}

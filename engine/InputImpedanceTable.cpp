@@ -1,0 +1,55 @@
+#include "InputImpedanceTable.h"
+
+#include "GeometryFunctions.h"
+
+namespace orvo {
+
+namespace {
+
+constexpr std::size_t kInitialPoints = 10;
+
+}  // namespace
+
+InputImpedanceTable::InputImpedanceTable(int segment, float normalisation)
+    : frequencies_(kInitialPoints),
+      impedances_(kInitialPoints),
+      normalisation_(normalisation),
+      pointCount_(0),
+      segment_(segment),
+      followMaximum_(normalisation == 0.0f ? 1 : 0) {}
+
+void InputImpedanceTable::AddPoint(float frequency, const Complex& impedance) {
+    ++pointCount_;
+    frequencies_[pointCount_] = frequency;
+    impedances_[pointCount_] = impedance;
+    if (followMaximum_ != 0 && Abs(impedance) > normalisation_) normalisation_ = Abs(impedance);
+}
+
+void InputImpedanceTable::Print(std::FILE* out) const {
+    if (pointCount_ == 0) return;
+    std::fputs("                                   - - - INPUT IMPEDANCE DATA - - -\n", out);
+    std::fprintf(out, "                                            SOURCE SEGMENT NO. %3d\n",
+                 segment_);
+    std::fprintf(out, "                                            NORMALIZATION FACTOR= %6.4E\n\n",
+                 normalisation_);
+    std::fputs(
+        "      FREQ.             -  -  UNNORMALIZED IMPEDANCE  -  -                     -  -  "
+        "NORMALIZED IMPEDANCE  -  -\n"
+        "                  RESISTANCE    REACTANCE      MAGNITUDE    PHASE       RESISTANCE    "
+        "REACTANCE      MAGNITUDE    PHASE\n"
+        "       MHZ           OHMS          OHMS           OHMS     DEGREES                     "
+        "                          DEGREES\n\n",
+        out);
+    for (int i = 1; i <= pointCount_; ++i) {
+        const Complex& z = impedances_[i];
+        const float magnitude = Abs(z);
+        const float phase = PhaseDegrees(z);
+        std::fprintf(
+            out, "  %9.3f     %12.5E  %12.5E   %12.5E %7.2f     %12.5E  %12.5E   %12.5E %7.2f\n",
+            frequencies_[i], z.re, z.im, magnitude, phase, z.re / normalisation_,
+            z.im / normalisation_, magnitude / normalisation_, phase);
+    }
+    std::fputs("\n\n\n\n", out);
+}
+
+}  // namespace orvo

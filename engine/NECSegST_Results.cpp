@@ -1,0 +1,87 @@
+// NECSegST: the power losses of the solved structure and its result blocks,
+// STRUCTURE EXCITATION DATA AT NETWORK CONNECTION POINTS, CURRENTS AND
+// LOCATION, CHARGE DENSITIES and POWER BUDGET, into the run's output file.
+#include <cstdio>
+
+#include "Excitation.h"
+#include "NECSeg.h"
+#include "NECSegST.h"
+#include "Network.h"
+#include "RunOutput.h"
+
+namespace orvo {
+
+void NECSegST::PowerLosses(float& networkLoss, float& structureLoss) const {
+    structureLoss = 0.0f;
+    for (int i = 1; i <= SegmentCount(); ++i) structureLoss += GetSegment(i)->PowerLoss();
+    // The power the networks take in at their ports.
+    networkLoss = 0.0f;
+    for (int i = 1; i <= GetNetworkCount(); ++i) {
+        const Network& network = *GetNetwork(i);
+        networkLoss += network.Power1() + network.Power2();
+    }
+}
+
+void NECSegST::PrintNetworkExcitation() const {
+    if (GetNetworkCount() == 0) return;
+    std::FILE* out = OutputFile();
+    std::fputs(
+        "\n\n\n                          - - - STRUCTURE EXCITATION DATA AT NETWORK CONNECTION "
+        "POINTS - - -\n\n  TAG   SEG.    VOLTAGE (VOLTS)         CURRENT (AMPS)         "
+        "IMPEDANCE (OHMS)        ADMITTANCE (MHOS)      POWER\n  NO.   NO.    REAL        IMAG.  "
+        "     REAL        IMAG.       REAL        IMAG.       REAL        IMAG.     (WATTS)\n",
+        out);
+    for (int i = 1; i <= GetNetworkCount(); ++i) {
+        GetNetwork(i)->PrintExcitation(out, 1);
+        GetNetwork(i)->PrintExcitation(out, 2);
+    }
+}
+
+void NECSegST::PrintCurrents() const {
+    if (SegmentCount() == 0) return;
+    std::FILE* out = OutputFile();
+    std::fputs(
+        "\n                            - - - CURRENTS AND LOCATION - - -\n\n                       "
+        "         DISTANCES IN WAVELENGTHS\n\n\n SEG.  TAG    COORD. OF SEG. CENTER     SEG.      "
+        "      - - - CURRENT (AMPS) - - -\n NO.   NO.     X        Y        Z      LENGTH     "
+        "REAL        IMAG.       MAG.        PHASE\n",
+        out);
+    for (int i = 1; i <= SegmentCount(); ++i) GetSegment(i)->PrintCurrent(out);
+}
+
+void NECSegST::PrintCharges() const {
+    std::FILE* out = OutputFile();
+    if (SegmentCount() > 0) {
+        std::fputs(
+            "\n\n\n                                 - - - CHARGE DENSITIES - - -\n\n              "
+            "                     DISTANCES IN WAVELENGTHS\n\n\n SEG.  TAG    COORD. OF SEG. "
+            "CENTER     SEG.          CHARGE DENSITY (COULOMBS/METER)\n NO.   NO.     X        "
+            "Y        Z      LENGTH     REAL        IMAG.       MAG.        PHASE\n",
+            out);
+        for (int i = 1; i <= SegmentCount(); ++i) GetSegment(i)->PrintCharge(out);
+    }
+    std::fputs("\n\n", out);
+}
+
+void NECSegST::PrintPowerBudget(const Excitation& excitation) const {
+    if (excitation.GetSegmentSourceCount() == 0) return;
+    float networkLoss = 0.0f;
+    float structureLoss = 0.0f;
+    PowerLosses(networkLoss, structureLoss);
+    const float input = excitation.TotalInputPower();
+    const float radiated = input - structureLoss - networkLoss;
+    // A source that draws no power (a slope-discontinuity source of 0 V) has
+    // no efficiency to print: 0 rather than the quotient 0 / 0.
+    const float efficiency = input != 0.0f ? radiated / input * 100.0f : 0.0f;
+    std::fprintf(
+        OutputFile(),
+        "\n\n\n                                       - - - POWER BUDGET - - -\n\n"
+        "                                          INPUT POWER   = %11.4E WATTS \n"
+        "                                          RADIATED POWER= %11.4E WATTS \n"
+        "                                          STRUCTURE LOSS= %11.4E WATTS \n"
+        "                                          NETWORK LOSS  = %11.4E WATTS \n"
+        "                                          EFFICIENCY    = %6.2f PERCENT\n\n\n\n\n\n\n",
+        input, radiated, structureLoss, networkLoss, efficiency);
+}
+
+}  // namespace orvo

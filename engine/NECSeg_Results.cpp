@@ -1,0 +1,51 @@
+// NECSeg: the solved current of the segment in amperes, its charge density,
+// the power its loads take and its rows of the result blocks.
+#include <cstdio>
+
+#include "Current.h"
+#include "GeometryFunctions.h"
+#include "Load.h"
+#include "NECSeg.h"
+
+namespace orvo {
+
+Complex NECSeg::CurrentAtCentre() const {
+    if (current_ == nullptr) return Complex();
+    return current_->CentreValue() * (299.7925f / frequency_);
+}
+
+Complex NECSeg::ChargeDensity() const {
+    if (current_ == nullptr) return Complex();
+    return current_->Charge(frequency_);
+}
+
+float NECSeg::PowerLoss() const {
+    const Complex current = CurrentAtCentre();
+    // The load impedance is per wavelength of segment: times the length in
+    // wavelengths it is the impedance in series with the segment.
+    float loss = 0.5f * (current.re * current.re + current.im * current.im) * LoadImpedance().re *
+                 GetLength();
+    const auto* coating = dynamic_cast<const CoatedWireLoad*>(coating_);
+    if (coating != nullptr && current_ != nullptr) {
+        loss += coating->PowerLoss(frequency_, GetLength(), GetRadius(), *current_);
+    }
+    return loss;
+}
+
+void NECSeg::PrintCurrent(std::FILE* out) const {
+    const Vector3& centre = GetCentre();
+    const Complex current = CurrentAtCentre();
+    std::fprintf(out, "%5d%5d%9.4f%9.4f%9.4f%9.5f %12.3E%12.3E%12.3E %9.3f \n", GetNumber(),
+                 GetTag(), centre.x, centre.y, centre.z, GetLength(), current.re, current.im,
+                 Abs(current), PhaseDegrees(current));
+}
+
+void NECSeg::PrintCharge(std::FILE* out) const {
+    const Vector3& centre = GetCentre();
+    const Complex charge = ChargeDensity();
+    std::fprintf(out, "  %3d %4d %8.4f %8.4f %8.4f %8.5f  %11.3E %11.3E %11.3E %8.3f \n",
+                 GetNumber(), GetTag(), centre.x, centre.y, centre.z, GetLength(), charge.re,
+                 charge.im, Abs(charge), PhaseDegrees(charge));
+}
+
+}  // namespace orvo

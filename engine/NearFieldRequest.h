@@ -1,0 +1,47 @@
+#pragma once
+// The near-field request of an NE or NH card: the electric or magnetic field
+// of the solved wire currents on a rectangular or spherical grid of points,
+// each the total field from the path finder (direct fields of all segments,
+// ground reflection, UTD ray paths), printed as the NEAR ELECTRIC FIELDS or
+// NEAR MAGNETIC FIELDS block of the run's output file.
+//
+// Units: the grid in metres and degrees, frequencies in MHz. The path finder
+// is borrowed from the model.
+
+namespace orvo {
+
+class PathFinder;
+
+class NearFieldRequest {
+public:
+    // What the card asks for.
+    enum class Kind { kElectric, kMagnetic };
+
+    // The grid of the card: coordinates 0 rectangular (x, y, z), otherwise
+    // spherical (r, phi, theta); counts, starts and steps in that order.
+    struct Grid {
+        int coordinates = 0;
+        int counts[3] = {1, 1, 1};
+        float starts[3] = {0.0f, 0.0f, 0.0f};
+        float steps[3] = {0.0f, 0.0f, 0.0f};
+    };
+
+    NearFieldRequest(PathFinder* pathFinder, Kind kind, const Grid& grid);
+
+    // The block at frequency (MHz) of the solved currents.
+    void Evaluate(float frequency);
+
+private:
+    void EvaluateRectangular(float wavelength);
+    void EvaluateSpherical(float wavelength);
+    void PrintElectricHeader() const;
+    void PrintMagneticHeader() const;
+    // The row of the point (metres).
+    void PrintPoint(float x, float y, float z, float wavelength);
+
+    PathFinder* pathFinder_;
+    Kind kind_;
+    Grid grid_;
+};
+
+}  // namespace orvo

@@ -1,0 +1,280 @@
+#include "RadPat.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Constants.h"
+#include "Environment.h"
+#include "Excitation.h"
+#include "FieldVector.h"
+#include "GeometryFunctions.h"
+#include "NECSegST.h"
+#include "PathFinder.h"
+#include "RunOutput.h"
+
+namespace orvo {
+
+namespace {
+
+// Below this a range or a normalisation factor counts as not given.
+constexpr float kNoRange = 1e-20f;
+constexpr float kNoNormalisation = 1e-10f;
+// Directions further than this from the zenith (degrees) are below the
+// ground when there is one.
+constexpr float kHorizon = 90.01f;
+
+// -360 times the fractional part of range / wavelength: the phase of
+// e^{-jkR} in degrees, not wrapped.
+float RangePhase(float range, float wavelength) {
+    const float cycles = range / wavelength;
+    return -360.0f * (cycles - std::trunc(cycles));
+}
+
+// The gain of kind (1..5) in dB.
+float GainOfKind(const FieldVector& field, int kind) {
+    switch (kind) {
+        case 1:
+            return field.MajorAxisGain();
+        case 2:
+            return field.MinorAxisGain();
+        case 3:
+            return field.VerticalGain();
+        case 4:
+            return field.HorizontalGain();
+        default:
+            return field.TotalGain();
+    }
+}
+
+const char* GainKindName(int kind) {
+    static const char* const kNames[] = {" MAJOR AXIS", " MINOR AXIS", "   VERTICAL", " HORIZONTAL",
+                                         "      TOTAL"};
+    return kNames[kind - 1];
+}
+
+}  // namespace
+
+RadPat::RadPat(PathFinder* pathFinder, NECSegST* structure, Excitation* excitation,
+               Environment* environment, const Request& request)
+    : pathFinder_(pathFinder),
+      structure_(structure),
+      excitation_(excitation),
+      environment_(environment),
+      request_(request) {}
+
+void RadPat::Evaluate(float frequency) {
+    if (request_.normalMode == 1) {
+        EvaluateFarField(frequency);
+    } else {
+        EvaluateGroundWave(frequency);
+    }
+}
+
+void RadPat::GainFactors(float wavelength, float& patternFactor, float& powerFactor) const {
+    float networkLoss = 0.0f;
+    float structureLoss = 0.0f;
+    structure_->PowerLosses(networkLoss, structureLoss);
+    excitation_->GetGainNormalization(request_.directive, wavelength,
+                                      excitation_->TotalInputPower(), structureLoss + networkLoss,
+                                      patternFactor, powerFactor);
+}
+
+FieldVector* RadPat::FarFieldAt(float theta, float phi, float patternFactor,
+                                float powerFactor) const {
+    float thetaRadians = DegToRad(theta);
+    float phiRadians = DegToRad(phi);
+    NormalizeAngles(thetaRadians, phiRadians);
+    FieldVector* field = pathFinder_->StructureFarField(thetaRadians, phiRadians);
+    if (field == nullptr) return nullptr;
+    field->ToSpherical(thetaRadians, phiRadians, 0.0f);
+    field->SetPowerFactors(patternFactor, powerFactor);
+    field->SetPoint(theta, phi, request_.range);
+    field->ComputePolarisation();
+    return field;
+}
+
+void RadPat::EvaluateFarField(float frequency) {
+    const float wavelength = 299.7925f / frequency;
+    PrintPatternHeader(wavelength);
+    averageSum_ = 0.0f;
+    largestGain_ = -9999.0f;
+    gains_.clear();
+    float patternFactor = 0.0f;
+    float powerFactor = 0.0f;
+    GainFactors(wavelength, patternFactor, powerFactor);
+    const bool overGround = environment_->GetPrimaryGround() != nullptr;
+    // Both angles are running sums, as the pattern has always stepped them.
+    float phi = request_.phi;
+    for (int j = 1; j <= request_.phiCount; ++j, phi += request_.phiStep) {
+        float theta = request_.theta;
+        for (int i = 1; i <= request_.thetaCount; ++i, theta += request_.thetaStep) {
+            if (overGround && std::fabs(theta) > kHorizon) continue;
+            FieldVector* field = FarFieldAt(theta, phi, patternFactor, powerFactor);
+            if (field == nullptr) return;
+            if (request_.normalizedGain > 0) StoreNormalizedGain(*field, theta, phi);
+            if (request_.average != 0) AccumulateAverage(*field, i, j, DegToRad(theta));
+            if (request_.average != 2) PrintPatternRow(*field, theta, phi, wavelength);
+            field->Release();
+        }
+    }
+    if (request_.average != 0) PrintAverageGain();
+    if (request_.normalizedGain > 0) PrintNormalizedGain();
+    std::fprintf(OutputFile(), "\n\n\n\n\n\n");
+}
+
+void RadPat::PrintPatternHeader(float wavelength) const {
+    environment_->PrintFarFieldGround();
+    std::FILE* out = OutputFile();
+    std::fprintf(
+        out,
+        "\n\n\n                                               - - - RADIATION PATTERNS - - -\n");
+    if (request_.range >= kNoRange) {
+        std::fprintf(out,
+                     "                                                     RANGE= %13.6E METERS\n"
+                     "                                                     EXP(-JKR)/R= %12.5E AT "
+                     "PHASE %7.2f DEGREES\n\n",
+                     request_.range, 1.0f / request_.range, RangePhase(request_.range, wavelength));
+    }
+    std::fprintf(out,
+                 "\n - - ANGLES - -       %11sGAINS -       - - - POLARIZATION - - -    - - - "
+                 "E(THETA) - - -    - - - E(PHI) - - -\n THETA     PHI     %15s   TOTAL      "
+                 "AXIAL     TILT   SENSE     MAGNITUDE    PHASE      MAGNITUDE    PHASE\nDEGREES  "
+                 "DEGREES       DB      DB      DB        RATIO     DEG.              VOLTS/M    "
+                 "DEGREES      VOLTS/M    DEGREES\n",
+                 request_.directive == 1 ? "- DIRECTIVE " : "    - POWER ",
+                 request_.verticalHorizontal == 1 ? "   VERT.   HOR. " : "   MAJOR   MINOR");
+}
+
+void RadPat::PrintPatternRow(const FieldVector& field, float theta, float phi,
+                             float wavelength) const {
+    const bool vertical = request_.verticalHorizontal == 1;
+    float thetaMagnitude = field.ThetaMagnitude() * wavelength;
+    float phiMagnitude = field.PhiMagnitude() * wavelength;
+    float thetaPhase = field.ThetaPhase();
+    float phiPhase = field.PhiPhase();
+    if (request_.range >= kNoRange) {
+        thetaMagnitude /= request_.range;
+        phiMagnitude /= request_.range;
+        const float phase = RangePhase(request_.range, wavelength);
+        thetaPhase += phase;
+        phiPhase += phase;
+    }
+    std::fprintf(OutputFile(),
+                 "%7.2f%9.2f   %8.2f%8.2f%8.2f%11.5f%9.2f  %6s%15.4E%9.2f%15.4E%9.2f \n", theta,
+                 phi, vertical ? field.VerticalGain() : field.MajorAxisGain(),
+                 vertical ? field.HorizontalGain() : field.MinorAxisGain(), field.TotalGain(),
+                 field.GetAxialRatio(), field.GetTiltAngle(), field.GetSense(), thetaMagnitude,
+                 thetaPhase, phiMagnitude, phiPhase);
+}
+
+void RadPat::StoreNormalizedGain(const FieldVector& field, float theta, float phi) {
+    const float gain = GainOfKind(field, request_.normalizedGain);
+    gains_.push_back({theta, phi, gain});
+    if (gain > largestGain_) largestGain_ = gain;
+}
+
+void RadPat::AccumulateAverage(const FieldVector& field, int i, int j, float theta) {
+    const float thetaStep = DegToRad(request_.thetaStep);
+    // The band of solid angle this direction stands for: half steps inside
+    // the grid, nothing beyond its first and last theta.
+    const float lower = i == 1 ? theta : theta - 0.5f * thetaStep;
+    const float upper = i == request_.thetaCount ? theta : theta + 0.5f * thetaStep;
+    float weight = std::fabs(DegToRad(request_.phiStep) * (std::cos(lower) - std::cos(upper)));
+    if (j == 1 || j == request_.phiCount) weight *= 0.5f;
+    averageSum_ += field.PowerDensity() * weight;
+}
+
+void RadPat::PrintAverageGain() const {
+    const float first = DegToRad(request_.theta);
+    const float last =
+        DegToRad(request_.theta + static_cast<float>(request_.thetaCount - 1) * request_.thetaStep);
+    const float solidAngle =
+        std::fabs((std::cos(first) - std::cos(last)) *
+                  DegToRad(static_cast<float>(request_.phiCount - 1) * request_.phiStep));
+    std::FILE* out = OutputFile();
+    if (solidAngle != 0.0f) {
+        std::fprintf(out,
+                     "\n\n  AVERAGE POWER GAIN=%12.4E       SOLID ANGLE USED IN "
+                     "AVERAGING=(%7.4f)*PI STERADIANS.\n\n\n",
+                     averageSum_ / solidAngle, solidAngle / PI);
+    } else {
+        std::fprintf(out, "\n\n  AVERAGE GAIN CANNOT BE CALCULATED FOR THE GIVEN POINTS \n\n");
+    }
+}
+
+void RadPat::PrintNormalizedGainHeader(float factor) const {
+    std::fprintf(OutputFile(),
+                 "\n\n                                    - - - - NORMALIZED GAIN - - - -\n\n      "
+                 "                              %11s GAIN\n                                     "
+                 "NORMALIZATION FACTOR = %8.2f DB\n\n   - - ANGLES - -      GAIN           - - "
+                 "ANGLES - -      GAIN           - - ANGLES - -      GAIN\n   THETA     PHI        "
+                 "DB            THETA     PHI        DB            THETA     PHI        DB\n  "
+                 "DEGREES  DEGREES                   DEGREES  DEGREES                   DEGREES  "
+                 "DEGREES\n",
+                 GainKindName(request_.normalizedGain), factor);
+}
+
+void RadPat::PrintNormalizedGain() const {
+    const float factor = std::fabs(request_.gainNormalisation) > kNoNormalisation
+                             ? request_.gainNormalisation
+                             : largestGain_;
+    PrintNormalizedGainHeader(factor);
+    // Three columns read downwards: R rows, the last holding 1, 2 or 3
+    // entries; column 2 is one shorter when the last row has one entry.
+    const std::size_t count = gains_.size();
+    const std::size_t rows = (count + 2) / 3;
+    const std::size_t lastRow = count - 3 * (rows > 0 ? rows - 1 : 0);
+    const std::size_t column2 = lastRow == 1 ? rows - 1 : rows;
+    const std::size_t column3 = count - rows - column2;
+    const std::size_t starts[3] = {0, rows, rows + column2};
+    const std::size_t lengths[3] = {rows, column2, column3};
+    std::FILE* out = OutputFile();
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (row >= lengths[column]) continue;
+            const NormalizedGain& entry = gains_[starts[column] + row];
+            std::fprintf(out, "%9.2f%9.2f %9.2f       ", entry.theta, entry.phi,
+                         entry.gain - factor);
+        }
+        std::fprintf(out, "\n");
+    }
+}
+
+void RadPat::PrintGroundWaveHeader() const {
+    std::fprintf(OutputFile(),
+                 "\n\n\n                            - - - RADIATED FIELDS NEAR GROUND - - -\n\n    "
+                 "   - - - LOCATION - - -          - - E(THETA) - -        - - E(PHI) - -        "
+                 "- - E(RADIAL) - -\n      RHO      PHI         Z            MAG      PHASE      "
+                 "   MAG      PHASE         MAG      PHASE\n    METERS   DEGREES    METERS        "
+                 "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n\n");
+}
+
+void RadPat::EvaluateGroundWave(float frequency) {
+    std::FILE* out = OutputFile();
+    if (environment_->GetPrimaryGround() == nullptr) {
+        std::fprintf(out,
+                     "\n\n\nREQUEST FOR RADIATED FIELDS NEAR GROUND IGNORED - NO GROUND\n\n\n");
+        return;
+    }
+    const float wavelength = 299.7925f / frequency;
+    PrintGroundWaveHeader();
+    float phi = request_.phi;
+    for (int j = 1; j <= request_.phiCount; ++j, phi += request_.phiStep) {
+        float z = request_.theta;
+        for (int i = 1; i <= request_.thetaCount; ++i, z += request_.thetaStep) {
+            FieldVector* field = pathFinder_->FarFieldWithGround(request_.range / wavelength,
+                                                                 DegToRad(phi), z / wavelength);
+            if (field == nullptr) continue;
+            field->SetPoint(z, phi, request_.range);
+            std::fprintf(
+                out, "  %9.2f  %7.2f  %9.2f     %10.4E %7.2f    %10.4E %7.2f    %10.4E %7.2f \n",
+                request_.range, phi, z, field->ThetaMagnitude(), field->ThetaPhase(),
+                field->PhiMagnitude(), field->PhiPhase(), field->RadialMagnitude(),
+                field->RadialPhase());
+            field->Release();
+        }
+    }
+    std::fprintf(out, "\n\n\n\n\n\n");
+}
+
+}  // namespace orvo

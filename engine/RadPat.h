@@ -1,0 +1,100 @@
+#pragma once
+// The radiation-pattern request of an RP card. At each frequency it either
+// evaluates the far field of the solved wire currents over a grid of
+// directions (normal mode: power or directive gains, polarisation, the field
+// components, optional normalised gains and an average power gain) or the
+// fields near the ground at a fixed radial distance (ground-wave mode). The
+// fields come from the path finder, which sums the wires' radiation, the
+// ground reflection and the UTD ray paths. The blocks go to the run's output
+// file; the results reader parses them back.
+//
+// Units: angles in degrees, the range and the ground-wave heights in metres,
+// frequencies in MHz. The path finder, the structure (for its power losses),
+// the excitation and the environment are borrowed from the model.
+
+#include <vector>
+
+namespace orvo {
+
+class Environment;
+class Excitation;
+class FieldVector;
+class NECSegST;
+class PathFinder;
+
+class RadPat {
+public:
+    // The values of the RP card.
+    struct Request {
+        // 1 far-field pattern, 0 fields near the ground (RP I1 = 1).
+        int normalMode = 1;
+        int thetaCount = 1;
+        int phiCount = 1;
+        // X: 1 vertical and horizontal gains, 0 major and minor axis.
+        int verticalHorizontal = 0;
+        // N: 0 none, 1 major axis, 2 minor axis, 3 vertical, 4 horizontal,
+        // 5 total.
+        int normalizedGain = 0;
+        // D: 1 directive gain, 0 power gain.
+        int directive = 0;
+        // A: 0 none, 1 average with the pattern, 2 average without it.
+        int average = 0;
+        // Degrees; in ground-wave mode theta and its step are the height z
+        // in metres.
+        float theta = 0.0f;
+        float phi = 0.0f;
+        float thetaStep = 0.0f;
+        float phiStep = 0.0f;
+        // Metres, 0 for none; the radial distance in ground-wave mode.
+        float range = 0.0f;
+        // dB; 0 normalises to the largest gain.
+        float gainNormalisation = 0.0f;
+    };
+
+    // The largest normalised-gain kind N.
+    static constexpr int kLargestGainKind = 5;
+
+    RadPat(PathFinder* pathFinder, NECSegST* structure, Excitation* excitation,
+           Environment* environment, const Request& request);
+
+    // The pattern at frequency (MHz) of the solved currents.
+    void Evaluate(float frequency);
+
+private:
+    // One direction's gain of the kind N, kept with its own direction.
+    struct NormalizedGain {
+        float theta;
+        float phi;
+        float gain;
+    };
+
+    void EvaluateFarField(float frequency);
+    void EvaluateGroundWave(float frequency);
+    // The factors that turn |E|^2 into gains (pattern factor) and into power
+    // density (power factor); wavelength in metres.
+    void GainFactors(float wavelength, float& patternFactor, float& powerFactor) const;
+    // The far field in the direction (degrees), with gains and polarisation;
+    // lent from the pool.
+    FieldVector* FarFieldAt(float theta, float phi, float patternFactor, float powerFactor) const;
+    void PrintPatternHeader(float wavelength) const;
+    void PrintPatternRow(const FieldVector& field, float theta, float phi, float wavelength) const;
+    void StoreNormalizedGain(const FieldVector& field, float theta, float phi);
+    void AccumulateAverage(const FieldVector& field, int i, int j, float theta);
+    void PrintAverageGain() const;
+    void PrintNormalizedGain() const;
+    void PrintNormalizedGainHeader(float factor) const;
+    void PrintGroundWaveHeader() const;
+
+    PathFinder* pathFinder_;
+    NECSegST* structure_;
+    Excitation* excitation_;
+    Environment* environment_;
+    Request request_;
+    // Per evaluation: the power-gain sum of the average, the stored gains and
+    // the largest of them.
+    float averageSum_ = 0.0f;
+    std::vector<NormalizedGain> gains_;
+    float largestGain_ = -9999.0f;
+};
+
+}  // namespace orvo

@@ -1,0 +1,142 @@
+#include "SegmentSource.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "ArrayComplex.h"
+#include "BoundaryCondition.h"
+#include "Constants.h"
+#include "Current.h"
+#include "ElecField.h"
+#include "InputImpedanceTable.h"
+#include "NECSeg.h"
+#include "NECSegST.h"
+#include "PathFinder.h"
+
+namespace orvo {
+
+SegmentSource::SegmentSource(PathFinder* pathFinder, Environment* environment, NECSegST* structure,
+                             int segment, int tag, const Complex& voltage, int tableFlag,
+                             float normalisation)
+    : Source(pathFinder, environment),
+      structure_(structure),
+      segment_(segment),
+      tag_(tag),
+      voltage_(voltage) {
+    if (tableFlag != 0) table_ = std::make_unique<InputImpedanceTable>(segment, normalisation);
+}
+
+SegmentSource::~SegmentSource() = default;
+
+void SegmentSource::SetFrequency(float frequency) { StoreFrequency(frequency); }
+
+void SegmentSource::GetPower(int directive, float wavelength, float inputPower, float powerLoss,
+                             float& patternFactor, float& powerFactor) const {
+    powerFactor = 2.0f * PI * wavelength * wavelength / (ETA0 * inputPower);
+    patternFactor = powerFactor;
+    if (directive != 0) patternFactor = powerFactor * inputPower / (inputPower - powerLoss);
+}
+
+void SegmentSource::SetCurrent(const Complex& current) {
+    current_ = current;
+    if (table_) table_->AddPoint(GetFrequency(), voltage_ / current_);
+}
+
+void SegmentSource::SetVoltage(const Complex& voltage) {
+    voltage_ = voltage;
+    std::printf(
+        "Check that setting voltage before setting current for AFVS (for impedance store) \n");
+}
+
+float SegmentSource::InputPower() const {
+    return 0.5f * (voltage_.re * current_.re + voltage_.im * current_.im);
+}
+
+void SegmentSource::PrintImpedanceTable(std::FILE* out) const {
+    if (table_) table_->Print(out);
+}
+
+NECSeg* SegmentSource::DrivenSegment() const { return structure_->GetSegment(segment_); }
+
+void SegmentSource::PrintRow(std::FILE* out, const char* format) const {
+    // A zero current or voltage leaves the infinite ratio as the floating-point
+    // division gives it.
+    const Complex impedance = voltage_ / current_;
+    const Complex admittance = current_ / voltage_;
+    std::fprintf(out, format, tag_, segment_, voltage_.re, voltage_.im, current_.re, current_.im,
+                 impedance.re, impedance.im, admittance.re, admittance.im, InputPower());
+}
+
+AFVS::AFVS(PathFinder* pathFinder, Environment* environment, NECSegST* structure, int segment,
+           int tag, const Complex& voltage, int tableFlag, float normalisation)
+    : SegmentSource(pathFinder, environment, structure, segment, tag, voltage, tableFlag,
+                    normalisation) {}
+
+void AFVS::FillExcitationVector(ArrayComplex& rhs) {
+    // The segment length is held in wavelengths; times the wavelength it is
+    // in metres.
+    const float lengthMetres = DrivenSegment()->Length() * SPEED_OF_LIGHT / GetFrequency();
+    const std::size_t row = static_cast<std::size_t>(GetSegmentNumber());
+    rhs[row] = rhs[row] - GetVoltage() / lengthMetres;
+}
+
+void AFVS::Print(std::FILE* out) const {
+    PrintRow(out, "  %3d %5d%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E \n");
+}
+
+CSDVS::CSDVS(PathFinder* pathFinder, Environment* environment, NECSegST* structure,
+             BoundaryCondition* boundaryCondition, int segment, int tag, const Complex& voltage,
+             int tableFlag, float normalisation)
+    : SegmentSource(pathFinder, environment, structure, segment, tag, voltage, tableFlag,
+                    normalisation),
+      boundaryCondition_(boundaryCondition) {}
+
+Complex CSDVS::SlopeDiscontinuity(float wavelength) const {
+    boundaryCondition_->ComputeSourceBasisFunction(GetSegmentNumber());
+    const BasisTermCSC* term = boundaryCondition_->GetBoundaryCondition(GetSegmentNumber());
+    if (term == nullptr) return Complex();
+    NECSeg* segment = DrivenSegment();
+    const float length = segment->GetLength();
+    // The slope of the source term at end 1, s = -L/2.
+    const float slope = segment->GetCurrent()->Slope(*term, -0.5f * length);
+    const float d = (std::log(length / segment->GetRadius()) - 1.0f) * slope * wavelength;
+    // -j V / (60 D).
+    const float scale = 0.016666666f / d;
+    return Complex(GetVoltage().im * scale, -GetVoltage().re * scale);
+}
+
+void CSDVS::FillExcitationVector(ArrayComplex& rhs) {
+    const Complex delta = SlopeDiscontinuity(SPEED_OF_LIGHT / GetFrequency());
+    boundaryCondition_->ComputeSourceBasisFunction(GetSegmentNumber());
+    for (int i = 1; i <= boundaryCondition_->GetTermCount(); ++i) {
+        // A copy: the term table is the boundary condition's scratch.
+        const BasisTermCSC term = boundaryCondition_->GetTerm(i);
+        AddTermShare(rhs, term, delta);
+    }
+}
+
+void CSDVS::AddTermShare(ArrayComplex& rhs, const BasisTermCSC& term, const Complex& delta) {
+    NECSegST* structure = Structure();
+    const int radiatorNumber = term.SegmentNumber();
+    NECSeg* radiator = structure->GetSegment(radiatorNumber);
+    // The fields below must be those of the bare basis parts, whatever an
+    // earlier solution left in the segment's current.
+    radiator->GetCurrent()->SetUnitParts();
+    for (int j = 1; j <= structure->SegmentCount(); ++j) {
+        const NECSeg* observer = structure->GetSegment(j);
+        ElecField* field =
+            GetPathFinder()->EField(*radiator, observer->Location(), observer->GetRadius());
+        field->ComputeTangential(observer->UnitVector());
+        const std::size_t row = static_cast<std::size_t>(j);
+        rhs[row] = rhs[row] - field->TestBasisTerm(term) * delta;
+        field->Release();
+    }
+    const std::size_t row = static_cast<std::size_t>(radiatorNumber);
+    rhs[row] = rhs[row] + term.Value(0.0f) * radiator->LoadImpedance() * delta;
+}
+
+void CSDVS::Print(std::FILE* out) const {
+    PrintRow(out, "  %3d *%4d %11.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E \n");
+}
+
+}  // namespace orvo

@@ -1,0 +1,47 @@
+#include "GndCliff.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "Constants.h"
+#include "ReportError.h"
+#include "RunOutput.h"
+
+namespace orvo {
+
+GndCliff::GndCliff(float sigma, float epsr, int circular, float edgeDistance, float outerBound,
+                   float height)
+    : Ground(circular, edgeDistance, outerBound, epsr, sigma), height_(height) {}
+
+float GndCliff::ReflectionPhase(float theta) const {
+    return -2.0f * (2.0f * PI) * heightWl_ * std::cos(theta);
+}
+
+int GndCliff::IsType(const char* word) const { return std::strcmp(word, "cliff") == 0; }
+
+void GndCliff::SetFrequency(float frequency) {
+    Ground::SetFrequency(frequency);
+    heightWl_ = height_ / (SPEED_OF_LIGHT / frequency);
+    SetGroundConstants(frequency);
+}
+
+void GndCliff::Display() const {
+    std::FILE* out = OutputFile();
+    std::fprintf(out, "%s%6s CLIFF \n", Indent(), GetShapeName());
+    std::fprintf(out, "%sEDGE DISTANCE= %8.2f METERS \n", Indent(), GetInnerBound());
+    std::fprintf(out, "%sHEIGHT= %7.2f METERS \n", Indent(), height_);
+    std::fprintf(out, "%sSECOND MEDIUM - \n", Indent());
+    std::fprintf(out, "%sRELATIVE DIELECTRIC CONST.= %6.3f \n", Indent(),
+                 GetRelativePermittivity());
+    std::fprintf(out, "%sCONDUCTIVITY= %10.3E MHOS \n", Indent(), GetConductivity());
+}
+
+ElecField* GndCliff::FindEField(EMSource& /*radiator*/, Vector3 /*point*/, float /*radius*/) {
+    ReportError("GndCliff", "FindEField called ???");
+    return nullptr;
+}
+
+const char* GndCliff::GetShapeName() const { return IsCircular() ? "CIRCLE" : "LINEAR"; }
+
+}  // namespace orvo

@@ -1,0 +1,181 @@
+#include "GndSG.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Constants.h"
+#include "Current.h"
+#include "EMSource.h"
+#include "ElecField.h"
+#include "ReportError.h"
+#include "SommerfeldGridGeneration.h"
+
+namespace orvo {
+
+namespace {
+
+// The single-precision 2 pi of the Sommerfeld correction.
+constexpr float kTwoPi = 6.2831855f;
+// Below this horizontal length the source axis counts as vertical.
+constexpr float kVerticalAxis = 1e-5f;
+// The thin-wire correction applies up to this ratio of the distance from the
+// image's axis to its value with the wire radius added.
+constexpr float kThinWireLimit = 0.95f;
+
+}  // namespace
+
+GndSG::GndSG(float sigma, float epsr, int circular, float innerBound, float outerBound)
+    : Ground(circular, innerBound, outerBound, epsr, sigma),
+      grid_(std::make_unique<SommerfeldGrid>()) {}
+
+int GndSG::IsType(const char* word) const { return std::strcmp(word, "sommerfeld") == 0; }
+
+void GndSG::SetFrequency(float frequency) {
+    Ground::SetFrequency(frequency);
+    const float wavelength = SPEED_OF_LIGHT / frequency;
+    float sigma = GetConductivity();
+    // A negative conductivity gives the imaginary part -|sigma| of eps at the
+    // first frequency; from then on it is an ordinary conductivity.
+    if (sigma < 0.0f) {
+        sigma = -sigma / (59.96f * wavelength);
+        SetMedium(GetRelativePermittivity(), sigma);
+        gridFrequency_ = 0.0f;
+    }
+    const Complex eps = SetGroundConstants(frequency);
+    imageFactor_ = (eps - 1.0f) / (eps + 1.0f);
+    if (frequency != gridFrequency_) {
+        const float epsr = GetRelativePermittivity();
+        Somnec(epsr, sigma, frequency, *grid_);
+        gridFrequency_ = frequency;
+    }
+    // No coefficient table of an earlier frequency may be reused.
+    cell_ = Cell();
+}
+
+ElecField* GndSG::FindEField(EMSource& radiator, Vector3 point, float radius) {
+    if (!IsScaled()) {
+        ReportError("GndSG", "Ground not frequency scaled");
+        return nullptr;
+    }
+    radiator_ = &radiator;
+    radiator.ReflectIn(*this);
+    ElecField* field = radiator.ThinWireField(point, radius);
+    radiator.ReflectIn(*this);
+    const std::unique_ptr<ElecField> imageField = field->Clone();
+
+    axis_ = radiator.UnitVector();
+    centre_ = radiator.Location();
+    sh_ = std::sqrt(axis_.x * axis_.x + axis_.y * axis_.y);
+    if (sh_ < kVerticalAxis) {
+        sh_ = 0.0f;
+        ex_ = 1.0f;
+        ey_ = 0.0f;
+    } else {
+        ex_ = axis_.x / sh_;
+        ey_ = axis_.y / sh_;
+    }
+
+    // From the image's centre to the point.
+    const Vector3 w(point.x - centre_.x, point.y - centre_.y, point.z + centre_.z);
+    observation_ = DisplacedPoint(point, w, radius);
+
+    const ComplexVector& part1 = field->PartVector(1);
+    const float floor =
+        0.01f * std::sqrt(Abs(part1.x) * Abs(part1.x) + Abs(part1.y) * Abs(part1.y) +
+                          Abs(part1.z) * Abs(part1.z));
+    const float halfLength = radiator.Length() * 0.5f;
+    Integrate(*field, -halfLength, halfLength, floor);
+    ApplyThinWireCorrection(*field, w, radius);
+
+    imageField->Multiply(imageFactor_);
+    field->Subtract(*imageField);
+    return field;
+}
+
+Vector3 GndSG::DisplacedPoint(const Vector3& point, const Vector3& w, float radius) const {
+    // n = a' x w with the image's axis a' = (ax, ay, -az).
+    const Vector3 n(axis_.y * w.z + axis_.z * w.y, -axis_.z * w.x - axis_.x * w.z,
+                    axis_.x * w.y - axis_.y * w.x);
+    const float norm2 = n.Dot(n);
+    if (norm2 <= 1e-10f) return Vector3(point.x - radius * ey_, point.y + radius * ex_, point.z);
+    float s = radius / std::sqrt(norm2);
+    // Never downwards, towards the ground.
+    if (n.z < 0.0f) s = -s;
+    return point + n * s;
+}
+
+void GndSG::ApplyThinWireCorrection(ElecField& field, const Vector3& w, float radius) const {
+    const Vector3 imageAxis(axis_.x, axis_.y, -axis_.z);
+    const float along = w.Dot(imageAxis);
+    const float d2 = w.Dot(w) - along * along;
+    const float m = d2 <= 1e-10f ? 0.0f : std::sqrt(d2 / (d2 + radius * radius));
+    if (m > kThinWireLimit) return;
+    const int parts = radiator_->GetCurrent()->GetKind();
+    for (int k = 1; k <= parts; ++k) {
+        Complex& ex = field.E1Component(k);
+        Complex& ey = field.E2Component(k);
+        Complex& ez = field.E3Component(k);
+        // The component along the image's axis keeps its full value.
+        const Complex t = (ex * axis_.x + ey * axis_.y - ez * axis_.z) * (1.0f - m);
+        ex = m * ex + t * axis_.x;
+        ey = m * ey + t * axis_.y;
+        ez = m * ez - t * axis_.z;
+    }
+}
+
+void GndSG::Integrate(ElecField& field, float ta, float tb, float floor) {
+    const int parts = radiator_->GetCurrent()->GetKind();
+    const ArrayComplex& integral = RombergIntegrate(*this, ta, tb, floor, 3 * parts);
+    for (int k = 1; k <= parts; ++k) {
+        const std::size_t base = static_cast<std::size_t>(3 * (k - 1));
+        field.E1Component(k) = integral[base + 1];
+        field.E2Component(k) = integral[base + 2];
+        field.E3Component(k) = integral[base + 3];
+    }
+}
+
+void GndSG::evaluate(float t, ArrayComplex& values) {
+    const Vector3 source = centre_ + axis_ * t;
+    const float hx = observation_.x - source.x;
+    const float hy = observation_.y - source.y;
+    const float rho = std::sqrt(hx * hx + hy * hy);
+    // The radial unit vector at the point (the azimuthal one is (-y, x)), and
+    // its angle from the axis's horizontal direction.
+    const HorizontalDirection radial = HorizontalDirectionOf(hx, hy, rho, ex_, ey_);
+
+    const Current& current = *radiator_->GetCurrent();
+    const int parts = current.GetKind();
+    const float zh = observation_.z + source.z;
+    const float r = std::sqrt(rho * rho + zh * zh);
+    if (r == 0.0f) {
+        // The point is the image of the source point: the correction field of
+        // a current element is singular there.
+        ReportError("GndSG",
+                    "Observation point at the image of the source segment (R = 0): the "
+                    "Sommerfeld correction is undefined");
+        for (int i = 1; i <= 3 * parts; ++i) values[static_cast<std::size_t>(i)] = Complex();
+        return;
+    }
+    const float theta = rho < 1e-12f ? HALF_PI : std::atan(zh / rho);
+    const SommerfeldComponents c = Interpolate(r, theta);
+
+    // e^(-j 2 pi R) / R.
+    const Complex e = Complex(std::cos(kTwoPi * r), -std::sin(kTwoPi * r)) / r;
+    const float sc = sh_ * radial.cosine;
+    const Complex er = e * (axis_.z * c.erv + sc * c.erh);
+    const Complex ez = e * (axis_.z * c.ezv - sc * c.erv);
+    const Complex ephi = (sh_ * radial.sine) * e * c.eph;
+    const Complex ex = er * radial.x - ephi * radial.y;
+    const Complex ey = er * radial.y + ephi * radial.x;
+
+    current.PartValues(t, partValues_);
+    for (int k = 1; k <= parts; ++k) {
+        const std::size_t base = static_cast<std::size_t>(3 * (k - 1));
+        const Complex& ik = partValues_[static_cast<std::size_t>(k)];
+        values[base + 1] = ik * ex;
+        values[base + 2] = ik * ey;
+        values[base + 3] = ik * ez;
+    }
+}
+
+}  // namespace orvo

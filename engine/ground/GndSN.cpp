@@ -1,0 +1,179 @@
+#include "GndSN.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "Constants.h"
+#include "Current.h"
+#include "EMSource.h"
+#include "ElecField.h"
+#include "GndSG.h"
+#include "ReportError.h"
+#include "RunOutput.h"
+
+namespace orvo {
+
+namespace {
+
+// Squared distance from the image (square wavelengths) up to which the
+// Sommerfeld ground answers.
+constexpr float kSommerfeldRange = 0.95f;
+
+}  // namespace
+
+GndNG::GndNG(float sigma, float epsr, int circular, float innerBound, float outerBound)
+    : Ground(circular, innerBound, outerBound, epsr, sigma) {}
+
+int GndNG::IsType(const char* word) const { return std::strcmp(word, "norton") == 0; }
+
+void GndNG::SetFrequency(float frequency) {
+    Ground::SetFrequency(frequency);
+    const Complex eps = SetGroundConstants(frequency);
+    imageRatio_ = (eps - 1.0f) / (eps + 1.0f);
+}
+
+void GndNG::Display() const {
+    std::fprintf(OutputFile(), "%sNORTON GROUND \n", Indent());
+    PrintMediumLines();
+}
+
+ElecField* GndNG::FindEField(EMSource& radiator, Vector3 point, float radius) {
+    if (!IsScaled()) {
+        ReportError("GndNG", "Ground not frequency scaled");
+        return nullptr;
+    }
+    radiator.ReflectIn(*this);
+    ElecField* image = radiator.ThinWireField(point, radius);
+    radiator.ReflectIn(*this);
+
+    const Vector3 u = radiator.UnitVector();
+    const Vector3 q = radiator.Location();
+    float sa = std::sqrt(u.x * u.x + u.y * u.y);
+    float cb = 1.0f;
+    float sb = 0.0f;
+    if (sa < 1e-5f) {
+        sa = 0.0f;
+    } else {
+        cb = u.x / sa;
+        sb = u.y / sa;
+    }
+
+    // The point moves off the image's axis by the radius, never downwards.
+    const Vector3 fromImage(point.x - q.x, point.y - q.y, point.z + q.z);
+    const Vector3 w = Vector3(u.x, u.y, -u.z).Cross(fromImage);
+    const float w2 = w.Dot(w);
+    Vector3 observation(point.x - radius * sb, point.y + radius * cb, point.z);
+    if (w2 > 1e-10f) {
+        float s = radius / std::sqrt(w2);
+        if (w.z < 0.0f) s = -s;
+        observation = point + w * s;
+    }
+
+    ElecField* field =
+        NortonField(radiator, 0.0f, sa, cb, sb, observation.x, observation.y, observation.z);
+    image->Multiply(imageRatio_);
+    field->Subtract(*image);
+    image->Release();
+    return field;
+}
+
+ElecField* GndNG::NortonField(EMSource& radiator, float t, float sa, float cb, float sb, float x,
+                              float y, float z) const {
+    const float length = radiator.Length();
+    const Vector3 axis = radiator.UnitVector();
+    const Vector3 element = radiator.Location() + axis * t;
+
+    const float rx = x - element.x;
+    const float ry = y - element.y;
+    const float rhs = rx * rx + ry * ry;
+    const float rho = std::sqrt(rhs);
+    // The radial unit vector (the azimuthal one is (-y, x)) and its angle from
+    // the axis's horizontal direction.
+    const HorizontalDirection radial = HorizontalDirectionOf(rx, ry, rho, cb, sb);
+
+    const float zph = z + element.z;
+    const float zph2 = zph * zph;
+    const float r2s = rhs + zph2;
+    const float r2 = std::sqrt(r2s);
+    const float rk = 2.0f * PI * r2;
+    const Complex x2(std::cos(rk), -std::sin(rk));
+
+    NortonTerms n = NortonFieldTerms(GetImpedanceRatio(), Complex(), x2, 1.0f, r2, 1.0f, zph);
+
+    // The image's field, taken out again with the image ratio by FindEField.
+    Complex et = Complex(0.0f, -4.77134f) * imageRatio_ * x2 / (r2s * r2);
+    const Complex er = 2.0f * et * Complex(1.0f, rk);
+    et = et * Complex(1.0f - rk * rk, rk);
+    const Complex hrv = (er + et) * (rho * zph / r2s);
+    const Complex hzv = (zph2 * er - rhs * et) / r2s;
+    const Complex hrh = (rhs * er - zph2 * et) / r2s;
+    n.erv = n.erv - hrv;
+    n.ezv = n.ezv - hzv;
+    n.erh = n.erh + hrh;
+    n.ezh = n.ezh + hrv;
+    n.eph = n.eph + et;
+
+    // The vertical and horizontal parts of the element.
+    n.erv = n.erv * axis.z;
+    n.ezv = n.ezv * axis.z;
+    n.erh = n.erh * (sa * radial.cosine);
+    n.ezh = n.ezh * (sa * radial.cosine);
+    n.eph = n.eph * (sa * radial.sine);
+    n.erh = n.erv + n.erh;
+
+    const Complex e1 = (n.erh * radial.x - n.eph * radial.y) * length;
+    const Complex e2 = (n.erh * radial.y + n.eph * radial.x) * length;
+    const Complex e3 = (n.ezv + n.ezh) * length;
+
+    ElecField* field = radiator.GetElecField();
+    const Current& current = *radiator.GetCurrent();
+    for (int i = 1; i <= current.GetKind(); ++i) {
+        const float moment = current.PartMoment(i, length);
+        field->E1Component(i) = e1 * moment;
+        field->E2Component(i) = e2 * moment;
+        field->E3Component(i) = e3 * moment;
+    }
+    field->MultiplyByCurrent(current);
+    return field;
+}
+
+GndSN::GndSN(float sigma, float epsr, int circular, float innerBound, float outerBound)
+    : Ground(circular, innerBound, outerBound, epsr, sigma),
+      sommerfeld_(std::make_unique<GndSG>(sigma, epsr, circular, innerBound, outerBound)),
+      norton_(std::make_unique<GndNG>(sigma, epsr, circular, innerBound, outerBound)) {}
+
+GndSN::~GndSN() = default;
+
+int GndSN::IsType(const char* word) const { return std::strcmp(word, "sommerfeldNorton") == 0; }
+
+void GndSN::SetFrequency(float frequency) {
+    scaled_ = 1;
+    Ground::SetFrequency(frequency);
+    sommerfeld_->SetFrequency(frequency);
+    norton_->SetFrequency(frequency);
+    SetImpedanceRatio(sommerfeld_->GetImpedanceRatio());
+    SetMedium(sommerfeld_->GetRelativePermittivity(), sommerfeld_->GetConductivity());
+}
+
+void GndSN::Display() const {
+    std::fprintf(OutputFile(), "%sFINITE GROUND.  SOMMERFELD SOLUTION\n", Indent());
+    PrintMediumLines();
+}
+
+ElecField* GndSN::FindEField(EMSource& radiator, Vector3 point, float radius) {
+    if (!scaled_) {
+        ReportError("GndSN", "Ground not frequency scaled");
+        return nullptr;
+    }
+    if (radiator.Length() == 0.0f) return Ground::FindEField(radiator, point, radius);
+    const Vector3 q = radiator.Location();
+    const float dx = point.x - q.x;
+    const float dy = point.y - q.y;
+    const float dz = point.z + q.z;
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    if (d2 > kSommerfeldRange) return norton_->FindEField(radiator, point, radius);
+    return sommerfeld_->FindEField(radiator, point, radius);
+}
+
+}  // namespace orvo

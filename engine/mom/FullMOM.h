@@ -1,0 +1,82 @@
+#pragma once
+// The dense method-of-moments technique ("FullMom"): one dense linear system
+// with the storage and solver that the configuration names for the system
+// type "FULL", filled by point matching at the segment centres, factored
+// once per frequency and solved for every right-hand side.
+//
+// Element (u, j) of the matrix is the tangential electric field at the
+// centre of segment u of basis function j. For a structure with plane or
+// rotational symmetry only the rows of the first symmetric cell are filled:
+// the block-cyclic system (LinearSystemCB) supplies the rest.
+
+#include <vector>
+
+#include "BasisTerm.h"
+#include "MOMBase.h"
+
+namespace orvo {
+
+class SimulationControl;
+
+class FullMOM : public MOMBase {
+public:
+    // The structure, path finder, excitation and boundary condition are
+    // borrowed; settings chooses the storages and the solver.
+    FullMOM(NECSegST* structure, PathFinder* pathFinder, Excitation* excitation,
+            BoundaryCondition* boundaryCondition, SimulationControl& settings);
+
+    // Unit currents on every segment, then the fill and the factorisation of
+    // the matrix at the current frequency.
+    void FillAndFactor() override;
+    void Solve(int includeNetworks) override;
+
+    // The part of source segment's column of the matrix that the fill writes
+    // (rows 1..NP), with terms the source segment's basis terms
+    // (BoundaryCondition::ComputeSegmentTerms of source). A function of the
+    // source segment and its terms only, so that source segments can be
+    // filled independently; terms is the caller's scratch.
+    void FillSourceSegment(int source, const BoundaryCondition& terms);
+
+    // The threads the fill runs on: OpenMP's count (OMP_NUM_THREADS, else
+    // every core), but one with the DB card's debug flag set (the debug lines
+    // keep their order), when the path finder cannot evaluate on several
+    // threads at once (a ground, plates or cylinders) and when the matrix is
+    // not held in core.
+    int FillThreads();
+
+protected:
+    // The fill on FillThreads() threads.
+    void FillMatrix() override;
+    // The fill on threads threads (1: on the calling thread alone). The
+    // matrix is the same bit for bit whatever the count: each thread owns
+    // blocks of rows and fills them source segment after source segment,
+    // with its own pool and kernel copy, so every element sums its terms in
+    // the order of one thread.
+    void FillMatrixOn(int threads);
+
+private:
+    // The basis terms on one source segment, each with the number of its
+    // basis function (the matrix column).
+    using TermList = std::vector<BasisTermCSC>;
+    static TermList TermsOf(const BoundaryCondition& terms);
+
+    void FillSerial();
+    void FillParallel(int threads);
+    // Adds the interaction of source with observation to the row of
+    // observation: one path-finder evaluation, tested on every term.
+    void AddInteraction(int observation, int source, const TermList& terms);
+    // The coating and load impedances of source (in the first cell) on its
+    // own row.
+    void AddSegmentImpedances(int source, const TermList& terms);
+    // True when every storage of the system keeps its elements in core:
+    // distinct elements are then distinct memory that threads may fill at
+    // once (an out-of-core storage pages its blocks in and out).
+    bool StoredInCore();
+    // Without symmetry a LinearSystem, with symmetry a LinearSystemCB of
+    // N / NP blocks; null after a configuration error.
+    void CreateSystem(SimulationControl& settings);
+    void CreatePlainSystem(SimulationControl& settings);
+    void CreateBlockSystem(SimulationControl& settings);
+};
+
+}  // namespace orvo

@@ -1,0 +1,202 @@
+// The sparse side of the iterative technique: which segment pairs interact
+// (by distance, with the density search, or by element magnitude) and the
+// sparse preconditioners made of their matrix elements.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+#include "ArrayInt.h"
+#include "BaseLinearSystem.h"
+#include "IterativeMOM.h"
+#include "MagnitudeHeapSort.h"
+#include "NECSeg.h"
+#include "NECSegST.h"
+#include "ReportError.h"
+#include "RunOutput.h"
+
+namespace orvo {
+
+namespace {
+
+// The secant search gives up after this many passes.
+constexpr int kMaximumPasses = 5;
+
+bool WithinWindow(float density, float minimumDensity, float maximumDensity) {
+    return density >= minimumDensity && density <= maximumDensity;
+}
+
+}  // namespace
+
+float IterativeMOM::SegmentDistance(int i, int j) const {
+    return Structure().GetSegment(i)->Location().Distance(Structure().GetSegment(j)->Location());
+}
+
+void IterativeMOM::MarkInteraction(int observation, int source) {
+    if (fillMethod_ != 1 && !(nesting_ != 0 && nestedFillMethod_ == 1)) return;
+    // A segment always interacts with itself, as the density counts it: the
+    // search can end at a negative distance, which would otherwise leave the
+    // preconditioner without its diagonal.
+    const bool self = observation == source;
+    const float distance = SegmentDistance(observation, source);
+    if (fillMethod_ == 1 && (self || distance <= interactionDistance_)) {
+        interactionTable_.Set(observation, source);
+    }
+    if (nestedTable_ && nestedFillMethod_ == 1 && (self || distance <= nestedDistance_)) {
+        nestedTable_->Set(observation, source);
+    }
+}
+
+float IterativeMOM::InteractionDensity(float distance) const {
+    const int n = Unknowns();
+    if (n <= 0) return 0.0f;
+    std::int64_t count = 0;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = i + 1; j <= n; ++j) {
+            if (SegmentDistance(j, i) <= distance) ++count;
+        }
+    }
+    const double pairs = static_cast<double>(n) * n;
+    return static_cast<float>(100.0 * (2.0 * static_cast<double>(count) + n) / pairs);
+}
+
+float IterativeMOM::FindInteractionDist(float minimumDensity, float maximumDensity) {
+    const int n = Unknowns();
+    // The reference segments N/4, N/2 and 3N/4 must be distinct segments.
+    if (n < 4) {
+        ReportError("IterativeMOM",
+                    "The interaction distance search needs at least 4 segments; the structure "
+                    "has %i",
+                    n);
+        return 0.0f;
+    }
+    const int quarter = n / 4;
+    float sum = 0.0f;
+    for (int pass = 1; pass <= 3; ++pass) {
+        for (int j = pass; j <= n; ++j) sum += SegmentDistance(pass * quarter, j);
+    }
+    const float average = sum / static_cast<float>(3 * n);
+    const float x1 = average / 2.0f;
+    const float d1 = InteractionDensity(x1);
+    const float x2 = average;
+    const float d2 = InteractionDensity(x2);
+    if (WithinWindow(d1, minimumDensity, maximumDensity)) return x1;
+    if (WithinWindow(d2, minimumDensity, maximumDensity)) return x2;
+    std::FILE* out = OutputFile();
+    std::fprintf(out, "At start : (dist1, density1) = %f, %f \n", x1, d1);
+    std::fprintf(out, "At start : (dist2, density2) = %f, %f \n", x2, d2);
+    return SearchDistance(x1, d1, x2, d2, minimumDensity, maximumDensity);
+}
+
+float IterativeMOM::SearchDistance(float x1, float d1, float x2, float d2, float minimumDensity,
+                                   float maximumDensity) {
+    std::FILE* out = OutputFile();
+    const float target = (minimumDensity + maximumDensity) / 2.0f;
+    // Equal densities give no gradient and end the search: no pair lies
+    // between the two distances, so the shorter one marks the same pairs.
+    float x = x1;
+    int pass = 0;
+    bool found = false;
+    while (!found && pass < kMaximumPasses && d2 != d1) {
+        ++pass;
+        const float gradient = (x2 - x1) / (d2 - d1);
+        x = x1 + gradient * (target - d1);
+        std::fprintf(out, "counter = %i : gradient = %f : distX = %f \n", pass, gradient, x);
+        float density = 0.0f;
+        if (x - x1 < x2 - x) {
+            x2 = x;
+            density = d2 = InteractionDensity(x);
+        } else {
+            x1 = x;
+            density = d1 = InteractionDensity(x);
+        }
+        found = WithinWindow(density, minimumDensity, maximumDensity);
+        if (x2 < x1) {
+            std::swap(x1, x2);
+            std::swap(d1, d2);
+        }
+        std::fprintf(out, "Pass %i : (dist1, density1) = %f, %f \n", pass, x1, d1);
+        std::fprintf(out, "Pass %i : (dist2, density2) = %f, %f \n", pass, x2, d2);
+        std::fflush(out);
+    }
+    const float density = InteractionDensity(x);
+    std::fprintf(out, "Took %i tries to find interaction distance \n", pass);
+    std::fprintf(out, "distance = %f (density = %f) \n", x, density);
+    if (density < 0.01f) {
+        ReportError("MOMI", "Programming error in FindInteractionDist, density < 0.01 \n");
+    }
+    return x;
+}
+
+void IterativeMOM::FillSparse() {
+    if (fillMethod_ == 3) {
+        if (HasSymmetry()) {
+            std::fprintf(OutputFile(),
+                         "Filling sparse using matrix element magnitude not implemented for "
+                         "symmetry \n");
+            throw FatalError("IterativeMOM",
+                             "Filling sparse using matrix element magnitude not implemented for "
+                             "symmetry");
+        }
+        MarkByMagnitude();
+    }
+    std::printf("In process of newing sparse matrix and filling \n");
+    const std::int64_t marked = interactionTable_.Count();
+    if (HasSymmetry()) {
+        newSparse_ =
+            CopyMarked(MakeBlockSystem("SPARSE", "SparseCBMatrix", marked, Unknowns(), marked),
+                       interactionTable_);
+    } else {
+        newSparse_ =
+            CopyMarked(MakePlainSystem("SPARSE", "sparseMatrix", marked), interactionTable_);
+        if (nestedTable_) {
+            newNested_ = CopyMarked(
+                MakePlainSystem("SPARSEPRECON", "sparsePreconMatrix", nestedTable_->Count()),
+                *nestedTable_);
+        }
+    }
+    if (newSparse_) sparsePreconditioner_ = newSparse_.get();
+    if (newNested_) nestedPreconditioner_ = newNested_.get();
+}
+
+std::unique_ptr<BaseLinearSystem> IterativeMOM::CopyMarked(std::unique_ptr<BaseLinearSystem> system,
+                                                           const LookupTable& table) {
+    if (system) system->CopySelected(table, LinearSystem(), 0);
+    return system;
+}
+
+float IterativeMOM::MagnitudeThreshold() {
+    const int n = Unknowns();
+    const int samples = std::max(static_cast<int>(0.05f * static_cast<float>(n)), 1);
+    const int keep = std::clamp(static_cast<int>(magnitudeFraction_ * static_cast<float>(n)), 1, n);
+    const int step = n / samples;
+    const std::size_t size = static_cast<std::size_t>(n);
+    ArrayComplex row(size);
+    ArrayInt companion(size);
+    float sum = 0.0f;
+    for (int r = 0; r < samples; ++r) {
+        const int m = 1 + r * step;
+        for (int j = 1; j <= n; ++j)
+            row[static_cast<std::size_t>(j)] = LinearSystem().Element(m, j);
+        MagnitudeHeapSort(row, companion, size);
+        // The keep-th largest magnitude of the row.
+        const float smallestKept = Abs(row[static_cast<std::size_t>(n - keep + 1)]);
+        sum += smallestKept;
+        std::printf("Min mat element %i = %f \n", r, smallestKept);
+    }
+    const float threshold = sum / static_cast<float>(samples);
+    std::printf("Average Min mat element = %f \n", threshold);
+    return threshold;
+}
+
+void IterativeMOM::MarkByMagnitude() {
+    const float threshold = MagnitudeThreshold();
+    const int n = Unknowns();
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            if (Abs(LinearSystem().Element(i, j)) > threshold) interactionTable_.Set(i, j);
+        }
+    }
+}
+
+}  // namespace orvo

@@ -1,0 +1,201 @@
+// The antenna environment: free space, the primary ground, the far-field
+// (cliff) grounds and the region tests that choose between them, and the
+// ANTENNA ENVIRONMENT and FAR FIELD GROUND PARAMETERS blocks.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Constants.h"
+#include "DriverTestSupport.h"
+#include "Environment.h"
+#include "GndCliff.h"
+#include "GndFinite.h"
+#include "GndSN.h"
+#include "GroundTestSupport.h"
+
+namespace orvo {
+namespace test {
+namespace {
+
+// 29.97925 MHz: a wavelength of 10 m.
+constexpr float kTenMetres = 29.97925f;
+
+class EnvironmentTest : public testing::Test {
+protected:
+    EnvironmentTest() { InitConstants(); }
+    TestFieldStore store_;
+    Environment environment_;
+};
+
+const char kEnvironmentTitle[] =
+    "\n\n\n                                 - - - ANTENNA ENVIRONMENT - - -\n\n";
+const char kFarFieldTitle[] =
+    "\n\n\n                              - - - FAR FIELD GROUND PARAMETERS - - -\n\n\n";
+// The indent of every line of a ground's description.
+const std::string kIndent(39, ' ');
+
+TEST_F(EnvironmentTest, FreeSpacePrintsItselfAndReflectsNothing) {
+    OutputCapture output;
+    environment_.SetFrequency(100.0f);
+    environment_.Print();
+    environment_.PrintFarFieldGround();
+    EXPECT_EQ(
+        std::string(kEnvironmentTitle) + "                                           FREE SPACE\n",
+        output.Text());
+    ElementRadiator radiator(&store_, Vector3(0, 0, 1), Vector3(1, 0, 0), 0.01f);
+    EXPECT_EQ(nullptr, environment_.GetPrimaryGround());
+    EXPECT_EQ(nullptr, environment_.FindEField(radiator, Vector3(1, 1, 1), 0.0f));
+    EXPECT_EQ(nullptr, environment_.FindHField(radiator, Vector3(1, 1, 1), 0.0f));
+    EXPECT_EQ(nullptr, environment_.FindFarEField(radiator, 0.5f, 0.0f));
+    EXPECT_EQ(nullptr, environment_.FindSurfaceWaveField(radiator, 5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(0, store_.OnLoan());
+}
+
+TEST_F(EnvironmentTest, ResizingWithoutAPrimaryGroundIsFatal) {
+    EXPECT_EQ("Environment : ResizePrimaryGround : No primary ground specified",
+              FatalText([&] { environment_.ResizePrimaryGround(0, -1e10f, 10.0f); }));
+}
+
+// A cliff with a straight edge 10 m out: the primary ground ends 1e-6 m
+// before it; a far-field ray reflected beyond the edge meets the cliff.
+TEST_F(EnvironmentTest, FarFieldRayPicksTheGroundOfItsReflectionPoint) {
+    environment_.AddGround(new GndFinite(0.005f, 15.0f, 0, -1e10f, 1e10f));
+    environment_.AddGround(new GndCliff(0.01f, 4.0f, 0, 10.0f, 1e10f, 5.0f));
+    environment_.ResizePrimaryGround(0, -1e10f, 10.0f - 1e-6f);
+    environment_.SetFrequency(kTenMetres);
+    // From half a wavelength up, at 45 degrees the ray meets the ground half a
+    // wavelength out; at 76 degrees two wavelengths out (past the edge at 1).
+    const Vector3 source(0.0f, 0.0f, 0.5f);
+    const float steep = 45.0f * DEG_TO_RAD;
+    const float shallow = std::atan(4.0f);
+    EXPECT_EQ(environment_.GetGround(1), environment_.FindGroundAt(steep, 0.0f, source));
+    EXPECT_EQ(environment_.GetGround(2), environment_.FindGroundAt(shallow, 0.0f, source));
+    EXPECT_EQ(environment_.GetGround(1), environment_.FindGroundAt(shallow, PI, source));
+    EXPECT_EQ(nullptr, environment_.GetGround(3));
+
+    ElementRadiator radiator(&store_, source, Vector3(0, 0, 1), 0.01f);
+    const CVec fromCliff = Take(environment_.FindFarEField(radiator, shallow, 0.0f));
+    const CVec fromCliffDirect =
+        Take(environment_.GetGround(2)->FindFarEField(radiator, shallow, 0.0f));
+    EXPECT_EQ(fromCliffDirect, fromCliff);
+}
+
+// A ring region 0 to 5 m holds the ground point (3, 4) wavelengths at a
+// wavelength of 1 m (bounds inclusive) but not at 2 m, where it reaches
+// only 2.5 wavelengths.
+TEST_F(EnvironmentTest, RingRegionScalesWithTheWavelength) {
+    GndFinite ground(0.005f, 15.0f, 1, 0.0f, 5.0f);
+    ground.SetFrequency(299.7925f);
+    EXPECT_EQ(1, ground.IsInRegion(3.0f, 4.0f));
+    EXPECT_EQ(0, ground.IsInRegion(3.0f, 4.01f));
+    ground.SetFrequency(149.89625f);
+    EXPECT_EQ(0, ground.IsInRegion(3.0f, 4.0f));
+    EXPECT_EQ(1, ground.IsInRegion(1.5f, 1.9f));
+    // A strip region holds x between its bounds, whatever y.
+    GndFinite strip(0.005f, 15.0f, 0, -1e10f, 10.0f);
+    strip.SetFrequency(299.7925f);
+    EXPECT_EQ(1, strip.IsInRegion(10.0f, 1e6f));
+    EXPECT_EQ(0, strip.IsInRegion(10.01f, 0.0f));
+}
+
+TEST_F(EnvironmentTest, ASecondFarFieldGroundReplacesTheFirst) {
+    environment_.AddGround(new GndPerfect(0, -1e10f, 1e10f));
+    environment_.AddGround(new GndCliff(0.01f, 4.0f, 0, 10.0f, 1e10f, 5.0f));
+    auto* second = new GndCliff(0.02f, 6.0f, 1, 20.0f, 1e10f, 3.0f);
+    environment_.RemoveFarFieldGrounds();
+    environment_.AddGround(second);
+    EXPECT_EQ(2, environment_.Count());
+    EXPECT_EQ(second, environment_.GetGround(2));
+    environment_.AddGround(nullptr);
+    EXPECT_EQ(2, environment_.Count());
+    environment_.Clear();
+    EXPECT_EQ(0, environment_.Count());
+    EXPECT_EQ(nullptr, environment_.GetPrimaryGround());
+}
+
+// A cliff 10 m deep at a wavelength of 10 m: the extra phase -4 pi h
+// cos(theta) is -2 pi at 60 degrees and 0 at the horizon, and a conducting
+// cliff reflects like a perfect ground lowered by its height: the image lies
+// at -(2 H + h).
+TEST_F(EnvironmentTest, CliffReflectsFromItsLowerLevel) {
+    GndCliff cliff(1e8f, 1.0f, 0, 0.0f, 1e10f, 10.0f);
+    cliff.SetFrequency(kTenMetres);
+    EXPECT_NEAR(-2.0f * PI, cliff.ReflectionPhase(60.0f * DEG_TO_RAD), 1e-5f);
+    EXPECT_NEAR(0.0f, cliff.ReflectionPhase(HALF_PI), 1e-6f);
+
+    const float h = 0.3f;
+    ElementRadiator radiator(&store_, Vector3(0, 0, h), Vector3(0, 1, 0), 0.01f);
+    // The image in the plane z = -1 (wavelengths), horizontal moment reversed.
+    ElementRadiator image(&store_, Vector3(0, 0, -2.0f - h), Vector3(0, -1, 0), 0.01f);
+    for (const float degrees : {10.0f, 35.0f, 70.0f}) {
+        const float theta = degrees * DEG_TO_RAD;
+        const CVec reflected = Take(cliff.FindFarEField(radiator, theta, 0.4f));
+        const CVec expected = Take(image.FarField(theta, 0.4f));
+        EXPECT_LT(DistanceBetween(reflected, expected), 2e-3 * Norm(expected)) << degrees;
+    }
+    EXPECT_EQ("GndCliff : FindEField called ???",
+              FatalText([&] { cliff.FindEField(radiator, Vector3(1, 0, 1), 0.0f); }));
+    EXPECT_STREQ("LINEAR", cliff.GetShapeName());
+    EXPECT_EQ(1, cliff.IsType("cliff"));
+}
+
+struct PrintCase {
+    const char* name;
+    std::function<Ground*()> make;
+    std::string body;
+};
+
+// Each ground's block at 299.7925 MHz (wavelength 1 m), where the complex
+// dielectric constant is eps_r - j 59.96 sigma.
+TEST_F(EnvironmentTest, EachGroundPrintsItsBlockExactly) {
+    const std::string finiteLines = kIndent + "RELATIVE DIELECTRIC CONST.= 15.000 \n" + kIndent +
+                                    "CONDUCTIVITY=  1.000E-02 MHOS/METER \n" + kIndent +
+                                    "COMPLEX DIELECTRIC CONSTANT=  1.50000E+01 -5.99600E-01 \n";
+    const PrintCase cases[] = {
+        {"perfect", [] { return new GndPerfect(0, -1e10f, 1e10f); },
+         "                                         PERFECT GROUND \n\n\n"},
+        {"finite", [] { return new GndFinite(0.01f, 15.0f, 0, -1e10f, 1e10f); },
+         kIndent + "FINITE GROUND.  REFLECTION COEFFICIENT APPROXIMATION \n" + finiteLines},
+        {"screen",
+         [] { return new GndRadialScreen(0.01f, 15.0f, 120, 15.0f, 0.001f, 1, 0.0f, 1e10f); },
+         kIndent + "RADIAL WIRE GROUND SCREEN \n" + kIndent + "  120 WIRES \n" + kIndent +
+             "WIRE LENGTH=   15.00 METERS \n" + kIndent + "WIRE RADIUS=  1.000E-03 METERS \n" +
+             kIndent + "MEDIUM UNDER SCREEN - \n" + kIndent +
+             "FINITE GROUND.  REFLECTION COEFFICIENT APPROXIMATION \n" + finiteLines},
+        {"sommerfeld", [] { return new GndSN(0.01f, 15.0f, 0, -1e10f, 1e10f); },
+         kIndent + "FINITE GROUND.  SOMMERFELD SOLUTION\n" + finiteLines},
+        {"norton", [] { return new GndNG(0.01f, 15.0f, 0, -1e10f, 1e10f); },
+         kIndent + "NORTON GROUND \n" + finiteLines},
+    };
+    for (const PrintCase& c : cases) {
+        Environment environment;
+        environment.AddGround(c.make());
+        environment.SetFrequency(299.7925f);
+        OutputCapture output;
+        environment.Print();
+        EXPECT_EQ(std::string(kEnvironmentTitle) + c.body, output.Text()) << c.name;
+    }
+}
+
+TEST_F(EnvironmentTest, FarFieldGroundBlockShowsTheCliff) {
+    environment_.AddGround(new GndPerfect(0, -1e10f, 1e10f));
+    environment_.AddGround(new GndCliff(0.005f, 4.0f, 1, 12.5f, 1e10f, 3.25f));
+    environment_.SetFrequency(299.7925f);
+    OutputCapture output;
+    environment_.PrintFarFieldGround();
+    EXPECT_EQ(std::string(kFarFieldTitle) + kIndent + "CIRCLE CLIFF \n" + kIndent +
+                  "EDGE DISTANCE=    12.50 METERS \n" + kIndent + "HEIGHT=    3.25 METERS \n" +
+                  kIndent + "SECOND MEDIUM - \n" + kIndent +
+                  "RELATIVE DIELECTRIC CONST.=  4.000 \n" + kIndent +
+                  "CONDUCTIVITY=  5.000E-03 MHOS \n",
+              output.Text());
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace orvo

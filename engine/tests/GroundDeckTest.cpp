@@ -1,0 +1,238 @@
+// Whole antennas over the grounds of the GN and GD cards, solved by the
+// engine: image theory, the limits of the reflection-coefficient and
+// Sommerfeld grounds, the ground's print-out and the refused cards.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DriverTestSupport.h"
+
+namespace orvo {
+namespace test {
+namespace {
+
+using Cd = std::complex<double>;
+
+// A run of deck (the cards after CE) at 299.7925 MHz (wavelength 1 m).
+struct DeckResult {
+    int exitCode;
+    std::string console;
+    std::string output;
+};
+DeckResult RunDeckText(const std::string& cards) {
+    const ScratchDirectory directory;
+    directory.Write("deck.nec", "CM ground test\nCE\n" + cards);
+    const EngineRun run = RunEngine(directory.Path(), "deck.nec deck.out");
+    return DeckResult{run.exitCode, run.console, ReadFile(directory.Path() / "deck.out")};
+}
+
+// The numbers of the line after the first line that starts with heading
+// (skipping the given number of lines in between).
+std::vector<double> NumbersAfter(const std::string& text, const std::string& heading, int skip) {
+    const std::vector<std::string> lines = SplitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find(heading) == std::string::npos) continue;
+        const std::size_t row = i + 1 + static_cast<std::size_t>(skip);
+        if (row >= lines.size()) break;
+        std::vector<double> numbers;
+        std::istringstream stream(lines[row]);
+        double value = 0.0;
+        while (stream >> value) numbers.push_back(value);
+        return numbers;
+    }
+    return {};
+}
+
+// The input impedance of the first source (ohms).
+Cd Impedance(const std::string& output) {
+    const std::vector<double> row = NumbersAfter(output, "ANTENNA INPUT PARAMETERS", 3);
+    if (row.size() < 8) {
+        ADD_FAILURE() << "no input impedance in:\n" << output;
+        return Cd();
+    }
+    return Cd(row[6], row[7]);
+}
+
+// The total gains (dB) of the pattern rows, in print order.
+std::vector<double> TotalGains(const std::string& output) {
+    std::vector<double> gains;
+    const std::vector<std::string> lines = SplitLines(output);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("DEGREES  DEGREES") == std::string::npos) continue;
+        for (std::size_t row = i + 1; row < lines.size(); ++row) {
+            double theta = 0.0, phi = 0.0, vertical = 0.0, horizontal = 0.0, total = 0.0;
+            if (std::sscanf(lines[row].c_str(), "%lf %lf %lf %lf %lf", &theta, &phi, &vertical,
+                            &horizontal, &total) != 5) {
+                break;
+            }
+            gains.push_back(total);
+        }
+    }
+    return gains;
+}
+
+double AverageGain(const std::string& output) {
+    const std::string key = "AVERAGE POWER GAIN=";
+    const std::size_t at = output.find(key);
+    if (at == std::string::npos) return -1.0;
+    return std::stod(output.substr(at + key.size()));
+}
+
+// A horizontal half-wave dipole of 21 segments at height h (m), fed at its
+// centre, over the ground cards given.
+std::string HorizontalDipole(const std::string& height, const std::string& ground,
+                             const std::string& requests = "XQ\n") {
+    return "GW 1 21 -0.25 0 " + height + " 0.25 0 " + height + " 0.001\nGE\n" + ground +
+           "FR 0 1 0 0 299.7925\nEX 0 1 11 0 1.0 0.0\n" + requests + "EN\n";
+}
+
+// Over a perfect ground the dipole is the dipole and its image, driven in
+// antiphase in free space: the same impedance, and 3.01 dB more gain in the
+// upper half-space (the power goes into half the space). The impedances
+// agree to the single-precision fill: the image's field is added into the
+// segment's own field before testing, where the large parts of the self
+// term cancel.
+TEST(GroundDeckTest, PerfectGroundIsTheImageInAntiphase) {
+    const std::string pattern = "XQ\nRP 0 9 1 1000 0 0 10 0\n";
+    const DeckResult overGround = RunDeckText(HorizontalDipole("0.25", "GN 1\n", pattern));
+    const DeckResult pair = RunDeckText(
+        "GW 1 21 -0.25 0 0.25 0.25 0 0.25 0.001\nGW 2 21 -0.25 0 -0.25 0.25 0 -0.25 0.001\nGE\n"
+        "FR 0 1 0 0 299.7925\nEX 0 1 11 0 1.0 0.0\nEX 0 2 11 0 -1.0 0.0\n" +
+        pattern + "EN\n");
+    ASSERT_EQ(0, overGround.exitCode) << overGround.console;
+    ASSERT_EQ(0, pair.exitCode) << pair.console;
+    const Cd z = Impedance(overGround.output);
+    EXPECT_LT(std::abs(z - Impedance(pair.output)), 3e-3 * std::abs(z));
+    const std::vector<double> gains = TotalGains(overGround.output);
+    const std::vector<double> pairGains = TotalGains(pair.output);
+    ASSERT_EQ(9u, gains.size());
+    ASSERT_EQ(gains.size(), pairGains.size());
+    for (std::size_t i = 0; i < gains.size(); ++i) {
+        if (gains[i] < -50.0) continue;  // the null at the horizon
+        EXPECT_NEAR(3.01, gains[i] - pairGains[i], 0.015) << "row " << i;
+    }
+}
+
+// A quarter-wave monopole on a perfect ground (wire end joined to its
+// image) is half of the dipole that its image completes: the same voltage on
+// the two centre segments of a 20-segment dipole gives each source the
+// monopole's impedance; the monopole radiates into the upper hemisphere
+// only, with average gain 2.
+TEST(GroundDeckTest, MonopoleIsHalfTheDipole) {
+    const std::string pattern = "XQ\nRP 0 19 37 1001 0 0 5 10\n";
+    const DeckResult monopole = RunDeckText(
+        "GW 1 10 0 0 0 0 0 0.25 0.001\nGE\nGN 1 0 1\n"
+        "FR 0 1 0 0 299.7925\nEX 0 1 1 0 1.0 0.0\n" +
+        pattern + "EN\n");
+    const DeckResult dipole = RunDeckText(
+        "GW 1 20 0 0 -0.25 0 0 0.25 0.001\nGE\nFR 0 1 0 0 299.7925\n"
+        "EX 0 1 10 0 1.0 0.0\nEX 0 1 11 0 1.0 0.0\n" +
+        pattern + "EN\n");
+    ASSERT_EQ(0, monopole.exitCode) << monopole.console;
+    ASSERT_EQ(0, dipole.exitCode) << dipole.console;
+    const Cd z = Impedance(monopole.output);
+    EXPECT_LT(std::abs(z - Impedance(dipole.output)), 1e-3 * std::abs(z));
+    EXPECT_NEAR(2.00, AverageGain(monopole.output), 0.005);
+    EXPECT_NEAR(1.00, AverageGain(dipole.output), 0.005);
+    EXPECT_TRUE(HasLinesInOrder(
+        monopole.output,
+        {"  GROUND PLANE SPECIFIED",
+         "  WHERE WIRE ENDS TOUCH GROUND, CURRENT WILL BE INTERPOLATED TO IMAGE IN GROUND PLANE.",
+         "                                 - - - ANTENNA ENVIRONMENT - - -",
+         "                                         PERFECT GROUND "}));
+}
+
+struct LimitCase {
+    const char* name;
+    const char* height;
+    const char* ground;
+    const char* reference;
+    double tolerance;  // relative
+};
+
+// Grounds that must reproduce another: the finite grounds with vacuum
+// parameters are free space, with a huge conductivity the perfect ground;
+// one wavelength up the Sommerfeld and the reflection-coefficient solutions
+// agree within 2 %.
+TEST(GroundDeckTest, GroundLimitsAndAgreement) {
+    const LimitCase cases[] = {
+        {"finite vacuum", "0.25", "GN 0 0 0 0 1 1e-12\n", "", 1e-5},
+        {"Sommerfeld vacuum", "0.25", "GN 2 0 0 0 1 1e-12\n", "", 1e-5},
+        {"finite conductor", "0.25", "GN 0 0 0 0 1 1e8\n", "GN 1\n", 1e-4},
+        {"Sommerfeld conductor", "0.25", "GN 2 0 0 0 1 1e4\n", "GN 1\n", 2e-3},
+        {"Sommerfeld one wavelength up", "1.0", "GN 2 0 0 0 15 0.005\n", "GN 0 0 0 0 15 0.005\n",
+         0.02},
+    };
+    for (const LimitCase& c : cases) {
+        const DeckResult run = RunDeckText(HorizontalDipole(c.height, c.ground));
+        const DeckResult reference = RunDeckText(HorizontalDipole(c.height, c.reference));
+        ASSERT_EQ(0, run.exitCode) << c.name << run.console;
+        const Cd z = Impedance(run.output);
+        EXPECT_LT(std::abs(z - Impedance(reference.output)), c.tolerance * std::abs(z)) << c.name;
+    }
+}
+
+// GN -1 takes the ground away again; GD adds a cliff whose block precedes the
+// pattern.
+TEST(GroundDeckTest, GroundCardsChangeTheEnvironment) {
+    const DeckResult removed = RunDeckText(HorizontalDipole("0.25", "GN 1\nGN -1\n"));
+    ASSERT_EQ(0, removed.exitCode) << removed.console;
+    EXPECT_TRUE(HasBlock(removed.output,
+                         {"                                 - - - ANTENNA ENVIRONMENT - - -", "",
+                          "                                           FREE SPACE"}));
+    EXPECT_EQ(std::string::npos, removed.output.find("GROUND PLANE SPECIFIED"));
+
+    const DeckResult cliff = RunDeckText(HorizontalDipole(
+        "0.25", "GN 0 0 0 0 15 0.005\nGD 0 0 0 0 4 0.01 10 5\n", "RP 0 4 1 1000 0 0 30 0\n"));
+    ASSERT_EQ(0, cliff.exitCode) << cliff.console;
+    const std::string indent(39, ' ');
+    EXPECT_TRUE(HasLinesInOrder(
+        cliff.output,
+        {"                              - - - FAR FIELD GROUND PARAMETERS - - -",
+         indent + "LINEAR CLIFF ", indent + "EDGE DISTANCE=    10.00 METERS ",
+         indent + "HEIGHT=    5.00 METERS ", indent + "SECOND MEDIUM - ",
+         indent + "RELATIVE DIELECTRIC CONST.=  4.000 ", indent + "CONDUCTIVITY=  1.000E-02 MHOS ",
+         "                                               - - - RADIATION PATTERNS - - -"}));
+}
+
+struct RefusedCard {
+    const char* cards;
+    const char* error;
+};
+
+TEST(GroundDeckTest, RefusedGroundCards) {
+    const RefusedCard cases[] = {
+        // A cliff alone would become the primary ground, without near field.
+        {"GD 0 0 0 0 4 0.01 10 5\n",
+         "ERROR Interface : A GD card needs a primary ground: no GN card defines one on card NO. "
+         "1 GD"},
+        {"GN 1\nGN -1\nGD 0 0 0 0 4 0.01 10 5\n",
+         "ERROR Interface : A GD card needs a primary ground: no GN card defines one on card NO. "
+         "3 GD"},
+        // Radial wires of radius 0, and no radial wires at all (-2).
+        {"GN 0 8 0 0 13 0.005 10 0\n",
+         "ERROR Interface : A radial wire ground screen needs at least one wire and a wire radius "
+         "greater than 0 on card NO. 1 GN"},
+        {"GN 0 -2 0 0 13 0.005 10 0.001\n",
+         "ERROR Interface : A radial wire ground screen needs at least one wire and a wire radius "
+         "greater than 0 on card NO. 1 GN"},
+        {"GN 0 0 0 0 13 -0.005\n", "ERROR Interface : Conductivity must be positive for hybrid"},
+        {"GN 4 0 0 0 13 0.005\n", "ERROR Interface : Invalid Primary Ground"},
+    };
+    for (const RefusedCard& c : cases) {
+        const DeckResult run = RunDeckText(HorizontalDipole("0.25", c.cards));
+        EXPECT_EQ(1, run.exitCode) << c.cards;
+        EXPECT_NE(std::string::npos, run.console.find(std::string(c.error) + "\n"))
+            << c.cards << run.console;
+    }
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace orvo

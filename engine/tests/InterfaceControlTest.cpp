@@ -1,0 +1,200 @@
+// The program-control cards of the model object: EX card groups, the load
+// values refused at the card, the kernel cards, and the frequency sweep
+// formed as the runs form it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CSCPropagatorETW.h"
+#include "CSCPropagatorTW.h"
+#include "DriverTestSupport.h"
+#include "Excitation.h"
+#include "FieldTestSupport.h"
+#include "Interface.h"
+#include "NECSeg.h"
+#include "NECSegST.h"
+#include "Propagator.h"
+#include "SegmentSource.h"
+
+namespace orvo {
+namespace {
+
+using test::FatalText;
+using test::OutputCapture;
+
+// One wire of four 1 m segments along x, tag 1.
+class ControlCardTest : public testing::Test {
+protected:
+    ControlCardTest() : model_(String(""), 1) {
+        model_.GenerateWire(1, 4, 0, 0, 0, 4, 0, 0, 0.001f, 1, 1, 0.001f, 0.001f);
+        model_.EndGeometry();
+    }
+
+    // Runs one control card's operation under its name, as the reader does.
+    template <typename Operation>
+    void Card(const char* name, Operation operation) {
+        model_.SetCard(++cardNumber_, String(name));
+        operation(model_);
+    }
+    void VoltageSource(int segment) {
+        Card("EX", [&](Interface& m) { m.AddVoltageSource(Complex(1, 0), 1, segment, 0, 0); });
+    }
+    void SlopeSource(int segment) {
+        Card("EX", [&](Interface& m) { m.AddCSDVS(Complex(1, 0), 1, segment, 0, 0); });
+    }
+
+    // The driven segments of the AFVS list, then of the CSDVS list, negated.
+    std::vector<int> Sources() const {
+        const Excitation& excitation = *model_.GetExcitation();
+        std::vector<int> segments;
+        for (int i = 1; i <= excitation.GetAFVSCount(); ++i) {
+            segments.push_back(excitation.GetAFVS(i)->GetSegmentNumber());
+        }
+        for (int i = 1; i <= excitation.GetCSDVSCount(); ++i) {
+            segments.push_back(-excitation.GetCSDVS(i)->GetSegmentNumber());
+        }
+        return segments;
+    }
+
+    OutputCapture output_;
+    Interface model_;
+    int cardNumber_ = 0;
+};
+
+TEST_F(ControlCardTest, ConsecutiveSourceCardsAddUp) {
+    VoltageSource(1);
+    SlopeSource(2);
+    VoltageSource(3);
+    EXPECT_EQ(Sources(), (std::vector<int>{1, 3, -2}));
+    EXPECT_EQ(model_.LastCardGroup(), Interface::kSourceGroup);
+    EXPECT_EQ(model_.RightHandSides(), 1);
+}
+
+TEST_F(ControlCardTest, ANewSourceGroupReplacesTheSources) {
+    struct Case {
+        const char* between;
+        void (*card)(Interface&);
+    };
+    const Case cases[] = {
+        {"FR", [](Interface& m) { m.SetFrequency(100, 0, 0, 1); }},
+        {"LD",
+         [](Interface& m) {
+             m.AddLoad(0, {50, 0, 0, 0, 0, 0, 0}, 1, 1, 1);
+         }},
+        {"PT", [](Interface& m) { m.SetPrintControl(1, -1, 0, 1, -1, 0); }},
+        {"NT",
+         [](Interface& m) {
+             m.AddNetwork(1, 1, 1, 4, Complex(), Complex(), Complex(), Complex());
+         }},
+    };
+    for (const Case& c : cases) {
+        VoltageSource(1);
+        SlopeSource(2);
+        Card(c.between, c.card);
+        VoltageSource(4);
+        // PT is not a card group: the sources of the group before it stay.
+        const std::vector<int> expected =
+            std::string(c.between) == "PT" ? std::vector<int>{1, 4, -2} : std::vector<int>{4};
+        EXPECT_EQ(Sources(), expected) << c.between;
+        Card("FR", [](Interface& m) { m.SetFrequency(100, 0, 0, 1); });
+    }
+}
+
+TEST_F(ControlCardTest, SourcesDriveTheSegmentTheCardNames) {
+    Card("EX", [](Interface& m) { m.AddVoltageSource(Complex(1, 0), 0, 3, 1, 50.0f); });
+    const AFVS& source = *model_.GetExcitation()->GetAFVS(1);
+    EXPECT_EQ(source.GetSegmentNumber(), 3);
+    EXPECT_EQ(source.GetTag(), 0);
+    EXPECT_EQ(FatalText([&] { VoltageSource(5); }),
+              "SegStructure : No Segment has a tag of 1 on card NO. 2 EX");
+}
+
+TEST_F(ControlCardTest, LoadValuesWithoutAnImpedanceAreRefusedAtTheCard) {
+    struct Case {
+        int type;
+        Interface::LoadValues values;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, {0, 0, 0, 0, 0, 0, 0}, "A parallel load needs a resistance, inductance or capacitance"},
+        {3,
+         {0, 0, 1e-21f, 0, 0, 0, 0},
+         "A parallel load needs a resistance, inductance or capacitance"},
+        {5, {0, 0, 0, 0, 0, 0, 0}, "The wire conductivity must be greater than 0"},
+        {5, {-1e6f, 0, 0, 0, 0, 0, 0}, "The wire conductivity must be greater than 0"},
+        {6, {0, 0, 0, 0, 0.01f, 3, 0}, "The coating radius must be greater than 0"},
+        {6,
+         {0, 0, 0, 0, 0, 0, 0.002f},
+         "A coating needs a relative permittivity or a conductivity"},
+    };
+    for (const Case& c : cases) {
+        model_.SetCard(7, String("LD"));
+        EXPECT_EQ(FatalText([&] { model_.AddLoad(c.type, c.values, 1, 1, 2); }),
+                  std::string("Interface : ") + c.message + " on card NO. 7 LD")
+            << "type " << c.type;
+        for (int i = 1; i <= 4; ++i) EXPECT_FALSE(model_.Structure()->GetSegment(i)->HasLoads());
+    }
+    EXPECT_EQ(FatalText([&] { model_.AddLoad(7, {}, 1, 1, 2); }), "Interface : INVALID LOAD");
+    // Any branch makes a parallel load: a capacitor alone, a resistor alone.
+    Card("LD", [](Interface& m) { m.AddLoad(1, {0, 1e-12f, 0, 0, 0, 0, 0}, 1, 1, 1); });
+    Card("LD", [](Interface& m) { m.AddLoad(3, {10, 0, 0, 0, 0, 0, 0}, 1, 2, 2); });
+    EXPECT_EQ(model_.Structure()->GetSegment(2)->LoadCount(), 1);
+}
+
+TEST_F(ControlCardTest, LoadsOfOneGroupSumOnTheirSegments) {
+    // At 299.7925 MHz the 1 m segments are one wavelength long.
+    Card("LD", [](Interface& m) { m.AddLoad(0, {50, 0, 0, 0, 0, 0, 0}, 1, 2, 2); });
+    Card("LD", [](Interface& m) { m.AddLoad(4, {10, 0, 0, -20, 0, 0, 0}, 1, 2, 3); });
+    const Complex z2 = model_.Structure()->GetSegment(2)->LoadImpedance();
+    const Complex z3 = model_.Structure()->GetSegment(3)->LoadImpedance();
+    EXPECT_FLOAT_EQ(z2.re, 60.0f);
+    EXPECT_FLOAT_EQ(z2.im, -20.0f);
+    EXPECT_FLOAT_EQ(z3.re, 10.0f);
+    EXPECT_FLOAT_EQ(z3.im, -20.0f);
+    Card("LD", [](Interface& m) { m.AddLoad(-1, {}, 0, 0, 0); });
+    EXPECT_EQ(model_.Structure()->GetSegment(2)->LoadImpedance(), Complex());
+}
+
+TEST_F(ControlCardTest, KernelCardsMakeAndTuneTheKernel) {
+    // KH before any EK is kept for the kernel made later.
+    Card("KH", [](Interface& m) { m.SetApproximationDistance(0.25f); });
+    EXPECT_EQ(model_.GetKernel(), nullptr);
+    Card("EK", [](Interface& m) { m.SelectKernel(-1); });
+    Propagator* thinWire = model_.GetKernel();
+    ASSERT_NE(dynamic_cast<CSCPropagatorTW*>(thinWire), nullptr);
+    EXPECT_EQ(dynamic_cast<CSCPropagatorETW*>(thinWire), nullptr);
+    EXPECT_EQ(thinWire->GetApproximationDistance(), 0.25f);
+    EXPECT_EQ(model_.Structure()->GetPropagator(), thinWire);
+    EXPECT_NE(model_.Structure()->GetSegment(4)->GetCurrent(), nullptr);
+
+    Card("EK", [](Interface& m) { m.SelectKernel(0); });
+    Propagator* extended = model_.GetKernel();
+    ASSERT_NE(dynamic_cast<CSCPropagatorETW*>(extended), nullptr);
+    EXPECT_EQ(model_.Structure()->GetPropagator(), extended);
+    EXPECT_EQ(extended->GetApproximationDistance(), 0.25f);
+    Card("KH", [](Interface& m) { m.SetApproximationDistance(2.0f); });
+    EXPECT_EQ(extended->GetApproximationDistance(), 2.0f);
+    EXPECT_EQ(model_.LastCardGroup(), Interface::kFrequencyGroup);
+
+    EXPECT_EQ(FatalText([&] { Card("EK", [](Interface& m) { m.SelectKernel(1); }); }),
+              "Interface : INVALID PROPAGATOR");
+    EXPECT_EQ(model_.GetKernel(), extended);
+}
+
+TEST_F(ControlCardTest, SweepIsCheckedAsTheRunsStepIt) {
+    // 1.9000002 - 19 x 0.1 is above 0, but 19 steps of -0.1 in single
+    // precision end at -7.5e-8 MHz.
+    EXPECT_EQ(FatalText([&] {
+                  Card("FR", [](Interface& m) { m.SetFrequency(1.9000002f, -0.1f, 0, 20); });
+              }),
+              "Interface : Every frequency must be greater than 0 MHz on card NO. 1 FR");
+    // 0.3 - 3 x 0.1 is 0, but the steps end at 1.5e-8 MHz: every frequency
+    // the runs reach is positive.
+    Card("FR", [](Interface& m) { m.SetFrequency(0.3f, -0.1f, 0, 4); });
+    EXPECT_EQ(model_.FrequencyCount(), 4);
+}
+
+}  // namespace
+}  // namespace orvo

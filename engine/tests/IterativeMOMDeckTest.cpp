@@ -1,0 +1,240 @@
+// The iterative MoM technique run by the engine on decks with a -c
+// configuration file: its input impedances and currents against the dense
+// technique's on the same deck, its print-out blocks (search log, SIMULATION
+// CONTROL SETTINGS, the nested preconditioner, MATRIX TIMING RESULTS) and the
+// runs it refuses.
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PrintoutSupport.h"
+
+namespace orvo {
+namespace {
+
+using test::BlockRows;
+using test::Count;
+using test::EngineRun;
+using test::FixturePath;
+using test::HasBlock;
+using test::HasLinesInOrder;
+using test::InputParameters;
+using test::InputRow;
+using test::Near;
+using test::ReadFile;
+using test::RunEngine;
+using test::ScratchDirectory;
+using test::SolvedDeck;
+using test::SplitLines;
+
+std::string Fixture(const std::string& name) { return FixturePath("iterative/" + name); }
+
+// Runs the deck with the configuration file (none: the dense technique).
+SolvedDeck RunDeck(const std::string& deck, const std::string& config = "") {
+    ScratchDirectory directory;
+    const std::string configSwitch = config.empty() ? "" : "'-c" + Fixture(config) + "' ";
+    const EngineRun run =
+        RunEngine(directory.Path(), configSwitch + "'" + Fixture(deck) + "' out.txt");
+    return {run.exitCode, run.console, ReadFile(directory.Path() / "out.txt")};
+}
+
+struct DeckCase {
+    const char* name;
+    const char* deck;
+    const char* config;
+};
+
+class IterativeDeck : public testing::TestWithParam<DeckCase> {};
+
+// The solvers stop at a relative current change of 1e-5; the print-out
+// rounds to 4 or 5 digits, which the tolerances below allow for.
+TEST_P(IterativeDeck, PrintsTheDenseSolution) {
+    const SolvedDeck dense = RunDeck(GetParam().deck);
+    const SolvedDeck iterative = RunDeck(GetParam().deck, GetParam().config);
+    ASSERT_EQ(dense.exitCode, 0) << dense.console;
+    ASSERT_EQ(iterative.exitCode, 0) << iterative.console;
+    const std::vector<InputRow> denseInputs = InputParameters(dense.output);
+    const std::vector<InputRow> iterativeInputs = InputParameters(iterative.output);
+    ASSERT_FALSE(denseInputs.empty());
+    ASSERT_EQ(iterativeInputs.size(), denseInputs.size());
+    for (std::size_t k = 0; k < denseInputs.size(); ++k) {
+        const double magnitude =
+            std::abs(std::complex<double>(denseInputs[k].resistance, denseInputs[k].reactance));
+        EXPECT_TRUE(
+            Near(iterativeInputs[k].resistance, denseInputs[k].resistance, 1e-3 * magnitude));
+        EXPECT_TRUE(Near(iterativeInputs[k].reactance, denseInputs[k].reactance, 1e-3 * magnitude));
+    }
+    const auto denseCurrents = BlockRows(dense.output, "CURRENTS AND LOCATION");
+    const auto iterativeCurrents = BlockRows(iterative.output, "CURRENTS AND LOCATION");
+    ASSERT_EQ(iterativeCurrents.size(), denseCurrents.size());
+    double peak = 0.0;
+    for (const auto& row : denseCurrents) peak = std::max(peak, row[8]);
+    for (std::size_t s = 0; s < denseCurrents.size(); ++s) {
+        EXPECT_TRUE(Near(iterativeCurrents[s][6], denseCurrents[s][6], 1e-3 * peak)) << s + 1;
+        EXPECT_TRUE(Near(iterativeCurrents[s][7], denseCurrents[s][7], 1e-3 * peak)) << s + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decks, IterativeDeck,
+    testing::Values(DeckCase{"DipoleBiCGS", "dipole.nec", "bicgs.cfg"},
+                    DeckCase{"YagiSIM", "yagi.nec", "sim.cfg"},
+                    // Both dipoles' pairs have the same density at every
+                    // distance of the search: it has no gradient to follow.
+                    DeckCase{"DistantDipolesBiCGS", "two_dipoles.nec", "bicgs.cfg"},
+                    // A direct full solver needs the full matrix factored.
+                    DeckCase{"DipoleLU", "dipole.nec", "lu.cfg"},
+                    DeckCase{"SymmetricDipolesLU", "parallel_dipoles.nec", "lu.cfg"},
+                    DeckCase{"DipoleNested", "dipole.nec", "nested.cfg"},
+                    DeckCase{"YagiByMagnitude", "yagi.nec", "magnitude.cfg"}),
+    [](const testing::TestParamInfo<DeckCase>& info) { return std::string(info.param.name); });
+
+// The first line of text that starts with prefix, from line first on; the
+// number of lines when there is none.
+std::size_t FindLine(const std::vector<std::string>& lines, const std::string& prefix,
+                     std::size_t first = 0) {
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        if (lines[i].compare(0, prefix.size(), prefix) == 0) return i;
+    }
+    return lines.size();
+}
+
+// The density of the dipole deck's 21 segments when pairs up to k segment
+// lengths apart interact: 21 self pairs and 2 (21 - m) pairs m apart.
+std::string DipoleDensity(int k) {
+    int pairs = 21;
+    for (int m = 1; m <= k; ++m) pairs += 2 * (21 - m);
+    char text[32];
+    std::snprintf(text, sizeof text, "%f", static_cast<float>(100.0 * pairs / (21 * 21)));
+    return text;
+}
+
+class DipoleRun : public testing::Test {
+protected:
+    static void SetUpTestSuite() { run_ = new SolvedDeck(RunDeck("dipole.nec", "bicgs.cfg")); }
+    static void TearDownTestSuite() { delete run_; }
+
+    static SolvedDeck* run_;
+};
+
+SolvedDeck* DipoleRun::run_ = nullptr;
+
+TEST_F(DipoleRun, LogsTheDensitySearchOfEachFrequency) {
+    ASSERT_EQ(run_->exitCode, 0) << run_->console;
+    // Half the average distance takes 2 neighbours on each side, the average
+    // 5; one secant pass lands at 8, within the 60 - 80 percent window.
+    EXPECT_EQ(Count(run_->output, "At start : (dist1, density1) = "), 2);
+    EXPECT_NE(run_->output.find(", " + DipoleDensity(2) + " \nAt start : (dist2, density2) = "),
+              std::string::npos);
+    EXPECT_NE(run_->output.find(", " + DipoleDensity(5) + " \ncounter = 1 : gradient = "),
+              std::string::npos);
+    EXPECT_EQ(Count(run_->output, "Took 1 tries to find interaction distance \n"), 2);
+    EXPECT_EQ(Count(run_->output, "(density = " + DipoleDensity(8) + ") \n"), 2);
+}
+
+TEST_F(DipoleRun, PrintsTheSettingsOnceAndTheSystemsAtEveryFill) {
+    EXPECT_EQ(
+        Count(run_->output, "\t*************** SIMULATION CONTROL SETTINGS ***************\n"), 1);
+    EXPECT_TRUE(
+        HasBlock(run_->output, {"\tMETHOD", "\t\tSolution Method                \tIterativeMom"}));
+    EXPECT_EQ(
+        Count(run_->output, "\t********************     FullMatrix     **********************"), 2);
+    EXPECT_NE(
+        run_->output.find("\t********************     sparseMatrix     **********************"),
+        std::string::npos);
+    EXPECT_EQ(run_->output.find("Nested Preconditioner"), std::string::npos);
+}
+
+TEST_F(DipoleRun, PrintsTheTimingBlockAfterEverySolveBeforeTheResults) {
+    const std::vector<std::string> lines = SplitLines(run_->output);
+    const std::string title = "\t----------------------- MATRIX TIMING RESULTS ------------------";
+    // The sparse LU's factoring line shows only when its watch read more
+    // than 0 seconds.
+    const std::string factoring = "\t\tTotal factoring time for sparseMatrix = ";
+    const std::vector<std::string> block = {
+        "",
+        "\t\tTime spent filling matrix = ",
+        "\t\tTotal solution time for FullMatrix = ",
+        "\t\tTotal solution time for sparseMatrix = ",
+        "\t\tTotal matrix equation solution time = ",
+        "",
+        "\t----------------------------------------------------------------"};
+    std::size_t from = 0;
+    for (int frequency = 1; frequency <= 2; ++frequency) {
+        const std::size_t at = FindLine(lines, title, from);
+        ASSERT_LT(at + block.size() + 2, lines.size()) << "timing block " << frequency;
+        EXPECT_EQ(lines[at - 1], "");
+        std::size_t line = at + 1;
+        for (const std::string& start : block) {
+            if (lines[line].compare(0, factoring.size(), factoring) == 0) ++line;
+            EXPECT_EQ(lines[line].compare(0, start.size(), start), 0) << lines[line];
+            ++line;
+        }
+        EXPECT_NE(lines[at + 2].find(" seconds"), std::string::npos);
+        // The FREQUENCY block of the same frequency follows the timing.
+        const std::size_t results =
+            FindLine(lines, "                                - - - - - - FREQUENCY", at);
+        EXPECT_LT(results, FindLine(lines, title, at + 1));
+        from = at + 1;
+    }
+    EXPECT_EQ(FindLine(lines, title, from), lines.size());
+}
+
+TEST(NestedPreconditionerRun, PrintsItsSettingsUnderItsOwnTitle) {
+    const SolvedDeck run = RunDeck("dipole.nec", "nested.cfg");
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    EXPECT_TRUE(HasBlock(run.output, {"\tSPARSE PRECONDITIONING MATRIX SETTINGS",
+                                      "\t\tFilling by interaction distance",
+                                      "\t\tInteration distance            \t0.100000"}));
+    EXPECT_TRUE(
+        HasBlock(run.output,
+                 {"", "\t----------------------- Nested Preconditioner ------------------", "", "",
+                  "\t********************     sparsePreconMatrix     **********************"}));
+    EXPECT_TRUE(HasLinesInOrder(
+        run.output, {"\t********************     FullMatrix     **********************",
+                     "\t********************     sparseMatrix     **********************",
+                     "\t----------------------- Nested Preconditioner ------------------"}));
+}
+
+TEST(DistantDipolesRun, EndsTheSearchWithoutAGradient) {
+    const SolvedDeck run = RunDeck("two_dipoles.nec", "bicgs.cfg");
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    EXPECT_NE(run.output.find("Took 0 tries to find interaction distance \n"), std::string::npos);
+    EXPECT_NE(run.output.find("(density = 50.000000) \n"), std::string::npos);
+    EXPECT_EQ(run.output.find("counter = "), std::string::npos);
+    EXPECT_EQ(run.output.find("nan"), std::string::npos);
+    EXPECT_EQ(run.output.find("inf"), std::string::npos);
+}
+
+struct RefusedRun {
+    const char* name;
+    const char* config;
+    const char* console;
+    const char* output;
+};
+
+class RefusedSymmetricRun : public testing::TestWithParam<RefusedRun> {};
+
+TEST_P(RefusedSymmetricRun, EndsWithExitCode1AndItsMessage) {
+    const SolvedDeck run = RunDeck("parallel_dipoles.nec", GetParam().config);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.console.find(GetParam().console), std::string::npos) << run.console;
+    EXPECT_NE(run.output.find(GetParam().output), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IterativeMOM, RefusedSymmetricRun,
+    testing::Values(RefusedRun{"Nested", "nested_lu.cfg",
+                               "\nIterative MOM with nested preconditioning not implemented\n",
+                               "SEGMENTATION DATA"},
+                    RefusedRun{
+                        "ByMagnitude", "magnitude_lu.cfg", "Starting to fill interaction matrix",
+                        "\nFilling sparse using matrix element magnitude not implemented for "
+                        "symmetry \n"}),
+    [](const testing::TestParamInfo<RefusedRun>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,171 @@
+// The wire segment as a radiator: frequency scaling, the kernel with its
+// current, the spherical-wave description of its fields (finite at its own
+// centre), and mirroring in a surface.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "CSCPropagatorTW.h"
+#include "Constants.h"
+#include "Current.h"
+#include "ElecField.h"
+#include "FieldStore.h"
+#include "NECSeg.h"
+#include "StructureFixtures.h"
+#include "Surface.h"
+
+namespace orvo {
+namespace {
+
+using test::ExpectNear;
+using test::FatalMessage;
+
+// A segment from (0, 0, 0) to (0, 0.3, 0.4) metres of radius 0.002, in
+// wavelengths at 299.7925 MHz, with the thin-wire kernel.
+class RadiatorTest : public testing::Test {
+protected:
+    RadiatorTest() : segment(&store, Vector3(0, 0, 0), Vector3(0, 0.3f, 0.4f), 0.002f, 1) {
+        InitConstants();
+        segment.SetNumber(1);
+        segment.ToWavelengths();
+        segment.SetPropagator(&kernel);
+    }
+
+    FieldStoreCSC store;
+    CSCPropagatorTW kernel{&store};
+    NECSeg segment;
+};
+
+TEST_F(RadiatorTest, FrequencyRescalesCentreLengthAndRadius) {
+    struct Step {
+        float frequency;
+        float scale;  // wavelengths per metre
+    };
+    const Step steps[] = {{599.585f, 2.0f}, {149.89625f, 0.5f}, {299.7925f, 1.0f}};
+    for (const Step& step : steps) {
+        segment.SetFrequency(step.frequency);
+        EXPECT_FLOAT_EQ(segment.GetFrequency(), step.frequency);
+        ExpectNear(Vector3(0.0f, 0.15f, 0.2f) * step.scale, segment.Location(), 1e-6f);
+        EXPECT_NEAR(segment.Length(), 0.5f * step.scale, 1e-6f);
+        EXPECT_NEAR(segment.GetRadius(), 0.002f * step.scale, 1e-9f);
+        // The ends stay in metres.
+        ExpectNear(Vector3(0.0f, 0.3f, 0.4f), segment.GetEnd2(), 0.0f);
+    }
+}
+
+TEST_F(RadiatorTest, AKernelBringsAFreshCurrentOfUnitParts) {
+    auto& current = static_cast<CurrentCSC&>(*segment.GetCurrent());
+    current = CurrentCSC(Complex(2, 1), Complex(0, 3), Complex(4, 0));
+    segment.SetPropagator(&kernel);
+    EXPECT_EQ(segment.GetPropagator(), &kernel);
+    const auto& fresh = static_cast<const CurrentCSC&>(*segment.GetCurrent());
+    for (const Complex& part : {fresh.A(), fresh.B(), fresh.C()}) {
+        EXPECT_EQ(part.re, 1.0f);
+        EXPECT_EQ(part.im, 0.0f);
+    }
+}
+
+TEST_F(RadiatorTest, OnlySegmentsWithoutACurrentAreCopied) {
+    EXPECT_EQ(FatalMessage([&] { NECSeg copy(segment); }),
+              "NECSeg : Copy constructor called for copy with current");
+    NECSeg bare(&store, Vector3(0, 0, 0), Vector3(1, 0, 0), 0.01f, 2);
+    NECSeg copy(bare);
+    EXPECT_EQ(copy.GetCurrent(), nullptr);
+    EXPECT_EQ(copy.GetPropagator(), nullptr);
+}
+
+// Every field is marked as a spherical wave from the centre: kind 2, both
+// radii of curvature the distance, two unit axes across the direction of
+// propagation. At the centre itself (the self term of the matrix fill) there
+// is no direction: the description stays finite instead of dividing by 0.
+TEST_F(RadiatorTest, FieldsAreDescribedAsSphericalWavesFromTheCentre) {
+    struct Case {
+        const char* name;
+        Vector3 point;
+        float radius;
+    };
+    const Vector3 centre = segment.Location();
+    const Case cases[] = {
+        {"off the wire", {0.3f, 0.1f, -0.2f}, 0.0f},
+        {"straight above the centre", centre + Vector3(0.0f, 0.0f, 0.3f), 0.0f},
+        {"along y from the centre", centre + Vector3(0.0f, 0.25f, 0.0f), 0.0f},
+        {"the centre itself", centre, 0.002f},
+    };
+    for (const Case& c : cases) {
+        ElecField* field = segment.ThinWireField(c.point, c.radius);
+        const float distance = (centre - c.point).Length();
+        EXPECT_EQ(field->GetSourceKind(), 2) << c.name;
+        EXPECT_FLOAT_EQ(field->GetRadius1(), distance) << c.name;
+        EXPECT_FLOAT_EQ(field->GetRadius2(), distance) << c.name;
+        ExpectNear(c.point, field->GetPoint(), 0.0f);
+        const Vector3 w = field->GetSourceAxis();
+        const Vector3 v = field->GetSourcePoint();
+        for (float value : {w.x, w.y, w.z, v.x, v.y, v.z})
+            EXPECT_TRUE(std::isfinite(value)) << c.name;
+        if (distance > 0.0f) {
+            const Vector3 u = (centre - c.point) / distance;
+            EXPECT_NEAR(w.Length(), 1.0f, 1e-6f) << c.name;
+            EXPECT_NEAR(v.Length(), 1.0f, 1e-6f) << c.name;
+            EXPECT_NEAR(w.Dot(v), 0.0f, 1e-6f) << c.name;
+            EXPECT_NEAR(u.Dot(v), 0.0f, 1e-6f) << c.name;
+            EXPECT_NEAR(u.Dot(w), 0.0f, 1e-6f) << c.name;
+        }
+        const ComplexVector total = field->TotalVector();
+        for (const Complex& component : {total.x, total.y, total.z}) {
+            EXPECT_TRUE(std::isfinite(component.re) && std::isfinite(component.im)) << c.name;
+        }
+        field->Release();
+    }
+}
+
+// The plane z = height.
+class HorizontalPlane : public Surface {
+public:
+    explicit HorizontalPlane(float height) : height_(height) {}
+    void Transform(const RotationMatrix&, const Vector3&) override {}
+    Vector3 MirrorPoint(const Vector3& p) const override {
+        return Vector3(p.x, p.y, 2.0f * height_ - p.z);
+    }
+    Vector3 MirrorDirection(const Vector3& d) const override { return Vector3(d.x, d.y, -d.z); }
+
+private:
+    float height_;
+};
+
+// Mirrored in a plane, the segment radiates as its image would: its field at
+// a point equals the field of a segment built at the mirrored place. A second
+// call restores it.
+TEST_F(RadiatorTest, ReflectedSegmentRadiatesAsItsImage) {
+    const HorizontalPlane plane(-0.1f);
+    NECSeg image(&store, Vector3(0, 0, -0.2f), Vector3(0, 0.3f, -0.6f), 0.002f, 2);
+    image.SetNumber(2);
+    image.ToWavelengths();
+    image.SetPropagator(&kernel);
+
+    const Vector3 point(0.2f, 0.1f, -0.3f);
+    segment.ReflectIn(plane);
+    ExpectNear(image.Location(), segment.Location(), 1e-6f);
+    ExpectNear(image.UnitVector(), segment.UnitVector(), 1e-6f);
+    ElecField* mirrored = segment.ThinWireField(point, 0.0f);
+    ElecField* expected = image.ThinWireField(point, 0.0f);
+    for (int part = 1; part <= 3; ++part) {
+        const ComplexVector& a = mirrored->PartVector(part);
+        const ComplexVector& b = expected->PartVector(part);
+        for (const auto& [x, y] :
+             {std::make_pair(a.x, b.x), std::make_pair(a.y, b.y), std::make_pair(a.z, b.z)}) {
+            EXPECT_NEAR(x.re, y.re, 1e-5f * (1.0f + Abs(y))) << "part " << part;
+            EXPECT_NEAR(x.im, y.im, 1e-5f * (1.0f + Abs(y))) << "part " << part;
+        }
+    }
+    mirrored->Release();
+    expected->Release();
+
+    segment.ReflectIn(plane);
+    ExpectNear(Vector3(0.0f, 0.15f, 0.2f), segment.Location(), 1e-6f);
+    ExpectNear(Vector3(0.0f, 0.6f, 0.8f), segment.UnitVector(), 1e-6f);
+}
+
+}  // namespace
+}  // namespace orvo
