@@ -6,16 +6,17 @@
 // - the engine orvo on the deck with one radiation-pattern cut: the whole run
 //   (fill, factor, solve, pattern, print-out), its peak memory and the input
 //   impedance it prints.
-// The best of three repetitions counts. A closing table lists the figures
-// and checks them: the factorisation within 10 % of the bare cgetrf rate;
+// The best of three repetitions counts, and of three factorisations through
+// the system and three bare ones per repetition, taken in turn. A closing
+// table lists the figures and checks them: the factorisation within 10 % of the bare cgetrf rate;
 // on the largest grid the fill no slower than the factorisation, the whole
 // run within 1.5 times fill plus factor and the peak memory within 1.3 times
 // the matrix (8 N^2 bytes) plus 100 MB; on every grid the input impedance as
 // printed before the fill ran in parallel (5 significant digits). The exit
 // code is 1 when a check fails.
 //
-// Threads: the fill follows OMP_NUM_THREADS, the BLAS its own default (all
-// cores).
+// Threads: the fill follows OMP_NUM_THREADS, the BLAS OPENBLAS_NUM_THREADS
+// (else OMP_NUM_THREADS too); unset, both use every core.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -56,6 +57,8 @@ namespace {
 
 constexpr float kFrequency = 299.7925f;  // MHz: one metre per wavelength
 constexpr int kRepetitions = 3;
+// Factorisations per repetition, through the system and bare, alternately.
+constexpr int kFactorRuns = 3;
 // Terms a segment's basis functions may need before the table grows.
 constexpr int kTermCapacity = 16;
 
@@ -132,15 +135,26 @@ public:
     void Factor() { LinearSystem().Factor(); }
     // The matrix, column after column.
     std::vector<Complex> Copy() {
+        std::vector<Complex> a(static_cast<std::size_t>(Unknowns()) * Unknowns());
+        ForEachElement([&](Complex& element, std::size_t k) { a[k] = element; });
+        return a;
+    }
+    // Puts a copy back (after a factorisation).
+    void Restore(const std::vector<Complex>& a) {
+        ForEachElement([&](Complex& element, std::size_t k) { element = a[k]; });
+    }
+
+private:
+    // Calls visit with every element and its position in a column-major copy.
+    template <typename Visit>
+    void ForEachElement(Visit visit) {
         const int n = Unknowns();
-        std::vector<Complex> a(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
         for (int j = 1; j <= n; ++j) {
             for (int i = 1; i <= n; ++i) {
-                a[static_cast<std::size_t>(j - 1) * n + static_cast<std::size_t>(i - 1)] =
-                    LinearSystem().Element(i, j);
+                visit(LinearSystem().Element(i, j),
+                      static_cast<std::size_t>(j - 1) * n + static_cast<std::size_t>(i - 1));
             }
         }
-        return a;
     }
 };
 
@@ -294,13 +308,18 @@ void GridSolution(benchmark::State& state) {
             technique.Fill();
         });
         const std::vector<Complex> matrix = technique.Copy();
-        const double factor = Timed([&] { technique.Factor(); });
+        double factor = 1e30;
+        double bareRate = 0.0;
+        for (int run = 1; run <= kFactorRuns; ++run) {
+            if (run > 1) technique.Restore(matrix);
+            factor = std::min(factor, Timed([&] { technique.Factor(); }));
+            bareRate = std::max(bareRate, BareCgetrfRate(matrix, n));
+        }
         technique.SetupExcitation();
         const double solve = Timed([&] {
             QuietConsole quiet;
             technique.Solve(1);
         });
-        const double bareRate = BareCgetrfRate(matrix, n);
         LetThreadsSettle();
         const EngineRun run = RunEngine(runDeck, printOut);
         state.SetIterationTime(run.seconds);
@@ -336,7 +355,8 @@ void RegisterBenchmarks() {
 
 // Prints the table and the checks; false when one fails.
 bool PrintTable() {
-    std::printf("\nBest of %d repetitions; fill on %s threads, %u cores:\n", kRepetitions,
+    std::printf("\nBest of %d repetitions (factorisations: of %d); fill on %s threads, %u cores:\n",
+                kRepetitions, kRepetitions * kFactorRuns,
                 std::getenv("OMP_NUM_THREADS") ? std::getenv("OMP_NUM_THREADS") : "all",
                 std::thread::hardware_concurrency());
     std::printf("%6s %8s %8s %8s %8s %8s %8s %8s %9s  %s\n", "N", "fill s", "factor s", "GFLOP/s",

@@ -273,16 +273,9 @@ bool BlasBiCGSSolver::Prepare(Matrix& matrix) {
     return false;
 }
 
-// The storage keeps its block column after column, so A x is cgemv
-// without transposition.
 void BlasBiCGSSolver::Gemv(Matrix& matrix, const Complex& alpha, const ArrayComplex& x,
                            const Complex& beta, ArrayComplex& y) {
-    auto& blas = static_cast<BlasFullMatrix&>(matrix);
-    const FortranInt order = blas.LeadingDimension();
-    if (order == 0) return;
-    const FortranInt increment = 1;
-    cgemv_("N", &order, &order, &alpha, blas.Block(), &order, x.Data(), &increment, &beta, y.Data(),
-           &increment, 1);
+    static_cast<BlasFullMatrix&>(matrix).Gemv(alpha, x, beta, y);
 }
 
 void BlasBiCGSSolver::MultiplyInto(Matrix& matrix, const ArrayComplex& x, ArrayComplex& y) {

@@ -67,21 +67,26 @@ ArrayComplex BlasFullMatrix::Multiply(const ArrayComplex& x) {
 }
 
 void BlasFullMatrix::MultiplyInto(const ArrayComplex& x, ArrayComplex& result) {
+    Gemv(Complex(1.0f, 0.0f), x, Complex(), result);
+}
+
+void BlasFullMatrix::Gemv(const Complex& alpha, const ArrayComplex& x, const Complex& beta,
+                          ArrayComplex& y) {
     const std::size_t n = static_cast<std::size_t>(blockDimension_);
-    if (x.Size() < n || result.Size() < n) {
+    if (x.Size() < n || y.Size() < n) {
         ReportError("BlasFullMatrix",
                     "Multiply: vectors of %zu and %zu elements for a %i by %i "
                     "matrix",
-                    x.Size(), result.Size(), blockDimension_, blockDimension_);
+                    x.Size(), y.Size(), blockDimension_, blockDimension_);
         return;
     }
     if (n == 0) return;
+    paddedX_.resize(n + 1);
+    std::copy(x.Data(), x.Data() + n, paddedX_.begin());
     const FortranInt order = blockDimension_;
     const FortranInt increment = 1;
-    const Complex one(1.0f, 0.0f);
-    const Complex zero;
-    cgemv_("N", &order, &order, &one, block_.get(), &order, x.Data(), &increment, &zero,
-           result.Data(), &increment, 1);
+    cgemv_("N", &order, &order, &alpha, block_.get(), &order, paddedX_.data(), &increment, &beta,
+           y.Data(), &increment, 1);
 }
 
 int BlasFullMatrix::Factor() {
@@ -130,18 +135,8 @@ void BlasFullMatrix::Write(const char*) {
 }
 
 void BlasFullMatrix::Print(std::FILE* stream) {
-    const int n = blockDimension_;
-    std::fprintf(stream, "Full Matrix dimension = %i \n", n);
-    std::fprintf(stream, "row   col         value \n");
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            const Complex value = At(i, j);
-            std::fprintf(stream, "matrix[%i][%i] = (%e %e) \n", i, j, value.re, value.im);
-        }
-        std::fprintf(stream, "\n");
-    }
-    std::fprintf(stream, "\n");
-    for (int i = 1; i <= n; ++i) std::fprintf(stream, "piv[%i] = %i \n", i, pivots_[i]);
+    PrintDense(stream, blockDimension_, "matrix[%i][%i] = (%e %e) \n",
+               [this](int i, int j) { return At(i, j); }, pivots_);
 }
 
 void BlasFullMatrix::WriteMatlab(std::FILE* stream) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ArrayInt.h"
 #include "Matrix.h"
@@ -51,6 +52,10 @@ public:
     const Complex* Block() const { return block_.get(); }
     int LeadingDimension() const { return blockDimension_; }
 
+    // y = alpha A x + beta y through BLAS cgemv. x and y hold at least n
+    // elements.
+    void Gemv(const Complex& alpha, const ArrayComplex& x, const Complex& beta, ArrayComplex& y);
+
 private:
     // Element (i, j) without the index check.
     Complex& At(int i, int j) {
@@ -62,6 +67,9 @@ private:
     int blockDimension_;
     std::unique_ptr<Complex[]> block_;
     ArrayInt pivots_;
+    // A copy of the multiplied vector with one element of slack: the BLAS
+    // in use reads one element past x for some n.
+    std::vector<Complex> paddedX_;
 };
 
 }  // namespace orvo

@@ -172,18 +172,8 @@ void FullMatrix::BinaryRead(std::FILE* stream) { elements_.BinaryRead(stream); }
 void FullMatrix::Write(const char*) { std::printf("FullMatrix : Method Not implemented \n"); }
 
 void FullMatrix::Print(std::FILE* stream) {
-    const int n = dimension_;
-    std::fprintf(stream, "Full Matrix dimension = %i \n", n);
-    std::fprintf(stream, "row   col         value \n");
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            const Complex value = Element(i, j);
-            std::fprintf(stream, "matrix[%i][%i] = (%f %f) \n", i, j, value.re, value.im);
-        }
-        std::fprintf(stream, "\n");
-    }
-    std::fprintf(stream, "\n");
-    for (int i = 1; i <= n; ++i) std::fprintf(stream, "piv[%i] = %i \n", i, pivots_[i]);
+    PrintDense(stream, dimension_, "matrix[%i][%i] = (%f %f) \n",
+               [this](int i, int j) { return Element(i, j); }, pivots_);
 }
 
 void FullMatrix::WriteMatlab(std::FILE* stream) {

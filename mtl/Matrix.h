@@ -83,6 +83,12 @@ protected:
     template <typename ElementAt>
     static void WriteMatlabFile(std::FILE* stream, const char* name, int n, ElementAt elementAt);
 
+    // Prints every element of a dense n x n matrix, row after row, with
+    // elementFormat (row, column, real part, imaginary part), then the pivots.
+    template <typename ElementAt>
+    static void PrintDense(std::FILE* stream, int n, const char* elementFormat,
+                           ElementAt elementAt, const ArrayInt& pivots);
+
     int dimension_;
 
 private:
@@ -108,6 +114,22 @@ void Matrix::WriteMatlabFile(std::FILE* stream, const char* name, int n, Element
             std::fwrite(column.data(), sizeof(float), count, stream);
         }
     }
+}
+
+template <typename ElementAt>
+void Matrix::PrintDense(std::FILE* stream, int n, const char* elementFormat, ElementAt elementAt,
+                        const ArrayInt& pivots) {
+    std::fprintf(stream, "Full Matrix dimension = %i \n", n);
+    std::fprintf(stream, "row   col         value \n");
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            const Complex value = elementAt(i, j);
+            std::fprintf(stream, elementFormat, i, j, value.re, value.im);
+        }
+        std::fprintf(stream, "\n");
+    }
+    std::fprintf(stream, "\n");
+    for (int i = 1; i <= n; ++i) std::fprintf(stream, "piv[%i] = %i \n", i, pivots[i]);
 }
 
 }  // namespace orvo

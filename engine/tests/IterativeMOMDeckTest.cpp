@@ -7,6 +7,7 @@
 
 #include <complex>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,15 +113,16 @@ std::string DipoleDensity(int k) {
     return text;
 }
 
+// The dipole deck at two frequencies, run once for the tests below.
 class DipoleRun : public testing::Test {
 protected:
-    static void SetUpTestSuite() { run_ = new SolvedDeck(RunDeck("dipole.nec", "bicgs.cfg")); }
-    static void TearDownTestSuite() { delete run_; }
+    static void SetUpTestSuite() {
+        run_ = std::make_unique<SolvedDeck>(RunDeck("dipole.nec", "bicgs.cfg"));
+    }
+    static void TearDownTestSuite() { run_.reset(); }
 
-    static SolvedDeck* run_;
+    static inline std::unique_ptr<SolvedDeck> run_;
 };
-
-SolvedDeck* DipoleRun::run_ = nullptr;
 
 TEST_F(DipoleRun, LogsTheDensitySearchOfEachFrequency) {
     ASSERT_EQ(run_->exitCode, 0) << run_->console;

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BoundaryCondition.h"
@@ -256,33 +258,38 @@ TEST_F(DensitySearch, SecantPassesReachTheWindow) {
     EXPECT_NE(text.find("Took "), std::string::npos);
 }
 
-TEST(DensitySearchOfDistantDipoles, KeepsACandidateWhenBothDensitiesAreEqual) {
-    // Every distance between the dipoles' lengths and their spacing marks
-    // the same pairs, 50 percent: both start candidates have that density,
-    // and the search has no gradient to follow.
-    OutputCapture output;
-    WireModel wires(kDistantDipoles, 6);
-    auto technique =
-        wires.Make<IterativeMOM>(IterativeConfig("BiCGS", "MinDensity 5\nMaxDensity 10\n"));
-    technique->SetFrequency(kFrequency);
-    const float distance = technique->FindInteractionDist(5, 10);
+// Every distance between the dipoles' lengths and their spacing marks the
+// same pairs, 50 percent: with a window of 5 - 10 percent both start
+// candidates of the search have that density, and it has no gradient to
+// follow.
+class DistantDipoles : public testing::Test {
+protected:
+    DistantDipoles()
+        : wires_(kDistantDipoles, 6),
+          technique_(wires_.Make<IterativeMOM>(
+              IterativeConfig("BiCGS", "MinDensity 5\nMaxDensity 10\n"))) {}
+
+    OutputCapture output_;
+    WireModel wires_;
+    std::unique_ptr<IterativeMOM> technique_;
+};
+
+TEST_F(DistantDipoles, SearchKeepsACandidateWhenBothDensitiesAreEqual) {
+    technique_->SetFrequency(kFrequency);
+    const float distance = technique_->FindInteractionDist(5, 10);
     ASSERT_TRUE(std::isfinite(distance));
     EXPECT_GT(distance, 0.5f);
     EXPECT_LT(distance, 19.5f);
-    EXPECT_FLOAT_EQ(technique->InteractionDensity(distance), 50.0f);
-    const std::string text = output.Text();
+    EXPECT_FLOAT_EQ(technique_->InteractionDensity(distance), 50.0f);
+    const std::string text = output_.Text();
     EXPECT_NE(text.find("Took 0 tries to find interaction distance \n"), std::string::npos);
     EXPECT_EQ(text.find("counter = "), std::string::npos);
 }
 
-TEST(DistancePreconditioner, MarksThePairsWithinTheInteractionDistance) {
-    OutputCapture output;
-    WireModel wires(kDistantDipoles, 6);
-    auto technique =
-        wires.Make<IterativeMOM>(IterativeConfig("BiCGS", "MinDensity 5\nMaxDensity 10\n"));
-    WireModel::Solve(*technique);
-    // Block diagonal: each dipole with itself, never with the other.
-    const LookupTable& table = technique->InteractionTable();
+TEST_F(DistantDipoles, PreconditionerIsBlockDiagonal) {
+    WireModel::Solve(*technique_);
+    // Each dipole with itself, never with the other.
+    const LookupTable& table = technique_->InteractionTable();
     for (int u = 1; u <= 22; ++u) {
         for (int i = 1; i <= 22; ++i) {
             EXPECT_EQ(table.Get(u, i), (u <= 11) == (i <= 11)) << u << ", " << i;
@@ -291,33 +298,42 @@ TEST(DistancePreconditioner, MarksThePairsWithinTheInteractionDistance) {
     EXPECT_EQ(table.Count(), 2 * 11 * 11);
 }
 
+// The half-wave dipole solved with BiCGS and a preconditioner chosen by the
+// extra configuration lines.
+class DipolePreconditioner : public testing::Test {
+protected:
+    DipolePreconditioner() : wires_(kDipole, 11) {}
+
+    // Success when the currents equal the dense technique's.
+    testing::AssertionResult SolvesLikeTheDenseTechnique(const std::string& extra) {
+        technique_ = wires_.Make<IterativeMOM>(IterativeConfig("BiCGS", extra));
+        const ArrayComplex iterative = WireModel::Solve(*technique_);
+        return RelativelyNear(iterative, wires_.DenseCurrents(), 1e-4f);
+    }
+
+    OutputCapture output_;
+    WireModel wires_;
+    std::unique_ptr<IterativeMOM> technique_;
+};
+
 // A window of 0 - 0 percent (the defaults) drives the search below every
 // segment spacing, to a negative distance; a segment still interacts with
 // itself, so the preconditioner keeps its diagonal and the solve succeeds.
-TEST(DistancePreconditioner, ZeroDensityWindowKeepsTheDiagonal) {
-    OutputCapture output;
-    WireModel wires(kDipole, 11);
-    auto technique =
-        wires.Make<IterativeMOM>(IterativeConfig("BiCGS", "MinDensity 0\nMaxDensity 0\n"));
-    const ArrayComplex iterative = WireModel::Solve(*technique);
-    EXPECT_LT(technique->InteractionDistance(), 0.5f / 21);
-    const LookupTable& table = technique->InteractionTable();
+TEST_F(DipolePreconditioner, ZeroDensityWindowKeepsTheDiagonal) {
+    EXPECT_TRUE(SolvesLikeTheDenseTechnique("MinDensity 0\nMaxDensity 0\n"));
+    EXPECT_LT(technique_->InteractionDistance(), 0.5f / 21);
+    const LookupTable& table = technique_->InteractionTable();
     EXPECT_EQ(table.Count(), 21);
     for (int u = 1; u <= 21; ++u) EXPECT_TRUE(table.Get(u, u)) << u;
-    EXPECT_NE(output.Text().find("Took "), std::string::npos);
-    EXPECT_TRUE(RelativelyNear(iterative, wires.DenseCurrents(), 1e-4f));
+    EXPECT_NE(output_.Text().find("Took "), std::string::npos);
 }
 
-TEST(MagnitudePreconditioner, KeepsTheStrongestInteractions) {
-    OutputCapture output;
-    WireModel wires(kDipole, 11);
+TEST_F(DipolePreconditioner, ByMagnitudeKeepsTheStrongestInteractions) {
     // Keep about the 4 largest elements of a row (0.2 x 21).
-    auto technique =
-        wires.Make<IterativeMOM>(IterativeConfig("BiCGS", "FillMethod 3\nInteraction 0.2\n"));
-    const ArrayComplex iterative = WireModel::Solve(*technique);
+    EXPECT_TRUE(SolvesLikeTheDenseTechnique("FillMethod 3\nInteraction 0.2\n"));
     // The self and next-neighbour interactions dominate a thin wire's matrix;
     // the far ones are orders of magnitude weaker.
-    const LookupTable& table = technique->InteractionTable();
+    const LookupTable& table = technique_->InteractionTable();
     for (int u = 1; u <= 21; ++u) {
         EXPECT_TRUE(table.Get(u, u)) << u;
         for (int i = 1; i <= 21; ++i) {
@@ -326,7 +342,6 @@ TEST(MagnitudePreconditioner, KeepsTheStrongestInteractions) {
             }
         }
     }
-    EXPECT_TRUE(RelativelyNear(iterative, wires.DenseCurrents(), 1e-4f));
 }
 
 struct RefusalCase {
