@@ -135,8 +135,9 @@ void BlasFullMatrix::Write(const char*) {
 }
 
 void BlasFullMatrix::Print(std::FILE* stream) {
-    PrintDense(stream, blockDimension_, "matrix[%i][%i] = (%e %e) \n",
-               [this](int i, int j) { return At(i, j); }, pivots_);
+    PrintDense(
+        stream, blockDimension_, "matrix[%i][%i] = (%e %e) \n",
+        [this](int i, int j) { return At(i, j); }, pivots_);
 }
 
 void BlasFullMatrix::WriteMatlab(std::FILE* stream) {

@@ -86,8 +86,8 @@ protected:
     // Prints every element of a dense n x n matrix, row after row, with
     // elementFormat (row, column, real part, imaginary part), then the pivots.
     template <typename ElementAt>
-    static void PrintDense(std::FILE* stream, int n, const char* elementFormat,
-                           ElementAt elementAt, const ArrayInt& pivots);
+    static void PrintDense(std::FILE* stream, int n, const char* elementFormat, ElementAt elementAt,
+                           const ArrayInt& pivots);
 
     int dimension_;
 

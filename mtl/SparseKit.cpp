@@ -40,6 +40,23 @@ int TrailingNumber(const std::string& message) {
 
 bool NonZero(const Scalar& value) { return value.real() != 0.0f || value.imag() != 0.0f; }
 
+// The 1-based index of the first row or column without a non-zero value, 0
+// when every one has one. Eigen's factorisation does not end on such a
+// matrix, so it is found here.
+int FirstEmptyLine(const EigenMatrix& matrix, bool rows) {
+    std::vector<bool> filled(static_cast<std::size_t>(matrix.cols()), false);
+    for (int column = 0; column < matrix.outerSize(); ++column) {
+        for (EigenMatrix::InnerIterator entry(matrix, column); entry; ++entry) {
+            if (NonZero(entry.value()))
+                filled[static_cast<std::size_t>(rows ? entry.row() : column)] = true;
+        }
+    }
+    for (std::size_t line = 0; line < filled.size(); ++line) {
+        if (!filled[line]) return static_cast<int>(line) + 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 struct SparseKit::Factorisation {
@@ -98,6 +115,13 @@ int SparseKit::Factorise(float relativeThreshold, float absoluteThreshold, bool 
     if (size_ == 0) {
         factors_->valid = true;
         return kOkay;
+    }
+    const int emptyColumn = FirstEmptyLine(matrix, false);
+    const int emptyRow = FirstEmptyLine(matrix, true);
+    if (emptyColumn != 0 || emptyRow != 0) {
+        singularRow_ = emptyRow != 0 ? emptyRow : emptyColumn;
+        singularColumn_ = emptyColumn != 0 ? emptyColumn : emptyRow;
+        return kSingular;
     }
     EigenLU& lu = factors_->lu;
     // Without diagonal pivoting the diagonal must be the column's largest

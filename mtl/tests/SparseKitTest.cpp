@@ -126,6 +126,36 @@ TEST(SparseKitSolve, SingularMatrixIsReportedWithItsPositionAndCannotBeSolved) {
     EXPECT_EQ(kit.Solve(b.real, b.imag, x.real, x.imag), SparseKit::kMisuse);
 }
 
+// A kit with no elements, or whose elements are all exactly zero, is
+// singular at its first row and column (the factorisation used to hang).
+TEST(SparseKitSolve, EmptyOrAllZeroMatrixIsSingularAtItsFirstLine) {
+    constexpr int n = 4;
+    for (const bool createZeros : {false, true}) {
+        SparseKit kit(n);
+        if (createZeros) {
+            for (int i = 1; i <= n; ++i) *kit.GetElement(i, i) = Complex(0, 0);
+        }
+        EXPECT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kSingular) << createZeros;
+        int row = 0;
+        int column = 0;
+        kit.WhereSingular(row, column);
+        EXPECT_EQ(row, 1);
+        EXPECT_EQ(column, 1);
+    }
+}
+
+// A zero row in a matrix whose columns are all filled is singular at it.
+TEST(SparseKitSolve, ZeroRowIsSingularAtThatRow) {
+    constexpr int n = 3;
+    SparseKit kit(n);
+    Build(kit, n, [](int i, int) { return i != 2; });
+    EXPECT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kSingular);
+    int row = 0;
+    int column = 0;
+    kit.WhereSingular(row, column);
+    EXPECT_EQ(row, 2);
+}
+
 TEST(SparseKitSolve, SolveBeforeFactorAndShortArraysAreMisuse) {
     SparseKit kit(2);
     Build(kit, 2, [](int i, int j) { return i == j; });
