@@ -6,8 +6,8 @@
 // - the engine orvo on the deck with one radiation-pattern cut: the whole run
 //   (fill, factor, solve, pattern, print-out), its peak memory and the input
 //   impedance it prints.
-// The best of three repetitions counts, and of three factorisations through
-// the system and three bare ones per repetition, taken in turn. A closing
+// The best of three repetitions counts, and of the factorisations through
+// the system and the bare ones, taken in turn, three or more per repetition. A closing
 // table lists the figures and checks them: the factorisation within 10 % of the bare cgetrf rate;
 // on the largest grid the fill no slower than the factorisation, the whole
 // run within 1.5 times fill plus factor and the peak memory within 1.3 times
@@ -57,8 +57,12 @@ namespace {
 
 constexpr float kFrequency = 299.7925f;  // MHz: one metre per wavelength
 constexpr int kRepetitions = 3;
-// Factorisations per repetition, through the system and bare, alternately.
+// Factorisations per repetition, through the system and bare in turn: at
+// least kFactorRuns of each, more for the small matrices until the pairs
+// took kFactorSeconds, at most kMostFactorRuns.
 constexpr int kFactorRuns = 3;
+constexpr int kMostFactorRuns = 40;
+constexpr double kFactorSeconds = 1.5;
 // Terms a segment's basis functions may need before the table grows.
 constexpr int kTermCapacity = 16;
 
@@ -171,9 +175,9 @@ public:
         reader_->Run();
         model->SelectKernel(-1);
         terms_ = std::make_unique<orvo::BoundaryCondition>(model->Structure(), kTermCapacity);
-        technique_ = std::make_unique<StagedFullMOM>(model->Structure(), model->GetPathFinder(),
-                                                     model->GetExcitation(), terms_.get(),
-                                                     settings_);
+        technique_ =
+            std::make_unique<StagedFullMOM>(model->Structure(), model->GetPathFinder(),
+                                            model->GetExcitation(), terms_.get(), settings_);
         technique_->SetFrequency(kFrequency);
     }
 
@@ -258,7 +262,8 @@ std::pair<std::string, std::string> PrintedImpedance(const std::string& out) {
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
         // Tag, segment, V, I, Z, Y (each real, imaginary) and the power.
-        const bool isRow = w.size() >= 11 && w[0].find_first_not_of("0123456789") == std::string::npos;
+        const bool isRow =
+            w.size() >= 11 && w[0].find_first_not_of("0123456789") == std::string::npos;
         if (isRow) return {w[6], w[7]};
     }
     return {};
@@ -310,10 +315,19 @@ void GridSolution(benchmark::State& state) {
         const std::vector<Complex> matrix = technique.Copy();
         double factor = 1e30;
         double bareRate = 0.0;
-        for (int run = 1; run <= kFactorRuns; ++run) {
+        const auto factorStart = std::chrono::steady_clock::now();
+        for (int run = 1; run <= kMostFactorRuns; ++run) {
             if (run > 1) technique.Restore(matrix);
-            factor = std::min(factor, Timed([&] { technique.Factor(); }));
+            // Each goes first in every other run: the second finds the BLAS
+            // threads awake.
+            const auto factorOnce = [&] {
+                factor = std::min(factor, Timed([&] { technique.Factor(); }));
+            };
+            if (run % 2 == 0) factorOnce();
             bareRate = std::max(bareRate, BareCgetrfRate(matrix, n));
+            if (run % 2 == 1) factorOnce();
+            const double spent = Seconds(std::chrono::steady_clock::now() - factorStart);
+            if (run >= kFactorRuns && spent >= kFactorSeconds) break;
         }
         technique.SetupExcitation();
         const double solve = Timed([&] {
@@ -355,10 +369,12 @@ void RegisterBenchmarks() {
 
 // Prints the table and the checks; false when one fails.
 bool PrintTable() {
-    std::printf("\nBest of %d repetitions (factorisations: of %d); fill on %s threads, %u cores:\n",
-                kRepetitions, kRepetitions * kFactorRuns,
-                std::getenv("OMP_NUM_THREADS") ? std::getenv("OMP_NUM_THREADS") : "all",
-                std::thread::hardware_concurrency());
+    std::printf(
+        "\nBest of %d repetitions (factorisations: of at least %d); fill on %s threads, "
+        "%u cores:\n",
+        kRepetitions, kRepetitions * kFactorRuns,
+        std::getenv("OMP_NUM_THREADS") ? std::getenv("OMP_NUM_THREADS") : "all",
+        std::thread::hardware_concurrency());
     std::printf("%6s %8s %8s %8s %8s %8s %8s %8s %9s  %s\n", "N", "fill s", "factor s", "GFLOP/s",
                 "cgetrf", "solve s", "run s", "peak MB", "limit MB", "input impedance (ohms)");
     bool allMet = true;
@@ -375,7 +391,8 @@ bool PrintTable() {
         }
         const Figures& f = found->second;
         const double rate = FactorFlops(f.segments) / f.factor * 1e-9;
-        const double matrixMegabytes = 8.0 * f.segments * static_cast<double>(f.segments) / 1048576.0;
+        const double matrixMegabytes =
+            8.0 * f.segments * static_cast<double>(f.segments) / 1048576.0;
         const double limit = 1.3 * matrixMegabytes + 100.0;
         std::printf("%6d %8.3f %8.3f %8.1f %8.1f %8.3f %8.3f %8.1f %9.1f  %s %s\n", f.segments,
                     f.fill, f.factor, rate, f.bareRate, f.solve, f.run, f.peakMegabytes, limit,

@@ -45,8 +45,8 @@ std::string WireGridDeck::Text(Request request) const {
         const double offset = -half + line * kCellEdge;
         deck << Card("GW %d %d %.4f %.4f 0 %.4f %.4f 0 %.4f\n", ++tag, cells_, -half, offset, half,
                      offset, kRadius);
-        deck << Card("GW %d %d %.4f %.4f 0 %.4f %.4f 0 %.4f\n", ++tag, cells_, offset, -half, offset,
-                     half, kRadius);
+        deck << Card("GW %d %d %.4f %.4f 0 %.4f %.4f 0 %.4f\n", ++tag, cells_, offset, -half,
+                     offset, half, kRadius);
     }
     const int stubTag = ++tag;
     deck << Card("GW %d %d 0 0 0 0 0 %.4f %.4f\n", stubTag, kStubSegments, kStubLength, kRadius);

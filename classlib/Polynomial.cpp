@@ -54,6 +54,38 @@ void SortByRealPart(ArrayComplex& roots) {
     }
 }
 
+// True when x is a root of the polynomial of degree m to within the rounding
+// of its evaluation (loosened by a factor, since a multiple root converges
+// only linearly).
+bool IsRoot(const ArrayComplex& c, int m, const Complex& x) {
+    Evaluation p;
+    if (!Evaluate(c, m, x, p)) return false;
+    const float absValue = Abs(p.value);
+    return absValue <= 1e3f * p.errorBound || absValue < 1e-15f;
+}
+
+// One root of the polynomial of degree m, started at 0 and, when the
+// iteration stops short of a root (at 0 of z^m - 1 rounding makes the first
+// step huge), again from points on a circle about the origin.
+Complex FindRoot(const ArrayComplex& c, int m) {
+    constexpr int kRestarts = 8;
+    Complex x;
+    int iterations = 0;
+    Polynomial::Laguerre(c, m, x, iterations);
+    for (int restart = 1; restart <= kRestarts && !IsRoot(c, m, x); ++restart) {
+        const float angle = 0.7f * static_cast<float>(restart);
+        x = Complex(0.5f * std::cos(angle), 0.5f * std::sin(angle));
+        Polynomial::Laguerre(c, m, x, iterations);
+    }
+    return x;
+}
+
+// The degree without the exactly zero top coefficients.
+int EffectiveDegree(const ArrayComplex& c, int degree) {
+    while (degree > 0 && c[static_cast<std::size_t>(degree) + 1] == Complex()) --degree;
+    return degree;
+}
+
 }  // namespace
 
 Polynomial::Polynomial() : coefficients_(10), degree_(0) {}
@@ -99,13 +131,13 @@ void Polynomial::Laguerre(const ArrayComplex& c, int m, Complex& x, int& iterati
 }
 
 ArrayComplex Polynomial::Roots() const {
-    const std::size_t degree = static_cast<std::size_t>(degree_);
+    const int effectiveDegree = EffectiveDegree(coefficients_, degree_);
+    const std::size_t degree = static_cast<std::size_t>(effectiveDegree);
     ArrayComplex roots(degree);
     ArrayComplex deflated(coefficients_);
     int iterations = 0;
     for (std::size_t j = degree; j >= 1; --j) {
-        Complex x;
-        Laguerre(deflated, static_cast<int>(j), x, iterations);
+        Complex x = FindRoot(deflated, static_cast<int>(j));
         if (std::fabs(x.im) <= 4e-6f * std::fabs(x.re)) x.im = 0.0f;
         roots[j] = x;
         // Divide by (z - x), from the top coefficient down.
@@ -117,7 +149,7 @@ ArrayComplex Polynomial::Roots() const {
         }
     }
     for (std::size_t j = 1; j <= degree; ++j)
-        Laguerre(coefficients_, degree_, roots[j], iterations);
+        Laguerre(coefficients_, effectiveDegree, roots[j], iterations);
     SortByRealPart(roots);
     return roots;
 }

@@ -18,7 +18,8 @@ public:
     void SetCoefficient(int power, const Complex& value);
     int Degree() const { return degree_; }
 
-    // The degree roots (elements 1..degree), found by Laguerre's method with
+    // The roots (elements 1..n, n the degree without exactly zero top
+    // coefficients), found by Laguerre's method with
     // deflation and polished on the full polynomial, in ascending order of
     // their real parts (equal real parts keep their order). An imaginary part
     // at or below 4e-6 of the real part is set to 0.

@@ -53,6 +53,38 @@ TEST(Polynomial, RealRootsInAscendingOrder) {
     }
 }
 
+// Multiple roots and a start at 0 where every derivative of the deflated
+// z^4 - 1 vanishes (rounding made the first Laguerre step huge), and zero
+// top coefficients, which lower the degree.
+TEST(Polynomial, MultipleRootsAndZeroTopCoefficients) {
+    const struct {
+        std::vector<Complex> coefficients;  // power 0 first
+        std::vector<Complex> roots;         // ascending real part
+    } cases[] = {
+        {{Complex(0, 0), Complex(1, 0), Complex(0, 0), Complex(-1, 0), Complex(0, 0),
+          Complex(-1, 0), Complex(0, 0), Complex(1, 0)},
+         {Complex(-1, 0), Complex(-1, 0), Complex(0, 0), Complex(0, 1), Complex(0, -1),
+          Complex(1, 0), Complex(1, 0)}},
+        {{Complex(-1, 0), Complex(0, 0), Complex(0, 0), Complex(0, 0), Complex(1, 0)},
+         {Complex(-1, 0), Complex(0, 1), Complex(0, -1), Complex(1, 0)}},
+        {{Complex(-2, 0), Complex(1, 0), Complex(0, 0), Complex(0, 0)}, {Complex(2, 0)}},
+    };
+    for (const auto& c : cases) {
+        const ArrayComplex roots = Build(c.coefficients).Roots();
+        ASSERT_EQ(roots.Size(), c.roots.size());
+        // Every expected root is matched by one found root (the order of
+        // roots with equal real parts is not fixed).
+        std::vector<bool> used(roots.Size() + 1, false);
+        for (const Complex& expected : c.roots) {
+            bool found = false;
+            for (std::size_t j = 1; j <= roots.Size() && !found; ++j) {
+                if (!used[j] && Abs(roots[j] - expected) < 2e-3f) used[j] = found = true;
+            }
+            EXPECT_TRUE(found) << expected.re << " " << expected.im;
+        }
+    }
+}
+
 TEST(Polynomial, MinusOneAndOneForZSquaredMinusOne) {
     Polynomial p;
     p.SetCoefficient(0, Complex(-1, 0));

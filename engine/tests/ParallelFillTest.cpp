@@ -18,10 +18,10 @@
 #include "CSCPropagatorTW.h"
 #include "Constants.h"
 #include "DriverTestSupport.h"
-#include "FieldTestSupport.h"
 #include "ElecField.h"
 #include "Environment.h"
 #include "FieldStore.h"
+#include "FieldTestSupport.h"
 #include "FullMOM.h"
 #include "GndFinite.h"
 #include "Interface.h"
@@ -101,8 +101,7 @@ public:
         model_.GetPathFinder()->ConnectToUTD(0);
         terms_ = std::make_unique<BoundaryCondition>(model_.Structure(), 30);
         technique_ = std::make_unique<OpenFullMOM>(model_.Structure(), model_.GetPathFinder(),
-                                                   model_.GetExcitation(), terms_.get(),
-                                                   settings_);
+                                                   model_.GetExcitation(), terms_.get(), settings_);
         technique_->SetFrequency(kFrequency);
     }
 
@@ -153,7 +152,8 @@ TEST(ParallelFill, MatrixIsTheSameBitForBitOnEveryThreadCount) {
             // One dot per source segment and one line end, as on one thread.
             EXPECT_EQ(technique.Dots(), serialDots) << c.name << ", " << threads << " threads";
         }
-        EXPECT_EQ(serialDots, std::string(static_cast<std::size_t>(technique.Unknowns()), '.') + "\n")
+        EXPECT_EQ(serialDots,
+                  std::string(static_cast<std::size_t>(technique.Unknowns()), '.') + "\n")
             << c.name;
     }
 }
@@ -247,13 +247,14 @@ TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
     std::string deck = "CM grid of 4 x 4 cells with a fed stub\nCE\n";
     for (int line = 0; line <= 4; ++line) {
         const std::string at = std::to_string(-0.4 + 0.2 * line);
-        deck += "GW " + std::to_string(2 * line + 1) + " 4 -0.4 " + at + " 0 0.4 " + at +
-                " 0 0.001\n";
-        deck += "GW " + std::to_string(2 * line + 2) + " 4 " + at + " -0.4 0 " + at +
-                " 0.4 0 0.001\n";
+        deck +=
+            "GW " + std::to_string(2 * line + 1) + " 4 -0.4 " + at + " 0 0.4 " + at + " 0 0.001\n";
+        deck +=
+            "GW " + std::to_string(2 * line + 2) + " 4 " + at + " -0.4 0 " + at + " 0.4 0 0.001\n";
     }
-    deck += "GW 20 2 0 0 0 0 0 0.2 0.001\nGE\nFR 0 1 0 0 299.7925\nEX 0 20 1 0 1.0 0.0\n"
-            "RP 0 19 1 1000 0 0 10 0\nEN\n";
+    deck +=
+        "GW 20 2 0 0 0 0 0 0.2 0.001\nGE\nFR 0 1 0 0 299.7925\nEX 0 20 1 0 1.0 0.0\n"
+        "RP 0 19 1 1000 0 0 10 0\nEN\n";
     directory.Write("grid.nec", deck);
     std::string printOuts[2];
     const char* threadCounts[2] = {"1", "4"};

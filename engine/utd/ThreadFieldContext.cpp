@@ -22,8 +22,7 @@ FieldStore* ThreadFieldContext::Pool(FieldStore* modelPool) {
 }
 
 Propagator* ThreadFieldContext::Kernel(Propagator* modelKernel) {
-    return innermost != nullptr && innermost->kernel_ != nullptr ? innermost->kernel_
-                                                                  : modelKernel;
+    return innermost != nullptr && innermost->kernel_ != nullptr ? innermost->kernel_ : modelKernel;
 }
 
 }  // namespace orvo

@@ -1,0 +1,144 @@
+// Edges as wedges: wedge factor and angles of plates joined along an edge,
+// the Keller-cone diffraction point, reflection and frequency scaling.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Edge.h"
+#include "PlanarSurface.h"
+#include "ReportError.h"
+
+namespace orvo {
+namespace {
+
+// A unit square in z = 0 whose edge 1 runs along the x axis from 0 to 1.
+PlanarSurface Floor() {
+    return PlanarSurface({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)});
+}
+
+// A square leaving the x axis at angle alpha (radians) from +y about the x
+// axis; its edge 1 runs from (1,0,0) to (0,0,0).
+PlanarSurface Flap(float alpha) {
+    const Vector3 f(0, std::cos(alpha), std::sin(alpha));
+    return PlanarSurface({Vector3(1, 0, 0), Vector3(0, 0, 0), f, Vector3(1, 0, 0) + f});
+}
+
+TEST(EdgeWedgeTest, FreeEdgeIsHalfPlane) {
+    PlanarSurface floor = Floor();
+    Edge& edge = *floor.GetEdge(1);
+    edge.AttachToPlate(floor);
+    EXPECT_EQ(edge.FaceVector(1), Vector3(0, 1, 0));  // into the polygon
+    for (const Vector3& source : {Vector3(0.5f, -1, 1), Vector3(0.5f, 2, -3)}) {
+        edge.ComputeWedgeNormals(source, Vector3(0.5f, 0, 5));
+        EXPECT_EQ(edge.N(), 2.0f);
+        EXPECT_EQ(edge.ExteriorAngle(), 360.0f);
+        Vector3 o;
+        Vector3 n;
+        edge.WedgeNormals(o, n);
+        EXPECT_EQ(o, Vector3(0, 0, source.z > 0 ? 1.0f : -1.0f));
+        EXPECT_EQ(n, o);
+    }
+}
+
+// Two plates joined along the x axis with an interior (material) angle
+// alpha: n = 2 - alpha/pi for a source in the free space.
+TEST(EdgeWedgeTest, JoinedPlatesGiveWedgeFactor) {
+    struct Case {
+        float interiorDegrees;
+        float n;
+    };
+    const Case cases[] = {{90.0f, 1.5f}, {180.0f, 1.0f}, {45.0f, 1.75f}, {120.0f, 4.0f / 3.0f}};
+    for (const Case& c : cases) {
+        const float alpha = c.interiorDegrees * PI / 180.0f;
+        PlanarSurface floor = Floor();
+        PlanarSurface flap = Flap(alpha);
+        Edge& edge = *floor.GetEdge(1);
+        edge.AttachToPlate(floor);
+        flap.GetEdge(1)->AttachToPlate(flap);
+        edge.JoinFace(flap, 1);
+        EXPECT_FALSE(flap.GetEdge(1)->IsActive());
+        // Source in the free space, bisecting the exterior angle.
+        const float beta = alpha + (2.0f * PI - alpha) / 2.0f;
+        const Vector3 source(0.5f, 2 * std::cos(beta), 2 * std::sin(beta));
+        edge.ComputeWedgeNormals(source, Vector3(0.5f, 0, -3));
+        EXPECT_NEAR(edge.N(), c.n, 1e-5f) << c.interiorDegrees;
+        EXPECT_NEAR(edge.ExteriorAngle(), 360.0f - c.interiorDegrees, 1e-3f);
+        EXPECT_NEAR(edge.InteriorAngle(), alpha, 1e-5f);
+        // Both normals point into the free space that holds the source.
+        Vector3 o;
+        Vector3 n;
+        edge.WedgeNormals(o, n);
+        EXPECT_NEAR(o.Length(), 1.0f, 1e-6f);
+        EXPECT_GT(o.Dot(source), 0.0f);
+        EXPECT_GT(n.Dot(source), 0.0f);
+    }
+}
+
+TEST(EdgeWedgeTest, DiffractionPointObeysKellerCone) {
+    Edge edge(0, 0, 0, 10, 0, 0);
+    const Vector3 p1(1, 2, 0);
+    const Vector3 p2(7, 0, -4);
+    const Vector3 d = edge.DiffractionPoint(p1, p2);
+    // Equal angles: (d - 1)/2 = (7 - d)/4 -> d = 3.
+    EXPECT_NEAR(d.x, 3.0f, 1e-5f);
+    EXPECT_EQ(edge.CheckDiffractionLaw(p1, d, p2), 1);
+    EXPECT_EQ(edge.CheckDiffractionLaw(p1, Vector3(4, 0, 0), p2), 0);
+    // Both points on the edge line: far outside any segment.
+    EXPECT_GT(edge.DiffractionPoint(Vector3(1, 0, 0), Vector3(2, 0, 0)).x, 1e8f);
+}
+
+TEST(EdgeWedgeTest, ReflectRefusesCrossingEdges) {
+    Edge inPlane(0, 0, 0, 1, 2, 3);
+    inPlane.Reflect(Vector3(-1, 1, 1));
+    EXPECT_EQ(inPlane.End(), Vector3(-1, 2, 3));
+    EXPECT_EQ(inPlane.Direction(), (Vector3(-1, 2, 3)).Normalized());
+    struct Case {
+        Vector3 signs;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Vector3(-1, 1, 1), "Reflecting an edge in zy-plane that crosses zy-plane"},
+        {Vector3(1, -1, 1), "Reflecting an edge in zx-plane that crosses zx-plane"},
+        {Vector3(1, 1, -1), "Reflecting an edge in xy-plane that crosses xy-plane"},
+    };
+    for (const Case& c : cases) {
+        Edge crossing(-1, -1, -1, 1, 1, 1);
+        try {
+            crossing.Reflect(c.signs);
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.Context(), "Edge");
+            EXPECT_EQ(error.Message(), c.message);
+        }
+        EXPECT_EQ(crossing.Start(), Vector3(-1, -1, -1));
+    }
+}
+
+TEST(EdgeWedgeTest, FrequencyRescalesAndCopyDropsFaces) {
+    PlanarSurface floor = Floor();
+    Edge& edge = *floor.GetEdge(2);
+    edge.AttachToPlate(floor);
+    edge.SetFrequency(2.0f * SPEED_OF_LIGHT);
+    EXPECT_EQ(edge.Start(), Vector3(2, 0, 0));
+    EXPECT_EQ(edge.End(), Vector3(2, 2, 0));
+    EXPECT_EQ(edge.Wave().wavelength, 1.0f);
+    const Edge copy(edge);
+    EXPECT_EQ(copy.FaceCount(), 0);
+    EXPECT_EQ(copy.Wave().frequencyMHz, 2.0f * SPEED_OF_LIGHT);
+}
+
+TEST(EdgeWedgeTest, DisplaceMovesOffTheMaterial) {
+    PlanarSurface floor = Floor();
+    Edge& edge = *floor.GetEdge(1);
+    edge.AttachToPlate(floor);
+    Vector3 p(0.5f, 0, 0);
+    edge.Displace(p, 1e-4f);
+    EXPECT_NEAR(p.y, -1e-4f, 1e-9f);  // off the plate, in its plane
+    Vector3 q(0.2f, 0, 0);
+    edge.DisplaceAlongEdge(&q);
+    EXPECT_NEAR(q.x, 0.2f + 1e-5f, 1e-8f);  // away from the nearer start
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,162 @@
+// Layer-stack coefficients against closed forms: Fresnel half spaces, the Airy
+// formula of a lossless slab, a quarter-wave matching layer and a thick lossy
+// layer that hides its back face.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <utility>
+#include <vector>
+
+#include "DielectricLayer.h"
+#include "LayerCoefficients.h"
+
+namespace orvo {
+namespace {
+
+using Cd = std::complex<double>;
+constexpr float K = 6.2831855f;
+
+Cd ToStd(const Complex& c) { return {c.Real(), c.Imag()}; }
+
+// Fresnel coefficients from free space into eps (mu = 1), as the stack signs
+// them: perp = (cos - q)/(cos + q), par = (eps cos - q)/(eps cos + q).
+void Fresnel(Cd eps, double theta, Cd& perp, Cd& par) {
+    const double c = std::cos(theta);
+    const Cd q = std::sqrt(eps - std::sin(theta) * std::sin(theta));
+    perp = (c - q) / (c + q);
+    par = (eps * c - q) / (eps * c + q);
+}
+
+TEST(LayerCoefficientsTest, ConductorAndHalfSpace) {
+    const LayerCoefficientSet pec = LayerCoefficients({}, false, K, 0.3f);
+    EXPECT_EQ(pec.reflectionPerp, Complex(-1, 0));
+    EXPECT_EQ(pec.reflectionPar, Complex(1, 0));
+    const DielectricLayer half(1e9f, 0.0f, 4.0f, 1.0f);
+    for (float theta : {0.0f, 0.5f, 1.2f}) {
+        const LayerCoefficientSet c = LayerCoefficients({&half}, false, K, theta);
+        Cd perp;
+        Cd par;
+        Fresnel(4.0, theta, perp, par);
+        EXPECT_LT(std::abs(ToStd(c.reflectionPerp) - perp), 1e-5);
+        EXPECT_LT(std::abs(ToStd(c.reflectionPar) - par), 1e-5);
+    }
+}
+
+TEST(LayerCoefficientsTest, LosslessSlabMatchesAiry) {
+    for (float d : {0.05f, 0.13f, 0.31f}) {
+        for (float theta : {0.0f, 0.6f}) {
+            const DielectricLayer slab(d, 0.0f, 4.0f, 1.0f);
+            const LayerCoefficientSet c = LayerCoefficients({&slab}, true, K, theta);
+            Cd perp;
+            Cd par;
+            Fresnel(4.0, theta, perp, par);
+            // Round-trip phase 2 delta, delta = k d sqrt(eps - sin^2).
+            const double delta = K * d * std::sqrt(4.0 - std::pow(std::sin(theta), 2));
+            const Cd e = std::polar(1.0, -2.0 * delta);
+            const Cd airyPerp = perp * (1.0 - e) / (1.0 - perp * perp * e);
+            const Cd airyPar = par * (1.0 - e) / (1.0 - par * par * e);
+            EXPECT_NEAR(std::abs(ToStd(c.reflectionPerp)), std::abs(airyPerp), 1e-4) << d;
+            EXPECT_NEAR(std::abs(ToStd(c.reflectionPar)), std::abs(airyPar), 1e-4) << d;
+            // Lossless: power balance |R|^2 + |T|^2 = 1.
+            EXPECT_NEAR(std::norm(ToStd(c.reflectionPerp)) + std::norm(ToStd(c.transmissionPerp)),
+                        1.0, 1e-4);
+            EXPECT_NEAR(std::norm(ToStd(c.reflectionPar)) + std::norm(ToStd(c.transmissionPar)),
+                        1.0, 1e-4);
+        }
+    }
+}
+
+TEST(LayerCoefficientsTest, FreeSpaceSlabIsInvisible) {
+    const DielectricLayer air(0.0f, 0.0f, 1.0f, 1.0f);
+    const LayerCoefficientSet c = LayerCoefficients({&air}, true, K, 0.0f);
+    EXPECT_LT(Abs(c.reflectionPerp), 1e-6f);
+    EXPECT_LT(Abs(c.transmissionPerp - Complex(1, 0)), 1e-6f);
+}
+
+// Normal-incidence reflection of a stack from the transmission-line
+// impedance recursion, layers listed in the order the wave meets them;
+// loadImpedance is the normalised impedance behind the last layer (1 for free
+// space, 0 for a conductor).
+Cd ImpedanceReflection(const std::vector<std::pair<double, Cd>>& layers, Cd loadImpedance) {
+    Cd z = loadImpedance;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        const Cd n = std::sqrt(it->second);
+        const Cd t = std::tan(2.0 * M_PI * n * it->first);
+        const Cd zLayer = 1.0 / n;
+        z = zLayer * (z + Cd(0, 1) * zLayer * t) / (zLayer + Cd(0, 1) * z * t);
+    }
+    // Perpendicular convention of the stack: (z - 1)/(z + 1).
+    return (z - 1.0) / (z + 1.0);
+}
+
+// Regression: the recursion must see layer 1 first. Run from the wrong side a
+// lossy stack gives another reflection (a lossless one only another phase).
+TEST(LayerCoefficientsTest, LayerOneMeetsTheFieldFirst) {
+    const float lossy = 2.0f / 59.96f;  // eps'' = 2 at 1 m
+    const DielectricLayer dielectric(0.1f, 0.0f, 2.0f, 1.0f);
+    const DielectricLayer absorber(0.2f, lossy, 4.0f, 1.0f);
+    const std::vector<std::pair<double, Cd>> closed{{0.1, 2.0}, {0.2, Cd(4.0, -2.0)}};
+    for (bool transparent : {true, false}) {
+        const LayerCoefficientSet c =
+            LayerCoefficients({&dielectric, &absorber}, transparent, K, 0.0f);
+        const Cd expected = ImpedanceReflection(closed, transparent ? 1.0 : 0.0);
+        EXPECT_LT(std::abs(ToStd(c.reflectionPerp) - expected), 1e-4) << transparent;
+        EXPECT_LT(std::abs(ToStd(c.reflectionPar) + expected), 1e-4) << transparent;
+    }
+}
+
+// eps1 = sqrt(eps2), thickness lambda / (4 sqrt eps1): no reflection from the
+// substrate, whether the substrate is a half space behind the layer or a
+// thick, faintly lossy slab whose back face the loss hides.
+TEST(LayerCoefficientsTest, QuarterWaveLayerMatchesSubstrate) {
+    const DielectricLayer quarter(0.25f / std::sqrt(2.0f), 0.0f, 2.0f, 1.0f);
+    const DielectricLayer halfSpace(1e9f, 0.0f, 4.0f, 1.0f);
+    for (bool transparent : {true, false}) {
+        const LayerCoefficientSet c =
+            LayerCoefficients({&quarter, &halfSpace, &quarter}, transparent, K, 0.0f);
+        EXPECT_LT(Abs(c.reflectionPerp), 1e-5f);
+        EXPECT_LT(Abs(c.reflectionPar), 1e-5f);
+        EXPECT_EQ(c.transmissionPerp, Complex());
+    }
+    const float conductivity = 0.04f / 59.96f;  // eps'' = 0.04 at 1 m
+    const DielectricLayer substrate(0.49f, conductivity, 4.0f, 1.0f);
+    std::vector<const DielectricLayer*> stack{&quarter};
+    for (int i = 0; i < 100; ++i) stack.push_back(&substrate);
+    const LayerCoefficientSet matched = LayerCoefficients(stack, true, K, 0.0f);
+    EXPECT_LT(Abs(matched.reflectionPerp), 0.005f);
+    EXPECT_LT(Abs(matched.reflectionPar), 0.005f);
+    // Without the matching layer the substrate reflects |(1 - 2)/(1 + 2)|.
+    stack.erase(stack.begin());
+    const LayerCoefficientSet bare = LayerCoefficients(stack, true, K, 0.0f);
+    EXPECT_NEAR(Abs(bare.reflectionPerp), 1.0f / 3.0f, 0.005f);
+}
+
+TEST(LayerCoefficientsTest, ThickLossyLayerTendsToHalfSpace) {
+    const float conductivity = 4.0f / 59.96f;  // eps = 4 - 4j at 1 m
+    const DielectricLayer thick(2.0f, conductivity, 4.0f, 1.0f);
+    for (bool transparent : {true, false}) {
+        for (float theta : {0.0f, 0.7f}) {
+            const LayerCoefficientSet c = LayerCoefficients({&thick}, transparent, K, theta);
+            Cd perp;
+            Cd par;
+            Fresnel(Cd(4.0, -4.0), theta, perp, par);
+            EXPECT_LT(std::abs(ToStd(c.reflectionPerp) - perp), 1e-3) << transparent;
+            EXPECT_LT(std::abs(ToStd(c.reflectionPar) - par), 1e-3) << transparent;
+        }
+    }
+}
+
+TEST(LayerCoefficientsTest, LayerThickerThanHalfWaveBecomesHalfSpace) {
+    DielectricLayer layer(0.2f, 0.0f, 4.0f, 1.0f);
+    layer.SetFrequency(2.0f * 299.7925f);  // 0.4 wavelengths
+    EXPECT_NEAR(layer.Thickness(), 0.4f, 1e-6f);
+    layer.SetFrequency(4.0f * 299.7925f);
+    EXPECT_EQ(layer.Thickness(), 1e9f);
+    layer.SetFrequency(299.7925f);
+    EXPECT_EQ(layer.Thickness(), 1e9f);
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,204 @@
+#pragma once
+// A perfectly conducting elliptic cylinder of finite length, closed by two flat
+// end caps that may be tilted: one of the engine's UTD scatterers. All lengths
+// are in wavelengths of the current frequency (one metre at 299.7925 MHz,
+// where the cylinder starts), so the wave number is always 2 pi.
+//
+// In the cylinder frame (origin at the centre, rotated into global axes by the
+// orientation) the axis is z and the cross-section the ellipse
+// (x/a)^2 + (y/b)^2 = 1; a surface point of elliptical angle t and height z is
+// (a cos t, b sin t, z). Angles are in radians unless a name says degrees.
+
+#include <cstdio>
+#include <memory>
+
+#include "Complex.h"
+#include "RotationMatrix.h"
+#include "Vector3.h"
+#include "WaveNumber.h"
+
+class Line;
+
+namespace orvo {
+
+class ElecField;
+class EndCap;
+
+class Cylinder {
+public:
+    // One CY card with its CB continuation: location (global), length and the
+    // semi-axes in metres (= wavelengths at 299.7925 MHz), the elevations of the
+    // two caps in degrees (0 = perpendicular to the axis), and the caps'
+    // rim-diffraction flags (0 switches a rim off).
+    Cylinder(int number, const Vector3& location, float length, float radiusX, float radiusY,
+             float elevation1, float elevation2, int topDiffraction, int bottomDiffraction);
+    // Deep copy, caps included (the rotated and reflected copies of GR and GX).
+    Cylinder(const Cylinder& other);
+    Cylinder& operator=(const Cylinder&) = delete;
+    ~Cylinder();
+
+    // The cap at the positive end of the axis and the one at the negative end;
+    // borrowed, owned by the cylinder.
+    EndCap* GetEndCap1() const { return endCap1_.get(); }
+    EndCap* GetEndCap2() const { return endCap2_.get(); }
+
+    // Global to cylinder frame; a direction (isPoint 0) is only turned.
+    Vector3 ToLocal(const Vector3& v, int isPoint) const;
+    // Cylinder frame to global axes.
+    Vector3 ToGlobal(const Vector3& v, int isPoint) const;
+    // atan2(y/b, x/a) of a local point.
+    float EllipticalAngle(const Vector3& local) const;
+    // The local point (a cos t, b sin t, z).
+    Vector3 SurfacePoint(float t, float z) const;
+    // Local outward unit normal at elliptical angle t; zero when degenerate.
+    Vector3 NormalAtAngle(float t) const;
+    // Local unit tangent towards increasing t; zero when degenerate.
+    Vector3 TangentAtAngle(float t) const;
+    // Global outward normal at a global point of the curved surface.
+    Vector3 SurfaceNormal(const Vector3& global) const;
+    // The two points where lines from the local point P touch the ellipse (P's
+    // z is ignored): t1, t2 their elliptical angles, d1 the unit direction from
+    // P to the first (which then runs on counter-clockwise), d2 that to the
+    // second (clockwise). Returns d1 . d2, or -1e9 when P is not outside the
+    // ellipse; callers treat -1.5 or less as no tangent points.
+    float TangentPoints(const Vector3& local, Vector3& d1, Vector3& d2, float& t1, float& t2) const;
+    // Arc length of the ellipse from t1 to t2, signed by the order of the limits.
+    float ArcLength(float t1, float t2) const;
+    // The integral from t1 to t2 of dt / sqrt(a^2 sin^2 t + b^2 cos^2 t).
+    float InverseArcIntegral(float t1, float t2) const;
+    // 1 when the local point lies between the two cap planes (inclusive).
+    int IsBetweenCaps(const Vector3& local) const;
+    // 1 when the global point lies on the curved surface (within 0.001 in
+    // (x/a)^2 + (y/b)^2) between the caps, or on a cap.
+    int IsOnSurface(const Vector3& global) const;
+    // 1 when the cross-section hides the global point p2 from p1. Only the
+    // point form (isPoint 1) exists.
+    int Blocks(const Vector3& p1, const Vector3& p2, int isPoint) const;
+    // 1 when the global section passes through the body or crosses a cap.
+    int BlocksLine(const Line& section) const;
+
+    // MA and MC cards: orientation = r x orientation, centre = r centre + t.
+    void Transform(const RotationMatrix& rotation, const Vector3& translation);
+    // GR copies: number += tagIncrement, orientation = r x orientation,
+    // centre = r centre.
+    void Rotate(const RotationMatrix& rotation, int tagIncrement);
+    // GX copies: mirrors along (1, 0, 0), (0, 1, 0) or (0, 0, 1); any other
+    // axis is a fatal error.
+    void ReflectAlongAxis(const Vector3& axis, int tagIncrement);
+    // GS card: every length times factor.
+    void Scale(float factor);
+    // Rescales every length by new over old frequency (MHz).
+    void SetFrequency(float megahertz);
+
+    // The "UTD CYLINDER GEOMETRY" block of the card.
+    void PrintGeometry(std::FILE* out) const;
+    // The "HAS BEEN MOVED" block of the MA and MC cards.
+    void PrintMoved(std::FILE* out) const;
+    // This cylinder's lines of the CYLINDER DATA print-out (read back by the
+    // results plug-in).
+    void Print(std::FILE* out) const;
+    // The "CG:" record of the Basic Scattering Code deck.
+    void WriteBSC(std::FILE* bsc) const;
+
+    // Reflection. S and O are the source and the observer.
+    //
+    // 1 with the global specular point R on the curved surface between global S
+    // and O; 0 when there is none (S inside, O near the local +z axis or on a
+    // shadow boundary of S, O shadowed, or no root of the ray equation).
+    int FindReflectionPoints(const Vector3& source, const Vector3& observer,
+                             Vector3& reflectionPoint) const;
+    // The local specular point between local S and O; false when no root of
+    // the ray equation lies near the unit circle.
+    bool ReflectionPoint(const Vector3& source, const Vector3& observer, Vector3& point) const;
+    // The angle in [0, 2 pi) at the tangent point of angle t between the
+    // continued tangent direction d and the local observer; pi on the shadow
+    // boundary, below pi in the lit region.
+    float ShadowAngle(const Vector3& observer, const Vector3& tangent, float t) const;
+    // 1 when the incident and reflected rays at global R make equal angles
+    // with the normal (within 0.01 in their cosines); else a warning and 0.
+    int CheckReflectionLaw(const Vector3& source, const Vector3& reflectionPoint,
+                           const Vector3& observer) const;
+    // The radius of curvature of the surface curve through the point of angle
+    // t that makes the angle delta with the axis.
+    float GeodesicRadius(float t, float delta) const;
+    // The UTD distance parameter of the reflected ray; observerIsPoint 0 is the
+    // far form.
+    static float DistanceParameter(float rho1, float rho2, float rhoR, float s,
+                                   int observerIsPoint);
+    // The UTD reflection coefficients of a convex perfect conductor for the
+    // radius of curvature rho in the plane of incidence, the cosine of the
+    // angle of incidence and the distance parameter L; +1 (hard) and -1 (soft)
+    // in the optical limit.
+    void ReflectionCoefficients(float rho, float cosTheta, float L, Complex& hard,
+                                Complex& soft) const;
+    // Turns the incident field at the global specular point R (with its
+    // incident wavefront) into the reflected field at the global observer O,
+    // with the reflected wavefront; clears it when no reflection exists. The
+    // field is borrowed. Only the point observer (observerIsPoint 1) exists.
+    void ReflectedField(ElecField& field, const Vector3& source, const Vector3& reflectionPoint,
+                        const Vector3& observer, int observerIsPoint) const;
+    // The near-normal form: the field on entry is the image radiator's field at
+    // O; only the reflection coefficients are applied, along the incident
+    // parallel direction, with no spreading and no phase.
+    void NormalIncidenceReflectedField(ElecField& field, const Vector3& source,
+                                       const Vector3& reflectionPoint, const Vector3& observer,
+                                       int observerIsPoint) const;
+    // The Fock-type reflection functions of a convex soft and hard surface.
+    static Complex SoftFock(float xi);
+    static Complex HardFock(float xi);
+
+    int Number() const { return number_; }
+    const Vector3& Centre() const { return centre_; }
+    const RotationMatrix& Orientation() const { return orientation_; }
+    float RadiusX() const { return a_; }
+    float RadiusY() const { return b_; }
+    // Axial positions of end 1 (+ half the length) and end 2 (- half).
+    float End1() const { return z1_; }
+    float End2() const { return z2_; }
+    // Wavelength 1, wave number 2 pi and the current frequency in MHz.
+    const orvo::WaveNumber& Wave() const { return wave_; }
+
+private:
+    struct ReflectionGeometry;
+    // The shared part of the reflected-field operators: the local geometry at
+    // R, the reflected wavefront and the two coefficients. The field is
+    // turned into the cylinder frame; false (field cleared) when there is no
+    // reflection.
+    bool PrepareReflection(ElecField& field, const Vector3& source, const Vector3& reflectionPoint,
+                           const Vector3& observer, ReflectionGeometry& geometry) const;
+
+    // z1, z2, the centre, a and b times factor (not the caps).
+    void ScaleLengths(float factor);
+    // The axial bounds of the cap planes at local x.
+    float LowerCapHeight(float x) const;
+    float UpperCapHeight(float x) const;
+    // True when the (x, y) of the local point lies inside the ellipse; the
+    // ellipse itself counts as outside.
+    bool IsInsideCrossSection(const Vector3& local) const;
+    // TangentPoints without the angles.
+    float SubtendedCosine(const Vector3& local, Vector3& d1, Vector3& d2) const;
+    // The caps' verdict on a section that does not cross the curved surface.
+    int CapsBlockLine(const Line& section) const;
+    // The crossing of the curved surface by a section that starts outside the
+    // body; -1 when it does not reach the surface, else 0 or 1.
+    int CurvedSurfaceBlocksLine(const Line& section) const;
+    // The nearer crossing (in the cross-section) of the line through local
+    // start with polar direction phi and the ellipse.
+    Vector3 NearestCrossing(const Vector3& start, float phi) const;
+    // Writes the tangent-point check's console line when the residual is large.
+    void CheckTangent(const Vector3& local, const Vector3& touch, const Vector3& direction, float t,
+                      const char* format) const;
+
+    std::unique_ptr<EndCap> endCap1_;
+    std::unique_ptr<EndCap> endCap2_;
+    float z2_;
+    float z1_;
+    Vector3 centre_;              // global
+    RotationMatrix orientation_;  // cylinder frame to global axes
+    float a_;
+    float b_;
+    int number_;
+    orvo::WaveNumber wave_;
+};
+
+}  // namespace orvo

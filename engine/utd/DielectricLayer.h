@@ -1,0 +1,33 @@
+#pragma once
+// One dielectric layer of a plate: thickness (metres at creation, then
+// wavelengths at the current frequency; 1e9 stands for a half space),
+// relative permittivity and permeability, conductivity (S/m).
+
+#include "Complex.h"
+
+namespace orvo {
+
+class DielectricLayer {
+public:
+    DielectricLayer(float thickness, float conductivity, float relativePermittivity,
+                    float relativePermeability);
+
+    // Rescales the thickness to wavelengths at mhz; a layer thicker than half
+    // a wavelength becomes a half space (1e9) from then on.
+    void SetFrequency(float mhz);
+
+    // Relative permittivity - j 59.96 lambda(m) |conductivity|.
+    Complex Permittivity() const;
+    // The relative permeability, real.
+    Complex Permeability() const;
+    float Thickness() const { return thickness_; }
+
+private:
+    float thickness_;
+    float relativePermittivity_;
+    float relativePermeability_;
+    float conductivity_;
+    float frequencyMHz_;
+};
+
+}  // namespace orvo

@@ -1,0 +1,116 @@
+#pragma once
+// One straight side of a plate polygon and the UTD wedge that the plate, or
+// two joined plates, form along it: the faces that meet at the edge and, per
+// source and observer, the wedge geometry (which faces bound the source's free
+// space, the wedge factor n, the two outward face normals). Coordinates in
+// wavelengths of the current frequency (metres until the first frequency).
+// Face indices are 1-based.
+
+#include <vector>
+
+#include "Line.h"
+#include "WaveNumber.h"
+
+namespace orvo {
+
+class PlanarSurface;
+
+class Edge : public Line {
+public:
+    Edge(float x1, float y1, float z1, float x2, float y2, float z2);
+    Edge(const Vector3& start, const Vector3& end);
+    // End points, frequency, active flag, interior angle, n and the o-face and
+    // n-face indices; no faces until its plate attaches it.
+    Edge(const Edge& other);
+    Edge& operator=(const Edge&) = delete;
+    ~Edge() override = default;
+
+    // Mirrors both end points in coordinate planes: each component of signs
+    // is 1 or -1. An edge crossing a plane it is mirrored in is a fatal error
+    // and the edge is left unchanged.
+    void Reflect(const Vector3& signs);
+    // Rescales the coordinates by mhz over the stored frequency (MHz).
+    void SetFrequency(float mhz);
+
+    // Makes plate face 1, its face vector plate normal x edge direction (into
+    // the polygon for corners counter-clockwise about the normal). plate is
+    // not owned.
+    void AttachToPlate(const PlanarSurface& plate);
+    // Adds a face of other, whose edge otherEdge (1-based) coincides with
+    // this one; that edge becomes inactive.
+    void JoinFace(const PlanarSurface& other, int otherEdge);
+    // Adds the two half planes of other, in whose surface this edge lies.
+    void JoinSurface(const PlanarSurface& other);
+
+    // Sets the o-face and n-face, the interior and exterior angles, n and the
+    // two wedge normals for a source at p1 (p2 when p1 lies in a face plane);
+    // returns 1.
+    int ComputeWedgeNormals(const Vector3& p1, const Vector3& p2);
+    // The o-face normal and the n-face normal.
+    void WedgeNormals(Vector3& oFaceNormal, Vector3& nFaceNormal) const;
+    // The face vector of the o-face.
+    const Vector3& IlluminatedFace() const;
+    // The start point for i = 1, the end point otherwise.
+    Vector3 GetEndPoint(int i) const;
+
+    // The point of the edge's infinite line where rays from p1 and to p2 make
+    // equal angles with the edge (not clamped to the segment); sets the wedge
+    // state first.
+    Vector3 DiffractionPoint(const Vector3& p1, const Vector3& p2);
+    // 1 when the path p1 -> d -> p2 obeys the diffraction law within 0.01.
+    int CheckDiffractionLaw(const Vector3& p1, const Vector3& d, const Vector3& p2) const;
+    // 1 when point lies on an edge of the o-face's or the n-face's plate.
+    int IsOnFacePlateEdge(const Vector3& point) const;
+
+    // Moves point distance off the edge, away from the wedge material: in the
+    // plate's plane for a free edge, along the bisector of the faces
+    // otherwise.
+    void Displace(Vector3& point, float distance) const;
+    void Displace(Vector3* point, float distance) const { Displace(*point, distance); }
+    // Moves point 1e-5 along the edge, away from the nearer end point.
+    void DisplaceAlongEdge(Vector3& point) const;
+    void DisplaceAlongEdge(Vector3* point) const { DisplaceAlongEdge(*point); }
+
+    bool IsActive() const { return active_ != 0; }
+    void SetActive(bool active) { active_ = active ? 1 : 0; }
+    int FaceCount() const { return faceCount_; }
+    // Face vector i, 1-based (a unit vector in the face, from the edge into it).
+    const Vector3& FaceVector(int i) const;
+    // The plate of face i, 1-based; null when none is attached.
+    const PlanarSurface* FacePlate(int i) const;
+    const WaveNumber& Wave() const { return wave_; }
+    float InteriorAngle() const { return interiorAngle_; }  // radians
+    float N() const { return n_; }                          // exterior angle / pi
+    float ExteriorAngle() const { return exteriorAngle_; }  // degrees
+    int OFace() const { return oFace_; }
+    int NFace() const { return nFace_; }
+
+private:
+    void Reset();
+    void AddFace(const Vector3& faceVector, const PlanarSurface* plate);
+    // Unit vectors from the start point towards p and, perpendicular to the
+    // edge, from the edge towards p.
+    void SourceDirections(const Vector3& p, Vector3& r, Vector3& s) const;
+    bool InFacePlane(const Vector3& s) const;
+    // Right-handed turn about the edge from s to v, in [0, 2 pi).
+    float TurnAngle(const Vector3& s, const Vector3& v) const;
+    void SingleFaceWedge(const Vector3& r);
+    void MultiFaceWedge(const Vector3& s);
+    // The outward normal of face (o-face when oFace) on the source's side.
+    Vector3 FaceNormal(const Vector3& s, int face, float limit, bool oFace) const;
+
+    WaveNumber wave_;
+    float interiorAngle_ = 0.0f;
+    float n_ = 2.0f;
+    float exteriorAngle_ = 360.0f;
+    int active_ = 1;
+    std::vector<Vector3> faceVectors_;              // slot 0 unused
+    std::vector<const PlanarSurface*> facePlates_;  // slot 0 unused; not owned
+    int faceCount_ = 0;
+    int oFace_ = 1;
+    int nFace_ = 1;
+    Vector3 oFaceNormal_;
+    Vector3 nFaceNormal_;
+};
+
+}  // namespace orvo

@@ -1,0 +1,174 @@
+#pragma once
+// The flat elliptic plate that closes one end of an elliptic cylinder; it may
+// be tilted about the cylinder's local y axis. All lengths are in wavelengths
+// of the current frequency (one metre at 299.7925 MHz, where the cap starts).
+//
+// Three frames meet here: global axes; the cylinder frame (origin at the
+// cylinder's centre, axis along z), reached with ToLocal; and the cap-plane
+// frame (origin at the cap's centre on the axis, cap face in z = 0), reached
+// from the cylinder frame with CylinderToCap. In the cap-plane frame the cap is
+// the ellipse with semi-axes a / sin(th) along x and b along y.
+
+#include "RotationMatrix.h"
+#include "Surface.h"
+#include "Vector3.h"
+#include "WaveNumber.h"
+
+class ArrayFloat;
+class Complex;
+class Line;
+class Polynomial;
+
+namespace orvo {
+
+class ElecField;
+class MagneticField;
+
+// The distance from the axis to the ellipse (x/a)^2 + (y/b)^2 = 1 along the
+// ray from the axis through (x, y).
+float EllipseRadiusAlong(float a, float b, float x, float y);
+
+// The outward unit normal (b cos t, a sin t, 0) and the unit tangent
+// (-a sin t, b cos t, 0) of the ellipse at elliptical angle t; zero when
+// degenerate.
+Vector3 EllipseNormal(float a, float b, float t);
+Vector3 EllipseTangent(float a, float b, float t);
+// The ellipse's radius of curvature at elliptical angle t:
+// (a^2 sin^2 t + b^2 cos^2 t)^(3/2) / (a b).
+float EllipseCurvatureRadius(float a, float b, float t);
+
+// Sets coefficients[0..degree] (that of power k at k) up to the highest one
+// that is not exactly zero: the root finder needs a non-zero leading
+// coefficient, and a circular cross-section makes the top ones vanish.
+void SetNonZeroCoefficients(Polynomial& polynomial, const Complex* coefficients, int degree);
+
+// The index 0, 1 or 2 of a reflection axis (1, 0, 0), (0, 1, 0) or (0, 0, 1),
+// each coordinate within 1e-6; -1 for any other vector.
+int ReflectionAxisIndex(const Vector3& axis);
+
+// The frame of a cylinder with the given centre (global) and orientation:
+// global to cylinder frame (a point is shifted by the centre, then turned by
+// the transposed orientation; a direction, isPoint 0, is only turned) and back.
+Vector3 CylinderFrameToLocal(const RotationMatrix& orientation, const Vector3& centre,
+                             const Vector3& v, int isPoint);
+Vector3 CylinderFrameToGlobal(const RotationMatrix& orientation, const Vector3& centre,
+                              const Vector3& v, int isPoint);
+
+class EndCap : public Surface {
+public:
+    // endNumber 1 (positive end of the axis) or 2; centre is the cylinder's
+    // centre (global); normal the outward unit normal of the face in the
+    // cylinder frame; zc the axial position of the cap's centre; a and b the
+    // cylinder's semi-axes; tilt th in radians (pi/2 for a cap perpendicular to
+    // the axis). Identity orientation, rim diffraction on.
+    EndCap(int endNumber, const Vector3& centre, const Vector3& normal, float zc, float a, float b,
+           float tilt);
+    EndCap(const EndCap&) = default;
+    EndCap& operator=(const EndCap&) = default;
+
+    // Global to cylinder frame: a point is shifted by the centre, then turned
+    // by the transposed orientation; a direction (isPoint 0) is only turned.
+    Vector3 ToLocal(const Vector3& v, int isPoint) const;
+    // Cylinder frame to global axes, the inverse of ToLocal.
+    Vector3 ToGlobal(const Vector3& v, int isPoint) const;
+    // Cylinder frame to cap-plane frame and back (points).
+    Vector3 CylinderToCap(const Vector3& v) const;
+    Vector3 CapToCylinder(const Vector3& v) const;
+
+    // The global rim point of rim angle alpha (degrees).
+    Vector3 RimPoint(float alphaDegrees) const;
+
+    // The global unit tangent of the rim at rim angle alpha (degrees), in the
+    // direction of increasing angle.
+    Vector3 RimTangent(float alphaDegrees) const;
+    // The cross-section ellipse's unit normal and tangent and its radius of
+    // curvature at angle alpha (radians), in the cylinder frame.
+    Vector3 RimNormalAtAngle(float alpha) const { return EllipseNormal(a_, b_, alpha); }
+    Vector3 RimTangentAtAngle(float alpha) const { return EllipseTangent(a_, b_, alpha); }
+    float RimCurvatureRadius(float alpha) const { return EllipseCurvatureRadius(a_, b_, alpha); }
+
+    // The field reflected by the flat perfectly conducting face: times -1.
+    // The field is borrowed.
+    static void ReflectEField(ElecField& field);
+    static void ReflectHField(MagneticField& field);
+
+    // The rim points (at most 4) where a ray from the global source S
+    // diffracts towards the global observer O by the law of edge diffraction;
+    // their angles in degrees go to angles[1..count], the other slots of 1..4
+    // hold -1000. An observer farther than 999 wavelengths from the origin, or
+    // farMode 1, is taken as the direction O / |O|. Returns the count.
+    int FindRimDiffractionPoints(const Vector3& source, const Vector3& observer, int farMode,
+                                 ArrayFloat& angles) const;
+
+    // 1 when p lies on the cap face. p is global, or, when isCapRelative is 1,
+    // already in the cylinder frame relative to the cap's centre (0, 0, zc).
+    // The distance from the centre is compared with the cross-section's radii
+    // a and b.
+    int IsOnCap(const Vector3& p, int isCapRelative) const;
+    // 1 when the section (global) crosses the cap face before its end; point
+    // receives the crossing in the cylinder frame.
+    int IntersectLine(const Line& section, Vector3& point) const;
+    // IntersectLine with the crossing point discarded.
+    int BlocksLine(const Line& section) const;
+
+    // Rotates, then translates: orientation = r x orientation, centre = r
+    // centre + t.
+    void Transform(const RotationMatrix& rotation, const Vector3& translation) override;
+    // The mirror image of a global point in the cap's plane.
+    Vector3 MirrorPoint(const Vector3& point) const override;
+    // The mirror of a global direction: the mirror of d minus that of the origin.
+    Vector3 MirrorDirection(const Vector3& direction) const override;
+
+    // orientation = r x orientation, centre = r centre.
+    void Rotate(const RotationMatrix& rotation);
+    // Mirrors the cap along a coordinate axis (1, 0, 0), (0, 1, 0) or (0, 0, 1);
+    // any other vector is a fatal error.
+    void ReflectAlongAxis(const Vector3& axis);
+    // Multiplies the centre, zc, a and b by factor.
+    void Scale(float factor);
+    // Rescales the lengths by new over old frequency (MHz); the wavelength
+    // stays 1 and the wave number 2 pi.
+    void SetFrequency(float megahertz);
+
+    int EndNumber() const { return endNumber_; }
+    int RimDiffraction() const { return rimDiffraction_; }
+    void SetRimDiffraction(int flag) { rimDiffraction_ = flag; }
+    // Tilt th in radians: 90 degrees minus the card's elevation.
+    float Tilt() const { return tilt_; }
+    const Vector3& Normal() const { return normal_; }
+    float AxialPosition() const { return zc_; }
+    float RadiusX() const { return a_; }
+    float RadiusY() const { return b_; }
+    const Vector3& Centre() const { return centre_; }
+    const RotationMatrix& Orientation() const { return orientation_; }
+    // Wavelength 1, wave number 2 pi and the current frequency in MHz.
+    const orvo::WaveNumber& Wave() const { return wave_; }
+
+private:
+    struct RimProblem;
+    // The Keller residual of the rim point at alpha (radians) in the
+    // cap-plane frame and its derivative.
+    static float KellerResidual(const RimProblem& problem, float alpha, float* derivative);
+    // The degree-8 polynomial in exp(j alpha) whose unit-circle roots hold the
+    // rim points.
+    static void BuildRimPolynomial(const RimProblem& problem, Polynomial& polynomial);
+    // Whole-degree candidates from the polynomial's roots.
+    static int RimCandidates(const Polynomial& polynomial, float* candidates);
+
+    // The rotation of the cap-plane frame into the cylinder frame: about y by
+    // th - 90 degrees.
+    RotationMatrix CapRotation() const;
+
+    orvo::WaveNumber wave_;
+    Vector3 centre_;  // global
+    Vector3 normal_;  // cylinder frame, unit
+    float a_;
+    float b_;
+    float tilt_;  // radians
+    float zc_;
+    int endNumber_;
+    int rimDiffraction_;
+    RotationMatrix orientation_;  // cylinder frame to global axes
+};
+
+}  // namespace orvo

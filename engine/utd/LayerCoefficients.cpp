@@ -1,0 +1,142 @@
+#include "LayerCoefficients.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "DielectricLayer.h"
+
+namespace orvo {
+
+namespace {
+
+constexpr float HALF_SPACE = 1e9f;
+
+// A running pair of wave amplitudes carried through the interfaces.
+struct WavePair {
+    Complex x;
+    Complex y;
+};
+
+// mu, eps and kappa = j sqrt(mu eps - sin^2 theta) (principal root).
+struct Medium {
+    Complex mu;
+    Complex eps;
+    Complex kappa;
+};
+
+Medium FreeSpace(float cosTheta) {
+    return Medium{Complex(1.0f, 0.0f), Complex(1.0f, 0.0f), Complex(0.0f, cosTheta)};
+}
+
+Medium MediumOf(const DielectricLayer& layer, float sinSq) {
+    const Complex mu = layer.Permeability();
+    const Complex eps = layer.Permittivity();
+    return Medium{mu, eps, Complex(0.0f, 1.0f) * Sqrt(mu * eps - sinSq)};
+}
+
+// The pair after an interface; o is the interface's ratio term, a and b the
+// exponentials of the two media's kappa at the interface's phase depth.
+WavePair Cross(const WavePair& p, const Complex& o, const Complex& a, const Complex& b) {
+    const Complex xa = p.x * a;
+    const Complex ya = p.y / a;
+    return WavePair{(xa * (1.0f + o) + ya * (1.0f - o)) / (b * 2.0f),
+                    (b * 0.5f) * (xa * (1.0f - o) + ya * (1.0f + o))};
+}
+
+WavePair FirstInterface(const Complex& o) { return WavePair{(1.0f + o) * 0.5f, (1.0f - o) * 0.5f}; }
+
+// Fresnel coefficients of a half space met directly from free space.
+LayerCoefficientSet HalfSpace(const Medium& medium, float cosTheta) {
+    const Complex kappa0(0.0f, cosTheta);
+    const WavePair perp = FirstInterface(medium.mu * kappa0 / medium.kappa);
+    const WavePair par = FirstInterface(medium.eps * kappa0 / medium.kappa);
+    LayerCoefficientSet c;
+    c.reflectionPerp = -perp.y / perp.x;
+    c.reflectionPar = -par.y / par.x;
+    return c;
+}
+
+// The stack from its back medium to the free space in front: media[0] is the
+// back (free space, or a half-space layer), media[1..] the layers from the
+// last to the first, then the front free space; depth[i] is the thickness of
+// media[i] in wavelengths.
+struct Stack {
+    std::vector<Medium> media;
+    std::vector<float> depth;
+};
+
+Stack BuildStack(const std::vector<const DielectricLayer*>& layers, std::size_t layerCount,
+                 const Medium& back, float sinSq, float cosTheta) {
+    Stack stack;
+    stack.media.push_back(back);
+    stack.depth.push_back(0.0f);
+    for (std::size_t i = layerCount; i >= 1; --i) {
+        stack.media.push_back(MediumOf(*layers[i - 1], sinSq));
+        stack.depth.push_back(layers[i - 1]->Thickness());
+    }
+    stack.media.push_back(FreeSpace(cosTheta));
+    return stack;
+}
+
+}  // namespace
+
+LayerCoefficientSet LayerCoefficients(const std::vector<const DielectricLayer*>& layers,
+                                      bool transparent, float k, float theta) {
+    LayerCoefficientSet c;
+    if (layers.empty()) {
+        c.reflectionPerp = Complex(-1.0f, 0.0f);
+        c.reflectionPar = Complex(1.0f, 0.0f);
+        return c;
+    }
+    const float cosTheta = std::cos(theta);
+    const float sinSq = std::sin(theta) * std::sin(theta);
+    if (layers[0]->Thickness() >= HALF_SPACE)
+        return HalfSpace(MediumOf(*layers[0], sinSq), cosTheta);
+
+    // A deeper half-space layer ends the stack: nothing behind it is seen.
+    std::size_t layerCount = 0;
+    while (layerCount < layers.size() && layers[layerCount]->Thickness() < HALF_SPACE) ++layerCount;
+    const bool endsInHalfSpace = layerCount < layers.size();
+    const Medium back =
+        endsInHalfSpace ? MediumOf(*layers[layerCount], sinSq) : FreeSpace(cosTheta);
+    const Stack stack = BuildStack(layers, layerCount, back, sinSq, cosTheta);
+
+    // Carried from the back towards the front: (perp, par) for one outgoing
+    // wave behind the stack, (perpBack, parBack) for a conductor behind it.
+    const Medium& m0 = stack.media[0];
+    const Medium& m1 = stack.media[1];
+    WavePair perp = FirstInterface((m1.mu * m0.kappa) / (m0.mu * m1.kappa));
+    WavePair par = FirstInterface((m1.eps * m0.kappa) / (m0.eps * m1.kappa));
+    WavePair perpBack{Complex(1.0f, 0.0f), Complex(-1.0f, 0.0f)};
+    WavePair parBack{Complex(1.0f, 0.0f), Complex(1.0f, 0.0f)};
+    float z = 0.0f;  // phase depth of the interface, 2 pi per wavelength
+    for (std::size_t i = 2; i < stack.media.size(); ++i) {
+        z += k * stack.depth[i - 1];
+        const Medium& previous = stack.media[i - 1];
+        const Medium& current = stack.media[i];
+        const Complex o = (current.mu * previous.kappa) / (previous.mu * current.kappa);
+        const Complex oPar = (current.eps * previous.kappa) / (previous.eps * current.kappa);
+        const Complex a = Exp(previous.kappa * z);
+        const Complex b = Exp(current.kappa * z);
+        perp = Cross(perp, o, a, b);
+        perpBack = Cross(perpBack, o, a, b);
+        par = Cross(par, oPar, a, b);
+        parBack = Cross(parBack, oPar, a, b);
+    }
+    // Refers the reflection to the front face.
+    const Complex psi(std::cos(2.0f * z * cosTheta), -std::sin(2.0f * z * cosTheta));
+    if (endsInHalfSpace || transparent) {
+        c.reflectionPerp = psi * perp.y / perp.x;
+        c.reflectionPar = psi * par.y / par.x;
+        if (!endsInHalfSpace) {
+            c.transmissionPerp = 1.0f / perp.x;
+            c.transmissionPar = 1.0f / par.x;
+        }
+    } else {
+        c.reflectionPerp = psi * perpBack.y / perpBack.x;
+        c.reflectionPar = psi * parBack.y / parBack.x;
+    }
+    return c;
+}
+
+}  // namespace orvo

@@ -1,0 +1,31 @@
+#pragma once
+// Plane-wave reflection and transmission coefficients of a plate's layer
+// stack. No layers: a perfect conductor. Layers, not transparent: a coating on
+// a perfect conductor. Layers, transparent: a free-standing slab. Phase
+// lengths in wavelengths (k = 2 pi).
+
+#include <vector>
+
+#include "Complex.h"
+
+namespace orvo {
+
+class DielectricLayer;
+
+// perp: electric field perpendicular to the plane of incidence; par: in it.
+struct LayerCoefficientSet {
+    Complex reflectionPerp;
+    Complex reflectionPar;
+    Complex transmissionPerp;
+    Complex transmissionPar;
+};
+
+// The coefficients at incidence angle theta (radians from the normal).
+// layers lists the stack in the order the field meets it, layer 1 first (not
+// owned); k is the plate's wave number. A layer of thickness 1e9 is a half
+// space that ends the stack: the layers behind it are not seen and nothing is
+// transmitted.
+LayerCoefficientSet LayerCoefficients(const std::vector<const DielectricLayer*>& layers,
+                                      bool transparent, float k, float theta);
+
+}  // namespace orvo

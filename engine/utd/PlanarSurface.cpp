@@ -1,0 +1,120 @@
+#include "PlanarSurface.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "Constants.h"
+#include "Edge.h"
+#include "GeometryFunctions.h"
+#include "Line.h"
+
+namespace orvo {
+
+PlanarSurface::PlanarSurface(int edgeCount, PVector<Edge>& edges)
+    : edges_(static_cast<std::size_t>(edgeCount > 0 ? edgeCount + 1 : 1)), edgeCount_(0) {
+    for (int i = 1; i <= edgeCount; ++i) {
+        edges_[i] = edges[i];
+        edges[i] = nullptr;
+    }
+    edgeCount_ = edgeCount > 0 ? edgeCount : 0;
+    ComputeNormal();
+}
+
+PlanarSurface::PlanarSurface(std::initializer_list<Vector3> corners)
+    : edges_(corners.size() + 1), edgeCount_(static_cast<int>(corners.size())) {
+    const Vector3* corner = corners.begin();
+    for (int j = 1; j <= edgeCount_; ++j) {
+        const Vector3& next = (j < edgeCount_) ? corner[j] : corner[0];
+        edges_[j] = new Edge(corner[j - 1], next);
+    }
+    ComputeNormal();
+}
+
+PlanarSurface::PlanarSurface(const PlanarSurface& other)
+    : Surface(other),
+      edges_(static_cast<std::size_t>(other.edgeCount_ + 1)),
+      edgeCount_(other.edgeCount_) {
+    for (int i = 1; i <= edgeCount_; ++i) edges_[i] = new Edge(*other.GetEdge(i));
+    ComputeNormal();
+}
+
+PlanarSurface::~PlanarSurface() { edgeCount_ = 0; }
+
+Edge* PlanarSurface::GetEdge(int i) const {
+    if (i < 1 || i > edgeCount_) return nullptr;
+    return edges_[i];
+}
+
+void PlanarSurface::ComputeNormal() {
+    Vector3 sum;
+    for (int i = 1; i <= edgeCount_; ++i) {
+        const int j = (i < edgeCount_) ? i + 1 : 1;
+        sum += edges_[i]->Direction().Cross(edges_[j]->Direction());
+    }
+    normal_ = sum.Normalized();
+}
+
+void PlanarSurface::Transform(const RotationMatrix& rotation, const Vector3& translation) {
+    for (int i = 1; i <= edgeCount_; ++i) edges_[i]->Transform(rotation, translation);
+    ComputeNormal();
+}
+
+void PlanarSurface::Scale(float factor) {
+    for (int i = 1; i <= edgeCount_; ++i) edges_[i]->Scale(factor);
+}
+
+float PlanarSurface::DistanceToPlane(const Vector3& p) const {
+    if (edgeCount_ < 1) return 0.0f;
+    return std::fabs((p - edges_[1]->Start()).Dot(normal_));
+}
+
+int PlanarSurface::HasEdge(const Line& line) const {
+    for (int i = 1; i <= edgeCount_; ++i) {
+        if (edges_[i]->IsSame(line)) return 1;
+    }
+    return 0;
+}
+
+int PlanarSurface::IsOnEdge(const Vector3& p) const {
+    for (int i = 1; i <= edgeCount_; ++i) {
+        if (edges_[i]->Contains(p)) return 1;
+    }
+    return 0;
+}
+
+int PlanarSurface::Contains(const Vector3& p) const {
+    if (!(DistanceToPlane(p) < 1e-4f)) return 0;
+    // The angles subtended by the edges sum to about +-2 pi inside, 0 outside.
+    float sum = 0.0f;
+    for (int i = 1; i <= edgeCount_; ++i) {
+        const Vector3 a = edges_[i]->Start() - p;
+        const Vector3 b = edges_[i]->End() - p;
+        sum += PlanarAngle(a.Cross(b).Dot(normal_), a.Dot(b));
+    }
+    return std::fabs(sum) >= PI ? 1 : 0;
+}
+
+int PlanarSurface::IntersectLine(const Line& segment, Vector3& point) const {
+    if (edgeCount_ < 1) return 0;
+    const Vector3& u = segment.Direction();
+    const float a = normal_.Dot(u);
+    if (!(std::fabs(a) > 1e-9f)) return 0;
+    const Vector3& s0 = segment.Start();
+    // Signed height of the start point above the plane.
+    const float f = (s0 - edges_[1]->Start()).Dot(normal_);
+    if (!(a * f < 0.0f)) return 0;
+    point = s0 - u * (f / a);
+    if (!Contains(point)) return 0;
+    return segment.Length() >= s0.Distance(point) ? 1 : 0;
+}
+
+Vector3 PlanarSurface::MirrorPoint(const Vector3& point) const {
+    if (edgeCount_ < 1) return point;
+    return point + normal_ * (2.0f * (edges_[1]->Start() - point).Dot(normal_));
+}
+
+Vector3 PlanarSurface::MirrorDirection(const Vector3& direction) const {
+    return MirrorPoint(direction) - MirrorPoint(Vector3());
+}
+
+}  // namespace orvo

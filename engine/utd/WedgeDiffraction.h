@@ -1,0 +1,39 @@
+#pragma once
+// The UTD diffraction mathematics of a straight wedge: the Kouyoumjian-Pathak
+// transition function and the four-term wedge coefficient with its slope
+// companion. Lengths in wavelengths of the wave record; angles in radians.
+// The four terms are stored 0-based in the order (beta-, +1), (beta-, -1),
+// (beta+, +1), (beta+, -1); the soft coefficient is t1 + t2 - t3 - t4, the
+// hard one t1 + t2 + t3 + t4.
+
+#include <array>
+
+#include "Complex.h"
+#include "WaveNumber.h"
+
+namespace orvo {
+
+// The result of WedgeDiffraction.
+struct WedgeTerms {
+    std::array<Complex, 4> terms;
+    std::array<Complex, 4> slopeTerms;
+    // a L / wavelength per term: the transition argument over 2 pi.
+    std::array<float, 4> arguments{};
+};
+
+// F(x) = 2 j sqrt(x) e^{jx} integral_{sqrt x}^inf e^{-j t^2} dt, from its
+// small-argument form, an interpolation table and its large-argument form;
+// F(-x) is the conjugate of F(x).
+Complex TransitionFunction(float x);
+
+// The terms of the diffraction coefficient for incidence angle phiPrime and
+// observation angle phi (both from the o-face), sin beta0 of the ray's angle
+// with the edge, wedge factor n and the distance parameter of each term.
+WedgeTerms WedgeDiffraction(const WaveNumber& wave, float phiPrime, float phi, float sinBeta0,
+                            float n, const std::array<float, 4>& distances);
+
+// The soft (t1 + t2 - t3 - t4) and hard (t1 + t2 + t3 + t4) coefficients.
+Complex SoftCoefficient(const std::array<Complex, 4>& terms);
+Complex HardCoefficient(const std::array<Complex, 4>& terms);
+
+}  // namespace orvo
