@@ -13,6 +13,7 @@
 #include "FieldTestSupport.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
+#include "PrintCapture.h"
 #include "StructureFixtures.h"
 
 namespace orvo {
@@ -312,13 +313,8 @@ TEST(BasisTermTest, ValueAndPrint) {
     term.c = -0.5f;
     // 1 + 2 sin(pi/2) - 0.5 cos(pi/2).
     EXPECT_NEAR(term.Value(0.25f), 3.0f, 1e-6f);
-    std::FILE* file = std::tmpfile();
-    term.Print(file);
-    std::rewind(file);
-    char text[64] = {};
-    const std::size_t read = std::fread(text, 1, sizeof text - 1, file);
-    std::fclose(file);
-    EXPECT_EQ(std::string(text, read), "A = 1.000000\nB = 2.000000\nC = -0.500000\n\n");
+    EXPECT_EQ(test::Captured([&](std::FILE* file) { term.Print(file); }),
+              "A = 1.000000\nB = 2.000000\nC = -0.500000\n\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ArrayFloat.h"
 #include "BasisTerm.h"
 #include "Current.h"
+#include "PrintCapture.h"
 #include "ReportError.h"
 
 namespace orvo {
@@ -104,13 +105,7 @@ TEST(CurrentTest, AnInvalidPartEndsTheRun) {
 
 TEST(CurrentTest, Print) {
     CurrentCSC current(Complex(1.0f, -1.0f), Complex(0.5f, 0.0f), Complex(0.0f, 2.0f));
-    std::FILE* file = std::tmpfile();
-    current.Print(file);
-    std::rewind(file);
-    char text[128] = {};
-    const std::size_t read = std::fread(text, 1, sizeof text - 1, file);
-    std::fclose(file);
-    EXPECT_EQ(std::string(text, read),
+    EXPECT_EQ(test::Captured([&](std::FILE* file) { current.Print(file); }),
               "A = (1.000000, -1.000000)\nB = (0.500000, 0.000000)\nC = (0.000000, 2.000000)\n\n");
 }
 

@@ -11,6 +11,7 @@
 #include "Cylinder.h"
 #include "EndCap.h"
 #include "Line.h"
+#include "PrintCapture.h"
 #include "ReportError.h"
 #include "RotationMatrix.h"
 #include "StructureFixtures.h"
@@ -320,14 +321,7 @@ TEST(CylinderTransforms, RotationAndMoveCarryTheCaps) {
 }
 
 std::string Captured(const Cylinder& cylinder, void (Cylinder::*print)(std::FILE*) const) {
-    std::FILE* file = std::tmpfile();
-    (cylinder.*print)(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, file)) text += buffer;
-    std::fclose(file);
-    return text;
+    return test::Captured([&](std::FILE* file) { (cylinder.*print)(file); });
 }
 
 TEST(CylinderPrint, CylinderDataLayout) {

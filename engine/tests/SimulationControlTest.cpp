@@ -14,6 +14,7 @@
 #include "FullMatrix.h"
 #include "FullOOCMatrix.h"
 #include "FullOOCSolver.h"
+#include "PrintCapture.h"
 #include "ReportError.h"
 #include "RunOutput.h"
 #include "SIMSolver.h"
@@ -49,25 +50,7 @@ private:
     std::string name_;
 };
 
-// The run's output file redirected to a temporary file.
-class OutputCapture {
-public:
-    OutputCapture() : file_(std::tmpfile()) { SetOutputFile(file_); }
-    ~OutputCapture() {
-        SetOutputFile(nullptr);
-        std::fclose(file_);
-    }
-    std::string Text() {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string text;
-        for (int c; (c = std::fgetc(file_)) != EOF;) text.push_back(static_cast<char>(c));
-        return text;
-    }
-
-private:
-    std::FILE* file_;
-};
+using test::OutputCapture;
 
 // Runs action, which must end with a configuration error; returns the
 // console text.

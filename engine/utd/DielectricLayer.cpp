@@ -33,4 +33,17 @@ Complex DielectricLayer::Permittivity() const {
 
 Complex DielectricLayer::Permeability() const { return Complex(relativePermeability_, 0.0f); }
 
+void DielectricLayer::Print(std::FILE* out) const {
+    std::fprintf(out, "\t\t\tThickness                      = %f \n", thickness_);
+    std::fprintf(out, "\t\t\tConductivity                   = %f \n", conductivity_);
+    std::fprintf(out, "\t\t\tRelative permittivity          = %f \n", relativePermittivity_);
+    std::fprintf(out, "\t\t\tRelative permeability          = %f \n", relativePermeability_);
+}
+
+void DielectricLayer::WriteBSC(std::FILE* bsc) {
+    if (relativePermeability_ == 0.0f) relativePermeability_ = 1.0f;
+    std::fprintf(bsc, "%f   %f   %f   %f   %f\n", thickness_, relativePermittivity_, -conductivity_,
+                 relativePermeability_, 0.0f);
+}
+
 }  // namespace orvo

@@ -3,6 +3,8 @@
 // wavelengths at the current frequency; 1e9 stands for a half space),
 // relative permittivity and permeability, conductivity (S/m).
 
+#include <cstdio>
+
 #include "Complex.h"
 
 namespace orvo {
@@ -21,6 +23,12 @@ public:
     // The relative permeability, real.
     Complex Permeability() const;
     float Thickness() const { return thickness_; }
+
+    // The four layer lines of the plate print-outs.
+    void Print(std::FILE* out) const;
+    // The layer line of a "PG:" record; a relative permeability of 0 is set
+    // to 1 in the layer first.
+    void WriteBSC(std::FILE* bsc);
 
 private:
     float thickness_;

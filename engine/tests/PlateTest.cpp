@@ -1,0 +1,272 @@
+// Plates: geometry, frequency scaling, copies, joins, flatness and the exact
+// print-out and "PG:" lines.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Constants.h"
+#include "DielectricLayer.h"
+#include "Edge.h"
+#include "Line.h"
+#include "Plate.h"
+#include "PrintCapture.h"
+#include "ReportError.h"
+#include "RotationMatrix.h"
+#include "RunOutput.h"
+
+namespace orvo {
+namespace {
+
+struct LayerValues {
+    float thickness, conductivity, permittivity, permeability;
+};
+
+// A plate on the corners in order; layers as given.
+std::unique_ptr<Plate> MakePlate(int number, const std::vector<Vector3>& corners,
+                                 const std::vector<LayerValues>& layerValues = {},
+                                 int transparent = 0) {
+    const int n = static_cast<int>(corners.size());
+    PVector<Edge> edges(static_cast<std::size_t>(n + 1));
+    for (int i = 1; i <= n; ++i) {
+        edges[i] = new Edge(corners[i - 1], corners[i % n]);
+    }
+    PVector<DielectricLayer> layers(layerValues.size() + 1);
+    for (std::size_t i = 0; i < layerValues.size(); ++i) {
+        const LayerValues& v = layerValues[i];
+        layers[static_cast<std::int64_t>(i + 1)] =
+            new DielectricLayer(v.thickness, v.conductivity, v.permittivity, v.permeability);
+    }
+    return std::make_unique<Plate>(number, n, edges, static_cast<int>(layerValues.size()), layers,
+                                   transparent);
+}
+
+const std::vector<Vector3> kUnitSquare = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0),
+                                          Vector3(0, 1, 0)};
+
+using test::Captured;
+using test::OutputCapture;
+
+void ExpectPoint(const Vector3& expected, const Vector3& actual) {
+    EXPECT_NEAR(expected.x, actual.x, 1e-5f);
+    EXPECT_NEAR(expected.y, actual.y, 1e-5f);
+    EXPECT_NEAR(expected.z, actual.z, 1e-5f);
+}
+
+TEST(PlateGeometry, CornersNormalAndContainment) {
+    const auto plate = MakePlate(3, kUnitSquare);
+    ExpectPoint(Vector3(0, 0, 1), plate->Normal());
+    for (const Vector3& corner : kUnitSquare) EXPECT_EQ(1, plate->IsCorner(corner));
+    EXPECT_EQ(0, plate->IsCorner(Vector3(0.5f, 0.5f, 0.0f)));
+    EXPECT_EQ(0, plate->IsCorner(Vector3(1.0f, 1.0f, 1e-5f)));
+    EXPECT_EQ(1, plate->Contains(Vector3(0.5f, 0.5f, 0.0f)));
+    EXPECT_EQ(0, plate->Contains(Vector3(1.5f, 0.5f, 0.0f)));
+    EXPECT_EQ(1, plate->Intersects(Line(Vector3(0.3f, 0.3f, -1), Vector3(0.3f, 0.3f, 1))));
+    EXPECT_EQ(0, plate->Intersects(Line(Vector3(1.3f, 0.3f, -1), Vector3(1.3f, 0.3f, 1))));
+    EXPECT_EQ(0, plate->HasLayers());
+    EXPECT_EQ(0, plate->IsTransparent());
+    ExpectPoint(Vector3(1, 0, 0), plate->GetSide(2)->Start());
+    EXPECT_EQ(1, plate->GetSide(1)->FaceCount());
+}
+
+TEST(PlateGeometry, SideOutsideRangeIsFatal) {
+    const auto plate = MakePlate(7, kUnitSquare);
+    for (int side : {0, 5}) {
+        try {
+            plate->GetSide(side);
+            ADD_FAILURE() << "side " << side;
+        } catch (const FatalError& error) {
+            EXPECT_EQ("Plate", error.Context());
+            EXPECT_EQ(
+                "Requesting side " + std::to_string(side) + " of plate 7 with only 4 sides \n",
+                error.Message());
+        }
+    }
+}
+
+TEST(PlateGeometry, ReflectionLaw) {
+    const auto plate = MakePlate(1, kUnitSquare);
+    struct Case {
+        Vector3 p1, r, p2;
+        int expected;
+    };
+    const Case cases[] = {
+        {Vector3(0, 0, 1), Vector3(0.5f, 0, 0), Vector3(1, 0, 1), 1},
+        {Vector3(0, 0, 1), Vector3(0.5f, 0.5f, 0), Vector3(1, 1, 1), 1},
+        {Vector3(0, 0, 1), Vector3(0.5f, 0, 0), Vector3(2, 0, 1), 0},
+        {Vector3(0, 0, 1), Vector3(0.5f, 0, 0), Vector3(1, 0, -1), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.expected, plate->CheckReflectionLaw(c.p1, c.r, c.p2));
+}
+
+TEST(PlateGeometry, FrequencyScalesCornersAndLayers) {
+    auto plate = MakePlate(1, kUnitSquare, {{0.3f, 0.0f, 4.0f, 1.0f}}, 1);
+    plate->SetFrequency(2.0f * SPEED_OF_LIGHT);
+    ExpectPoint(Vector3(2, 2, 0), plate->GetSide(3)->Start());
+    // 0.6 wavelengths is thicker than half a wavelength: a half space.
+    EXPECT_EQ(1e9f, plate->GetLayer(1)->Thickness());
+    plate->SetFrequency(SPEED_OF_LIGHT);
+    ExpectPoint(Vector3(1, 1, 0), plate->GetSide(3)->Start());
+    EXPECT_EQ(1e9f, plate->GetLayer(1)->Thickness());
+}
+
+TEST(PlateGeometry, CopyReflectAndRotate) {
+    const auto plate = MakePlate(2, kUnitSquare, {{0.1f, 0.0f, 3.0f, 1.0f}});
+    Plate mirrored(*plate);
+    mirrored.Reflect(Vector3(1, 1, -1), 10);
+    EXPECT_EQ(12, mirrored.Number());
+    EXPECT_EQ(1, mirrored.LayerCount());
+    EXPECT_NE(plate->GetLayer(1), mirrored.GetLayer(1));
+    // Mirroring in z = 0 leaves a plate in that plane where it was, normal
+    // included.
+    ExpectPoint(Vector3(1, 1, 0), mirrored.GetSide(3)->Start());
+    ExpectPoint(Vector3(0, 0, 1), mirrored.Normal());
+
+    Plate turned(*plate);
+    turned.Rotate(RotationMatrix(90.0f, 0.0f, 0.0f), 5);
+    EXPECT_EQ(7, turned.Number());
+    // 90 degrees about x: (x, y, z) -> (x, -z, y).
+    ExpectPoint(Vector3(1, 0, 1), turned.GetSide(3)->Start());
+    ExpectPoint(Vector3(0, -1, 0), turned.Normal());
+    ExpectPoint(Vector3(1, 1, 0), plate->GetSide(3)->Start());
+}
+
+TEST(PlateGeometry, ReflectingAStraddlingPlateIsFatal) {
+    auto plate = MakePlate(1, {Vector3(-1, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0)});
+    EXPECT_THROW(plate->Reflect(Vector3(-1, 1, 1), 1), FatalError);
+}
+
+TEST(PlateJoin, SharedEdgeAndSurface) {
+    auto first = MakePlate(1, kUnitSquare);
+    // An L-shaped plate whose first edge runs along the square's second edge
+    // in the opposite direction.
+    auto second = MakePlate(2, {Vector3(1, 1, 0), Vector3(1, 0, 0), Vector3(3, 0, 0),
+                                Vector3(3, 2, 0), Vector3(2, 2, 0), Vector3(2, 1, 0)});
+    // A small plate standing on the square, one edge inside its surface.
+    auto standing = MakePlate(3, {Vector3(0.2f, 0.5f, 0), Vector3(0.8f, 0.5f, 0),
+                                  Vector3(0.8f, 0.5f, 1), Vector3(0.2f, 0.5f, 1)});
+    OutputCapture capture;
+    first->JoinEdges(*second);
+    standing->JoinToSurface(*first);
+    first->JoinToSurface(*second);
+    EXPECT_EQ(
+        "\t\tPlate 1 edge 2 joined to plate 2 edge 1\n"
+        "\t\tPlate 3 edge 1 joined to surface of plate 1\n",
+        capture.Text());
+    EXPECT_EQ(2, first->GetSide(2)->FaceCount());
+    EXPECT_FALSE(second->GetSide(1)->IsActive());
+    EXPECT_EQ(3, standing->GetSide(1)->FaceCount());
+    const std::string data = Captured([&](std::FILE* f) { second->PrintData(f); });
+    EXPECT_NE(std::string::npos, data.find("corner 1 :   1.00   1.00   0.00  inactive\n"));
+}
+
+TEST(PlateFlatness, OneToTwoDegreesWarnsMoreIsFatal) {
+    // Corner 3 lifted by tan(degrees): every edge leaves the polygon's mean
+    // plane by a fraction of that angle.
+    auto lifted = [](float degrees) {
+        const float dz = std::tan(degrees * PI / 180.0f);
+        return MakePlate(4,
+                         {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, dz), Vector3(0, 1, 0)});
+    };
+    {
+        OutputCapture capture;
+        EXPECT_EQ(1, MakePlate(4, kUnitSquare)->CheckFlatness());
+        EXPECT_EQ("", capture.Text());
+    }
+    {
+        OutputCapture capture;
+        EXPECT_EQ(0, lifted(2.5f)->CheckFlatness());
+        EXPECT_NE(std::string::npos,
+                  capture.Text().find("Plate 4 edge 2 is not flat angle between normal and edge "
+                                      "tangent between 88 and 89 degrees\n"));
+    }
+    OutputCapture capture;
+    try {
+        lifted(5.0f)->CheckFlatness();
+        ADD_FAILURE() << "a plate bent by more than 2 degrees passed";
+    } catch (const FatalError& error) {
+        EXPECT_EQ("PlanarSurface", error.Context());
+        EXPECT_EQ("Plate 4 edge 1 is not flat angle between normal and edge tangent < 88 degrees",
+                  error.Message());
+    }
+    EXPECT_NE(std::string::npos, capture.Text().find("tangent < 88 degrees\n"));
+}
+
+TEST(PlatePrint, GeometryBlockOfACoatedPlate) {
+    auto plate = MakePlate(1, kUnitSquare, {{0.01f, 0.5f, 4.0f, 1.0f}});
+    plate->GetSide(2)->SetActive(false);
+    EXPECT_EQ(
+        "\n"
+        "\t -------------------------- UTD PLATE GEOMETRY -------------------------- \n\n"
+        "\t\tDielectric covered plate \n"
+        "\t\t\tDielectric layer number : 1\n"
+        "\t\t\tThickness                      = 0.010000 \n"
+        "\t\t\tConductivity                   = 0.500000 \n"
+        "\t\t\tRelative permittivity          = 4.000000 \n"
+        "\t\t\tRelative permeability          = 1.000000 \n"
+        "\n"
+        "\t\tPlate has 4 edges \n"
+        "\t\tCoordinates of corner 1 : ( 0.00,  0.00,  0.00) active\n"
+        "\t\tCoordinates of corner 2 : ( 1.00,  0.00,  0.00) inactive\n"
+        "\t\tCoordinates of corner 3 : ( 1.00,  1.00,  0.00) active\n"
+        "\t\tCoordinates of corner 4 : ( 0.00,  1.00,  0.00) active\n"
+        "\n"
+        "\t ------------------------------------------------------------------------ \n\n",
+        Captured([&](std::FILE* f) { plate->PrintGeometry(f); }));
+}
+
+TEST(PlatePrint, DataMovedRotatedAndBSC) {
+    auto metal = MakePlate(5, {Vector3(0, 0, 0), Vector3(-2, 0, 0), Vector3(0, 1.5f, 0)});
+    EXPECT_EQ(
+        "\t\tPlate 5 has 3 edges and 0 dielectric layers \n"
+        "\t\tCoordinates of corner 1 :   0.00   0.00   0.00  active\n"
+        "\t\tCoordinates of corner 2 :  -2.00   0.00   0.00  active\n"
+        "\t\tCoordinates of corner 3 :   0.00   1.50   0.00  active\n"
+        "\n",
+        Captured([&](std::FILE* f) { metal->PrintData(f); }));
+    EXPECT_EQ(
+        "\n"
+        "\t ----------------------- PLATE 5 HAS BEEN MOVED ------------------------ \n\n"
+        "\t\tPlate has 3 edges \n"
+        "\t\tNew coordinates of corner 1 : ( 0.00,  0.00,  0.00)  active\n"
+        "\t\tNew coordinates of corner 2 : (-2.00,  0.00,  0.00)  active\n"
+        "\t\tNew coordinates of corner 3 : ( 0.00,  1.50,  0.00)  active\n"
+        "\n"
+        "\t ------------------------------------------------------------------------ \n\n",
+        Captured([&](std::FILE* f) { metal->PrintMoved(f); }));
+    const std::string rotated = Captured([&](std::FILE* f) { metal->PrintRotated(f); });
+    EXPECT_EQ(0u, rotated.find("\n\t ------------------ PLATE 5 GENERATED BY ROTATION "
+                               "-------------------- \n\n\t\tPlate has 3 edges \n"
+                               "\t\tPerfectly conducting metalic plate \n"));
+    const std::string reflected = Captured([&](std::FILE* f) { metal->PrintReflected(f); });
+    EXPECT_EQ(0u,
+              reflected.find("\n\t ------------------ PLATE 5 GENERATED BY REFLECTION "
+                             "-------------------- \n\n"
+                             "\t\tPerfectly conducting metalic plate \n\t\tPlate has 3 edges \n"));
+
+    auto slab = MakePlate(6, kUnitSquare, {{0.02f, 0.0f, 2.5f, 0.0f}}, 1);
+    EXPECT_EQ(0u, Captured([&](std::FILE* f) { slab->PrintData(f); })
+                      .find("\t\tPlate 6 has 4 edges and 1 dielectric layers \n"
+                            "\t\tPlate transparent : TRUE \n\n"
+                            "\t\t\tDielectric layer number : 1\n"));
+    EXPECT_EQ(
+        "PG:\n"
+        "4   1\n"
+        "1\n"
+        "0.020000   2.500000   -0.000000   1.000000   0.000000\n"
+        "0.000000   0.000000   0.000000\n"
+        "1.000000   0.000000   0.000000\n"
+        "1.000000   1.000000   0.000000\n"
+        "0.000000   1.000000   0.000000\n",
+        Captured([&](std::FILE* f) { slab->WriteBSC(f); }));
+    auto coated = MakePlate(7, kUnitSquare, {{0.02f, 0.0f, 2.5f, 1.0f}});
+    EXPECT_EQ(0u, Captured([&](std::FILE* f) { coated->WriteBSC(f); }).find("PG:\n4   -2\n1\n"));
+    EXPECT_EQ(0u, Captured([&](std::FILE* f) { metal->WriteBSC(f); }).find("PG:\n3   0\n0.000000"));
+}
+
+}  // namespace
+}  // namespace orvo

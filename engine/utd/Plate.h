@@ -1,0 +1,113 @@
+#pragma once
+// The UTD model's flat scatterer: a polygon whose edges are diffracting
+// wedges, with a number, an optional stack of dielectric layers and a
+// transparent flag. No layers: a perfect conductor; layers: a coating on a
+// conductor, or a free-standing slab when transparent. Coordinates in metres
+// until the first frequency, then wavelengths. Edges and layers are 1-based
+// and owned by the plate.
+
+#include <cstdio>
+
+#include "LayerCoefficients.h"
+#include "PVector.h"
+#include "PlanarSurface.h"
+
+class Line;
+class RotationMatrix;
+
+namespace orvo {
+
+class DielectricLayer;
+class ElecField;
+class MagneticField;
+
+class Plate : public PlanarSurface {
+public:
+    // Takes over slots 1 to edgeCount of edges and 1 to layerCount of layers
+    // (the caller's slots are set to null) and attaches every edge.
+    Plate(int number, int edgeCount, PVector<Edge>& edges, int layerCount,
+          PVector<DielectricLayer>& layers, int transparent);
+    // Copies of the edges (without their joins) and of the layers.
+    Plate(const Plate& other);
+    Plate& operator=(const Plate&) = delete;
+    // Deletes the layers, then the polygon.
+    ~Plate() override = default;
+
+    // The polygon's transform, then every edge re-attached.
+    void Transform(const RotationMatrix& rotation, const Vector3& translation) override;
+    // Rescales edges and layers to wavelengths at mhz.
+    void SetFrequency(float mhz);
+
+    // Edge i, 1-based; an index outside 1..EdgeCount() is fatal (null then).
+    Edge* GetSide(int i) const;
+    int IsTransparent() const { return transparent_; }
+    int HasLayers() const { return layerCount_ != 0 ? 1 : 0; }
+    int Number() const { return number_; }
+    int LayerCount() const { return layerCount_; }
+    // Layer i, 1-based; null outside 1..LayerCount().
+    const DielectricLayer* GetLayer(int i) const;
+
+    // 1 when point equals a corner within 1e-6 per coordinate.
+    int IsCorner(const Vector3& point) const;
+    // 1 when the segment crosses the plate.
+    int Intersects(const Line& segment) const;
+    // 1 when p1 -> r -> p2 obeys the reflection law within 0.001.
+    int CheckReflectionLaw(const Vector3& p1, const Vector3& r, const Vector3& p2) const;
+
+    // Mirrors the plate in coordinate planes (each component of signs 1 or
+    // -1); the number grows by numberIncrement.
+    void Reflect(const Vector3& signs, int numberIncrement);
+    // Turns the plate about the origin; the number grows by numberIncrement.
+    void Rotate(const RotationMatrix& rotation, int numberIncrement);
+
+    // Joins every active edge of this plate to the edge of other that is the
+    // same segment; other's edge becomes inactive. Prints to the output file.
+    void JoinEdges(const Plate& other);
+    // Joins every active edge lying inside other's surface (but not on one of
+    // its edges) to that surface. Prints to the output file.
+    void JoinToSurface(const Plate& other);
+    // 1 when every edge lies in the plate's plane within 1 degree; 1 to 2
+    // degrees warns, more is fatal.
+    int CheckFlatness() const;
+
+    // The stack's coefficients at incidence angle theta (radians).
+    LayerCoefficientSet LayerCoefficients(float theta) const;
+    // Reflection of an incident ray's field, kept in the incident frame.
+    // Directions are unit vectors.
+    void ReflectIncidentEField(ElecField& field, const Vector3& incident,
+                               const Vector3& reflected) const;
+    void ReflectHField(MagneticField& field, const Vector3& incident,
+                       const Vector3& reflected) const;
+    // Reflection carried over into the reflected ray's frame.
+    void ReflectEField(ElecField& field, const Vector3& incident, const Vector3& reflected) const;
+    // Transmission through a transparent plate; fatal for any other plate.
+    void TransmitEField(ElecField& field, const Vector3& direction) const;
+    void TransmitHField(MagneticField& field, const Vector3& direction) const;
+
+    // Print-out blocks (coordinates as held: metres before the first
+    // frequency).
+    void PrintGeometry(std::FILE* out) const;
+    void PrintMoved(std::FILE* out) const;
+    void PrintReflected(std::FILE* out) const;
+    void PrintRotated(std::FILE* out) const;
+    void PrintData(std::FILE* out) const;
+    // The "PG:" record of a Basic Scattering Code deck; a layer's relative
+    // permeability of 0 becomes 1.
+    void WriteBSC(std::FILE* bsc);
+
+private:
+    void AttachEdges();
+    void PrintKind(std::FILE* out) const;
+    void PrintLayers(std::FILE* out) const;
+    void PrintNewCorners(std::FILE* out) const;
+
+    PVector<DielectricLayer> layers_;
+    int layerCount_;
+    int transparent_;
+    int number_;
+    float frequencyMHz_;
+    float wavelength_ = 1.0f;
+    float k_;
+};
+
+}  // namespace orvo
