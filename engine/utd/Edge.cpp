@@ -1,9 +1,12 @@
 #include "Edge.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "ElecField.h"
 #include "GeometryFunctions.h"
 #include "PlanarSurface.h"
+#include "Plate.h"
 #include "ReportError.h"
 
 namespace orvo {
@@ -11,6 +14,34 @@ namespace orvo {
 namespace {
 
 constexpr float TWO_PI = 6.2831855f;
+// Source or observer nearer than this (wavelengths) to a diffraction point
+// gives no diffracted field.
+constexpr float MIN_RAY_LENGTH = 1e-6f;
+
+Vector3 UnitOrZero(const Vector3& v) {
+    const float length = v.Length();
+    return length > 0.0f ? v / length : Vector3();
+}
+
+// e^{-j k s}.
+Complex PhaseDelay(float k, float s) { return Complex(std::cos(k * s), -std::sin(k * s)); }
+
+void ClearIfPresent(ElecField* field) {
+    if (field != nullptr) field->Clear();
+}
+
+// The angle about the edge from the o-face, in (0, 2 pi): never exactly 0.
+float WedgeAngle(float y, float x) {
+    float angle = PlanarAngle(y, x);
+    if (std::fabs(angle) < 1e-6f) angle = 1e-6f;
+    if (angle < 0.0f) angle += TWO_PI;
+    return angle;
+}
+
+// sqrt(w) for real w, j sqrt(-w) for negative w.
+Complex RealRoot(float w) {
+    return w >= 0.0f ? Complex(std::sqrt(w), 0.0f) : Complex(0.0f, std::sqrt(-w));
+}
 
 }  // namespace
 
@@ -254,6 +285,223 @@ void Edge::Displace(Vector3& point, float distance) const {
 void Edge::DisplaceAlongEdge(Vector3& point) const {
     const bool nearerStart = point.Distance(end_) >= point.Distance(start_);
     point += direction_ * (nearerStart ? 1e-5f : -1e-5f);
+}
+
+// ---- Edge-diffracted field ------------------------------------------------------
+
+float Edge::EdgeDistanceParameter(const ElecField& incident, const Vector3& sHatPrime,
+                                  const Vector3& betaPrime, const Vector3& oFaceNormal, float s,
+                                  float sinBeta0) {
+    const Vector3 u1 = UnitOrZero(sHatPrime.Cross(oFaceNormal));
+    const Vector3 u2 = UnitOrZero(u1.Cross(sHatPrime));
+    const float r1 = incident.EffectiveRadius(u1);
+    const float r2 = incident.EffectiveRadius(u2);
+    const float re = incident.EffectiveRadius(betaPrime);
+    // s (re + s) r1 r2 sin^2 / ((s + r1)(s + r2) re), as ratios so that the
+    // large radii of a plane wave cannot overflow.
+    return s * sinBeta0 * sinBeta0 * (r1 / (s + r1)) * (r2 / (s + r2)) * ((re + s) / re);
+}
+
+const Plate* Edge::LayeredPlate(int face) const {
+    const Plate* plate = dynamic_cast<const Plate*>(FacePlate(face));
+    return plate != nullptr && plate->HasLayers() != 0 ? plate : nullptr;
+}
+
+bool Edge::HasLayeredFace() const {
+    return LayeredPlate(oFace_) != nullptr || LayeredPlate(nFace_) != nullptr;
+}
+
+FaceMatrixSet Edge::FaceMatrices(const Vector3& q, const Vector3& phiPrime,
+                                 const Vector3& betaPrime) const {
+    FaceMatrixSet m;
+    const int faces[2] = {oFace_, nFace_};
+    const Vector3* normals[2] = {&oFaceNormal_, &nFaceNormal_};
+    for (int i = 0; i < 2; ++i) {
+        Complex* t = &m.transmission[4 * i];
+        Complex* r = &m.reflection[4 * i];
+        t[0] = t[3] = r[3] = Complex(1.0f, 0.0f);
+        r[0] = Complex(-1.0f, 0.0f);
+        const Plate* plate = LayeredPlate(faces[i]);
+        if (plate == nullptr) continue;
+        const Vector3 f = UnitOrZero(normals[i]->Cross(q));
+        const float b = f.Dot(phiPrime);
+        const float d = -f.Dot(betaPrime);
+        float theta = SafeAcos(q.Dot(*normals[i]));
+        if (theta > 0.5f * PI) theta = PI - theta;
+        const LayerCoefficientSet c = plate->LayerCoefficients(theta);
+        if (plate->IsTransparent() != 0) {
+            t[0] = 1.0f - b * b * c.transmissionPar - d * d * c.transmissionPerp;
+            t[1] = t[2] = b * d * (c.transmissionPerp - c.transmissionPar);
+            t[3] = 1.0f - d * d * c.transmissionPar - b * b * c.transmissionPerp;
+        }
+        // No constant 1 here (unlike the transmission matrix): a coating of
+        // vanishing thickness must weight like the bare conductor, diag(-1, 1).
+        r[0] = d * d * c.reflectionPerp - b * b * c.reflectionPar;
+        r[1] = -b * d * (c.reflectionPerp + c.reflectionPar);
+        r[2] = b * d * (c.reflectionPerp + c.reflectionPar);
+        r[3] = d * d * c.reflectionPar - b * b * c.reflectionPerp;
+    }
+    return m;
+}
+
+EdgeCoefficients Edge::CombineFaceTerms(const FaceMatrixSet& faces,
+                                        const std::array<Complex, 4>& terms) {
+    const auto& t = faces.transmission;
+    const auto& r = faces.reflection;
+    EdgeCoefficients c;
+    c.soft = (t[0] + t[2]) * terms[0] + (t[4] + t[6]) * terms[1] + (r[0] + r[2]) * terms[2] +
+             (r[4] + r[6]) * terms[3];
+    c.hard = (t[1] + t[3]) * terms[0] + (t[5] + t[7]) * terms[1] + (r[1] + r[3]) * terms[2] +
+             (r[5] + r[7]) * terms[3];
+    return c;
+}
+
+EdgeCoefficients Edge::Coefficients(const std::array<Complex, 4>& terms,
+                                    const FaceMatrixSet* faces) const {
+    if (faces != nullptr) return CombineFaceTerms(*faces, terms);
+    return {HardCoefficient(terms), SoftCoefficient(terms)};
+}
+
+bool Edge::PathDiffracts(float phiPrime, float phi, const Vector3& p2) const {
+    // Coplanar faces joined with n a little below 1 are no wedge; n = 1
+    // exactly passes (180.001 - 180 rounds above 0.001 in float).
+    const float flatness = n_ * 180.0f + 0.001f;
+    if (std::fabs(flatness - 180.0f) < 0.001f) return false;
+    const bool inside = RadToDeg(phiPrime) <= exteriorAngle_ && RadToDeg(phi) <= exteriorAngle_;
+    return inside || IsOnFacePlateEdge(p2) != 0;
+}
+
+void Edge::AddSlopeField(ElecField& field, ElecField& slope, const Vector3& phiPrime,
+                         const EdgeCoefficients& slopeCoef, float kSinBeta0SPrime,
+                         const Complex& factor) const {
+    const Complex divisor(0.0f, kSinBeta0SPrime);
+    slope.ApplyReflectionCoefficients(phiPrime, phiPrime, -(slopeCoef.hard / divisor),
+                                      -(slopeCoef.soft / divisor));
+    slope.Multiply(factor);
+    field.Add(slope);
+}
+
+void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* endField,
+                           ElecField* slope, ElecField* startSlope, ElecField* endSlope,
+                           const Vector3& p1, const Vector3& d, const Vector3& p2,
+                           int /*finiteObserver: the observer is always a point*/,
+                           int slopeDiffraction, int cornerDiffraction, int onEdge) {
+    const float sPrime = (d - p1).Length();
+    const float s = (p2 - d).Length();
+    RayFrame ray;
+    ray.p1 = p1;
+    ray.p2 = p2;
+    const Vector3 sHatPrime = UnitOrZero(d - p1);
+    const Vector3 sHat = UnitOrZero(p2 - d);
+    const Vector3& t = IlluminatedFace();
+    const float phiPrime = WedgeAngle(-oFaceNormal_.Dot(sHatPrime), -t.Dot(sHatPrime));
+    const float phi = WedgeAngle(oFaceNormal_.Dot(sHat), t.Dot(sHat));
+    if (sPrime < MIN_RAY_LENGTH || s < MIN_RAY_LENGTH || !PathDiffracts(phiPrime, phi, p2)) {
+        ClearIfPresent(startField);
+        ClearIfPresent(endField);
+        field.Clear();
+        return;
+    }
+    ray.phiPrime = oFaceNormal_ * std::cos(phiPrime) - t * std::sin(phiPrime);
+    ray.phi = oFaceNormal_ * std::cos(phi) - t * std::sin(phi);
+    const Vector3 betaPrime = ray.phiPrime.Cross(sHatPrime);
+    const Vector3 beta = ray.phi.Cross(sHat);
+    ray.sinBeta0 = std::max(Direction().Cross(sHat).Length(), 1e-6f);
+
+    const float distance =
+        EdgeDistanceParameter(field, sHatPrime, betaPrime, oFaceNormal_, s, ray.sinBeta0);
+    const float rho = field.EffectiveRadius(betaPrime);
+    Complex phase = PhaseDelay(wave_.k, s);
+    float spreading = rho / (s * (rho + s));
+    if (spreading < 0.0f) {  // a caustic lies between the edge and the observer
+        spreading = -spreading;
+        phase = Complex(0.0f, 1.0f) * phase;
+    }
+    const Complex factor = phase * std::sqrt(spreading);
+
+    const WedgeTerms wedge = WedgeDiffraction(wave_, phiPrime, phi, ray.sinBeta0, n_,
+                                              {distance, distance, distance, distance});
+    const bool layered = HasLayeredFace();
+    FaceMatrixSet faces;
+    if (layered) faces = FaceMatrices(sHatPrime, ray.phiPrime, betaPrime);
+    const FaceMatrixSet* weighting = layered ? &faces : nullptr;
+    const EdgeCoefficients coefficients = Coefficients(wedge.terms, weighting);
+    field.ApplyReflectionCoefficients(ray.phiPrime, betaPrime, -coefficients.hard,
+                                      -coefficients.soft);
+    field.Multiply(factor);
+    EdgeCoefficients slopeCoef;
+    if (slopeDiffraction != 0) slopeCoef = Coefficients(wedge.slopeTerms, weighting);
+    if (slopeDiffraction != 0 && slope != nullptr) {
+        AddSlopeField(field, *slope, ray.phiPrime, slopeCoef, wave_.k * ray.sinBeta0 * sPrime,
+                      factor);
+    }
+    if (onEdge != 0) {
+        field.ChangeFrame(ray.phiPrime, betaPrime, ray.phi, beta);
+        field.SetSource(4, ray.phi, beta, s, rho + s);
+    } else {
+        field.Clear();
+    }
+
+    if (cornerDiffraction == 0) {
+        ClearIfPresent(startField);
+        ClearIfPresent(endField);
+        return;
+    }
+    if (onEdge == 0 && layered) {
+        const Vector3 nearer = Direction().Dot(d - Start()) >= 0.0f ? End() : Start();
+        faces = FaceMatrices(UnitOrZero(nearer - p1), ray.phiPrime, betaPrime);
+    }
+    const EdgeCoefficients* cornerSlope = slopeDiffraction != 0 ? &slopeCoef : nullptr;
+    if (startField != nullptr) {
+        CornerField(*startField, startSlope, Start(), -1.0f, ray, wedge, weighting, cornerSlope);
+    }
+    if (endField != nullptr) {
+        CornerField(*endField, endSlope, End(), 1.0f, ray, wedge, weighting, cornerSlope);
+    }
+}
+
+void Edge::CornerField(ElecField& corner, ElecField* slope, const Vector3& q, float sigma,
+                       const RayFrame& ray, const WedgeTerms& wedge, const FaceMatrixSet* faces,
+                       const EdgeCoefficients* slopeCoef) const {
+    const float sPrime = (q - ray.p1).Length();
+    const float s = (ray.p2 - q).Length();
+    if (sPrime < MIN_RAY_LENGTH || s < MIN_RAY_LENGTH) {
+        corner.Clear();
+        return;
+    }
+    const Vector3 sHatPrime = UnitOrZero(q - ray.p1);
+    const Vector3 sHat = UnitOrZero(ray.p2 - q);
+    const Vector3& e = Direction();
+    const Complex factor = PhaseDelay(wave_.k, s) / s;
+    const float beta = SafeAcos(sigma * e.Dot(sHat));
+    const float betaPrime = SafeAcos(-sigma * e.Dot(sHatPrime));
+    const float distance = s * sPrime / (s + sPrime);
+    const float half = std::cos(0.5f * (beta + betaPrime));
+    float x = 2.0f * wave_.k * distance * half * half;
+    const float sum = sigma * e.Dot(sHat) - sigma * e.Dot(sHatPrime);
+    Complex cornerFactor(std::copysign(0.5f * std::sqrt(distance), sum), 0.0f);
+    if (std::fabs(sum) > 1e-5f) {
+        const Complex root = RealRoot(wave_.wavelength * std::sin(beta) * std::sin(betaPrime));
+        const Complex quarterTurnBack(std::cos(0.25f * PI), -std::sin(0.25f * PI));  // e^{-j pi/4}
+        cornerFactor = root * TransitionFunction(x) * quarterTurnBack / (TWO_PI * sum);
+    }
+    const Vector3 betaHatPrime = ray.phiPrime.Cross(sHatPrime);
+    const Vector3 betaHat = ray.phi.Cross(sHat);
+    if (std::fabs(x) < 1e-6f) x = x > 0.0f ? 1e-6f : -1e-6f;
+    std::array<Complex, 4> terms;
+    for (int i = 0; i < 4; ++i) {
+        terms[i] = Abs(TransitionFunction(wedge.arguments[i] / x)) * wedge.terms[i];
+    }
+    const EdgeCoefficients coefficients = Coefficients(terms, faces);
+    corner.ApplyReflectionCoefficients(ray.phiPrime, betaHatPrime, -coefficients.hard,
+                                       -coefficients.soft);
+    corner.Multiply(factor);
+    if (slopeCoef != nullptr && slope != nullptr) {
+        AddSlopeField(corner, *slope, ray.phiPrime, *slopeCoef,
+                      wave_.k * ray.sinBeta0 * sPrime, factor);
+    }
+    corner.ChangeFrame(ray.phiPrime, betaHatPrime, ray.phi, betaHat);
+    corner.Multiply(cornerFactor);
 }
 
 }  // namespace orvo

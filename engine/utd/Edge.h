@@ -6,14 +6,33 @@
 // wavelengths of the current frequency (metres until the first frequency).
 // Face indices are 1-based.
 
+#include <array>
 #include <vector>
 
+#include "Complex.h"
 #include "Line.h"
 #include "WaveNumber.h"
+#include "WedgeDiffraction.h"
 
 namespace orvo {
 
+class ElecField;
 class PlanarSurface;
+class Plate;
+
+// The weighting of the four diffraction terms by the two faces: elements
+// 0..3 hold the o-face's 2 x 2 matrix as m11, m12, m21, m22, 4..7 the
+// n-face's.
+struct FaceMatrixSet {
+    std::array<Complex, 8> transmission;
+    std::array<Complex, 8> reflection;
+};
+
+// The hard and soft coefficients of one set of diffraction terms.
+struct EdgeCoefficients {
+    Complex hard;
+    Complex soft;
+};
 
 class Edge : public Line {
 public:
@@ -62,6 +81,32 @@ public:
     // 1 when point lies on an edge of the o-face's or the n-face's plate.
     int IsOnFacePlateEdge(const Vector3& point) const;
 
+    // The distance parameter (wavelengths) of the incident wavefront for a
+    // ray from direction sHatPrime, diffracted a distance s to the observer.
+    static float EdgeDistanceParameter(const ElecField& incident, const Vector3& sHatPrime,
+                                       const Vector3& betaPrime, const Vector3& oFaceNormal,
+                                       float s, float sinBeta0);
+    // The face matrices for the incident direction q and the incident ray's
+    // unit vectors phiPrime and betaPrime; plain conducting faces give the
+    // identity (transmission) and diag(-1, 1) (reflection).
+    FaceMatrixSet FaceMatrices(const Vector3& q, const Vector3& phiPrime,
+                               const Vector3& betaPrime) const;
+    // The hard and soft coefficients of terms weighted by the face matrices.
+    static EdgeCoefficients CombineFaceTerms(const FaceMatrixSet& faces,
+                                             const std::array<Complex, 4>& terms);
+    // Replaces field, the incident field at the diffraction point d, by the
+    // edge-diffracted field at p2, and the incident fields at the start and
+    // end corners (each may be null) by the corner-diffracted fields. The
+    // slope fields (may be null) are the incident fields' derivatives along
+    // the o-face vector. p1 is the source. DiffractionPoint (p1, p2) must have
+    // been called just before. Flags are 0 or 1; onEdge is 1 when d lies on
+    // the edge segment, else only corner fields carry a result.
+    void DiffractedField(ElecField& field, ElecField* startField, ElecField* endField,
+                         ElecField* slope, ElecField* startSlope, ElecField* endSlope,
+                         const Vector3& p1, const Vector3& d, const Vector3& p2,
+                         int finiteObserver, int slopeDiffraction, int cornerDiffraction,
+                         int onEdge);
+
     // Moves point distance off the edge, away from the wedge material: in the
     // plate's plane for a free edge, along the bisector of the faces
     // otherwise.
@@ -98,6 +143,29 @@ private:
     void MultiFaceWedge(const Vector3& s);
     // The outward normal of face (o-face when oFace) on the source's side.
     Vector3 FaceNormal(const Vector3& s, int face, float limit, bool oFace) const;
+
+    // The diffracted ray's geometry shared by the main path and the corners.
+    struct RayFrame {
+        Vector3 p1;
+        Vector3 p2;
+        Vector3 phiPrime;
+        Vector3 phi;
+        float sinBeta0 = 1.0f;
+    };
+    // The plate of face (1-based) when it carries layers; else null.
+    const Plate* LayeredPlate(int face) const;
+    bool HasLayeredFace() const;
+    bool PathDiffracts(float phiPrime, float phi, const Vector3& p2) const;
+    EdgeCoefficients Coefficients(const std::array<Complex, 4>& terms,
+                                  const FaceMatrixSet* faces) const;
+    // Adds the slope field, weighted by slopeCoef / (j kSinBeta0SPrime) and
+    // multiplied by factor, to field.
+    void AddSlopeField(ElecField& field, ElecField& slope, const Vector3& phiPrime,
+                       const EdgeCoefficients& slopeCoef, float kSinBeta0SPrime,
+                       const Complex& factor) const;
+    void CornerField(ElecField& corner, ElecField* slope, const Vector3& q, float sigma,
+                     const RayFrame& ray, const WedgeTerms& wedge, const FaceMatrixSet* faces,
+                     const EdgeCoefficients* slopeCoef) const;
 
     WaveNumber wave_;
     float interiorAngle_ = 0.0f;

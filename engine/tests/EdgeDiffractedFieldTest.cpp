@@ -1,0 +1,201 @@
+// The edge-diffracted field of a perfectly conducting half plane against
+// Keller's closed form, its continuity across the shadow boundary and its
+// 1/sqrt(s) spreading. Lengths in wavelengths (k = 2 pi), e^{j w t}.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+#include "DielectricLayer.h"
+#include "Edge.h"
+#include "ElecField.h"
+#include "PVector.h"
+#include "PlanarSurface.h"
+#include "Plate.h"
+
+namespace orvo {
+namespace {
+
+using Cd = std::complex<double>;
+constexpr double kPiD = 3.14159265358979323846;
+constexpr double kK = 2.0 * kPiD;
+// A plane wave: both radii of curvature this large (wavelengths).
+constexpr float kPlaneRadius = 1e9f;
+constexpr float kSourceDistance = 1e4f;
+
+// The half plane z = 0, y >= 0 (a large square) with its free edge on the x
+// axis; angles about the edge run from the face (+y) towards +z.
+class HalfPlane : public ::testing::Test {
+protected:
+    HalfPlane()
+        : plate_(
+              {Vector3(-50, 0, 0), Vector3(50, 0, 0), Vector3(50, 100, 0), Vector3(-50, 100, 0)}) {
+        edge_ = plate_.GetEdge(1);
+        edge_->AttachToPlate(plate_);
+    }
+
+    static Vector3 Direction(double angleDegrees) {
+        const double a = angleDegrees * kPiD / 180.0;
+        return Vector3(0.0f, static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)));
+    }
+
+    // A unit plane wave polarised along e, coming from p1.
+    static void SetPlaneWave(ElecField& field, const Vector3& e, const Vector3& p1) {
+        field.Clear();
+        field.PartVector(1) = ComplexVector(e, Vector3());
+        field.SetSource(1, Vector3(1, 0, 0), p1, kPlaneRadius, kPlaneRadius);
+    }
+
+    // The diffracted field at distance s in direction phi for a unit plane
+    // wave from direction phiPrime polarised along e (the field at the
+    // diffraction point).
+    ComplexVector Diffracted(double phiPrime, double phi, float s, const Vector3& e) {
+        const Vector3 p1 = Direction(phiPrime) * kSourceDistance;
+        const Vector3 p2 = Direction(phi) * s;
+        const Vector3 d = edge_->DiffractionPoint(p1, p2);
+        ElecFieldCSC field;
+        SetPlaneWave(field, e, p1);
+        edge_->DiffractedField(field, nullptr, nullptr, nullptr, nullptr, nullptr, p1, d, p2, 1, 0,
+                               0, 1);
+        return field.TotalVector();
+    }
+
+    // The incident plane wave at p (unit amplitude at the origin).
+    static Cd Incident(double phiPrime, const Vector3& p) {
+        const Vector3 toward = Direction(phiPrime);  // towards the source
+        return std::exp(Cd(0.0, kK * toward.Dot(p)));
+    }
+
+    PlanarSurface plate_;
+    Edge* edge_ = nullptr;
+};
+
+Cd ToStd(const Complex& c) { return Cd(c.Real(), c.Imag()); }
+
+// Keller's coefficient of the half plane at normal incidence, sign -1 soft
+// (E along the edge), +1 hard: the diffracted field is D u(edge) e^{-jks}/sqrt(s).
+Cd Keller(double phiPrime, double phi, int sign) {
+    const double a = phiPrime * kPiD / 180.0;
+    const double b = phi * kPiD / 180.0;
+    const Cd prefactor = -std::exp(Cd(0.0, -kPiD / 4.0)) / (2.0 * std::sqrt(2.0 * kPiD * kK));
+    return prefactor * (1.0 / std::cos((b - a) / 2.0) + sign / std::cos((b + a) / 2.0));
+}
+
+TEST_F(HalfPlane, FarFromBoundariesMatchesKeller) {
+    struct Case {
+        double phiPrime;
+        double phi;
+    };
+    const Case cases[] = {{60, 200}, {30, 300}, {150, 250}, {45, 330}};
+    const float s = 30.0f;
+    for (const Case& c : cases) {
+        const Cd spread = std::exp(Cd(0.0, -kK * s)) / std::sqrt(static_cast<double>(s));
+        // Soft: E along the edge; the diffracted field stays along it.
+        const ComplexVector soft = Diffracted(c.phiPrime, c.phi, s, Vector3(1, 0, 0));
+        const Cd expectSoft = Keller(c.phiPrime, c.phi, -1) * spread;
+        EXPECT_LT(std::abs(ToStd(soft.x) - expectSoft), 0.03 * std::abs(expectSoft))
+            << c.phiPrime << " " << c.phi;
+        // Hard: E across the edge, its magnetic field along the edge.
+        const double a = c.phiPrime * kPiD / 180.0;
+        const Vector3 across(0.0f, static_cast<float>(-std::sin(a)),
+                             static_cast<float>(std::cos(a)));
+        const ComplexVector hard = Diffracted(c.phiPrime, c.phi, s, across);
+        const double b = c.phi * kPiD / 180.0;
+        const Cd along = ToStd(hard.y) * -std::sin(b) + ToStd(hard.z) * std::cos(b);
+        const Cd expectHard = -Keller(c.phiPrime, c.phi, 1) * spread;
+        EXPECT_LT(std::abs(along - expectHard), 0.03 * std::abs(expectHard))
+            << c.phiPrime << " " << c.phi;
+        EXPECT_LT(std::abs(ToStd(hard.x)), 1e-6);
+    }
+}
+
+// The incident field vanishes behind the shadow boundary phi = pi + phi';
+// incident + diffracted stays continuous across it.
+TEST_F(HalfPlane, TotalFieldContinuousAcrossShadowBoundary) {
+    for (double phiPrime : {40.0, 60.0, 100.0}) {
+        const double boundary = 180.0 + phiPrime;
+        const float s = 20.0f;
+        const double offset = 0.05;
+        const Vector3 edgeParallel(1, 0, 0);
+        const Cd lit = ToStd(Diffracted(phiPrime, boundary - offset, s, edgeParallel).x) +
+                       Incident(phiPrime, Direction(boundary - offset) * s);
+        const Cd shadow = ToStd(Diffracted(phiPrime, boundary + offset, s, edgeParallel).x);
+        EXPECT_LT(std::abs(lit - shadow), 0.05) << phiPrime;
+        EXPECT_NEAR(std::abs(shadow), 0.5, 0.1) << phiPrime;
+    }
+}
+
+TEST_F(HalfPlane, PlaneWaveFieldDecaysAsInverseRootDistance) {
+    const Vector3 e(1, 0, 0);
+    for (double phi : {200.0, 300.0}) {
+        const double near = std::abs(ToStd(Diffracted(60, phi, 10.0f, e).x));
+        const double far = std::abs(ToStd(Diffracted(60, phi, 40.0f, e).x));
+        EXPECT_NEAR(far / near, 0.5, 0.01) << phi;
+    }
+}
+
+TEST_F(HalfPlane, SourceOnDiffractionPointClearsAllFields) {
+    const Vector3 p2 = Direction(200) * 10.0f;
+    ElecFieldCSC field;
+    ElecFieldCSC start;
+    ElecFieldCSC end;
+    for (ElecFieldCSC* f : {&field, &start, &end})
+        SetPlaneWave(*f, Vector3(1, 0, 0), Direction(60));
+    const Vector3 d(0, 0, 0);
+    edge_->DiffractionPoint(Direction(60), p2);
+    edge_->DiffractedField(field, &start, &end, nullptr, nullptr, nullptr, d, d, p2, 1, 0, 1, 1);
+    for (ElecFieldCSC* f : {&field, &start, &end}) {
+        EXPECT_EQ(Abs(f->TotalVector().x), 0.0f);
+    }
+}
+
+// Beyond the edge's end the diffraction point leaves the segment: the main
+// field is cleared and only the corner fields carry a result.
+TEST_F(HalfPlane, OffEdgePathLeavesOnlyCornerFields) {
+    const Vector3 p1 = Direction(60) * kSourceDistance + Vector3(80, 0, 0);
+    const Vector3 p2 = Direction(200) * 10.0f + Vector3(80, 0, 0);
+    const Vector3 d = edge_->DiffractionPoint(p1, p2);
+    ElecFieldCSC field;
+    ElecFieldCSC start;
+    ElecFieldCSC end;
+    for (ElecFieldCSC* f : {&field, &start, &end}) SetPlaneWave(*f, Vector3(1, 0, 0), p1);
+    edge_->DiffractedField(field, &start, &end, nullptr, nullptr, nullptr, p1, d, p2, 1, 0, 1, 0);
+    EXPECT_EQ(Abs(field.TotalVector().x), 0.0f);
+    const float nearCorner = Abs(start.TotalVector().x) + Abs(end.TotalVector().x);
+    EXPECT_GT(nearCorner, 0.0f);
+    EXPECT_TRUE(std::isfinite(nearCorner));
+}
+
+// A vacuum coating of vanishing thickness on the conductor weights the four
+// terms exactly as the bare conductor: the face matrices reduce to the
+// identity (transmission) and diag(-1, 1) (reflection).
+TEST(EdgeFaceMatricesTest, VanishingCoatingWeightsAsConductor) {
+    const std::vector<Vector3> corners = {Vector3(-50, 0, 0), Vector3(50, 0, 0),
+                                          Vector3(50, 100, 0), Vector3(-50, 100, 0)};
+    PVector<Edge> edges(corners.size() + 1);
+    for (std::size_t i = 1; i <= corners.size(); ++i) {
+        edges[static_cast<std::int64_t>(i)] = new Edge(corners[i - 1], corners[i % corners.size()]);
+    }
+    PVector<DielectricLayer> layers(2);
+    layers[1] = new DielectricLayer(1e-7f, 0.0f, 1.0f, 1.0f);
+    Plate plate(1, 4, edges, 1, layers, 0);
+    Edge& edge = *plate.GetEdge(1);
+    edge.AttachToPlate(plate);
+    ASSERT_EQ(plate.HasLayers(), 1);
+    const Vector3 p1 = Vector3(0.0f, 0.5f, 0.8660254f) * kSourceDistance;
+    const Vector3 p2(0.0f, -10.0f, -3.0f);
+    const Vector3 d = edge.DiffractionPoint(p1, p2);
+    const Vector3 sHatPrime = (d - p1) / (d - p1).Length();
+    const Vector3 phiPrime(0.0f, -0.8660254f, 0.5f);
+    const FaceMatrixSet m = edge.FaceMatrices(sHatPrime, phiPrime, phiPrime.Cross(sHatPrime));
+    const Complex expectedT[4] = {Complex(1, 0), Complex(), Complex(), Complex(1, 0)};
+    const Complex expectedR[4] = {Complex(-1, 0), Complex(), Complex(), Complex(1, 0)};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_LT(Abs(m.transmission[i] - expectedT[i % 4]), 1e-3f) << i;
+        EXPECT_LT(Abs(m.reflection[i] - expectedR[i % 4]), 1e-3f) << i;
+    }
+}
+
+}  // namespace
+}  // namespace orvo
