@@ -1,9 +1,8 @@
 #include "ProgramArguments.h"
 
-ProgramArguments::ProgramArguments(int argc, const char* const* argv,
-                                   const char* switchSpecification)
+ProgramArguments::ProgramArguments(int argc, const char* const* argv, const char* switchLetters)
     : arguments_(6), switchValues_(6), takesParameter_(6), argumentCount_(0), valid_(1) {
-    ParseSpecification(switchSpecification);
+    ParseSwitchLetters(switchLetters);
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         // Only '-' starts a switch: a leading '/' is an absolute path here.
@@ -17,8 +16,8 @@ ProgramArguments::ProgramArguments(int argc, const char* const* argv,
     }
 }
 
-void ProgramArguments::ParseSpecification(const char* specification) {
-    for (const char* c = specification; *c != '\0'; ++c) {
+void ProgramArguments::ParseSwitchLetters(const char* letters) {
+    for (const char* c = letters; *c != '\0'; ++c) {
         if (*c == ' ' || *c == ',') continue;
         letters_ += *c;
         const int position = static_cast<int>(letters_.size());

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of a program, parsed against a switch specification: a
+// The command line of a program, parsed against a list of switch letters: a
 // list of letters, each followed by '1' when the switch takes a parameter or
 // '0' when not (blanks and commas between entries are skipped). An argument
 // that begins with '-' is a switch; any other is positional. Errors use
@@ -13,15 +13,15 @@
 
 class ProgramArguments {
 public:
-    // Parses argv[1..argc-1] against switchSpecification (the engine's is "c1").
-    ProgramArguments(int argc, const char* const* argv, const char* switchSpecification);
+    // Parses argv[1..argc-1] against switchLetters (the engine's is "c1").
+    ProgramArguments(int argc, const char* const* argv, const char* switchLetters);
 
     // Positional argument index (1-based); empty when there is none.
     String GetArgument(int index) const;
-    // Empty when the letter is not in the specification or the switch was not
+    // Empty when the letter is not in the list or the switch was not
     // given; "set" for a given switch without parameter; else its parameter.
     String GetSwitch(char letter) const;
-    // -1 when the letter is not in the specification, 1 when its switch takes
+    // -1 when the letter is not in the list, 1 when its switch takes
     // a parameter, 0 when not.
     int FindSwitch(char letter) const;
     // Stores value (or "set" when null) as the switch's value; 0 when the
@@ -36,9 +36,9 @@ public:
     int IsValid() const { return valid_; }
 
 private:
-    void ParseSpecification(const char* specification);
+    void ParseSwitchLetters(const char* letters);
     void ParseSwitch(const char* argument, const char* next, bool& nextConsumed);
-    // The switch's position in the specification (1-based); 0 when unknown.
+    // The switch's position in the list (1-based); 0 when unknown.
     int SwitchPosition(char letter) const;
 
     PVector<String> arguments_;     // slots 1..argumentCount_, owned

@@ -148,17 +148,6 @@ void BlasFullMatrix::BinaryWrite(std::FILE*) {
     std::printf("BlasFullMatrix : BinaryWrite(FILE*) Method Not implemented \n");
 }
 
-void BlasFullMatrix::PrintStorage() {
-    std::FILE* out = OutputFile();
-    std::fprintf(out, "\t\n");
-    std::fprintf(out, "\t-------------------------- Storage -----------------------------\n");
-    std::fprintf(out, "\t\n");
-    std::fprintf(out, "\t\tBlas Full Matrix Storage \n");
-    std::fprintf(out, "\t\tDimension             = %i x %i \n", dimension_, dimension_);
-    std::fprintf(out, "\t\tDensity               = %f %% \n", Density());
-    std::fprintf(out, "\t\n");
-    std::fprintf(out, "\t----------------------------------------------------------------\n");
-    std::fprintf(out, "\t\n");
-}
+void BlasFullMatrix::PrintStorage() { PrintDenseStorage("Blas Full Matrix Storage"); }
 
 }  // namespace orvo

@@ -172,8 +172,9 @@ void FullMatrix::BinaryRead(std::FILE* stream) { elements_.BinaryRead(stream); }
 void FullMatrix::Write(const char*) { std::printf("FullMatrix : Method Not implemented \n"); }
 
 void FullMatrix::Print(std::FILE* stream) {
-    PrintDense(stream, dimension_, "matrix[%i][%i] = (%f %f) \n",
-               [this](int i, int j) { return Element(i, j); }, pivots_);
+    PrintDense(
+        stream, dimension_, "matrix[%i][%i] = (%f %f) \n",
+        [this](int i, int j) { return Element(i, j); }, pivots_);
 }
 
 void FullMatrix::WriteMatlab(std::FILE* stream) {
@@ -186,17 +187,6 @@ void FullMatrix::BinaryWrite(std::FILE* stream) {
     elements_.BinaryWrite(stream);
 }
 
-void FullMatrix::PrintStorage() {
-    std::FILE* out = OutputFile();
-    std::fprintf(out, "\t\n");
-    std::fprintf(out, "\t-------------------------- Storage -----------------------------\n");
-    std::fprintf(out, "\t\n");
-    std::fprintf(out, "\t\tFull Matrix Storage \n");
-    std::fprintf(out, "\t\tDimension             = %i x %i \n", dimension_, dimension_);
-    std::fprintf(out, "\t\tDensity               = %f %% \n", Density());
-    std::fprintf(out, "\t\n");
-    std::fprintf(out, "\t----------------------------------------------------------------\n");
-    std::fprintf(out, "\t\n");
-}
+void FullMatrix::PrintStorage() { PrintDenseStorage("Full Matrix Storage"); }
 
 }  // namespace orvo

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ReportError.h"
+#include "RunOutput.h"
 
 namespace orvo {
 
@@ -44,6 +45,19 @@ void WriteMatlabHeader(std::FILE* stream, const char* name, int n) {
     char nameField[kNameFieldLength] = {};
     std::memcpy(nameField, name, strnlen(name, kNameFieldLength - 1));
     std::fwrite(nameField, 1, kNameFieldLength, stream);
+}
+
+void Matrix::PrintDenseStorage(const char* title) {
+    std::FILE* out = OutputFile();
+    std::fprintf(out, "\t\n");
+    std::fprintf(out, "\t-------------------------- Storage -----------------------------\n");
+    std::fprintf(out, "\t\n");
+    std::fprintf(out, "\t\t%s \n", title);
+    std::fprintf(out, "\t\tDimension             = %i x %i \n", dimension_, dimension_);
+    std::fprintf(out, "\t\tDensity               = %f %% \n", Density());
+    std::fprintf(out, "\t\n");
+    std::fprintf(out, "\t----------------------------------------------------------------\n");
+    std::fprintf(out, "\t\n");
 }
 
 }  // namespace orvo

@@ -83,6 +83,10 @@ protected:
     template <typename ElementAt>
     static void WriteMatlabFile(std::FILE* stream, const char* name, int n, ElementAt elementAt);
 
+    // The storage block of a dense matrix, headed by title, into the run's
+    // output file.
+    void PrintDenseStorage(const char* title);
+
     // Prints every element of a dense n x n matrix, row after row, with
     // elementFormat (row, column, real part, imaginary part), then the pivots.
     template <typename ElementAt>

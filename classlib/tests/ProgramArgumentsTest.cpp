@@ -9,12 +9,11 @@
 
 namespace {
 
-// Parses "orvo" followed by arguments against specification.
-ProgramArguments* Parse(const std::vector<const char*>& arguments,
-                        const char* specification = "c1") {
+// Parses "orvo" followed by arguments against the switch letters.
+ProgramArguments* Parse(const std::vector<const char*>& arguments, const char* letters = "c1") {
     std::vector<const char*> argv = {"orvo"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return new ProgramArguments(static_cast<int>(argv.size()), argv.data(), specification);
+    return new ProgramArguments(static_cast<int>(argv.size()), argv.data(), letters);
 }
 
 TEST(ProgramArguments, EngineCommandLines) {
@@ -53,7 +52,7 @@ TEST(ProgramArguments, EngineCommandLines) {
     }
 }
 
-TEST(ProgramArguments, SpecificationWithSeveralSwitches) {
+TEST(ProgramArguments, SeveralSwitchLetters) {
     std::unique_ptr<ProgramArguments> parsed(
         Parse({"-vextra", "-o", "out", "in", "-q"}, "v0, o1 c1,q"));
     EXPECT_EQ(parsed->FindSwitch('v'), 0);
