@@ -70,8 +70,8 @@ private:
 struct Model {
     Model() {
         InitConstants();
-        orvo::StraightWire wire(&structure, &pool, 1, 1, kSegments, 0.0f, 0.0f, 0.0f,
-                                0.05f * kSegments, 0.0f, 0.0f, 0.001f, 1.0f, 1.0f, 0.001f, 0.001f);
+        orvo::StraightWire wire(&structure, &pool, 1, 1, kSegments, 0.0, 0.0, 0.0, 0.05 * kSegments,
+                                0.0, 0.0, 0.001, 1.0, 1.0, 0.001, 0.001);
         wire.Generate("");
         structure.NumberSegments();
         structure.Connect(0);
@@ -89,13 +89,13 @@ Complex FillRow(orvo::Propagator& kernel, orvo::NECSegST& structure, int source)
     for (int i = 1; i <= kSegments; ++i) {
         const orvo::NECSeg& observer = *structure.GetSegment(i);
         const Vector3 d = observer.GetCentre() - segment.GetCentre();
-        const float z = d.Dot(axis);
+        const double z = d.Dot(axis);
         const Vector3 offAxis = d - axis * z;
-        const float distance = offAxis.Length();
-        const float radius = observer.GetRadius();
-        const float rho = std::sqrt(distance * distance + radius * radius);
+        const double distance = offAxis.Length();
+        const double radius = observer.GetRadius();
+        const double rho = std::sqrt(distance * distance + radius * radius);
         // The offset over rho: the reduced kernel's gradient at the point.
-        const Vector3 radial = rho > 1e-10f ? offAxis / rho : Vector3();
+        const Vector3 radial = rho > 1e-10 ? offAxis / rho : Vector3();
         orvo::ElecField* field = kernel.ThinWireField(segment, rho, z, i == source ? 1 : 0);
         field->FromLocalFrame(axis, radial);
         field->ComputeTangential(observer.GetDirection());
@@ -131,13 +131,13 @@ void PathFinderRow(benchmark::State& state) {
     orvo::CSCPropagatorTW kernel(&pool);
     auto* structure = new orvo::NECSegST();
     orvo::PathFinder pathFinder(structure, new orvo::UTDStructure(), new orvo::Environment());
-    orvo::StraightWire wire(structure, &pool, 1, 1, kSegments, 0.0f, 0.0f, 0.0f, 0.05f * kSegments,
-                            0.0f, 0.0f, 0.001f, 1.0f, 1.0f, 0.001f, 0.001f);
+    orvo::StraightWire wire(structure, &pool, 1, 1, kSegments, 0.0, 0.0, 0.0, 0.05 * kSegments, 0.0,
+                            0.0, 0.001, 1.0, 1.0, 0.001, 0.001);
     wire.Generate("");
     structure->NumberSegments();
     structure->Connect(0);
     structure->SetPropagator(&kernel);
-    pathFinder.SetFrequency(299.7925f);
+    pathFinder.SetFrequency(299.7925);
     orvo::NECSeg& source = *structure->GetSegment(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Complex sum;

@@ -31,8 +31,8 @@ namespace {
 constexpr int kTermCapacity = 30;
 // Grid spacing and wire radius (metres, one metre per wavelength); each
 // grid line between two crossings is one wire of kSegmentsPerSide segments.
-constexpr float kSpacing = 0.25f;
-constexpr float kRadius = 0.001f;
+constexpr double kSpacing = 0.25;
+constexpr double kRadius = 0.001;
 constexpr int kSegmentsPerSide = 5;
 
 // A grid of cells x cells squares in the xy plane, connected, with the
@@ -55,7 +55,7 @@ public:
         terms_ = std::make_unique<orvo::BoundaryCondition>(structure_, kTermCapacity);
         technique_ = std::make_unique<orvo::FullMOM>(structure_, pathFinder_.get(), &excitation_,
                                                      terms_.get(), settings_);
-        technique_->SetFrequency(299.7925f);
+        technique_->SetFrequency(299.7925);
     }
 
     ~GridModel() { orvo::SetOutputFile(nullptr); }
@@ -76,17 +76,17 @@ private:
     void AddGridWires(int cells) {
         int wire = 0;
         for (int line = 0; line <= cells; ++line) {
-            const float at = kSpacing * static_cast<float>(line);
+            const double at = kSpacing * static_cast<double>(line);
             for (int cell = 0; cell < cells; ++cell) {
-                const float from = kSpacing * static_cast<float>(cell);
+                const double from = kSpacing * static_cast<double>(cell);
                 AddWire(++wire, from, at, from + kSpacing, at);
                 AddWire(++wire, at, from, at, from + kSpacing);
             }
         }
     }
-    void AddWire(int number, float x1, float y1, float x2, float y2) {
-        orvo::StraightWire wire(structure_, &store_, number, number, kSegmentsPerSide, x1, y1, 0.0f,
-                                x2, y2, 0.0f, kRadius, 1.0f, 1.0f, kRadius, kRadius);
+    void AddWire(int number, double x1, double y1, double x2, double y2) {
+        orvo::StraightWire wire(structure_, &store_, number, number, kSegmentsPerSide, x1, y1, 0.0,
+                                x2, y2, 0.0, kRadius, 1.0, 1.0, kRadius, kRadius);
         wire.Generate("");
     }
 

@@ -2,13 +2,13 @@
 // (WireGridDeck: a square grid with a short fed stub), stage by stage:
 // - in this process, on the model read from the deck: the matrix fill, the
 //   factorisation through the linear system (GFLOP/s of 8/3 N^3 real flops),
-//   a bare cgetrf on a copy of the same matrix, and the solve;
+//   a bare zgetrf on a copy of the same matrix, and the solve;
 // - the engine orvo on the deck with one radiation-pattern cut: the whole run
 //   (fill, factor, solve, pattern, print-out), its peak memory and the input
 //   impedance it prints.
 // The best of three repetitions counts, and of the factorisations through
 // the system and the bare ones, taken in turn, three or more per repetition. A closing
-// table lists the figures and checks them: the factorisation within 10 % of the bare cgetrf rate;
+// table lists the figures and checks them: the factorisation within 10 % of the bare zgetrf rate;
 // on the largest grid the fill no slower than the factorisation, the whole
 // run within 1.5 times fill plus factor and the peak memory within 1.3 times
 // the matrix (8 N^2 bytes) plus 100 MB; on every grid the input impedance as
@@ -55,7 +55,7 @@ extern char** environ;
 
 namespace {
 
-constexpr float kFrequency = 299.7925f;  // MHz: one metre per wavelength
+constexpr double kFrequency = 299.7925;  // MHz: one metre per wavelength
 constexpr int kRepetitions = 3;
 // Factorisations per repetition, through the system and bare in turn: at
 // least kFactorRuns of each, more for the small matrices until the pairs
@@ -190,13 +190,13 @@ private:
     std::unique_ptr<StagedFullMOM> technique_;
 };
 
-// The rate of a bare cgetrf on a copy of a (GFLOP/s); 0 when it fails.
+// The rate of a bare zgetrf on a copy of a (GFLOP/s); 0 when it fails.
 double BareCgetrfRate(std::vector<Complex> a, int n) {
     std::vector<FortranInt> pivots(static_cast<std::size_t>(n));
     const FortranInt order = n;
     FortranInt info = 0;
     const double seconds =
-        Timed([&] { cgetrf_(&order, &order, a.data(), &order, pivots.data(), &info); });
+        Timed([&] { zgetrf_(&order, &order, a.data(), &order, pivots.data(), &info); });
     return info == 0 ? FactorFlops(n) / seconds * 1e-9 : 0.0;
 }
 
@@ -350,7 +350,7 @@ void GridSolution(benchmark::State& state) {
         state.counters["fill_s"] = fill;
         state.counters["factor_s"] = factor;
         state.counters["GFLOP/s"] = FactorFlops(n) / factor * 1e-9;
-        state.counters["cgetrf_GFLOP/s"] = bareRate;
+        state.counters["zgetrf_GFLOP/s"] = bareRate;
         state.counters["solve_s"] = solve;
         state.counters["peak_MB"] = run.peakMegabytes;
     }
@@ -376,7 +376,7 @@ bool PrintTable() {
         std::getenv("OMP_NUM_THREADS") ? std::getenv("OMP_NUM_THREADS") : "all",
         std::thread::hardware_concurrency());
     std::printf("%6s %8s %8s %8s %8s %8s %8s %8s %9s  %s\n", "N", "fill s", "factor s", "GFLOP/s",
-                "cgetrf", "solve s", "run s", "peak MB", "limit MB", "input impedance (ohms)");
+                "zgetrf", "solve s", "run s", "peak MB", "limit MB", "input impedance (ohms)");
     bool allMet = true;
     const auto check = [&allMet](bool met, const char* what, int n) {
         if (met) return;
@@ -399,7 +399,7 @@ bool PrintTable() {
                     f.impedance.first.c_str(), f.impedance.second.c_str());
         check(f.completed, "the engine's run failed", f.segments);
         check(std::fabs(rate / f.bareRate - 1.0) <= 0.10,
-              "the factorisation is more than 10 % from bare cgetrf", f.segments);
+              "the factorisation is more than 10 % from bare zgetrf", f.segments);
         check(f.impedance.first == grid.resistance && f.impedance.second == grid.reactance,
               "the input impedance changed", f.segments);
         if (&grid != &kGrids[sizeof kGrids / sizeof kGrids[0] - 1]) continue;

@@ -24,14 +24,14 @@ namespace {
 
 constexpr int kSegments = 20;
 // One metre per wavelength.
-constexpr float kFrequency = 299.7925f;
+constexpr double kFrequency = 299.7925;
 
 // The wire, connected at 299.7925 MHz, with the thin-wire kernel.
 struct Model {
     Model() : kernel(&pool) {
         InitConstants();
-        orvo::StraightWire wire(&structure, &pool, 1, 1, kSegments, 0.0f, 0.0f, 0.1f,
-                                0.05f * kSegments, 0.0f, 0.1f, 0.001f, 1.0f, 1.0f, 0.001f, 0.001f);
+        orvo::StraightWire wire(&structure, &pool, 1, 1, kSegments, 0.0, 0.0, 0.1, 0.05 * kSegments,
+                                0.0, 0.1, 0.001, 1.0, 1.0, 0.001, 0.001);
         wire.Generate("");
         structure.NumberSegments();
         structure.SetPropagator(&kernel);
@@ -62,11 +62,11 @@ Complex ReflectedFields(orvo::Ground& ground, orvo::NECSegST& structure) {
 std::unique_ptr<orvo::Ground> MakeGround(int kind) {
     switch (kind) {
         case 0:
-            return std::make_unique<orvo::GndSN>(0.005f, 15.0f, 0, -1e10f, 1e10f);
+            return std::make_unique<orvo::GndSN>(0.005, 15.0, 0, -1e10, 1e10);
         case 1:
-            return std::make_unique<orvo::GndFinite>(0.005f, 15.0f, 0, -1e10f, 1e10f);
+            return std::make_unique<orvo::GndFinite>(0.005, 15.0, 0, -1e10, 1e10);
         default:
-            return std::make_unique<orvo::GndPerfect>(0, -1e10f, 1e10f);
+            return std::make_unique<orvo::GndPerfect>(0, -1e10, 1e10);
     }
 }
 
@@ -83,10 +83,10 @@ BENCHMARK(GroundReflectedFields)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond
 // again, then the reflected fields.
 void SommerfeldGroundFrequency(benchmark::State& state) {
     Model model;
-    orvo::GndSN ground(0.005f, 15.0f, 0, -1e10f, 1e10f);
+    orvo::GndSN ground(0.005, 15.0, 0, -1e10, 1e10);
     int step = 0;
     for (auto _ : state) {
-        ground.SetFrequency(kFrequency * (1.0f + 0.01f * static_cast<float>(step++ % 2)));
+        ground.SetFrequency(kFrequency * (1.0 + 0.01 * static_cast<double>(step++ % 2)));
         benchmark::DoNotOptimize(ReflectedFields(ground, model.structure));
     }
 }

@@ -1,5 +1,5 @@
 // LU factorisation of dense complex systems through LinearSystem (a
-// BlasFullMatrix with a BlasLUSolver) against a bare cgetrf call on the same
+// BlasFullMatrix with a BlasLUSolver) against a bare zgetrf call on the same
 // matrix, N = 1000, 2000 and 4000. Both are reported in GFLOP/s of 8/3 N^3
 // real floating-point operations, and a closing table compares them: the
 // linear system must stay within 10 % of the bare call.
@@ -40,7 +40,7 @@ double Largest(const std::vector<double>& values) {
 // A random, column-major N x N matrix with parts in [-1, 1].
 std::vector<Complex> RandomMatrix(int n) {
     std::mt19937 random(static_cast<unsigned>(n));
-    std::uniform_real_distribution<float> part(-1.0f, 1.0f);
+    std::uniform_real_distribution<double> part(-1.0, 1.0);
     std::vector<Complex> a(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     for (Complex& element : a) element = Complex(part(random), part(random));
     return a;
@@ -85,7 +85,7 @@ void BareCgetrf(benchmark::State& state) {
         work = a;
         state.ResumeTiming();
         FortranInt info = 0;
-        cgetrf_(&order, &order, work.data(), &order, pivots.data(), &info);
+        zgetrf_(&order, &order, work.data(), &order, pivots.data(), &info);
         if (info != 0) state.SkipWithError("singular matrix");
     }
     SetCounters(state, n);
@@ -132,7 +132,7 @@ public:
     bool PrintTable() const {
         std::printf("\nBest of %d repetitions, 8/3 N^3 real flops per factorisation:\n",
                     kRepetitions);
-        std::printf("%8s %22s %22s %8s\n", "N", "LinearSystem GFLOP/s", "bare cgetrf GFLOP/s",
+        std::printf("%8s %22s %22s %8s\n", "N", "LinearSystem GFLOP/s", "bare zgetrf GFLOP/s",
                     "ratio");
         bool allWithin = true;
         for (const auto& [n, byName] : rates_) {
@@ -148,8 +148,8 @@ public:
             std::printf("%8d %22.2f %22.2f %8.3f%s\n", n, system->second, bare->second, ratio,
                         within ? "" : "  (more than 10 % apart)");
         }
-        std::printf("%s\n", allWithin ? "LinearSystem is within 10 % of bare cgetrf."
-                                      : "LinearSystem is NOT within 10 % of bare cgetrf.");
+        std::printf("%s\n", allWithin ? "LinearSystem is within 10 % of bare zgetrf."
+                                      : "LinearSystem is NOT within 10 % of bare zgetrf.");
         return allWithin;
     }
 

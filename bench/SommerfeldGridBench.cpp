@@ -10,17 +10,17 @@
 namespace {
 
 struct Ground {
-    float relativePermittivity;
-    float conductivity;  // S/m
+    double relativePermittivity;
+    double conductivity;  // S/m
 };
 
-constexpr Ground kGrounds[] = {{10.0f, 0.01f}, {4.0f, 0.001f}, {80.0f, 4.0f}};
+constexpr Ground kGrounds[] = {{10.0, 0.01}, {4.0, 0.001}, {80.0, 4.0}};
 
 void SommerfeldGridGeneration(benchmark::State& state) {
     const Ground& ground = kGrounds[state.range(0)];
     orvo::SommerfeldGrid grid;
     for (auto _ : state) {
-        orvo::Somnec(ground.relativePermittivity, ground.conductivity, 10.0f, grid);
+        orvo::Somnec(ground.relativePermittivity, ground.conductivity, 10.0, grid);
         benchmark::DoNotOptimize(grid.grid1(2, 1, 1));
     }
 }

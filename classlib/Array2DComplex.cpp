@@ -27,7 +27,7 @@ ArrayComplex Array2DComplex::operator*(const ArrayComplex& v) const {
             re += double(row[j].re) * x[j].re - double(row[j].im) * x[j].im;
             im += double(row[j].re) * x[j].im + double(row[j].im) * x[j].re;
         }
-        product.Data()[i] = Complex(static_cast<float>(re), static_cast<float>(im));
+        product.Data()[i] = Complex(static_cast<double>(re), static_cast<double>(im));
     }
     return product;
 }

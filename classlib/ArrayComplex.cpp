@@ -3,10 +3,10 @@
 #include <cmath>
 
 // Sums over whole arrays (dot products, norms) are accumulated in double:
-// the arrays are as long as the number of unknowns, and a float sum of that
+// the arrays are as long as the number of unknowns, and a double sum of that
 // many terms loses the digits the iterative solvers' tolerances test.
 
-static_assert(sizeof(Complex) == 2 * sizeof(float), "Complex must be two adjacent floats");
+static_assert(sizeof(Complex) == 2 * sizeof(double), "Complex must be two adjacent doubles");
 
 ArrayComplex::ArrayComplex(std::size_t size) : NumericArray<Complex>(size, "ArrayComplex", true) {}
 
@@ -21,7 +21,7 @@ ArrayComplex& ArrayComplex::operator=(const ArrayComplex& other) {
 
 void ArrayComplex::Resize(std::size_t size) { Reallocate(size); }
 
-ArrayComplex& ArrayComplex::operator*=(float factor) {
+ArrayComplex& ArrayComplex::operator*=(double factor) {
     Complex* data = Data();
     for (std::size_t i = 0; i < Size(); ++i) data[i] = data[i] * factor;
     return *this;
@@ -49,22 +49,22 @@ Complex ArrayComplex::ConjugateDot(const ArrayComplex& other) const {
         re += double(a[i].re) * b[i].re + double(a[i].im) * b[i].im;
         im += double(a[i].re) * b[i].im - double(a[i].im) * b[i].re;
     }
-    return Complex(static_cast<float>(re), static_cast<float>(im));
+    return Complex(static_cast<double>(re), static_cast<double>(im));
 }
 
-float ArrayComplex::Norm(std::int64_t count) const {
-    if (count <= 0) return 0.0f;
+double ArrayComplex::Norm(std::int64_t count) const {
+    if (count <= 0) return 0.0;
     const std::size_t checked = CheckedCount(static_cast<std::size_t>(count));
     const Complex* a = Data();
     double sum = 0.0;
     for (std::size_t i = 0; i < checked; ++i) {
         sum += double(a[i].re) * a[i].re + double(a[i].im) * a[i].im;
     }
-    return static_cast<float>(std::sqrt(sum));
+    return static_cast<double>(std::sqrt(sum));
 }
 
-float ArrayComplex::DifferenceNorm(const ArrayComplex& other, std::int64_t count) const {
-    if (count <= 0) return 0.0f;
+double ArrayComplex::DifferenceNorm(const ArrayComplex& other, std::int64_t count) const {
+    if (count <= 0) return 0.0;
     const std::size_t checked = other.CheckedCount(CheckedCount(static_cast<std::size_t>(count)));
     const Complex* a = Data();
     const Complex* b = other.Data();
@@ -74,7 +74,7 @@ float ArrayComplex::DifferenceNorm(const ArrayComplex& other, std::int64_t count
         const double im = double(a[i].im) - b[i].im;
         sum += re * re + im * im;
     }
-    return static_cast<float>(std::sqrt(sum));
+    return static_cast<double>(std::sqrt(sum));
 }
 
 void ArrayComplex::Print(std::FILE* stream) const {
@@ -112,11 +112,11 @@ ArrayComplex operator*(const Complex& factor, const ArrayComplex& a) {
     return product;
 }
 
-float SumAbs(const ArrayComplex& a) {
+double SumAbs(const ArrayComplex& a) {
     double sum = 0.0;
     for (std::size_t i = 0; i < a.Size(); ++i) {
         const Complex& element = a.Data()[i];
         sum += std::sqrt(double(element.re) * element.re + double(element.im) * element.im);
     }
-    return static_cast<float>(sum);
+    return static_cast<double>(sum);
 }

@@ -22,16 +22,16 @@ public:
     // Discards the contents and holds size zero elements.
     void Resize(std::size_t size);
 
-    ArrayComplex& operator*=(float factor);
+    ArrayComplex& operator*=(double factor);
     // Element-wise; arrays of different sizes are a fatal error.
     ArrayComplex& operator+=(const ArrayComplex& other);
 
     // The sum of conj(this[i]) x other[i] over all elements of this array.
     Complex ConjugateDot(const ArrayComplex& other) const;
     // The 2-norm of the first count elements; 0 when count <= 0.
-    float Norm(std::int64_t count) const;
+    double Norm(std::int64_t count) const;
     // The 2-norm of this - other over the first count elements.
-    float DifferenceNorm(const ArrayComplex& other, std::int64_t count) const;
+    double DifferenceNorm(const ArrayComplex& other, std::int64_t count) const;
 
     // size x 8 bytes, each element real part first, no header; true when
     // complete.
@@ -50,4 +50,4 @@ ArrayComplex operator-(const ArrayComplex& a, const ArrayComplex& b);
 ArrayComplex operator*(const Complex& factor, const ArrayComplex& a);
 
 // The sum of the moduli of all elements.
-float SumAbs(const ArrayComplex& a);
+double SumAbs(const ArrayComplex& a);

@@ -1,17 +1,17 @@
 #pragma once
-// A complex number in single precision: the value type of every electrical
+// A complex number in double precision: the value type of every electrical
 // quantity (currents, voltages, impedances, matrix elements, field
-// components). A plain value of two adjacent floats, real part first, so that
+// components). A plain value of two adjacent doubles, real part first, so that
 // arrays of them can be written and read as one block.
 
 class Complex {
 public:
     // Zero.
-    Complex() : re(0.0f), im(0.0f) {}
-    Complex(float real, float imaginary) : re(real), im(imaginary) {}
+    Complex() : re(0.0), im(0.0) {}
+    Complex(double real, double imaginary) : re(real), im(imaginary) {}
 
-    float Real() const { return re; }
-    float Imag() const { return im; }
+    double Real() const { return re; }
+    double Imag() const { return im; }
 
     Complex& operator+=(const Complex& other) {
         re += other.re;
@@ -22,8 +22,8 @@ public:
     // 1 when both parts are exactly equal.
     bool operator==(const Complex& other) const { return re == other.re && im == other.im; }
 
-    float re;
-    float im;
+    double re;
+    double im;
 };
 
 inline Complex operator+(const Complex& a, const Complex& b) {
@@ -33,28 +33,28 @@ inline Complex operator-(const Complex& a, const Complex& b) {
     return Complex(a.re - b.re, a.im - b.im);
 }
 inline Complex operator-(const Complex& a) { return Complex(-a.re, -a.im); }
-inline Complex operator+(float x, const Complex& a) { return Complex(x + a.re, a.im); }
-inline Complex operator+(const Complex& a, float x) { return Complex(a.re + x, a.im); }
-inline Complex operator-(const Complex& a, float x) { return Complex(a.re - x, a.im); }
-inline Complex operator-(float x, const Complex& a) { return Complex(x - a.re, -a.im); }
+inline Complex operator+(double x, const Complex& a) { return Complex(x + a.re, a.im); }
+inline Complex operator+(const Complex& a, double x) { return Complex(a.re + x, a.im); }
+inline Complex operator-(const Complex& a, double x) { return Complex(a.re - x, a.im); }
+inline Complex operator-(double x, const Complex& a) { return Complex(x - a.re, -a.im); }
 
 inline Complex operator*(const Complex& a, const Complex& b) {
     return Complex(a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re);
 }
-inline Complex operator*(const Complex& a, float x) { return Complex(a.re * x, a.im * x); }
-inline Complex operator*(float x, const Complex& a) { return Complex(x * a.re, x * a.im); }
+inline Complex operator*(const Complex& a, double x) { return Complex(a.re * x, a.im * x); }
+inline Complex operator*(double x, const Complex& a) { return Complex(x * a.re, x * a.im); }
 
 // No guard against a zero divisor: the floating-point result (inf or nan)
 // stands, as for real division.
 Complex operator/(const Complex& a, const Complex& b);
-inline Complex operator/(const Complex& a, float x) { return Complex(a.re / x, a.im / x); }
-Complex operator/(float x, const Complex& a);
+inline Complex operator/(const Complex& a, double x) { return Complex(a.re / x, a.im / x); }
+Complex operator/(double x, const Complex& a);
 
 // The modulus.
-float Abs(const Complex& a);
+double Abs(const Complex& a);
 // atan2(im, re) in radians, in (-pi, pi]; 0 when both parts are below 1e-20
 // in magnitude, so that rounding noise around zero has no direction.
-float Arg(const Complex& a);
+double Arg(const Complex& a);
 Complex Conj(const Complex& a);
 Complex Exp(const Complex& a);
 Complex Sin(const Complex& a);

@@ -1,6 +1,6 @@
 #pragma once
 // A 3-vector of complex components: the electric or magnetic field at a point,
-// or any phasor-valued direction. A plain value of six floats (x.re, x.im,
+// or any phasor-valued direction. A plain value of six doubles (x.re, x.im,
 // y.re, y.im, z.re, z.im). The operations that mix it with Vector3 are
 // declared in Vector3.h.
 

@@ -7,22 +7,22 @@
 namespace {
 
 // Closer end points and coordinates than this count as the same.
-constexpr float kPointTolerance = 1e-6f;
+constexpr double kPointTolerance = 1e-6;
 // Directions whose |dot product| reaches this are parallel.
 constexpr double kParallelLimit = 0.999999;
 // Infinite lines closer than this intersect.
 constexpr double kIntersectTolerance = 1e-4;
 
-bool Between(float value, float a, float b) {
-    const float low = a < b ? a : b;
-    const float high = a < b ? b : a;
+bool Between(double value, double a, double b) {
+    const double low = a < b ? a : b;
+    const double high = a < b ? b : a;
     return value >= low - kPointTolerance && value <= high + kPointTolerance;
 }
 
 Vector3 PointAlong(const Vector3& origin, const Vector3& direction, double parameter) {
-    return Vector3(static_cast<float>(origin.x + parameter * direction.x),
-                   static_cast<float>(origin.y + parameter * direction.y),
-                   static_cast<float>(origin.z + parameter * direction.z));
+    return Vector3(static_cast<double>(origin.x + parameter * direction.x),
+                   static_cast<double>(origin.y + parameter * direction.y),
+                   static_cast<double>(origin.z + parameter * direction.z));
 }
 
 double DotDouble(const Vector3& a, const Vector3& b) {
@@ -32,7 +32,7 @@ double DotDouble(const Vector3& a, const Vector3& b) {
 
 }  // namespace
 
-Line::Line(float x1, float y1, float z1, float x2, float y2, float z2)
+Line::Line(double x1, double y1, double z1, double x2, double y2, double z2)
     : Line(Vector3(x1, y1, z1), Vector3(x2, y2, z2)) {}
 
 Line::Line(const Vector3& start, const Vector3& end) : start_(start), end_(end) {
@@ -49,9 +49,9 @@ void Line::Transform(const RotationMatrix& r, const Vector3& t) {
 
 void Line::UpdateDirection() { direction_ = (end_ - start_).Normalized(); }
 
-float Line::Length() const { return start_.Distance(end_); }
+double Line::Length() const { return start_.Distance(end_); }
 
-void Line::Scale(float factor) {
+void Line::Scale(double factor) {
     start_ *= factor;
     end_ *= factor;
 }
@@ -72,11 +72,11 @@ bool Line::InBox(const Vector3& p) const {
 
 bool Line::Contains(const Vector3& p) const {
     if (!InBox(p)) return false;
-    const float alignment = (start_ - p).Normalized().Dot((p - end_).Normalized());
-    return alignment > 0.99f && alignment <= 1.001f;
+    const double alignment = (start_ - p).Normalized().Dot((p - end_).Normalized());
+    return alignment > 0.99 && alignment <= 1.001;
 }
 
-float Line::Distance(const Vector3& p, Vector3& foot) const {
+double Line::Distance(const Vector3& p, Vector3& foot) const {
     const Vector3 perpendicularFoot = start_ + direction_ * direction_.Dot(p - start_);
     if (Contains(perpendicularFoot)) {
         foot = perpendicularFoot;
@@ -148,10 +148,10 @@ Line Line::EndPointShortestLine(const Line& other) const {
     const Line* hosts[4] = {this, this, &other, &other};
     int best = 0;
     Vector3 bestFoot;
-    float bestDistance = hosts[0]->Distance(*endPoints[0], bestFoot);
+    double bestDistance = hosts[0]->Distance(*endPoints[0], bestFoot);
     for (int i = 1; i < 4; ++i) {
         Vector3 foot;
-        const float distance = hosts[i]->Distance(*endPoints[i], foot);
+        const double distance = hosts[i]->Distance(*endPoints[i], foot);
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;

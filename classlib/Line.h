@@ -9,7 +9,7 @@ class RotationMatrix;
 
 class Line {
 public:
-    Line(float x1, float y1, float z1, float x2, float y2, float z2);
+    Line(double x1, double y1, double z1, double x2, double y2, double z2);
     Line(const Vector3& start, const Vector3& end);
     Line(const Line&) = default;
     Line& operator=(const Line&) = default;
@@ -25,10 +25,10 @@ public:
     // The unit vector from start to end; zero for a line of zero length.
     const Vector3& Direction() const { return direction_; }
 
-    float Length() const;
+    double Length() const;
     // Multiplies the coordinates of both end points by factor; the direction
     // is kept.
-    void Scale(float factor);
+    void Scale(double factor);
 
     // True when both lines have the same end points, in either order, each pair
     // within 1e-6.
@@ -43,7 +43,7 @@ public:
     // The distance from p to the segment; foot receives the nearest point of
     // the segment (the perpendicular foot when it lies inside, else the nearer
     // end point, the end on a tie).
-    float Distance(const Vector3& p, Vector3& foot) const;
+    double Distance(const Vector3& p, Vector3& foot) const;
     // True when the two lines (not parallel) pass within 1e-4 of each other at
     // a point inside both boxes; point receives the closest point on other.
     bool Intersect(const Line& other, Vector3& point) const;

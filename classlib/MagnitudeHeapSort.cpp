@@ -2,7 +2,7 @@
 
 void MagnitudeSiftDown(ArrayComplex& values, ArrayInt& companion, Complex value,
                        std::int32_t companionValue, std::size_t position, std::size_t length) {
-    const float magnitude = Abs(value);
+    const double magnitude = Abs(value);
     while (2 * position <= length) {
         std::size_t child = 2 * position;
         if (child < length && Abs(values[child]) < Abs(values[child + 1])) ++child;

@@ -6,19 +6,19 @@ namespace {
 
 constexpr int kMaxIterations = 80;
 // Every tenth iteration takes a fraction of the step, to break limit cycles.
-constexpr float kBreakFractions[] = {0.5f, 0.25f, 0.75f, 0.13f, 0.38f, 0.62f, 0.88f, 1.0f};
+constexpr double kBreakFractions[] = {0.5, 0.25, 0.75, 0.13, 0.38, 0.62, 0.88, 1.0};
 // Relative rounding of the polynomial's value: below it the estimate is a
 // root.
-constexpr float kRoundoff = 1e-7f;
+constexpr double kRoundoff = 1e-7;
 // An evaluation whose error bound passes this has overflowed.
-constexpr float kErrorBoundLimit = 1e9f;
+constexpr double kErrorBoundLimit = 1e9;
 
 struct Evaluation {
     Complex value;
     Complex derivative;
     // Half the second derivative.
     Complex halfSecond;
-    float errorBound;
+    double errorBound;
 };
 
 // Horner's scheme for p, p' and p''/2 at x with the rounding bound of p;
@@ -27,8 +27,8 @@ bool Evaluate(const ArrayComplex& c, int m, const Complex& x, Evaluation& result
     Complex b = c[static_cast<std::size_t>(m) + 1];
     Complex d;
     Complex f;
-    float err = Abs(b);
-    const float absX = Abs(x);
+    double err = Abs(b);
+    const double absX = Abs(x);
     for (int j = m; j >= 1 && err < kErrorBoundLimit; --j) {
         f = x * f + d;
         d = x * d + b;
@@ -60,8 +60,8 @@ void SortByRealPart(ArrayComplex& roots) {
 bool IsRoot(const ArrayComplex& c, int m, const Complex& x) {
     Evaluation p;
     if (!Evaluate(c, m, x, p)) return false;
-    const float absValue = Abs(p.value);
-    return absValue <= 1e3f * p.errorBound || absValue < 1e-15f;
+    const double absValue = Abs(p.value);
+    return absValue <= 1e3 * p.errorBound || absValue < 1e-15;
 }
 
 // One root of the polynomial of degree m, started at 0 and, when the
@@ -73,8 +73,8 @@ Complex FindRoot(const ArrayComplex& c, int m) {
     int iterations = 0;
     Polynomial::Laguerre(c, m, x, iterations);
     for (int restart = 1; restart <= kRestarts && !IsRoot(c, m, x); ++restart) {
-        const float angle = 0.7f * static_cast<float>(restart);
-        x = Complex(0.5f * std::cos(angle), 0.5f * std::sin(angle));
+        const double angle = 0.7 * static_cast<double>(restart);
+        x = Complex(0.5 * std::cos(angle), 0.5 * std::sin(angle));
         Polynomial::Laguerre(c, m, x, iterations);
     }
     return x;
@@ -107,23 +107,23 @@ void Polynomial::Laguerre(const ArrayComplex& c, int m, Complex& x, int& iterati
         iterations = k;
         Evaluation p;
         if (!Evaluate(c, m, x, p)) return;
-        const float absValue = Abs(p.value);
-        if (absValue <= p.errorBound || absValue < 1e-15f) return;
+        const double absValue = Abs(p.value);
+        if (absValue <= p.errorBound || absValue < 1e-15) return;
         const Complex g = p.derivative / p.value;
         const Complex g2 = g * g;
-        const Complex h = g2 - 2.0f * p.halfSecond / p.value;
-        if (std::fabs(h.re) > 1e15f || std::fabs(h.im) > 1e15f) return;
-        const float degree = static_cast<float>(m);
-        const Complex root = Sqrt((degree - 1.0f) * (degree * h - g2));
+        const Complex h = g2 - 2.0 * p.halfSecond / p.value;
+        if (std::fabs(h.re) > 1e15 || std::fabs(h.im) > 1e15) return;
+        const double degree = static_cast<double>(m);
+        const Complex root = Sqrt((degree - 1.0) * (degree * h - g2));
         const Complex plus = g + root;
         const Complex minus = g - root;
-        const float absPlus = Abs(plus);
-        const float absMinus = Abs(minus);
+        const double absPlus = Abs(plus);
+        const double absMinus = Abs(minus);
         const Complex larger = absPlus < absMinus ? minus : plus;
-        const Complex step = (absPlus > 0.0f || absMinus > 0.0f)
+        const Complex step = (absPlus > 0.0 || absMinus > 0.0)
                                  ? degree / larger
-                                 : (1.0f + Abs(x)) * Complex(std::cos(static_cast<float>(k)),
-                                                             std::sin(static_cast<float>(k)));
+                                 : (1.0 + Abs(x)) * Complex(std::cos(static_cast<double>(k)),
+                                                            std::sin(static_cast<double>(k)));
         const Complex next = x - step;
         if (next == x) return;
         x = (k % 10 != 0) ? next : x - kBreakFractions[k / 10 - 1] * step;
@@ -138,7 +138,7 @@ ArrayComplex Polynomial::Roots() const {
     int iterations = 0;
     for (std::size_t j = degree; j >= 1; --j) {
         Complex x = FindRoot(deflated, static_cast<int>(j));
-        if (std::fabs(x.im) <= 4e-6f * std::fabs(x.re)) x.im = 0.0f;
+        if (std::fabs(x.im) <= 4e-6 * std::fabs(x.re)) x.im = 0.0;
         roots[j] = x;
         // Divide by (z - x), from the top coefficient down.
         Complex carried = deflated[j + 1];

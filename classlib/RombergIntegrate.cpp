@@ -8,7 +8,7 @@ namespace {
 
 // Never more subintervals than this per unit step: beyond it a step is
 // accepted unconverged, with a line on the console.
-constexpr float kMaxSubintervals = 65536.0f;
+constexpr double kMaxSubintervals = 65536.0;
 
 // The work arrays, kept between calls so that the kernels' near zone does not
 // allocate per segment pair. One set per thread: the matrix fill integrates on
@@ -50,7 +50,7 @@ void AddInto(ArrayComplex& target, const ArrayComplex& source, std::size_t n) {
 // One integration from a to b (a <= b) over the work arrays.
 class RombergRun {
 public:
-    RombergRun(Integrand& integrand, float a, float b, float floor, std::size_t n)
+    RombergRun(Integrand& integrand, double a, double b, double floor, std::size_t n)
         : integrand_(integrand), work_(Work()), a_(a), b_(b), floor_(floor), n_(n) {}
 
     void Integrate();
@@ -66,36 +66,36 @@ private:
 
     Integrand& integrand_;
     RombergWork& work_;
-    const float a_;
-    const float b_;
-    const float floor_;
+    const double a_;
+    const double b_;
+    const double floor_;
     const std::size_t n_;
-    float z_ = 0.0f;
-    float dz_ = 0.0f;
+    double z_ = 0.0;
+    double dz_ = 0.0;
     // The number of subintervals of the interval length: dz = (b - a) / ns.
-    float subintervals_ = 1.0f;
+    double subintervals_ = 1.0;
     // Counts recent easy steps; enough of them widen the step again.
     int easySteps_ = 0;
 };
 
 void RombergRun::Integrate() {
     std::fill(work_.sum.Data(), work_.sum.Data() + n_, Complex());
-    const float span = b_ - a_;
+    const double span = b_ - a_;
     // span / (10000 x 65536): closer to b than this counts as the end.
-    const float endTolerance = span * 1.5258789e-9f;
-    const float zEnd = b_ - endTolerance;
+    const double endTolerance = span * 1.52587890625e-9;
+    const double zEnd = b_ - endTolerance;
     z_ = a_;
     dz_ = span;
     integrand_.evaluate(z_, work_.g1);
     while (true) {
-        integrand_.evaluate(z_ + dz_ / 2.0f, work_.g3);
+        integrand_.evaluate(z_ + dz_ / 2.0, work_.g3);
         integrand_.evaluate(z_ + dz_, work_.g5);
         IntegrateStep();
         z_ += dz_;
         if (z_ >= zEnd) return;
         CopyInto(work_.g1, work_.g5, n_);
-        if (easySteps_ >= 4 && subintervals_ > 1.0f) {
-            subintervals_ /= 2.0f;
+        if (easySteps_ >= 4 && subintervals_ > 1.0) {
+            subintervals_ /= 2.0;
             easySteps_ = 1;
         }
         dz_ = span / subintervals_;
@@ -114,8 +114,8 @@ void RombergRun::IntegrateStep() {
             easySteps_ += 2;
             return;
         }
-        integrand_.evaluate(z_ + dz_ * 0.25f, work_.g2);
-        integrand_.evaluate(z_ + dz_ * 0.75f, work_.g4);
+        integrand_.evaluate(z_ + dz_ * 0.25, work_.g2);
+        integrand_.evaluate(z_ + dz_ * 0.75, work_.g4);
         FivePointEstimate();
         if (integrand_.Converged(work_.t11, work_.t20, floor_)) {
             AddInto(work_.sum, work_.t20, n_);
@@ -130,8 +130,8 @@ void RombergRun::IntegrateStep() {
             return;
         }
         // Halve the step, reusing the midpoint and the quarter point.
-        subintervals_ *= 2.0f;
-        dz_ *= 0.5f;
+        subintervals_ *= 2.0;
+        dz_ *= 0.5;
         CopyInto(work_.g5, work_.g3, n_);
         CopyInto(work_.g3, work_.g2, n_);
     }
@@ -139,38 +139,39 @@ void RombergRun::IntegrateStep() {
 
 void RombergRun::ThreePointEstimate() {
     for (std::size_t i = 0; i < n_; ++i) {
-        const Complex t00 = (work_.g1.Data()[i] + work_.g5.Data()[i]) * (dz_ / 2.0f);
-        const Complex t01 = (t00 + dz_ * work_.g3.Data()[i]) * 0.5f;
+        const Complex t00 = (work_.g1.Data()[i] + work_.g5.Data()[i]) * (dz_ / 2.0);
+        const Complex t01 = (t00 + dz_ * work_.g3.Data()[i]) * 0.5;
         work_.t00.Data()[i] = t00;
         work_.t01.Data()[i] = t01;
-        work_.t10.Data()[i] = (4.0f * t01 - t00) / 3.0f;
+        work_.t10.Data()[i] = (4.0 * t01 - t00) / 3.0;
     }
 }
 
 void RombergRun::FivePointEstimate() {
     for (std::size_t i = 0; i < n_; ++i) {
         const Complex t02 =
-            (work_.t01.Data()[i] + (work_.g2.Data()[i] + work_.g4.Data()[i]) * (dz_ / 2.0f)) * 0.5f;
-        const Complex t11 = (4.0f * t02 - work_.t01.Data()[i]) / 3.0f;
+            (work_.t01.Data()[i] + (work_.g2.Data()[i] + work_.g4.Data()[i]) * (dz_ / 2.0)) * 0.5;
+        const Complex t11 = (4.0 * t02 - work_.t01.Data()[i]) / 3.0;
         work_.t02.Data()[i] = t02;
         work_.t11.Data()[i] = t11;
-        work_.t20.Data()[i] = (16.0f * t11 - work_.t10.Data()[i]) * 0.06666667f;
+        work_.t20.Data()[i] = (16.0 * t11 - work_.t10.Data()[i]) / 15.0;
     }
 }
 
 }  // namespace
 
-bool Integrand::Converged(const ArrayComplex& a, const ArrayComplex& b, float floor) const {
+bool Integrand::Converged(const ArrayComplex& a, const ArrayComplex& b, double floor) const {
     const Complex& estimateA = a[1];
     const Complex& estimateB = b[1];
-    const float scale = std::max({std::fabs(estimateB.re), std::fabs(estimateB.im), floor});
-    if (scale < 1e-37f) return true;
-    const float realChange = std::fabs(estimateA.re - estimateB.re) / scale;
-    const float imaginaryChange = std::fabs(estimateA.im - estimateB.im) / scale;
-    return realChange <= 1e-4f && imaginaryChange <= 1e-4f;
+    const double scale = std::max({std::fabs(estimateB.re), std::fabs(estimateB.im), floor});
+    if (scale < 1e-37) return true;
+    const double realChange = std::fabs(estimateA.re - estimateB.re) / scale;
+    const double imaginaryChange = std::fabs(estimateA.im - estimateB.im) / scale;
+    return realChange <= 1e-4 && imaginaryChange <= 1e-4;
 }
 
-const ArrayComplex& RombergIntegrate(Integrand& integrand, float a, float b, float floor, int n) {
+const ArrayComplex& RombergIntegrate(Integrand& integrand, double a, double b, double floor,
+                                     int n) {
     const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
     RombergWork& work = Work();
     work.Reserve(count);

@@ -12,13 +12,13 @@ public:
 
     // Fills elements 1..n of values (1-based, at least n elements) with the n
     // components of the integrand at z.
-    virtual void evaluate(float z, ArrayComplex& values) = 0;
+    virtual void evaluate(double z, ArrayComplex& values) = 0;
 
     // The convergence test of two estimates, shared by every integrand: only
     // element 1 is compared, relative to the largest of its parts in b and
     // floor. True when both parts agree within 1e-4, or when that scale is
     // below 1e-37.
-    bool Converged(const ArrayComplex& a, const ArrayComplex& b, float floor) const;
+    bool Converged(const ArrayComplex& a, const ArrayComplex& b, double floor) const;
 };
 
 // The integrals from a to b of the integrand's first n components, in
@@ -27,4 +27,4 @@ public:
 // before integrating again. Threads may integrate at the same time.
 // floor is passed to Integrand::Converged. With b below a the integral is
 // taken from b to a and negated.
-const ArrayComplex& RombergIntegrate(Integrand& integrand, float a, float b, float floor, int n);
+const ArrayComplex& RombergIntegrate(Integrand& integrand, double a, double b, double floor, int n);

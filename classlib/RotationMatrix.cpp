@@ -3,51 +3,51 @@
 #include <cmath>
 
 #include "ComplexVector.h"
+#include "Constants.h"
 #include "GeometryFunctions.h"
 #include "ReportError.h"
 #include "Vector3.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr double kTwoPi = 2.0 * PI;
+constexpr double kDegreesToRadians = PI / 180.0;
 
 // Tolerance of each component of a reflection axis.
-constexpr float kAxisTolerance = 1e-6f;
+constexpr double kAxisTolerance = 1e-6;
 
-float ClampUnit(float value) { return value > 1.0f ? 1.0f : (value < -1.0f ? -1.0f : value); }
+double ClampUnit(double value) { return value > 1.0 ? 1.0 : (value < -1.0 ? -1.0 : value); }
 
 // The unit vector of the direction (theta, phi), radians.
-Vector3 UnitDirection(float theta, float phi) {
+Vector3 UnitDirection(double theta, double phi) {
     return Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
                    std::cos(theta));
 }
 
-bool IsAxis(const Vector3& axis, float x, float y, float z) {
+bool IsAxis(const Vector3& axis, double x, double y, double z) {
     return std::fabs(axis.x - x) < kAxisTolerance && std::fabs(axis.y - y) < kAxisTolerance &&
            std::fabs(axis.z - z) < kAxisTolerance;
 }
 
 // 0, 1 or 2 for the x, y or z axis; -1 for any other vector.
 int AxisIndex(const Vector3& axis) {
-    if (IsAxis(axis, 1.0f, 0.0f, 0.0f)) return 0;
-    if (IsAxis(axis, 0.0f, 1.0f, 0.0f)) return 1;
-    if (IsAxis(axis, 0.0f, 0.0f, 1.0f)) return 2;
+    if (IsAxis(axis, 1.0, 0.0, 0.0)) return 0;
+    if (IsAxis(axis, 0.0, 1.0, 0.0)) return 1;
+    if (IsAxis(axis, 0.0, 0.0, 1.0)) return 2;
     return -1;
 }
 
 }  // namespace
 
-RotationMatrix::RotationMatrix(float ax, float ay, float az) { Set(ax, ay, az); }
+RotationMatrix::RotationMatrix(double ax, double ay, double az) { Set(ax, ay, az); }
 
-void RotationMatrix::Set(float ax, float ay, float az) {
-    const float cx = std::cos(ax * kDegreesToRadians);
-    const float sx = std::sin(ax * kDegreesToRadians);
-    const float cy = std::cos(ay * kDegreesToRadians);
-    const float sy = std::sin(ay * kDegreesToRadians);
-    const float cz = std::cos(az * kDegreesToRadians);
-    const float sz = std::sin(az * kDegreesToRadians);
+void RotationMatrix::Set(double ax, double ay, double az) {
+    const double cx = std::cos(ax * kDegreesToRadians);
+    const double sx = std::sin(ax * kDegreesToRadians);
+    const double cy = std::cos(ay * kDegreesToRadians);
+    const double sy = std::sin(ay * kDegreesToRadians);
+    const double cz = std::cos(az * kDegreesToRadians);
+    const double sz = std::sin(az * kDegreesToRadians);
     m_[0][0] = cy * cz;
     m_[0][1] = sx * sy * cz - cx * sz;
     m_[0][2] = sx * sz + cx * sy * cz;
@@ -59,11 +59,11 @@ void RotationMatrix::Set(float ax, float ay, float az) {
     m_[2][2] = cx * cy;
 }
 
-void RotationMatrix::SetAxes(float thetaZ, float phiZ, float thetaX, float phiX) {
+void RotationMatrix::SetAxes(double thetaZ, double phiZ, double thetaX, double phiX) {
     const Vector3 zAxis = UnitDirection(thetaZ * kDegreesToRadians, phiZ * kDegreesToRadians);
     Vector3 xAxis = UnitDirection(thetaX * kDegreesToRadians, phiX * kDegreesToRadians);
-    const float overlap = zAxis.Dot(xAxis);
-    if (overlap > 0.1f) {
+    const double overlap = zAxis.Dot(xAxis);
+    if (overlap > 0.1) {
         ReportError("RotationMatrix", "The z axis of the matrix is not perpendicular to x axis");
         return;
     }
@@ -93,17 +93,17 @@ bool RotationMatrix::ValidIndex(int row, int column) {
     return false;
 }
 
-float& RotationMatrix::operator()(int row, int column) {
+double& RotationMatrix::operator()(int row, int column) {
     if (!ValidIndex(row, column)) return m_[0][0];
     return m_[row][column];
 }
 
-float RotationMatrix::operator()(int row, int column) const {
-    if (!ValidIndex(row, column)) return 0.0f;
+double RotationMatrix::operator()(int row, int column) const {
+    if (!ValidIndex(row, column)) return 0.0;
     return m_[row][column];
 }
 
-void RotationMatrix::Assign(const float* elements) {
+void RotationMatrix::Assign(const double* elements) {
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) m_[row][column] = elements[3 * row + column];
     }
@@ -144,33 +144,33 @@ void RotationMatrix::MultiplyInto(RotationMatrix& other) const {
     }
 }
 
-void RotationMatrix::RotateAngles(float& theta, float& phi) const {
+void RotationMatrix::RotateAngles(double& theta, double& phi) const {
     Vector3 direction = UnitDirection(theta, phi);
     Rotate(direction);
     // Rounding may carry |z| of the turned unit vector past 1.
     theta = std::acos(ClampUnit(direction.z));
-    if (theta == 0.0f) {
-        phi = 0.0f;
+    if (theta == 0.0) {
+        phi = 0.0;
         return;
     }
-    const float cosinePhi = direction.x / std::sin(theta);
-    if (cosinePhi < -0.9999f) {
-        phi = kPi;
-    } else if (cosinePhi > 0.9999f) {
-        phi = 0.0f;
+    const double cosinePhi = direction.x / std::sin(theta);
+    if (cosinePhi < -0.9999) {
+        phi = PI;
+    } else if (cosinePhi > 0.9999) {
+        phi = 0.0;
     } else {
         phi = std::acos(cosinePhi);
     }
-    if (direction.y < 0.0f) phi = -phi;
-    if (phi < 0.0f) {
+    if (direction.y < 0.0) phi = -phi;
+    if (phi < 0.0) {
         phi += kTwoPi;
     } else if (phi > kTwoPi) {
         phi -= kTwoPi;
     }
 }
 
-float RotationMatrix::AngleX() const { return PlanarAngle(m_[2][1], m_[2][2]); }
+double RotationMatrix::AngleX() const { return PlanarAngle(m_[2][1], m_[2][2]); }
 
-float RotationMatrix::AngleY() const { return -std::asin(ClampUnit(m_[2][0])); }
+double RotationMatrix::AngleY() const { return -std::asin(ClampUnit(m_[2][0])); }
 
-float RotationMatrix::AngleZ() const { return PlanarAngle(m_[1][0], m_[0][0]); }
+double RotationMatrix::AngleZ() const { return PlanarAngle(m_[1][0], m_[0][0]); }

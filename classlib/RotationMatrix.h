@@ -10,23 +10,23 @@ class RotationMatrix {
 public:
     // The rotation M = Rz(az) Ry(ay) Rx(ax), angles in degrees: a vector is
     // turned about x first, then y, then z; (0, 0, 0) is the identity.
-    explicit RotationMatrix(float ax = 0.0f, float ay = 0.0f, float az = 0.0f);
+    explicit RotationMatrix(double ax = 0.0, double ay = 0.0, double az = 0.0);
 
-    void Set(float ax, float ay, float az);
+    void Set(double ax, double ay, double az);
     // The frame whose z axis has the angles (thetaZ, phiZ) and whose x axis has
     // (thetaX, phiX), all in degrees: rows 1, 2, 3 are x, y = z x x and z. The
     // x axis is made perpendicular to z; z . x above 0.1 is an error.
-    void SetAxes(float thetaZ, float phiZ, float thetaX, float phiX);
+    void SetAxes(double thetaZ, double phiZ, double thetaX, double phiX);
     // Negates the row of the axis, which must be (1, 0, 0), (0, 1, 0) or
     // (0, 0, 1) within 1e-6; any other vector is an error and leaves the
     // matrix unchanged.
     void ReflectAlongAxis(const Vector3& axis);
 
     // Element (row, column), both 0..2.
-    float& operator()(int row, int column);
-    float operator()(int row, int column) const;
+    double& operator()(int row, int column);
+    double operator()(int row, int column) const;
     // Takes the nine elements in row order.
-    void Assign(const float* elements);
+    void Assign(const double* elements);
 
     // v = M v, in place.
     void Rotate(Vector3& v) const;
@@ -41,13 +41,13 @@ public:
 
     // Turns the direction (theta, phi) by M and replaces both by the angles of
     // the turned direction, radians, phi in [0, 2 pi].
-    void RotateAngles(float& theta, float& phi) const;
+    void RotateAngles(double& theta, double& phi) const;
 
     // The angles about x, y and z (radians) that Set would take to build this
     // rotation.
-    float AngleX() const;
-    float AngleY() const;
-    float AngleZ() const;
+    double AngleX() const;
+    double AngleY() const;
+    double AngleZ() const;
 
 private:
     // v = M v, or transpose(M) v when transposed, in place.
@@ -56,5 +56,5 @@ private:
     // Reports an index outside 0..2; true when both are valid.
     static bool ValidIndex(int row, int column);
 
-    float m_[3][3];
+    double m_[3][3];
 };

@@ -7,33 +7,33 @@
 namespace {
 
 // Coordinates closer than this compare equal.
-constexpr float kEqualTolerance = 1e-6f;
+constexpr double kEqualTolerance = 1e-6;
 
 }  // namespace
 
-void Vector3::Set(float xValue, float yValue, float zValue) {
+void Vector3::Set(double xValue, double yValue, double zValue) {
     x = xValue;
     y = yValue;
     z = zValue;
 }
 
-void Vector3::Set(const float* xyz) { Set(xyz[0], xyz[1], xyz[2]); }
+void Vector3::Set(const double* xyz) { Set(xyz[0], xyz[1], xyz[2]); }
 
-float Vector3::Length() const { return std::sqrt(x * x + y * y + z * z); }
+double Vector3::Length() const { return std::sqrt(x * x + y * y + z * z); }
 
-float Vector3::Distance(const Vector3& other) const { return (*this - other).Length(); }
+double Vector3::Distance(const Vector3& other) const { return (*this - other).Length(); }
 
-float Vector3::Dot(const Vector3& other) const { return x * other.x + y * other.y + z * other.z; }
+double Vector3::Dot(const Vector3& other) const { return x * other.x + y * other.y + z * other.z; }
 
 Vector3 Vector3::Cross(const Vector3& other) const {
     return Vector3(y * other.z - z * other.y, z * other.x - x * other.z, x * other.y - y * other.x);
 }
 
 void Vector3::Normalize() {
-    const float length = Length();
-    if (length > 0.0f) *this /= length;
-    if (z > 1.0f) z = 1.0f;
-    if (z < -1.0f) z = -1.0f;
+    const double length = Length();
+    if (length > 0.0) *this /= length;
+    if (z > 1.0) z = 1.0;
+    if (z < -1.0) z = -1.0;
 }
 
 Vector3 Vector3::Normalized() const {
@@ -52,11 +52,11 @@ Vector3 Vector3::operator-(const Vector3& other) const {
 
 Vector3 Vector3::operator-() const { return Vector3(-x, -y, -z); }
 
-Vector3 Vector3::operator*(float factor) const {
+Vector3 Vector3::operator*(double factor) const {
     return Vector3(x * factor, y * factor, z * factor);
 }
 
-Vector3 Vector3::operator/(float divisor) const {
+Vector3 Vector3::operator/(double divisor) const {
     return Vector3(x / divisor, y / divisor, z / divisor);
 }
 
@@ -74,14 +74,14 @@ Vector3& Vector3::operator-=(const Vector3& other) {
     return *this;
 }
 
-Vector3& Vector3::operator*=(float factor) {
+Vector3& Vector3::operator*=(double factor) {
     x *= factor;
     y *= factor;
     z *= factor;
     return *this;
 }
 
-Vector3& Vector3::operator/=(float divisor) {
+Vector3& Vector3::operator/=(double divisor) {
     x /= divisor;
     y /= divisor;
     z /= divisor;
@@ -95,7 +95,7 @@ bool Vector3::operator==(const Vector3& other) const {
 
 bool Vector3::operator!=(const Vector3& other) const { return !(*this == other); }
 
-Vector3 operator*(float factor, const Vector3& vector) { return vector * factor; }
+Vector3 operator*(double factor, const Vector3& vector) { return vector * factor; }
 
 Complex Dot(const ComplexVector& v, const Vector3& r) { return v.x * r.x + v.y * r.y + v.z * r.z; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A point or direction in 3-D space: three floats, in metres or wavelengths as
+// A point or direction in 3-D space: three doubles, in metres or wavelengths as
 // the owner's context says (the engine rescales geometry with the frequency).
 
 class Complex;
@@ -8,18 +8,18 @@ class ComplexVector;
 class Vector3 {
 public:
     // The zero vector.
-    Vector3() : x(0.0f), y(0.0f), z(0.0f) {}
-    Vector3(float xValue, float yValue, float zValue) : x(xValue), y(yValue), z(zValue) {}
+    Vector3() : x(0.0), y(0.0), z(0.0) {}
+    Vector3(double xValue, double yValue, double zValue) : x(xValue), y(yValue), z(zValue) {}
 
-    void Set(float xValue, float yValue, float zValue);
+    void Set(double xValue, double yValue, double zValue);
     // Takes the coordinates from xyz[0], xyz[1] and xyz[2].
-    void Set(const float* xyz);
+    void Set(const double* xyz);
 
     // Euclidean length.
-    float Length() const;
+    double Length() const;
     // Euclidean distance between this point and another.
-    float Distance(const Vector3& other) const;
-    float Dot(const Vector3& other) const;
+    double Distance(const Vector3& other) const;
+    double Dot(const Vector3& other) const;
     // this x other.
     Vector3 Cross(const Vector3& other) const;
 
@@ -32,24 +32,24 @@ public:
     Vector3 operator+(const Vector3& other) const;
     Vector3 operator-(const Vector3& other) const;
     Vector3 operator-() const;
-    Vector3 operator*(float factor) const;
+    Vector3 operator*(double factor) const;
     // Callers never divide by 0.
-    Vector3 operator/(float divisor) const;
+    Vector3 operator/(double divisor) const;
     Vector3& operator+=(const Vector3& other);
     Vector3& operator-=(const Vector3& other);
-    Vector3& operator*=(float factor);
-    Vector3& operator/=(float divisor);
+    Vector3& operator*=(double factor);
+    Vector3& operator/=(double divisor);
 
     // Equal when every coordinate differs by less than 1e-6.
     bool operator==(const Vector3& other) const;
     bool operator!=(const Vector3& other) const;
 
-    float x;
-    float y;
-    float z;
+    double x;
+    double y;
+    double z;
 };
 
-Vector3 operator*(float factor, const Vector3& vector);
+Vector3 operator*(double factor, const Vector3& vector);
 
 // The dot product v . r of a complex vector with a real one, without
 // conjugation: v.x r.x + v.y r.y + v.z r.z.

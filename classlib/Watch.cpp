@@ -7,7 +7,7 @@ Watch::Watch() { Reset(); }
 
 void Watch::Reset() {
     startTick_ = 0;
-    accumulatedMilliseconds_ = 0.0f;
+    accumulatedMilliseconds_ = 0.0;
     state_ = State::kIdle;
 }
 
@@ -30,19 +30,19 @@ void Watch::Stop() {
             std::printf("Watch error - Watch has stopped and received command to stop \n");
             break;
         case State::kRunning:
-            accumulatedMilliseconds_ += static_cast<float>(Tick() - startTick_);
+            accumulatedMilliseconds_ += static_cast<double>(Tick() - startTick_);
             break;
     }
     state_ = State::kStopped;
 }
 
-float Watch::Read() {
+double Watch::Read() {
     if (state_ == State::kIdle) {
         std::printf("Watch error - Watch is idle and received command to read \n");
     } else if (state_ == State::kRunning) {
         std::printf("Watch error - Watch is running and received command to read \n");
     }
-    return accumulatedMilliseconds_ * 0.001f;
+    return accumulatedMilliseconds_ * 0.001;
 }
 
 std::int64_t Watch::Tick() {

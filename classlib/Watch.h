@@ -16,7 +16,7 @@ public:
     void Stop();
     // The accumulated time in seconds; a running watch gives the time without
     // its current interval.
-    float Read();
+    double Read();
 
 private:
     enum class State { kIdle, kStopped, kRunning };
@@ -25,6 +25,6 @@ private:
     static std::int64_t Tick();
 
     std::int64_t startTick_;
-    float accumulatedMilliseconds_;
+    double accumulatedMilliseconds_;
     State state_;
 };

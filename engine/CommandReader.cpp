@@ -66,10 +66,10 @@ void CommandReader::EchoCard() const {
                  input_->GetReal(3), input_->GetReal(4), input_->GetReal(5), input_->GetReal(6));
 }
 
-int CommandReader::Truncate(float value) {
+int CommandReader::Truncate(double value) {
     if (!std::isfinite(value)) return 0;
-    if (value >= static_cast<float>(INT_MAX)) return INT_MAX;
-    if (value <= static_cast<float>(INT_MIN)) return INT_MIN;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(value);
 }
 

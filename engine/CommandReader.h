@@ -60,7 +60,7 @@ private:
     void EchoCard() const;
     // The integer part of a card real that counts or numbers something
     // (truncated towards 0); held at the int limits, 0 when not finite.
-    static int Truncate(float value);
+    static int Truncate(double value);
     // Reports a value of the current card that the card does not allow.
     void ReportCardError(const char* context, const char* message) const;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CommandReader.h"
+#include "Ground.h"
 #include "Interface.h"
 #include "ORVInputFile.h"
 #include "ReportError.h"
@@ -71,27 +72,27 @@ void CommandReader::ReadExcitation() {
 
 void CommandReader::ReadPlaneWave(int type) {
     const int thetaCount = input_->GetInt(2);
-    const float theta = input_->GetReal(1);
-    const float thetaStep = input_->GetReal(4);
-    if (theta < 0.0f || theta > 180.0f) {
+    const double theta = input_->GetReal(1);
+    const double thetaStep = input_->GetReal(4);
+    if (theta < 0.0 || theta > 180.0) {
         ReportError("ComandReader", "Plane wave input error, theta must be between 0 and 180");
         return;
     }
-    const float lastTheta = theta + static_cast<float>(thetaCount - 1) * thetaStep;
-    if (lastTheta < 0.0f || lastTheta > 180.0f) {
+    const double lastTheta = theta + static_cast<double>(thetaCount - 1) * thetaStep;
+    if (lastTheta < 0.0 || lastTheta > 180.0) {
         ReportError("ComandReader",
                     "Plane wave input error, theta range must be between 0 and 180");
         return;
     }
     // Type 1 linear, 2 right-handed, 3 left-handed elliptic polarisation.
-    const float axialRatio = type == 1 ? 0.0f : input_->GetReal(6);
+    const double axialRatio = type == 1 ? 0.0 : input_->GetReal(6);
     interface_->AddPlaneWave(thetaCount, input_->GetInt(3), theta, input_->GetReal(2),
                              input_->GetReal(3), thetaStep, input_->GetReal(5), axialRatio,
                              type - 1);
 }
 
 void CommandReader::ReadMeasuredSource() {
-    float placement[6];
+    double placement[6];
     for (int i = 0; i < 6; ++i) placement[i] = input_->GetReal(i + 1);
     if (!ReadContinuation("EF")) {
         ReportError("CommandReader", "Expected EF command after EX type 6");
@@ -110,8 +111,8 @@ void CommandReader::ReadMeasuredSource() {
         return;
     }
     input_->ReadFields(0, 2);
-    const float firstValue = input_->GetReal(1);
-    const float secondValue = input_->GetReal(2);
+    const double firstValue = input_->GetReal(1);
+    const double secondValue = input_->GetReal(2);
     std::fprintf(OutputFile(),
                  "***** DATA CARD NO.%3i   %2s %3i %5i %5i %5i  %-12s %11.5E %11.5E %11.5E "
                  "%11.5E %11.5E \n",
@@ -173,9 +174,9 @@ void CommandReader::ReadLoad() {
         ReportError("Interface", "IMPROPER LOAD TYPE CHOSEN, REQUESTED TYPE IS %i", type);
         return;
     }
-    const float r1 = input_->GetReal(1);
-    const float r2 = input_->GetReal(2);
-    const float r3 = input_->GetReal(3);
+    const double r1 = input_->GetReal(1);
+    const double r2 = input_->GetReal(2);
+    const double r3 = input_->GetReal(3);
     Interface::LoadValues values{};
     if (type >= 0 && type <= 5) values[0] = r1;
     if (type >= 0 && type <= 3) {
@@ -202,9 +203,9 @@ void CommandReader::ReadNetwork() {
 
 void CommandReader::ReadTransmissionLine() {
     ReadControlFields();
-    const float impedance = input_->GetReal(1);
+    const double impedance = input_->GetReal(1);
     // A negative impedance marks a line with crossed conductors.
-    const int crossed = impedance < 0.0f ? 1 : 0;
+    const int crossed = impedance < 0.0 ? 1 : 0;
     interface_->AddTransmissionLine(input_->GetInt(1), input_->GetInt(2), input_->GetInt(3),
                                     input_->GetInt(4), std::fabs(impedance), input_->GetReal(2),
                                     crossed, Complex(input_->GetReal(3), input_->GetReal(4)),
@@ -217,8 +218,8 @@ void CommandReader::ReadGround() {
     const int radials = input_->GetInt(2);
     const int circular = input_->GetInt(4);
     const bool screen = type != 1 && radials != 0;
-    const float screenRadius = screen ? input_->GetReal(3) : 0.0f;
-    const float wireRadius = screen ? input_->GetReal(4) : 0.0f;
+    const double screenRadius = screen ? input_->GetReal(3) : 0.0;
+    const double wireRadius = screen ? input_->GetReal(4) : 0.0;
     if (type == 0 && radials != 0) type = 3;
     if (type == 2 && radials != 0) {
         ReportError("Interface",
@@ -226,8 +227,8 @@ void CommandReader::ReadGround() {
                     "OPTION");
         return;
     }
-    const float conductivity = input_->GetReal(2);
-    if (type != -1 && type != 1 && conductivity == 0.0f) {
+    const double conductivity = input_->GetReal(2);
+    if (type != -1 && type != 1 && conductivity == 0.0) {
         ReportError("CommandReader", "Conductivity of non-perfect primary ground is zero");
         return;
     }
@@ -237,18 +238,18 @@ void CommandReader::ReadGround() {
     }
     interface_->SetGround(type, type == 1 ? 0 : radials, input_->GetInt(3), screenRadius,
                           wireRadius, input_->GetReal(1), conductivity, circular,
-                          circular == 1 ? 0.0f : -1e10f, 1e10f, 0);
+                          circular == 1 ? 0.0 : -kUnboundedRegion, kUnboundedRegion, 0);
 }
 
 void CommandReader::ReadSecondMedium() {
     ReadControlFields();
-    if (input_->GetReal(2) == 0.0f) {
+    if (input_->GetReal(2) == 0.0) {
         ReportError("CommandReader", "Conductivity of secondary ground is zero");
         return;
     }
     interface_->ClearSecondMedium();
-    interface_->SetSecondMedium(input_->GetReal(1), input_->GetReal(2), input_->GetReal(3), 1e10f,
-                                input_->GetReal(4), input_->GetInt(1));
+    interface_->SetSecondMedium(input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
+                                kUnboundedRegion, input_->GetReal(4), input_->GetInt(1));
 }
 
 void CommandReader::ReadChargePrint() {

@@ -21,12 +21,12 @@ void CommandReader::ReadWire() {
     input_->ReadFields(2, 7);
     const int tag = input_->GetInt(1);
     const int segments = input_->GetInt(2);
-    float end[6];
+    double end[6];
     for (int i = 0; i < 6; ++i) end[i] = input_->GetReal(i + 1);
-    const float radius = input_->GetReal(7);
-    if (radius != 0.0f) {
+    const double radius = input_->GetReal(7);
+    if (radius != 0.0) {
         interface_->GenerateWire(tag, segments, end[0], end[1], end[2], end[3], end[4], end[5],
-                                 radius, 1.0f, 1.0f, radius, radius);
+                                 radius, 1.0, 1.0, radius, radius);
         return;
     }
     if (!ReadContinuation("GC")) {
@@ -34,10 +34,10 @@ void CommandReader::ReadWire() {
         return;
     }
     input_->ReadFields(2, 7);
-    const float lengthRatio = input_->GetReal(1);
-    const float firstRadius = input_->GetReal(2);
-    const float lastRadius = input_->GetReal(3);
-    if (firstRadius == 0.0f || lastRadius == 0.0f) {
+    const double lengthRatio = input_->GetReal(1);
+    const double firstRadius = input_->GetReal(2);
+    const double lastRadius = input_->GetReal(3);
+    if (firstRadius == 0.0 || lastRadius == 0.0) {
         ReportError("Interface", "ERROR IN GC CARD - RADIUS CANNOT BE ZERO");
         return;
     }
@@ -47,8 +47,8 @@ void CommandReader::ReadWire() {
         ReportCardError("CommandReader", "A tapered wire needs more than one segment");
         return;
     }
-    const float radiusRatio =
-        std::pow(lastRadius / firstRadius, 1.0f / static_cast<float>(segments - 1));
+    const double radiusRatio =
+        std::pow(lastRadius / firstRadius, 1.0 / static_cast<double>(segments - 1));
     interface_->GenerateWire(tag, segments, end[0], end[1], end[2], end[3], end[4], end[5],
                              firstRadius, radiusRatio, lengthRatio, firstRadius, lastRadius);
 }
@@ -119,18 +119,18 @@ void CommandReader::ReadPlate() {
         input_->ReadFields(2, 7);
         PlateLayer layer{input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
                          input_->GetReal(4)};
-        if (layer.permeability == 0.0f) layer.permeability = 1.0f;
-        if (layer.permeability < 0.0f) {
+        if (layer.permeability == 0.0) layer.permeability = 1.0;
+        if (layer.permeability < 0.0) {
             ReportError("Interface", "Layer permeability less than 0");
             return;
         }
-        if (layer.permittivity == 0.0f) layer.permittivity = 1.0f;
-        if (layer.permittivity < 0.0f) {
+        if (layer.permittivity == 0.0) layer.permittivity = 1.0;
+        if (layer.permittivity < 0.0) {
             ReportError("Interface", "Layer permittivity less than 0");
             return;
         }
-        if (layer.conductivity == 0.0f) layer.conductivity = 1e-6f;
-        if (layer.conductivity < 0.0f) {
+        if (layer.conductivity == 0.0) layer.conductivity = 1e-6;
+        if (layer.conductivity < 0.0) {
             ReportError("Interface", "Layer conductivity less than 0");
             return;
         }
@@ -152,7 +152,7 @@ void CommandReader::ReadPlate() {
 void CommandReader::ReadCylinder() {
     input_->ReadFields(2, 7);
     const int number = input_->GetInt(1);
-    float values[6];
+    double values[6];
     for (int i = 0; i < 6; ++i) values[i] = input_->GetReal(i + 1);
     if (!ReadContinuation("CB")) {
         ReportError("CommandReader", "Expected CB command after CY, got %s", NameOrEnd());

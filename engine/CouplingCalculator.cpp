@@ -17,12 +17,12 @@ namespace orvo {
 namespace {
 
 // Below this coupling factor the maximum coupling comes from its series.
-constexpr float kSeriesLimit = 0.01f;
+constexpr double kSeriesLimit = 0.01;
 
 // The maximum available coupling G for the coupling factor k (0..1).
-float MaximumCoupling(float k) {
-    if (k < kSeriesLimit) return (0.5f + 0.125f * k * k) * k;
-    return (1.0f - std::sqrt(1.0f - k * k)) / k;
+double MaximumCoupling(double k) {
+    if (k < kSeriesLimit) return (0.5 + 0.125 * k * k) * k;
+    return (1.0 - std::sqrt(1.0 - k * k)) / k;
 }
 
 }  // namespace
@@ -57,14 +57,14 @@ const Complex& CouplingCalculator::Admittance(int row, int column) const {
 
 std::unique_ptr<AFVS> CouplingCalculator::CreateSource(int segment, const Complex& voltage) const {
     return std::make_unique<AFVS>(pathFinder_, environment_, structure_, segment, 0, voltage, 0,
-                                  0.0f);
+                                  0.0);
 }
 
-void CouplingCalculator::Compute(float frequency) {
+void CouplingCalculator::Compute(double frequency) {
     const std::size_t count = ports_.size();
     admittances_.assign(count * count, Complex());
     excitation_->Clear();
-    const Complex volt(1.0f, 0.0f);
+    const Complex volt(1.0, 0.0);
     for (std::size_t p = 0; p < count; ++p) {
         excitation_->AddAFVS(CreateSource(ports_[p], volt));
         excitation_->SetFrequency(frequency);
@@ -83,14 +83,14 @@ void CouplingCalculator::Compute(float frequency) {
     }
 }
 
-void CouplingCalculator::Print(float frequency) {
+void CouplingCalculator::Print(double frequency) {
     std::FILE* out = OutputFile();
     std::fprintf(out,
                  "\n\n\n\n                                - - - - - - FREQUENCY - - - - - -\n\n");
     std::fprintf(out,
                  "                                   FREQUENCY= %11.4E MHZ \n"
                  "                                   WAVELENGTH= %11.4E METERS \n",
-                 frequency, 299.7925f / frequency);
+                 frequency, 299.7925 / frequency);
     std::fprintf(out, "\n\n\n\n");
     std::fprintf(out, "                                   - - - ISOLATION DATA - - -\n\n");
     std::fprintf(out,
@@ -116,24 +116,24 @@ void CouplingCalculator::PrintPair(int i, int j) const {
     const NECSeg& second = *structure_->GetSegment(ports_[static_cast<std::size_t>(j - 1)]);
     const Complex& y11 = Admittance(i, i);
     const Complex& y22 = Admittance(j, j);
-    const Complex y12 = 0.5f * (Admittance(i, j) + Admittance(j, i));
+    const Complex y12 = 0.5 * (Admittance(i, j) + Admittance(j, i));
     const Complex yin = y12 * y12;
-    const float d = Abs(yin);
-    const float k = d / (2.0f * y11.re * y22.re - yin.re);
+    const double d = Abs(yin);
+    const double k = d / (2.0 * y11.re * y22.re - yin.re);
     // Written so that a factor that is no number fails as well.
-    if (!(k >= 0.0f && k <= 1.0f)) {
+    if (!(k >= 0.0 && k <= 1.0)) {
         std::fprintf(out, "%4i %4i %5i   %4i %4i %5i  %9.3f    %s\n", first.GetTag(),
                      first.GetNumber(), ports_[static_cast<std::size_t>(i - 1)], second.GetTag(),
                      second.GetNumber(), ports_[static_cast<std::size_t>(j - 1)], k,
                      "**ERROR** Coupling is not between 0 and 1");
         return;
     }
-    const float g = MaximumCoupling(k);
+    const double g = MaximumCoupling(k);
     // Uncoupled ports (d = 0) take the limit rho = 0 of G conj(YIN) / d.
-    const Complex rho = d > 0.0f ? g * Conj(yin) / d : Complex();
-    const Complex loadAdmittance = ((1.0f - rho) / (1.0f + rho) + 1.0f) * y22.re - y22;
-    const Complex loadImpedance = 1.0f / loadAdmittance;
-    const Complex inputImpedance = 1.0f / (y11 - yin / (y22 + loadAdmittance));
+    const Complex rho = d > 0.0 ? g * Conj(yin) / d : Complex();
+    const Complex loadAdmittance = ((1.0 - rho) / (1.0 + rho) + 1.0) * y22.re - y22;
+    const Complex loadImpedance = 1.0 / loadAdmittance;
+    const Complex inputImpedance = 1.0 / (y11 - yin / (y22 + loadAdmittance));
     std::fprintf(out, "%4i %4i %5i   %4i %4i %5i  %9.3f    %12.4e %12.4e  %12.4e %12.4e \n",
                  first.GetTag(), first.GetNumber(), ports_[static_cast<std::size_t>(i - 1)],
                  second.GetTag(), second.GetNumber(), ports_[static_cast<std::size_t>(j - 1)],

@@ -43,10 +43,10 @@ public:
     // The admittances at frequency: the excitation's sources are deleted,
     // each port is driven alone with 1 V through the technique (networks
     // included), and the excitation is left without sources.
-    void Compute(float frequency);
+    void Compute(double frequency);
     // The FREQUENCY lines and the ISOLATION DATA block at frequency into the
     // run's output file; computes the admittances first.
-    void Print(float frequency);
+    void Print(double frequency);
 
     // The short-circuit admittance of the last Compute: the current at port
     // row (amperes) when port column alone is driven with 1 V. On the

@@ -10,15 +10,15 @@ constexpr std::size_t kInitialPoints = 10;
 
 }  // namespace
 
-InputImpedanceTable::InputImpedanceTable(int segment, float normalisation)
+InputImpedanceTable::InputImpedanceTable(int segment, double normalisation)
     : frequencies_(kInitialPoints),
       impedances_(kInitialPoints),
       normalisation_(normalisation),
       pointCount_(0),
       segment_(segment),
-      followMaximum_(normalisation == 0.0f ? 1 : 0) {}
+      followMaximum_(normalisation == 0.0 ? 1 : 0) {}
 
-void InputImpedanceTable::AddPoint(float frequency, const Complex& impedance) {
+void InputImpedanceTable::AddPoint(double frequency, const Complex& impedance) {
     ++pointCount_;
     frequencies_[pointCount_] = frequency;
     impedances_[pointCount_] = impedance;
@@ -42,8 +42,8 @@ void InputImpedanceTable::Print(std::FILE* out) const {
         out);
     for (int i = 1; i <= pointCount_; ++i) {
         const Complex& z = impedances_[i];
-        const float magnitude = Abs(z);
-        const float phase = PhaseDegrees(z);
+        const double magnitude = Abs(z);
+        const double phase = PhaseDegrees(z);
         std::fprintf(
             out, "  %9.3f     %12.5E  %12.5E   %12.5E %7.2f     %12.5E  %12.5E   %12.5E %7.2f\n",
             frequencies_[i], z.re, z.im, magnitude, phase, z.re / normalisation_,

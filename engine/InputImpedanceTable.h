@@ -18,20 +18,20 @@ class InputImpedanceTable {
 public:
     // The table of the source on segment (absolute number); normalisation 0
     // makes the factor follow the largest |Z| stored.
-    InputImpedanceTable(int segment, float normalisation);
+    InputImpedanceTable(int segment, double normalisation);
 
     // Appends the impedance (ohms) at frequency (MHz).
-    void AddPoint(float frequency, const Complex& impedance);
+    void AddPoint(double frequency, const Complex& impedance);
     // The table into out; nothing when no point was stored.
     void Print(std::FILE* out) const;
 
     // The factor of the normalised columns.
-    float GetNormalisation() const { return normalisation_; }
+    double GetNormalisation() const { return normalisation_; }
 
 private:
     ArrayFloat frequencies_;
     ArrayComplex impedances_;
-    float normalisation_;
+    double normalisation_;
     int pointCount_;
     int segment_;
     int followMaximum_;

@@ -45,8 +45,8 @@ void Interface::MakeParts() {
     structure_ = structure.get();
     utd_ = utd.get();
     environment_ = environment.get();
-    pathFinder_ = std::make_unique<PathFinder>(structure.release(), utd.release(),
-                                               environment.release());
+    pathFinder_ =
+        std::make_unique<PathFinder>(structure.release(), utd.release(), environment.release());
     excitation_ = std::make_unique<Excitation>();
     boundaryCondition_ = std::make_unique<BoundaryCondition>(structure_, kBoundaryTerms);
 }
@@ -74,14 +74,14 @@ void Interface::Reset(int deleteParts) {
     patternRequested_ = 0;
     nearFieldRequested_ = 0;
     couplingPending_ = 0;
-    sweepStart_ = 299.7925f;
+    sweepStart_ = 299.7925;
     setUpPrinted_ = 0;
     environmentFrequencySet_ = 0;
     wireEndFlag_ = 0;
-    approximationDistance_ = 1.0f;
-    frequency_ = 299.7925f;
-    frequencyStep_ = 0.0f;
-    stepMode_ = 0.0f;
+    approximationDistance_ = 1.0;
+    frequency_ = 299.7925;
+    frequencyStep_ = 0.0;
+    stepMode_ = 0.0;
     frequencyCount_ = 1;
     stage_ = 1;
     bannerPrinted_ = 0;

@@ -41,18 +41,18 @@ class UTDStructure;
 // One DL card of a plate: thickness (m), conductivity (S/m), relative
 // permittivity and permeability.
 struct PlateLayer {
-    float thickness;
-    float conductivity;
-    float permittivity;
-    float permeability;
+    double thickness;
+    double conductivity;
+    double permittivity;
+    double permeability;
 };
 
 // One CR card of a plate: the corner (m) and whether the edge from it to the
 // next corner diffracts (0: it does not).
 struct PlateCorner {
-    float x;
-    float y;
-    float z;
+    double x;
+    double y;
+    double z;
     int edgeFlag;
 };
 
@@ -63,21 +63,21 @@ public:
     // defined before.
     enum CardGroup {
         kNoGroup = 0,
-        kFrequencyGroup = 1,     // FR, EK, KH
-        kCouplingGroup = 2,      // CP
-        kLoadGroup = 3,          // LD
-        kGroundGroup = 4,        // GN
-        kSourceGroup = 5,        // EX
-        kNetworkGroup = 6,       // NT, TL
-        kExecuteGroup = 7,       // XQ
-        kNearFieldGroup = 8,     // NE, NH
-        kSecondMediumGroup = 9,  // GD
-        kPatternGroup = 10,      // RP
+        kFrequencyGroup = 1,        // FR, EK, KH
+        kCouplingGroup = 2,         // CP
+        kLoadGroup = 3,             // LD
+        kGroundGroup = 4,           // GN
+        kSourceGroup = 5,           // EX
+        kNetworkGroup = 6,          // NT, TL
+        kExecuteGroup = 7,          // XQ
+        kNearFieldGroup = 8,        // NE, NH
+        kSecondMediumGroup = 9,     // GD
+        kPatternGroup = 10,         // RP
         kRepeatedExecuteGroup = 11  // XQ after a later group
     };
 
     // The values of an LD card as the load kinds take them (L1..L7).
-    using LoadValues = std::array<float, 7>;
+    using LoadValues = std::array<double, 7>;
 
     // configurationName: the -c file (empty for none), read when the first
     // solution is set up. createParts 1 makes the model parts.
@@ -109,38 +109,39 @@ public:
     virtual void SetDebug(int flag);
 
     // GA card: an arc about the origin in the XZ plane.
-    virtual void GenerateArc(int tag, int segments, float arcRadius, float firstAngle,
-                             float secondAngle, float wireRadius);
+    virtual void GenerateArc(int tag, int segments, double arcRadius, double firstAngle,
+                             double secondAngle, double wireRadius);
     // GH card: a helix or spiral along z.
-    virtual void GenerateHelix(int tag, int segments, float spacing, float totalLength, float a1,
-                               float b1, float a2, float b2, float wireRadius);
+    virtual void GenerateHelix(int tag, int segments, double spacing, double totalLength, double a1,
+                               double b1, double a2, double b2, double wireRadius);
     // GW card (with GC for a tapered wire).
-    virtual void GenerateWire(int tag, int segments, float x1, float y1, float z1, float x2,
-                              float y2, float z2, float firstRadius, float radiusRatio,
-                              float lengthRatio, float firstSegmentRadius, float lastSegmentRadius);
+    virtual void GenerateWire(int tag, int segments, double x1, double y1, double z1, double x2,
+                              double y2, double z2, double firstRadius, double radiusRatio,
+                              double lengthRatio, double firstSegmentRadius,
+                              double lastSegmentRadius);
     // GX card: reflections along X, Y, Z (flags 0 or 1).
     virtual void ReflectStructure(int x, int y, int z, int tagIncrement);
     // GR card: copies in all about Z.
     virtual void RotateStructure(int copies, int tagIncrement);
     // GS card.
-    virtual void ScaleStructure(float factor);
+    virtual void ScaleStructure(double factor);
     // GE card: numbers the segments 1..N.
     virtual void EndGeometry();
 
     // Request cards.
     virtual void RequestCoupling(int tag1, int segment1, int tag2, int segment2);
-    virtual void RequestNearEField(int mode, int count1, int count2, int count3, float x, float y,
-                                   float z, float step1, float step2, float step3);
-    virtual void RequestNearHField(int mode, int count1, int count2, int count3, float x, float y,
-                                   float z, float step1, float step2, float step3);
+    virtual void RequestNearEField(int mode, int count1, int count2, int count3, double x, double y,
+                                   double z, double step1, double step2, double step3);
+    virtual void RequestNearHField(int mode, int count1, int count2, int count3, double x, double y,
+                                   double z, double step1, double step2, double step3);
     // PQ card: -1 prints no charges.
     virtual void SetChargePrint(int chargePrint);
     // No card reaches it.
     virtual void Unimplemented1();
     virtual void RequestRadiationPattern(int normalMode, int thetaCount, int phiCount, int xDigit,
-                                         int nDigit, int dDigit, int aDigit, float theta, float phi,
-                                         float distance, float thetaStep, float phiStep,
-                                         float gainNormalisation);
+                                         int nDigit, int dDigit, int aDigit, double theta,
+                                         double phi, double distance, double thetaStep,
+                                         double phiStep, double gainNormalisation);
     // XQ card.
     virtual void Execute();
     // EN card: the structure print when nothing was solved, then the final
@@ -149,20 +150,20 @@ public:
 
     // EX cards. Voltages in volts.
     virtual void AddVoltageSource(const Complex& voltage, int tag, int segment, int tableFlag,
-                                  float normalisation);
-    virtual void AddPlaneWave(int thetaCount, int phiCount, float theta, float phi,
-                              float polarisation, float thetaStep, float phiStep, float axialRatio,
-                              int sense);
-    virtual void AddIdealDipole(float x, float y, float z, float elevation, float azimuth,
-                                float moment);
+                                  double normalisation);
+    virtual void AddPlaneWave(int thetaCount, int phiCount, double theta, double phi,
+                              double polarisation, double thetaStep, double phiStep,
+                              double axialRatio, int sense);
+    virtual void AddIdealDipole(double x, double y, double z, double elevation, double azimuth,
+                                double moment);
     virtual void AddCSDVS(const Complex& voltage, int tag, int segment, int tableFlag,
-                          float normalisation);
+                          double normalisation);
     virtual void AddMeasuredSource(const String& fileName, int fileType, int patternNumber,
-                                   float firstValue, float secondValue, float x, float y, float z,
-                                   float rotationX, float rotationY, float rotationZ);
+                                   double firstValue, double secondValue, double x, double y,
+                                   double z, double rotationX, double rotationY, double rotationZ);
     // FR card: stepMode 1 multiplies by step, anything else adds it; count 0
     // means 1.
-    virtual void SetFrequency(float first, float step, int stepMode, int count);
+    virtual void SetFrequency(double first, double step, int stepMode, int count);
     // LD card: type -1..6 with the values L1..L7 for the segments first..last
     // of tag.
     virtual void AddLoad(int type, const LoadValues& values, int tag, int first, int last);
@@ -174,7 +175,7 @@ public:
     // TL card: impedance in ohms, length in metres (0 or less: the distance
     // between the two segments), shunt admittances in siemens.
     virtual void AddTransmissionLine(int tag1, int segment1, int tag2, int segment2,
-                                     float impedance, float length, int crossed,
+                                     double impedance, double length, int crossed,
                                      const Complex& endOneAdmittance,
                                      const Complex& endTwoAdmittance);
     // No card reaches it.
@@ -185,14 +186,14 @@ public:
     virtual void RemoveGround();
     // GD card.
     virtual void ClearSecondMedium();
-    virtual void SetSecondMedium(float permittivity, float conductivity, float edgeDistance,
-                                 float upperBound, float height, int circular);
+    virtual void SetSecondMedium(double permittivity, double conductivity, double edgeDistance,
+                                 double upperBound, double height, int circular);
     // GN card.
-    virtual void SetGround(int type, int radials, int wireEndFlag, float screenRadius,
-                           float wireRadius, float permittivity, float conductivity, int circular,
-                           float lowerBound, float upperBound, int unused);
+    virtual void SetGround(int type, int radials, int wireEndFlag, double screenRadius,
+                           double wireRadius, double permittivity, double conductivity,
+                           int circular, double lowerBound, double upperBound, int unused);
     // KH card: metres.
-    virtual void SetApproximationDistance(float distance);
+    virtual void SetApproximationDistance(double distance);
     virtual void PrintBanner();
     virtual void PrintStructureHeader();
     // PT card: I1, I2, R2, I3, I4, R1 (the reals truncated).
@@ -202,39 +203,39 @@ public:
     virtual void AddPlate(int number, int transparent, const std::vector<PlateLayer>& layers,
                           const std::vector<PlateCorner>& corners);
     // CY card with its CB card.
-    virtual void AddCylinder(int number, float x, float y, float z, float length, float radiusX,
-                             float radiusY, float capAngle1, float capAngle2, int rimFlag1,
-                             int rimFlag2);
+    virtual void AddCylinder(int number, double x, double y, double z, double length,
+                             double radiusX, double radiusY, double capAngle1, double capAngle2,
+                             int rimFlag1, int rimFlag2);
     // MP card (and the disks, which no card moves): rotation about X, Y, Z,
     // then translation, of the objects numbered first..last.
-    virtual void MovePlates(float rotationX, float rotationY, float rotationZ, float x, float y,
-                            float z, int first, int last);
-    virtual void MoveDisks(float rotationX, float rotationY, float rotationZ, float x, float y,
-                           float z, int first, int last);
+    virtual void MovePlates(double rotationX, double rotationY, double rotationZ, double x,
+                            double y, double z, int first, int last);
+    virtual void MoveDisks(double rotationX, double rotationY, double rotationZ, double x, double y,
+                           double z, int first, int last);
     // MC card.
-    virtual void MoveCylinders(float rotationX, float rotationY, float rotationZ, float x, float y,
-                               float z, int first, int last);
+    virtual void MoveCylinders(double rotationX, double rotationY, double rotationZ, double x,
+                               double y, double z, int first, int last);
     // GM card.
-    virtual void MoveWires(float rotationX, float rotationY, float rotationZ, float x, float y,
-                           float z, int copies, int tagIncrement, int firstTag);
+    virtual void MoveWires(double rotationX, double rotationY, double rotationZ, double x, double y,
+                           double z, int copies, int tagIncrement, int firstTag);
     // MA card.
-    virtual void MoveAll(float rotationX, float rotationY, float rotationZ, float x, float y,
-                         float z);
+    virtual void MoveAll(double rotationX, double rotationY, double rotationZ, double x, double y,
+                         double z);
     // FC cards: the 36 component words (word k at index k - 1).
     virtual void SetFieldComponents(const UTDFieldComponents::Words& words);
     // CK card: the segmentation checks at frequency (MHz).
-    virtual void CheckSegments(float frequency, int extendedKernel);
+    virtual void CheckSegments(double frequency, int extendedKernel);
 
     // Run state, for the owner and the tests.
     int Stage() const { return stage_; }
     int LastCardGroup() const { return lastCardGroup_; }
     int RightHandSides() const { return rightHandSides_; }
-    float Frequency() const { return frequency_; }
-    float FrequencyStep() const { return frequencyStep_; }
+    double Frequency() const { return frequency_; }
+    double FrequencyStep() const { return frequencyStep_; }
     // 1.0 for multiplicative steps, anything else additive.
-    float StepMode() const { return stepMode_; }
+    double StepMode() const { return stepMode_; }
     int FrequencyCount() const { return frequencyCount_; }
-    float ApproximationDistance() const { return approximationDistance_; }
+    double ApproximationDistance() const { return approximationDistance_; }
     int CurrentPrint() const { return currentPrint_; }
     int ChargePrint() const { return chargePrint_; }
     int StructureHeaderSwitch() const { return structureHeaderSwitch_; }
@@ -316,10 +317,10 @@ private:
     String configurationName_;
     std::string card_;
 
-    float approximationDistance_ = 1.0f;
-    float frequency_ = 299.7925f;
-    float frequencyStep_ = 0.0f;
-    float stepMode_ = 0.0f;
+    double approximationDistance_ = 1.0;
+    double frequency_ = 299.7925;
+    double frequencyStep_ = 0.0;
+    double stepMode_ = 0.0;
     int frequencyCount_ = 1;
     int lastCardGroup_ = kNoGroup;
     int stage_ = 1;
@@ -331,7 +332,7 @@ private:
     // 1 from a CP card until a run has computed the coupling.
     int couplingPending_ = 0;
     // The first frequency of the last run over all frequencies (MHz).
-    float sweepStart_ = 299.7925f;
+    double sweepStart_ = 299.7925;
     // 0 until the structure has been connected and printed (a GN card clears
     // it); 0 until the grounds have their frequency for the field stage (a GD
     // card clears it).

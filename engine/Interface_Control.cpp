@@ -27,10 +27,10 @@ namespace {
 // True when every frequency of the sweep (MHz) is finite and above 0, each
 // formed as the runs form it: from the first, times the step for stepMode 1,
 // else plus the step.
-bool IsPositiveSweep(float first, float step, int stepMode, int count) {
-    float frequency = first;
+bool IsPositiveSweep(double first, double step, int stepMode, int count) {
+    double frequency = first;
     for (int i = 1; i <= count; ++i) {
-        if (!(frequency > 0.0f) || !std::isfinite(frequency)) return false;
+        if (!(frequency > 0.0) || !std::isfinite(frequency)) return false;
         frequency = stepMode == 1 ? frequency * step : frequency + step;
     }
     return true;
@@ -39,9 +39,9 @@ bool IsPositiveSweep(float first, float step, int stepMode, int count) {
 // The primary ground of a GN card: type 0 finite, 1 perfect, 2
 // Sommerfeld/Norton, 3 radial-wire screen (lengths in metres); null for any
 // other type. Owned by the caller.
-Ground* MakePrimaryGround(int type, int radials, float screenRadius, float wireRadius,
-                          float permittivity, float conductivity, int circular, float lowerBound,
-                          float upperBound) {
+Ground* MakePrimaryGround(int type, int radials, double screenRadius, double wireRadius,
+                          double permittivity, double conductivity, int circular, double lowerBound,
+                          double upperBound) {
     switch (type) {
         case 0:
             return new GndFinite(conductivity, permittivity, circular, lowerBound, upperBound);
@@ -58,12 +58,12 @@ Ground* MakePrimaryGround(int type, int radials, float screenRadius, float wireR
 }
 
 // A load value that is taken as absent (no branch, no capacitor).
-bool IsAbsent(float value) { return std::fabs(double(value)) <= 1e-20; }
+bool IsAbsent(double value) { return std::fabs(double(value)) <= 1e-20; }
 
 // The centre of segment in metres: the ends stay in metres, while the centre
 // is held in wavelengths once a solution has been set up.
 Vector3 CentreInMetres(const NECSeg& segment) {
-    return (segment.GetEnd1() + segment.GetEnd2()) * 0.5f;
+    return (segment.GetEnd1() + segment.GetEnd2()) * 0.5;
 }
 
 }  // namespace
@@ -75,9 +75,9 @@ void Interface::StartSourceGroup() {
 }
 
 void Interface::AddVoltageSource(const Complex& voltage, int tag, int segment, int tableFlag,
-                                 float normalisation) {
+                                 double normalisation) {
     StartSourceGroup();
-    if (voltage.re == 0.0f && voltage.im == 0.0f) {
+    if (voltage.re == 0.0 && voltage.im == 0.0) {
         ReportError("Interface", "Excitation on segment (%i, %i) is zero \n", tag, segment);
         return;
     }
@@ -89,7 +89,7 @@ void Interface::AddVoltageSource(const Complex& voltage, int tag, int segment, i
 }
 
 void Interface::AddCSDVS(const Complex& voltage, int tag, int segment, int tableFlag,
-                         float normalisation) {
+                         double normalisation) {
     StartSourceGroup();
     const int index = FindCardSegment(tag, segment);
     if (index == 0) return;
@@ -99,20 +99,20 @@ void Interface::AddCSDVS(const Complex& voltage, int tag, int segment, int table
     rightHandSides_ = 1;
 }
 
-void Interface::AddPlaneWave(int, int, float, float, float, float, float, float, int) {
+void Interface::AddPlaneWave(int, int, double, double, double, double, double, double, int) {
     NotAvailable("Plane-wave sources are");
 }
 
-void Interface::AddIdealDipole(float, float, float, float, float, float) {
+void Interface::AddIdealDipole(double, double, double, double, double, double) {
     NotAvailable("Ideal dipole sources are");
 }
 
-void Interface::AddMeasuredSource(const String&, int, int, float, float, float, float, float, float,
-                                  float, float) {
+void Interface::AddMeasuredSource(const String&, int, int, double, double, double, double, double,
+                                  double, double, double) {
     NotAvailable("Measured sources are");
 }
 
-void Interface::SetFrequency(float first, float step, int stepMode, int count) {
+void Interface::SetFrequency(double first, double step, int stepMode, int count) {
     lastCardGroup_ = kFrequencyGroup;
     allFrequenciesRun_ = 0;
     if (count == 0) count = 1;
@@ -122,7 +122,7 @@ void Interface::SetFrequency(float first, float step, int stepMode, int count) {
     }
     frequency_ = first;
     frequencyStep_ = step;
-    stepMode_ = static_cast<float>(stepMode);
+    stepMode_ = static_cast<double>(stepMode);
     frequencyCount_ = count;
     // The old requests are not evaluated at the new frequencies unless asked
     // again.
@@ -135,19 +135,19 @@ void Interface::SetFrequency(float first, float step, int stepMode, int count) {
 
 bool Interface::CheckLoadValues(int type, const LoadValues& values) const {
     const bool parallel = type == 1 || type == 3;
-    if (parallel && values[1] == 0.0f && IsAbsent(values[2]) && IsAbsent(values[0])) {
+    if (parallel && values[1] == 0.0 && IsAbsent(values[2]) && IsAbsent(values[0])) {
         ReportCardValue("A parallel load needs a resistance, inductance or capacitance");
         return false;
     }
-    if (type == 5 && !(values[0] > 0.0f)) {
+    if (type == 5 && !(values[0] > 0.0)) {
         ReportCardValue("The wire conductivity must be greater than 0");
         return false;
     }
-    if (type == 6 && !(values[6] > 0.0f)) {
+    if (type == 6 && !(values[6] > 0.0)) {
         ReportCardValue("The coating radius must be greater than 0");
         return false;
     }
-    if (type == 6 && values[4] == 0.0f && values[5] == 0.0f) {
+    if (type == 6 && values[4] == 0.0 && values[5] == 0.0) {
         ReportCardValue("A coating needs a relative permittivity or a conductivity");
         return false;
     }
@@ -212,8 +212,9 @@ void Interface::AddNetwork(int tag1, int segment1, int tag2, int segment2, const
     structure_->AddNetwork(new TwoPortNetwork(tag1, port1, tag2, port2, y11, y12, y21, y22));
 }
 
-void Interface::AddTransmissionLine(int tag1, int segment1, int tag2, int segment2, float impedance,
-                                    float length, int crossed, const Complex& endOneAdmittance,
+void Interface::AddTransmissionLine(int tag1, int segment1, int tag2, int segment2,
+                                    double impedance, double length, int crossed,
+                                    const Complex& endOneAdmittance,
                                     const Complex& endTwoAdmittance) {
     if (StartGroup(kNetworkGroup)) {
         structure_->ClearNetworks();
@@ -223,11 +224,11 @@ void Interface::AddTransmissionLine(int tag1, int segment1, int tag2, int segmen
     if (port1 == 0) return;
     const int port2 = FindCardSegment(tag2, segment2);
     if (port2 == 0) return;
-    if (impedance == 0.0f) {
+    if (impedance == 0.0) {
         ReportCardValue("A transmission line needs a characteristic impedance other than 0");
         return;
     }
-    if (length <= 0.0f) {
+    if (length <= 0.0) {
         length = CentreInMetres(*structure_->GetSegment(port1))
                      .Distance(CentreInMetres(*structure_->GetSegment(port2)));
     }
@@ -254,7 +255,7 @@ void Interface::SelectKernel(int code) {
     lastCardGroup_ = kFrequencyGroup;
 }
 
-void Interface::SetApproximationDistance(float distance) {
+void Interface::SetApproximationDistance(double distance) {
     // Kept for the kernels that the first run or a later EK card makes.
     approximationDistance_ = distance;
     if (kernelSelected_ != 0) kernel_->SetApproximationDistance(distance);
@@ -262,19 +263,19 @@ void Interface::SetApproximationDistance(float distance) {
     lastCardGroup_ = kFrequencyGroup;
 }
 
-void Interface::SetGround(int type, int radials, int wireEndFlag, float screenRadius,
-                          float wireRadius, float permittivity, float conductivity, int circular,
-                          float lowerBound, float upperBound, int /*unused*/) {
+void Interface::SetGround(int type, int radials, int wireEndFlag, double screenRadius,
+                          double wireRadius, double permittivity, double conductivity, int circular,
+                          double lowerBound, double upperBound, int /*unused*/) {
     lastCardGroup_ = kGroundGroup;
     RewindStage(1);
     environment_->Clear();
-    if (type != 1 && conductivity < 0.0f) {
+    if (type != 1 && conductivity < 0.0) {
         ReportError("Interface", "Conductivity must be positive for hybrid");
         return;
     }
     // The screen's impedance divides by the number of wires and takes the
     // logarithm of a distance over the wire radius.
-    if (type == 3 && (radials < 1 || !(wireRadius > 0.0f))) {
+    if (type == 3 && (radials < 1 || !(wireRadius > 0.0))) {
         ReportCardValue(
             "A radial wire ground screen needs at least one wire and a wire radius greater than 0");
         return;
@@ -298,8 +299,8 @@ void Interface::RemoveGround() {
 
 void Interface::ClearSecondMedium() { environment_->RemoveFarFieldGrounds(); }
 
-void Interface::SetSecondMedium(float permittivity, float conductivity, float edgeDistance,
-                                float upperBound, float height, int circular) {
+void Interface::SetSecondMedium(double permittivity, double conductivity, double edgeDistance,
+                                double upperBound, double height, int circular) {
     lastCardGroup_ = kSecondMediumGroup;
     // Alone, the cliff would become the primary ground, which has no near
     // field.
@@ -310,8 +311,8 @@ void Interface::SetSecondMedium(float permittivity, float conductivity, float ed
     environment_->AddGround(
         new GndCliff(conductivity, permittivity, circular, edgeDistance, upperBound, height));
     // The primary ground ends just before the cliff's region begins.
-    environment_->ResizePrimaryGround(circular, circular == 1 ? 0.0f : -1e10f,
-                                      edgeDistance - 1e-6f);
+    environment_->ResizePrimaryGround(circular, circular == 1 ? 0.0 : -kUnboundedRegion,
+                                      edgeDistance - 1e-6);
     environmentFrequencySet_ = 0;
 }
 

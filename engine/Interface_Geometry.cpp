@@ -15,9 +15,10 @@ namespace orvo {
 
 void Interface::SetDebug(int flag) { utd_->SetVerbose(flag); }
 
-void Interface::GenerateWire(int tag, int segments, float x1, float y1, float z1, float x2,
-                             float y2, float z2, float firstRadius, float radiusRatio,
-                             float lengthRatio, float firstSegmentRadius, float lastSegmentRadius) {
+void Interface::GenerateWire(int tag, int segments, double x1, double y1, double z1, double x2,
+                             double y2, double z2, double firstRadius, double radiusRatio,
+                             double lengthRatio, double firstSegmentRadius,
+                             double lastSegmentRadius) {
     ++wireCounter_;
     StraightWire wire(structure_, fieldStore_.get(), wireCounter_, tag, segments, x1, y1, z1, x2,
                       y2, z2, firstRadius, radiusRatio, lengthRatio, firstSegmentRadius,
@@ -25,16 +26,16 @@ void Interface::GenerateWire(int tag, int segments, float x1, float y1, float z1
     if (wire.Generate(card_)) wire.Print(OutputFile());
 }
 
-void Interface::GenerateArc(int tag, int segments, float arcRadius, float firstAngle,
-                            float secondAngle, float wireRadius) {
+void Interface::GenerateArc(int tag, int segments, double arcRadius, double firstAngle,
+                            double secondAngle, double wireRadius) {
     ++wireCounter_;
     ArcWire wire(structure_, fieldStore_.get(), wireCounter_, tag, segments, arcRadius, firstAngle,
                  secondAngle, wireRadius);
     if (wire.Generate(card_)) wire.Print(OutputFile());
 }
 
-void Interface::GenerateHelix(int tag, int segments, float spacing, float totalLength, float a1,
-                              float b1, float a2, float b2, float wireRadius) {
+void Interface::GenerateHelix(int tag, int segments, double spacing, double totalLength, double a1,
+                              double b1, double a2, double b2, double wireRadius) {
     ++wireCounter_;
     HelixWire wire(structure_, fieldStore_.get(), wireCounter_, tag, segments, spacing, totalLength,
                    a1, b1, a2, b2, wireRadius);
@@ -51,38 +52,38 @@ void Interface::RotateStructure(int copies, int tagIncrement) {
     utd_->Rotate(copies, tagIncrement);
 }
 
-void Interface::ScaleStructure(float factor) {
+void Interface::ScaleStructure(double factor) {
     // A zero or non-finite factor leaves no geometry to compute with.
-    if (factor == 0.0f || !std::isfinite(factor)) {
+    if (factor == 0.0 || !std::isfinite(factor)) {
         ReportCardValue("The scale factor must be finite and not 0");
         return;
     }
     pathFinder_->Scale(factor);
 }
 
-void Interface::MoveWires(float rotationX, float rotationY, float rotationZ, float x, float y,
-                          float z, int copies, int tagIncrement, int firstTag) {
+void Interface::MoveWires(double rotationX, double rotationY, double rotationZ, double x, double y,
+                          double z, int copies, int tagIncrement, int firstTag) {
     structure_->Move(rotationX, rotationY, rotationZ, Vector3(x, y, z), copies, tagIncrement,
                      firstTag, card_);
     if (pathFinder_->HasUTDObjects() != 0) structure_->DropSymmetry();
 }
 
-void Interface::MoveAll(float rotationX, float rotationY, float rotationZ, float x, float y,
-                        float z) {
+void Interface::MoveAll(double rotationX, double rotationY, double rotationZ, double x, double y,
+                        double z) {
     const Vector3 translation(x, y, z);
     structure_->Move(rotationX, rotationY, rotationZ, translation, 0, 0, 0, card_);
     utd_->MoveAll(RotationMatrix(rotationX, rotationY, rotationZ), translation);
 }
 
-void Interface::MovePlates(float, float, float, float, float, float, int, int) {
+void Interface::MovePlates(double, double, double, double, double, double, int, int) {
     NotAvailable("Plates are");
 }
 
-void Interface::MoveDisks(float, float, float, float, float, float, int, int) {
+void Interface::MoveDisks(double, double, double, double, double, double, int, int) {
     NotAvailable("Disks are");
 }
 
-void Interface::MoveCylinders(float, float, float, float, float, float, int, int) {
+void Interface::MoveCylinders(double, double, double, double, double, double, int, int) {
     NotAvailable("Cylinders are");
 }
 
@@ -101,7 +102,8 @@ void Interface::AddPlate(int, int, const std::vector<PlateLayer>&,
     NotAvailable("Plates are");
 }
 
-void Interface::AddCylinder(int, float, float, float, float, float, float, float, float, int, int) {
+void Interface::AddCylinder(int, double, double, double, double, double, double, double, double,
+                            int, int) {
     NotAvailable("Cylinders are");
 }
 
@@ -110,9 +112,9 @@ void Interface::SetFieldComponents(const UTDFieldComponents::Words& words) {
     pathFinder_->SetComponents(words[0], words[1]);
 }
 
-void Interface::CheckSegments(float frequency, int extendedKernel) {
+void Interface::CheckSegments(double frequency, int extendedKernel) {
     // The checks work with the wavelength 299.7925 / frequency.
-    if (!(frequency > 0.0f) || !std::isfinite(frequency)) {
+    if (!(frequency > 0.0) || !std::isfinite(frequency)) {
         ReportCardValue("The frequency of the segment checks must be greater than 0 MHz");
         return;
     }

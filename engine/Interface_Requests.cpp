@@ -60,9 +60,8 @@ void Interface::CreateTechnique() {
         technique_ = std::make_unique<FullMOM>(structure_, pathFinder_.get(), excitation_.get(),
                                                boundaryCondition_.get(), *settings_);
     } else if (method == "IterativeMom") {
-        technique_ = std::make_unique<IterativeMOM>(structure_, pathFinder_.get(),
-                                                    excitation_.get(), boundaryCondition_.get(),
-                                                    *settings_);
+        technique_ = std::make_unique<IterativeMOM>(
+            structure_, pathFinder_.get(), excitation_.get(), boundaryCondition_.get(), *settings_);
     } else {
         ReportError("Interface", "Unknown MOM Solution Technique Requested");
     }
@@ -85,7 +84,7 @@ void Interface::Simulate(int allFrequencies, int keepDirections) {
         RunFrequency(keepDirections);
         if (i < count) {
             frequency_ =
-                stepMode_ == 1.0f ? frequency_ * frequencyStep_ : frequency_ + frequencyStep_;
+                stepMode_ == 1.0 ? frequency_ * frequencyStep_ : frequency_ + frequencyStep_;
             stage_ = 1;
         }
     }
@@ -178,9 +177,9 @@ void Interface::OutputResults() {
 void Interface::SimulateUTD() { NotAvailable("The UTD solution of structures without wires is"); }
 
 void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiCount, int xDigit,
-                                        int nDigit, int dDigit, int aDigit, float theta, float phi,
-                                        float distance, float thetaStep, float phiStep,
-                                        float gainNormalisation) {
+                                        int nDigit, int dDigit, int aDigit, double theta,
+                                        double phi, double distance, double thetaStep,
+                                        double phiStep, double gainNormalisation) {
     if (nDigit > RadPat::kLargestGainKind) {
         ReportCardValue("The normalised gain (N of XNDA) must be 0 to 5");
         return;
@@ -204,14 +203,14 @@ void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiC
     }
 }
 
-void Interface::RequestNearEField(int mode, int count1, int count2, int count3, float x, float y,
-                                  float z, float step1, float step2, float step3) {
+void Interface::RequestNearEField(int mode, int count1, int count2, int count3, double x, double y,
+                                  double z, double step1, double step2, double step3) {
     RequestNearField(NearFieldRequest::Kind::kElectric,
                      {mode, {count1, count2, count3}, {x, y, z}, {step1, step2, step3}});
 }
 
-void Interface::RequestNearHField(int mode, int count1, int count2, int count3, float x, float y,
-                                  float z, float step1, float step2, float step3) {
+void Interface::RequestNearHField(int mode, int count1, int count2, int count3, double x, double y,
+                                  double z, double step1, double step2, double step3) {
     RequestNearField(NearFieldRequest::Kind::kMagnetic,
                      {mode, {count1, count2, count3}, {x, y, z}, {step1, step2, step3}});
 }
@@ -255,8 +254,8 @@ void Interface::RequestCoupling(int tag1, int segment1, int tag2, int segment2) 
     if (!coupling_) {
         if (!technique_) SetUpSolution();
         if (!technique_) return;
-        coupling_ = std::make_unique<CouplingCalculator>(structure_, pathFinder_.get(), environment_,
-                                                         excitation_.get(), technique_.get());
+        coupling_ = std::make_unique<CouplingCalculator>(
+            structure_, pathFinder_.get(), environment_, excitation_.get(), technique_.get());
     }
     // Consecutive CP cards build one group of ports.
     if (lastCardGroup_ != kCouplingGroup) coupling_->Clear();

@@ -16,13 +16,13 @@ namespace {
 
 // The speed of light in metres times MHz: the frequency at which one
 // wavelength is one metre.
-constexpr float kSpeedOfLight = 299.7925f;
+constexpr double kSpeedOfLight = 299.7925;
 constexpr int kInitialLoadCapacity = 2;
 // A point within this of the centre in every coordinate is the centre itself
 // (wavelengths).
-constexpr float kOnSegment = 1e-6f;
+constexpr double kOnSegment = 1e-6;
 // Distances from the axis below this count as on the axis (wavelengths).
-constexpr float kOnAxis = 1e-10f;
+constexpr double kOnAxis = 1e-10;
 
 // Holds load in slot and counts the new reference, releasing the earlier one.
 void ReplaceLoad(Load*& slot, Load* load) {
@@ -33,7 +33,7 @@ void ReplaceLoad(Load*& slot, Load* load) {
 
 }  // namespace
 
-NECSeg::NECSeg(FieldStore* store, const Vector3& end1, const Vector3& end2, float radius, int tag)
+NECSeg::NECSeg(FieldStore* store, const Vector3& end1, const Vector3& end2, double radius, int tag)
     : Segment(end1, end2, radius, tag),
       EMSource(store),
       loads_(kInitialLoadCapacity),
@@ -71,8 +71,8 @@ void NECSeg::ToWavelengths() {
     ScaleCentreAndLength(frequency_ / kSpeedOfLight);
 }
 
-void NECSeg::SetFrequency(float frequency) {
-    const float ratio = frequency / frequency_;
+void NECSeg::SetFrequency(double frequency) {
+    const double ratio = frequency / frequency_;
     ScaleCentreAndLength(ratio);
     ScaleRadius(ratio);
     frequency_ = frequency;
@@ -128,13 +128,13 @@ void NECSeg::ResetLoadsPrinted() {
 }
 
 void NECSeg::PrintSegmentation(std::FILE* out, int end1Connection, int end2Connection) const {
-    float alpha = ElevationDegrees();
-    float beta = 0.0f;
+    double alpha = ElevationDegrees();
+    double beta = 0.0;
     // Within 0.001 degrees of vertical, up or down, the azimuth means nothing.
-    if (90.0f - std::fabs(alpha) >= 0.001f) {
+    if (90.0 - std::fabs(alpha) >= 0.001) {
         beta = AzimuthDegrees();
     } else {
-        alpha = 90.0f;
+        alpha = 90.0;
     }
     const Vector3& centre = GetCentre();
     std::fprintf(out, "%5d%10.5f%10.5f%10.5f%10.5f %10.5f%10.5f%10.5f %5d%5d%5d  %5d\n",
@@ -145,18 +145,18 @@ void NECSeg::PrintSegmentation(std::FILE* out, int end1Connection, int end2Conne
 void NECSeg::Image(const Vector3& normal, const Vector3& pointOnSurface) {
     const Vector3& centre = GetCentre();
     const Vector3& direction = GetDirection();
-    const Vector3 mirroredCentre = centre + normal * (2.0f * (pointOnSurface - centre).Dot(normal));
+    const Vector3 mirroredCentre = centre + normal * (2.0 * (pointOnSurface - centre).Dot(normal));
     const Vector3 mirroredDirection =
-        (direction - normal * (2.0f * direction.Dot(normal))).Normalized();
+        (direction - normal * (2.0 * direction.Dot(normal))).Normalized();
     SetCentreAndDirection(mirroredCentre, mirroredDirection);
 }
 
-NECSeg::LocalPoint NECSeg::ToLocal(const Vector3& point, float radius) const {
+NECSeg::LocalPoint NECSeg::ToLocal(const Vector3& point, double radius) const {
     const Vector3 offset = point - GetCentre();
-    const float z = offset.Dot(GetDirection());
+    const double z = offset.Dot(GetDirection());
     const Vector3 offAxis = offset - GetDirection() * z;
-    const float axisDistance = offAxis.Length();
-    const float rho = std::sqrt(axisDistance * axisDistance + radius * radius);
+    const double axisDistance = offAxis.Length();
+    const double rho = std::sqrt(axisDistance * axisDistance + radius * radius);
     // offAxis / rho: the unit radial vector scaled by the true distance over
     // rho, which turns the field at the distance rho into its gradient at the
     // point.
@@ -166,14 +166,14 @@ NECSeg::LocalPoint NECSeg::ToLocal(const Vector3& point, float radius) const {
 
 void NECSeg::DescribeSphericalWave(ElecField& field, const Vector3& point) const {
     const Vector3 toCentre = GetCentre() - point;
-    const float distance = toCentre.Length();
+    const double distance = toCentre.Length();
     // At the centre itself (the self term) there is no direction: the
     // vectors stay zero instead of dividing by 0.
-    const Vector3 u = distance > 0.0f ? toCentre / distance : Vector3();
+    const Vector3 u = distance > 0.0 ? toCentre / distance : Vector3();
     const Vector3 across =
-        std::fabs(u.y) > 0.999f ? Vector3(0.0f, u.z, -u.y) : Vector3(-u.z, 0.0f, u.x);
-    const float acrossLength = across.Length();
-    const Vector3 v = acrossLength > 0.0f ? across / acrossLength : Vector3();
+        std::fabs(u.y) > 0.999 ? Vector3(0.0, u.z, -u.y) : Vector3(-u.z, 0.0, u.x);
+    const double acrossLength = across.Length();
+    const Vector3 v = acrossLength > 0.0 ? across / acrossLength : Vector3();
     // u and v are orthogonal unit vectors, so w is one too.
     const Vector3 w = u.Cross(v);
     field.SetSource(2, w, v, distance, distance);
@@ -187,7 +187,7 @@ bool NECSeg::HasKernel(const char* operation) const {
     return false;
 }
 
-ElecField* NECSeg::Field(const Vector3& point, float radius) {
+ElecField* NECSeg::Field(const Vector3& point, double radius) {
     if (!HasKernel("Field")) return GetElecField();
     ElecField* field = Kernel()->Field(*this, point, radius);
     DescribeSphericalWave(*field, point);
@@ -195,14 +195,14 @@ ElecField* NECSeg::Field(const Vector3& point, float radius) {
 }
 
 ElecField* NECSeg::FieldAlong(const Vector3& point, const Vector3& e1, const Vector3& e2,
-                              float extra) {
+                              double extra) {
     if (!HasKernel("FieldAlong")) return GetElecField();
     ElecField* field = Kernel()->FieldAlong(*this, point, e1, e2, extra);
     DescribeSphericalWave(*field, point);
     return field;
 }
 
-ElecField* NECSeg::ThinWireField(const Vector3& point, float radius) {
+ElecField* NECSeg::ThinWireField(const Vector3& point, double radius) {
     if (!HasKernel("ThinWireField")) return GetElecField();
     const Vector3 offset = point - GetCentre();
     const int self = std::fabs(offset.x) < kOnSegment && std::fabs(offset.y) < kOnSegment &&
@@ -217,7 +217,7 @@ ElecField* NECSeg::ThinWireField(const Vector3& point, float radius) {
     return field;
 }
 
-MagneticField* NECSeg::HField(const Vector3& point, float radius) {
+MagneticField* NECSeg::HField(const Vector3& point, double radius) {
     if (!HasKernel("HField")) return GetMagneticField();
     const LocalPoint local = ToLocal(point, radius);
     MagneticField* field = Kernel()->HField(*this, local.rho, local.z);
@@ -226,7 +226,7 @@ MagneticField* NECSeg::HField(const Vector3& point, float radius) {
     return field;
 }
 
-FieldVector* NECSeg::FarField(float theta, float phi) {
+FieldVector* NECSeg::FarField(double theta, double phi) {
     if (!HasKernel("FarField")) return GetFieldVector();
     return Kernel()->FarField(*this, theta, phi);
 }
@@ -236,7 +236,7 @@ void NECSeg::ReflectIn(const Surface& surface) {
                           surface.MirrorDirection(GetDirection()));
 }
 
-Complex NECSeg::EvaluateG(Complex& result, float rho, float phi, float z) {
+Complex NECSeg::EvaluateG(Complex& result, double rho, double phi, double z) {
     if (HasKernel("EvaluateG")) result = Kernel()->EvaluateG(*this, rho, phi, z);
     return result;
 }

@@ -35,7 +35,7 @@ public:
     // A segment from end1 to end2 (metres) of radius (metres) with tag, lending
     // its field objects from store (not owned); 299.7925 MHz, no loads, no
     // kernel, no current.
-    NECSeg(FieldStore* store, const Vector3& end1, const Vector3& end2, float radius, int tag);
+    NECSeg(FieldStore* store, const Vector3& end1, const Vector3& end2, double radius, int tag);
     // The geometry, the store, the frequency, and every load shared with one
     // reference more. Segments are copied before they get a kernel: copying
     // one that carries a current is a fatal error (the copy gets none).
@@ -51,10 +51,10 @@ public:
     // from the ends (metres).
     void ToWavelengths();
     // The segment's frequency, MHz.
-    float GetFrequency() const { return frequency_; }
+    double GetFrequency() const { return frequency_; }
     // Rescales centre, length and radius by frequency (MHz) over the old
     // frequency and keeps it.
-    void SetFrequency(float frequency);
+    void SetFrequency(double frequency);
 
     // Gives the segment the kernel (borrowed) and a new current of its basis
     // with unit parts, replacing the old current.
@@ -99,7 +99,7 @@ public:
     Complex CurrentAtCentre() const;
     Complex ChargeDensity() const;
     // The power lost in the segment's loads and coating, watts.
-    float PowerLoss() const;
+    double PowerLoss() const;
     // The segment's rows of the CURRENTS AND LOCATION and CHARGE DENSITIES
     // blocks into out (centre and length in wavelengths).
     void PrintCurrent(std::FILE* out) const;
@@ -112,22 +112,22 @@ public:
     //
     // The kernel's far-zone field at point, described as a spherical wave
     // from the centre.
-    ElecField* Field(const Vector3& point, float radius) override;
+    ElecField* Field(const Vector3& point, double radius) override;
     ElecField* FieldAlong(const Vector3& point, const Vector3& e1, const Vector3& e2,
-                          float extra) override;
+                          double extra) override;
     // The kernel's thin-wire field at point for an observing wire of radius
     // (its distance from the axis becomes sqrt(rho^2 + radius^2)); the centre
     // itself (within 1e-6 per coordinate) is the self term. Described as a
     // spherical wave from the centre.
-    ElecField* ThinWireField(const Vector3& point, float radius) override;
-    MagneticField* HField(const Vector3& point, float radius) override;
+    ElecField* ThinWireField(const Vector3& point, double radius) override;
+    MagneticField* HField(const Vector3& point, double radius) override;
     // The far field in the direction (theta, phi), without e^{-jkr}/r.
-    FieldVector* FarField(float theta, float phi) override;
+    FieldVector* FarField(double theta, double phi) override;
     // The centre.
     Vector3 Location() const override { return GetCentre(); }
     // The direction from end 1 to end 2.
     Vector3 UnitVector() const override { return GetDirection(); }
-    float Length() const override { return GetLength(); }
+    double Length() const override { return GetLength(); }
     // Mirrors centre and direction in the plane through pointOnSurface with
     // the unit normal; the ends are not touched, so a second call restores.
     void Image(const Vector3& normal, const Vector3& pointOnSurface) override;
@@ -138,7 +138,7 @@ public:
     Current* GetCurrent() override { return current_.get(); }
     // The kernel's element value at the cylindrical point (rho, phi, z),
     // stored into result and returned.
-    Complex EvaluateG(Complex& result, float rho, float phi, float z) override;
+    Complex EvaluateG(Complex& result, double rho, double phi, double z) override;
 
 private:
     // The local coordinates of a point for an observing wire of the given
@@ -146,11 +146,11 @@ private:
     // direction from the centre, and the unit radial vector (zero on the
     // axis).
     struct LocalPoint {
-        float rho;
-        float z;
+        double rho;
+        double z;
         Vector3 radial;
     };
-    LocalPoint ToLocal(const Vector3& point, float radius) const;
+    LocalPoint ToLocal(const Vector3& point, double radius) const;
     // Marks field as a spherical wave from the centre whose two radii of
     // curvature are the distance to point, and sets its point.
     void DescribeSphericalWave(ElecField& field, const Vector3& point) const;
@@ -166,7 +166,7 @@ private:
     Load* coating_;
     Propagator* kernel_;
     std::unique_ptr<Current> current_;
-    float frequency_;
+    double frequency_;
 };
 
 }  // namespace orvo

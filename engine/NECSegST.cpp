@@ -26,7 +26,7 @@ NECSegST::NECSegST() : networks_(kInitialNetworkCapacity), networkCount_(0), loa
 // deletes the networks.
 NECSegST::~NECSegST() = default;
 
-void NECSegST::SetFrequency(float frequency) {
+void NECSegST::SetFrequency(double frequency) {
     for (int i = 1; i <= SegmentCount(); ++i) GetSegment(i)->SetFrequency(frequency);
 }
 
@@ -131,7 +131,7 @@ void NECSegST::ApplyLoad(LoadKind kind, std::unique_ptr<Load> load, int tag, int
     }
 }
 
-void NECSegST::CheckSegments(float frequency, int extendedKernel) {
+void NECSegST::CheckSegments(double frequency, int extendedKernel) {
     std::FILE* out = OutputFile();
     SegmentChecker checker(frequency, extendedKernel);
     const int count = SegmentCount();

@@ -32,7 +32,7 @@ public:
 
     // Every segment's SetFrequency (MHz): centres, lengths and radii in
     // wavelengths at the new frequency.
-    void SetFrequency(float frequency);
+    void SetFrequency(double frequency);
     // Gives kernel (borrowed) to every segment, each with a new current.
     void SetPropagator(Propagator* kernel);
     // The kernel of segment 1; null without segments.
@@ -69,7 +69,7 @@ public:
     // CK card: the SEGMENT, JUNCTION and SPACING reports of the segmentation
     // at frequency (MHz); extendedKernel non-zero judges the lengths for the
     // extended thin-wire kernel.
-    void CheckSegments(float frequency, int extendedKernel);
+    void CheckSegments(double frequency, int extendedKernel);
 
     // The symmetry lines and the MULTIPLE WIRE JUNCTIONS table; a structure
     // of several cells with no symmetry is a fatal error. Needs Connect.
@@ -89,7 +89,7 @@ public:
     // The results of the solution (NECSegST_Results.cpp). The power lost in
     // the segments' loads and coatings and the power the networks take in,
     // watts.
-    void PowerLosses(float& networkLoss, float& structureLoss) const;
+    void PowerLosses(double& networkLoss, double& structureLoss) const;
     // The CURRENTS AND LOCATION block; nothing without segments.
     void PrintCurrents() const;
     // The CHARGE DENSITIES block.

@@ -11,11 +11,11 @@
 
 namespace orvo {
 
-void NECSegST::PowerLosses(float& networkLoss, float& structureLoss) const {
-    structureLoss = 0.0f;
+void NECSegST::PowerLosses(double& networkLoss, double& structureLoss) const {
+    structureLoss = 0.0;
     for (int i = 1; i <= SegmentCount(); ++i) structureLoss += GetSegment(i)->PowerLoss();
     // The power the networks take in at their ports.
-    networkLoss = 0.0f;
+    networkLoss = 0.0;
     for (int i = 1; i <= GetNetworkCount(); ++i) {
         const Network& network = *GetNetwork(i);
         networkLoss += network.Power1() + network.Power2();
@@ -65,14 +65,14 @@ void NECSegST::PrintCharges() const {
 
 void NECSegST::PrintPowerBudget(const Excitation& excitation) const {
     if (excitation.GetSegmentSourceCount() == 0) return;
-    float networkLoss = 0.0f;
-    float structureLoss = 0.0f;
+    double networkLoss = 0.0;
+    double structureLoss = 0.0;
     PowerLosses(networkLoss, structureLoss);
-    const float input = excitation.TotalInputPower();
-    const float radiated = input - structureLoss - networkLoss;
+    const double input = excitation.TotalInputPower();
+    const double radiated = input - structureLoss - networkLoss;
     // A source that draws no power (a slope-discontinuity source of 0 V) has
     // no efficiency to print: 0 rather than the quotient 0 / 0.
-    const float efficiency = input != 0.0f ? radiated / input * 100.0f : 0.0f;
+    const double efficiency = input != 0.0 ? radiated / input * 100.0 : 0.0;
     std::fprintf(
         OutputFile(),
         "\n\n\n                                       - - - POWER BUDGET - - -\n\n"

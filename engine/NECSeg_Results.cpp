@@ -11,7 +11,7 @@ namespace orvo {
 
 Complex NECSeg::CurrentAtCentre() const {
     if (current_ == nullptr) return Complex();
-    return current_->CentreValue() * (299.7925f / frequency_);
+    return current_->CentreValue() * (299.7925 / frequency_);
 }
 
 Complex NECSeg::ChargeDensity() const {
@@ -19,12 +19,12 @@ Complex NECSeg::ChargeDensity() const {
     return current_->Charge(frequency_);
 }
 
-float NECSeg::PowerLoss() const {
+double NECSeg::PowerLoss() const {
     const Complex current = CurrentAtCentre();
     // The load impedance is per wavelength of segment: times the length in
     // wavelengths it is the impedance in series with the segment.
-    float loss = 0.5f * (current.re * current.re + current.im * current.im) * LoadImpedance().re *
-                 GetLength();
+    double loss = 0.5 * (current.re * current.re + current.im * current.im) * LoadImpedance().re *
+                  GetLength();
     const auto* coating = dynamic_cast<const CoatedWireLoad*>(coating_);
     if (coating != nullptr && current_ != nullptr) {
         loss += coating->PowerLoss(frequency_, GetLength(), GetRadius(), *current_);

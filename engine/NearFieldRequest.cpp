@@ -15,8 +15,8 @@ namespace orvo {
 NearFieldRequest::NearFieldRequest(PathFinder* pathFinder, Kind kind, const Grid& grid)
     : pathFinder_(pathFinder), kind_(kind), grid_(grid) {}
 
-void NearFieldRequest::Evaluate(float frequency) {
-    const float wavelength = 299.7925f / frequency;
+void NearFieldRequest::Evaluate(double frequency) {
+    const double wavelength = 299.7925 / frequency;
     if (kind_ == Kind::kElectric) {
         PrintElectricHeader();
     } else {
@@ -31,12 +31,12 @@ void NearFieldRequest::Evaluate(float frequency) {
 }
 
 // Every coordinate is a running sum of its steps, z (and theta) outermost.
-void NearFieldRequest::EvaluateRectangular(float wavelength) {
-    float z = grid_.starts[2];
+void NearFieldRequest::EvaluateRectangular(double wavelength) {
+    double z = grid_.starts[2];
     for (int k = 1; k <= grid_.counts[2]; ++k, z += grid_.steps[2]) {
-        float y = grid_.starts[1];
+        double y = grid_.starts[1];
         for (int j = 1; j <= grid_.counts[1]; ++j, y += grid_.steps[1]) {
-            float x = grid_.starts[0];
+            double x = grid_.starts[0];
             for (int i = 1; i <= grid_.counts[0]; ++i, x += grid_.steps[0]) {
                 PrintPoint(x, y, z, wavelength);
             }
@@ -44,16 +44,16 @@ void NearFieldRequest::EvaluateRectangular(float wavelength) {
     }
 }
 
-void NearFieldRequest::EvaluateSpherical(float wavelength) {
-    float theta = grid_.starts[2];
+void NearFieldRequest::EvaluateSpherical(double wavelength) {
+    double theta = grid_.starts[2];
     for (int k = 1; k <= grid_.counts[2]; ++k, theta += grid_.steps[2]) {
-        const float sinTheta = std::sin(DegToRad(theta));
-        const float cosTheta = std::cos(DegToRad(theta));
-        float phi = grid_.starts[1];
+        const double sinTheta = std::sin(DegToRad(theta));
+        const double cosTheta = std::cos(DegToRad(theta));
+        double phi = grid_.starts[1];
         for (int j = 1; j <= grid_.counts[1]; ++j, phi += grid_.steps[1]) {
-            const float cosPhi = std::cos(DegToRad(phi));
-            const float sinPhi = std::sin(DegToRad(phi));
-            float r = grid_.starts[0];
+            const double cosPhi = std::cos(DegToRad(phi));
+            const double sinPhi = std::sin(DegToRad(phi));
+            double r = grid_.starts[0];
             for (int i = 1; i <= grid_.counts[0]; ++i, r += grid_.steps[0]) {
                 PrintPoint(r * sinTheta * cosPhi, r * sinTheta * sinPhi, r * cosTheta, wavelength);
             }
@@ -61,7 +61,7 @@ void NearFieldRequest::EvaluateSpherical(float wavelength) {
     }
 }
 
-void NearFieldRequest::PrintPoint(float x, float y, float z, float wavelength) {
+void NearFieldRequest::PrintPoint(double x, double y, double z, double wavelength) {
     const Vector3 point(x / wavelength, y / wavelength, z / wavelength);
     std::FILE* out = OutputFile();
     if (kind_ == Kind::kElectric) {

@@ -22,22 +22,22 @@ public:
     struct Grid {
         int coordinates = 0;
         int counts[3] = {1, 1, 1};
-        float starts[3] = {0.0f, 0.0f, 0.0f};
-        float steps[3] = {0.0f, 0.0f, 0.0f};
+        double starts[3] = {0.0, 0.0, 0.0};
+        double steps[3] = {0.0, 0.0, 0.0};
     };
 
     NearFieldRequest(PathFinder* pathFinder, Kind kind, const Grid& grid);
 
     // The block at frequency (MHz) of the solved currents.
-    void Evaluate(float frequency);
+    void Evaluate(double frequency);
 
 private:
-    void EvaluateRectangular(float wavelength);
-    void EvaluateSpherical(float wavelength);
+    void EvaluateRectangular(double wavelength);
+    void EvaluateSpherical(double wavelength);
     void PrintElectricHeader() const;
     void PrintMagneticHeader() const;
     // The row of the point (metres).
-    void PrintPoint(float x, float y, float z, float wavelength);
+    void PrintPoint(double x, double y, double z, double wavelength);
 
     PathFinder* pathFinder_;
     Kind kind_;

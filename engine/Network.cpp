@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Constants.h"
 #include "ReportError.h"
 
 namespace orvo {
@@ -10,18 +11,18 @@ namespace orvo {
 namespace {
 
 // Below this |det Y| the admittance matrix counts as singular, siemens^2.
-constexpr float kSingularDeterminant = 1e-6f;
+constexpr double kSingularDeterminant = 1e-6;
 // The inverse of a singular matrix, and the quotient of an open port, ohms.
-constexpr float kLargeValue = 1e6f;
+constexpr double kLargeValue = 1e6;
 // A port current or voltage at or below this is taken as zero.
-constexpr float kZeroPortValue = 1e-15f;
+constexpr double kZeroPortValue = 1e-15;
 // The smallest |sin(beta l)| a line is given (0.001 rad of electrical
 // length): at whole half wavelengths the admittance matrix does not exist,
 // and close to them its elements outgrow the structure's by more than single
 // precision resolves.
-constexpr float kMinimumLineSine = 1e-3f;
+constexpr double kMinimumLineSine = 1e-3;
 
-float PortPower(const Complex& v, const Complex& i) { return 0.5f * (v.re * i.re + v.im * i.im); }
+double PortPower(const Complex& v, const Complex& i) { return 0.5 * (v.re * i.re + v.im * i.im); }
 
 // numerator / denominator; 1e6 + j 1e6 for a denominator at or below 1e-15.
 Complex Quotient(const Complex& numerator, const Complex& denominator) {
@@ -33,16 +34,16 @@ Complex Quotient(const Complex& numerator, const Complex& denominator) {
 // a whole half wavelength the length is moved to 0.001 rad from it, so that
 // the pair stays that of a real line.
 struct LinePhase {
-    float sine;
-    float cosine;
+    double sine;
+    double cosine;
 };
 
-LinePhase ElectricalLength(float betaL) {
+LinePhase ElectricalLength(double betaL) {
     LinePhase phase{std::sin(betaL), std::cos(betaL)};
     if (std::fabs(phase.sine) >= kMinimumLineSine) return phase;
-    phase.sine = phase.sine < 0.0f ? -kMinimumLineSine : kMinimumLineSine;
-    const float cosine = std::sqrt(1.0f - kMinimumLineSine * kMinimumLineSine);
-    phase.cosine = phase.cosine < 0.0f ? -cosine : cosine;
+    phase.sine = phase.sine < 0.0 ? -kMinimumLineSine : kMinimumLineSine;
+    const double cosine = std::sqrt(1.0 - kMinimumLineSine * kMinimumLineSine);
+    phase.cosine = phase.cosine < 0.0 ? -cosine : cosine;
     return phase;
 }
 
@@ -54,12 +55,12 @@ Network::Network(int port1Tag, int port1Segment, int port2Tag, int port2Segment)
       port1Tag_(port1Tag),
       port2Tag_(port2Tag) {}
 
-void Network::Update(float frequency) {
+void Network::Update(double frequency) {
     SetFrequency(frequency);
     frequency_ = frequency;
 }
 
-void Network::SetFrequency(float) { Invert(); }
+void Network::SetFrequency(double) { Invert(); }
 
 void Network::SetAdmittances(const Complex& y11, const Complex& y12, const Complex& y21,
                              const Complex& y22) {
@@ -74,7 +75,7 @@ void Network::Invert() {
     if (Abs(det) < kSingularDeterminant) {
         // Every kind of network reports under the line's name.
         ReportWarning("TransmissionLine", "Network Matrix is singular");
-        const Complex large(kLargeValue, 0.0f);
+        const Complex large(kLargeValue, 0.0);
         z11_ = z22_ = z12_ = z21_ = large;
         return;
     }
@@ -89,9 +90,9 @@ void Network::ComputeCurrents() {
     i2_ = y21_ * v1_ + y22_ * v2_;
 }
 
-float Network::Power1() const { return PortPower(v1_, i1_); }
+double Network::Power1() const { return PortPower(v1_, i1_); }
 
-float Network::Power2() const { return PortPower(v2_, i2_); }
+double Network::Power2() const { return PortPower(v2_, i2_); }
 
 Complex Network::PortImpedance(int port) const {
     return Quotient(PortVoltage(port), PortCurrent(port));
@@ -129,7 +130,7 @@ bool TwoPortNetwork::IsType(const char* word) const {
 }
 
 TransmissionLine::TransmissionLine(int port1Tag, int port1Segment, int port2Tag, int port2Segment,
-                                   float length, float impedance, const Complex& endOneAdmittance,
+                                   double length, double impedance, const Complex& endOneAdmittance,
                                    const Complex& endTwoAdmittance, int crossed)
     : Network(port1Tag, port1Segment, port2Tag, port2Segment),
       length_(length),
@@ -138,12 +139,12 @@ TransmissionLine::TransmissionLine(int port1Tag, int port1Segment, int port2Tag,
       endTwoAdmittance_(endTwoAdmittance),
       crossed_(crossed) {}
 
-void TransmissionLine::SetFrequency(float frequency) {
-    const float betaL = length_ / (299.7925f / frequency) * 6.2831855f;
+void TransmissionLine::SetFrequency(double frequency) {
+    const double betaL = length_ / (299.7925 / frequency) * (2.0 * PI);
     const LinePhase phase = ElectricalLength(betaL);
-    const float s = 1.0f / (impedance_ * phase.sine);
-    const Complex diagonal(0.0f, -s * phase.cosine);
-    const Complex coupling(0.0f, crossed_ != 0 ? -s : s);
+    const double s = 1.0 / (impedance_ * phase.sine);
+    const Complex diagonal(0.0, -s * phase.cosine);
+    const Complex coupling(0.0, crossed_ != 0 ? -s : s);
     SetAdmittances(endOneAdmittance_ + diagonal, coupling, coupling, endTwoAdmittance_ + diagonal);
     Network::SetFrequency(frequency);
 }

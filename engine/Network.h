@@ -34,10 +34,10 @@ public:
     virtual bool IsType(const char* word) const = 0;
 
     // Brings the admittance matrix and its inverse to frequency (MHz).
-    void Update(float frequency);
+    void Update(double frequency);
     // The frequency (MHz) of the last Update; 0 before the first one, when the
     // matrices are 0.
-    float Frequency() const { return frequency_; }
+    double Frequency() const { return frequency_; }
 
     // The admittance matrix: I1 = Y11 V1 + Y12 V2, I2 = Y21 V1 + Y22 V2.
     const Complex& Y11() const { return y11_; }
@@ -57,8 +57,8 @@ public:
     void ComputeCurrents();
     // 0.5 Re(V conj(I)) of port 1 or 2: the power the network takes in there,
     // watts.
-    float Power1() const;
-    float Power2() const;
+    double Power1() const;
+    double Power2() const;
 
     // Values of port 1 or 2.
     int PortSegment(int port) const { return port == 1 ? port1Segment_ : port2Segment_; }
@@ -78,7 +78,7 @@ protected:
 
     // The matrices at frequency (MHz); the base only inverts the admittance
     // matrix it holds.
-    virtual void SetFrequency(float frequency);
+    virtual void SetFrequency(double frequency);
     void SetAdmittances(const Complex& y11, const Complex& y12, const Complex& y21,
                         const Complex& y22);
     // Z = Y^-1; a singular Y is a warning and every Z element becomes 1e6.
@@ -101,7 +101,7 @@ private:
     Complex i1_;
     Complex v2_;
     Complex i2_;
-    float frequency_ = 0.0f;
+    double frequency_ = 0.0;
 };
 
 // NT card: a two-port given by its admittance matrix, held from construction
@@ -120,26 +120,26 @@ public:
 // shunt admittances (siemens) at its two ends.
 class TransmissionLine : public Network {
 public:
-    TransmissionLine(int port1Tag, int port1Segment, int port2Tag, int port2Segment, float length,
-                     float impedance, const Complex& endOneAdmittance,
+    TransmissionLine(int port1Tag, int port1Segment, int port2Tag, int port2Segment, double length,
+                     double impedance, const Complex& endOneAdmittance,
                      const Complex& endTwoAdmittance, int crossed);
 
     void Display(std::FILE* out) const override;
     bool IsType(const char* word) const override;
 
     bool IsCrossed() const { return crossed_ != 0; }
-    float Length() const { return length_; }
-    float Impedance() const { return impedance_; }
+    double Length() const { return length_; }
+    double Impedance() const { return impedance_; }
     const Complex& EndOneAdmittance() const { return endOneAdmittance_; }
     const Complex& EndTwoAdmittance() const { return endTwoAdmittance_; }
 
 protected:
     // The line's admittance matrix at frequency (MHz), then its inverse.
-    void SetFrequency(float frequency) override;
+    void SetFrequency(double frequency) override;
 
 private:
-    float length_;
-    float impedance_;
+    double length_;
+    double impedance_;
     Complex endOneAdmittance_;
     Complex endTwoAdmittance_;
     int crossed_;

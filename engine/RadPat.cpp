@@ -17,21 +17,21 @@ namespace orvo {
 namespace {
 
 // Below this a range or a normalisation factor counts as not given.
-constexpr float kNoRange = 1e-20f;
-constexpr float kNoNormalisation = 1e-10f;
+constexpr double kNoRange = 1e-20;
+constexpr double kNoNormalisation = 1e-10;
 // Directions further than this from the zenith (degrees) are below the
 // ground when there is one.
-constexpr float kHorizon = 90.01f;
+constexpr double kHorizon = 90.01;
 
 // -360 times the fractional part of range / wavelength: the phase of
 // e^{-jkR} in degrees, not wrapped.
-float RangePhase(float range, float wavelength) {
-    const float cycles = range / wavelength;
-    return -360.0f * (cycles - std::trunc(cycles));
+double RangePhase(double range, double wavelength) {
+    const double cycles = range / wavelength;
+    return -360.0 * (cycles - std::trunc(cycles));
 }
 
 // The gain of kind (1..5) in dB.
-float GainOfKind(const FieldVector& field, int kind) {
+double GainOfKind(const FieldVector& field, int kind) {
     switch (kind) {
         case 1:
             return field.MajorAxisGain();
@@ -62,7 +62,7 @@ RadPat::RadPat(PathFinder* pathFinder, NECSegST* structure, Excitation* excitati
       environment_(environment),
       request_(request) {}
 
-void RadPat::Evaluate(float frequency) {
+void RadPat::Evaluate(double frequency) {
     if (request_.normalMode == 1) {
         EvaluateFarField(frequency);
     } else {
@@ -70,43 +70,43 @@ void RadPat::Evaluate(float frequency) {
     }
 }
 
-void RadPat::GainFactors(float wavelength, float& patternFactor, float& powerFactor) const {
-    float networkLoss = 0.0f;
-    float structureLoss = 0.0f;
+void RadPat::GainFactors(double wavelength, double& patternFactor, double& powerFactor) const {
+    double networkLoss = 0.0;
+    double structureLoss = 0.0;
     structure_->PowerLosses(networkLoss, structureLoss);
     excitation_->GetGainNormalization(request_.directive, wavelength,
                                       excitation_->TotalInputPower(), structureLoss + networkLoss,
                                       patternFactor, powerFactor);
 }
 
-FieldVector* RadPat::FarFieldAt(float theta, float phi, float patternFactor,
-                                float powerFactor) const {
-    float thetaRadians = DegToRad(theta);
-    float phiRadians = DegToRad(phi);
+FieldVector* RadPat::FarFieldAt(double theta, double phi, double patternFactor,
+                                double powerFactor) const {
+    double thetaRadians = DegToRad(theta);
+    double phiRadians = DegToRad(phi);
     NormalizeAngles(thetaRadians, phiRadians);
     FieldVector* field = pathFinder_->StructureFarField(thetaRadians, phiRadians);
     if (field == nullptr) return nullptr;
-    field->ToSpherical(thetaRadians, phiRadians, 0.0f);
+    field->ToSpherical(thetaRadians, phiRadians, 0.0);
     field->SetPowerFactors(patternFactor, powerFactor);
     field->SetPoint(theta, phi, request_.range);
     field->ComputePolarisation();
     return field;
 }
 
-void RadPat::EvaluateFarField(float frequency) {
-    const float wavelength = 299.7925f / frequency;
+void RadPat::EvaluateFarField(double frequency) {
+    const double wavelength = 299.7925 / frequency;
     PrintPatternHeader(wavelength);
-    averageSum_ = 0.0f;
-    largestGain_ = -9999.0f;
+    averageSum_ = 0.0;
+    largestGain_ = -9999.0;
     gains_.clear();
-    float patternFactor = 0.0f;
-    float powerFactor = 0.0f;
+    double patternFactor = 0.0;
+    double powerFactor = 0.0;
     GainFactors(wavelength, patternFactor, powerFactor);
     const bool overGround = environment_->GetPrimaryGround() != nullptr;
     // Both angles are running sums, as the pattern has always stepped them.
-    float phi = request_.phi;
+    double phi = request_.phi;
     for (int j = 1; j <= request_.phiCount; ++j, phi += request_.phiStep) {
-        float theta = request_.theta;
+        double theta = request_.theta;
         for (int i = 1; i <= request_.thetaCount; ++i, theta += request_.thetaStep) {
             if (overGround && std::fabs(theta) > kHorizon) continue;
             FieldVector* field = FarFieldAt(theta, phi, patternFactor, powerFactor);
@@ -122,7 +122,7 @@ void RadPat::EvaluateFarField(float frequency) {
     std::fprintf(OutputFile(), "\n\n\n\n\n\n");
 }
 
-void RadPat::PrintPatternHeader(float wavelength) const {
+void RadPat::PrintPatternHeader(double wavelength) const {
     environment_->PrintFarFieldGround();
     std::FILE* out = OutputFile();
     std::fprintf(
@@ -133,7 +133,7 @@ void RadPat::PrintPatternHeader(float wavelength) const {
                      "                                                     RANGE= %13.6E METERS\n"
                      "                                                     EXP(-JKR)/R= %12.5E AT "
                      "PHASE %7.2f DEGREES\n\n",
-                     request_.range, 1.0f / request_.range, RangePhase(request_.range, wavelength));
+                     request_.range, 1.0 / request_.range, RangePhase(request_.range, wavelength));
     }
     std::fprintf(out,
                  "\n - - ANGLES - -       %11sGAINS -       - - - POLARIZATION - - -    - - - "
@@ -145,17 +145,17 @@ void RadPat::PrintPatternHeader(float wavelength) const {
                  request_.verticalHorizontal == 1 ? "   VERT.   HOR. " : "   MAJOR   MINOR");
 }
 
-void RadPat::PrintPatternRow(const FieldVector& field, float theta, float phi,
-                             float wavelength) const {
+void RadPat::PrintPatternRow(const FieldVector& field, double theta, double phi,
+                             double wavelength) const {
     const bool vertical = request_.verticalHorizontal == 1;
-    float thetaMagnitude = field.ThetaMagnitude() * wavelength;
-    float phiMagnitude = field.PhiMagnitude() * wavelength;
-    float thetaPhase = field.ThetaPhase();
-    float phiPhase = field.PhiPhase();
+    double thetaMagnitude = field.ThetaMagnitude() * wavelength;
+    double phiMagnitude = field.PhiMagnitude() * wavelength;
+    double thetaPhase = field.ThetaPhase();
+    double phiPhase = field.PhiPhase();
     if (request_.range >= kNoRange) {
         thetaMagnitude /= request_.range;
         phiMagnitude /= request_.range;
-        const float phase = RangePhase(request_.range, wavelength);
+        const double phase = RangePhase(request_.range, wavelength);
         thetaPhase += phase;
         phiPhase += phase;
     }
@@ -167,32 +167,32 @@ void RadPat::PrintPatternRow(const FieldVector& field, float theta, float phi,
                  thetaPhase, phiMagnitude, phiPhase);
 }
 
-void RadPat::StoreNormalizedGain(const FieldVector& field, float theta, float phi) {
-    const float gain = GainOfKind(field, request_.normalizedGain);
+void RadPat::StoreNormalizedGain(const FieldVector& field, double theta, double phi) {
+    const double gain = GainOfKind(field, request_.normalizedGain);
     gains_.push_back({theta, phi, gain});
     if (gain > largestGain_) largestGain_ = gain;
 }
 
-void RadPat::AccumulateAverage(const FieldVector& field, int i, int j, float theta) {
-    const float thetaStep = DegToRad(request_.thetaStep);
+void RadPat::AccumulateAverage(const FieldVector& field, int i, int j, double theta) {
+    const double thetaStep = DegToRad(request_.thetaStep);
     // The band of solid angle this direction stands for: half steps inside
     // the grid, nothing beyond its first and last theta.
-    const float lower = i == 1 ? theta : theta - 0.5f * thetaStep;
-    const float upper = i == request_.thetaCount ? theta : theta + 0.5f * thetaStep;
-    float weight = std::fabs(DegToRad(request_.phiStep) * (std::cos(lower) - std::cos(upper)));
-    if (j == 1 || j == request_.phiCount) weight *= 0.5f;
+    const double lower = i == 1 ? theta : theta - 0.5 * thetaStep;
+    const double upper = i == request_.thetaCount ? theta : theta + 0.5 * thetaStep;
+    double weight = std::fabs(DegToRad(request_.phiStep) * (std::cos(lower) - std::cos(upper)));
+    if (j == 1 || j == request_.phiCount) weight *= 0.5;
     averageSum_ += field.PowerDensity() * weight;
 }
 
 void RadPat::PrintAverageGain() const {
-    const float first = DegToRad(request_.theta);
-    const float last =
-        DegToRad(request_.theta + static_cast<float>(request_.thetaCount - 1) * request_.thetaStep);
-    const float solidAngle =
+    const double first = DegToRad(request_.theta);
+    const double last = DegToRad(request_.theta +
+                                 static_cast<double>(request_.thetaCount - 1) * request_.thetaStep);
+    const double solidAngle =
         std::fabs((std::cos(first) - std::cos(last)) *
-                  DegToRad(static_cast<float>(request_.phiCount - 1) * request_.phiStep));
+                  DegToRad(static_cast<double>(request_.phiCount - 1) * request_.phiStep));
     std::FILE* out = OutputFile();
-    if (solidAngle != 0.0f) {
+    if (solidAngle != 0.0) {
         std::fprintf(out,
                      "\n\n  AVERAGE POWER GAIN=%12.4E       SOLID ANGLE USED IN "
                      "AVERAGING=(%7.4f)*PI STERADIANS.\n\n\n",
@@ -202,7 +202,7 @@ void RadPat::PrintAverageGain() const {
     }
 }
 
-void RadPat::PrintNormalizedGainHeader(float factor) const {
+void RadPat::PrintNormalizedGainHeader(double factor) const {
     std::fprintf(OutputFile(),
                  "\n\n                                    - - - - NORMALIZED GAIN - - - -\n\n      "
                  "                              %11s GAIN\n                                     "
@@ -215,9 +215,9 @@ void RadPat::PrintNormalizedGainHeader(float factor) const {
 }
 
 void RadPat::PrintNormalizedGain() const {
-    const float factor = std::fabs(request_.gainNormalisation) > kNoNormalisation
-                             ? request_.gainNormalisation
-                             : largestGain_;
+    const double factor = std::fabs(request_.gainNormalisation) > kNoNormalisation
+                              ? request_.gainNormalisation
+                              : largestGain_;
     PrintNormalizedGainHeader(factor);
     // Three columns read downwards: R rows, the last holding 1, 2 or 3
     // entries; column 2 is one shorter when the last row has one entry.
@@ -249,18 +249,18 @@ void RadPat::PrintGroundWaveHeader() const {
                  "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n\n");
 }
 
-void RadPat::EvaluateGroundWave(float frequency) {
+void RadPat::EvaluateGroundWave(double frequency) {
     std::FILE* out = OutputFile();
     if (environment_->GetPrimaryGround() == nullptr) {
         std::fprintf(out,
                      "\n\n\nREQUEST FOR RADIATED FIELDS NEAR GROUND IGNORED - NO GROUND\n\n\n");
         return;
     }
-    const float wavelength = 299.7925f / frequency;
+    const double wavelength = 299.7925 / frequency;
     PrintGroundWaveHeader();
-    float phi = request_.phi;
+    double phi = request_.phi;
     for (int j = 1; j <= request_.phiCount; ++j, phi += request_.phiStep) {
-        float z = request_.theta;
+        double z = request_.theta;
         for (int i = 1; i <= request_.thetaCount; ++i, z += request_.thetaStep) {
             FieldVector* field = pathFinder_->FarFieldWithGround(request_.range / wavelength,
                                                                  DegToRad(phi), z / wavelength);

@@ -41,14 +41,14 @@ public:
         int average = 0;
         // Degrees; in ground-wave mode theta and its step are the height z
         // in metres.
-        float theta = 0.0f;
-        float phi = 0.0f;
-        float thetaStep = 0.0f;
-        float phiStep = 0.0f;
+        double theta = 0.0;
+        double phi = 0.0;
+        double thetaStep = 0.0;
+        double phiStep = 0.0;
         // Metres, 0 for none; the radial distance in ground-wave mode.
-        float range = 0.0f;
+        double range = 0.0;
         // dB; 0 normalises to the largest gain.
-        float gainNormalisation = 0.0f;
+        double gainNormalisation = 0.0;
     };
 
     // The largest normalised-gain kind N.
@@ -58,31 +58,33 @@ public:
            Environment* environment, const Request& request);
 
     // The pattern at frequency (MHz) of the solved currents.
-    void Evaluate(float frequency);
+    void Evaluate(double frequency);
 
 private:
     // One direction's gain of the kind N, kept with its own direction.
     struct NormalizedGain {
-        float theta;
-        float phi;
-        float gain;
+        double theta;
+        double phi;
+        double gain;
     };
 
-    void EvaluateFarField(float frequency);
-    void EvaluateGroundWave(float frequency);
+    void EvaluateFarField(double frequency);
+    void EvaluateGroundWave(double frequency);
     // The factors that turn |E|^2 into gains (pattern factor) and into power
     // density (power factor); wavelength in metres.
-    void GainFactors(float wavelength, float& patternFactor, float& powerFactor) const;
+    void GainFactors(double wavelength, double& patternFactor, double& powerFactor) const;
     // The far field in the direction (degrees), with gains and polarisation;
     // lent from the pool.
-    FieldVector* FarFieldAt(float theta, float phi, float patternFactor, float powerFactor) const;
-    void PrintPatternHeader(float wavelength) const;
-    void PrintPatternRow(const FieldVector& field, float theta, float phi, float wavelength) const;
-    void StoreNormalizedGain(const FieldVector& field, float theta, float phi);
-    void AccumulateAverage(const FieldVector& field, int i, int j, float theta);
+    FieldVector* FarFieldAt(double theta, double phi, double patternFactor,
+                            double powerFactor) const;
+    void PrintPatternHeader(double wavelength) const;
+    void PrintPatternRow(const FieldVector& field, double theta, double phi,
+                         double wavelength) const;
+    void StoreNormalizedGain(const FieldVector& field, double theta, double phi);
+    void AccumulateAverage(const FieldVector& field, int i, int j, double theta);
     void PrintAverageGain() const;
     void PrintNormalizedGain() const;
-    void PrintNormalizedGainHeader(float factor) const;
+    void PrintNormalizedGainHeader(double factor) const;
     void PrintGroundWaveHeader() const;
 
     PathFinder* pathFinder_;
@@ -92,9 +94,9 @@ private:
     Request request_;
     // Per evaluation: the power-gain sum of the average, the stored gains and
     // the largest of them.
-    float averageSum_ = 0.0f;
+    double averageSum_ = 0.0;
     std::vector<NormalizedGain> gains_;
-    float largestGain_ = -9999.0f;
+    double largestGain_ = -9999.0;
 };
 
 }  // namespace orvo

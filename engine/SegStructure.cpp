@@ -57,7 +57,7 @@ int SegStructure::FindSegment(int tag, int position, const std::string& card) {
     return 0;
 }
 
-void SegStructure::Move(float rotationX, float rotationY, float rotationZ,
+void SegStructure::Move(double rotationX, double rotationY, double rotationZ,
                         const Vector3& translation, int copies, int tagIncrement, int firstTag,
                         const std::string& card) {
     int firstItem = 1;
@@ -84,7 +84,7 @@ void SegStructure::Connect(int groundFlag) {
     SetSolutionCell(groundFlag);
     for (int i = 1; i <= count; ++i) {
         const NECSeg* segment = GetSegment(i);
-        const float tolerance = 0.001f * segment->GetEnd1().Distance(segment->GetEnd2());
+        const double tolerance = 0.001 * segment->GetEnd1().Distance(segment->GetEnd2());
         if (!ConnectEnd(i, 1, tolerance, groundFlag)) return;
         if (!ConnectEnd(i, 2, tolerance, groundFlag)) return;
     }
@@ -116,7 +116,7 @@ void SegStructure::SetSolutionCell(int groundFlag) {
     SetSymmetryCode(flag);
 }
 
-bool SegStructure::ConnectEnd(int i, int end, float tolerance, int groundFlag) {
+bool SegStructure::ConnectEnd(int i, int end, double tolerance, int groundFlag) {
     NECSeg* segment = GetSegment(i);
     const Vector3 point = end == 1 ? segment->GetEnd1() : segment->GetEnd2();
     // End 1 is tested below ground for any flag, end 2 only for a positive one.
@@ -131,7 +131,7 @@ bool SegStructure::ConnectEnd(int i, int end, float tolerance, int groundFlag) {
             ReportError("SegStructure", "Segment %i lies in the ground plane", i);
             return false;
         }
-        const Vector3 onGround(point.x, point.y, 0.0f);
+        const Vector3 onGround(point.x, point.y, 0.0);
         if (end == 1) {
             segment->SetEnd1(onGround);
         } else {
@@ -152,7 +152,7 @@ bool SegStructure::ConnectEnd(int i, int end, float tolerance, int groundFlag) {
     return true;
 }
 
-int SegStructure::SearchEnd(int i, const Vector3& point, float tolerance, int end) const {
+int SegStructure::SearchEnd(int i, const Vector3& point, double tolerance, int end) const {
     const int count = SegmentCount();
     for (int step = 1; step < count; ++step) {
         const int j = (i - 1 + step) % count + 1;
@@ -197,7 +197,7 @@ void SegStructure::CheckConnections() {
                 const NECSeg* segment = GetSegment(std::abs(signedEnd));
                 mean += signedEnd < 0 ? segment->GetEnd1() : segment->GetEnd2();
             }
-            mean /= static_cast<float>(ends.size());
+            mean /= static_cast<double>(ends.size());
             for (int signedEnd : ends) {
                 NECSeg* segment = GetSegment(std::abs(signedEnd));
                 if (signedEnd < 0) {

@@ -43,7 +43,7 @@ public:
     // raised by tagIncrement, of the segments from the first one with
     // firstTag on (tag 0: all). A firstTag that no segment has is a fatal
     // error naming card.
-    void Move(float rotationX, float rotationY, float rotationZ, const Vector3& translation,
+    void Move(double rotationX, double rotationY, double rotationZ, const Vector3& translation,
               int copies, int tagIncrement, int firstTag, const std::string& card);
 
     // The lowest segment number whose wire contains point (units of the
@@ -87,11 +87,11 @@ private:
     void SetSolutionCell(int groundFlag);
     // Connects end 1 (end = 1) or end 2 of segment i within tolerance
     // (metres); false after a fatal error.
-    bool ConnectEnd(int i, int end, float tolerance, int groundFlag);
+    bool ConnectEnd(int i, int end, double tolerance, int groundFlag);
     // The connection of point p, searched among the other segments in the
     // order i+1..N, 1..i-1 within tolerance, for end 1 (end = 1) or end 2 of
     // segment i; 0 when none.
-    int SearchEnd(int i, const Vector3& p, float tolerance, int end) const;
+    int SearchEnd(int i, const Vector3& p, double tolerance, int end) const;
     // Moves the ends of every closed junction ring to their mean point.
     void CheckConnections();
 

@@ -14,7 +14,7 @@ class Segment : public Transformable {
 public:
     // A segment from end1 to end2 (metres) of the given radius (metres); tag 0
     // means untagged; number 0 until the structure is numbered.
-    Segment(const Vector3& end1, const Vector3& end2, float radius, int tag);
+    Segment(const Vector3& end1, const Vector3& end2, double radius, int tag);
     Segment(const Segment&) = default;
     Segment& operator=(const Segment&) = delete;
     ~Segment() override = default;
@@ -23,11 +23,11 @@ public:
     // component of axis (x, then y, then z). A segment lying in that plane, or
     // crossing it, cannot be mirrored and is a fatal error.
     void Reflect(const Vector3& axis, int tagIncrement) override;
-    void Rotate(float angle, int tagIncrement) override;
+    void Rotate(double angle, int tagIncrement) override;
     void Transform(const RotationMatrix& rotation, const Vector3& translation,
                    int tagIncrement) override;
     // Ends and radius times factor; the tag stays.
-    void Scale(float factor) override;
+    void Scale(double factor) override;
 
     // True when point lies inside the wire: within 0.5001 lengths of the
     // centre along the axis and within sqrt(0.9) radii of the axis. The point
@@ -39,8 +39,8 @@ public:
     const Vector3& GetCentre() const { return centre_; }
     // Unit vector from end 1 to end 2.
     const Vector3& GetDirection() const { return direction_; }
-    float GetLength() const { return length_; }
-    float GetRadius() const { return radius_; }
+    double GetLength() const { return length_; }
+    double GetRadius() const { return radius_; }
     int GetTag() const { return tag_; }
     // The absolute number 1..N, 0 before the GE card.
     int GetNumber() const { return number_; }
@@ -55,14 +55,14 @@ public:
     void UpdateGeometry();
 
     // The elevation of the direction above the xy plane, degrees.
-    float ElevationDegrees() const;
+    double ElevationDegrees() const;
     // The azimuth of the direction from the x axis, degrees.
-    float AzimuthDegrees() const;
+    double AzimuthDegrees() const;
 
 protected:
     // For the frequency scaling of the derived segment (see NECSeg).
-    void ScaleCentreAndLength(float factor);
-    void ScaleRadius(float factor) { radius_ *= factor; }
+    void ScaleCentreAndLength(double factor);
+    void ScaleRadius(double factor) { radius_ *= factor; }
     // Overrides the centre and direction for the mirror operations of the
     // radiator; the ends are not touched.
     void SetCentreAndDirection(const Vector3& centre, const Vector3& direction);
@@ -77,8 +77,8 @@ private:
     Vector3 end2_;
     Vector3 centre_;
     Vector3 direction_;
-    float length_;
-    float radius_;
+    double length_;
+    double radius_;
     int tag_;
     int number_;
 };

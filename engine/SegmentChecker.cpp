@@ -11,7 +11,7 @@ namespace orvo {
 
 namespace {
 
-constexpr float kSpeedOfLight = 299.7925f;
+constexpr double kSpeedOfLight = 299.7925;
 
 // True when p is one of the two end points of segment (within 1e-6 per
 // coordinate).
@@ -31,7 +31,7 @@ bool ContainsBothEnds(const Segment& outer, const Segment& inner) {
 
 }  // namespace
 
-SegmentChecker::SegmentChecker(float frequency, int extendedKernel)
+SegmentChecker::SegmentChecker(double frequency, int extendedKernel)
     : extendedKernel_(extendedKernel), wavelength_(kSpeedOfLight / frequency) {}
 
 void SegmentChecker::PrintSegmentHeader(std::FILE* out) {
@@ -76,23 +76,23 @@ void SegmentChecker::Flush(std::FILE* out) {
 }
 
 void SegmentChecker::CheckSegment(std::FILE* out, const Segment& segment) {
-    const float length = segment.GetLength();
-    const float radius = segment.GetRadius();
+    const double length = segment.GetLength();
+    const double radius = segment.GetRadius();
     Append("\t%3i   %3i       ", segment.GetTag(), segment.GetNumber());
 
-    const float perWavelength = length / wavelength_;
-    if (perWavelength > 0.1001f && perWavelength < 0.2f) {
+    const double perWavelength = length / wavelength_;
+    if (perWavelength > 0.1001 && perWavelength < 0.2) {
         Append("%5.3f (W)         ", perWavelength);
-    } else if (perWavelength > 0.2f) {
+    } else if (perWavelength > 0.2) {
         Append("%5.3f (E)         ", perWavelength);
     } else {
         Append("                  ");
     }
 
     // The extended kernel tolerates segments four times as thick.
-    const float perRadius = length / radius;
-    const float errorLimit = extendedKernel_ != 0 ? 0.5f : 2.0f;
-    const float warningLimit = extendedKernel_ != 0 ? 2.0f : 8.0f;
+    const double perRadius = length / radius;
+    const double errorLimit = extendedKernel_ != 0 ? 0.5 : 2.0;
+    const double warningLimit = extendedKernel_ != 0 ? 2.0 : 8.0;
     if (perRadius > errorLimit && perRadius < warningLimit) {
         Append("%5.3f (W)         ", perRadius);
     } else if (perRadius < errorLimit) {
@@ -101,10 +101,10 @@ void SegmentChecker::CheckSegment(std::FILE* out, const Segment& segment) {
         Append("                  ");
     }
 
-    const float wavelengthPerRadius = wavelength_ / radius;
-    if (wavelengthPerRadius > 30.0f && wavelengthPerRadius < 100.0f) {
+    const double wavelengthPerRadius = wavelength_ / radius;
+    if (wavelengthPerRadius > 30.0 && wavelengthPerRadius < 100.0) {
         Append("%5.2f (W)\n", wavelengthPerRadius);
-    } else if (wavelengthPerRadius < 30.0f) {
+    } else if (wavelengthPerRadius < 30.0) {
         Append("%5.2f (E)\n", wavelengthPerRadius);
     } else {
         Append(" \n");
@@ -129,34 +129,34 @@ void SegmentChecker::CheckJunction(std::FILE* out, const Segment& first, const S
 }
 
 void SegmentChecker::AppendJunctionColumns(const Segment& first, const Segment& second) {
-    const float lengthRatio = std::max(first.GetLength(), second.GetLength()) /
-                              std::min(first.GetLength(), second.GetLength());
-    if (lengthRatio > 5.0f) {
+    const double lengthRatio = std::max(first.GetLength(), second.GetLength()) /
+                               std::min(first.GetLength(), second.GetLength());
+    if (lengthRatio > 5.0) {
         Append("%5.3f (E)       ", lengthRatio);
     } else {
         Append("                ");
     }
-    const float radiusRatio = std::max(first.GetRadius(), second.GetRadius()) /
-                              std::min(first.GetRadius(), second.GetRadius());
-    if (radiusRatio > 5.0f && radiusRatio < 10.0f) {
+    const double radiusRatio = std::max(first.GetRadius(), second.GetRadius()) /
+                               std::min(first.GetRadius(), second.GetRadius());
+    if (radiusRatio > 5.0 && radiusRatio < 10.0) {
         Append("%5.3f (W)        ", radiusRatio);
-    } else if (radiusRatio > 10.0f) {
+    } else if (radiusRatio > 10.0) {
         Append("%5.3f (E)        ", radiusRatio);
     } else {
         Append("                 ");
     }
-    const float firstPerRadius = first.GetLength() / first.GetRadius();
-    if (firstPerRadius > 2.0f && firstPerRadius < 6.0f) {
+    const double firstPerRadius = first.GetLength() / first.GetRadius();
+    if (firstPerRadius > 2.0 && firstPerRadius < 6.0) {
         Append("%3.2f (W) : ", firstPerRadius);
-    } else if (firstPerRadius < 2.0f) {
+    } else if (firstPerRadius < 2.0) {
         Append("%3.2f (E) : ", firstPerRadius);
     } else {
         Append("OK:");
     }
-    const float secondPerRadius = second.GetLength() / second.GetRadius();
-    if (secondPerRadius > 2.0f && secondPerRadius < 6.0f) {
+    const double secondPerRadius = second.GetLength() / second.GetRadius();
+    if (secondPerRadius > 2.0 && secondPerRadius < 6.0) {
         Append("%3.2f (W)\n", secondPerRadius);
-    } else if (secondPerRadius < 2.0f) {
+    } else if (secondPerRadius < 2.0) {
         Append("%3.2f (E)\n", secondPerRadius);
     } else {
         Append("OK\n");
@@ -184,18 +184,18 @@ void SegmentChecker::CheckSpacing(std::FILE* out, const Segment& first, const Se
 }
 
 void SegmentChecker::AppendSpacingColumns(const Segment& first, const Segment& second) {
-    const float radiusSum = first.GetRadius() + second.GetRadius();
-    const float centreDistance = first.GetCentre().Distance(second.GetCentre());
+    const double radiusSum = first.GetRadius() + second.GetRadius();
+    const double centreDistance = first.GetCentre().Distance(second.GetCentre());
     const Line shortest = Line(first.GetEnd1(), first.GetEnd2())
                               .ShortestLine(Line(second.GetEnd1(), second.GetEnd2()));
-    const float spacing = shortest.Length();
+    const double spacing = shortest.Length();
     const Vector3 from = shortest.Start();
     const Vector3 to = shortest.End();
     const bool endToEnd = (IsEndOf(from, first) || IsEndOf(to, first)) &&
                           (IsEndOf(from, second) || IsEndOf(to, second));
     if (endToEnd) {
         // The nearest points are wire ends of both: the centres are compared.
-        if (centreDistance < 0.0001f) {
+        if (centreDistance < 0.0001) {
             Append("%5.4f (E)   ", centreDistance);
         } else {
             Append("            ");
@@ -205,19 +205,19 @@ void SegmentChecker::AppendSpacingColumns(const Segment& first, const Segment& s
         } else {
             Append("           ");
         }
-        if (radiusSum < centreDistance && centreDistance < 1.5f * radiusSum) {
+        if (radiusSum < centreDistance && centreDistance < 1.5 * radiusSum) {
             Append("%5.3f (W)  ", centreDistance);
         } else {
             Append("           ");
         }
-        if (2.0f * radiusSum > spacing) {
+        if (2.0 * radiusSum > spacing) {
             Append("%5.3f (E) \n", spacing);
         } else {
             Append("\n");
         }
         return;
     }
-    if (spacing < 0.0001f) {
+    if (spacing < 0.0001) {
         Append("%5.4f (E)   ", spacing);
     } else {
         Append("            ");
@@ -227,7 +227,7 @@ void SegmentChecker::AppendSpacingColumns(const Segment& first, const Segment& s
     } else {
         Append("           ");
     }
-    if (radiusSum < spacing && spacing < 1.5f * radiusSum) {
+    if (radiusSum < spacing && spacing < 1.5 * radiusSum) {
         Append("%5.3f (W) \n", spacing);
     } else {
         Append(" \n");

@@ -16,7 +16,7 @@ class SegmentChecker {
 public:
     // frequency in MHz (the wavelength is 299.7925 / frequency metres);
     // extendedKernel non-zero judges length/radius for the extended kernel.
-    SegmentChecker(float frequency, int extendedKernel);
+    SegmentChecker(double frequency, int extendedKernel);
 
     // The SEGMENT REPORT row of one segment.
     void CheckSegment(std::FILE* out, const Segment& segment);
@@ -41,7 +41,7 @@ private:
     void AppendSpacingColumns(const Segment& first, const Segment& second);
 
     int extendedKernel_;
-    float wavelength_;
+    double wavelength_;
     std::string row_;
 };
 

@@ -17,7 +17,7 @@ namespace orvo {
 
 SegmentSource::SegmentSource(PathFinder* pathFinder, Environment* environment, NECSegST* structure,
                              int segment, int tag, const Complex& voltage, int tableFlag,
-                             float normalisation)
+                             double normalisation)
     : Source(pathFinder, environment),
       structure_(structure),
       segment_(segment),
@@ -28,11 +28,11 @@ SegmentSource::SegmentSource(PathFinder* pathFinder, Environment* environment, N
 
 SegmentSource::~SegmentSource() = default;
 
-void SegmentSource::SetFrequency(float frequency) { StoreFrequency(frequency); }
+void SegmentSource::SetFrequency(double frequency) { StoreFrequency(frequency); }
 
-void SegmentSource::GetPower(int directive, float wavelength, float inputPower, float powerLoss,
-                             float& patternFactor, float& powerFactor) const {
-    powerFactor = 2.0f * PI * wavelength * wavelength / (ETA0 * inputPower);
+void SegmentSource::GetPower(int directive, double wavelength, double inputPower, double powerLoss,
+                             double& patternFactor, double& powerFactor) const {
+    powerFactor = 2.0 * PI * wavelength * wavelength / (ETA0 * inputPower);
     patternFactor = powerFactor;
     if (directive != 0) patternFactor = powerFactor * inputPower / (inputPower - powerLoss);
 }
@@ -48,8 +48,8 @@ void SegmentSource::SetVoltage(const Complex& voltage) {
         "Check that setting voltage before setting current for AFVS (for impedance store) \n");
 }
 
-float SegmentSource::InputPower() const {
-    return 0.5f * (voltage_.re * current_.re + voltage_.im * current_.im);
+double SegmentSource::InputPower() const {
+    return 0.5 * (voltage_.re * current_.re + voltage_.im * current_.im);
 }
 
 void SegmentSource::PrintImpedanceTable(std::FILE* out) const {
@@ -68,14 +68,14 @@ void SegmentSource::PrintRow(std::FILE* out, const char* format) const {
 }
 
 AFVS::AFVS(PathFinder* pathFinder, Environment* environment, NECSegST* structure, int segment,
-           int tag, const Complex& voltage, int tableFlag, float normalisation)
+           int tag, const Complex& voltage, int tableFlag, double normalisation)
     : SegmentSource(pathFinder, environment, structure, segment, tag, voltage, tableFlag,
                     normalisation) {}
 
 void AFVS::FillExcitationVector(ArrayComplex& rhs) {
     // The segment length is held in wavelengths; times the wavelength it is
     // in metres.
-    const float lengthMetres = DrivenSegment()->Length() * SPEED_OF_LIGHT / GetFrequency();
+    const double lengthMetres = DrivenSegment()->Length() * SPEED_OF_LIGHT / GetFrequency();
     const std::size_t row = static_cast<std::size_t>(GetSegmentNumber());
     rhs[row] = rhs[row] - GetVoltage() / lengthMetres;
 }
@@ -86,22 +86,22 @@ void AFVS::Print(std::FILE* out) const {
 
 CSDVS::CSDVS(PathFinder* pathFinder, Environment* environment, NECSegST* structure,
              BoundaryCondition* boundaryCondition, int segment, int tag, const Complex& voltage,
-             int tableFlag, float normalisation)
+             int tableFlag, double normalisation)
     : SegmentSource(pathFinder, environment, structure, segment, tag, voltage, tableFlag,
                     normalisation),
       boundaryCondition_(boundaryCondition) {}
 
-Complex CSDVS::SlopeDiscontinuity(float wavelength) const {
+Complex CSDVS::SlopeDiscontinuity(double wavelength) const {
     boundaryCondition_->ComputeSourceBasisFunction(GetSegmentNumber());
     const BasisTermCSC* term = boundaryCondition_->GetBoundaryCondition(GetSegmentNumber());
     if (term == nullptr) return Complex();
     NECSeg* segment = DrivenSegment();
-    const float length = segment->GetLength();
+    const double length = segment->GetLength();
     // The slope of the source term at end 1, s = -L/2.
-    const float slope = segment->GetCurrent()->Slope(*term, -0.5f * length);
-    const float d = (std::log(length / segment->GetRadius()) - 1.0f) * slope * wavelength;
+    const double slope = segment->GetCurrent()->Slope(*term, -0.5 * length);
+    const double d = (std::log(length / segment->GetRadius()) - 1.0) * slope * wavelength;
     // -j V / (60 D).
-    const float scale = 0.016666666f / d;
+    const double scale = 1.0 / (60.0 * d);
     return Complex(GetVoltage().im * scale, -GetVoltage().re * scale);
 }
 
@@ -132,7 +132,7 @@ void CSDVS::AddTermShare(ArrayComplex& rhs, const BasisTermCSC& term, const Comp
         field->Release();
     }
     const std::size_t row = static_cast<std::size_t>(radiatorNumber);
-    rhs[row] = rhs[row] + term.Value(0.0f) * radiator->LoadImpedance() * delta;
+    rhs[row] = rhs[row] + term.Value(0.0) * radiator->LoadImpedance() * delta;
 }
 
 void CSDVS::Print(std::FILE* out) const {

@@ -30,12 +30,12 @@ public:
     ~SegmentSource() override;
 
     // Stores the frequency (MHz) of the next right-hand side and table point.
-    void SetFrequency(float frequency) override;
+    void SetFrequency(double frequency) override;
     // powerFactor = 2 pi lambda^2 / (376.73 inputPower); the pattern factor is
     // the same, or with directive set powerFactor inputPower / (inputPower -
     // powerLoss).
-    void GetPower(int directive, float wavelength, float inputPower, float powerLoss,
-                  float& patternFactor, float& powerFactor) const override;
+    void GetPower(int directive, double wavelength, double inputPower, double powerLoss,
+                  double& patternFactor, double& powerFactor) const override;
 
     // The solved input current (amperes); with a table, also records the
     // point (frequency, V / I).
@@ -44,7 +44,7 @@ public:
     // should be set after it, for the impedance table.
     void SetVoltage(const Complex& voltage);
     // 0.5 Re(V conj(I)), watts.
-    float InputPower() const;
+    double InputPower() const;
     // The INPUT IMPEDANCE DATA table into out, when the source keeps one.
     void PrintImpedanceTable(std::FILE* out) const;
 
@@ -61,7 +61,8 @@ protected:
     // impedance table normalised to normalisation (0: to the largest |Z|).
     // pathFinder, environment and structure are borrowed from the model.
     SegmentSource(PathFinder* pathFinder, Environment* environment, NECSegST* structure,
-                  int segment, int tag, const Complex& voltage, int tableFlag, float normalisation);
+                  int segment, int tag, const Complex& voltage, int tableFlag,
+                  double normalisation);
 
     // The driven segment, owned by the structure.
     NECSeg* DrivenSegment() const;
@@ -83,7 +84,7 @@ private:
 class AFVS : public SegmentSource {
 public:
     AFVS(PathFinder* pathFinder, Environment* environment, NECSegST* structure, int segment,
-         int tag, const Complex& voltage, int tableFlag, float normalisation);
+         int tag, const Complex& voltage, int tableFlag, double normalisation);
 
     // rhs[segment] -= V / (segment length in metres).
     void FillExcitationVector(ArrayComplex& rhs) override;
@@ -98,14 +99,14 @@ public:
     // boundaryCondition (borrowed) gives the source's basis function.
     CSDVS(PathFinder* pathFinder, Environment* environment, NECSegST* structure,
           BoundaryCondition* boundaryCondition, int segment, int tag, const Complex& voltage,
-          int tableFlag, float normalisation);
+          int tableFlag, double normalisation);
 
     // The amplitude of the source's known current (normalised to the
     // wavelength, as the solved currents are): -j V / (60 D) with D = (ln(L /
     // a) - 1) g wavelength, g the slope of the source basis term at end 1, L
     // and a the segment's length and radius in wavelengths. wavelength in
     // metres.
-    Complex SlopeDiscontinuity(float wavelength) const;
+    Complex SlopeDiscontinuity(double wavelength) const;
     // Subtracts the tangential field of the known source current (with every
     // path of the path finder) at every segment centre from rhs, and adds the
     // loading of the segments it covers. The currents of those segments are

@@ -63,10 +63,10 @@ bool ParseInt(const String& word, int& value) {
     return true;
 }
 
-// The whole word as a float as "%f" reads it.
-bool ParseFloat(const String& word, float& value) {
+// The whole word as a double as "%f" reads it.
+bool ParseFloat(const String& word, double& value) {
     char* end = nullptr;
-    const float parsed = std::strtof(word.Text(), &end);
+    const double parsed = std::strtod(word.Text(), &end);
     if (end == word.Text() || *end != '\0') return false;
     value = parsed;
     return true;
@@ -84,9 +84,9 @@ const char* RequiredStorage(const String& solver) {
 
 SimulationControl::SimulationControl(const String& fileName, int read)
     : method_("FullMom"),
-      full_{"Full", "UNDEFINED", "FULL", "LUSolver", "UNDEFINED", 0.0f, 0, 0},
-      sparse_{"Sparse", "UNDEFINED", "UNDEFINED", "UNDEFINED", "UNDEFINED", 0.0f, 0, 0},
-      sparse2_{"Sparse2", "UNDEFINED", "UNDEFINED", "UNDEFINED", "UNDEFINED", 0.0f, 0, 0},
+      full_{"Full", "UNDEFINED", "FULL", "LUSolver", "UNDEFINED", 0.0, 0, 0},
+      sparse_{"Sparse", "UNDEFINED", "UNDEFINED", "UNDEFINED", "UNDEFINED", 0.0, 0, 0},
+      sparse2_{"Sparse2", "UNDEFINED", "UNDEFINED", "UNDEFINED", "UNDEFINED", 0.0, 0, 0},
       testFileName_("UNDEFINED"),
       testMethod_("UNDEFINED"),
       sparsity_("UNDEFINED"),
@@ -97,16 +97,16 @@ SimulationControl::SimulationControl(const String& fileName, int read)
       iterations_(0),
       omegaControl_(1),
       stabIterations_(0),
-      startOmega_(0.0f),
-      deltaOmega_(0.0f),
-      machineMem_(1e15f),
-      reservedMem_(0.0f),
-      interaction_(0.0f),
-      interaction2_(0.0f),
-      fullElemTolerance_(0.0f),
-      degredation_(0.0f),
-      minDensity_(0.0f),
-      maxDensity_(0.0f) {
+      startOmega_(0.0),
+      deltaOmega_(0.0),
+      machineMem_(1e15),
+      reservedMem_(0.0),
+      interaction_(0.0),
+      interaction2_(0.0),
+      fullElemTolerance_(0.0),
+      degredation_(0.0),
+      minDensity_(0.0),
+      maxDensity_(0.0) {
     if (read == 1 && fileName.Length() > 0) {
         std::FILE* file = std::fopen(fileName.Text(), "rt");
         if (file != nullptr) {
@@ -141,7 +141,7 @@ bool SimulationControl::StoreValue(const String& key, const String& value) {
         const char* name;
         String* text;
         int* integer;
-        float* real;
+        double* real;
     };
     const Key keys[] = {
         {"Method", &method_, nullptr, nullptr},
@@ -271,16 +271,16 @@ int SimulationControl::CheckGroupCombination(const Group& group) {
 }
 
 std::int64_t SimulationControl::MachineMemBytes() const {
-    // 2^63 is exactly representable as a float; every float below it converts.
-    constexpr float kTwoToThe63 = 9223372036854775808.0f;
-    if (!(machineMem_ > 0.0f)) return 0;
+    // 2^63 is exactly representable as a double; every double below it converts.
+    constexpr double kTwoToThe63 = 9223372036854775808.0;
+    if (!(machineMem_ > 0.0)) return 0;
     if (machineMem_ >= kTwoToThe63) return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(machineMem_);
 }
 
 // rows x columns < memory / 8, evaluated without forming the product.
 int SimulationControl::FitsInCore(std::int64_t rows, std::int64_t columns, std::int64_t memory) {
-    const std::int64_t elementBudget = memory / 8;
+    const std::int64_t elementBudget = memory / static_cast<std::int64_t>(sizeof(Complex));
     if (rows <= 0 || columns <= 0) return elementBudget > 0;
     if (elementBudget <= 0) return 0;
     return rows <= (elementBudget - 1) / columns;
@@ -329,7 +329,7 @@ std::unique_ptr<Solver> SimulationControl::CreateSolver(const Group& group,
         OutOfCoreMemory(rows, columns);
         return std::make_unique<FullOOCSolver>(rows, group.printControl, matrixName);
     }
-    const float etanTolerance = full_.tolerance;
+    const double etanTolerance = full_.tolerance;
     if (name == "BiCGS") {
         return std::make_unique<BlasBiCGSSolver>(rows, group.printControl, group.usePrevSol,
                                                  iterations_, etanTolerance, fullElemTolerance_,

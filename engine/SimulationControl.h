@@ -40,17 +40,17 @@ public:
     String GetMethod() const { return method_; }
     int GetFillMethod() const { return fillMethod_; }
     int GetFillMethod2() const { return fillMethod2_; }
-    float GetInteraction() const { return interaction_; }
-    float GetInteraction2() const { return interaction2_; }
+    double GetInteraction() const { return interaction_; }
+    double GetInteraction2() const { return interaction2_; }
     int GetUseNestedPrecon() const { return useNestedPrecon_; }
     String GetTestMethod() const { return testMethod_; }
     String GetTestFileName() const { return testFileName_; }
     String GetSparsity() const { return sparsity_; }
     String GetSparsity2() const { return sparsity2_; }
-    float GetDeltaOmega() const { return deltaOmega_; }
-    float GetStartOmega() const { return startOmega_; }
-    float GetMinDensity() const { return minDensity_; }
-    float GetMaxDensity() const { return maxDensity_; }
+    double GetDeltaOmega() const { return deltaOmega_; }
+    double GetStartOmega() const { return startOmega_; }
+    double GetMinDensity() const { return minDensity_; }
+    double GetMaxDensity() const { return maxDensity_; }
     // MachineMem in bytes as a 64-bit integer: 0 for a negative or undefined
     // value, the largest 64-bit value for a larger one.
     std::int64_t MachineMemBytes() const;
@@ -58,8 +58,8 @@ public:
     // The SIMULATION CONTROL SETTINGS block, into the run's output file.
     void Print() const;
 
-    // 1 when a rows x columns matrix of complex pairs of floats (8 bytes an
-    // element) is smaller than memory bytes.
+    // 1 when a rows x columns matrix of complex values (16 bytes an element)
+    // is smaller than memory bytes.
     static int FitsInCore(std::int64_t rows, std::int64_t columns, std::int64_t memory);
 
 private:
@@ -70,7 +70,7 @@ private:
         String storage;
         String solver;
         String errorParm;
-        float tolerance;
+        double tolerance;
         int printControl;
         int usePrevSol;
     };
@@ -110,16 +110,16 @@ private:
     int iterations_;
     int omegaControl_;
     int stabIterations_;
-    float startOmega_;
-    float deltaOmega_;
-    float machineMem_;
-    float reservedMem_;
-    float interaction_;
-    float interaction2_;
-    float fullElemTolerance_;
-    float degredation_;
-    float minDensity_;
-    float maxDensity_;
+    double startOmega_;
+    double deltaOmega_;
+    double machineMem_;
+    double reservedMem_;
+    double interaction_;
+    double interaction2_;
+    double fullElemTolerance_;
+    double degredation_;
+    double minDensity_;
+    double maxDensity_;
     // Null until a FULL matrix does not fit in MachineMem; shared with the
     // out-of-core matrices, whose scratch files close with the last owner.
     std::shared_ptr<MatrixMemory> matrixMemory_;

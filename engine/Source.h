@@ -21,7 +21,7 @@ public:
     Source& operator=(const Source&) = delete;
 
     // The frequency of the next right-hand side, MHz.
-    virtual void SetFrequency(float frequency) = 0;
+    virtual void SetFrequency(double frequency) = 0;
     // Adds the source's share to the right-hand side rhs (1-based, one element
     // per segment).
     virtual void FillExcitationVector(ArrayComplex& rhs) = 0;
@@ -29,14 +29,14 @@ public:
     // factor and pattern factor (equal unless directive is set, when the
     // pattern factor is the directive one). wavelength in metres, powers in
     // watts.
-    virtual void GetPower(int directive, float wavelength, float inputPower, float powerLoss,
-                          float& patternFactor, float& powerFactor) const = 0;
+    virtual void GetPower(int directive, double wavelength, double inputPower, double powerLoss,
+                          double& patternFactor, double& powerFactor) const = 0;
     // The source's lines of its print block (ANTENNA INPUT PARAMETERS for the
     // segment sources, EXCITATION for the field sources) into out.
     virtual void Print(std::FILE* out) const = 0;
 
     // The frequency in MHz; 299.7925 until set.
-    float GetFrequency() const { return frequency_; }
+    double GetFrequency() const { return frequency_; }
 
 protected:
     // pathFinder and environment are borrowed from the model.
@@ -45,12 +45,12 @@ protected:
 
     PathFinder* GetPathFinder() const { return pathFinder_; }
     Environment* GetEnvironment() const { return environment_; }
-    void StoreFrequency(float frequency) { frequency_ = frequency; }
+    void StoreFrequency(double frequency) { frequency_ = frequency; }
 
 private:
     PathFinder* pathFinder_;
     Environment* environment_;
-    float frequency_ = 299.7925f;
+    double frequency_ = 299.7925;
 };
 
 }  // namespace orvo

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Constants.h"
 #include "RotationMatrix.h"
 #include "RunOutput.h"
 #include "Vector3.h"
@@ -11,7 +12,7 @@ namespace orvo {
 namespace {
 
 constexpr int kInitialCapacity = 50;
-constexpr float kTwoPi = 6.2831855f;
+constexpr double kTwoPi = 2.0 * PI;
 
 }  // namespace
 
@@ -37,15 +38,15 @@ void TransformStructure::Reflect(int x, int y, int z, int tagIncrement) {
     cellSize_ = itemCount_;
     int increment = tagIncrement;
     if (z != 0) {
-        ReflectInPlane(Vector3(0.0f, 0.0f, 1.0f), increment);
+        ReflectInPlane(Vector3(0.0, 0.0, 1.0), increment);
         symmetryCode_ = kPlaneSymmetryWithZ;
     }
     if (y != 0) {
-        ReflectInPlane(Vector3(0.0f, 1.0f, 0.0f), increment);
+        ReflectInPlane(Vector3(0.0, 1.0, 0.0), increment);
         symmetryCode_ = z != 0 ? kPlaneSymmetryWithZ : kPlaneSymmetry;
     }
     if (x != 0) {
-        ReflectInPlane(Vector3(1.0f, 0.0f, 0.0f), increment);
+        ReflectInPlane(Vector3(1.0, 0.0, 0.0), increment);
         symmetryCode_ = z != 0 ? kPlaneSymmetryWithZ : kPlaneSymmetry;
     }
     std::fprintf(OutputFile(),
@@ -71,7 +72,7 @@ void TransformStructure::Rotate(int copies, int tagIncrement) {
     symmetryCode_ = kRotationalSymmetry;
     if (itemCount_ > 0 && copies > 1) {
         const int count = itemCount_;
-        const float step = kTwoPi / static_cast<float>(copies);
+        const double step = kTwoPi / static_cast<double>(copies);
         // Each generation is made from the previous one.
         for (int i = count + 1; i <= copies * count; ++i) {
             Transformable*& copy = Slot(i);
@@ -85,17 +86,17 @@ void TransformStructure::Rotate(int copies, int tagIncrement) {
                  copies, tagIncrement);
 }
 
-void TransformStructure::Scale(float factor) {
+void TransformStructure::Scale(double factor) {
     for (int i = 1; i <= itemCount_; ++i) Item(i)->Scale(factor);
     std::fprintf(OutputFile(), "     STRUCTURE SCALED BY FACTOR %9.5f \n", factor);
 }
 
-void TransformStructure::Move(float rotationX, float rotationY, float rotationZ,
+void TransformStructure::Move(double rotationX, double rotationY, double rotationZ,
                               const Vector3& translation, int copies, int tagIncrement,
                               int firstItem) {
     const RotationMatrix rotation(rotationX, rotationY, rotationZ);
     // A rotation about X or Y keeps no symmetry over ground (see Connect).
-    if (std::fabs(rotationX) + std::fabs(rotationY) > 1e-10f) symmetryCode_ *= 3;
+    if (std::fabs(rotationX) + std::fabs(rotationY) > 1e-10) symmetryCode_ *= 3;
     if (itemCount_ > 0) {
         if (firstItem < 1) firstItem = 1;
         const int passes = copies > 0 ? copies : 1;

@@ -41,7 +41,7 @@ public:
     virtual void Rotate(int copies, int tagIncrement);
     // GS: every item scaled by factor; the symmetry is kept. Prints the
     // STRUCTURE SCALED line.
-    virtual void Scale(float factor);
+    virtual void Scale(double factor);
 
     // Code kNoSymmetry, cell = every item (plates or cylinders break it).
     void DropSymmetry();
@@ -63,7 +63,7 @@ protected:
     // (1-based; below 1 means 1). With copies > 0, each pass appends a moved
     // copy of the previous generation, tags raised by tagIncrement; with 0 the
     // items move in place. Prints the MOVE DATA CARD lines.
-    void Move(float rotationX, float rotationY, float rotationZ, const Vector3& translation,
+    void Move(double rotationX, double rotationY, double rotationZ, const Vector3& translation,
               int copies, int tagIncrement, int firstItem);
     void SetSymmetryCode(int code) { symmetryCode_ = code; }
 

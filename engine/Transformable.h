@@ -17,13 +17,13 @@ public:
     virtual void Reflect(const Vector3& axis, int tagIncrement) = 0;
     // Turns the item about the z axis by angle (radians); a non-zero tag grows
     // by tagIncrement.
-    virtual void Rotate(float angle, int tagIncrement) = 0;
+    virtual void Rotate(double angle, int tagIncrement) = 0;
     // Each point p becomes rotation p + translation; a non-zero tag grows by
     // tagIncrement.
     virtual void Transform(const RotationMatrix& rotation, const Vector3& translation,
                            int tagIncrement) = 0;
     // Multiplies every length of the item by factor.
-    virtual void Scale(float factor) = 0;
+    virtual void Scale(double factor) = 0;
     // A new copy that the caller owns.
     virtual Transformable* Clone() const = 0;
 };

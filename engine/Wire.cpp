@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CardLabel.h"
+#include "Constants.h"
 #include "NECSeg.h"
 #include "ReportError.h"
 #include "SegStructure.h"
@@ -12,8 +13,7 @@ namespace orvo {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr float kTwoPi = 6.2831855f;
+constexpr double kTwoPi = 2.0 * PI;
 
 }  // namespace
 
@@ -29,12 +29,12 @@ void Wire::ReportCardError(const char* context, const std::string& card,
     ReportError(context, "%s%s", message, OnCard(card).c_str());
 }
 
-bool Wire::CreateSegment(const Vector3& end1, const Vector3& end2, float radius,
+bool Wire::CreateSegment(const Vector3& end1, const Vector3& end2, double radius,
                          const char* context, const std::string& card) {
-    const float length = end1.Distance(end2);
+    const double length = end1.Distance(end2);
     // A non-finite length comes from non-finite coordinates (a taper of a
     // zero-length wire divides by its length).
-    if (!(length > 0.0f) || !std::isfinite(length)) {
+    if (!(length > 0.0) || !std::isfinite(length)) {
         ReportCardError(context, card, "Segment of zero length detected");
         return false;
     }
@@ -47,9 +47,9 @@ int Wire::LastSegmentNumber() const { return structure_->SegmentCount(); }
 int Wire::FirstSegmentNumber() const { return LastSegmentNumber() - segmentCount_ + 1; }
 
 StraightWire::StraightWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag,
-                           int segmentCount, float x1, float y1, float z1, float x2, float y2,
-                           float z2, float firstRadius, float radiusRatio, float lengthRatio,
-                           float firstSegmentRadius, float lastSegmentRadius)
+                           int segmentCount, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double firstRadius, double radiusRatio, double lengthRatio,
+                           double firstSegmentRadius, double lastSegmentRadius)
     : Wire(structure, store, wireNumber, tag, segmentCount),
       end1_(x1, y1, z1),
       end2_(x2, y2, z2),
@@ -60,8 +60,7 @@ StraightWire::StraightWire(SegStructure* structure, FieldStore* store, int wireN
       lastSegmentRadius_(lastSegmentRadius) {}
 
 bool StraightWire::IsTapered() const {
-    return lengthRatio_ != 1.0f || radiusRatio_ != 1.0f ||
-           firstSegmentRadius_ != lastSegmentRadius_;
+    return lengthRatio_ != 1.0 || radiusRatio_ != 1.0 || firstSegmentRadius_ != lastSegmentRadius_;
 }
 
 bool StraightWire::Generate(const std::string& card) {
@@ -69,7 +68,7 @@ bool StraightWire::Generate(const std::string& card) {
         structure_->DropSymmetry();
         return true;
     }
-    if (std::fabs(lengthRatio_ - 1.0f) < 1e-6f) lengthRatio_ = 1.0f;
+    if (std::fabs(lengthRatio_ - 1.0) < 1e-6) lengthRatio_ = 1.0;
     // One segment cannot take a length or radius taper (the radius ratio of
     // the GC card is the (n - 1)-th root of the end radii's ratio).
     if (segmentCount_ == 1 && IsTapered()) {
@@ -77,17 +76,17 @@ bool StraightWire::Generate(const std::string& card) {
         return false;
     }
     const Vector3 span = end2_ - end1_;
-    Vector3 step = span / static_cast<float>(segmentCount_);
-    if (lengthRatio_ != 1.0f) {
+    Vector3 step = span / static_cast<double>(segmentCount_);
+    if (lengthRatio_ != 1.0) {
         // Lengths L (1 - r) / (1 - r^n) r^(k - 1) add up to the wire length L.
-        const float length = span.Length();
-        const float firstLength =
-            length * (1.0f - lengthRatio_) /
-            (1.0f - std::pow(lengthRatio_, static_cast<float>(segmentCount_)));
+        const double length = span.Length();
+        const double firstLength =
+            length * (1.0 - lengthRatio_) /
+            (1.0 - std::pow(lengthRatio_, static_cast<double>(segmentCount_)));
         step = span / length * firstLength;
     }
     Vector3 start = end1_;
-    float radius = firstRadius_;
+    double radius = firstRadius_;
     for (int k = 1; k < segmentCount_; ++k) {
         const Vector3 end = start + step;
         if (!CreateSegment(start, end, radius, "Wire", card)) return false;
@@ -102,7 +101,7 @@ void StraightWire::Print(std::FILE* out) const {
     std::fprintf(out, "%5i%11.5f%11.5f%11.5f %11.5f%11.5f%11.5f%11.5f  %5i    %5i %5i   %5i \n",
                  wireNumber_, end1_.x, end1_.y, end1_.z, end2_.x, end2_.y, end2_.z, firstRadius_,
                  segmentCount_, FirstSegmentNumber(), LastSegmentNumber(), tag_);
-    if (lengthRatio_ == 1.0f && radiusRatio_ == 1.0f) return;
+    if (lengthRatio_ == 1.0 && radiusRatio_ == 1.0) return;
     std::fprintf(out,
                  "        ABOVE WIRE IS TAPERED.  SEG. LENGTH RATIO = %9.5f \n"
                  "                                RADIUS FROM %8.5f TO %8.5f\n",
@@ -110,8 +109,8 @@ void StraightWire::Print(std::FILE* out) const {
 }
 
 ArcWire::ArcWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag,
-                 int segmentCount, float arcRadius, float firstAngle, float secondAngle,
-                 float wireRadius)
+                 int segmentCount, double arcRadius, double firstAngle, double secondAngle,
+                 double wireRadius)
     : Wire(structure, store, wireNumber, tag, segmentCount),
       firstAngle_(firstAngle),
       secondAngle_(secondAngle),
@@ -123,19 +122,19 @@ bool ArcWire::Generate(const std::string& card) {
         ReportWarning("Arc", "Specified with 0 segments, the structure was ignored");
         return true;
     }
-    // In double: 360.00001 is no float (it rounds to 360).
+    // In double: 360.00001 is no double (it rounds to 360).
     if (std::fabs(static_cast<double>(secondAngle_) - firstAngle_) >= 360.00001) {
         ReportCardError("Arc", card, "Arc angle exceeds 360 degrees");
         return false;
     }
     // Angles in double with the exact degree factor, so that a full circle
     // ends where it started.
-    const double first = firstAngle_ * kPi / 180.0;
+    const double first = firstAngle_ * PI / 180.0;
     const double step =
-        (static_cast<double>(secondAngle_) - firstAngle_) / segmentCount_ * kPi / 180.0;
+        (static_cast<double>(secondAngle_) - firstAngle_) / segmentCount_ * PI / 180.0;
     auto pointAt = [this](double angle) {
-        return Vector3(static_cast<float>(arcRadius_ * std::cos(angle)), 0.0f,
-                       static_cast<float>(arcRadius_ * std::sin(angle)));
+        return Vector3(static_cast<double>(arcRadius_ * std::cos(angle)), 0.0,
+                       static_cast<double>(arcRadius_ * std::sin(angle)));
     };
     Vector3 start = pointAt(first);
     for (int k = 1; k <= segmentCount_; ++k) {
@@ -156,8 +155,8 @@ void ArcWire::Print(std::FILE* out) const {
 }
 
 HelixWire::HelixWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag,
-                     int segmentCount, float spacing, float totalLength, float a1, float b1,
-                     float a2, float b2, float wireRadius)
+                     int segmentCount, double spacing, double totalLength, double a1, double b1,
+                     double a2, double b2, double wireRadius)
     : Wire(structure, store, wireNumber, tag, segmentCount),
       spacing_(spacing),
       totalLength_(totalLength),
@@ -166,14 +165,14 @@ HelixWire::HelixWire(SegStructure* structure, FieldStore* store, int wireNumber,
       a2_(a2),
       b2_(b2),
       wireRadius_(wireRadius),
-      coneAngle_(0.0f),
-      pitchAngle_(0.0f),
-      lengthPerTurn_(0.0f) {}
+      coneAngle_(0.0),
+      pitchAngle_(0.0),
+      lengthPerTurn_(0.0) {}
 
-Vector3 HelixWire::PointAt(float z) const {
-    const float angle = kTwoPi * z / spacing_;
+Vector3 HelixWire::PointAt(double z) const {
+    const double angle = kTwoPi * z / spacing_;
     if (IsSpiral()) {
-        const float fraction = z / std::fabs(totalLength_);
+        const double fraction = z / std::fabs(totalLength_);
         return Vector3(std::cos(angle) * (a1_ + (a2_ - a1_) * fraction),
                        std::sin(angle) * (b1_ + (b2_ - b1_) * fraction), z);
     }
@@ -181,7 +180,7 @@ Vector3 HelixWire::PointAt(float z) const {
 }
 
 void HelixWire::ComputeTurnGeometry() {
-    const float height = std::fabs(totalLength_);
+    const double height = std::fabs(totalLength_);
     if (IsSpiral()) {
         coneAngle_ = std::atan(a2_ / (height + height * a1_ / (a2_ - a1_)));
         return;
@@ -190,33 +189,33 @@ void HelixWire::ComputeTurnGeometry() {
     // exact for a circle: 2 pi A1.
     const double a = std::fabs(a1_);
     const double b = std::fabs(b1_);
-    const double perimeter = kPi * (3.0 * (a + b) - std::sqrt((3.0 * a + b) * (a + 3.0 * b)));
-    pitchAngle_ = static_cast<float>(std::atan(spacing_ / perimeter) * 180.0 / kPi);
-    lengthPerTurn_ = static_cast<float>(std::sqrt(perimeter * perimeter + spacing_ * spacing_));
+    const double perimeter = PI * (3.0 * (a + b) - std::sqrt((3.0 * a + b) * (a + 3.0 * b)));
+    pitchAngle_ = static_cast<double>(std::atan(spacing_ / perimeter) * 180.0 / PI);
+    lengthPerTurn_ = static_cast<double>(std::sqrt(perimeter * perimeter + spacing_ * spacing_));
 }
 
 bool HelixWire::Generate(const std::string& card) {
-    if (spacing_ == 0.0f || !std::isfinite(spacing_)) {
+    if (spacing_ == 0.0 || !std::isfinite(spacing_)) {
         ReportCardError("Helix", card, "Helix spacing between turns must not be zero");
         return false;
     }
-    if (totalLength_ == 0.0f || !std::isfinite(totalLength_)) {
+    if (totalLength_ == 0.0 || !std::isfinite(totalLength_)) {
         ReportCardError("Helix", card, "Helix total axial length must not be zero");
         return false;
     }
     if (IsSpiral()) {
-        if (b2_ == 0.0f) b2_ = a2_;
-    } else if (b1_ == 0.0f) {
+        if (b2_ == 0.0) b2_ = a2_;
+    } else if (b1_ == 0.0) {
         b1_ = a1_;
     }
     ComputeTurnGeometry();
     if (segmentCount_ < 1) return true;
-    const float step = std::fabs(totalLength_) / static_cast<float>(segmentCount_);
+    const double step = std::fabs(totalLength_) / static_cast<double>(segmentCount_);
     for (int k = 1; k <= segmentCount_; ++k) {
-        Vector3 start = PointAt(static_cast<float>(k - 1) * step);
-        Vector3 end = PointAt(static_cast<float>(k) * step);
+        Vector3 start = PointAt(static_cast<double>(k - 1) * step);
+        Vector3 end = PointAt(static_cast<double>(k) * step);
         // A negative length turns the helix the other way.
-        if (totalLength_ < 0.0f) {
+        if (totalLength_ < 0.0) {
             std::swap(start.x, start.y);
             std::swap(end.x, end.y);
         }

@@ -41,7 +41,7 @@ protected:
 
     // A new segment of the structure from end1 to end2; a zero or non-finite
     // length is a fatal error with context ("Wire" or "Arc"). False after it.
-    bool CreateSegment(const Vector3& end1, const Vector3& end2, float radius, const char* context,
+    bool CreateSegment(const Vector3& end1, const Vector3& end2, double radius, const char* context,
                        const std::string& card);
     // A fatal error of this generator: message, then the card.
     void ReportCardError(const char* context, const std::string& card, const char* message) const;
@@ -63,9 +63,9 @@ protected:
 class StraightWire : public Wire {
 public:
     StraightWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag,
-                 int segmentCount, float x1, float y1, float z1, float x2, float y2, float z2,
-                 float firstRadius, float radiusRatio, float lengthRatio, float firstSegmentRadius,
-                 float lastSegmentRadius);
+                 int segmentCount, double x1, double y1, double z1, double x2, double y2, double z2,
+                 double firstRadius, double radiusRatio, double lengthRatio,
+                 double firstSegmentRadius, double lastSegmentRadius);
 
     bool Generate(const std::string& card) override;
     void Print(std::FILE* out) const override;
@@ -75,11 +75,11 @@ private:
 
     Vector3 end1_;
     Vector3 end2_;
-    float firstRadius_;
-    float lengthRatio_;
-    float radiusRatio_;
-    float firstSegmentRadius_;
-    float lastSegmentRadius_;
+    double firstRadius_;
+    double lengthRatio_;
+    double radiusRatio_;
+    double firstSegmentRadius_;
+    double lastSegmentRadius_;
 };
 
 // GA: a circular arc of arcRadius about the origin in the XZ plane, from
@@ -87,16 +87,16 @@ private:
 class ArcWire : public Wire {
 public:
     ArcWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag, int segmentCount,
-            float arcRadius, float firstAngle, float secondAngle, float wireRadius);
+            double arcRadius, double firstAngle, double secondAngle, double wireRadius);
 
     bool Generate(const std::string& card) override;
     void Print(std::FILE* out) const override;
 
 private:
-    float firstAngle_;
-    float secondAngle_;
-    float arcRadius_;
-    float wireRadius_;
+    double firstAngle_;
+    double secondAngle_;
+    double arcRadius_;
+    double wireRadius_;
 };
 
 // GH: a helix or spiral along z from z = 0: turn spacing S, total axial
@@ -105,8 +105,8 @@ private:
 class HelixWire : public Wire {
 public:
     HelixWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag, int segmentCount,
-              float spacing, float totalLength, float a1, float b1, float a2, float b2,
-              float wireRadius);
+              double spacing, double totalLength, double a1, double b1, double a2, double b2,
+              double wireRadius);
 
     bool Generate(const std::string& card) override;
     void Print(std::FILE* out) const override;
@@ -114,20 +114,20 @@ public:
 private:
     bool IsSpiral() const { return a1_ != a2_; }
     // The point of the wire at height z (0 <= z <= |H|).
-    Vector3 PointAt(float z) const;
+    Vector3 PointAt(double z) const;
     // Cone angle (spiral) or pitch angle and wire length per turn (helix).
     void ComputeTurnGeometry();
 
-    float spacing_;
-    float totalLength_;
-    float a1_;
-    float b1_;
-    float a2_;
-    float b2_;
-    float wireRadius_;
-    float coneAngle_;
-    float pitchAngle_;
-    float lengthPerTurn_;
+    double spacing_;
+    double totalLength_;
+    double a1_;
+    double b1_;
+    double a2_;
+    double b2_;
+    double wireRadius_;
+    double coneAngle_;
+    double pitchAngle_;
+    double lengthPerTurn_;
 };
 
 }  // namespace orvo

@@ -18,7 +18,7 @@ std::size_t Unknowns(const Matrix& matrix) {
     return static_cast<std::size_t>(matrix.Dimension() > 0 ? matrix.Dimension() : 0);
 }
 
-bool IsZero(const Complex& value) { return value.re == 0.0f && value.im == 0.0f; }
+bool IsZero(const Complex& value) { return value.re == 0.0 && value.im == 0.0; }
 
 // The first n elements of a (zero where a is shorter): a system of
 // symmetric cells passes every block the initial guess of the whole system.
@@ -70,7 +70,7 @@ void WarnBreakdown(const char* context, const char* failure) {
 }
 
 // The console and output-file line that ends every solve.
-void PrintErrorLine(const char* method, const String& label, int iteration, float e) {
+void PrintErrorLine(const char* method, const String& label, int iteration, double e) {
     std::printf("%s %s error after iteration number %i was : %f\n", label.Text(), method, iteration,
                 e);
     std::fprintf(OutputFile(), "\t\t%s %s error after iteration number %i was : %f\n", label.Text(),
@@ -78,7 +78,7 @@ void PrintErrorLine(const char* method, const String& label, int iteration, floa
 }
 
 void PrintSettingsFrame(const char* nameLine, const String& label, const char* etanLine,
-                        float etanTolerance, float elementTolerance) {
+                        double etanTolerance, double elementTolerance) {
     std::FILE* out = OutputFile();
     std::fprintf(out, "\t---------------------- Solver Settings -------------------------\n");
     std::fprintf(out, "\t\n");
@@ -92,7 +92,7 @@ void PrintSettingsFrame(const char* nameLine, const String& label, const char* e
 
 // Where the method cannot go on with a residual already within the ETan
 // tolerance, the iterate is the solution; otherwise it is a breakdown.
-void StopWithoutProgress(const char* context, const char* failure, float e, float etanTolerance) {
+void StopWithoutProgress(const char* context, const char* failure, double e, double etanTolerance) {
     if (e <= etanTolerance) return;
     WarnBreakdown(context, failure);
 }
@@ -100,8 +100,8 @@ void StopWithoutProgress(const char* context, const char* failure, float e, floa
 }  // namespace
 
 BiCGStabSolverBase::BiCGStabSolverBase(int dimension, int printControl, int usePreviousSolution,
-                                       int maximumIterations, float etanTolerance,
-                                       float elementTolerance, const String& errorParameter,
+                                       int maximumIterations, double etanTolerance,
+                                       double elementTolerance, const String& errorParameter,
                                        const String& name)
     : IterativeSolver(dimension, printControl, maximumIterations, etanTolerance, elementTolerance,
                       errorParameter, name),
@@ -135,20 +135,20 @@ ArrayComplex BiCGStabSolverBase::Solve(Matrix& matrix, BaseLinearSystem* precond
     }
     solveWatch_.Start();
     SizeWork(n);
-    float e = Start(matrix, preconditioner, rightHandSide, initialGuess, x);
+    double e = Start(matrix, preconditioner, rightHandSide, initialGuess, x);
     Iterate(matrix, preconditioner, x, e);
     PrintErrorLine("BiCGS", label_, iteration_, e);
     solveWatch_.Stop();
     return x;
 }
 
-float BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditioner,
-                                const ArrayComplex& b, const ArrayComplex& x0, ArrayComplex& x) {
+double BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditioner,
+                                 const ArrayComplex& b, const ArrayComplex& x0, ArrayComplex& x) {
     FirstGuess(preconditioner, usePreviousSolution_, label_, b, x0, x);
     iteration_ = 0;
     Residual(matrix, b, x, r_);
     Copy(r_, rTilde_);
-    float e = 0.0f;
+    double e = 0.0;
     ReportConvergence(x, r_, e);
     std::fprintf(OutputFile(), GetFlavour().startLine, label_.Text(), e);
     std::printf(GetFlavour().startLine, label_.Text(), e);
@@ -158,7 +158,7 @@ float BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditioner
 // BiCGSTAB: p = r + beta (p - omega v) is formed as w = p - omega v, p = r +
 // beta w, so that every update is a copy or an axpy.
 void BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x,
-                                 float& e) {
+                                 double& e) {
     const Flavour& flavour = GetFlavour();
     const int limit = flavour.iterationsPerUnknown * static_cast<int>(r_.Size());
     const char* rhoFailure = "Method failed - BiCG stab";
@@ -236,7 +236,7 @@ void BiCGSSolver::Residual(Matrix& matrix, const ArrayComplex& b, const ArrayCom
     const ArrayComplex product = matrix.Multiply(x);
     multiplyWatch_.Stop();
     PlainCopy(b, r);
-    PlainAxpy(Complex(-1.0f, 0.0f), product, r);
+    PlainAxpy(Complex(-1.0, 0.0), product, r);
 }
 
 void BiCGSSolver::Copy(const ArrayComplex& x, ArrayComplex& y) { PlainCopy(x, y); }
@@ -279,25 +279,25 @@ void BlasBiCGSSolver::Gemv(Matrix& matrix, const Complex& alpha, const ArrayComp
 }
 
 void BlasBiCGSSolver::MultiplyInto(Matrix& matrix, const ArrayComplex& x, ArrayComplex& y) {
-    Gemv(matrix, Complex(1.0f, 0.0f), x, Complex(), y);
+    Gemv(matrix, Complex(1.0, 0.0), x, Complex(), y);
 }
 
 void BlasBiCGSSolver::Residual(Matrix& matrix, const ArrayComplex& b, const ArrayComplex& x,
                                ArrayComplex& r) {
     Copy(b, r);
-    Gemv(matrix, Complex(-1.0f, 0.0f), x, Complex(1.0f, 0.0f), r);
+    Gemv(matrix, Complex(-1.0, 0.0), x, Complex(1.0, 0.0), r);
 }
 
 void BlasBiCGSSolver::Copy(const ArrayComplex& x, ArrayComplex& y) {
     const FortranInt count = static_cast<FortranInt>(std::min(x.Size(), y.Size()));
     const FortranInt increment = 1;
-    if (count > 0) ccopy_(&count, x.Data(), &increment, y.Data(), &increment);
+    if (count > 0) zcopy_(&count, x.Data(), &increment, y.Data(), &increment);
 }
 
 void BlasBiCGSSolver::Axpy(const Complex& a, const ArrayComplex& x, ArrayComplex& y) {
     const FortranInt count = static_cast<FortranInt>(std::min(x.Size(), y.Size()));
     const FortranInt increment = 1;
-    if (count > 0) caxpy_(&count, &a, x.Data(), &increment, y.Data(), &increment);
+    if (count > 0) zaxpy_(&count, &a, x.Data(), &increment, y.Data(), &increment);
 }
 
 void BlasBiCGSSolver::Precondition(BaseLinearSystem* preconditioner, const ArrayComplex& input,
@@ -310,7 +310,7 @@ void BlasBiCGSSolver::Precondition(BaseLinearSystem* preconditioner, const Array
 }
 
 CGSSolver::CGSSolver(int dimension, int printControl, int usePreviousSolution,
-                     int maximumIterations, float etanTolerance, float elementTolerance,
+                     int maximumIterations, double etanTolerance, double elementTolerance,
                      const String& errorParameter, const String& name)
     : IterativeSolver(dimension, printControl, maximumIterations, etanTolerance, elementTolerance,
                       errorParameter, name),
@@ -346,20 +346,20 @@ ArrayComplex CGSSolver::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
     ArrayComplex x(n);
     if (!CheckRightHandSide("CGSSolver", matrix, rightHandSide)) return x;
     SizeWork(n);
-    float e = Start(matrix, preconditioner, rightHandSide, initialGuess, x);
+    double e = Start(matrix, preconditioner, rightHandSide, initialGuess, x);
     Iterate(matrix, preconditioner, x, e);
     PrintErrorLine("CGS", label_, iteration_, e);
     return x;
 }
 
-float CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
-                       const ArrayComplex& x0, ArrayComplex& x) {
+double CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
+                        const ArrayComplex& x0, ArrayComplex& x) {
     FirstGuess(preconditioner, usePreviousSolution_, label_, b, x0, x);
     iteration_ = 0;
     PlainCopy(b, r_);
-    PlainAxpy(Complex(-1.0f, 0.0f), matrix.Multiply(x), r_);
+    PlainAxpy(Complex(-1.0, 0.0), matrix.Multiply(x), r_);
     PlainCopy(r_, rTilde_);
-    float e = 0.0f;
+    double e = 0.0;
     ReportConvergence(x, r_, e);
     std::fprintf(OutputFile(), "\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
     std::printf("\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
@@ -368,7 +368,7 @@ float CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const A
 
 // CGS: u = r + beta q and p = u + beta (q + beta p), element by element.
 void CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x,
-                        float& e) {
+                        double& e) {
     const int limit = 2 * static_cast<int>(r_.Size());
     const char* failure = "Method failed - CGS";
     Complex rhoPrevious;
@@ -400,7 +400,7 @@ void CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayC
         PlainCopy(u_, q_);
         PlainAxpy(-alpha, vHat_, q_);
         PlainCopy(u_, w_);
-        PlainAxpy(Complex(1.0f, 0.0f), q_, w_);
+        PlainAxpy(Complex(1.0, 0.0), q_, w_);
         PlainPrecondition(preconditioner, w_, uHat_);
         PlainAxpy(alpha, uHat_, x);
         PlainCopy(matrix.Multiply(uHat_), au_);

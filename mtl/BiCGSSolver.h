@@ -32,7 +32,7 @@ public:
     // iterate even with a preconditioner; maximumIterations is accepted and
     // not used (the limit is fixed).
     BiCGStabSolverBase(int dimension, int printControl, int usePreviousSolution,
-                       int maximumIterations, float etanTolerance, float elementTolerance,
+                       int maximumIterations, double etanTolerance, double elementTolerance,
                        const String& errorParameter, const String& name);
 
     // A new array of the matrix's dimension: the last iterate.
@@ -71,10 +71,10 @@ private:
     virtual const Flavour& GetFlavour() const = 0;
 
     // The first iterate, the residual and the start line; the start error.
-    float Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
-                const ArrayComplex& x0, ArrayComplex& x);
+    double Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
+                 const ArrayComplex& x0, ArrayComplex& x);
     // The BiCGSTAB loop from the start residual; e is the error.
-    void Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, float& e);
+    void Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, double& e);
     // Sizes the work arrays for n unknowns.
     void SizeWork(std::size_t n);
 
@@ -105,7 +105,7 @@ private:
     const Flavour& GetFlavour() const override;
 };
 
-// BiCGSTAB with BLAS (ccopy, caxpy, cgemv) on the element block of a
+// BiCGSTAB with BLAS (zcopy, zaxpy, zgemv) on the element block of a
 // BlasFullMatrix; configuration solver "BiCGS". Its multiply and
 // precondition watches are not used.
 class BlasBiCGSSolver : public BiCGStabSolverBase {
@@ -128,7 +128,7 @@ protected:
 
 private:
     const Flavour& GetFlavour() const override;
-    // y = alpha A x + beta y through cgemv.
+    // y = alpha A x + beta y through zgemv.
     void Gemv(Matrix& matrix, const Complex& alpha, const ArrayComplex& x, const Complex& beta,
               ArrayComplex& y);
 };
@@ -138,7 +138,7 @@ private:
 class CGSSolver : public IterativeSolver {
 public:
     CGSSolver(int dimension, int printControl, int usePreviousSolution, int maximumIterations,
-              float etanTolerance, float elementTolerance, const String& errorParameter,
+              double etanTolerance, double elementTolerance, const String& errorParameter,
               const String& name);
 
     ArrayComplex Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
@@ -148,10 +148,10 @@ public:
 
 private:
     // The first iterate, the residual and the start line; the start error.
-    float Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
-                const ArrayComplex& x0, ArrayComplex& x);
+    double Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
+                 const ArrayComplex& x0, ArrayComplex& x);
     // The CGS loop from the start residual; e is the error.
-    void Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, float& e);
+    void Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, double& e);
     void SizeWork(std::size_t n);
 
     int usePreviousSolution_;

@@ -14,7 +14,8 @@
 
 namespace orvo {
 
-static_assert(sizeof(Complex) == 2 * sizeof(float), "LAPACK's complex is two adjacent floats");
+static_assert(sizeof(Complex) == 2 * sizeof(double),
+              "LAPACK's double complex is two adjacent doubles");
 static_assert(std::is_same<std::int32_t, FortranInt>::value,
               "pivots are passed to LAPACK in place");
 
@@ -67,7 +68,7 @@ ArrayComplex BlasFullMatrix::Multiply(const ArrayComplex& x) {
 }
 
 void BlasFullMatrix::MultiplyInto(const ArrayComplex& x, ArrayComplex& result) {
-    Gemv(Complex(1.0f, 0.0f), x, Complex(), result);
+    Gemv(Complex(1.0, 0.0), x, Complex(), result);
 }
 
 void BlasFullMatrix::Gemv(const Complex& alpha, const ArrayComplex& x, const Complex& beta,
@@ -85,7 +86,7 @@ void BlasFullMatrix::Gemv(const Complex& alpha, const ArrayComplex& x, const Com
     std::copy(x.Data(), x.Data() + n, paddedX_.begin());
     const FortranInt order = blockDimension_;
     const FortranInt increment = 1;
-    cgemv_("N", &order, &order, &alpha, block_.get(), &order, paddedX_.data(), &increment, &beta,
+    zgemv_("N", &order, &order, &alpha, block_.get(), &order, paddedX_.data(), &increment, &beta,
            y.Data(), &increment, 1);
 }
 
@@ -93,9 +94,9 @@ int BlasFullMatrix::Factor() {
     if (blockDimension_ == 0) return 0;
     const FortranInt order = blockDimension_;
     FortranInt info = 0;
-    cgetrf_(&order, &order, block_.get(), &order, pivots_.Data(), &info);
+    zgetrf_(&order, &order, block_.get(), &order, pivots_.Data(), &info);
     if (info < 0) {
-        ReportError("BlasFullMatrix", "cgetrf refused its argument %i", -info);
+        ReportError("BlasFullMatrix", "zgetrf refused its argument %i", -info);
         return 0;
     }
     return info;

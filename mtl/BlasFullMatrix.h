@@ -22,15 +22,15 @@ public:
     // fatal error naming MachineMem (the matrix then holds no elements).
     BlasFullMatrix(int dimension, std::int64_t nonZeros, int tag);
 
-    // The pivot indices of cgetrf, 1-based.
+    // The pivot indices of zgetrf, 1-based.
     ArrayInt* PivotVector() override { return &pivots_; }
     // An index outside 1..n is a fatal error.
     Complex& Element(int i, int j) override;
-    // A x through one cgemv call.
+    // A x through one zgemv call.
     ArrayComplex Multiply(const ArrayComplex& x) override;
     // result (of at least n elements) = A x.
     void MultiplyInto(const ArrayComplex& x, ArrayComplex& result) override;
-    // One cgetrf call on the whole block; returns its info when positive
+    // One zgetrf call on the whole block; returns its info when positive
     // (the 1-based column of an exactly zero pivot), else 0.
     int Factor() override;
     void Clear() override;
@@ -52,7 +52,7 @@ public:
     const Complex* Block() const { return block_.get(); }
     int LeadingDimension() const { return blockDimension_; }
 
-    // y = alpha A x + beta y through BLAS cgemv. x and y hold at least n
+    // y = alpha A x + beta y through BLAS zgemv. x and y hold at least n
     // elements.
     void Gemv(const Complex& alpha, const ArrayComplex& x, const Complex& beta, ArrayComplex& y);
 

@@ -30,11 +30,11 @@ ArrayComplex BlasLUSolver::Solve(Matrix& matrix, BaseLinearSystem*,
     const FortranInt increment = 1;
     const FortranInt oneColumn = 1;
     FortranInt info = 0;
-    ccopy_(&order, rightHandSide.Data(), &increment, x.Data(), &increment);
-    cgetrs_("N", &order, &oneColumn, blas->Block(), &order, blas->PivotVector()->Data(), x.Data(),
+    zcopy_(&order, rightHandSide.Data(), &increment, x.Data(), &increment);
+    zgetrs_("N", &order, &oneColumn, blas->Block(), &order, blas->PivotVector()->Data(), x.Data(),
             &order, &info, 1);
     solveWatch_.Stop();
-    if (info != 0) ReportError("BlasLUSolver", "cgetrs refused its argument %i", -info);
+    if (info != 0) ReportError("BlasLUSolver", "zgetrs refused its argument %i", -info);
     return x;
 }
 

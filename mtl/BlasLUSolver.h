@@ -1,5 +1,5 @@
 #pragma once
-// The LAPACK solution (cgetrs) on the factors that BlasFullMatrix::Factor
+// The LAPACK solution (zgetrs) on the factors that BlasFullMatrix::Factor
 // leaves in its block: configuration solver "LUSolver" for a dense matrix in
 // core.
 

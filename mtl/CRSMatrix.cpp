@@ -15,11 +15,11 @@ namespace {
 
 std::size_t Count(std::int64_t value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
 
-bool IsZero(const Complex& value) { return value.re == 0.0f && value.im == 0.0f; }
+bool IsZero(const Complex& value) { return value.re == 0.0 && value.im == 0.0; }
 
 // 1 / z formed as (re / (re^2 + im^2), -im / (re^2 + im^2)).
 Complex Reciprocal(const Complex& z) {
-    const float modulusSquared = z.re * z.re + z.im * z.im;
+    const double modulusSquared = z.re * z.re + z.im * z.im;
     return Complex(z.re / modulusSquared, -z.im / modulusSquared);
 }
 
@@ -267,7 +267,7 @@ void CRSMatrix::BinaryWrite(std::FILE* stream) {
         return;
     }
     const std::int32_t dimension = dimension_;
-    const float density = Density();
+    const float density = static_cast<float>(Density());
     const std::int32_t capacity = static_cast<std::int32_t>(capacity_);
     const std::int32_t currentRow = currentRow_;
     bool written = std::fwrite(&dimension, sizeof dimension, 1, stream) == 1 &&
@@ -280,7 +280,8 @@ void CRSMatrix::BinaryWrite(std::FILE* stream) {
 }
 
 // The header must describe this matrix, and the bytes after it must be the
-// arrays of exactly s stored entries: 12 s + 8 n + 4 (n + 1) of them.
+// arrays of exactly s stored entries: (v + 4) s + v n + 4 (n + 1) of them,
+// with v the bytes of one complex value.
 std::int64_t CRSMatrix::CheckBinaryHeader(std::FILE* stream) {
     std::int32_t dimension = 0;
     float density = 0.0f;
@@ -310,13 +311,16 @@ std::int64_t CRSMatrix::CheckBinaryHeader(std::FILE* stream) {
         return -1;
     }
     const std::int64_t n = dimension_;
-    const std::int64_t entryBytes = static_cast<std::int64_t>(end - start) - 8 * n - 4 * (n + 1);
-    if (entryBytes < 0 || entryBytes % 12 != 0) {
+    constexpr std::int64_t valueBytes = sizeof(Complex);
+    constexpr std::int64_t bytesPerEntry = valueBytes + sizeof(std::int32_t);
+    const std::int64_t entryBytes =
+        static_cast<std::int64_t>(end - start) - valueBytes * n - 4 * (n + 1);
+    if (entryBytes < 0 || entryBytes % bytesPerEntry != 0) {
         ReportError("CRSMatrix", "The binary file's arrays do not fit a matrix of dimension %i",
                     dimension_);
         return -1;
     }
-    return entryBytes / 12;
+    return entryBytes / bytesPerEntry;
 }
 
 bool CRSMatrix::RowsAreComplete(std::int64_t entries) const {

@@ -16,8 +16,8 @@
 //
 // Binary file (BinaryWrite, BinaryRead), in the machine's byte order
 // (little-endian here): dimension n (int32), density in percent (float32),
-// capacity (int32), current row (int32), then s values (float32 pairs), s
-// columns (int32), the row buffer (n float32 pairs) and the n + 1 row starts
+// capacity (int32), current row (int32), then s values (float64 pairs), s
+// columns (int32), the row buffer (n float64 pairs) and the n + 1 row starts
 // (int32), where s is the size of the value and column arrays.
 
 #include <cstdint>

@@ -15,12 +15,12 @@ namespace {
 
 // The reciprocal formed as (re / (re^2 + im^2), -im / (re^2 + im^2)).
 Complex Reciprocal(const Complex& d) {
-    const float modulusSquared = d.re * d.re + d.im * d.im;
+    const double modulusSquared = d.re * d.re + d.im * d.im;
     return Complex(d.re / modulusSquared, -d.im / modulusSquared);
 }
 
 // Pivots below this modulus are reported as nearly singular.
-constexpr float kSmallPivot = 1e-10f;
+constexpr double kSmallPivot = 1e-10;
 
 }  // namespace
 
@@ -50,9 +50,9 @@ int FullMatrix::EliminateColumn(int j, ArrayComplex& work) {
         for (int i = l + 1; i <= n; ++i) work[i] = work[i] - Element(i, l) * s;
     }
     int pivotRow = j;
-    float largest = Abs(work[j]);
+    double largest = Abs(work[j]);
     for (int i = j + 1; i <= n; ++i) {
-        const float modulus = Abs(work[i]);
+        const double modulus = Abs(work[i]);
         if (modulus >= largest) {
             pivotRow = i;
             largest = modulus;
@@ -70,8 +70,8 @@ int FullMatrix::Factor() {
     for (int j = 1; j <= n; ++j) {
         const int pivotRow = EliminateColumn(j, work);
         pivots_[j] = pivotRow;
-        const float largest = Abs(work[pivotRow]);
-        if (largest == 0.0f) return j;
+        const double largest = Abs(work[pivotRow]);
+        if (largest == 0.0) return j;
         if (largest < kSmallPivot) std::printf("Pivot[%i] = %e \n", j, largest);
         Element(j, j) = work[pivotRow];
         work[pivotRow] = work[j];
@@ -91,7 +91,7 @@ void FullMatrix::Inverse() {
     for (int step = 1; step <= n; ++step) {
         int pivotRow = 0;
         int pivotColumn = 0;
-        float largest = 0.0f;
+        double largest = 0.0;
         for (int r = 1; r <= n; ++r) {
             if (used[r] == 1) continue;
             for (int k = 1; k <= n; ++k) {
@@ -114,12 +114,12 @@ void FullMatrix::Inverse() {
         stepRow[step] = pivotRow;
         stepColumn[step] = pivotColumn;
         const Complex pivot = Element(pivotColumn, pivotColumn);
-        if (pivot.re == 0.0f && pivot.im == 0.0f) {
+        if (pivot.re == 0.0 && pivot.im == 0.0) {
             ReportError("FullMatrix", "gaussj: Singular Matrix-2");
             return;
         }
-        const Complex reciprocal = Complex(1.0f, 0.0f) / pivot;
-        Element(pivotColumn, pivotColumn) = Complex(1.0f, 0.0f);
+        const Complex reciprocal = Complex(1.0, 0.0) / pivot;
+        Element(pivotColumn, pivotColumn) = Complex(1.0, 0.0);
         for (int k = 1; k <= n; ++k) Element(pivotColumn, k) = Element(pivotColumn, k) * reciprocal;
         for (int r = 1; r <= n; ++r) {
             if (r == pivotColumn) continue;

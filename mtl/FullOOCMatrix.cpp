@@ -11,25 +11,25 @@ namespace orvo {
 namespace {
 
 // Pivots below this modulus are reported as nearly singular.
-constexpr float kSmallPivot = 1e-10f;
+constexpr double kSmallPivot = 1e-10;
 
 // Step `row` of the elimination on the updated column work[row..n]: chooses
 // the pivot (ties go to the later row), records it in pivots and stores the
 // pivot and the multipliers work[x] / pivot (x > row) through at(x). Returns
 // the pivot's modulus; an exactly zero pivot stores nothing.
 template <typename At>
-float PivotStep(int row, int n, std::vector<Complex>& work, ArrayInt& pivots, At at) {
+double PivotStep(int row, int n, std::vector<Complex>& work, ArrayInt& pivots, At at) {
     int pivotRow = row;
-    float largest = Abs(work[row]);
+    double largest = Abs(work[row]);
     for (int x = row + 1; x <= n; ++x) {
-        const float modulus = Abs(work[x]);
+        const double modulus = Abs(work[x]);
         if (modulus >= largest) {
             largest = modulus;
             pivotRow = x;
         }
     }
     pivots[row] = pivotRow;
-    if (largest == 0.0f) return largest;
+    if (largest == 0.0) return largest;
     const Complex pivot = work[pivotRow];
     at(row) = pivot;
     work[pivotRow] = work[row];
@@ -92,9 +92,9 @@ int FullOOCMatrix::FactorInCore() {
             work[p] = work[j];
             for (int i = j + 1; i <= n; ++i) work[i] = work[i] - memory.InCore(j, i) * t;
         }
-        const float largest = PivotStep(
+        const double largest = PivotStep(
             r, n, work, pivots_, [&memory, r](int x) -> Complex& { return memory.InCore(r, x); });
-        if (largest == 0.0f) return r;
+        if (largest == 0.0) return r;
         if (largest < kSmallPivot) std::printf(" Pivot( %3d)= %16.8E \n", r, largest);
     }
     memory.WriteElements(3, position, 0, size);
@@ -178,9 +178,9 @@ int FullOOCMatrix::EliminatePair(int i, int j, std::vector<Complex>& work) {
             continue;
         }
         const int row = j2 + 1;
-        const float largest = PivotStep(
+        const double largest = PivotStep(
             row, n, work, pivots_, [&memory, r](int x) -> Complex& { return memory.InCore(x, r); });
-        if (largest == 0.0f) return row;
+        if (largest == 0.0) return row;
         if (largest < kSmallPivot) std::printf(" PIVOT( %3d)= %16.8E \n", row, largest);
     }
     return 0;

@@ -7,7 +7,7 @@
 namespace orvo {
 
 IterativeSolver::IterativeSolver(int dimension, int printControl, int maximumIterations,
-                                 float etanTolerance, float elementTolerance,
+                                 double etanTolerance, double elementTolerance,
                                  const String& errorParameter, const String& name)
     : Solver(dimension, printControl, name),
       errorParameter_(errorParameter),
@@ -22,21 +22,21 @@ int IterativeSolver::Accepts(const Matrix&) const { return 1; }
 
 void IterativeSolver::PrintTiming() {
     std::FILE* out = OutputFile();
-    float multiplySeconds = multiplyWatch_.Read();
-    float preconditionSeconds = preconditionWatch_.Read();
-    const float totalSeconds = solveWatch_.Read();
+    double multiplySeconds = multiplyWatch_.Read();
+    double preconditionSeconds = preconditionWatch_.Read();
+    const double totalSeconds = solveWatch_.Read();
     std::fprintf(out, "\t------------------ Iterative Solver Timing ---------------------\n");
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t\tSolver Name = %s \n", label_.Text());
-    if (multiplySeconds > 0.0f) {
+    if (multiplySeconds > 0.0) {
         std::fprintf(out, "\t\tMatrix Multiply Time       = %f \n", multiplySeconds);
     } else {
-        multiplySeconds = 0.0f;
+        multiplySeconds = 0.0;
     }
-    if (preconditionSeconds > 0.0f) {
+    if (preconditionSeconds > 0.0) {
         std::fprintf(out, "\t\tMatrix Precondition Time   = %f \n", preconditionSeconds);
     } else {
-        preconditionSeconds = 0.0f;
+        preconditionSeconds = 0.0;
     }
     std::fprintf(out, "\t\tRest of Solution Time      = %f \n",
                  totalSeconds - (preconditionSeconds + multiplySeconds));
@@ -49,29 +49,29 @@ void IterativeSolver::PrintTiming() {
 // The sums run over as many unknowns as the matrix has; they are accumulated
 // in double so that long vectors keep their digits.
 int IterativeSolver::ReportConvergence(const ArrayComplex& solution, const ArrayComplex& residual,
-                                       float& averageError) {
+                                       double& averageError) {
     const std::size_t n = previousSolution_.Size();
     double residualSum = 0.0;
     for (std::size_t i = 1; i <= n && i <= residual.Size(); ++i) residualSum += Abs(residual[i]);
-    averageError = n > 0 ? static_cast<float>(residualSum / static_cast<double>(n)) : 0.0f;
+    averageError = n > 0 ? static_cast<double>(residualSum / static_cast<double>(n)) : 0.0;
 
     int converged = 0;
     if (iteration_ > 0) {
         double changeSum = 0.0;
-        float largestChange = 0.0f;
+        double largestChange = 0.0;
         std::size_t largestIndex = 0;
         for (std::size_t i = 1; i <= n && i <= solution.Size(); ++i) {
             const Complex x = solution[i];
-            if (x.re == 0.0f && x.im == 0.0f) continue;
-            const float change = Abs((x - previousSolution_[i]) / x);
+            if (x.re == 0.0 && x.im == 0.0) continue;
+            const double change = Abs((x - previousSolution_[i]) / x);
             changeSum += change;
             if (change > largestChange) {
                 largestChange = change;
                 largestIndex = i;
             }
         }
-        const float averageChange =
-            n > 0 ? static_cast<float>(changeSum / static_cast<double>(n)) : 0.0f;
+        const double averageChange =
+            n > 0 ? static_cast<double>(changeSum / static_cast<double>(n)) : 0.0;
         std::printf("Iteration %i\n", iteration_);
         std::printf("Max current change of %e on segment %i \n", largestChange,
                     static_cast<int>(largestIndex));

@@ -14,8 +14,8 @@ public:
     // etanTolerance limits the average tangential-field error and
     // elementTolerance the largest relative current change; errorParameter is
     // the configuration's error-parameter text; name is the matrix name.
-    IterativeSolver(int dimension, int printControl, int maximumIterations, float etanTolerance,
-                    float elementTolerance, const String& errorParameter, const String& name);
+    IterativeSolver(int dimension, int printControl, int maximumIterations, double etanTolerance,
+                    double elementTolerance, const String& errorParameter, const String& name);
 
     int IsDirect() override { return 0; }
     // Works on any storage through its Multiply.
@@ -29,7 +29,7 @@ public:
     // previous one on the console and into the output file, and returns 1
     // when both tolerances are met. solution then becomes the previous one.
     int ReportConvergence(const ArrayComplex& solution, const ArrayComplex& residual,
-                          float& averageError);
+                          double& averageError);
 
 protected:
     String errorParameter_;
@@ -39,8 +39,8 @@ protected:
     Watch preconditionWatch_;
     int iteration_;
     int maximumIterations_;
-    float etanTolerance_;
-    float elementTolerance_;
+    double etanTolerance_;
+    double elementTolerance_;
     ArrayComplex previousSolution_;
 };
 

@@ -2,7 +2,7 @@
 // Declarations of the Fortran BLAS and LAPACK routines the engine calls.
 // Every argument passes by pointer; character arguments carry their hidden
 // length argument at the end, as gfortran passes it. Complex values are
-// pairs of floats laid out like Complex.
+// pairs of doubles laid out like Complex.
 
 #include <cstddef>
 
@@ -12,24 +12,24 @@ using FortranStringLength = std::size_t;
 extern "C" {
 
 // LU factorisation of a general complex matrix (column-major).
-void cgetrf_(const FortranInt* m, const FortranInt* n, void* a, const FortranInt* lda,
+void zgetrf_(const FortranInt* m, const FortranInt* n, void* a, const FortranInt* lda,
              FortranInt* ipiv, FortranInt* info);
 
-// Solution with the factors of cgetrf_.
-void cgetrs_(const char* trans, const FortranInt* n, const FortranInt* nrhs, const void* a,
+// Solution with the factors of zgetrf_.
+void zgetrs_(const char* trans, const FortranInt* n, const FortranInt* nrhs, const void* a,
              const FortranInt* lda, const FortranInt* ipiv, void* b, const FortranInt* ldb,
              FortranInt* info, FortranStringLength transLength);
 
 // y = alpha op(A) x + beta y.
-void cgemv_(const char* trans, const FortranInt* m, const FortranInt* n, const void* alpha,
+void zgemv_(const char* trans, const FortranInt* m, const FortranInt* n, const void* alpha,
             const void* a, const FortranInt* lda, const void* x, const FortranInt* incx,
             const void* beta, void* y, const FortranInt* incy, FortranStringLength transLength);
 
 // y = x.
-void ccopy_(const FortranInt* n, const void* x, const FortranInt* incx, void* y,
+void zcopy_(const FortranInt* n, const void* x, const FortranInt* incx, void* y,
             const FortranInt* incy);
 
 // y = alpha x + y.
-void caxpy_(const FortranInt* n, const void* alpha, const void* x, const FortranInt* incx,
-            void* y, const FortranInt* incy);
+void zaxpy_(const FortranInt* n, const void* alpha, const void* x, const FortranInt* incx, void* y,
+            const FortranInt* incy);
 }

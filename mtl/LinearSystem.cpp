@@ -116,8 +116,8 @@ void LinearSystem::PrintTiming() {
     std::FILE* out = OutputFile();
     std::fprintf(out, "\t\tTotal solution time for %s = %f \n", name_.Text(), solveWatch_.Read());
     if (solver_->IsDirect() == 0) return;
-    const float factorSeconds = factorWatch_.Read();
-    if (factorSeconds > 0.0f) {
+    const double factorSeconds = factorWatch_.Read();
+    if (factorSeconds > 0.0) {
         std::fprintf(out, "\t\tTotal factoring time for %s = %f \n", name_.Text(), factorSeconds);
     }
 }

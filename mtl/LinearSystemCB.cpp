@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Constants.h"
 #include "LookupTable.h"
 #include "ReportError.h"
 #include "RunOutput.h"
@@ -265,7 +266,7 @@ int LinearSystemCB::Columns() {
 // Sylvester's construction: each doubling copies the h x h table H into
 // [[H, H], [H, -H]].
 void LinearSystemCB::PlaneSymmetryTransform() {
-    transformTable_(1, 1) = Complex(1.0f, 0.0f);
+    transformTable_(1, 1) = Complex(1.0, 0.0);
     const int n = cells_;
     if (n != 2 && n != 4 && n != 8) {
         ReportError("LinearSystemCB", "Number of planes not 2, 4 or 8 in plane symmetry \n");
@@ -290,13 +291,13 @@ void LinearSystemCB::PlaneSymmetryTransform() {
 // are not stored.
 void LinearSystemCB::CyclicSymmetryTransform() {
     const int n = cells_;
-    const float step = static_cast<float>(6.2831853072 / n);
+    const double step = static_cast<double>((2.0 * PI) / n);
     for (int i = 2; i <= n; ++i) {
         for (int j = i; j <= n; ++j) {
             const long double angle = static_cast<long double>(j - 1) * step *
-                                      static_cast<long double>(static_cast<float>(i - 1));
-            const Complex value(static_cast<float>(std::cos(angle)),
-                                static_cast<float>(std::sin(angle)));
+                                      static_cast<long double>(static_cast<double>(i - 1));
+            const Complex value(static_cast<double>(std::cos(angle)),
+                                static_cast<double>(std::sin(angle)));
             transformTable_(i, j) = value;
             transformTable_(j, i) = value;
         }
@@ -320,7 +321,7 @@ void LinearSystemCB::TransformBlocks() {
 }
 
 Complex LinearSystemCB::Transform(int k, int l) const {
-    if (k == 1 || l == 1) return Complex(1.0f, 0.0f);
+    if (k == 1 || l == 1) return Complex(1.0, 0.0);
     return transformTable_(static_cast<std::size_t>(k), static_cast<std::size_t>(l));
 }
 
@@ -348,7 +349,7 @@ void LinearSystemCB::ApplyTransform(ArrayComplex& v, bool backward) const {
                 const Complex t = backward ? Conj(Transform(k, l)) : Transform(k, l);
                 sum += t * a[static_cast<std::size_t>(l - 1)];
             }
-            v[(k - 1) * m + q] = backward ? sum / static_cast<float>(cells_) : sum;
+            v[(k - 1) * m + q] = backward ? sum / static_cast<double>(cells_) : sum;
         }
     }
 }

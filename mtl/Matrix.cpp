@@ -10,10 +10,10 @@ namespace orvo {
 // The density is computed from the product n x n in floating point: in int
 // the product overflows from n = 46341 on.
 Matrix::Matrix(int dimension, std::int64_t nonZeros, int tag)
-    : dimension_(dimension), tag_(tag), density_(0.0f) {
+    : dimension_(dimension), tag_(tag), density_(0.0) {
     const double elements = static_cast<double>(dimension) * static_cast<double>(dimension);
     const double percent = elements > 0.0 ? static_cast<double>(nonZeros) / elements * 100.0 : 0.0;
-    density_ = static_cast<float>(percent > 100.0 ? 100.0 : percent);
+    density_ = percent > 100.0 ? 100.0 : percent;
 }
 
 ArrayInt* Matrix::RowNumbers() {

@@ -72,7 +72,7 @@ public:
     int Dimension() const { return dimension_; }
     int Tag() const { return tag_; }
     // Percent of the n x n elements expected to be non-zero, at most 100.
-    float Density() const { return density_; }
+    double Density() const { return density_; }
 
 protected:
     // Writes a MATLAB level-4 MAT-file holding one complex single-precision n
@@ -97,7 +97,7 @@ protected:
 
 private:
     int tag_;
-    float density_;
+    double density_;
 };
 
 // The header and name field of a level-4 MAT-file of a complex single-
@@ -113,7 +113,8 @@ void Matrix::WriteMatlabFile(std::FILE* stream, const char* name, int n, Element
         for (int j = 1; j <= n; ++j) {
             for (int i = 1; i <= n; ++i) {
                 const Complex value = elementAt(i, j);
-                column[static_cast<std::size_t>(i - 1)] = part == 0 ? value.re : value.im;
+                column[static_cast<std::size_t>(i - 1)] =
+                    static_cast<float>(part == 0 ? value.re : value.im);
             }
             std::fwrite(column.data(), sizeof(float), count, stream);
         }

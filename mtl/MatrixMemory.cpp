@@ -12,7 +12,7 @@
 namespace orvo {
 
 static_assert(sizeof(off_t) >= 8, "scratch files pass 2^31 bytes: off_t must be 64-bit");
-static_assert(sizeof(Complex) == 8, "a stored value is two 4-byte floats, real part first");
+static_assert(sizeof(Complex) == 16, "a stored value is two 8-byte doubles, real part first");
 
 namespace {
 

@@ -8,14 +8,14 @@ namespace orvo {
 
 namespace {
 
-constexpr float kNoImprovement = 9999.0f;
+constexpr double kNoImprovement = 9999.0;
 
 std::size_t Size(int value) { return static_cast<std::size_t>(value > 0 ? value : 0); }
 
 }  // namespace
 
-OmegaController::OmegaController(int dimension, int historySize, float startingOmega,
-                                 float deltaOmega)
+OmegaController::OmegaController(int dimension, int historySize, double startingOmega,
+                                 double deltaOmega)
     : history_(Size(historySize) + 1),
       savedErrorFields_(Size(dimension)),
       savedExcitation_(Size(dimension)),
@@ -34,7 +34,7 @@ void OmegaController::Reset() {
     omega_ = startingOmega_;
 }
 
-void OmegaController::Append(float error, float improvement) {
+void OmegaController::Append(double error, double improvement) {
     ++count_;
     history_[count_] = new Record{error, improvement, omega_};
 }
@@ -44,8 +44,8 @@ void OmegaController::Save(const ArrayComplex& residual, const ArrayComplex& exc
     savedExcitation_ = excitation;
 }
 
-float OmegaController::Update(ArrayComplex& residual, ArrayComplex& excitation, float error,
-                              int& counted) {
+double OmegaController::Update(ArrayComplex& residual, ArrayComplex& excitation, double error,
+                               int& counted) {
     if (count_ == 0) {
         Append(error, kNoImprovement);
         omega_ -= deltaOmega_;
@@ -53,14 +53,14 @@ float OmegaController::Update(ArrayComplex& residual, ArrayComplex& excitation, 
         Save(residual, excitation);
         counted = 1;
     } else {
-        const float previousError = history_[count_]->error;
+        const double previousError = history_[count_]->error;
         Append(error, (previousError - error) / previousError);
         if (Judge(history_[count_]->improvement)) {
             Save(residual, excitation);
             counted = 1;
-            if (omega_ == 0.0f) omega_ = deltaOmega_;
+            if (omega_ == 0.0) omega_ = deltaOmega_;
         } else {
-            if (deltaOmega_ != 0.0f) {
+            if (deltaOmega_ != 0.0) {
                 history_.Remove(count_);
                 --count_;
                 residual = savedErrorFields_;
@@ -81,15 +81,15 @@ float OmegaController::Update(ArrayComplex& residual, ArrayComplex& excitation, 
     return omega_;
 }
 
-bool OmegaController::Judge(float improvement) {
-    if (improvement <= 0.0f) {
+bool OmegaController::Judge(double improvement) {
+    if (improvement <= 0.0) {
         std::printf("Omega being reduced - solution was diverging\n");
         std::fprintf(OutputFile(), "\t\tOmega being reduced - solution was diverging\n");
         Adjust(direction_ == -1);
         return false;
     }
-    const float previousImprovement = history_[count_ - 1]->improvement;
-    if (previousImprovement <= 0.0f) {
+    const double previousImprovement = history_[count_ - 1]->improvement;
+    if (previousImprovement <= 0.0) {
         Adjust(true);
     } else {
         Adjust(improvement >= previousImprovement);
@@ -104,8 +104,8 @@ void OmegaController::Adjust(bool keep) {
         omega_ += direction_ == 1 ? -deltaOmega_ : deltaOmega_;
         direction_ = -direction_;
     }
-    if (omega_ <= 0.0f) omega_ = 0.0f;
-    if (omega_ >= 2.0f) omega_ = 2.0f - deltaOmega_;
+    if (omega_ <= 0.0) omega_ = 0.0;
+    if (omega_ >= 2.0) omega_ = 2.0 - deltaOmega_;
 }
 
 }  // namespace orvo

@@ -16,7 +16,7 @@ class OmegaController {
 public:
     // dimension unknowns; historySize is the room first made for the
     // history (the iteration limit); omega starts at startingOmega.
-    OmegaController(int dimension, int historySize, float startingOmega, float deltaOmega);
+    OmegaController(int dimension, int historySize, double startingOmega, double deltaOmega);
 
     // Zeroes the saved residual and excitation, forgets the history and sets
     // omega to the starting omega; the direction stays.
@@ -25,11 +25,11 @@ public:
     // given and returns the new omega. counted becomes 1 when the iteration
     // was accepted, 0 when rejected; a rejection with a non-zero delta
     // restores residual and excitation to the last accepted ones.
-    float Update(ArrayComplex& residual, ArrayComplex& excitation, float error, int& counted);
+    double Update(ArrayComplex& residual, ArrayComplex& excitation, double error, int& counted);
 
-    float Omega() const { return omega_; }
-    float StartingOmega() const { return startingOmega_; }
-    float DeltaOmega() const { return deltaOmega_; }
+    double Omega() const { return omega_; }
+    double StartingOmega() const { return startingOmega_; }
+    double DeltaOmega() const { return deltaOmega_; }
     // +1 while omega is being increased, -1 while decreased.
     int Direction() const { return direction_; }
     int Count() const { return count_; }
@@ -37,15 +37,15 @@ public:
 private:
     // One judged iteration.
     struct Record {
-        float error;
+        double error;
         // (previous error - error) / previous error; 9999 for the first.
-        float improvement;
-        float omega;
+        double improvement;
+        double omega;
     };
 
-    void Append(float error, float improvement);
+    void Append(double error, double improvement);
     // True when the newest record's improvement is accepted; moves omega.
-    bool Judge(float improvement);
+    bool Judge(double improvement);
     // Moves omega by delta in the current direction (keep) or in the other
     // one, turning the direction round; then clamps omega.
     void Adjust(bool keep);
@@ -55,9 +55,9 @@ private:
     ArrayComplex savedErrorFields_;
     ArrayComplex savedExcitation_;
     int count_ = 0;
-    float omega_;
-    float deltaOmega_;
-    float startingOmega_;
+    double omega_;
+    double deltaOmega_;
+    double startingOmega_;
     int direction_;
 };
 

@@ -13,8 +13,8 @@ namespace orvo {
 namespace {
 
 // The error of a solve that has not measured one yet.
-constexpr float kUnassignedError = 9999.0f;
-constexpr float kFallbackImprovement = 0.05f;
+constexpr double kUnassignedError = 9999.0;
+constexpr double kFallbackImprovement = 0.05;
 
 std::size_t Unknowns(const Matrix& matrix) {
     return static_cast<std::size_t>(matrix.Dimension() > 0 ? matrix.Dimension() : 0);
@@ -53,7 +53,7 @@ void PrintSettingsTop() {
     std::fprintf(out, "\t\n");
 }
 
-void PrintSettingsBottom(float etanTolerance, float elementTolerance, int maximumIterations) {
+void PrintSettingsBottom(double etanTolerance, double elementTolerance, int maximumIterations) {
     std::FILE* out = OutputFile();
     std::fprintf(out, "\t\tETan Tolerance = %f \n", etanTolerance);
     std::fprintf(out, "\t\tElement Tolerance = %f \n", elementTolerance);
@@ -66,8 +66,8 @@ void PrintSettingsBottom(float etanTolerance, float elementTolerance, int maximu
 }  // namespace
 
 SIMSolver::SIMSolver(int dimension, int printControl, int maximumIterations, int omegaControl,
-                     int checkIteration, float startingOmega, float deltaOmega,
-                     float improvementFactor, float etanTolerance, float elementTolerance,
+                     int checkIteration, double startingOmega, double deltaOmega,
+                     double improvementFactor, double etanTolerance, double elementTolerance,
                      const String& errorParameter, const String& name)
     : IterativeSolver(dimension, printControl, maximumIterations, etanTolerance, elementTolerance,
                       errorParameter, name),
@@ -126,12 +126,12 @@ bool SIMSolver::Pass(Matrix& matrix, BaseLinearSystem& preconditioner, const Arr
 
 void SIMSolver::ApplyOmega(ArrayComplex& residual, Run& run) {
     int counted = 1;
-    const float omega = controller_->Update(residual, run.excitation, run.error, counted);
+    const double omega = controller_->Update(residual, run.excitation, run.error, counted);
     residual *= omega;
     if (counted != 0) return;
     PrintBoth("%s Previous iteration not counted \n", label_);
     --iteration_;
-    if (omega != 0.0f) return;
+    if (omega != 0.0) return;
     run.stop = true;
     PrintBoth(
         "%s SIM cannot solve this system - not enough information in sparse matrix - "
@@ -140,10 +140,10 @@ void SIMSolver::ApplyOmega(ArrayComplex& residual, Run& run) {
 }
 
 void SIMSolver::CheckImprovement(Run& run) {
-    const float improvement = (run.previousError - run.error) / run.previousError;
+    const double improvement = (run.previousError - run.error) / run.previousError;
     if (iteration_ == checkIteration_) {
-        const float minimum = improvement * improvementFactor_;
-        if (minimum >= 0.0f && run.previousError != kUnassignedError) {
+        const double minimum = improvement * improvementFactor_;
+        if (minimum >= 0.0 && run.previousError != kUnassignedError) {
             run.minimumImprovement = minimum;
             std::printf("%s minimum acceptable improvement = %f \n", label_.Text(), minimum);
             std::fprintf(OutputFile(), "\t\t%s minimum acceptable improvement = %f \n",
@@ -177,9 +177,9 @@ void SIMSolver::PrintSettings() {
 }
 
 SIMBiCGSolver::SIMBiCGSolver(int dimension, int printControl, int maximumIterations,
-                             int omegaControl, int checkIteration, float startingOmega,
-                             float deltaOmega, float improvementFactor, float etanTolerance,
-                             float elementTolerance, const String& errorParameter,
+                             int omegaControl, int checkIteration, double startingOmega,
+                             double deltaOmega, double improvementFactor, double etanTolerance,
+                             double elementTolerance, const String& errorParameter,
                              const String& name)
     : IterativeSolver(dimension, printControl, maximumIterations, etanTolerance, elementTolerance,
                       errorParameter, name),
@@ -212,8 +212,8 @@ void SIMBiCGSolver::PrintTiming() {
     biCGStabStage_->PrintTiming();
 }
 
-SIMSolver2::SIMSolver2(int dimension, int printControl, int maximumIterations, float etanTolerance,
-                       float elementTolerance, const String& errorParameter, const String& name)
+SIMSolver2::SIMSolver2(int dimension, int printControl, int maximumIterations, double etanTolerance,
+                       double elementTolerance, const String& errorParameter, const String& name)
     : IterativeSolver(dimension, printControl, maximumIterations, etanTolerance, elementTolerance,
                       errorParameter, name) {}
 
@@ -234,7 +234,7 @@ ArrayComplex SIMSolver2::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
     Complex factor;
     bool extrapolated = false;
     bool converged = false;
-    float e = 0.0f;
+    double e = 0.0;
     do {
         ++iteration_;
         if (iteration_ == 3) factor = EstimateFactor(x, x1, x2);
@@ -279,14 +279,14 @@ Complex SIMSolver2::EstimateFactor(const ArrayComplex& x, const ArrayComplex& x1
         im += ratio.im;
     }
     if (n == 0) return Complex();
-    return Complex(static_cast<float>(-re / static_cast<double>(n)),
-                   static_cast<float>(-im / static_cast<double>(n)));
+    return Complex(static_cast<double>(-re / static_cast<double>(n)),
+                   static_cast<double>(-im / static_cast<double>(n)));
 }
 
 bool SIMSolver2::CheckFactor(const ArrayComplex& x, const ArrayComplex& x1, const ArrayComplex& x2,
                              Complex& a) const {
     const Complex fresh = EstimateFactor(x, x1, x2);
-    const float limit = SumAbs(x) * Abs(1.0f + fresh) / SumAbs(x - x1) * etanTolerance_;
+    const double limit = SumAbs(x) * Abs(1.0 + fresh) / SumAbs(x - x1) * etanTolerance_;
     const bool settled = Abs(fresh - a) <= limit;
     a = fresh;
     return settled;
@@ -295,7 +295,7 @@ bool SIMSolver2::CheckFactor(const ArrayComplex& x, const ArrayComplex& x1, cons
 ArrayComplex SIMSolver2::Extrapolate(const ArrayComplex& x, const ArrayComplex& x1,
                                      const Complex& a) {
     ArrayComplex limit(x.Size());
-    const Complex denominator = 1.0f + a;
+    const Complex denominator = 1.0 + a;
     for (std::size_t i = 1; i <= x.Size(); ++i) limit[i] = x1[i] + (x[i] - x1[i]) / denominator;
     return limit;
 }

@@ -29,8 +29,8 @@ public:
     // iteration at which the minimum acceptable improvement is fixed as
     // improvementFactor times the improvement then measured.
     SIMSolver(int dimension, int printControl, int maximumIterations, int omegaControl,
-              int checkIteration, float startingOmega, float deltaOmega, float improvementFactor,
-              float etanTolerance, float elementTolerance, const String& errorParameter,
+              int checkIteration, double startingOmega, double deltaOmega, double improvementFactor,
+              double etanTolerance, double elementTolerance, const String& errorParameter,
               const String& name);
 
     // The last iterate, converged or not; initialGuess is not used (the
@@ -47,9 +47,9 @@ private:
     struct Run {
         ArrayComplex x;
         ArrayComplex excitation;
-        float error = 9999.0f;
-        float previousError = 9999.0f;
-        float minimumImprovement = 0.0f;
+        double error = 9999.0;
+        double previousError = 9999.0;
+        double minimumImprovement = 0.0;
         int passes = 0;
         bool stop = false;
     };
@@ -66,7 +66,7 @@ private:
     int omegaControl_;
     std::unique_ptr<OmegaController> controller_;
     int checkIteration_;
-    float improvementFactor_;
+    double improvementFactor_;
 };
 
 // A SIMSolver run, then a BiCGSSolver (with its use-previous-solution flag
@@ -75,8 +75,8 @@ class SIMBiCGSolver : public IterativeSolver {
 public:
     // The arguments of SIMSolver.
     SIMBiCGSolver(int dimension, int printControl, int maximumIterations, int omegaControl,
-                  int checkIteration, float startingOmega, float deltaOmega,
-                  float improvementFactor, float etanTolerance, float elementTolerance,
+                  int checkIteration, double startingOmega, double deltaOmega,
+                  double improvementFactor, double etanTolerance, double elementTolerance,
                   const String& errorParameter, const String& name);
 
     ArrayComplex Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
@@ -94,8 +94,8 @@ private:
 // SIM with current extrapolation.
 class SIMSolver2 : public IterativeSolver {
 public:
-    SIMSolver2(int dimension, int printControl, int maximumIterations, float etanTolerance,
-               float elementTolerance, const String& errorParameter, const String& name);
+    SIMSolver2(int dimension, int printControl, int maximumIterations, double etanTolerance,
+               double elementTolerance, const String& errorParameter, const String& name);
 
     // The last iterate, converged or not; initialGuess is not used. A null
     // preconditioner is a fatal error.

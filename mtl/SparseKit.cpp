@@ -1,6 +1,6 @@
 #include "SparseKit.h"
 
-// Eigen's SSE kernels for complex<float> load a 4-byte aligned pair of floats
+// Eigen's SSE kernels for complex<double> load a 4-byte aligned pair of floats
 // as one 8-byte double, which the undefined-behaviour sanitizer rightly
 // refuses; the kit uses Eigen in this file only, so its scalar kernels are
 // chosen here.
@@ -22,12 +22,12 @@ namespace orvo {
 
 namespace {
 
-using Scalar = std::complex<float>;
+using Scalar = std::complex<double>;
 using EigenMatrix = Eigen::SparseMatrix<Scalar, Eigen::ColMajor, int>;
 using EigenLU = Eigen::SparseLU<EigenMatrix, Eigen::COLAMDOrdering<int>>;
 
 // The relative threshold of a kit caller that passes 0.
-constexpr float kDefaultRelativeThreshold = 1e-3f;
+constexpr double kDefaultRelativeThreshold = 1e-3;
 
 // Eigen ends the message of a structurally or numerically zero pivot with
 // the 1-based column of the reordered matrix; 0 when there is none.
@@ -38,7 +38,7 @@ int TrailingNumber(const std::string& message) {
     return std::atoi(message.c_str() + start);
 }
 
-bool NonZero(const Scalar& value) { return value.real() != 0.0f || value.imag() != 0.0f; }
+bool NonZero(const Scalar& value) { return value.real() != 0.0 || value.imag() != 0.0; }
 
 // The 1-based index of the first row or column without a non-zero value, 0
 // when every one has one. Eigen's factorisation does not end on such a
@@ -83,14 +83,14 @@ Complex* SparseKit::GetElement(int row, int column) {
 
 std::int64_t SparseKit::ElementCount() const { return static_cast<std::int64_t>(elements_.size()); }
 
-int SparseKit::OrderAndFactor(float relativeThreshold, float absoluteThreshold,
+int SparseKit::OrderAndFactor(double relativeThreshold, double absoluteThreshold,
                               bool diagonalPivoting) {
     fillIns_ = 0;
     singularRow_ = 0;
     singularColumn_ = 0;
-    smallestPivot_ = 0.0f;
-    largestPivot_ = 0.0f;
-    relativeThreshold_ = relativeThreshold > 0.0f ? relativeThreshold : kDefaultRelativeThreshold;
+    smallestPivot_ = 0.0;
+    largestPivot_ = 0.0;
+    relativeThreshold_ = relativeThreshold > 0.0 ? relativeThreshold : kDefaultRelativeThreshold;
     diagonalPivoting_ = diagonalPivoting;
     try {
         status_ = Factorise(relativeThreshold_, absoluteThreshold, diagonalPivoting);
@@ -101,7 +101,8 @@ int SparseKit::OrderAndFactor(float relativeThreshold, float absoluteThreshold,
     return status_;
 }
 
-int SparseKit::Factorise(float relativeThreshold, float absoluteThreshold, bool diagonalPivoting) {
+int SparseKit::Factorise(double relativeThreshold, double absoluteThreshold,
+                         bool diagonalPivoting) {
     factors_ = std::make_unique<Factorisation>();
     std::vector<Eigen::Triplet<Scalar, int>> triplets;
     triplets.reserve(elements_.size());
@@ -126,7 +127,7 @@ int SparseKit::Factorise(float relativeThreshold, float absoluteThreshold, bool 
     EigenLU& lu = factors_->lu;
     // Without diagonal pivoting the diagonal must be the column's largest
     // modulus to be kept, which is plain partial pivoting.
-    lu.setPivotThreshold(diagonalPivoting ? relativeThreshold : 1.0f);
+    lu.setPivotThreshold(diagonalPivoting ? relativeThreshold : 1.0);
     lu.analyzePattern(matrix);
     lu.factorize(matrix);
     if (lu.info() != Eigen::Success) {
@@ -137,7 +138,7 @@ int SparseKit::Factorise(float relativeThreshold, float absoluteThreshold, bool 
     }
     factors_->valid = true;
     MeasureFactors();
-    return absoluteThreshold > 0.0f && smallestPivot_ < absoluteThreshold ? kSmallPivot : kOkay;
+    return absoluteThreshold > 0.0 && smallestPivot_ < absoluteThreshold ? kSmallPivot : kOkay;
 }
 
 void SparseKit::LocateSingularity() {
@@ -159,13 +160,13 @@ void SparseKit::MeasureFactors() {
     const auto& lowerStore = lu.matrixL().m_mapL;
     const auto& upperStore = lu.matrixU().m_mapU;
     std::int64_t factorEntries = 0;
-    smallestPivot_ = std::numeric_limits<float>::infinity();
-    largestPivot_ = 0.0f;
+    smallestPivot_ = std::numeric_limits<double>::infinity();
+    largestPivot_ = 0.0;
     for (int column = 0; column < size_; ++column) {
         for (EigenLU::SCMatrix::InnerIterator it(lowerStore, column); it; ++it) {
             if (NonZero(it.value())) ++factorEntries;
             if (it.row() != column) continue;
-            const float pivot = std::abs(it.value());
+            const double pivot = std::abs(it.value());
             smallestPivot_ = std::min(smallestPivot_, pivot);
             largestPivot_ = std::max(largestPivot_, pivot);
         }
@@ -180,9 +181,9 @@ void SparseKit::MeasureFactors() {
     fillIns_ = std::max<std::int64_t>(factorEntries - nonZeroElements, 0);
 }
 
-int SparseKit::Solve(const std::vector<float>& rightHandSideReal,
-                     const std::vector<float>& rightHandSideImaginary,
-                     std::vector<float>& solutionReal, std::vector<float>& solutionImaginary) {
+int SparseKit::Solve(const std::vector<double>& rightHandSideReal,
+                     const std::vector<double>& rightHandSideImaginary,
+                     std::vector<double>& solutionReal, std::vector<double>& solutionImaginary) {
     const std::size_t needed = static_cast<std::size_t>(size_) + 1;
     if (!factors_ || !factors_->valid || rightHandSideReal.size() < needed ||
         rightHandSideImaginary.size() < needed || solutionReal.size() < needed ||
@@ -201,17 +202,18 @@ int SparseKit::Solve(const std::vector<float>& rightHandSideReal,
     return kOkay;
 }
 
-int SparseKit::Multiply(const std::vector<float>& xReal, const std::vector<float>& xImaginary,
-                        std::vector<float>& resultReal, std::vector<float>& resultImaginary) const {
+int SparseKit::Multiply(const std::vector<double>& xReal, const std::vector<double>& xImaginary,
+                        std::vector<double>& resultReal,
+                        std::vector<double>& resultImaginary) const {
     const std::size_t needed = static_cast<std::size_t>(size_) + 1;
     if (xReal.size() < needed || xImaginary.size() < needed || resultReal.size() < needed ||
         resultImaginary.size() < needed) {
         return kMisuse;
     }
     std::fill(resultReal.begin() + 1, resultReal.begin() + static_cast<std::ptrdiff_t>(needed),
-              0.0f);
+              0.0);
     std::fill(resultImaginary.begin() + 1,
-              resultImaginary.begin() + static_cast<std::ptrdiff_t>(needed), 0.0f);
+              resultImaginary.begin() + static_cast<std::ptrdiff_t>(needed), 0.0);
     for (const auto& [position, value] : elements_) {
         const auto [row, column] = position;
         // (a + jb)(c + jd) = (ac - bd) + j(ad + bc)

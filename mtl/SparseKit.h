@@ -62,17 +62,17 @@ public:
     // reach to be kept (0 chooses 1e-3); a pivot below absoluteThreshold
     // gives kSmallPivot; without diagonal pivoting the largest modulus of
     // the column is always taken. Returns the status (also kept by Error).
-    int OrderAndFactor(float relativeThreshold, float absoluteThreshold, bool diagonalPivoting);
+    int OrderAndFactor(double relativeThreshold, double absoluteThreshold, bool diagonalPivoting);
 
     // solution = A^-1 rightHandSide with the factors, each part in its own
     // array indexed from 1 (index 0 unused) of at least Size() + 1 floats.
-    int Solve(const std::vector<float>& rightHandSideReal,
-              const std::vector<float>& rightHandSideImaginary, std::vector<float>& solutionReal,
-              std::vector<float>& solutionImaginary);
+    int Solve(const std::vector<double>& rightHandSideReal,
+              const std::vector<double>& rightHandSideImaginary, std::vector<double>& solutionReal,
+              std::vector<double>& solutionImaginary);
     // result = A x with the elements as stored (not the factors), in the
     // layout of Solve.
-    int Multiply(const std::vector<float>& xReal, const std::vector<float>& xImaginary,
-                 std::vector<float>& resultReal, std::vector<float>& resultImaginary) const;
+    int Multiply(const std::vector<double>& xReal, const std::vector<double>& xImaginary,
+                 std::vector<double>& resultReal, std::vector<double>& resultImaginary) const;
 
     int Size() const { return size_; }
     // The number of elements created, the discard element not counted.
@@ -101,7 +101,7 @@ private:
     struct Factorisation;
 
     // Builds Eigen's factors; the status.
-    int Factorise(float relativeThreshold, float absoluteThreshold, bool diagonalPivoting);
+    int Factorise(double relativeThreshold, double absoluteThreshold, bool diagonalPivoting);
     // Sets the singular position from Eigen's message and column ordering.
     void LocateSingularity();
     // Counts the fill-ins and the extreme pivots of the factors.
@@ -119,9 +119,9 @@ private:
     std::int64_t fillIns_ = 0;
     int singularRow_ = 0;
     int singularColumn_ = 0;
-    float smallestPivot_ = 0.0f;
-    float largestPivot_ = 0.0f;
-    float relativeThreshold_ = 0.0f;
+    double smallestPivot_ = 0.0;
+    double largestPivot_ = 0.0;
+    double relativeThreshold_ = 0.0;
     bool diagonalPivoting_ = true;
 };
 

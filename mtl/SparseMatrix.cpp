@@ -18,9 +18,9 @@ constexpr const char* kKitName = "Sparse";
 constexpr const char* kStatisticsFile = "spstat.dat";
 
 // elements / n^2 x 100, from the 64-bit count in floating point.
-float PercentOfSquare(std::int64_t elements, int n) {
+double PercentOfSquare(std::int64_t elements, int n) {
     const double square = static_cast<double>(n) * static_cast<double>(n);
-    return square > 0.0 ? static_cast<float>(static_cast<double>(elements) / square * 100.0) : 0.0f;
+    return square > 0.0 ? static_cast<double>(static_cast<double>(elements) / square * 100.0) : 0.0;
 }
 
 }  // namespace
@@ -29,10 +29,10 @@ SparseMatrix::SparseMatrix(int dimension, std::int64_t nonZeros, int, int diagon
                            const String& name, int tag)
     : Matrix(dimension, nonZeros, tag), diagonalPivoting_(diagonalPivoting), name_(name) {
     const std::size_t workSize = static_cast<std::size_t>(dimension > 0 ? dimension : 0) + 1;
-    rightHandSideReal_.assign(workSize, 0.0f);
-    rightHandSideImaginary_.assign(workSize, 0.0f);
-    solutionReal_.assign(workSize, 0.0f);
-    solutionImaginary_.assign(workSize, 0.0f);
+    rightHandSideReal_.assign(workSize, 0.0);
+    rightHandSideImaginary_.assign(workSize, 0.0);
+    solutionReal_.assign(workSize, 0.0);
+    solutionImaginary_.assign(workSize, 0.0);
     CreateKit();
 }
 
@@ -262,8 +262,9 @@ void SparseMatrix::BinaryWrite(std::FILE*) {
 
 void SparseMatrix::PrintStorage() {
     const std::int64_t fillIns = FillIns();
-    const float density = PercentOfSquare(elementsAtFactoring_, dimension_);
-    const float densityAfterFactoring = PercentOfSquare(elementsAtFactoring_ + fillIns, dimension_);
+    const double density = PercentOfSquare(elementsAtFactoring_, dimension_);
+    const double densityAfterFactoring =
+        PercentOfSquare(elementsAtFactoring_ + fillIns, dimension_);
     std::FILE* out = OutputFile();
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t-------------------------- Storage -----------------------------\n");

@@ -86,14 +86,14 @@ private:
     bool factored_ = false;
     int diagonalPivoting_;
     // 0 lets the kit choose its defaults.
-    float relativeThreshold_ = 0.0f;
-    float absoluteThreshold_ = 0.0f;
+    double relativeThreshold_ = 0.0;
+    double absoluteThreshold_ = 0.0;
     String name_;
     // Indexes 1..n used.
-    std::vector<float> rightHandSideReal_;
-    std::vector<float> rightHandSideImaginary_;
-    std::vector<float> solutionReal_;
-    std::vector<float> solutionImaginary_;
+    std::vector<double> rightHandSideReal_;
+    std::vector<double> rightHandSideImaginary_;
+    std::vector<double> solutionReal_;
+    std::vector<double> solutionImaginary_;
 };
 
 }  // namespace orvo

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
+#include "Constants.h"
 #include "ReportError.h"
 
 namespace orvo {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kQuarterPi = 0.25 * kPi;
+constexpr double kQuarterPi = 0.25 * PI;
 constexpr double kSqrtTwoOverPi = 0.7978845608028654;
 constexpr double kEulerGamma = 0.5772156649015329;
-constexpr double kBlendFrequency = 10.0 * kPi;
+constexpr double kBlendFrequency = 10.0 * PI;
 
 constexpr int kSeriesTerms = 25;
 // Term counts are tabulated for trunc(1 + |z|^2) = 1..101.
@@ -147,9 +147,9 @@ void HankelSeries(const DoubleComplex& z, double zz, DoubleComplex& h0, DoubleCo
     const DoubleComplex logHalfZ = std::log(0.5 * z);
     // Y0 = (2 / pi) ((ln(z/2) + gamma) J0 - sum H_k w_k); the constants are
     // 2 gamma / pi and (1/2 - gamma) / pi.
-    const DoubleComplex y0 = (2.0 * j0 * logHalfZ - ySum) / kPi + 2.0 * kEulerGamma / kPi;
-    const DoubleComplex y0d = (2.0 / z + 2.0 * j0d * logHalfZ + 0.5 * yDerivativeSum * z) / kPi +
-                              (0.5 - kEulerGamma) / kPi * z;
+    const DoubleComplex y0 = (2.0 * j0 * logHalfZ - ySum) / PI + 2.0 * kEulerGamma / PI;
+    const DoubleComplex y0d = (2.0 / z + 2.0 * j0d * logHalfZ + 0.5 * yDerivativeSum * z) / PI +
+                              (0.5 - kEulerGamma) / PI * z;
     const DoubleComplex j(0.0, 1.0);
     h0 = j0 + j * y0;
     h0d = j0d + j * y0d;

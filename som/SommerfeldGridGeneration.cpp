@@ -18,25 +18,25 @@ constexpr double kStaticFactor = 188.37;
 
 // The pieces of the paths to infinity are a tenth of 2 pi divided by
 // max(rho, zh) long.
-constexpr double kTailStep = 0.62831855;
+constexpr double kTailStep = PI / 5.0;
 
 const DoubleComplex kJ(0.0, 1.0);
 
-// One grid's row of the description: NR, R(1), DR, NTH, THET(1), DTH (single
-// precision values of the decimals and of 10, 5 and 20 degrees in radians).
+// One grid's row of the description: NR, R(1), DR, NTH, THET(1), DTH (angles
+// of 10, 5 and 20 degrees in radians).
 struct GridLayout {
     int distanceCount;
-    float firstDistance;
-    float distanceStep;
+    double firstDistance;
+    double distanceStep;
     int angleCount;
-    float firstAngle;
-    float angleStep;
+    double firstAngle;
+    double angleStep;
 };
 
 constexpr GridLayout kLayouts[SommerfeldGrid::kGrids] = {
-    {11, 0.0f, 0.02f, 10, 0.0f, 0.17453292f},
-    {17, 0.2f, 0.05f, 5, 0.0f, 0.08726646f},
-    {9, 0.2f, 0.1f, 8, 0.34906584f, 0.17453292f},
+    {11, 0.0, 0.02, 10, 0.0, PI / 18.0},
+    {17, 0.2, 0.05, 5, 0.0, PI / 36.0},
+    {9, 0.2, 0.1, 8, PI / 9.0, PI / 18.0},
 };
 
 void DescribeGrids(SommerfeldGrid& grid) {
@@ -52,21 +52,21 @@ void DescribeGrids(SommerfeldGrid& grid) {
 }
 
 Complex ToSingle(const DoubleComplex& value) {
-    return Complex(static_cast<float>(value.real()), static_cast<float>(value.imag()));
+    return Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
 }
 
 // Fills the numerically integrated points of grid g. R and THET accumulate
-// their steps in single precision from the first value, the accumulated
-// values being the grid positions.
+// their steps from the first value, the accumulated values being the grid
+// positions.
 void FillGrid(int g, SommerfeldState& state, SommerfeldGrid& grid) {
     const GridLayout& layout = kLayouts[g - 1];
     Array3DComplex& table = grid.Table(g);
     // Grid 1's first column, R = 0, has a closed form.
     const int firstIndex = (g == 1) ? 2 : 1;
-    float r = (g == 1) ? layout.firstDistance : layout.firstDistance - layout.distanceStep;
+    double r = (g == 1) ? layout.firstDistance : layout.firstDistance - layout.distanceStep;
     for (int ir = firstIndex; ir <= layout.distanceCount; ++ir) {
         r += layout.distanceStep;
-        float thet = layout.firstAngle - layout.angleStep;
+        double thet = layout.firstAngle - layout.angleStep;
         const DoubleComplex factor = -kJ * kNormalisingFactor * static_cast<double>(r) *
                                      std::exp(kJ * (SommerfeldState::k2 * static_cast<double>(r)));
         for (int ith = 1; ith <= layout.angleCount; ++ith) {
@@ -96,7 +96,7 @@ void FillZeroDistanceColumn(const DoubleComplex& eps, SommerfeldGrid& grid) {
     const DoubleComplex l2 = -kJ * kStaticFactor * (eps - 1.0) / (eps + 1.0);
     const DoubleComplex l1 = l2 / (eps + 1.0);
     const DoubleComplex ezv = eps * l1;
-    float thet = layout.firstAngle - layout.angleStep;
+    double thet = layout.firstAngle - layout.angleStep;
     for (int ith = 1; ith <= layout.angleCount; ++ith) {
         thet += layout.angleStep;
         DoubleComplex erv = 0.0;
@@ -244,7 +244,7 @@ void Evlua(SommerfeldState& state, DoubleComplex& erv, DoubleComplex& ezv, Doubl
     eph = -std::conj(k2Squared * (a[3] + a[5]));
 }
 
-void Somnec(const float& relativePermittivity, const float& conductivity, const float& frequency,
+void Somnec(const double& relativePermittivity, const double& conductivity, const double& frequency,
             SommerfeldGrid& grid) {
     DescribeGrids(grid);
     const double wavelength = kSpeedOfLight / frequency;

@@ -17,7 +17,7 @@ namespace orvo {
 // relative permittivity relativePermittivity and conductivity conductivity in
 // S/m (not negative) at frequency in MHz. The wavelength is 299.8 / frequency
 // metres.
-void Somnec(const float& relativePermittivity, const float& conductivity, const float& frequency,
+void Somnec(const double& relativePermittivity, const double& conductivity, const double& frequency,
             SommerfeldGrid& grid);
 
 // Sets the ground constants of state (k1 and the values derived from it) for

@@ -7,11 +7,12 @@
 // keep no hidden state of their own.
 //
 // Lengths are in wavelengths: the free-space wave number k2 is 2 pi. The
-// integrals are evaluated in double precision; only the grids that Somnec
-// fills are single precision.
+// integrals and the grids are evaluated in double precision.
 
 #include <array>
 #include <complex>
+
+#include "Constants.h"
 
 namespace orvo {
 
@@ -27,10 +28,9 @@ enum class IntegrandForm {
 };
 
 struct SommerfeldState {
-    // The free-space wave number (the single-precision 2 pi of these routines)
-    // and its square. The square is formed in double from k2 itself, so that a
-    // vacuum ground gives k1 = k2 exactly.
-    static constexpr double k2 = 6.2831855;
+    // The free-space wave number 2 pi and its square. The square is formed in double from k2
+    // itself, so that a vacuum ground gives k1 = k2 exactly.
+    static constexpr double k2 = 2.0 * PI;
     static constexpr double k2Squared = k2 * k2;
 
     // The wave number of the ground for the conjugate permittivity, k1^2 =

@@ -11,13 +11,13 @@ namespace {
 TEST(Array2DComplex, ElementsAreStoredRowByRow) {
     Array2DComplex table(2, 3);
     EXPECT_TRUE(table(2, 3) == Complex());
-    table(1, 2) = Complex(1.0f, 0.0f);
-    table(2, 1) = Complex(2.0f, 0.0f);
-    table(2, 3) = Complex(3.0f, 0.0f);
+    table(1, 2) = Complex(1.0, 0.0);
+    table(2, 1) = Complex(2.0, 0.0);
+    table(2, 3) = Complex(3.0, 0.0);
     // (i, j) is at (i - 1) cols + (j - 1).
-    EXPECT_TRUE(table.Data()[1] == Complex(1.0f, 0.0f));
-    EXPECT_TRUE(table.Data()[3] == Complex(2.0f, 0.0f));
-    EXPECT_TRUE(table.Data()[5] == Complex(3.0f, 0.0f));
+    EXPECT_TRUE(table.Data()[1] == Complex(1.0, 0.0));
+    EXPECT_TRUE(table.Data()[3] == Complex(2.0, 0.0));
+    EXPECT_TRUE(table.Data()[5] == Complex(3.0, 0.0));
     table.Zero();
     for (int k = 0; k < 6; ++k) EXPECT_TRUE(table.Data()[k] == Complex());
 }
@@ -38,19 +38,19 @@ TEST(Array2DComplex, IndexOutsideTheTableIsFatal) {
 TEST(Array2DComplex, MatrixTimesVector) {
     // [[1, j], [2, 1 - j], [0, 3]] (x1, x2) with x = (1 + j, 2)
     Array2DComplex matrix(3, 2);
-    matrix(1, 1) = Complex(1.0f, 0.0f);
-    matrix(1, 2) = Complex(0.0f, 1.0f);
-    matrix(2, 1) = Complex(2.0f, 0.0f);
-    matrix(2, 2) = Complex(1.0f, -1.0f);
-    matrix(3, 2) = Complex(3.0f, 0.0f);
+    matrix(1, 1) = Complex(1.0, 0.0);
+    matrix(1, 2) = Complex(0.0, 1.0);
+    matrix(2, 1) = Complex(2.0, 0.0);
+    matrix(2, 2) = Complex(1.0, -1.0);
+    matrix(3, 2) = Complex(3.0, 0.0);
     ArrayComplex x(2);
-    x[1] = Complex(1.0f, 1.0f);
-    x[2] = Complex(2.0f, 0.0f);
+    x[1] = Complex(1.0, 1.0);
+    x[2] = Complex(2.0, 0.0);
     const ArrayComplex product = matrix * x;
     ASSERT_EQ(product.Size(), 3u);
-    EXPECT_TRUE(product[1] == Complex(1.0f, 3.0f));
-    EXPECT_TRUE(product[2] == Complex(4.0f, 0.0f));
-    EXPECT_TRUE(product[3] == Complex(6.0f, 0.0f));
+    EXPECT_TRUE(product[1] == Complex(1.0, 3.0));
+    EXPECT_TRUE(product[2] == Complex(4.0, 0.0));
+    EXPECT_TRUE(product[3] == Complex(6.0, 0.0));
 
     ExpectFatalError([&] { matrix* ArrayComplex(3); }, "Array2DComplex",
                      "Trying to multiply matrix and vector of incompatable dimension \n");

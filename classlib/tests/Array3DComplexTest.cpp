@@ -15,8 +15,8 @@ TEST(Array3DComplex, FirstIndexRunsFastest) {
     for (const auto& c : cases) {
         EXPECT_EQ(&table(c.i, c.j, c.k) - data, static_cast<std::ptrdiff_t>(c.stored));
     }
-    table(2, 3, 4) = Complex(1.0f, -1.0f);
-    EXPECT_TRUE(data[23] == Complex(1.0f, -1.0f));
+    table(2, 3, 4) = Complex(1.0, -1.0);
+    EXPECT_TRUE(data[23] == Complex(1.0, -1.0));
     table.Zero();
     EXPECT_TRUE(data[23] == Complex());
 }

@@ -25,8 +25,8 @@ void ExpectElements(const ArrayComplex& array, const std::vector<Complex>& expec
 
 TEST(ArrayComplex, GrowsOnceThenAnIndexOutsideIsFatal) {
     ArrayComplex array(2);
-    array[3] = Complex(1.0f, 2.0f);
-    ExpectElements(array, {Complex(), Complex(), Complex(1.0f, 2.0f), Complex()});
+    array[3] = Complex(1.0, 2.0);
+    ExpectElements(array, {Complex(), Complex(), Complex(1.0, 2.0), Complex()});
     // Ends the run through the error routine with the index, never a bare exit;
     // the one growth (4 to 7) happens first.
     ExpectFatalError([&] { array[10]; }, "ArrayComplex", "Invalid array location 10");
@@ -39,18 +39,18 @@ TEST(ArrayComplex, GrowsOnceThenAnIndexOutsideIsFatal) {
 
 TEST(ArrayComplex, CopyAssignmentAndResize) {
     ArrayComplex source(2);
-    Fill(source, {Complex(1.0f, -1.0f), Complex(2.0f, 3.0f)});
+    Fill(source, {Complex(1.0, -1.0), Complex(2.0, 3.0)});
     ArrayComplex copy(source);
-    copy[1] = Complex(9.0f, 9.0f);
-    ExpectElements(source, {Complex(1.0f, -1.0f), Complex(2.0f, 3.0f)});
+    copy[1] = Complex(9.0, 9.0);
+    ExpectElements(source, {Complex(1.0, -1.0), Complex(2.0, 3.0)});
 
     ArrayComplex larger(3);
-    Fill(larger, {Complex(7.0f, 7.0f), Complex(7.0f, 7.0f), Complex(7.0f, 7.0f)});
+    Fill(larger, {Complex(7.0, 7.0), Complex(7.0, 7.0), Complex(7.0, 7.0)});
     larger = source;
-    ExpectElements(larger, {Complex(1.0f, -1.0f), Complex(2.0f, 3.0f), Complex()});
+    ExpectElements(larger, {Complex(1.0, -1.0), Complex(2.0, 3.0), Complex()});
     ArrayComplex smaller(1);
     smaller = larger;
-    ExpectElements(smaller, {Complex(1.0f, -1.0f), Complex(2.0f, 3.0f), Complex()});
+    ExpectElements(smaller, {Complex(1.0, -1.0), Complex(2.0, 3.0), Complex()});
 
     larger.Resize(2);
     ExpectElements(larger, {Complex(), Complex()});
@@ -60,20 +60,20 @@ TEST(ArrayComplex, CopyAssignmentAndResize) {
 
 TEST(ArrayComplex, ElementWiseArithmetic) {
     ArrayComplex a(2);
-    Fill(a, {Complex(1.0f, 2.0f), Complex(-3.0f, 0.5f)});
+    Fill(a, {Complex(1.0, 2.0), Complex(-3.0, 0.5)});
     ArrayComplex b(2);
-    Fill(b, {Complex(0.5f, -1.0f), Complex(2.0f, 2.0f)});
+    Fill(b, {Complex(0.5, -1.0), Complex(2.0, 2.0)});
 
-    ExpectElements(a + b, {Complex(1.5f, 1.0f), Complex(-1.0f, 2.5f)});
-    ExpectElements(a - b, {Complex(0.5f, 3.0f), Complex(-5.0f, -1.5f)});
+    ExpectElements(a + b, {Complex(1.5, 1.0), Complex(-1.0, 2.5)});
+    ExpectElements(a - b, {Complex(0.5, 3.0), Complex(-5.0, -1.5)});
     // j (x + jy) = -y + jx
-    ExpectElements(Complex(0.0f, 1.0f) * a, {Complex(-2.0f, 1.0f), Complex(-0.5f, -3.0f)});
+    ExpectElements(Complex(0.0, 1.0) * a, {Complex(-2.0, 1.0), Complex(-0.5, -3.0)});
 
     ArrayComplex sum(a);
     sum += b;
-    ExpectElements(sum, {Complex(1.5f, 1.0f), Complex(-1.0f, 2.5f)});
-    sum *= 2.0f;
-    ExpectElements(sum, {Complex(3.0f, 2.0f), Complex(-2.0f, 5.0f)});
+    ExpectElements(sum, {Complex(1.5, 1.0), Complex(-1.0, 2.5)});
+    sum *= 2.0;
+    ExpectElements(sum, {Complex(3.0, 2.0), Complex(-2.0, 5.0)});
     sum.Zero();
     ExpectElements(sum, {Complex(), Complex()});
 }
@@ -90,27 +90,27 @@ TEST(ArrayComplex, DifferentSizesAreFatal) {
 
 TEST(ArrayComplex, ConjugateDotAndNorms) {
     ArrayComplex a(3);
-    Fill(a, {Complex(3.0f, 4.0f), Complex(0.0f, -2.0f), Complex(1.0f, 1.0f)});
+    Fill(a, {Complex(3.0, 4.0), Complex(0.0, -2.0), Complex(1.0, 1.0)});
     ArrayComplex b(3);
-    Fill(b, {Complex(1.0f, 0.0f), Complex(0.0f, 1.0f), Complex(2.0f, -1.0f)});
+    Fill(b, {Complex(1.0, 0.0), Complex(0.0, 1.0), Complex(2.0, -1.0)});
 
     // conj(3+4j) 1 + conj(-2j) j + conj(1+j) (2-j) = (3-4j) + (-2) + (1-3j)
     const Complex dot = a.ConjugateDot(b);
-    EXPECT_FLOAT_EQ(dot.Real(), 2.0f);
-    EXPECT_FLOAT_EQ(dot.Imag(), -7.0f);
+    EXPECT_FLOAT_EQ(dot.Real(), 2.0);
+    EXPECT_FLOAT_EQ(dot.Imag(), -7.0);
     // <a, a> is |a|^2, real.
     const Complex self = a.ConjugateDot(a);
-    EXPECT_FLOAT_EQ(self.Real(), 25.0f + 4.0f + 2.0f);
-    EXPECT_FLOAT_EQ(self.Imag(), 0.0f);
-    EXPECT_FLOAT_EQ(ArrayComplex(0).ConjugateDot(ArrayComplex(0)).Real(), 0.0f);
+    EXPECT_FLOAT_EQ(self.Real(), 25.0 + 4.0 + 2.0);
+    EXPECT_FLOAT_EQ(self.Imag(), 0.0);
+    EXPECT_FLOAT_EQ(ArrayComplex(0).ConjugateDot(ArrayComplex(0)).Real(), 0.0);
 
-    EXPECT_FLOAT_EQ(a.Norm(3), std::sqrt(31.0f));
-    EXPECT_FLOAT_EQ(a.Norm(2), std::sqrt(29.0f));
-    EXPECT_FLOAT_EQ(a.Norm(0), 0.0f);
-    EXPECT_FLOAT_EQ(a.Norm(-4), 0.0f);
+    EXPECT_FLOAT_EQ(a.Norm(3), std::sqrt(31.0));
+    EXPECT_FLOAT_EQ(a.Norm(2), std::sqrt(29.0));
+    EXPECT_FLOAT_EQ(a.Norm(0), 0.0);
+    EXPECT_FLOAT_EQ(a.Norm(-4), 0.0);
     // |a - b|^2 over two elements: |2+4j|^2 + |-3j|^2 = 20 + 9
-    EXPECT_FLOAT_EQ(a.DifferenceNorm(b, 2), std::sqrt(29.0f));
-    EXPECT_FLOAT_EQ(SumAbs(a), 5.0f + 2.0f + std::sqrt(2.0f));
+    EXPECT_FLOAT_EQ(a.DifferenceNorm(b, 2), std::sqrt(29.0));
+    EXPECT_FLOAT_EQ(SumAbs(a), 5.0 + 2.0 + std::sqrt(2.0));
 
     ExpectFatalError([&] { a.Norm(4); }, "ArrayComplex", "Invalid array location 4");
     ArrayComplex shorter(2);
@@ -120,39 +120,39 @@ TEST(ArrayComplex, ConjugateDotAndNorms) {
 }
 
 TEST(ArrayComplex, LongSumsKeepTheirAccuracy) {
-    // A float running sum of a million tenths drifts by about one per cent.
+    // A double running sum of a million tenths drifts by about one per cent.
     const std::size_t count = 1000000;
     ArrayComplex tenths(count);
-    for (std::size_t i = 1; i <= count; ++i) tenths[i] = Complex(0.1f, 0.0f);
+    for (std::size_t i = 1; i <= count; ++i) tenths[i] = Complex(0.1, 0.0);
     ArrayComplex ones(count);
-    for (std::size_t i = 1; i <= count; ++i) ones[i] = Complex(1.0f, 0.0f);
-    const double exact = count * double(0.1f);
+    for (std::size_t i = 1; i <= count; ++i) ones[i] = Complex(1.0, 0.0);
+    const double exact = count * double(0.1);
     EXPECT_NEAR(ones.ConjugateDot(tenths).Real(), exact, 1e-6 * exact);
     EXPECT_NEAR(SumAbs(tenths), exact, 1e-6 * exact);
-    EXPECT_NEAR(tenths.Norm(count), std::sqrt(count * double(0.1f) * double(0.1f)), 1e-6 * 100.0);
+    EXPECT_NEAR(tenths.Norm(count), std::sqrt(count * double(0.1) * double(0.1)), 1e-6 * 100.0);
 }
 
-TEST(ArrayComplex, BinaryFileHoldsRealThenImaginaryFloats) {
+TEST(ArrayComplex, BinaryFileHoldsRealThenImaginaryDoubles) {
     ArrayComplex written(2);
-    Fill(written, {Complex(1.0f, 2.0f), Complex(-3.5f, 4.25f)});
+    Fill(written, {Complex(1.0, 2.0), Complex(-3.5, 4.25)});
     std::FILE* stream = std::tmpfile();
     ASSERT_NE(stream, nullptr);
     EXPECT_TRUE(written.BinaryWrite(stream));
-    EXPECT_EQ(std::ftell(stream), 16);
+    EXPECT_EQ(std::ftell(stream), 32);
     std::rewind(stream);
-    float raw[4];
-    ASSERT_EQ(std::fread(raw, 4, 4, stream), 4u);
-    EXPECT_EQ(std::vector<float>(raw, raw + 4), std::vector<float>({1.0f, 2.0f, -3.5f, 4.25f}));
+    double raw[4];
+    ASSERT_EQ(std::fread(raw, sizeof(double), 4, stream), 4u);
+    EXPECT_EQ(std::vector<double>(raw, raw + 4), std::vector<double>({1.0, 2.0, -3.5, 4.25}));
     std::rewind(stream);
     ArrayComplex read(2);
     EXPECT_TRUE(read.BinaryRead(stream));
-    ExpectElements(read, {Complex(1.0f, 2.0f), Complex(-3.5f, 4.25f)});
+    ExpectElements(read, {Complex(1.0, 2.0), Complex(-3.5, 4.25)});
     std::fclose(stream);
 }
 
 TEST(ArrayComplex, PrintWritesOneLinePerElementWithZeroBasedIndex) {
     ArrayComplex array(2);
-    Fill(array, {Complex(1.0f, 2.0f), Complex(3.0f, 4.0f)});
+    Fill(array, {Complex(1.0, 2.0), Complex(3.0, 4.0)});
     std::FILE* stream = std::tmpfile();
     ASSERT_NE(stream, nullptr);
     array.Print(stream);

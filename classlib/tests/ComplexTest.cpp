@@ -16,7 +16,7 @@ constexpr double kPi = 3.14159265358979323846;
 Reference ToReference(const Complex& c) { return Reference(c.Real(), c.Imag()); }
 
 // Float results against a double reference: relative to the reference's
-// modulus, a few float roundings.
+// modulus, a few double roundings.
 void ExpectClose(const Complex& actual, const Reference& expected, double tolerance = 4e-7) {
     const double scale = std::max(1.0, std::abs(expected));
     EXPECT_NEAR(actual.Real(), expected.real(), tolerance * scale);
@@ -60,10 +60,10 @@ TEST(Complex, ArithmeticMatchesStdComplex) {
          [](Reference a, Reference b) { return b.real() / a; }},
     };
     const Complex operands[][2] = {
-        {Complex(1.5f, -2.0f), Complex(-0.25f, 3.0f)},
-        {Complex(376.73f, 0.0f), Complex(2.0f, -7.5f)},
-        {Complex(0.0f, 1.0f), Complex(-2.0f, 1.0f)},
-        {Complex(-1e-3f, 4e3f), Complex(3e2f, 1e-2f)},
+        {Complex(1.5, -2.0), Complex(-0.25, 3.0)},
+        {Complex(376.73, 0.0), Complex(2.0, -7.5)},
+        {Complex(0.0, 1.0), Complex(-2.0, 1.0)},
+        {Complex(-1e-3, 4e3), Complex(3e2, 1e-2)},
     };
     for (const BinaryCase& c : cases) {
         for (const auto& pair : operands) {
@@ -75,20 +75,20 @@ TEST(Complex, ArithmeticMatchesStdComplex) {
 }
 
 TEST(Complex, QuotientsOfPartsWhoseSquaresOverflowAFloat) {
-    const Complex a(3e20f, 4e20f);
-    const Complex b(1e20f, -2e20f);
+    const Complex a(3e20, 4e20);
+    const Complex b(1e20, -2e20);
     ExpectClose(a / b, ToReference(a) / ToReference(b));
-    ExpectClose(2e20f / b, 2e20 / ToReference(b));
+    ExpectClose(2e20 / b, 2e20 / ToReference(b));
 }
 
 TEST(Complex, RealDividedByComplex) {
-    const Complex quotient = 1.0f / Complex(0.0f, 2.0f);
-    EXPECT_FLOAT_EQ(quotient.Real(), 0.0f);
-    EXPECT_FLOAT_EQ(quotient.Imag(), -0.5f);
+    const Complex quotient = 1.0 / Complex(0.0, 2.0);
+    EXPECT_FLOAT_EQ(quotient.Real(), 0.0);
+    EXPECT_FLOAT_EQ(quotient.Imag(), -0.5);
 }
 
 TEST(Complex, DivisionByZeroIsNotGuarded) {
-    const Complex quotient = Complex(1.0f, 1.0f) / Complex(0.0f, 0.0f);
+    const Complex quotient = Complex(1.0, 1.0) / Complex(0.0, 0.0);
     EXPECT_FALSE(std::isfinite(quotient.Real()));
 }
 
@@ -106,9 +106,8 @@ TEST(Complex, ElementaryFunctionsMatchStdComplex) {
         {"Sqrt", [](Complex a) { return Sqrt(a); }, [](Reference a) { return std::sqrt(a); }},
         {"Conj", [](Complex a) { return Conj(a); }, [](Reference a) { return std::conj(a); }},
     };
-    const Complex arguments[] = {Complex(0.5f, -1.25f), Complex(-2.0f, 0.75f),
-                                 Complex(3.0f, 4.0f),   Complex(-0.1f, -6.0f),
-                                 Complex(0.0f, 0.0f),   Complex(1e-3f, 0.0f)};
+    const Complex arguments[] = {Complex(0.5, -1.25), Complex(-2.0, 0.75), Complex(3.0, 4.0),
+                                 Complex(-0.1, -6.0), Complex(0.0, 0.0),   Complex(1e-3, 0.0)};
     for (const FunctionCase& c : cases) {
         for (const Complex& a : arguments) {
             SCOPED_TRACE(c.name);
@@ -118,8 +117,8 @@ TEST(Complex, ElementaryFunctionsMatchStdComplex) {
 }
 
 TEST(Complex, AbsAndArgMatchPolarForm) {
-    const Complex values[] = {Complex(3.0f, 4.0f), Complex(-1.0f, -1.0f), Complex(0.0f, -2.0f),
-                              Complex(-5.0f, 1e-3f), Complex(3e20f, 4e20f)};
+    const Complex values[] = {Complex(3.0, 4.0), Complex(-1.0, -1.0), Complex(0.0, -2.0),
+                              Complex(-5.0, 1e-3), Complex(3e20, 4e20)};
     for (const Complex& value : values) {
         const Reference reference = ToReference(value);
         EXPECT_NEAR(Abs(value), std::abs(reference), 1e-6 * std::abs(reference));
@@ -130,15 +129,15 @@ TEST(Complex, AbsAndArgMatchPolarForm) {
 TEST(Complex, ArgIsZeroWhenBothPartsAreBelow1em20) {
     const struct {
         Complex value;
-        float expected;
+        double expected;
     } cases[] = {
-        {Complex(0.0f, 0.0f), 0.0f},
-        {Complex(1e-21f, -1e-21f), 0.0f},
-        {Complex(-9e-21f, 9e-21f), 0.0f},
+        {Complex(0.0, 0.0), 0.0},
+        {Complex(1e-21, -1e-21), 0.0},
+        {Complex(-9e-21, 9e-21), 0.0},
         // One part at the threshold is a direction again.
-        {Complex(0.0f, 2e-20f), static_cast<float>(kPi / 2)},
-        {Complex(-1.0f, 0.0f), static_cast<float>(kPi)},
-        {Complex(-1e-21f, 0.0f), 0.0f},
+        {Complex(0.0, 2e-20), static_cast<double>(kPi / 2)},
+        {Complex(-1.0, 0.0), static_cast<double>(kPi)},
+        {Complex(-1e-21, 0.0), 0.0},
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(Arg(c.value), c.expected) << c.value.Real() << " " << c.value.Imag();
@@ -146,40 +145,40 @@ TEST(Complex, ArgIsZeroWhenBothPartsAreBelow1em20) {
 }
 
 TEST(Complex, SqrtIsThePrincipalRoot) {
-    const Complex minusFour = Sqrt(Complex(-4.0f, 0.0f));
-    EXPECT_NEAR(minusFour.Real(), 0.0f, 1e-6f);
-    EXPECT_GE(minusFour.Real(), 0.0f);
-    EXPECT_FLOAT_EQ(minusFour.Imag(), 2.0f);
+    const Complex minusFour = Sqrt(Complex(-4.0, 0.0));
+    EXPECT_NEAR(minusFour.Real(), 0.0, 1e-6);
+    EXPECT_GE(minusFour.Real(), 0.0);
+    EXPECT_FLOAT_EQ(minusFour.Imag(), 2.0);
 
-    const Complex twoJ = Sqrt(Complex(0.0f, 2.0f));
-    EXPECT_FLOAT_EQ(twoJ.Real(), 1.0f);
-    EXPECT_FLOAT_EQ(twoJ.Imag(), 1.0f);
+    const Complex twoJ = Sqrt(Complex(0.0, 2.0));
+    EXPECT_FLOAT_EQ(twoJ.Real(), 1.0);
+    EXPECT_FLOAT_EQ(twoJ.Imag(), 1.0);
 
     // The root's real part is never negative and its square is the value.
-    const Complex values[] = {Complex(-3.0f, -4.0f), Complex(-3.0f, 4.0f), Complex(-1e3f, 1e-3f),
-                              Complex(2.0f, -0.5f)};
+    const Complex values[] = {Complex(-3.0, -4.0), Complex(-3.0, 4.0), Complex(-1e3, 1e-3),
+                              Complex(2.0, -0.5)};
     for (const Complex& value : values) {
         const Complex root = Sqrt(value);
-        EXPECT_GE(root.Real(), 0.0f);
+        EXPECT_GE(root.Real(), 0.0);
         ExpectClose(root * root, ToReference(value), 1e-6);
     }
     // Below the Arg threshold the angle is 0.
-    const Complex tiny = Sqrt(Complex(-1e-21f, 0.0f));
-    EXPECT_GT(tiny.Real(), 0.0f);
-    EXPECT_EQ(tiny.Imag(), 0.0f);
+    const Complex tiny = Sqrt(Complex(-1e-21, 0.0));
+    EXPECT_GT(tiny.Real(), 0.0);
+    EXPECT_EQ(tiny.Imag(), 0.0);
 }
 
 TEST(Complex, ExpOfJPiIsMinusOne) {
-    const Complex value = Exp(Complex(0.0f, static_cast<float>(kPi)));
-    EXPECT_NEAR(value.Real(), -1.0f, 1e-7f);
-    EXPECT_NEAR(value.Imag(), 0.0f, 1e-6f);
+    const Complex value = Exp(Complex(0.0, static_cast<double>(kPi)));
+    EXPECT_NEAR(value.Real(), -1.0, 1e-7);
+    EXPECT_NEAR(value.Imag(), 0.0, 1e-6);
 }
 
 TEST(Complex, EqualityIsExact) {
-    EXPECT_TRUE(Complex(1.0f, -2.0f) == Complex(1.0f, -2.0f));
-    EXPECT_FALSE(Complex(1.0f, -2.0f) == Complex(1.0f, std::nextafter(-2.0f, 0.0f)));
-    EXPECT_FALSE(Complex(1.0f, 0.0f) == Complex(0.0f, 1.0f));
-    EXPECT_TRUE(Complex() == Complex(0.0f, 0.0f));
+    EXPECT_TRUE(Complex(1.0, -2.0) == Complex(1.0, -2.0));
+    EXPECT_FALSE(Complex(1.0, -2.0) == Complex(1.0, std::nextafter(-2.0, 0.0)));
+    EXPECT_FALSE(Complex(1.0, 0.0) == Complex(0.0, 1.0));
+    EXPECT_TRUE(Complex() == Complex(0.0, 0.0));
 }
 
 }  // namespace

@@ -8,12 +8,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Each constant against its definition, to the float's own precision.
+// Each constant against its definition, to the double's own precision.
 TEST(Constants, MatchTheirDefinitions) {
     InitConstants();
     const struct {
         const char* name;
-        float value;
+        double value;
         double exact;
     } cases[] = {
         {"PI", PI, kPi},
@@ -37,10 +37,10 @@ TEST(Constants, MatchTheirDefinitions) {
     EXPECT_NEAR(ETA0, std::sqrt(mu0 / 8.854187817e-12), 0.01);
     EXPECT_NEAR(SPEED_OF_LIGHT, 1e-6 / std::sqrt(mu0 * 8.854187817e-12), 0.01);
     EXPECT_NEAR(EPS0, 8.85e-12, 1e-18);
-    EXPECT_TRUE(J_ONE == Complex(0.0f, 1.0f));
-    EXPECT_EQ(J_TWO_PI.Real(), 0.0f);
-    EXPECT_EQ(MINUS_J_HALF_ETA0.Real(), 0.0f);
-    EXPECT_EQ(J_ETA_OVER_8PI2.Real(), 0.0f);
+    EXPECT_TRUE(J_ONE == Complex(0.0, 1.0));
+    EXPECT_EQ(J_TWO_PI.Real(), 0.0);
+    EXPECT_EQ(MINUS_J_HALF_ETA0.Real(), 0.0);
+    EXPECT_EQ(J_ETA_OVER_8PI2.Real(), 0.0);
 }
 
 }  // namespace

@@ -7,36 +7,36 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
 
 TEST(GeometryFunctions, SafeAcosSnapsNearThePoles) {
-    EXPECT_EQ(SafeAcos(0.995f), 0.0f);
-    EXPECT_EQ(SafeAcos(0.99f), 0.0f);
-    EXPECT_EQ(SafeAcos(-0.995f), kPi);
-    EXPECT_EQ(SafeAcos(1.5f), 0.0f);
-    EXPECT_FLOAT_EQ(SafeAcos(0.5f), kPi / 3.0f);
-    EXPECT_FLOAT_EQ(SafeAcos(-0.5f), 2.0f * kPi / 3.0f);
+    EXPECT_EQ(SafeAcos(0.995), 0.0);
+    EXPECT_EQ(SafeAcos(0.99), 0.0);
+    EXPECT_EQ(SafeAcos(-0.995), kPi);
+    EXPECT_EQ(SafeAcos(1.5), 0.0);
+    EXPECT_FLOAT_EQ(SafeAcos(0.5), kPi / 3.0);
+    EXPECT_FLOAT_EQ(SafeAcos(-0.5), 2.0 * kPi / 3.0);
 }
 
 struct AngleCase {
-    float y;
-    float x;
-    float planar;
-    float safe;
+    double y;
+    double x;
+    double planar;
+    double safe;
 };
 
 TEST(GeometryFunctions, PlanarAngleAndSafeAtan2Guards) {
     const AngleCase cases[] = {
-        {1.0f, 1.0f, kPi / 4.0f, kPi / 4.0f},
-        {-1.0f, -1.0f, -3.0f * kPi / 4.0f, -3.0f * kPi / 4.0f},
-        {2.0f, 0.0f, kPi / 2.0f, kPi / 2.0f},
-        {-2.0f, 1e-11f, -kPi / 2.0f, std::atan2(-2.0f, 1e-11f)},
-        {0.0f, 0.0f, 0.0f, 0.0f},
-        {5e-11f, -5e-11f, 0.0f, 0.0f},
+        {1.0, 1.0, kPi / 4.0, kPi / 4.0},
+        {-1.0, -1.0, -3.0 * kPi / 4.0, -3.0 * kPi / 4.0},
+        {2.0, 0.0, kPi / 2.0, kPi / 2.0},
+        {-2.0, 1e-11, -kPi / 2.0, std::atan2(-2.0, 1e-11)},
+        {0.0, 0.0, 0.0, 0.0},
+        {5e-11, -5e-11, 0.0, 0.0},
         // Both at the guard: not above 1e-10 for PlanarAngle, but at least
         // 1e-10 for SafeAtan2.
-        {1e-10f, 1e-10f, 0.0f, kPi / 4.0f},
+        {1e-10, 1e-10, 0.0, kPi / 4.0},
     };
     for (const AngleCase& c : cases) {
         EXPECT_FLOAT_EQ(PlanarAngle(c.y, c.x), c.planar) << c.y << " " << c.x;
@@ -45,55 +45,55 @@ TEST(GeometryFunctions, PlanarAngleAndSafeAtan2Guards) {
 }
 
 TEST(GeometryFunctions, WrapAngleIntoOneTurn) {
-    EXPECT_NEAR(WrapAngle(-0.1f), kTwoPi - 0.1f, 1e-6f);
-    EXPECT_EQ(WrapAngle(6.2831850f), 0.0f);
-    EXPECT_EQ(WrapAngle(kTwoPi), 0.0f);
-    EXPECT_NEAR(WrapAngle(3.0f * kTwoPi + 1.0f), 1.0f, 1e-5f);
-    EXPECT_NEAR(WrapAngle(-5.0f * kTwoPi + 2.0f), 2.0f, 1e-5f);
+    EXPECT_NEAR(WrapAngle(-0.1), kTwoPi - 0.1, 1e-6);
+    EXPECT_EQ(WrapAngle(6.2831850), 0.0);
+    EXPECT_EQ(WrapAngle(kTwoPi), 0.0);
+    EXPECT_NEAR(WrapAngle(3.0 * kTwoPi + 1.0), 1.0, 1e-5);
+    EXPECT_NEAR(WrapAngle(-5.0 * kTwoPi + 2.0), 2.0, 1e-5);
 }
 
 TEST(GeometryFunctions, WrapAngleOfHugeAngleTerminates) {
     // Repeated subtraction of 2 pi would never change 1e30f.
-    const float wrapped = WrapAngle(1e30f);
-    EXPECT_GE(wrapped, 0.0f);
+    const double wrapped = WrapAngle(1e30);
+    EXPECT_GE(wrapped, 0.0);
     EXPECT_LT(wrapped, kTwoPi);
 }
 
 TEST(GeometryFunctions, NormalizeAnglesFoldsThetaBeyondPi) {
-    float theta = 4.0f;
-    float phi = 1.0f;
+    double theta = 4.0;
+    double phi = 1.0;
     NormalizeAngles(theta, phi);
-    EXPECT_NEAR(theta, kTwoPi - 4.0f, 1e-6f);
-    EXPECT_NEAR(phi, 1.0f + kPi, 1e-6f);
+    EXPECT_NEAR(theta, kTwoPi - 4.0, 1e-6);
+    EXPECT_NEAR(phi, 1.0 + kPi, 1e-6);
     // The direction is the same one: (sin t cos p, sin t sin p, cos t).
-    EXPECT_NEAR(std::sin(theta) * std::cos(phi), std::sin(4.0f) * std::cos(1.0f), 1e-6f);
-    EXPECT_NEAR(std::cos(theta), std::cos(4.0f), 1e-6f);
-    theta = -0.5f;
-    phi = 6.0f;
+    EXPECT_NEAR(std::sin(theta) * std::cos(phi), std::sin(4.0) * std::cos(1.0), 1e-6);
+    EXPECT_NEAR(std::cos(theta), std::cos(4.0), 1e-6);
+    theta = -0.5;
+    phi = 6.0;
     NormalizeAngles(theta, phi);
-    EXPECT_NEAR(theta, 0.5f, 1e-6f);
-    EXPECT_NEAR(phi, 6.0f + kPi - kTwoPi, 1e-5f);
+    EXPECT_NEAR(theta, 0.5, 1e-6);
+    EXPECT_NEAR(phi, 6.0 + kPi - kTwoPi, 1e-5);
 }
 
 TEST(GeometryFunctions, DecibelsPhaseAndConversions) {
-    EXPECT_FLOAT_EQ(ToDecibels(0.0f), -999.99f);
-    EXPECT_FLOAT_EQ(ToDecibels(100.0f), 20.0f);
-    EXPECT_FLOAT_EQ(ToDecibels(0.5f), 10.0f * std::log10(0.5f));
-    EXPECT_FLOAT_EQ(PhaseDegrees(Complex(0.0f, 0.0f)), 0.0f);
-    EXPECT_FLOAT_EQ(PhaseDegrees(Complex(1e-21f, -1e-21f)), 0.0f);
-    EXPECT_FLOAT_EQ(PhaseDegrees(Complex(-1.0f, 1.0f)), 135.0f);
-    EXPECT_FLOAT_EQ(RadToDeg(kPi), 180.0f);
-    EXPECT_NEAR(DegToRad(90.0f), kPi / 2.0f, 1e-6f);
-    EXPECT_EQ(ApplySign(2.0f, 1), 2.0f);
-    EXPECT_EQ(ApplySign(2.0f, 0), -2.0f);
-    EXPECT_EQ(ApplySign(-2.0f, -3), 2.0f);
+    EXPECT_FLOAT_EQ(ToDecibels(0.0), -999.99);
+    EXPECT_FLOAT_EQ(ToDecibels(100.0), 20.0);
+    EXPECT_FLOAT_EQ(ToDecibels(0.5), 10.0 * std::log10(0.5));
+    EXPECT_FLOAT_EQ(PhaseDegrees(Complex(0.0, 0.0)), 0.0);
+    EXPECT_FLOAT_EQ(PhaseDegrees(Complex(1e-21, -1e-21)), 0.0);
+    EXPECT_FLOAT_EQ(PhaseDegrees(Complex(-1.0, 1.0)), 135.0);
+    EXPECT_FLOAT_EQ(RadToDeg(kPi), 180.0);
+    EXPECT_NEAR(DegToRad(90.0), kPi / 2.0, 1e-6);
+    EXPECT_EQ(ApplySign(2.0, 1), 2.0);
+    EXPECT_EQ(ApplySign(2.0, 0), -2.0);
+    EXPECT_EQ(ApplySign(-2.0, -3), 2.0);
 }
 
 TEST(GeometryFunctions, RoundTruncatesThenRoundsHalfUp) {
     const struct {
-        float x;
+        double x;
         int rounded;
-    } cases[] = {{2.5f, 3}, {2.49f, 2}, {-1.7f, -1}, {-0.4f, 0}, {0.0f, 0}, {7.0f, 7}};
+    } cases[] = {{2.5, 3}, {2.49, 2}, {-1.7, -1}, {-0.4, 0}, {0.0, 0}, {7.0, 7}};
     for (const auto& c : cases) EXPECT_EQ(Round(c.x), c.rounded) << c.x;
 }
 

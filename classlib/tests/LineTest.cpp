@@ -10,13 +10,13 @@ namespace {
 
 // The smallest distance between two segments by dense sampling of both: an
 // independent check of the closest-approach geometry.
-float SampledDistance(const Line& a, const Line& b) {
+double SampledDistance(const Line& a, const Line& b) {
     constexpr int kSteps = 400;
-    float best = a.Start().Distance(b.Start());
+    double best = a.Start().Distance(b.Start());
     for (int i = 0; i <= kSteps; ++i) {
-        const Vector3 p = a.Start() + (a.End() - a.Start()) * (static_cast<float>(i) / kSteps);
+        const Vector3 p = a.Start() + (a.End() - a.Start()) * (static_cast<double>(i) / kSteps);
         for (int j = 0; j <= kSteps; ++j) {
-            const Vector3 q = b.Start() + (b.End() - b.Start()) * (static_cast<float>(j) / kSteps);
+            const Vector3 q = b.Start() + (b.End() - b.Start()) * (static_cast<double>(j) / kSteps);
             best = std::fmin(best, p.Distance(q));
         }
     }
@@ -25,16 +25,16 @@ float SampledDistance(const Line& a, const Line& b) {
 
 void ExpectPointOnSegment(const Vector3& p, const Line& line) {
     Vector3 foot;
-    EXPECT_NEAR(line.Distance(p, foot), 0.0f, 1e-5f)
+    EXPECT_NEAR(line.Distance(p, foot), 0.0, 1e-5)
         << "(" << p.x << ", " << p.y << ", " << p.z << ")";
 }
 
 TEST(Line, ZeroLengthLineContainsNothing) {
-    const Line point(1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f);
+    const Line point(1.0, 2.0, 3.0, 1.0, 2.0, 3.0);
     EXPECT_TRUE(point.Direction() == Vector3());
-    EXPECT_EQ(point.Length(), 0.0f);
-    EXPECT_FALSE(point.Contains(Vector3(1.0f, 2.0f, 3.0f)));
-    EXPECT_FALSE(point.Contains(Vector3(0.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(point.Length(), 0.0);
+    EXPECT_FALSE(point.Contains(Vector3(1.0, 2.0, 3.0)));
+    EXPECT_FALSE(point.Contains(Vector3(0.0, 0.0, 0.0)));
 }
 
 TEST(Line, ContainsInteriorButNotEndPoints) {
@@ -43,23 +43,23 @@ TEST(Line, ContainsInteriorButNotEndPoints) {
     EXPECT_FALSE(line.Contains(Vector3(0, 0, 0)));
     EXPECT_FALSE(line.Contains(Vector3(2, 2, 0)));
     EXPECT_FALSE(line.Contains(Vector3(3, 3, 0)));
-    EXPECT_FALSE(line.Contains(Vector3(1, 1.2f, 0)));
-    EXPECT_TRUE(line.InBox(Vector3(2.0000005f, 0.0f, 0.0f)));
-    EXPECT_FALSE(line.InBox(Vector3(2.00001f, 0.0f, 0.0f)));
+    EXPECT_FALSE(line.Contains(Vector3(1, 1.2, 0)));
+    EXPECT_TRUE(line.InBox(Vector3(2.0000005, 0.0, 0.0)));
+    EXPECT_FALSE(line.InBox(Vector3(2.00001, 0.0, 0.0)));
 }
 
 TEST(Line, DistanceToSegmentWithFoot) {
     const Line line(0, 0, 0, 2, 0, 0);
     const struct {
         Vector3 p;
-        float distance;
+        double distance;
         Vector3 foot;
     } cases[] = {
-        {Vector3(1, 1, 0), 1.0f, Vector3(1, 0, 0)},
-        {Vector3(3, 1, 0), std::sqrt(2.0f), Vector3(2, 0, 0)},
+        {Vector3(1, 1, 0), 1.0, Vector3(1, 0, 0)},
+        {Vector3(3, 1, 0), std::sqrt(2.0), Vector3(2, 0, 0)},
         // The perpendicular foot is the start itself, which Contains rejects.
-        {Vector3(0, 1, 0), 1.0f, Vector3(0, 0, 0)},
-        {Vector3(-1, 0, 2), std::sqrt(5.0f), Vector3(0, 0, 0)},
+        {Vector3(0, 1, 0), 1.0, Vector3(0, 0, 0)},
+        {Vector3(-1, 0, 2), std::sqrt(5.0), Vector3(0, 0, 0)},
     };
     for (const auto& c : cases) {
         Vector3 foot;
@@ -69,7 +69,7 @@ TEST(Line, DistanceToSegmentWithFoot) {
     // Equidistant from both ends: the end wins.
     const Line point(0, 0, 0, 0, 0, 0);
     Vector3 foot(9, 9, 9);
-    EXPECT_FLOAT_EQ(point.Distance(Vector3(0, 3, 4), foot), 5.0f);
+    EXPECT_FLOAT_EQ(point.Distance(Vector3(0, 3, 4), foot), 5.0);
     EXPECT_TRUE(foot == Vector3(0, 0, 0));
 }
 
@@ -79,24 +79,25 @@ TEST(Line, ShortestLineOfSkewSegmentsMatchesAnalyticDistance) {
         Line b;
     } cases[] = {
         {Line(-1, 0, 0, 1, 0, 0), Line(0, -1, 1, 0, 1, 1)},
-        {Line(0, 0, 0, 3, 1, 0.5f), Line(1, 2, -1, 2, -1, 2)},
-        {Line(-2, -1, 0.3f, 2, 1, 0.3f), Line(0.5f, -3, -0.7f, -0.5f, 3, 0.9f)},
+        {Line(0, 0, 0, 3, 1, 0.5), Line(1, 2, -1, 2, -1, 2)},
+        {Line(-2, -1, 0.3, 2, 1, 0.3), Line(0.5, -3, -0.7, -0.5, 3, 0.9)},
     };
     for (const auto& c : cases) {
         // Distance of skew lines: |(p2 - p1) . (d1 x d2)| / |d1 x d2|.
         const Vector3 d1 = c.a.End() - c.a.Start();
         const Vector3 d2 = c.b.End() - c.b.Start();
         const Vector3 normal = d1.Cross(d2);
-        const float analytic = std::fabs((c.b.Start() - c.a.Start()).Dot(normal)) / normal.Length();
+        const double analytic =
+            std::fabs((c.b.Start() - c.a.Start()).Dot(normal)) / normal.Length();
         const Line shortest = c.a.ShortestLine(c.b);
-        EXPECT_NEAR(shortest.Length(), analytic, 1e-5f);
-        EXPECT_NEAR(shortest.Length(), SampledDistance(c.a, c.b), 1e-2f);
+        EXPECT_NEAR(shortest.Length(), analytic, 1e-5);
+        EXPECT_NEAR(shortest.Length(), SampledDistance(c.a, c.b), 1e-2);
         ExpectPointOnSegment(shortest.Start(), c.a);
         ExpectPointOnSegment(shortest.End(), c.b);
         // Perpendicular to both segments when the feet are interior.
-        if (shortest.Length() > 1e-4f) {
-            EXPECT_NEAR(shortest.Direction().Dot(c.a.Direction()), 0.0f, 1e-4f);
-            EXPECT_NEAR(shortest.Direction().Dot(c.b.Direction()), 0.0f, 1e-4f);
+        if (shortest.Length() > 1e-4) {
+            EXPECT_NEAR(shortest.Direction().Dot(c.a.Direction()), 0.0, 1e-4);
+            EXPECT_NEAR(shortest.Direction().Dot(c.b.Direction()), 0.0, 1e-4);
         }
     }
 }
@@ -106,32 +107,32 @@ TEST(Line, ShortestLineSpecialPositions) {
         const char* name;
         Line a;
         Line b;
-        float length;
+        double length;
         Vector3 from;
         Vector3 to;
     } cases[] = {
-        {"parallel facing", Line(0, 0, 0, 1, 0, 0), Line(0, 1, 0, 1, 1, 0), 1.0f,
-         Vector3(0.5f, 0, 0), Vector3(0.5f, 1, 0)},
-        {"antiparallel facing", Line(0, 0, 0, 1, 0, 0), Line(1, 1, 0, 0, 1, 0), 1.0f,
-         Vector3(0.5f, 0, 0), Vector3(0.5f, 1, 0)},
-        {"collinear touching", Line(0, 0, 0, 1, 0, 0), Line(1, 0, 0, 2, 0, 0), 0.0f,
+        {"parallel facing", Line(0, 0, 0, 1, 0, 0), Line(0, 1, 0, 1, 1, 0), 1.0, Vector3(0.5, 0, 0),
+         Vector3(0.5, 1, 0)},
+        {"antiparallel facing", Line(0, 0, 0, 1, 0, 0), Line(1, 1, 0, 0, 1, 0), 1.0,
+         Vector3(0.5, 0, 0), Vector3(0.5, 1, 0)},
+        {"collinear touching", Line(0, 0, 0, 1, 0, 0), Line(1, 0, 0, 2, 0, 0), 0.0,
          Vector3(1, 0, 0), Vector3(1, 0, 0)},
-        {"collinear overlapping", Line(0, 0, 0, 2, 0, 0), Line(1, 0, 0, 3, 0, 0), 0.0f,
+        {"collinear overlapping", Line(0, 0, 0, 2, 0, 0), Line(1, 0, 0, 3, 0, 0), 0.0,
          Vector3(1, 0, 0), Vector3(1, 0, 0)},
-        {"crossing", Line(-1, 0, 0, 1, 0, 0), Line(0, -1, 0, 0, 1, 0), 0.0f, Vector3(0, 0, 0),
+        {"crossing", Line(-1, 0, 0, 1, 0, 0), Line(0, -1, 0, 0, 1, 0), 0.0, Vector3(0, 0, 0),
          Vector3(0, 0, 0)},
         // Closest points of the infinite lines lie outside: B's start to A's end.
-        {"end points", Line(0, 0, 0, 1, 0, 0), Line(2, 1, 0, 2, 3, 0), std::sqrt(2.0f),
+        {"end points", Line(0, 0, 0, 1, 0, 0), Line(2, 1, 0, 2, 3, 0), std::sqrt(2.0),
          Vector3(2, 1, 0), Vector3(1, 0, 0)},
         // Parallel, staggered: the diagonals cross at (2, 0.5, 0), whose feet
         // are the two near end points.
-        {"parallel staggered", Line(0, 0, 0, 1, 0, 0), Line(3, 1, 0, 4, 1, 0), std::sqrt(5.0f),
+        {"parallel staggered", Line(0, 0, 0, 1, 0, 0), Line(3, 1, 0, 4, 1, 0), std::sqrt(5.0),
          Vector3(1, 0, 0), Vector3(3, 1, 0)},
     };
     for (const auto& c : cases) {
         const Line shortest = c.a.ShortestLine(c.b);
-        EXPECT_NEAR(shortest.Length(), c.length, 1e-5f) << c.name;
-        EXPECT_NEAR(shortest.Length(), SampledDistance(c.a, c.b), 1e-2f) << c.name;
+        EXPECT_NEAR(shortest.Length(), c.length, 1e-5) << c.name;
+        EXPECT_NEAR(shortest.Length(), SampledDistance(c.a, c.b), 1e-2) << c.name;
         EXPECT_TRUE(shortest.Start() == c.from) << c.name;
         EXPECT_TRUE(shortest.End() == c.to) << c.name;
     }
@@ -144,7 +145,7 @@ TEST(Line, IntersectNeedsCrossingInsideBothBoxes) {
     // The infinite lines cross at (3, 3, 0), outside the first segment.
     EXPECT_FALSE(Line(0, 0, 0, 2, 2, 0).Intersect(Line(6, 0, 0, 0, 6, 0), point));
     // Skew by 0.01.
-    EXPECT_FALSE(Line(0, 0, 0, 2, 2, 0).Intersect(Line(0, 2, 0.01f, 2, 0, 0.01f), point));
+    EXPECT_FALSE(Line(0, 0, 0, 2, 2, 0).Intersect(Line(0, 2, 0.01, 2, 0, 0.01), point));
     EXPECT_FALSE(Line(0, 0, 0, 1, 0, 0).Intersect(Line(0, 1, 0, 1, 1, 0), point));
     EXPECT_FALSE(Line(0, 0, 0, 0, 0, 0).Intersect(Line(-1, 0, 0, 1, 0, 0), point));
 }
@@ -152,8 +153,8 @@ TEST(Line, IntersectNeedsCrossingInsideBothBoxes) {
 TEST(Line, IsSameInEitherOrder) {
     const Line line(1, 2, 3, 4, 5, 6);
     EXPECT_TRUE(line.IsSame(Line(4, 5, 6, 1, 2, 3)));
-    EXPECT_TRUE(line.IsSame(Line(1, 2, 3, 4, 5, 6.0000005f)));
-    EXPECT_FALSE(line.IsSame(Line(1, 2, 3, 4, 5, 6.1f)));
+    EXPECT_TRUE(line.IsSame(Line(1, 2, 3, 4, 5, 6.0000005)));
+    EXPECT_FALSE(line.IsSame(Line(1, 2, 3, 4, 5, 6.1)));
     EXPECT_FALSE(line.IsSame(Line(1, 2, 3, 1, 2, 3)));
 }
 
@@ -163,9 +164,9 @@ TEST(Line, TransformAndScale) {
     EXPECT_TRUE(line.Start() == Vector3(0, 1, 5));
     EXPECT_TRUE(line.End() == Vector3(0, 2, 5));
     EXPECT_TRUE(line.Direction() == Vector3(0, 1, 0));
-    line.Scale(2.0f);
+    line.Scale(2.0);
     EXPECT_TRUE(line.End() == Vector3(0, 4, 10));
-    EXPECT_FLOAT_EQ(line.Length(), 2.0f);
+    EXPECT_FLOAT_EQ(line.Length(), 2.0);
     EXPECT_TRUE(line.Direction() == Vector3(0, 1, 0));
 }
 

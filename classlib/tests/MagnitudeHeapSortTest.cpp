@@ -10,15 +10,15 @@ namespace {
 TEST(MagnitudeHeapSort, SmallExample) {
     ArrayComplex values(3);
     ArrayInt companion(3);
-    const float reals[] = {3.0f, -5.0f, 1.0f};
+    const double reals[] = {3.0, -5.0, 1.0};
     for (std::size_t i = 1; i <= 3; ++i) {
-        values[i] = Complex(reals[i - 1], 0.0f);
+        values[i] = Complex(reals[i - 1], 0.0);
         companion[i] = static_cast<std::int32_t>(i);
     }
     MagnitudeHeapSort(values, companion, 3);
-    EXPECT_EQ(values[1], Complex(1.0f, 0.0f));
-    EXPECT_EQ(values[2], Complex(3.0f, 0.0f));
-    EXPECT_EQ(values[3], Complex(-5.0f, 0.0f));
+    EXPECT_EQ(values[1], Complex(1.0, 0.0));
+    EXPECT_EQ(values[2], Complex(3.0, 0.0));
+    EXPECT_EQ(values[3], Complex(-5.0, 0.0));
     EXPECT_EQ(companion[1], 3);
     EXPECT_EQ(companion[2], 1);
     EXPECT_EQ(companion[3], 2);
@@ -29,8 +29,8 @@ TEST(MagnitudeHeapSort, SortsAPrefixAndCarriesTheCompanion) {
     ArrayComplex original(kCount + 5);
     std::srand(7);
     for (std::size_t i = 1; i <= kCount + 5; ++i) {
-        original[i] = Complex(static_cast<float>(std::rand() % 1000) - 500.0f,
-                              static_cast<float>(std::rand() % 1000) - 500.0f);
+        original[i] = Complex(static_cast<double>(std::rand() % 1000) - 500.0,
+                              static_cast<double>(std::rand() % 1000) - 500.0);
     }
     ArrayComplex values(original);
     ArrayInt companion(kCount + 5);
@@ -56,11 +56,11 @@ TEST(MagnitudeHeapSort, SortsAPrefixAndCarriesTheCompanion) {
 TEST(MagnitudeHeapSort, EmptyAndSingle) {
     ArrayComplex values(1);
     ArrayInt companion(1);
-    values[1] = Complex(2.0f, 2.0f);
+    values[1] = Complex(2.0, 2.0);
     companion[1] = 9;
     MagnitudeHeapSort(values, companion, 0);
     MagnitudeHeapSort(values, companion, 1);
-    EXPECT_EQ(values[1], Complex(2.0f, 2.0f));
+    EXPECT_EQ(values[1], Complex(2.0, 2.0));
     EXPECT_EQ(companion[1], 9);
 }
 

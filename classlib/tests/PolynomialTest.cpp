@@ -10,7 +10,7 @@ namespace {
 
 // The coefficients of the product of (z - root) over the roots, power 0 first.
 std::vector<Complex> FromRoots(const std::vector<Complex>& roots) {
-    std::vector<Complex> coefficients{Complex(1.0f, 0.0f)};
+    std::vector<Complex> coefficients{Complex(1.0, 0.0)};
     for (const Complex& root : roots) {
         std::vector<Complex> next(coefficients.size() + 1);
         for (std::size_t k = 0; k < coefficients.size(); ++k) {
@@ -36,19 +36,19 @@ TEST(Polynomial, RealRootsInAscendingOrder) {
     } cases[] = {
         {{Complex(1, 0), Complex(-1, 0)}},
         {{Complex(3, 0), Complex(1, 0), Complex(2, 0)}},
-        {{Complex(0.5f, 0), Complex(-4, 0), Complex(2.5f, 0), Complex(-0.25f, 0)}},
+        {{Complex(0.5, 0), Complex(-4, 0), Complex(2.5, 0), Complex(-0.25, 0)}},
     };
     for (const auto& c : cases) {
         const Polynomial p = Build(FromRoots(c.roots));
         ASSERT_EQ(p.Degree(), static_cast<int>(c.roots.size()));
         const ArrayComplex roots = p.Roots();
         ASSERT_EQ(roots.Size(), c.roots.size());
-        std::vector<float> expected;
+        std::vector<double> expected;
         for (const Complex& root : c.roots) expected.push_back(root.re);
         std::sort(expected.begin(), expected.end());
         for (std::size_t j = 1; j <= roots.Size(); ++j) {
-            EXPECT_NEAR(roots[j].re, expected[j - 1], 1e-4f);
-            EXPECT_EQ(roots[j].im, 0.0f);
+            EXPECT_NEAR(roots[j].re, expected[j - 1], 1e-4);
+            EXPECT_EQ(roots[j].im, 0.0);
         }
     }
 }
@@ -78,7 +78,7 @@ TEST(Polynomial, MultipleRootsAndZeroTopCoefficients) {
         for (const Complex& expected : c.roots) {
             bool found = false;
             for (std::size_t j = 1; j <= roots.Size() && !found; ++j) {
-                if (!used[j] && Abs(roots[j] - expected) < 2e-3f) used[j] = found = true;
+                if (!used[j] && Abs(roots[j] - expected) < 2e-3) used[j] = found = true;
             }
             EXPECT_TRUE(found) << expected.re << " " << expected.im;
         }
@@ -90,19 +90,19 @@ TEST(Polynomial, MinusOneAndOneForZSquaredMinusOne) {
     p.SetCoefficient(0, Complex(-1, 0));
     p.SetCoefficient(2, Complex(1, 0));
     const ArrayComplex roots = p.Roots();
-    EXPECT_FLOAT_EQ(roots[1].re, -1.0f);
-    EXPECT_FLOAT_EQ(roots[2].re, 1.0f);
+    EXPECT_FLOAT_EQ(roots[1].re, -1.0);
+    EXPECT_FLOAT_EQ(roots[2].re, 1.0);
 }
 
 TEST(Polynomial, ComplexRoots) {
-    const std::vector<Complex> expected = {Complex(1, 2), Complex(-3, 0.5f), Complex(0.2f, -1)};
+    const std::vector<Complex> expected = {Complex(1, 2), Complex(-3, 0.5), Complex(0.2, -1)};
     const ArrayComplex roots = Build(FromRoots(expected)).Roots();
     ASSERT_EQ(roots.Size(), 3u);
     // Ascending real part: -3 + 0.5j, 0.2 - j, 1 + 2j.
     const Complex order[] = {expected[1], expected[2], expected[0]};
     for (std::size_t j = 1; j <= 3; ++j) {
-        EXPECT_NEAR(roots[j].re, order[j - 1].re, 1e-4f);
-        EXPECT_NEAR(roots[j].im, order[j - 1].im, 1e-4f);
+        EXPECT_NEAR(roots[j].re, order[j - 1].re, 1e-4);
+        EXPECT_NEAR(roots[j].im, order[j - 1].im, 1e-4);
     }
 }
 
@@ -115,15 +115,15 @@ TEST(Polynomial, RootsOfUnityBeyondTheInitialTenCoefficients) {
     const ArrayComplex roots = p.Roots();
     ASSERT_EQ(roots.Size(), 11u);
     for (std::size_t j = 1; j <= 11; ++j) {
-        EXPECT_NEAR(Abs(roots[j]), 1.0f, 1e-5f) << j;
+        EXPECT_NEAR(Abs(roots[j]), 1.0, 1e-5) << j;
         // Arg is a multiple of 2 pi / 11.
-        const float turns = Arg(roots[j]) * 11.0f / 6.2831855f;
-        EXPECT_NEAR(turns, std::round(turns), 1e-3f) << j;
+        const double turns = Arg(roots[j]) * 11.0 / 6.2831855;
+        EXPECT_NEAR(turns, std::round(turns), 1e-3) << j;
         if (j > 1) {
             EXPECT_LE(roots[j - 1].re, roots[j].re);
         }
     }
-    EXPECT_FLOAT_EQ(roots[11].re, 1.0f);
+    EXPECT_FLOAT_EQ(roots[11].re, 1.0);
 }
 
 TEST(Polynomial, ClearResetsDegreeAndCoefficients) {
@@ -134,7 +134,7 @@ TEST(Polynomial, ClearResetsDegreeAndCoefficients) {
     EXPECT_EQ(p.Roots().Size(), 0u);
     p.SetCoefficient(0, Complex(-2, 0));
     p.SetCoefficient(1, Complex(1, 0));
-    EXPECT_FLOAT_EQ(p.Roots()[1].re, 2.0f);
+    EXPECT_FLOAT_EQ(p.Roots()[1].re, 2.0);
 }
 
 TEST(Polynomial, LaguerreFromAFarEstimate) {
@@ -142,18 +142,18 @@ TEST(Polynomial, LaguerreFromAFarEstimate) {
     ArrayComplex c(3);
     c[1] = Complex(1, 0);
     c[3] = Complex(1, 0);
-    Complex x(5.0f, 5.0f);
+    Complex x(5.0, 5.0);
     int iterations = 0;
     Polynomial::Laguerre(c, 2, x, iterations);
-    EXPECT_NEAR(x.re, 0.0f, 1e-5f);
-    EXPECT_NEAR(x.im, 1.0f, 1e-5f);
+    EXPECT_NEAR(x.re, 0.0, 1e-5);
+    EXPECT_NEAR(x.im, 1.0, 1e-5);
     EXPECT_GE(iterations, 1);
     EXPECT_LE(iterations, 80);
     // Already a root: stops at the first iteration, unchanged.
-    x = Complex(0.0f, -1.0f);
+    x = Complex(0.0, -1.0);
     Polynomial::Laguerre(c, 2, x, iterations);
     EXPECT_EQ(iterations, 1);
-    EXPECT_EQ(x, Complex(0.0f, -1.0f));
+    EXPECT_EQ(x, Complex(0.0, -1.0));
 }
 
 }  // namespace

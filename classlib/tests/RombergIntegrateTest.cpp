@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr double kPi = 3.14159265358979323846;
 
 // An integrand of n components given by a function of (component, z); it
 // counts its evaluations.
 class FunctionIntegrand : public Integrand {
 public:
-    FunctionIntegrand(int n, std::function<Complex(int, float)> f) : n_(n), f_(std::move(f)) {}
-    void evaluate(float z, ArrayComplex& values) override {
+    FunctionIntegrand(int n, std::function<Complex(int, double)> f) : n_(n), f_(std::move(f)) {}
+    void evaluate(double z, ArrayComplex& values) override {
         ++evaluations;
         for (int k = 1; k <= n_; ++k) values[static_cast<std::size_t>(k)] = f_(k, z);
     }
@@ -26,42 +26,42 @@ public:
 
 private:
     int n_;
-    std::function<Complex(int, float)> f_;
+    std::function<Complex(int, double)> f_;
 };
 
 TEST(RombergIntegrate, KnownIntegrals) {
     const struct {
         const char* name;
-        std::function<Complex(int, float)> f;
-        float a;
-        float b;
+        std::function<Complex(int, double)> f;
+        double a;
+        double b;
         Complex exact;
     } cases[] = {
         // The integral of exp(jx) over [0, pi] is -j (e^(j pi) - 1) = 2j.
-        {"exp(jx)", [](int, float x) { return Complex(std::cos(x), std::sin(x)); }, 0.0f, kPi,
-         Complex(0.0f, 2.0f)},
-        {"x^2", [](int, float x) { return Complex(x * x, 0.0f); }, 0.0f, 3.0f, Complex(9.0f, 0.0f)},
-        {"1/(1+x^2)", [](int, float x) { return Complex(1.0f / (1.0f + x * x), 0.0f); }, 0.0f, 1.0f,
-         Complex(kPi / 4.0f, 0.0f)},
+        {"exp(jx)", [](int, double x) { return Complex(std::cos(x), std::sin(x)); }, 0.0, kPi,
+         Complex(0.0, 2.0)},
+        {"x^2", [](int, double x) { return Complex(x * x, 0.0); }, 0.0, 3.0, Complex(9.0, 0.0)},
+        {"1/(1+x^2)", [](int, double x) { return Complex(1.0 / (1.0 + x * x), 0.0); }, 0.0, 1.0,
+         Complex(kPi / 4.0, 0.0)},
         // j / sqrt(x) from 0.01 to 4: 2j (2 - 0.1), sharply peaked at the start.
-        {"j/sqrt(x)", [](int, float x) { return Complex(0.0f, 1.0f / std::sqrt(x)); }, 0.01f, 4.0f,
-         Complex(0.0f, 3.8f)},
-        {"sin(20x)", [](int, float x) { return Complex(std::sin(20.0f * x), 0.0f); }, 0.0f, 1.0f,
-         Complex((1.0f - std::cos(20.0f)) / 20.0f, 0.0f)},
+        {"j/sqrt(x)", [](int, double x) { return Complex(0.0, 1.0 / std::sqrt(x)); }, 0.01, 4.0,
+         Complex(0.0, 3.8)},
+        {"sin(20x)", [](int, double x) { return Complex(std::sin(20.0 * x), 0.0); }, 0.0, 1.0,
+         Complex((1.0 - std::cos(20.0)) / 20.0, 0.0)},
     };
     for (const auto& c : cases) {
         FunctionIntegrand integrand(1, c.f);
-        const Complex result = RombergIntegrate(integrand, c.a, c.b, 0.0f, 1)[1];
-        EXPECT_NEAR(result.re, c.exact.re, 1e-4f * (1.0f + std::fabs(c.exact.re))) << c.name;
-        EXPECT_NEAR(result.im, c.exact.im, 1e-4f * (1.0f + std::fabs(c.exact.im))) << c.name;
+        const Complex result = RombergIntegrate(integrand, c.a, c.b, 0.0, 1)[1];
+        EXPECT_NEAR(result.re, c.exact.re, 1e-4 * (1.0 + std::fabs(c.exact.re))) << c.name;
+        EXPECT_NEAR(result.im, c.exact.im, 1e-4 * (1.0 + std::fabs(c.exact.im))) << c.name;
     }
 }
 
 TEST(RombergIntegrate, ConstantConvergesInOneStep) {
-    FunctionIntegrand integrand(1, [](int, float) { return Complex(1.0f, 0.0f); });
-    const ArrayComplex& result = RombergIntegrate(integrand, 0.0f, 2.0f, 0.0f, 1);
-    EXPECT_FLOAT_EQ(result[1].re, 2.0f);
-    EXPECT_FLOAT_EQ(result[1].im, 0.0f);
+    FunctionIntegrand integrand(1, [](int, double) { return Complex(1.0, 0.0); });
+    const ArrayComplex& result = RombergIntegrate(integrand, 0.0, 2.0, 0.0, 1);
+    EXPECT_FLOAT_EQ(result[1].re, 2.0);
+    EXPECT_FLOAT_EQ(result[1].im, 0.0);
     // z = 0, 1 and 2 only.
     EXPECT_EQ(integrand.evaluations, 3);
 }
@@ -70,32 +70,31 @@ TEST(RombergIntegrate, ManyComponentsGrowTheWorkArrays) {
     // Component k is (1 - 2j) x^(12 - k): the hardest one, x^11, decides
     // convergence.
     constexpr int kComponents = 12;
-    FunctionIntegrand integrand(kComponents, [](int k, float x) {
-        return std::pow(x, static_cast<float>(kComponents - k)) * Complex(1.0f, -2.0f);
+    FunctionIntegrand integrand(kComponents, [](int k, double x) {
+        return std::pow(x, static_cast<double>(kComponents - k)) * Complex(1.0, -2.0);
     });
-    const ArrayComplex& result = RombergIntegrate(integrand, 0.0f, 1.0f, 0.0f, kComponents);
+    const ArrayComplex& result = RombergIntegrate(integrand, 0.0, 1.0, 0.0, kComponents);
     for (int k = 1; k <= kComponents; ++k) {
-        const float exact = 1.0f / static_cast<float>(kComponents - k + 1);
-        EXPECT_NEAR(result[static_cast<std::size_t>(k)].re, exact, 1e-4f * exact) << k;
-        EXPECT_NEAR(result[static_cast<std::size_t>(k)].im, -2.0f * exact, 2e-4f * exact) << k;
+        const double exact = 1.0 / static_cast<double>(kComponents - k + 1);
+        EXPECT_NEAR(result[static_cast<std::size_t>(k)].re, exact, 1e-4 * exact) << k;
+        EXPECT_NEAR(result[static_cast<std::size_t>(k)].im, -2.0 * exact, 2e-4 * exact) << k;
     }
 }
 
 TEST(RombergIntegrate, ReversedLimitsNegate) {
-    FunctionIntegrand integrand(1, [](int, float x) { return Complex(x, -x); });
-    const Complex result = RombergIntegrate(integrand, 2.0f, 0.0f, 0.0f, 1)[1];
-    EXPECT_NEAR(result.re, -2.0f, 1e-5f);
-    EXPECT_NEAR(result.im, 2.0f, 1e-5f);
+    FunctionIntegrand integrand(1, [](int, double x) { return Complex(x, -x); });
+    const Complex result = RombergIntegrate(integrand, 2.0, 0.0, 0.0, 1)[1];
+    EXPECT_NEAR(result.re, -2.0, 1e-5);
+    EXPECT_NEAR(result.im, 2.0, 1e-5);
 }
 
 TEST(RombergIntegrate, UnconvergedStepPrintsTheStepLimitLine) {
     // A jump at 0.3: the step that holds it never converges.
-    FunctionIntegrand integrand(1,
-                                [](int, float x) { return Complex(x < 0.3f ? 1.0f : 2.0f, 0.0f); });
+    FunctionIntegrand integrand(1, [](int, double x) { return Complex(x < 0.3 ? 1.0 : 2.0, 0.0); });
     testing::internal::CaptureStdout();
-    const Complex result = RombergIntegrate(integrand, 0.0f, 1.0f, 0.0f, 1)[1];
+    const Complex result = RombergIntegrate(integrand, 0.0, 1.0, 0.0, 1)[1];
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NEAR(result.re, 0.3f + 2.0f * 0.7f, 1e-4f);
+    EXPECT_NEAR(result.re, 0.3 + 2.0 * 0.7, 1e-4);
     std::istringstream lines(printed);
     std::string line;
     int count = 0;
@@ -103,7 +102,7 @@ TEST(RombergIntegrate, UnconvergedStepPrintsTheStepLimitLine) {
         ++count;
         ASSERT_EQ(line.rfind(" Step size limited at z = ", 0), 0u) << line;
         EXPECT_EQ(line.size(), std::string(" Step size limited at z = ").size() + 10 + 1);
-        EXPECT_NEAR(std::stof(line.substr(26)), 0.3f, 1e-4f);
+        EXPECT_NEAR(std::stof(line.substr(26)), 0.3, 1e-4);
     }
     EXPECT_GE(count, 1);
     EXPECT_LE(count, 2);
@@ -111,22 +110,22 @@ TEST(RombergIntegrate, UnconvergedStepPrintsTheStepLimitLine) {
 
 TEST(RombergIntegrate, ConvergedTest) {
     const Integrand* any = nullptr;
-    FunctionIntegrand integrand(1, [](int, float) { return Complex(); });
+    FunctionIntegrand integrand(1, [](int, double) { return Complex(); });
     any = &integrand;
     ArrayComplex a(2);
     ArrayComplex b(2);
-    EXPECT_TRUE(any->Converged(a, b, 0.0f));
-    a[1] = Complex(1.0f, 0.0f);
-    b[1] = Complex(1.00005f, 0.0f);
-    EXPECT_TRUE(any->Converged(a, b, 0.0f));
-    b[1] = Complex(1.0002f, 0.0f);
-    EXPECT_FALSE(any->Converged(a, b, 0.0f));
+    EXPECT_TRUE(any->Converged(a, b, 0.0));
+    a[1] = Complex(1.0, 0.0);
+    b[1] = Complex(1.00005, 0.0);
+    EXPECT_TRUE(any->Converged(a, b, 0.0));
+    b[1] = Complex(1.0002, 0.0);
+    EXPECT_FALSE(any->Converged(a, b, 0.0));
     // A floor larger than the values makes the difference relative to it.
-    EXPECT_TRUE(any->Converged(a, b, 10.0f));
+    EXPECT_TRUE(any->Converged(a, b, 10.0));
     // Only element 1 is compared.
-    a[2] = Complex(5.0f, 5.0f);
-    b[1] = Complex(1.0f, 0.0f);
-    EXPECT_TRUE(any->Converged(a, b, 0.0f));
+    a[2] = Complex(5.0, 5.0);
+    b[1] = Complex(1.0, 0.0);
+    EXPECT_TRUE(any->Converged(a, b, 0.0));
 }
 
 // The work arrays are per thread: integrals taken on several threads at once
@@ -139,20 +138,20 @@ TEST(RombergIntegrate, ThreadsIntegrateAtOnce) {
     // w = 4 + 2t; each needs several adaptive steps. Convergence is judged on
     // the first, faster component.
     const auto integrandOf = [](int t) {
-        const float w = 4.0f + 2.0f * static_cast<float>(t);
-        return FunctionIntegrand(2, [w](int k, float x) {
-            const float phase = static_cast<float>(3 - k) * w * x;
+        const double w = 4.0 + 2.0 * static_cast<double>(t);
+        return FunctionIntegrand(2, [w](int k, double x) {
+            const double phase = static_cast<double>(3 - k) * w * x;
             return Complex(std::cos(phase), std::sin(phase));
         });
     };
     std::vector<Complex> serial;
     for (int t = 0; t < kThreads; ++t) {
         FunctionIntegrand integrand = integrandOf(t);
-        serial.push_back(RombergIntegrate(integrand, 0.0f, 1.0f, 0.0f, 2)[2]);
-        const float w = 4.0f + 2.0f * static_cast<float>(t);
+        serial.push_back(RombergIntegrate(integrand, 0.0, 1.0, 0.0, 2)[2]);
+        const double w = 4.0 + 2.0 * static_cast<double>(t);
         // The second component's integral: (sin w + j (1 - cos w)) / w.
-        EXPECT_NEAR(serial.back().re, std::sin(w) / w, 1e-4f) << t;
-        EXPECT_NEAR(serial.back().im, (1.0f - std::cos(w)) / w, 1e-4f) << t;
+        EXPECT_NEAR(serial.back().re, std::sin(w) / w, 1e-4) << t;
+        EXPECT_NEAR(serial.back().im, (1.0 - std::cos(w)) / w, 1e-4) << t;
     }
     std::vector<int> mismatches(kThreads, 0);
     std::vector<std::thread> threads;
@@ -160,7 +159,7 @@ TEST(RombergIntegrate, ThreadsIntegrateAtOnce) {
         threads.emplace_back([&, t] {
             FunctionIntegrand integrand = integrandOf(t);
             for (int round = 0; round < kRounds; ++round) {
-                const Complex result = RombergIntegrate(integrand, 0.0f, 1.0f, 0.0f, 2)[2];
+                const Complex result = RombergIntegrate(integrand, 0.0, 1.0, 0.0, 2)[2];
                 if (result.re != serial[t].re || result.im != serial[t].im) ++mismatches[t];
             }
         });

@@ -9,25 +9,25 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDegree = kPi / 180.0f;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegree = kPi / 180.0;
 
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected, float tolerance) {
+void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-float Determinant(const RotationMatrix& m) {
+double Determinant(const RotationMatrix& m) {
     return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
            m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
            m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
 struct Angles {
-    float ax;
-    float ay;
-    float az;
+    double ax;
+    double ay;
+    double az;
 };
 
 const Angles kAngleTable[] = {
@@ -39,103 +39,103 @@ TEST(RotationMatrix, SetGivesAProperRotation) {
         const RotationMatrix m(a.ax, a.ay, a.az);
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
-                const float product = m(i, 0) * m(j, 0) + m(i, 1) * m(j, 1) + m(i, 2) * m(j, 2);
-                EXPECT_NEAR(product, i == j ? 1.0f : 0.0f, 1e-6f);
+                const double product = m(i, 0) * m(j, 0) + m(i, 1) * m(j, 1) + m(i, 2) * m(j, 2);
+                EXPECT_NEAR(product, i == j ? 1.0 : 0.0, 1e-6);
             }
         }
-        EXPECT_NEAR(Determinant(m), 1.0f, 1e-6f);
+        EXPECT_NEAR(Determinant(m), 1.0, 1e-6);
     }
 }
 
 TEST(RotationMatrix, TurnsAboutXThenYThenZ) {
     Vector3 v(1, 0, 0);
     RotationMatrix(0, 0, 90).Rotate(v);
-    ExpectVectorNear(v, Vector3(0, 1, 0), 1e-6f);
+    ExpectVectorNear(v, Vector3(0, 1, 0), 1e-6);
     v = Vector3(0, 1, 0);
     RotationMatrix(90, 0, 0).Rotate(v);
-    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6f);
+    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6);
     // x turned about y by 90 degrees goes to -z, then about z changes nothing.
     v = Vector3(1, 0, 0);
     RotationMatrix(0, 90, 90).Rotate(v);
-    ExpectVectorNear(v, Vector3(0, 0, -1), 1e-6f);
+    ExpectVectorNear(v, Vector3(0, 0, -1), 1e-6);
     // y about x by 90 -> z, then about y by 90 -> x.
     v = Vector3(0, 1, 0);
     RotationMatrix(90, 90, 0).Rotate(v);
-    ExpectVectorNear(v, Vector3(1, 0, 0), 1e-6f);
+    ExpectVectorNear(v, Vector3(1, 0, 0), 1e-6);
 }
 
 TEST(RotationMatrix, AnglesRoundTrip) {
     for (const Angles& a : kAngleTable) {
         const RotationMatrix m(a.ax, a.ay, a.az);
-        EXPECT_NEAR(m.AngleX(), a.ax * kDegree, 2e-3f) << a.ax << " " << a.ay << " " << a.az;
-        EXPECT_NEAR(m.AngleY(), a.ay * kDegree, 2e-3f) << a.ax << " " << a.ay << " " << a.az;
-        EXPECT_NEAR(m.AngleZ(), a.az * kDegree, 2e-3f) << a.ax << " " << a.ay << " " << a.az;
+        EXPECT_NEAR(m.AngleX(), a.ax * kDegree, 2e-3) << a.ax << " " << a.ay << " " << a.az;
+        EXPECT_NEAR(m.AngleY(), a.ay * kDegree, 2e-3) << a.ax << " " << a.ay << " " << a.az;
+        EXPECT_NEAR(m.AngleZ(), a.az * kDegree, 2e-3) << a.ax << " " << a.ay << " " << a.az;
     }
 }
 
 TEST(RotationMatrix, InverseRotateUndoesRotate) {
     const RotationMatrix m(10, 20, 30);
-    Vector3 v(0.3f, -1.2f, 2.5f);
+    Vector3 v(0.3, -1.2, 2.5);
     m.Rotate(v);
     m.InverseRotate(v);
-    ExpectVectorNear(v, Vector3(0.3f, -1.2f, 2.5f), 1e-5f);
-    ComplexVector field(Complex(1, 2), Complex(-3, 0.5f), Complex(0, 4));
+    ExpectVectorNear(v, Vector3(0.3, -1.2, 2.5), 1e-5);
+    ComplexVector field(Complex(1, 2), Complex(-3, 0.5), Complex(0, 4));
     m.Rotate(field);
     // A rotation keeps the length of the real and of the imaginary parts.
     const Vector3 real(field.x.re, field.y.re, field.z.re);
     const Vector3 imaginary(field.x.im, field.y.im, field.z.im);
-    EXPECT_NEAR(real.Length(), std::sqrt(10.0f), 1e-5f);
-    EXPECT_NEAR(imaginary.Length(), std::sqrt(20.25f), 1e-5f);
+    EXPECT_NEAR(real.Length(), std::sqrt(10.0), 1e-5);
+    EXPECT_NEAR(imaginary.Length(), std::sqrt(20.25), 1e-5);
     m.InverseRotate(field);
-    EXPECT_NEAR(field.y.re, -3.0f, 1e-5f);
-    EXPECT_NEAR(field.z.im, 4.0f, 1e-5f);
+    EXPECT_NEAR(field.y.re, -3.0, 1e-5);
+    EXPECT_NEAR(field.z.im, 4.0, 1e-5);
 }
 
 TEST(RotationMatrix, TransformAndMultiplyInto) {
     Vector3 p(1, 0, 0);
     RotationMatrix(0, 0, 90).Transform(p, Vector3(1, 1, 1));
-    ExpectVectorNear(p, Vector3(1, 2, 1), 1e-6f);
+    ExpectVectorNear(p, Vector3(1, 2, 1), 1e-6);
     RotationMatrix product(0, 0, 60);
     RotationMatrix(0, 0, 30).MultiplyInto(product);
     const RotationMatrix expected(0, 0, 90);
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(product(i, j), expected(i, j), 1e-6f);
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(product(i, j), expected(i, j), 1e-6);
     }
     // The product applies the right factor first.
     RotationMatrix turned(90, 0, 0);
     RotationMatrix(0, 0, 90).MultiplyInto(turned);
     Vector3 v(0, 1, 0);
     turned.Rotate(v);
-    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6f);
+    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6);
 }
 
 TEST(RotationMatrix, ReflectAlongAxisMirrorsOneCoordinate) {
     RotationMatrix m;
     m.ReflectAlongAxis(Vector3(0, 1, 0));
-    EXPECT_NEAR(Determinant(m), -1.0f, 1e-6f);
+    EXPECT_NEAR(Determinant(m), -1.0, 1e-6);
     Vector3 v(1, 2, 3);
     m.Rotate(v);
-    ExpectVectorNear(v, Vector3(1, -2, 3), 1e-6f);
+    ExpectVectorNear(v, Vector3(1, -2, 3), 1e-6);
     testing::internal::CaptureStdout();
     EXPECT_THROW(m.ReflectAlongAxis(Vector3(-1, 0, 0)), FatalError);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "ERROR RotationMatrix : Reflecting matrix along illegal axis\n");
-    EXPECT_FLOAT_EQ(m(1, 1), -1.0f);
-    EXPECT_FLOAT_EQ(m(0, 0), 1.0f);
+    EXPECT_FLOAT_EQ(m(1, 1), -1.0);
+    EXPECT_FLOAT_EQ(m(0, 0), 1.0);
 }
 
 TEST(RotationMatrix, SetAxesChecksPerpendicularity) {
     const struct {
-        float thetaX;
+        double thetaX;
         bool accepted;
-    } cases[] = {{80.0f, false}, {85.0f, true}, {90.0f, true}, {120.0f, true}};
+    } cases[] = {{80.0, false}, {85.0, true}, {90.0, true}, {120.0, true}};
     for (const auto& c : cases) {
         // z axis along z; x axis tilted thetaX from it in the xz plane.
         RotationMatrix m;
         testing::internal::CaptureStdout();
         bool threw = false;
         try {
-            m.SetAxes(0.0f, 0.0f, c.thetaX, 0.0f);
+            m.SetAxes(0.0, 0.0, c.thetaX, 0.0);
         } catch (const FatalError& error) {
             threw = true;
             EXPECT_EQ(error.Message(), "The z axis of the matrix is not perpendicular to x axis");
@@ -144,56 +144,56 @@ TEST(RotationMatrix, SetAxesChecksPerpendicularity) {
         EXPECT_EQ(threw, !c.accepted) << c.thetaX;
         if (!c.accepted) continue;
         // Rows are x (made perpendicular to z), y = z x x and z.
-        ExpectVectorNear(Vector3(m(0, 0), m(0, 1), m(0, 2)), Vector3(1, 0, 0), 1e-6f);
-        ExpectVectorNear(Vector3(m(1, 0), m(1, 1), m(1, 2)), Vector3(0, 1, 0), 1e-6f);
-        ExpectVectorNear(Vector3(m(2, 0), m(2, 1), m(2, 2)), Vector3(0, 0, 1), 1e-6f);
+        ExpectVectorNear(Vector3(m(0, 0), m(0, 1), m(0, 2)), Vector3(1, 0, 0), 1e-6);
+        ExpectVectorNear(Vector3(m(1, 0), m(1, 1), m(1, 2)), Vector3(0, 1, 0), 1e-6);
+        ExpectVectorNear(Vector3(m(2, 0), m(2, 1), m(2, 2)), Vector3(0, 0, 1), 1e-6);
     }
     RotationMatrix tilted;
-    tilted.SetAxes(90.0f, 90.0f, 90.0f, 0.0f);  // z along y, x along x
+    tilted.SetAxes(90.0, 90.0, 90.0, 0.0);  // z along y, x along x
     Vector3 v(0, 1, 0);
     tilted.Rotate(v);
-    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6f);
+    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6);
 }
 
 TEST(RotationMatrix, RotateAnglesTurnsTheDirection) {
     const RotationMatrix m(25, -40, 70);
     const struct {
-        float theta;
-        float phi;
-    } cases[] = {{0.3f, 0.2f}, {1.2f, 4.0f}, {2.9f, 2.0f}, {1.5707964f, 5.5f}};
+        double theta;
+        double phi;
+    } cases[] = {{0.3, 0.2}, {1.2, 4.0}, {2.9, 2.0}, {(kPi / 2.0), 5.5}};
     for (const auto& c : cases) {
         Vector3 direction(std::sin(c.theta) * std::cos(c.phi), std::sin(c.theta) * std::sin(c.phi),
                           std::cos(c.theta));
         m.Rotate(direction);
-        float theta = c.theta;
-        float phi = c.phi;
+        double theta = c.theta;
+        double phi = c.phi;
         m.RotateAngles(theta, phi);
-        EXPECT_GE(phi, 0.0f);
-        EXPECT_LE(phi, 2.0f * kPi);
+        EXPECT_GE(phi, 0.0);
+        EXPECT_LE(phi, 2.0 * kPi);
         ExpectVectorNear(Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
                                  std::cos(theta)),
-                         direction, 1e-4f);
+                         direction, 1e-4);
     }
     // Onto the z axis: theta 0 and phi 0, never NaN.
-    float theta = kPi / 2.0f;
-    float phi = 0.0f;
+    double theta = kPi / 2.0;
+    double phi = 0.0;
     RotationMatrix(0, -90, 0).RotateAngles(theta, phi);
-    EXPECT_NEAR(theta, 0.0f, 1e-3f);
+    EXPECT_NEAR(theta, 0.0, 1e-3);
     EXPECT_FALSE(std::isnan(phi));
-    theta = 0.0f;
-    phi = 1.0f;
+    theta = 0.0;
+    phi = 1.0;
     RotationMatrix().RotateAngles(theta, phi);
-    EXPECT_EQ(theta, 0.0f);
-    EXPECT_EQ(phi, 0.0f);
+    EXPECT_EQ(theta, 0.0);
+    EXPECT_EQ(phi, 0.0);
 }
 
 TEST(RotationMatrix, ElementAccessOutsideIsAnError) {
     RotationMatrix m;
-    m(2, 1) = 0.5f;
-    const float elements[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    EXPECT_FLOAT_EQ(m(2, 1), 0.5f);
+    m(2, 1) = 0.5;
+    const double elements[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_FLOAT_EQ(m(2, 1), 0.5);
     m.Assign(elements);
-    EXPECT_FLOAT_EQ(m(1, 2), 6.0f);
+    EXPECT_FLOAT_EQ(m(1, 2), 6.0);
     testing::internal::CaptureStdout();
     EXPECT_THROW(m(3, 0), FatalError);
     EXPECT_THROW(m(0, -1), FatalError);

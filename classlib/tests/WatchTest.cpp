@@ -56,7 +56,7 @@ TEST(Watch, MisuseIsReportedOnTheConsoleAndTheWatchGoesOn) {
 TEST(Watch, NewWatchReadsZero) {
     Watch watch;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(watch.Read(), 0.0f);
+    EXPECT_EQ(watch.Read(), 0.0);
     testing::internal::GetCapturedStdout();
 }
 
@@ -65,18 +65,18 @@ TEST(Watch, IntervalsAddUp) {
     watch.Start();
     Sleep(30);
     watch.Stop();
-    const float first = watch.Read();
-    EXPECT_GE(first, 0.029f);
-    EXPECT_LT(first, 0.5f);
+    const double first = watch.Read();
+    EXPECT_GE(first, 0.029);
+    EXPECT_LT(first, 0.5);
 
     Sleep(30);  // stopped: not counted
     watch.Start();
     Sleep(40);
     watch.Stop();
-    const float total = watch.Read();
-    EXPECT_GE(total, 0.069f);
-    EXPECT_LT(total, first + 0.5f);
-    EXPECT_GE(total - first, 0.039f);
+    const double total = watch.Read();
+    EXPECT_GE(total, 0.069);
+    EXPECT_LT(total, first + 0.5);
+    EXPECT_GE(total - first, 0.039);
 }
 
 TEST(Watch, SecondStartKeepsTheFirstAndRunningReadExcludesTheCurrentInterval) {
@@ -85,10 +85,10 @@ TEST(Watch, SecondStartKeepsTheFirstAndRunningReadExcludesTheCurrentInterval) {
     watch.Start();
     Sleep(30);
     watch.Start();
-    EXPECT_EQ(watch.Read(), 0.0f);
+    EXPECT_EQ(watch.Read(), 0.0);
     watch.Stop();
     testing::internal::GetCapturedStdout();
-    EXPECT_GE(watch.Read(), 0.029f);
+    EXPECT_GE(watch.Read(), 0.029);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ Ground* Environment::GetGround(int index) const {
 
 Ground* Environment::GetPrimaryGround() const { return GetGround(1); }
 
-void Environment::ResizePrimaryGround(int circular, float innerBound, float outerBound) {
+void Environment::ResizePrimaryGround(int circular, double innerBound, double outerBound) {
     Ground* primary = GetPrimaryGround();
     if (primary == nullptr) {
         ReportError("Environment", "ResizePrimaryGround : No primary ground specified");
@@ -30,7 +30,7 @@ void Environment::ResizePrimaryGround(int circular, float innerBound, float oute
     primary->SetRegion(circular, innerBound, outerBound);
 }
 
-void Environment::SetFrequency(float frequency) {
+void Environment::SetFrequency(double frequency) {
     for (int i = 1; i <= count_; ++i) grounds_[i]->SetFrequency(frequency);
 }
 
@@ -54,10 +54,10 @@ void Environment::Clear() {
     }
 }
 
-Ground* Environment::FindGroundAt(float theta, float phi, const Vector3& point) const {
-    const float t = std::tan(theta) * point.z;
-    const float x = point.x + t * std::cos(phi);
-    const float y = point.y + t * std::sin(phi);
+Ground* Environment::FindGroundAt(double theta, double phi, const Vector3& point) const {
+    const double t = std::tan(theta) * point.z;
+    const double x = point.x + t * std::cos(phi);
+    const double y = point.y + t * std::sin(phi);
     for (int i = 1; i <= count_; ++i) {
         if (grounds_[i]->IsInRegion(x, y)) return grounds_[i];
     }
@@ -83,22 +83,23 @@ void Environment::PrintFarFieldGround() const {
     farField->Display();
 }
 
-ElecField* Environment::FindEField(EMSource& radiator, Vector3 point, float radius) {
+ElecField* Environment::FindEField(EMSource& radiator, Vector3 point, double radius) {
     Ground* primary = GetPrimaryGround();
     return primary ? primary->FindEField(radiator, point, radius) : nullptr;
 }
 
-MagneticField* Environment::FindHField(EMSource& radiator, Vector3 point, float radius) {
+MagneticField* Environment::FindHField(EMSource& radiator, Vector3 point, double radius) {
     Ground* primary = GetPrimaryGround();
     return primary ? primary->FindHField(radiator, point, radius) : nullptr;
 }
 
-FieldVector* Environment::FindFarEField(EMSource& radiator, float theta, float phi) {
+FieldVector* Environment::FindFarEField(EMSource& radiator, double theta, double phi) {
     Ground* ground = FindGroundAt(theta, phi, radiator.Location());
     return ground ? ground->FindFarEField(radiator, theta, phi) : nullptr;
 }
 
-FieldVector* Environment::FindSurfaceWaveField(EMSource& radiator, float rho, float phi, float z) {
+FieldVector* Environment::FindSurfaceWaveField(EMSource& radiator, double rho, double phi,
+                                               double z) {
     Ground* primary = GetPrimaryGround();
     return primary ? primary->FindSurfaceWaveField(radiator, rho, phi, z) : nullptr;
 }

@@ -36,9 +36,9 @@ public:
     // The number of grounds; 0 is free space.
     int Count() const { return count_; }
     // SetRegion of ground 1 (bounds in metres); fatal without one.
-    void ResizePrimaryGround(int circular, float innerBound, float outerBound);
+    void ResizePrimaryGround(int circular, double innerBound, double outerBound);
     // SetFrequency (MHz) of every ground, in order.
-    void SetFrequency(float frequency);
+    void SetFrequency(double frequency);
     // Appends ground and takes it over; null is ignored.
     void AddGround(Ground* ground);
     // Deletes grounds 2 and up.
@@ -47,7 +47,7 @@ public:
     void Clear();
     // The first ground whose region holds the point where the ray from point
     // towards (theta, phi) meets z = 0, or null.
-    Ground* FindGroundAt(float theta, float phi, const Vector3& point) const;
+    Ground* FindGroundAt(double theta, double phi, const Vector3& point) const;
     // The ANTENNA ENVIRONMENT block into the run's output file.
     void Print() const;
     // The FAR FIELD GROUND PARAMETERS block, only when there is a ground 2.
@@ -56,14 +56,14 @@ public:
     // Ground 1's reflected fields; null in free space. Lent from the
     // radiator's pool. The point is copied: it may be the radiator's own
     // centre, which the ground moves while it mirrors the radiator.
-    ElecField* FindEField(EMSource& radiator, Vector3 point, float radius);
-    MagneticField* FindHField(EMSource& radiator, Vector3 point, float radius);
+    ElecField* FindEField(EMSource& radiator, Vector3 point, double radius);
+    MagneticField* FindHField(EMSource& radiator, Vector3 point, double radius);
     // The reflected far field from the ground that FindGroundAt picks for the
     // radiator's location; null when none.
-    FieldVector* FindFarEField(EMSource& radiator, float theta, float phi);
+    FieldVector* FindFarEField(EMSource& radiator, double theta, double phi);
     // Ground 1's field near the ground with the surface wave; null in free
     // space.
-    FieldVector* FindSurfaceWaveField(EMSource& radiator, float rho, float phi, float z);
+    FieldVector* FindSurfaceWaveField(EMSource& radiator, double rho, double phi, double z);
 
 private:
     PVector<Ground> grounds_;

@@ -10,17 +10,17 @@
 
 namespace orvo {
 
-GndCliff::GndCliff(float sigma, float epsr, int circular, float edgeDistance, float outerBound,
-                   float height)
+GndCliff::GndCliff(double sigma, double epsr, int circular, double edgeDistance, double outerBound,
+                   double height)
     : Ground(circular, edgeDistance, outerBound, epsr, sigma), height_(height) {}
 
-float GndCliff::ReflectionPhase(float theta) const {
-    return -2.0f * (2.0f * PI) * heightWl_ * std::cos(theta);
+double GndCliff::ReflectionPhase(double theta) const {
+    return -2.0 * (2.0 * PI) * heightWl_ * std::cos(theta);
 }
 
 int GndCliff::IsType(const char* word) const { return std::strcmp(word, "cliff") == 0; }
 
-void GndCliff::SetFrequency(float frequency) {
+void GndCliff::SetFrequency(double frequency) {
     Ground::SetFrequency(frequency);
     heightWl_ = height_ / (SPEED_OF_LIGHT / frequency);
     SetGroundConstants(frequency);
@@ -37,7 +37,7 @@ void GndCliff::Display() const {
     std::fprintf(out, "%sCONDUCTIVITY= %10.3E MHOS \n", Indent(), GetConductivity());
 }
 
-ElecField* GndCliff::FindEField(EMSource& /*radiator*/, Vector3 /*point*/, float /*radius*/) {
+ElecField* GndCliff::FindEField(EMSource& /*radiator*/, Vector3 /*point*/, double /*radius*/) {
     ReportError("GndCliff", "FindEField called ???");
     return nullptr;
 }

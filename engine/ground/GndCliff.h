@@ -12,28 +12,28 @@ namespace orvo {
 class GndCliff : public Ground {
 public:
     // sigma in S/m; edge distance, outer bound and height in metres.
-    GndCliff(float sigma, float epsr, int circular, float edgeDistance, float outerBound,
-             float height);
+    GndCliff(double sigma, double epsr, int circular, double edgeDistance, double outerBound,
+             double height);
 
     // -4 pi h cos(theta), h the height in wavelengths: the extra path of a
     // ray reflected by the lower medium.
-    float ReflectionPhase(float theta) const override;
+    double ReflectionPhase(double theta) const override;
     int IsType(const char* word) const override;
     // The region, the height in wavelengths and the ground constants.
-    void SetFrequency(float frequency) override;
+    void SetFrequency(double frequency) override;
     // The CLIFF lines of the FAR FIELD GROUND PARAMETERS block.
     void Display() const override;
     // A cliff has no near field: a fatal error.
-    ElecField* FindEField(EMSource& radiator, Vector3 point, float radius) override;
+    ElecField* FindEField(EMSource& radiator, Vector3 point, double radius) override;
 
     // Metres, as entered.
-    float GetHeight() const { return height_; }
+    double GetHeight() const { return height_; }
     // "CIRCLE" or "LINEAR".
     const char* GetShapeName() const;
 
 private:
-    float heightWl_ = 0.0f;
-    float height_;
+    double heightWl_ = 0.0;
+    double height_;
 };
 
 }  // namespace orvo

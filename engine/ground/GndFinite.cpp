@@ -11,9 +11,9 @@
 
 namespace orvo {
 
-GndPerfect::GndPerfect(int circular, float innerBound, float outerBound)
+GndPerfect::GndPerfect(int circular, double innerBound, double outerBound)
     : Ground(circular, innerBound, outerBound) {
-    SetImpedanceRatio(Complex(1.0f, 0.0f));
+    SetImpedanceRatio(Complex(1.0, 0.0));
     MarkPerfectConductor();
 }
 
@@ -23,20 +23,20 @@ void GndPerfect::Display() const {
     std::fprintf(OutputFile(), "                                         PERFECT GROUND \n\n\n");
 }
 
-ElecField* GndPerfect::FindEField(EMSource& radiator, Vector3 point, float radius) {
+ElecField* GndPerfect::FindEField(EMSource& radiator, Vector3 point, double radius) {
     radiator.ReflectIn(*this);
     ElecField* field = radiator.ThinWireField(point, radius);
     radiator.ReflectIn(*this);
-    field->Multiply(Complex(-1.0f, 0.0f));
+    field->Multiply(Complex(-1.0, 0.0));
     return field;
 }
 
-GndFinite::GndFinite(float sigma, float epsr, int circular, float innerBound, float outerBound)
+GndFinite::GndFinite(double sigma, double epsr, int circular, double innerBound, double outerBound)
     : Ground(circular, innerBound, outerBound, epsr, sigma) {}
 
 int GndFinite::IsType(const char* word) const { return std::strcmp(word, "finite") == 0; }
 
-void GndFinite::SetFrequency(float frequency) {
+void GndFinite::SetFrequency(double frequency) {
     Ground::SetFrequency(frequency);
     SetGroundConstants(frequency);
 }
@@ -47,26 +47,27 @@ void GndFinite::Display() const {
     PrintMediumLines();
 }
 
-GndRadialScreen::GndRadialScreen(float sigma, float epsr, int wires, float wireLength,
-                                 float wireRadius, int circular, float innerBound, float outerBound)
+GndRadialScreen::GndRadialScreen(double sigma, double epsr, int wires, double wireLength,
+                                 double wireRadius, int circular, double innerBound,
+                                 double outerBound)
     : GndFinite(sigma, epsr, circular, innerBound, outerBound),
       wireLength_(wireLength),
       wireRadius_(wireRadius),
       wires_(wires) {}
 
-void GndRadialScreen::SetFrequency(float frequency) {
+void GndRadialScreen::SetFrequency(double frequency) {
     GndFinite::SetFrequency(frequency);
-    const float wavelength = SPEED_OF_LIGHT / frequency;
+    const double wavelength = SPEED_OF_LIGHT / frequency;
     wireLengthWl_ = wireLength_ / wavelength;
     wireRadiusWl_ = wireRadius_ / wavelength;
-    screenFactor_ = Complex(0.0f, TWO_PI_ETA0 / static_cast<float>(wires_));
-    screenParameter_ = static_cast<float>(wires_) * wireRadiusWl_;
+    screenFactor_ = Complex(0.0, TWO_PI_ETA0 / static_cast<double>(wires_));
+    screenParameter_ = static_cast<double>(wires_) * wireRadiusWl_;
 }
 
 Complex GndRadialScreen::GetImpedanceRatioAt(const Vector3& groundPoint) const {
     const Complex z = GetImpedanceRatio();
-    const float rho = std::sqrt(groundPoint.x * groundPoint.x + groundPoint.y * groundPoint.y +
-                                screenParameter_ * screenParameter_);
+    const double rho = std::sqrt(groundPoint.x * groundPoint.x + groundPoint.y * groundPoint.y +
+                                 screenParameter_ * screenParameter_);
     if (rho > wireLengthWl_) return z;
     // The screen's own surface impedance, in parallel with the ground's.
     const Complex zs = screenFactor_ * (rho * std::log(rho / screenParameter_));
@@ -85,7 +86,7 @@ void GndRadialScreen::Display() const {
 
 Complex GndRadialScreen::NearFieldImpedanceRatio(EMSource& radiator,
                                                  const Vector3& groundPoint) const {
-    if (radiator.Length() == 0.0f) return GetImpedanceRatio();
+    if (radiator.Length() == 0.0) return GetImpedanceRatio();
     return GetImpedanceRatioAt(groundPoint);
 }
 

@@ -14,24 +14,24 @@ namespace orvo {
 class GndPerfect : public Ground {
 public:
     // Region bounds in metres.
-    GndPerfect(int circular, float innerBound, float outerBound);
+    GndPerfect(int circular, double innerBound, double outerBound);
 
     int IsType(const char* word) const override;
     // "PERFECT GROUND".
     void Display() const override;
     // The image field times -1, at any incidence.
-    ElecField* FindEField(EMSource& radiator, Vector3 point, float radius) override;
+    ElecField* FindEField(EMSource& radiator, Vector3 point, double radius) override;
 };
 
 // The finite ground in the reflection-coefficient approximation.
 class GndFinite : public Ground {
 public:
     // sigma in S/m (positive), region bounds in metres.
-    GndFinite(float sigma, float epsr, int circular, float innerBound, float outerBound);
+    GndFinite(double sigma, double epsr, int circular, double innerBound, double outerBound);
 
     int IsType(const char* word) const override;
     // The region and the ground constants at frequency (MHz).
-    void SetFrequency(float frequency) override;
+    void SetFrequency(double frequency) override;
     void Display() const override;
 };
 
@@ -42,19 +42,19 @@ public:
 class GndRadialScreen : public GndFinite {
 public:
     // Wire length and radius in metres.
-    GndRadialScreen(float sigma, float epsr, int wires, float wireLength, float wireRadius,
-                    int circular, float innerBound, float outerBound);
+    GndRadialScreen(double sigma, double epsr, int wires, double wireLength, double wireRadius,
+                    int circular, double innerBound, double outerBound);
 
     // The finite ground's constants, then the screen's lengths in wavelengths.
-    void SetFrequency(float frequency) override;
+    void SetFrequency(double frequency) override;
     // The screen's ratio within the wire length of the origin, the plain
     // ratio beyond (ground point in wavelengths).
     Complex GetImpedanceRatioAt(const Vector3& groundPoint) const override;
     void Display() const override;
 
     // As entered: metres.
-    float GetWireLength() const { return wireLength_; }
-    float GetWireRadius() const { return wireRadius_; }
+    double GetWireLength() const { return wireLength_; }
+    double GetWireRadius() const { return wireRadius_; }
     int GetNumberOfWires() const { return wires_; }
 
 protected:
@@ -62,12 +62,12 @@ protected:
     Complex NearFieldImpedanceRatio(EMSource& radiator, const Vector3& groundPoint) const override;
 
 private:
-    float wireLengthWl_ = 0.0f;
-    float wireRadiusWl_ = 0.0f;
+    double wireLengthWl_ = 0.0;
+    double wireRadiusWl_ = 0.0;
     // T2 = N times the wire radius in wavelengths.
-    float screenParameter_ = 0.0f;
-    float wireLength_;
-    float wireRadius_;
+    double screenParameter_ = 0.0;
+    double wireLength_;
+    double wireRadius_;
     int wires_;
     // T1 = j 2 pi eta0 / N.
     Complex screenFactor_;

@@ -14,37 +14,38 @@ namespace orvo {
 
 namespace {
 
-// The single-precision 2 pi of the Sommerfeld correction.
-constexpr float kTwoPi = 6.2831855f;
+// The free-space wave number of the Sommerfeld correction (lengths in
+// wavelengths).
+constexpr double kTwoPi = 2.0 * PI;
 // Below this horizontal length the source axis counts as vertical.
-constexpr float kVerticalAxis = 1e-5f;
+constexpr double kVerticalAxis = 1e-5;
 // The thin-wire correction applies up to this ratio of the distance from the
 // image's axis to its value with the wire radius added.
-constexpr float kThinWireLimit = 0.95f;
+constexpr double kThinWireLimit = 0.95;
 
 }  // namespace
 
-GndSG::GndSG(float sigma, float epsr, int circular, float innerBound, float outerBound)
+GndSG::GndSG(double sigma, double epsr, int circular, double innerBound, double outerBound)
     : Ground(circular, innerBound, outerBound, epsr, sigma),
       grid_(std::make_unique<SommerfeldGrid>()) {}
 
 int GndSG::IsType(const char* word) const { return std::strcmp(word, "sommerfeld") == 0; }
 
-void GndSG::SetFrequency(float frequency) {
+void GndSG::SetFrequency(double frequency) {
     Ground::SetFrequency(frequency);
-    const float wavelength = SPEED_OF_LIGHT / frequency;
-    float sigma = GetConductivity();
+    const double wavelength = SPEED_OF_LIGHT / frequency;
+    double sigma = GetConductivity();
     // A negative conductivity gives the imaginary part -|sigma| of eps at the
     // first frequency; from then on it is an ordinary conductivity.
-    if (sigma < 0.0f) {
-        sigma = -sigma / (59.96f * wavelength);
+    if (sigma < 0.0) {
+        sigma = -sigma / (59.96 * wavelength);
         SetMedium(GetRelativePermittivity(), sigma);
-        gridFrequency_ = 0.0f;
+        gridFrequency_ = 0.0;
     }
     const Complex eps = SetGroundConstants(frequency);
-    imageFactor_ = (eps - 1.0f) / (eps + 1.0f);
+    imageFactor_ = (eps - 1.0) / (eps + 1.0);
     if (frequency != gridFrequency_) {
-        const float epsr = GetRelativePermittivity();
+        const double epsr = GetRelativePermittivity();
         Somnec(epsr, sigma, frequency, *grid_);
         gridFrequency_ = frequency;
     }
@@ -52,7 +53,7 @@ void GndSG::SetFrequency(float frequency) {
     cell_ = Cell();
 }
 
-ElecField* GndSG::FindEField(EMSource& radiator, Vector3 point, float radius) {
+ElecField* GndSG::FindEField(EMSource& radiator, Vector3 point, double radius) {
     if (!IsScaled()) {
         ReportError("GndSG", "Ground not frequency scaled");
         return nullptr;
@@ -67,9 +68,9 @@ ElecField* GndSG::FindEField(EMSource& radiator, Vector3 point, float radius) {
     centre_ = radiator.Location();
     sh_ = std::sqrt(axis_.x * axis_.x + axis_.y * axis_.y);
     if (sh_ < kVerticalAxis) {
-        sh_ = 0.0f;
-        ex_ = 1.0f;
-        ey_ = 0.0f;
+        sh_ = 0.0;
+        ex_ = 1.0;
+        ey_ = 0.0;
     } else {
         ex_ = axis_.x / sh_;
         ey_ = axis_.y / sh_;
@@ -80,10 +81,10 @@ ElecField* GndSG::FindEField(EMSource& radiator, Vector3 point, float radius) {
     observation_ = DisplacedPoint(point, w, radius);
 
     const ComplexVector& part1 = field->PartVector(1);
-    const float floor =
-        0.01f * std::sqrt(Abs(part1.x) * Abs(part1.x) + Abs(part1.y) * Abs(part1.y) +
-                          Abs(part1.z) * Abs(part1.z));
-    const float halfLength = radiator.Length() * 0.5f;
+    const double floor =
+        0.01 * std::sqrt(Abs(part1.x) * Abs(part1.x) + Abs(part1.y) * Abs(part1.y) +
+                         Abs(part1.z) * Abs(part1.z));
+    const double halfLength = radiator.Length() * 0.5;
     Integrate(*field, -halfLength, halfLength, floor);
     ApplyThinWireCorrection(*field, w, radius);
 
@@ -92,23 +93,23 @@ ElecField* GndSG::FindEField(EMSource& radiator, Vector3 point, float radius) {
     return field;
 }
 
-Vector3 GndSG::DisplacedPoint(const Vector3& point, const Vector3& w, float radius) const {
+Vector3 GndSG::DisplacedPoint(const Vector3& point, const Vector3& w, double radius) const {
     // n = a' x w with the image's axis a' = (ax, ay, -az).
     const Vector3 n(axis_.y * w.z + axis_.z * w.y, -axis_.z * w.x - axis_.x * w.z,
                     axis_.x * w.y - axis_.y * w.x);
-    const float norm2 = n.Dot(n);
-    if (norm2 <= 1e-10f) return Vector3(point.x - radius * ey_, point.y + radius * ex_, point.z);
-    float s = radius / std::sqrt(norm2);
+    const double norm2 = n.Dot(n);
+    if (norm2 <= 1e-10) return Vector3(point.x - radius * ey_, point.y + radius * ex_, point.z);
+    double s = radius / std::sqrt(norm2);
     // Never downwards, towards the ground.
-    if (n.z < 0.0f) s = -s;
+    if (n.z < 0.0) s = -s;
     return point + n * s;
 }
 
-void GndSG::ApplyThinWireCorrection(ElecField& field, const Vector3& w, float radius) const {
+void GndSG::ApplyThinWireCorrection(ElecField& field, const Vector3& w, double radius) const {
     const Vector3 imageAxis(axis_.x, axis_.y, -axis_.z);
-    const float along = w.Dot(imageAxis);
-    const float d2 = w.Dot(w) - along * along;
-    const float m = d2 <= 1e-10f ? 0.0f : std::sqrt(d2 / (d2 + radius * radius));
+    const double along = w.Dot(imageAxis);
+    const double d2 = w.Dot(w) - along * along;
+    const double m = d2 <= 1e-10 ? 0.0 : std::sqrt(d2 / (d2 + radius * radius));
     if (m > kThinWireLimit) return;
     const int parts = radiator_->GetCurrent()->GetKind();
     for (int k = 1; k <= parts; ++k) {
@@ -116,14 +117,14 @@ void GndSG::ApplyThinWireCorrection(ElecField& field, const Vector3& w, float ra
         Complex& ey = field.E2Component(k);
         Complex& ez = field.E3Component(k);
         // The component along the image's axis keeps its full value.
-        const Complex t = (ex * axis_.x + ey * axis_.y - ez * axis_.z) * (1.0f - m);
+        const Complex t = (ex * axis_.x + ey * axis_.y - ez * axis_.z) * (1.0 - m);
         ex = m * ex + t * axis_.x;
         ey = m * ey + t * axis_.y;
         ez = m * ez - t * axis_.z;
     }
 }
 
-void GndSG::Integrate(ElecField& field, float ta, float tb, float floor) {
+void GndSG::Integrate(ElecField& field, double ta, double tb, double floor) {
     const int parts = radiator_->GetCurrent()->GetKind();
     const ArrayComplex& integral = RombergIntegrate(*this, ta, tb, floor, 3 * parts);
     for (int k = 1; k <= parts; ++k) {
@@ -134,20 +135,20 @@ void GndSG::Integrate(ElecField& field, float ta, float tb, float floor) {
     }
 }
 
-void GndSG::evaluate(float t, ArrayComplex& values) {
+void GndSG::evaluate(double t, ArrayComplex& values) {
     const Vector3 source = centre_ + axis_ * t;
-    const float hx = observation_.x - source.x;
-    const float hy = observation_.y - source.y;
-    const float rho = std::sqrt(hx * hx + hy * hy);
+    const double hx = observation_.x - source.x;
+    const double hy = observation_.y - source.y;
+    const double rho = std::sqrt(hx * hx + hy * hy);
     // The radial unit vector at the point (the azimuthal one is (-y, x)), and
     // its angle from the axis's horizontal direction.
     const HorizontalDirection radial = HorizontalDirectionOf(hx, hy, rho, ex_, ey_);
 
     const Current& current = *radiator_->GetCurrent();
     const int parts = current.GetKind();
-    const float zh = observation_.z + source.z;
-    const float r = std::sqrt(rho * rho + zh * zh);
-    if (r == 0.0f) {
+    const double zh = observation_.z + source.z;
+    const double r = std::sqrt(rho * rho + zh * zh);
+    if (r == 0.0) {
         // The point is the image of the source point: the correction field of
         // a current element is singular there.
         ReportError("GndSG",
@@ -156,12 +157,12 @@ void GndSG::evaluate(float t, ArrayComplex& values) {
         for (int i = 1; i <= 3 * parts; ++i) values[static_cast<std::size_t>(i)] = Complex();
         return;
     }
-    const float theta = rho < 1e-12f ? HALF_PI : std::atan(zh / rho);
+    const double theta = rho < 1e-12 ? HALF_PI : std::atan(zh / rho);
     const SommerfeldComponents c = Interpolate(r, theta);
 
     // e^(-j 2 pi R) / R.
     const Complex e = Complex(std::cos(kTwoPi * r), -std::sin(kTwoPi * r)) / r;
-    const float sc = sh_ * radial.cosine;
+    const double sc = sh_ * radial.cosine;
     const Complex er = e * (axis_.z * c.erv + sc * c.erh);
     const Complex ez = e * (axis_.z * c.ezv - sc * c.erv);
     const Complex ephi = (sh_ * radial.sine) * e * c.eph;

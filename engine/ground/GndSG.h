@@ -33,26 +33,26 @@ public:
     // sigma in S/m (a negative value is turned into a conductivity at the
     // first frequency, see SetFrequency); region bounds in metres. Unusable
     // for fields until the first SetFrequency.
-    GndSG(float sigma, float epsr, int circular, float innerBound, float outerBound);
+    GndSG(double sigma, double epsr, int circular, double innerBound, double outerBound);
 
     int IsType(const char* word) const override;
     // The ground constants and the grids at frequency (MHz); the grids are
     // regenerated only when the frequency changed.
-    void SetFrequency(float frequency) override;
+    void SetFrequency(double frequency) override;
     // The reflected field of a wire segment at point, one part per part of its
     // current; radius is the observation wire's. Lent from the radiator's
     // pool.
-    ElecField* FindEField(EMSource& radiator, Vector3 point, float radius) override;
+    ElecField* FindEField(EMSource& radiator, Vector3 point, double radius) override;
 
     // The correction field integrated from ta to tb along the source segment
     // (wavelengths from its centre) into the parts of field.
-    void Integrate(ElecField& field, float ta, float tb, float floor);
+    void Integrate(ElecField& field, double ta, double tb, double floor);
     // Integrand: the correction field of the current's parts at position t of
     // the source segment, 3 values per part (x, y, z).
-    void evaluate(float t, ArrayComplex& values) override;
+    void evaluate(double t, ArrayComplex& values) override;
     // ERV, EZV, ERH and EPH at distance r from the image and elevation theta,
     // by cubics through the 4 x 4 grid points around it.
-    SommerfeldComponents Interpolate(float r, float theta);
+    SommerfeldComponents Interpolate(double r, double theta);
 
     // The grids of the current frequency.
     const SommerfeldGrid& Grid() const { return *grid_; }
@@ -63,12 +63,12 @@ private:
     // The cell of 4 x 4 grid points that the last interpolation used: the
     // grid, the cell's indices, the reuse bounds and the cubic coefficients.
     struct Cell {
-        float x0 = 0.0f;
-        float y0 = 0.0f;
-        float x1 = 0.0f;
-        float y1 = 0.0f;
-        float dx = 1.0f;
-        float dy = 1.0f;
+        double x0 = 0.0;
+        double y0 = 0.0;
+        double x1 = 0.0;
+        double y1 = 0.0;
+        double dx = 1.0;
+        double dy = 1.0;
         int grid = -10;
         int li = 0;
         int lj = 0;
@@ -82,14 +82,14 @@ private:
 
     // Steps 2 to 5 of the interpolation: the grid and cell of (r, theta) and
     // the cubic coefficients of the cell.
-    void SelectCell(float r, float theta);
+    void SelectCell(double r, double theta);
     void ComputeCoefficients();
     // The thin-wire correction for observation points close to the image's
     // axis; w runs from the image's centre to the point.
-    void ApplyThinWireCorrection(ElecField& field, const Vector3& w, float radius) const;
+    void ApplyThinWireCorrection(ElecField& field, const Vector3& w, double radius) const;
     // The point moved off by the radius, perpendicular to the image's axis and
     // to w.
-    Vector3 DisplacedPoint(const Vector3& point, const Vector3& w, float radius) const;
+    Vector3 DisplacedPoint(const Vector3& point, const Vector3& w, double radius) const;
 
     std::unique_ptr<SommerfeldGrid> grid_;
     // The cubic coefficients of the cell: row r = angle point r of the cell,
@@ -101,16 +101,16 @@ private:
     Cell cell_;
     Complex imageFactor_;
     // The frequency (MHz) the grids were generated for; 0 before the first.
-    float gridFrequency_ = 0.0f;
+    double gridFrequency_ = 0.0;
 
     // Valid for the duration of one FindEField; read by evaluate.
     EMSource* radiator_ = nullptr;
     Vector3 axis_;
     Vector3 centre_;
     // The horizontal length of the axis and its horizontal unit direction.
-    float sh_ = 0.0f;
-    float ex_ = 1.0f;
-    float ey_ = 0.0f;
+    double sh_ = 0.0;
+    double ex_ = 1.0;
+    double ey_ = 0.0;
     Vector3 observation_;
     // Scratch for the current's part values (no allocation per evaluation).
     ArrayComplex partValues_{3};

@@ -11,8 +11,7 @@ namespace orvo {
 
 namespace {
 
-// Single-precision 1/6.
-constexpr float kSixth = 0.16666667f;
+constexpr double kSixth = 1.0 / 6.0;
 
 // The first index of the cell around point index i of a grid whose last
 // usable cell starts at limit; bound is the lowest index for which the cell
@@ -28,16 +27,17 @@ void CellIndex(int i, int limit, int reuseStart, int& cell, int& bound) {
 }
 
 // The cubic through f1..f4 at offsets -1, 0, 1, 2, evaluated at offset v.
-Complex Cubic(const Complex& f1, const Complex& f2, const Complex& f3, const Complex& f4, float v) {
-    const Complex q1 = f4 - f1 + 3.0f * (f2 - f3);
-    const Complex q2 = 3.0f * (f1 - 2.0f * f2 + f3);
-    const Complex q3 = 6.0f * f3 - 2.0f * f1 - 3.0f * f2 - f4;
+Complex Cubic(const Complex& f1, const Complex& f2, const Complex& f3, const Complex& f4,
+              double v) {
+    const Complex q1 = f4 - f1 + 3.0 * (f2 - f3);
+    const Complex q2 = 3.0 * (f1 - 2.0 * f2 + f3);
+    const Complex q3 = 6.0 * f3 - 2.0 * f1 - 3.0 * f2 - f4;
     return ((q1 * v + q2) * v + q3) * v * kSixth + f2;
 }
 
 }  // namespace
 
-SommerfeldComponents GndSG::Interpolate(float r, float theta) {
+SommerfeldComponents GndSG::Interpolate(double r, double theta) {
     bool reuse = false;
     if (r >= cell_.x0 && theta >= cell_.y0) {
         const int i = static_cast<int>((r - cell_.x0) / cell_.dx) + 1;
@@ -50,8 +50,8 @@ SommerfeldComponents GndSG::Interpolate(float r, float theta) {
         ComputeCoefficients();
     }
 
-    const float u = (r - cell_.x1) / cell_.dx;
-    const float v = (theta - cell_.y1) / cell_.dy;
+    const double u = (r - cell_.x1) / cell_.dx;
+    const double v = (theta - cell_.y1) / cell_.dy;
     Complex value[4];
     for (int k = 1; k <= 4; ++k) {
         Complex f[4];
@@ -63,7 +63,7 @@ SommerfeldComponents GndSG::Interpolate(float r, float theta) {
     return SommerfeldComponents{value[0], value[1], value[2], value[3]};
 }
 
-void GndSG::SelectCell(float r, float theta) {
+void GndSG::SelectCell(double r, double theta) {
     const SommerfeldGrid& grid = *grid_;
     int g = 1;
     if (r > grid.firstDistance[2]) g = theta > grid.firstAngle[3] ? 3 : 2;
@@ -95,14 +95,14 @@ void GndSG::ComputeCoefficients() {
             const Complex& p2 = table(ci, j, k);
             const Complex& p3 = table(ci + 1, j, k);
             const Complex& p4 = table(ci + 2, j, k);
-            a_(row, k) = (p4 - p1 + 3.0f * (p2 - p3)) * kSixth;
-            b_(row, k) = (p1 - 2.0f * p2 + p3) * 0.5f;
-            c_(row, k) = p3 - (2.0f * p1 + 3.0f * p2 + p4) * kSixth;
+            a_(row, k) = (p4 - p1 + 3.0 * (p2 - p3)) * kSixth;
+            b_(row, k) = (p1 - 2.0 * p2 + p3) * 0.5;
+            c_(row, k) = p3 - (2.0 * p1 + 3.0 * p2 + p4) * kSixth;
             d_(row, k) = p2;
         }
     }
-    cell_.x1 = static_cast<float>(cell_.ci - 1) * cell_.dx + cell_.x0;
-    cell_.y1 = static_cast<float>(cell_.cj - 1) * cell_.dy + cell_.y0;
+    cell_.x1 = static_cast<double>(cell_.ci - 1) * cell_.dx + cell_.x0;
+    cell_.y1 = static_cast<double>(cell_.cj - 1) * cell_.dy + cell_.y0;
 }
 
 }  // namespace orvo

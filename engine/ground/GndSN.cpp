@@ -18,19 +18,19 @@ namespace {
 
 // Squared distance from the image (square wavelengths) up to which the
 // Sommerfeld ground answers.
-constexpr float kSommerfeldRange = 0.95f;
+constexpr double kSommerfeldRange = 0.95;
 
 }  // namespace
 
-GndNG::GndNG(float sigma, float epsr, int circular, float innerBound, float outerBound)
+GndNG::GndNG(double sigma, double epsr, int circular, double innerBound, double outerBound)
     : Ground(circular, innerBound, outerBound, epsr, sigma) {}
 
 int GndNG::IsType(const char* word) const { return std::strcmp(word, "norton") == 0; }
 
-void GndNG::SetFrequency(float frequency) {
+void GndNG::SetFrequency(double frequency) {
     Ground::SetFrequency(frequency);
     const Complex eps = SetGroundConstants(frequency);
-    imageRatio_ = (eps - 1.0f) / (eps + 1.0f);
+    imageRatio_ = (eps - 1.0) / (eps + 1.0);
 }
 
 void GndNG::Display() const {
@@ -38,7 +38,7 @@ void GndNG::Display() const {
     PrintMediumLines();
 }
 
-ElecField* GndNG::FindEField(EMSource& radiator, Vector3 point, float radius) {
+ElecField* GndNG::FindEField(EMSource& radiator, Vector3 point, double radius) {
     if (!IsScaled()) {
         ReportError("GndNG", "Ground not frequency scaled");
         return nullptr;
@@ -49,11 +49,11 @@ ElecField* GndNG::FindEField(EMSource& radiator, Vector3 point, float radius) {
 
     const Vector3 u = radiator.UnitVector();
     const Vector3 q = radiator.Location();
-    float sa = std::sqrt(u.x * u.x + u.y * u.y);
-    float cb = 1.0f;
-    float sb = 0.0f;
-    if (sa < 1e-5f) {
-        sa = 0.0f;
+    double sa = std::sqrt(u.x * u.x + u.y * u.y);
+    double cb = 1.0;
+    double sb = 0.0;
+    if (sa < 1e-5) {
+        sa = 0.0;
     } else {
         cb = u.x / sa;
         sb = u.y / sa;
@@ -62,49 +62,49 @@ ElecField* GndNG::FindEField(EMSource& radiator, Vector3 point, float radius) {
     // The point moves off the image's axis by the radius, never downwards.
     const Vector3 fromImage(point.x - q.x, point.y - q.y, point.z + q.z);
     const Vector3 w = Vector3(u.x, u.y, -u.z).Cross(fromImage);
-    const float w2 = w.Dot(w);
+    const double w2 = w.Dot(w);
     Vector3 observation(point.x - radius * sb, point.y + radius * cb, point.z);
-    if (w2 > 1e-10f) {
-        float s = radius / std::sqrt(w2);
-        if (w.z < 0.0f) s = -s;
+    if (w2 > 1e-10) {
+        double s = radius / std::sqrt(w2);
+        if (w.z < 0.0) s = -s;
         observation = point + w * s;
     }
 
     ElecField* field =
-        NortonField(radiator, 0.0f, sa, cb, sb, observation.x, observation.y, observation.z);
+        NortonField(radiator, 0.0, sa, cb, sb, observation.x, observation.y, observation.z);
     image->Multiply(imageRatio_);
     field->Subtract(*image);
     image->Release();
     return field;
 }
 
-ElecField* GndNG::NortonField(EMSource& radiator, float t, float sa, float cb, float sb, float x,
-                              float y, float z) const {
-    const float length = radiator.Length();
+ElecField* GndNG::NortonField(EMSource& radiator, double t, double sa, double cb, double sb,
+                              double x, double y, double z) const {
+    const double length = radiator.Length();
     const Vector3 axis = radiator.UnitVector();
     const Vector3 element = radiator.Location() + axis * t;
 
-    const float rx = x - element.x;
-    const float ry = y - element.y;
-    const float rhs = rx * rx + ry * ry;
-    const float rho = std::sqrt(rhs);
+    const double rx = x - element.x;
+    const double ry = y - element.y;
+    const double rhs = rx * rx + ry * ry;
+    const double rho = std::sqrt(rhs);
     // The radial unit vector (the azimuthal one is (-y, x)) and its angle from
     // the axis's horizontal direction.
     const HorizontalDirection radial = HorizontalDirectionOf(rx, ry, rho, cb, sb);
 
-    const float zph = z + element.z;
-    const float zph2 = zph * zph;
-    const float r2s = rhs + zph2;
-    const float r2 = std::sqrt(r2s);
-    const float rk = 2.0f * PI * r2;
+    const double zph = z + element.z;
+    const double zph2 = zph * zph;
+    const double r2s = rhs + zph2;
+    const double r2 = std::sqrt(r2s);
+    const double rk = 2.0 * PI * r2;
     const Complex x2(std::cos(rk), -std::sin(rk));
 
-    NortonTerms n = NortonFieldTerms(GetImpedanceRatio(), Complex(), x2, 1.0f, r2, 1.0f, zph);
+    NortonTerms n = NortonFieldTerms(GetImpedanceRatio(), Complex(), x2, 1.0, r2, 1.0, zph);
 
     // The image's field, taken out again with the image ratio by FindEField.
-    Complex et = Complex(0.0f, -4.77134f) * imageRatio_ * x2 / (r2s * r2);
-    const Complex er = 2.0f * et * Complex(1.0f, rk);
-    et = et * Complex(1.0f - rk * rk, rk);
+    Complex et = Complex(0.0, -4.77134) * imageRatio_ * x2 / (r2s * r2);
+    const Complex er = 2.0 * et * Complex(1.0, rk);
+    et = et * Complex(1.0 - rk * rk, rk);
     const Complex hrv = (er + et) * (rho * zph / r2s);
     const Complex hzv = (zph2 * er - rhs * et) / r2s;
     const Complex hrh = (rhs * er - zph2 * et) / r2s;
@@ -129,7 +129,7 @@ ElecField* GndNG::NortonField(EMSource& radiator, float t, float sa, float cb, f
     ElecField* field = radiator.GetElecField();
     const Current& current = *radiator.GetCurrent();
     for (int i = 1; i <= current.GetKind(); ++i) {
-        const float moment = current.PartMoment(i, length);
+        const double moment = current.PartMoment(i, length);
         field->E1Component(i) = e1 * moment;
         field->E2Component(i) = e2 * moment;
         field->E3Component(i) = e3 * moment;
@@ -138,7 +138,7 @@ ElecField* GndNG::NortonField(EMSource& radiator, float t, float sa, float cb, f
     return field;
 }
 
-GndSN::GndSN(float sigma, float epsr, int circular, float innerBound, float outerBound)
+GndSN::GndSN(double sigma, double epsr, int circular, double innerBound, double outerBound)
     : Ground(circular, innerBound, outerBound, epsr, sigma),
       sommerfeld_(std::make_unique<GndSG>(sigma, epsr, circular, innerBound, outerBound)),
       norton_(std::make_unique<GndNG>(sigma, epsr, circular, innerBound, outerBound)) {}
@@ -147,7 +147,7 @@ GndSN::~GndSN() = default;
 
 int GndSN::IsType(const char* word) const { return std::strcmp(word, "sommerfeldNorton") == 0; }
 
-void GndSN::SetFrequency(float frequency) {
+void GndSN::SetFrequency(double frequency) {
     scaled_ = 1;
     Ground::SetFrequency(frequency);
     sommerfeld_->SetFrequency(frequency);
@@ -161,17 +161,17 @@ void GndSN::Display() const {
     PrintMediumLines();
 }
 
-ElecField* GndSN::FindEField(EMSource& radiator, Vector3 point, float radius) {
+ElecField* GndSN::FindEField(EMSource& radiator, Vector3 point, double radius) {
     if (!scaled_) {
         ReportError("GndSN", "Ground not frequency scaled");
         return nullptr;
     }
-    if (radiator.Length() == 0.0f) return Ground::FindEField(radiator, point, radius);
+    if (radiator.Length() == 0.0) return Ground::FindEField(radiator, point, radius);
     const Vector3 q = radiator.Location();
-    const float dx = point.x - q.x;
-    const float dy = point.y - q.y;
-    const float dz = point.z + q.z;
-    const float d2 = dx * dx + dy * dy + dz * dz;
+    const double dx = point.x - q.x;
+    const double dy = point.y - q.y;
+    const double dz = point.z + q.z;
+    const double d2 = dx * dx + dy * dy + dz * dz;
     if (d2 > kSommerfeldRange) return norton_->FindEField(radiator, point, radius);
     return sommerfeld_->FindEField(radiator, point, radius);
 }

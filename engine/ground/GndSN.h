@@ -21,24 +21,24 @@ class GndSG;
 // The Norton approximation of the field reflected by a finite ground.
 class GndNG : public Ground {
 public:
-    GndNG(float sigma, float epsr, int circular, float innerBound, float outerBound);
+    GndNG(double sigma, double epsr, int circular, double innerBound, double outerBound);
 
     int IsType(const char* word) const override;
     // The region, the ground constants and the image ratio M = (eps - 1) /
     // (eps + 1) at frequency (MHz).
-    void SetFrequency(float frequency) override;
+    void SetFrequency(double frequency) override;
     // "NORTON GROUND" and the medium lines.
     void Display() const override;
     // The Norton field minus M times the image field. Lent from the
     // radiator's pool.
-    ElecField* FindEField(EMSource& radiator, Vector3 point, float radius) override;
+    ElecField* FindEField(EMSource& radiator, Vector3 point, double radius) override;
 
     // The Norton field of the radiator's current lumped t wavelengths along
     // its axis from its location, observed at (x, y, z); sa is the horizontal
     // length of the axis and (cb, sb) its horizontal direction. Lent from the
     // radiator's pool.
-    ElecField* NortonField(EMSource& radiator, float t, float sa, float cb, float sb, float x,
-                           float y, float z) const;
+    ElecField* NortonField(EMSource& radiator, double t, double sa, double cb, double sb, double x,
+                           double y, double z) const;
     const Complex& ImageRatio() const { return imageRatio_; }
 
 private:
@@ -49,18 +49,18 @@ private:
 // constants and region.
 class GndSN : public Ground {
 public:
-    GndSN(float sigma, float epsr, int circular, float innerBound, float outerBound);
+    GndSN(double sigma, double epsr, int circular, double innerBound, double outerBound);
     ~GndSN() override;
 
     int IsType(const char* word) const override;
     // Both owned grounds, then the constants copied from the Sommerfeld one.
-    void SetFrequency(float frequency) override;
+    void SetFrequency(double frequency) override;
     // "FINITE GROUND.  SOMMERFELD SOLUTION" and the medium lines.
     void Display() const override;
     // The Sommerfeld ground's field near the radiator's image, the Norton
     // ground's beyond; the reflection-coefficient field for a field source
     // (length 0).
-    ElecField* FindEField(EMSource& radiator, Vector3 point, float radius) override;
+    ElecField* FindEField(EMSource& radiator, Vector3 point, double radius) override;
 
     GndSG& Sommerfeld() { return *sommerfeld_; }
     GndNG& Norton() { return *norton_; }

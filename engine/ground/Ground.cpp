@@ -18,9 +18,9 @@ namespace {
 
 // Below this incidence (radians) the plane of incidence is undefined and the
 // vertical coefficient alone applies.
-constexpr float kNearNormalIncidence = 0.01f;
+constexpr double kNearNormalIncidence = 0.01;
 
-float ZeroIfTiny(float value) { return std::fabs(value) < 1e-10f ? 0.0f : value; }
+double ZeroIfTiny(double value) { return std::fabs(value) < 1e-10 ? 0.0 : value; }
 
 ReflectionCoefficients Negated(const ReflectionCoefficients& c) {
     return ReflectionCoefficients{-c.vertical, -c.horizontal};
@@ -28,10 +28,10 @@ ReflectionCoefficients Negated(const ReflectionCoefficients& c) {
 
 }  // namespace
 
-Ground::Ground(int circular, float innerBound, float outerBound)
+Ground::Ground(int circular, double innerBound, double outerBound)
     : circular_(circular), inner_(innerBound), outer_(outerBound) {}
 
-Ground::Ground(int circular, float innerBound, float outerBound, float epsr, float sigma)
+Ground::Ground(int circular, double innerBound, double outerBound, double epsr, double sigma)
     : circular_(circular), inner_(innerBound), outer_(outerBound), epsr_(epsr), sigma_(sigma) {}
 
 void Ground::Transform(const RotationMatrix& rotation, const Vector3& translation) {
@@ -41,29 +41,29 @@ void Ground::Transform(const RotationMatrix& rotation, const Vector3& translatio
 }
 
 Vector3 Ground::MirrorPoint(const Vector3& point) const {
-    return point + normal_ * (2.0f * (planePoint_ - point).Dot(normal_));
+    return point + normal_ * (2.0 * (planePoint_ - point).Dot(normal_));
 }
 
 Vector3 Ground::MirrorDirection(const Vector3& direction) const {
-    return direction - normal_ * (2.0f * direction.Dot(normal_));
+    return direction - normal_ * (2.0 * direction.Dot(normal_));
 }
 
-float Ground::ReflectionPhase(float /*theta*/) const { return 0.0f; }
+double Ground::ReflectionPhase(double /*theta*/) const { return 0.0; }
 
 Vector3 Ground::ReflectionPoint(const Vector3& source, const Vector3& observation) const {
-    const float heightSum = source.z + observation.z;
+    const double heightSum = source.z + observation.z;
     // Both points on the ground: the limit of equal heights going to 0 is the
     // midpoint of the two points.
-    if (heightSum == 0.0f) {
-        return Vector3(0.5f * (source.x + observation.x), 0.5f * (source.y + observation.y), 0.0f);
+    if (heightSum == 0.0) {
+        return Vector3(0.5 * (source.x + observation.x), 0.5 * (source.y + observation.y), 0.0);
     }
     return Vector3((source.z * observation.x + observation.z * source.x) / heightSum,
-                   (source.z * observation.y + observation.z * source.y) / heightSum, 0.0f);
+                   (source.z * observation.y + observation.z * source.y) / heightSum, 0.0);
 }
 
-Vector3 Ground::FarFieldReflectionPoint(const Vector3& point, float theta, float phi) const {
-    const float t = std::tan(theta) * point.z;
-    return Vector3(point.x + t * std::cos(phi), point.y + t * std::sin(phi), 0.0f);
+Vector3 Ground::FarFieldReflectionPoint(const Vector3& point, double theta, double phi) const {
+    const double t = std::tan(theta) * point.z;
+    return Vector3(point.x + t * std::cos(phi), point.y + t * std::sin(phi), 0.0);
 }
 
 Complex Ground::GetImpedanceRatioAt(const Vector3& /*groundPoint*/) const {
@@ -72,14 +72,14 @@ Complex Ground::GetImpedanceRatioAt(const Vector3& /*groundPoint*/) const {
 
 Complex Ground::GetImpedanceRatio() const { return impedanceRatio_; }
 
-void Ground::SetFrequency(float frequency) {
-    const float wavelength = SPEED_OF_LIGHT / frequency;
+void Ground::SetFrequency(double frequency) {
+    const double wavelength = SPEED_OF_LIGHT / frequency;
     scaledInner_ = inner_ / wavelength;
     scaledOuter_ = outer_ / wavelength;
     scaled_ = 1;
 }
 
-void Ground::SetRegion(int circular, float innerBound, float outerBound) {
+void Ground::SetRegion(int circular, double innerBound, double outerBound) {
     circular_ = circular;
     inner_ = innerBound;
     outer_ = outerBound;
@@ -88,47 +88,47 @@ void Ground::SetRegion(int circular, float innerBound, float outerBound) {
 
 int Ground::IsCircular() const { return circular_; }
 
-float Ground::GetInnerBound() const { return inner_; }
+double Ground::GetInnerBound() const { return inner_; }
 
-float Ground::GetRelativePermittivity() const { return epsr_; }
+double Ground::GetRelativePermittivity() const { return epsr_; }
 
-float Ground::GetConductivity() const { return sigma_; }
+double Ground::GetConductivity() const { return sigma_; }
 
 void Ground::Display() const { ReportWarning("Ground", "Display not implemented"); }
 
-int Ground::IsInRegion(float x, float y) const {
+int Ground::IsInRegion(double x, double y) const {
     if (!scaled_) {
         ReportError("Ground", "Ground not freuqency scaled");
         return 0;
     }
-    const float distance = circular_ ? std::sqrt(x * x + y * y) : x;
+    const double distance = circular_ ? std::sqrt(x * x + y * y) : x;
     return (scaledInner_ <= distance && distance <= scaledOuter_) ? 1 : 0;
 }
 
-ReflectionCoefficients Ground::FresnelCoefficients(float theta, const Complex& z) const {
-    const ReflectionCoefficients perfect{Complex(1.0f, 0.0f), Complex(1.0f, 0.0f)};
+ReflectionCoefficients Ground::FresnelCoefficients(double theta, const Complex& z) const {
+    const ReflectionCoefficients perfect{Complex(1.0, 0.0), Complex(1.0, 0.0)};
     if (!scaled_) {
         ReportError("Ground", "Ground not freuqency scaled");
         return perfect;
     }
     if (perfectConductor_) return perfect;
-    const float c = std::cos(theta);
+    const double c = std::cos(theta);
     // S = sqrt(1 - sin^2(theta) Z^2): the cosine of the transmitted angle.
-    const Complex s = Sqrt(1.0f - (1.0f - c * c) * (z * z));
+    const Complex s = Sqrt(1.0 - (1.0 - c * c) * (z * z));
     const Complex zs = z * s;
     const Complex zc = z * c;
     return ReflectionCoefficients{(c - zs) / (c + zs), (s - zc) / (s + zc)};
 }
 
-Complex Ground::SetGroundConstants(float frequency) {
-    const float wavelength = SPEED_OF_LIGHT / frequency;
-    const Complex eps(epsr_, -59.96f * wavelength * sigma_);
+Complex Ground::SetGroundConstants(double frequency) {
+    const double wavelength = SPEED_OF_LIGHT / frequency;
+    const Complex eps(epsr_, -59.96 * wavelength * sigma_);
     // The principal root is the polar form sqrt(|eps|) e^(j arg(eps) / 2).
-    impedanceRatio_ = 1.0f / Sqrt(eps);
+    impedanceRatio_ = 1.0 / Sqrt(eps);
     return eps;
 }
 
-void Ground::SetMedium(float epsr, float sigma) {
+void Ground::SetMedium(double epsr, double sigma) {
     epsr_ = epsr;
     sigma_ = sigma;
 }
@@ -137,10 +137,10 @@ Complex Ground::NearFieldImpedanceRatio(EMSource& /*radiator*/, const Vector3& g
     return GetImpedanceRatioAt(groundPoint);
 }
 
-Ground::HorizontalDirection Ground::HorizontalDirectionOf(float dx, float dy, float rho, float ax,
-                                                          float ay) {
-    HorizontalDirection d{1.0f, 0.0f, 0.0f, 0.0f};
-    if (rho > 0.0f) {
+Ground::HorizontalDirection Ground::HorizontalDirectionOf(double dx, double dy, double rho,
+                                                          double ax, double ay) {
+    HorizontalDirection d{1.0, 0.0, 0.0, 0.0};
+    if (rho > 0.0) {
         d.x = dx / rho;
         d.y = dy / rho;
     }
@@ -154,7 +154,7 @@ const char* Ground::Indent() { return "                                       ";
 
 void Ground::PrintMediumLines() const {
     std::FILE* out = OutputFile();
-    const Complex dielectric = 1.0f / (impedanceRatio_ * impedanceRatio_);
+    const Complex dielectric = 1.0 / (impedanceRatio_ * impedanceRatio_);
     std::fprintf(out, "%sRELATIVE DIELECTRIC CONST.= %6.3f \n", Indent(), epsr_);
     std::fprintf(out, "%sCONDUCTIVITY= %10.3E MHOS/METER \n", Indent(), sigma_);
     std::fprintf(out, "%sCOMPLEX DIELECTRIC CONSTANT= %12.5E %12.5E \n", Indent(), dielectric.re,
@@ -166,7 +166,7 @@ namespace {
 // The geometry of a near-field reflection: the incidence angle from the
 // normal, the normal of the plane of incidence, and the reflection point.
 struct Incidence {
-    float theta;
+    double theta;
     Vector3 planeNormal;
     Vector3 direction;
     Vector3 point;
@@ -177,9 +177,9 @@ Incidence NearFieldIncidence(const Ground& ground, const Vector3& normal, const 
     Incidence incidence;
     incidence.point = ground.ReflectionPoint(source, observation);
     incidence.direction = (incidence.point - source).Normalized();
-    float cosine = normal.Dot(incidence.direction);
-    if (cosine > 1.0f) cosine = 1.0f;
-    if (cosine < -1.0f) cosine = -1.0f;
+    double cosine = normal.Dot(incidence.direction);
+    if (cosine > 1.0) cosine = 1.0;
+    if (cosine < -1.0) cosine = -1.0;
     incidence.theta = std::acos(cosine);
     if (incidence.theta > HALF_PI) incidence.theta = PI - incidence.theta;
     incidence.planeNormal = normal.Cross(incidence.direction).Normalized();
@@ -205,7 +205,7 @@ Field* WeightImageField(Field* field, const Incidence& incidence, const Reflecti
 
 }  // namespace
 
-ElecField* Ground::FindEField(EMSource& radiator, Vector3 point, float radius) {
+ElecField* Ground::FindEField(EMSource& radiator, Vector3 point, double radius) {
     const Incidence incidence = NearFieldIncidence(*this, normal_, radiator.Location(), point);
     radiator.ReflectIn(*this);
     ElecField* field = radiator.ThinWireField(point, radius);
@@ -216,7 +216,7 @@ ElecField* Ground::FindEField(EMSource& radiator, Vector3 point, float radius) {
                                     NearFieldImpedanceRatio(radiator, incidence.point))));
 }
 
-MagneticField* Ground::FindHField(EMSource& radiator, Vector3 point, float radius) {
+MagneticField* Ground::FindHField(EMSource& radiator, Vector3 point, double radius) {
     const Incidence incidence = NearFieldIncidence(*this, normal_, radiator.Location(), point);
     radiator.ReflectIn(*this);
     MagneticField* field = radiator.HField(point, radius);
@@ -226,16 +226,16 @@ MagneticField* Ground::FindHField(EMSource& radiator, Vector3 point, float radiu
         Negated(FresnelCoefficients(incidence.theta, GetImpedanceRatioAt(incidence.point))));
 }
 
-FieldVector* Ground::FindFarEField(EMSource& radiator, float theta, float phi) {
+FieldVector* Ground::FindFarEField(EMSource& radiator, double theta, double phi) {
     const Vector3 groundPoint = FarFieldReflectionPoint(radiator.Location(), theta, phi);
     const ReflectionCoefficients r =
         Negated(FresnelCoefficients(theta, GetImpedanceRatioAt(groundPoint)));
     radiator.ReflectIn(*this);
     FieldVector* field = radiator.FarField(theta, phi);
     radiator.ReflectIn(*this);
-    const float phase = ReflectionPhase(theta);
+    const double phase = ReflectionPhase(theta);
     field->Multiply(Complex(std::cos(phase), std::sin(phase)));
-    const Vector3 horizontal(-std::sin(phi), std::cos(phi), 0.0f);
+    const Vector3 horizontal(-std::sin(phi), std::cos(phi), 0.0);
     field->ApplyReflectionCoefficients(horizontal, Vector3(), r.horizontal, r.vertical);
     return field;
 }

@@ -24,7 +24,7 @@ constexpr double kSeriesLimit = 3.0;
 // fraction of the sum's: double precision.
 constexpr double kSeriesTolerance = 1e-32;
 // A numerical distance whose imaginary part is below this fraction of its
-// negative real part lies on the branch cut (single-precision rounding).
+// negative real part lies on the branch cut (rounding).
 constexpr double kOnBranchCut = 1e-6;
 
 // 1 - sqrt(pi) z exp(z^2) erfc(z) by the power series of erf, which converges
@@ -61,14 +61,14 @@ ComplexD AttenuationAsymptotic(ComplexD z) {
 }
 
 Complex ToComplex(const ComplexD& value) {
-    return Complex(static_cast<float>(value.real()), static_cast<float>(value.imag()));
+    return Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
 }
 
 // The cosine squared of an angle from its sine, kept off 0 so that the
 // terms that divide by it stay finite at grazing incidence.
-float CosineSquared(float sine) {
-    const float value = 1.0f - sine * sine;
-    return value < 1e-10f ? 1e-10f : value;
+double CosineSquared(double sine) {
+    const double value = 1.0 - sine * sine;
+    return value < 1e-10 ? 1e-10 : value;
 }
 
 }  // namespace
@@ -90,99 +90,99 @@ Complex Ground::NortonAttenuation(const Complex& p) {
 }
 
 NortonTerms Ground::NortonFieldTerms(const Complex& u, const Complex& x1, const Complex& x2,
-                                     float r1, float r2, float zmh, float zph) {
-    const float twoPi = 2.0f * PI;
-    const float s1 = zmh / r1;
-    const float c1sq = CosineSquared(s1);
-    const float c1 = std::sqrt(c1sq);
-    const float s2 = zph / r2;
-    const float c2sq = CosineSquared(s2);
-    const float c2 = std::sqrt(c2sq);
+                                     double r1, double r2, double zmh, double zph) {
+    const double twoPi = 2.0 * PI;
+    const double s1 = zmh / r1;
+    const double c1sq = CosineSquared(s1);
+    const double c1 = std::sqrt(c1sq);
+    const double s2 = zph / r2;
+    const double c2sq = CosineSquared(s2);
+    const double c2 = std::sqrt(c2sq);
 
-    const Complex k1(0.0f, -twoPi * r1);
-    const Complex k2(0.0f, -twoPi * r2);
+    const Complex k1(0.0, -twoPi * r1);
+    const Complex k2(0.0, -twoPi * r2);
     const Complex u2 = u * u;
-    const Complex t1 = 1.0f - u2 * c2sq;
+    const Complex t1 = 1.0 - u2 * c2sq;
     const Complex t2 = Sqrt(t1);
-    const Complex t3 = (1.0f - 1.0f / k1) / k1;
-    const Complex t4 = (1.0f - 1.0f / k2) / k2;
+    const Complex t3 = (1.0 - 1.0 / k1) / k1;
+    const Complex t4 = (1.0 - 1.0 / k2) / k2;
 
     // Vertical polarisation: reflection coefficient and attenuation.
-    const Complex p1 = k2 * u2 * t1 / (2.0f * c2sq);
+    const Complex p1 = k2 * u2 * t1 / (2.0 * c2sq);
     const Complex rv = (s2 - u * t2) / (s2 + u * t2);
-    const Complex omr = 1.0f - rv;
-    const Complex f = NortonAttenuation(4.0f * p1 / (omr * omr));
+    const Complex omr = 1.0 - rv;
+    const Complex f = NortonAttenuation(4.0 * p1 / (omr * omr));
     // Horizontal polarisation.
-    const Complex q1 = k2 * t1 / (2.0f * u2 * c2sq);
+    const Complex q1 = k2 * t1 / (2.0 * u2 * c2sq);
     const Complex rh = (t2 - u * s2) / (t2 + u * s2);
-    const Complex onePlusRh = 1.0f + rh;
-    const Complex g = NortonAttenuation(4.0f * q1 / (onePlusRh * onePlusRh));
+    const Complex onePlusRh = 1.0 + rh;
+    const Complex g = NortonAttenuation(4.0 * q1 / (onePlusRh * onePlusRh));
 
     const Complex xr1 = x1 / r1;
     const Complex xr2 = x2 / r2;
-    const Complex ec(0.0f, -188.367f);
+    const Complex ec(0.0, -188.367);
 
     NortonTerms terms;
     terms.ezv =
-        (c1sq * xr1 + rv * c2sq * xr2 + omr * c2sq * f * xr2 - 2.0f * u * t2 * s2 * xr2 / k2 -
-         xr1 * t3 * (1.0f - 3.0f * s1 * s1) - xr2 * t4 * (1.0f - 3.0f * s2 * s2)) *
+        (c1sq * xr1 + rv * c2sq * xr2 + omr * c2sq * f * xr2 - 2.0 * u * t2 * s2 * xr2 / k2 -
+         xr1 * t3 * (1.0 - 3.0 * s1 * s1) - xr2 * t4 * (1.0 - 3.0 * s2 * s2)) *
         ec;
 
     const Complex a1 = s1 * c1 * xr1;
     const Complex a2 = rv * s2 * c2 * xr2;
     const Complex a3 = c2 * omr * u * t2 * f * xr2;
     const Complex a4 = s2 * c2 * omr * xr2 / k2;
-    const Complex a5 = 3.0f * s1 * c1 * t3 * xr1;
-    const Complex a6 = 0.5f * c2 * u * t2 * omr * xr2 / k2;
-    const Complex a7 = 3.0f * s2 * c2 * t4 * xr2;
+    const Complex a5 = 3.0 * s1 * c1 * t3 * xr1;
+    const Complex a6 = 0.5 * c2 * u * t2 * omr * xr2 / k2;
+    const Complex a7 = 3.0 * s2 * c2 * t4 * xr2;
     terms.erv = -(a1 + a2 - a3 + a4 - a5 + a6 - a7) * ec;
     terms.ezh = -(a1 - a2 + a3 - a4 - a5 - a6 + a7) * ec;
 
-    const Complex b = 1.0f - u2 * (1.0f + rv) - u2 * omr * f;
-    const Complex d = f * (u2 * t1 - s2 * s2 - 1.0f / k2) + 1.0f / k2;
+    const Complex b = 1.0 - u2 * (1.0 + rv) - u2 * omr * f;
+    const Complex d = f * (u2 * t1 - s2 * s2 - 1.0 / k2) + 1.0 / k2;
     terms.erh = (s1 * s1 * xr1 - rv * s2 * s2 * xr2 - u2 * t1 * omr * f * xr2 -
-                 t3 * (1.0f - 3.0f * c1sq) * xr1 + t4 * (1.0f - 3.0f * c2sq) * b * xr2 +
-                 u2 * c2sq * omr * (1.0f - 1.0f / k2) * d * xr2) *
+                 t3 * (1.0 - 3.0 * c1sq) * xr1 + t4 * (1.0 - 3.0 * c2sq) * b * xr2 +
+                 u2 * c2sq * omr * (1.0 - 1.0 / k2) * d * xr2) *
                 ec;
     terms.eph = -(xr1 - rh * xr2 + onePlusRh * g * xr2 - t3 * xr1 + t4 * b * xr2 +
-                  0.5f * u2 * omr * d * xr2 / k2) *
+                  0.5 * u2 * omr * d * xr2 / k2) *
                 ec;
     return terms;
 }
 
-FieldVector* Ground::FindSurfaceWaveField(EMSource& radiator, float rho, float phi, float z) {
+FieldVector* Ground::FindSurfaceWaveField(EMSource& radiator, double rho, double phi, double z) {
     FieldVector* result = radiator.GetFieldVector();
     const Vector3 axis = radiator.UnitVector();
     const Vector3 source = radiator.Location();
 
     // Horizontal unit vector from the element to the point.
-    const float rx = rho * std::cos(phi) - source.x;
-    const float ry = rho * std::sin(phi) - source.y;
-    const float h = std::sqrt(rx * rx + ry * ry);
-    float hx = 1.0f;
-    float hy = 0.0f;
-    if (h >= 1e-6f) {
+    const double rx = rho * std::cos(phi) - source.x;
+    const double ry = rho * std::sin(phi) - source.y;
+    const double h = std::sqrt(rx * rx + ry * ry);
+    double hx = 1.0;
+    double hy = 0.0;
+    if (h >= 1e-6) {
         hx = rx / h;
         hy = ry / h;
     }
 
     // ca: the horizontal length of the axis; cph, sph: cosine and sine of the
     // angle from the axis's horizontal direction to the point.
-    float ca = 1.0f - axis.z * axis.z;
-    float cph = hx;
-    float sph = hy;
-    if (ca >= 1e-6f) {
+    double ca = 1.0 - axis.z * axis.z;
+    double cph = hx;
+    double sph = hy;
+    if (ca >= 1e-6) {
         ca = std::sqrt(ca);
-        const float cb = axis.x / ca;
-        const float sb = axis.y / ca;
+        const double cb = axis.x / ca;
+        const double sb = axis.y / ca;
         cph = hx * cb + hy * sb;
         sph = hy * cb - hx * sb;
     }
 
-    const float zmh = z - source.z;
-    const float zph = z + source.z;
-    const float r1 = std::sqrt(h * h + zmh * zmh);
-    const float r2 = std::sqrt(h * h + zph * zph);
+    const double zmh = z - source.z;
+    const double zph = z + source.z;
+    const double r1 = std::sqrt(h * h + zmh * zmh);
+    const double r2 = std::sqrt(h * h + zph * zph);
 
     Complex x1;
     radiator.EvaluateG(x1, rho, phi, z);

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "Constants.h"
+
 namespace orvo {
 
 namespace {
-// 2 pi in single precision, as every basis evaluation uses it.
-constexpr float kTwoPi = 6.2831855f;
+// The wave number in wavelengths.
+constexpr double kTwoPi = 2.0 * PI;
 }  // namespace
 
 void BasisTermCSC::Print(std::FILE* file) const {
@@ -15,8 +17,8 @@ void BasisTermCSC::Print(std::FILE* file) const {
     std::fprintf(file, "C = %f\n\n", c);
 }
 
-float BasisTermCSC::Value(float s) const {
-    const float phase = kTwoPi * s;
+double BasisTermCSC::Value(double s) const {
+    const double phase = kTwoPi * s;
     return a + b * std::sin(phase) + c * std::cos(phase);
 }
 

@@ -20,7 +20,7 @@ public:
     // Writes the coefficients into file.
     virtual void Print(std::FILE* file) const = 0;
     // The term's value at s (wavelengths from the segment centre).
-    virtual float Value(float s) const = 0;
+    virtual double Value(double s) const = 0;
 
 private:
     int segmentNumber_ = 0;
@@ -34,11 +34,11 @@ public:
 
     // "A = %f\n", "B = %f\n", "C = %f\n\n".
     void Print(std::FILE* file) const override;
-    float Value(float s) const override;
+    double Value(double s) const override;
 
-    float a = 0.0f;
-    float b = 0.0f;
-    float c = 0.0f;
+    double a = 0.0;
+    double b = 0.0;
+    double c = 0.0;
 };
 
 }  // namespace orvo

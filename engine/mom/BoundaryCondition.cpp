@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Constants.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
 #include "ReportError.h"
@@ -10,34 +11,23 @@ namespace orvo {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kEulerGamma = 0.5772157f;
-// Below this half phase pi L, 1 - cos(2 pi L) is taken from its series.
-constexpr float kSeriesLimit = 0.015f;
-
-// 1 - cos(2d): directly, or by the series in x = 4 d^2 for small d, where the
-// difference loses every digit in single precision.
-float OneMinusCos2d(float d, float cd) {
-    if (d > kSeriesLimit) return 1.0f - cd;
-    const float x = 4.0f * d * d;
-    return ((x * 0.0013888889f - 0.041666668f) * x + 0.5f) * x;
-}
+constexpr double kEulerGamma = 0.5772157;
 
 // Scales a junction term met at end 1 of its basis segment by q-.
-void ScaleEnd1(BasisTermCSC& term, float qMinus) {
+void ScaleEnd1(BasisTermCSC& term, double qMinus) {
     term.a *= qMinus;
     term.b *= qMinus;
     term.c *= qMinus;
 }
 
 // Scales a junction term met at end 2 of its basis segment by q+.
-void ScaleEnd2(BasisTermCSC& term, float qPlus) {
+void ScaleEnd2(BasisTermCSC& term, double qPlus) {
     term.a *= -qPlus;
     term.b *= qPlus;
     term.c *= -qPlus;
 }
 
-void AddOwn(BasisTermCSC& term, float a, float b, float c) {
+void AddOwn(BasisTermCSC& term, double a, double b, double c) {
     term.a += a;
     term.b += b;
     term.c += c;
@@ -64,21 +54,23 @@ int BoundaryCondition::Connection(int segment, int end) const {
 
 BoundaryCondition::SegmentQuantities BoundaryCondition::Quantities(int segment) const {
     const NECSeg& seg = *structure_->GetSegment(segment);
-    const float d = kPi * seg.GetLength();
+    const double d = PI * seg.GetLength();
     SegmentQuantities q;
     q.sh = std::sin(d);
     q.ch = std::cos(d);
-    q.sd = 2.0f * q.sh * q.ch;
+    q.sd = 2.0 * q.sh * q.ch;
     q.cd = q.ch * q.ch - q.sh * q.sh;
-    q.omc = OneMinusCos2d(d, q.cd);
-    q.w = 1.0f / (std::log(1.0f / (kPi * seg.GetRadius())) - kEulerGamma);
+    // 1 - cos(2d) as 2 sin^2(d): the difference would lose every digit for
+    // short segments.
+    q.omc = 2.0 * q.sh * q.sh;
+    q.w = 1.0 / (std::log(1.0 / (PI * seg.GetRadius())) - kEulerGamma);
     return q;
 }
 
-float BoundaryCondition::EndCapFactor(int segment, int endCap) const {
-    if (endCap == 0) return 0.0f;
-    const float t = kPi * structure_->GetSegment(segment)->GetRadius();
-    return t * (1.0f - t * t / 2.0f) / (1.0f - t * t);
+double BoundaryCondition::EndCapFactor(int segment, int endCap) const {
+    if (endCap == 0) return 0.0;
+    const double t = PI * structure_->GetSegment(segment)->GetRadius();
+    return t * (1.0 - t * t / 2.0) / (1.0 - t * t);
 }
 
 // ---- the walk over a junction ring ---------------------------------------------
@@ -126,21 +118,21 @@ bool BoundaryCondition::ForEachPartner(int basis, int end, Visit visit) const {
 template <typename Visit>
 BoundaryCondition::JunctionSums BoundaryCondition::WalkJunctions(int basis, Visit visit) const {
     JunctionSums sums;
-    float p = 0.0f;
+    double p = 0.0;
     int count = 0;
     for (int end = 1; end <= 2; ++end) {
         if (end == 2) {
             sums.pMinus = -p;
-            p = 0.0f;
+            p = 0.0;
             sums.k1 = count;
         }
         sums.ok = ForEachPartner(basis, end, [&](int partner, int sigma) {
             ++count;
             const SegmentQuantities q = Quantities(partner);
             p -= q.w * q.omc / q.sd;
-            const float a = sigma * q.w / q.sd;
-            float b = q.w / (2.0f * q.ch);
-            const float c = -sigma * q.w / (2.0f * q.sh);
+            const double a = sigma * q.w / q.sd;
+            double b = q.w / (2.0 * q.ch);
+            const double c = -sigma * q.w / (2.0 * q.sh);
             // The image of the segment itself runs the other way.
             if (partner == basis) b = -b;
             visit(end, partner, a, b, c);
@@ -155,26 +147,26 @@ BoundaryCondition::JunctionSums BoundaryCondition::WalkJunctions(int basis, Visi
 BoundaryCondition::OwnPart BoundaryCondition::ComputeOwnPart(int basis, int endCap,
                                                              const JunctionSums& sums) const {
     const SegmentQuantities q = Quantities(basis);
-    const float x = EndCapFactor(basis, endCap);
+    const double x = EndCapFactor(basis, endCap);
     // The radius factor of the basis segment serves both of its ends.
-    const float a = q.w;
-    const float p = sums.pPlus;
-    const float pm = sums.pMinus;
+    const double a = q.w;
+    const double p = sums.pPlus;
+    const double pm = sums.pMinus;
     OwnPart own;
     if (sums.k1 == 0 && sums.k2 == 0) {
-        own.c = 1.0f / (q.ch - q.sh * x);
+        own.c = 1.0 / (q.ch - q.sh * x);
     } else if (sums.k1 == 0) {
         own.qPlus = -(q.omc + x * q.sd) / (q.sd * (a + x * p) + q.cd * (x * a - p));
-        const float d = q.cd - x * q.sd;
+        const double d = q.cd - x * q.sd;
         own.b = (q.sh + a * own.qPlus * (q.ch - x * q.sh)) / d;
         own.c = (q.ch + a * own.qPlus * (q.sh + x * q.ch)) / d;
     } else if (sums.k2 == 0) {
         own.qMinus = (q.omc + x * q.sd) / (q.sd * (a - x * pm) + q.cd * (pm + x * a));
-        const float d = q.cd - x * q.sd;
+        const double d = q.cd - x * q.sd;
         own.b = (a * own.qMinus * (q.ch - x * q.sh) - q.sh) / d;
         own.c = (q.ch - a * own.qMinus * (q.sh + x * q.ch)) / d;
     } else {
-        const float t = q.sd * (pm * p + a * a) + q.cd * (pm * a - p * a);
+        const double t = q.sd * (pm * p + a * a) + q.cd * (pm * a - p * a);
         own.qMinus = (a * q.omc - p * q.sd) / t;
         own.qPlus = -(a * q.omc + pm * q.sd) / t;
         own.b = (a * own.qMinus + a * own.qPlus) * q.sh / q.sd;
@@ -189,7 +181,7 @@ void BoundaryCondition::ComputeBasisFunction(int segment, int endCap) {
     termCount_ = 0;
     int count = 0;
     const JunctionSums sums =
-        WalkJunctions(segment, [&](int, int partner, float a, float b, float c) {
+        WalkJunctions(segment, [&](int, int partner, double a, double b, double c) {
             BasisTermCSC& term = TermAt(++count);
             term.SegmentNumber() = partner;
             term.a = a;
@@ -220,11 +212,11 @@ void BoundaryCondition::ComputeSourceBasisFunction(int segment) {
 
 bool BoundaryCondition::AddFillTerm(int basis, int target) {
     BasisTermCSC& term = TermAt(++termCount_);
-    term.a = term.b = term.c = 0.0f;
+    term.a = term.b = term.c = 0.0;
     // The end of the basis segment at which the target was met: -1, +1, 0.
     int metAt = 0;
     const JunctionSums sums =
-        WalkJunctions(basis, [&](int end, int partner, float a, float b, float c) {
+        WalkJunctions(basis, [&](int end, int partner, double a, double b, double c) {
             if (partner != target) return;
             term.a = a;
             term.b = b;

@@ -51,33 +51,33 @@ public:
 private:
     // The sine/cosine quantities and the radius factor of one segment.
     struct SegmentQuantities {
-        float sh = 0.0f;   // sin(pi L)
-        float ch = 0.0f;   // cos(pi L)
-        float sd = 0.0f;   // sin(2 pi L)
-        float cd = 0.0f;   // cos(2 pi L)
-        float omc = 0.0f;  // 1 - cos(2 pi L)
-        float w = 0.0f;    // 1 / (ln(1 / (pi a)) - Euler's constant)
+        double sh = 0.0;   // sin(pi L)
+        double ch = 0.0;   // cos(pi L)
+        double sd = 0.0;   // sin(2 pi L)
+        double cd = 0.0;   // cos(2 pi L)
+        double omc = 0.0;  // 1 - cos(2 pi L)
+        double w = 0.0;    // 1 / (ln(1 / (pi a)) - Euler's constant)
     };
     // What the walk over a basis segment's junctions finds.
     struct JunctionSums {
-        float pMinus = 0.0f;  // the end-1 sum, negated
-        float pPlus = 0.0f;   // the end-2 sum
+        double pMinus = 0.0;  // the end-1 sum, negated
+        double pPlus = 0.0;   // the end-2 sum
         int k1 = 0;           // partners at end 1
         int k2 = 0;           // partners at end 2
         bool ok = true;       // false after a fatal error
     };
     // The basis segment's own term and the junction factors.
     struct OwnPart {
-        float a = -1.0f;
-        float b = 0.0f;
-        float c = 0.0f;
-        float qMinus = 0.0f;
-        float qPlus = 0.0f;
+        double a = -1.0;
+        double b = 0.0;
+        double c = 0.0;
+        double qMinus = 0.0;
+        double qPlus = 0.0;
     };
 
     SegmentQuantities Quantities(int segment) const;
     // The end-cap factor of the segment (0 when endCap is 0).
-    float EndCapFactor(int segment, int endCap) const;
+    double EndCapFactor(int segment, int endCap) const;
     int Connection(int segment, int end) const;
 
     // Visits the partners of the junction at end (1 or 2) of segment basis in

@@ -14,18 +14,18 @@ namespace orvo {
 namespace {
 
 // The wave number in wavelength units, 2 pi.
-constexpr float kWaveNumber = 6.2831855f;
+constexpr double kWaveNumber = 2.0 * PI;
 // Distances below this count as zero (wavelengths).
-constexpr float kZeroDistance = 1e-10f;
+constexpr double kZeroDistance = 1e-10;
 // |u . u'| from which two segments run on in one line.
-constexpr float kCollinear = 0.999999f;
+constexpr double kCollinear = 0.999999;
 // The relative radius step up to which two radii count as equal.
-constexpr float kSameRadius = 1e-6f;
+constexpr double kSameRadius = 1e-6;
 // ux^2 + uy^2 above this is a segment that is not vertical.
-constexpr float kNotVertical = 1e-8f;
+constexpr double kNotVertical = 1e-8;
 
 // e^{-j x}.
-Complex ExpMinusJ(float x) { return Complex(std::cos(x), -std::sin(x)); }
+Complex ExpMinusJ(double x) { return Complex(std::cos(x), -std::sin(x)); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ int CSCPropagatorETW::ClassifyEnd(const NECSeg& segment, int end, int connection
     if (connection == number) {
         // An end on a ground or surface continues into the image only for a
         // vertical segment.
-        const float horizontal = direction.x * direction.x + direction.y * direction.y;
+        const double horizontal = direction.x * direction.x + direction.y * direction.y;
         return horizontal > kNotVertical ? kOther : kSmooth;
     }
     const SegmentConnections& connections = *structure_->GetConnections();
@@ -53,7 +53,7 @@ int CSCPropagatorETW::ClassifyEnd(const NECSeg& segment, int end, int connection
     if (std::fabs(direction.Dot(other.GetDirection())) < kCollinear) return kOther;
     // The relative radius step in magnitude: a thinner neighbour is as much a
     // step as a thicker one.
-    if (std::fabs(other.GetRadius() / segment.GetRadius() - 1.0f) > kSameRadius) return kOther;
+    if (std::fabs(other.GetRadius() / segment.GetRadius() - 1.0) > kSameRadius) return kOther;
     return kSmooth;
 }
 
@@ -69,23 +69,23 @@ void CSCPropagatorETW::ClassifyEnds(const NECSeg& segment) {
 
 // ---- end terms -----------------------------------------------------------------
 
-void CSCPropagatorETW::ExtendedEndTerms(float z, float rh, float a, int swapped, Complex& g1,
+void CSCPropagatorETW::ExtendedEndTerms(double z, double rh, double a, int swapped, Complex& g1,
                                         Complex& g1p, Complex& g2, Complex& g2p, Complex& g3,
                                         Complex& gzp) {
-    const float r2 = z * z + rh * rh;
-    const float r = std::sqrt(r2);
-    const float r4 = r2 * r2;
-    const float rk = kWaveNumber * r;
-    const float rk2 = rk * rk;
-    const float rh2 = rh * rh;
-    const float a2 = a * a;
-    const float t1 = 0.25f * a2 * rh2 / r4;
-    const float t2 = 0.5f * a2 / r2;
-    const Complex c1(1.0f, rk);
-    const Complex c2 = c1 * 3.0f - rk2;
-    const Complex c3 = Complex(6.0f, rk) * rk2 - c1 * 15.0f;
+    const double r2 = z * z + rh * rh;
+    const double r = std::sqrt(r2);
+    const double r4 = r2 * r2;
+    const double rk = kWaveNumber * r;
+    const double rk2 = rk * rk;
+    const double rh2 = rh * rh;
+    const double a2 = a * a;
+    const double t1 = 0.25 * a2 * rh2 / r4;
+    const double t2 = 0.5 * a2 / r2;
+    const Complex c1(1.0, rk);
+    const Complex c2 = c1 * 3.0 - rk2;
+    const Complex c3 = Complex(6.0, rk) * rk2 - c1 * 15.0;
     Complex gz = ExpMinusJ(rk) / r;
-    g2 = gz * (c2 * t1 + 1.0f);
+    g2 = gz * (c2 * t1 + 1.0);
     g1 = g2 - c1 * gz * t2;
     gz = gz / r2;
     g2p = gz * (c3 * t1 - c1);
@@ -93,7 +93,7 @@ void CSCPropagatorETW::ExtendedEndTerms(float z, float rh, float a, int swapped,
     g3 = g2p + gzp;
     g1p = g3 * z;
     if (swapped == 1) {
-        const float t = a / 2.0f;
+        const double t = a / 2.0;
         g2 = -(c1 * gz * t);
         g2p = gz * c2 * (t / r2);
         g3 = g2p * rh2 - gz * c1 * a;
@@ -112,8 +112,8 @@ void CSCPropagatorETW::ExtendedEndTerms(float z, float rh, float a, int swapped,
     }
 }
 
-CSCPropagatorETW::EndTerms6 CSCPropagatorETW::TermsOfEnd(int endClass, float z, float rho, float rh,
-                                                         float b, int swapped) {
+CSCPropagatorETW::EndTerms6 CSCPropagatorETW::TermsOfEnd(int endClass, double z, double rho,
+                                                         double rh, double b, int swapped) {
     EndTerms6 terms;
     if (endClass != kOther) {
         ExtendedEndTerms(z, rh, b, swapped, terms.gz, terms.gzp, terms.gr, terms.grp, terms.grk,
@@ -143,38 +143,38 @@ void CSCPropagatorETW::ClassifyIfStale(const NECSeg& segment) {
     }
 }
 
-bool CSCPropagatorETW::IsSingular(float rho, float rh, float z1, float z2) const {
+bool CSCPropagatorETW::IsSingular(double rho, double rh, double z1, double z2) const {
     // With both radii zero the point lies on the current filament; on the
     // axis, the thin-wire terms of an end are infinite at the end itself.
-    const bool onFilament = rh < kZeroDistance && z1 <= 0.0f && z2 >= 0.0f;
+    const bool onFilament = rh < kZeroDistance && z1 <= 0.0 && z2 >= 0.0;
     const bool onThinEnd =
         rho < kZeroDistance && ((end1Class_ == kOther && std::fabs(z1) < kZeroDistance) ||
                                 (end2Class_ == kOther && std::fabs(z2) < kZeroDistance));
     return onFilament || onThinEnd;
 }
 
-ElecField* CSCPropagatorETW::ExactField(NECSeg& segment, float rho, float z, int self) {
+ElecField* CSCPropagatorETW::ExactField(NECSeg& segment, double rho, double z, int self) {
     SetSelfTerm(self);
     ElecFieldCSC* field = LendElecField();
     ClassifyIfStale(segment);
     // The larger of the source and observation radii is RH, the smaller B.
-    const float radius = segment.GetRadius();
+    const double radius = segment.GetRadius();
     const int swapped = radius > rho ? 1 : 0;
-    const float rh = swapped == 1 ? radius : rho;
-    const float b = swapped == 1 ? rho : radius;
-    const float length = segment.GetLength();
-    const float z2 = 0.5f * length - z;
-    const float z1 = -(z + 0.5f * length);
+    const double rh = swapped == 1 ? radius : rho;
+    const double b = swapped == 1 ? rho : radius;
+    const double length = segment.GetLength();
+    const double z2 = 0.5 * length - z;
+    const double z1 = -(z + 0.5 * length);
     if (IsSingular(rho, rh, z1, z2)) {
         ReportSingularPoint(segment);
         return field;
     }
-    const float k = kWaveNumber;
+    const double k = kWaveNumber;
     const Complex con = J_ETA_OVER_8PI2;
-    const float shk = length * 0.5f * kWaveNumber;
+    const double shk = length * 0.5 * kWaveNumber;
     const HalfPhase& half = HalfPhaseOf(length);
-    const float ss = half.sine;
-    const float cs = half.cosine;
+    const double ss = half.sine;
+    const double cs = half.cosine;
     const EndTerms6 e1 = TermsOfEnd(end1Class_, z1, rho, rh, b, swapped);
     const EndTerms6 e2 = TermsOfEnd(end2Class_, z2, rho, rh, b, swapped);
     const Complex ezs = con * ((e2.gz - e1.gz) * (cs * k) - (e2.gzp + e1.gzp) * ss);
@@ -186,9 +186,9 @@ ElecField* CSCPropagatorETW::ExactField(NECSeg& segment, float rho, float z, int
     const Complex erk = con * (e2.grk - e1.grk);
     const Complex integral = ElectricIntegral(shk, k * z, k * rh, self);
     // (B k)^2 / 4: the radius correction of the constant part.
-    const float bk2 = b * k * b * k / 4.0f;
-    const Complex ezk = -(con * (e2.gzp - e1.gzp + Conj(integral) * (k * k * (1.0f - bk2)) -
-                                 (e2.gzz - e1.gzz) * bk2));
+    const double bk2 = b * k * b * k / 4.0;
+    const Complex ezk = -(
+        con * (e2.gzp - e1.gzp + Conj(integral) * (k * k * (1.0 - bk2)) - (e2.gzz - e1.gzz) * bk2));
     field->SetLocalComponents(ezc, ezs, ezk, erc, ers, erk);
     return field;
 }

@@ -25,7 +25,7 @@ public:
 
     // The extended thin-wire field of the parts per unit coefficient, local
     // components.
-    ElecField* ExactField(NECSeg& segment, float rho, float z, int self) override;
+    ElecField* ExactField(NECSeg& segment, double rho, double z, int self) override;
     // The thin-wire line, then "THE EXTENDED THIN WIRE KERNEL WILL BE USED".
     void PrintKernel() const override;
     // A copy on the same structure.
@@ -40,8 +40,9 @@ public:
     // the smaller a; swapped is 1 when the source radius is the larger: the
     // axial g1, g1p, the radial g2, g2p, the radial constant g3 and the extra
     // axial gzp.
-    static void ExtendedEndTerms(float z, float rh, float a, int swapped, Complex& g1, Complex& g1p,
-                                 Complex& g2, Complex& g2p, Complex& g3, Complex& gzp);
+    static void ExtendedEndTerms(double z, double rh, double a, int swapped, Complex& g1,
+                                 Complex& g1p, Complex& g2, Complex& g2p, Complex& g3,
+                                 Complex& gzp);
 
 private:
     // The end terms of one end of the given class.
@@ -57,10 +58,11 @@ private:
     // True where the field is infinite: on the filament when both radii are 0,
     // or on the axis at an end that takes the thin-wire terms (z1, z2 the
     // axial offsets of the ends).
-    bool IsSingular(float rho, float rh, float z1, float z2) const;
+    bool IsSingular(double rho, double rh, double z1, double z2) const;
     // The terms of an end at axial offset z: the thin-wire ones (class kOther)
     // or the extended ones.
-    static EndTerms6 TermsOfEnd(int endClass, float z, float rho, float rh, float b, int swapped);
+    static EndTerms6 TermsOfEnd(int endClass, double z, double rho, double rh, double b,
+                                int swapped);
 
     const NECSegST* structure_;
     // The segment whose ends were classified last, with the two connection

@@ -14,86 +14,85 @@ namespace orvo {
 namespace {
 
 // The wave number in wavelength units, 2 pi.
-constexpr float kWaveNumber = 6.2831855f;
+constexpr double kWaveNumber = 2.0 * PI;
 // Distances from the axis below this count as on the axis (wavelengths).
-constexpr float kOnAxis = 1e-10f;
+constexpr double kOnAxis = 1e-10;
 // rho / (z - L/2) below this is a point close to the axis beyond the end.
-constexpr float kNearAxis = 0.001f;
+constexpr double kNearAxis = 0.001;
 // 1 / (8 pi).
-constexpr float kOneOver8Pi = 0.039788734f;
+constexpr double kOneOver8Pi = 1.0 / (8.0 * PI);
 
 // e^{-j x}.
-Complex ExpMinusJ(float x) { return Complex(std::cos(x), -std::sin(x)); }
+Complex ExpMinusJ(double x) { return Complex(std::cos(x), -std::sin(x)); }
 
 }  // namespace
 
-void CSCPropagatorTW::EndTerms(float k, float a, float b, Complex& g, Complex& d) {
-    const float r2 = a * a + b * b;
-    const float r = std::sqrt(r2);
-    const float kr = k * r;
+void CSCPropagatorTW::EndTerms(double k, double a, double b, Complex& g, Complex& d) {
+    const double r2 = a * a + b * b;
+    const double r = std::sqrt(r2);
+    const double kr = k * r;
     g = ExpMinusJ(kr) / r;
-    d = -(Complex(1.0f, kr) * g) / r2;
+    d = -(Complex(1.0, kr) * g) / r2;
 }
 
-void CSCPropagatorTW::SetIntegrand(IntegrandKind kind, float kz, float kRho) {
+void CSCPropagatorTW::SetIntegrand(IntegrandKind kind, double kz, double kRho) {
     integrandKind_ = kind;
     kz_ = kz;
     kRhoSquared_ = kRho * kRho;
 }
 
-void CSCPropagatorTW::evaluate(float t, ArrayComplex& values) {
-    const float offset = t - kz_;
-    const float r2 = offset * offset + kRhoSquared_;
-    const float r = std::sqrt(r2);
-    const float sine = std::sin(r);
-    const float cosine = std::cos(r);
+void CSCPropagatorTW::evaluate(double t, ArrayComplex& values) {
+    const double offset = t - kz_;
+    const double r2 = offset * offset + kRhoSquared_;
+    const double r = std::sqrt(r2);
+    const double sine = std::sin(r);
+    const double cosine = std::cos(r);
     if (integrandKind_ == IntegrandKind::kMagnetic) {
         // (1 + jR) e^{-jR} / R^3.
-        const float r3 = r2 * r;
+        const double r3 = r2 * r;
         values[1] = Complex(cosine / r3 + sine / r2, cosine / r2 - sine / r3);
         return;
     }
     // The conjugate of e^{-jR} / R; the self term leaves out the static 1/R,
     // which SingularTerm integrates in closed form.
-    float real = cosine / r;
+    double real = cosine / r;
     if (SelfTerm() == 1) {
         // (cos R - 1) / R, by its series below R = 0.2.
-        real = r < 0.2f ? ((0.0416666667f - 0.00138888889f * r2) * r2 - 0.5f) * r
-                        : (cosine - 1.0f) / r;
+        real = r < 0.2 ? ((0.0416666667 - 0.00138888889 * r2) * r2 - 0.5) * r : (cosine - 1.0) / r;
     }
     values[1] = Complex(real, sine / r);
 }
 
-Complex CSCPropagatorTW::SingularTerm(float b, float s, float c, float d) const {
-    return Complex(2.0f * (std::log((std::sqrt(b * b + s * s) + s) / b) + c), 2.0f * d);
+Complex CSCPropagatorTW::SingularTerm(double b, double s, double c, double d) const {
+    return Complex(2.0 * (std::log((std::sqrt(b * b + s * s) + s) / b) + c), 2.0 * d);
 }
 
-Complex CSCPropagatorTW::ElectricIntegral(float halfPhase, float kz, float kRho, int self) {
+Complex CSCPropagatorTW::ElectricIntegral(double halfPhase, double kz, double kRho, int self) {
     SetIntegrand(IntegrandKind::kElectric, kz, kRho);
     // The self term integrates half the segment and doubles it.
-    const float upper = self == 1 ? 0.0f : halfPhase;
-    const Complex half = RombergIntegrate(*this, -halfPhase, upper, 0.0f, 1)[1];
+    const double upper = self == 1 ? 0.0 : halfPhase;
+    const Complex half = RombergIntegrate(*this, -halfPhase, upper, 0.0, 1)[1];
     if (self != 1) return half;
     return SingularTerm(kRho, halfPhase, half.re, half.im);
 }
 
-ElecField* CSCPropagatorTW::ExactField(NECSeg& segment, float rho, float z, int self) {
+ElecField* CSCPropagatorTW::ExactField(NECSeg& segment, double rho, double z, int self) {
     SetSelfTerm(self);
     ElecFieldCSC* field = LendElecField();
-    const float length = segment.GetLength();
-    if (rho < kOnAxis && std::fabs(z) <= 0.5f * length) {
+    const double length = segment.GetLength();
+    if (rho < kOnAxis && std::fabs(z) <= 0.5 * length) {
         ReportSingularPoint(segment);
         return field;
     }
-    const float k = kWaveNumber;
+    const double k = kWaveNumber;
     const Complex con = J_ETA_OVER_8PI2;
-    const float shk = length * 0.5f * kWaveNumber;
+    const double shk = length * 0.5 * kWaveNumber;
     const HalfPhase& half = HalfPhaseOf(length);
-    const float ss = half.sine;
-    const float cs = half.cosine;
+    const double ss = half.sine;
+    const double cs = half.cosine;
     // Axial offsets of the two ends from the observation point.
-    const float z2 = 0.5f * length - z;
-    const float z1 = -(z + 0.5f * length);
+    const double z2 = 0.5 * length - z;
+    const double z1 = -(z + 0.5 * length);
     Complex gz1, gp1, gz2, gp2;
     EndTerms(k, z1, rho, gz1, gp1);
     EndTerms(k, z2, rho, gz2, gp2);
@@ -118,32 +117,32 @@ ElecField* CSCPropagatorTW::ExactField(NECSeg& segment, float rho, float z, int 
 
 // ---- magnetic field ------------------------------------------------------------
 
-void CSCPropagatorTW::FullFactors(float rho, float z1, float z2, float cdk, float sdk,
+void CSCPropagatorTW::FullFactors(double rho, double z1, double z2, double cdk, double sdk,
                                   Complex& sine, Complex& cosine) {
-    const float r1 = std::sqrt(rho * rho + z1 * z1);
-    const float r2 = std::sqrt(rho * rho + z2 * z2);
+    const double r1 = std::sqrt(rho * rho + z1 * z1);
+    const double r2 = std::sqrt(rho * rho + z2 * z2);
     const Complex ekr1 = ExpMinusJ(kWaveNumber * r1);
     const Complex ekr2 = ExpMinusJ(kWaveNumber * r2);
     const Complex t1 = ekr1 * (z1 / r1);
     const Complex t2 = ekr2 * (z2 / r2);
-    const Complex minusJ(0.0f, -1.0f);
+    const Complex minusJ(0.0, -1.0);
     // -j / (2 k rho).
-    const Complex cons(0.0f, -1.0f / (2.0f * kWaveNumber * rho));
+    const Complex cons(0.0, -1.0 / (2.0 * kWaveNumber * rho));
     sine = ((ekr2 - ekr1) * cdk + minusJ * (t2 + t1) * sdk) * cons;
     cosine = (-((ekr2 + ekr1) * sdk) + minusJ * (t2 - t1) * cdk) * cons;
 }
 
-void CSCPropagatorTW::NearAxisFactors(float rho, float z, float z1, float z2, float cdk, float sdk,
-                                      Complex& sine, Complex& cosine) {
+void CSCPropagatorTW::NearAxisFactors(double rho, double z, double z1, double z2, double cdk,
+                                      double sdk, Complex& sine, Complex& cosine) {
     const Complex ekr1 = Complex(cdk, sdk) / (z2 * z2);
     const Complex ekr2 = Complex(cdk, -sdk) / (z1 * z1);
-    const float t1 = kWaveNumber * (1.0f / z1 - 1.0f / z2);
+    const double t1 = kWaveNumber * (1.0 / z1 - 1.0 / z2);
     const Complex t2 = ExpMinusJ(kWaveNumber * z) * (rho * kOneOver8Pi);
     sine = t2 * ((ekr1 + ekr2) * sdk + t1);
-    cosine = t2 * (Complex(0.0f, -t1) + (ekr1 - ekr2) * cdk);
+    cosine = t2 * (Complex(0.0, -t1) + (ekr1 - ekr2) * cdk);
 }
 
-MagneticField* CSCPropagatorTW::HField(NECSeg& segment, float rho, float z) {
+MagneticField* CSCPropagatorTW::HField(NECSeg& segment, double rho, double z) {
     // The wire kernels are made with the constant + sine + cosine pool.
     auto* field = static_cast<MagneticFieldCSC*>(Store()->GetMagneticField());
     if (rho < kOnAxis) {
@@ -151,20 +150,20 @@ MagneticField* CSCPropagatorTW::HField(NECSeg& segment, float rho, float z) {
         return field;
     }
     // The field at -z is the mirror of that at z: only the sine part turns.
-    const float sineSign = z < 0.0f ? -1.0f : 1.0f;
+    const double sineSign = z < 0.0 ? -1.0 : 1.0;
     z = std::fabs(z);
-    const float length = segment.GetLength();
-    const float halfLength = 0.5f * length;
-    const float z1 = z + halfLength;
-    const float z2 = z - halfLength;
-    const float axisRatio = z2 < 1e-7f ? 1.0f : rho / z2;
-    const float dk = kWaveNumber * halfLength;
+    const double length = segment.GetLength();
+    const double halfLength = 0.5 * length;
+    const double z1 = z + halfLength;
+    const double z2 = z - halfLength;
+    const double axisRatio = z2 < 1e-7 ? 1.0 : rho / z2;
+    const double dk = kWaveNumber * halfLength;
     const HalfPhase& half = HalfPhaseOf(length);
-    const float cdk = half.cosine;
-    const float sdk = half.sine;
+    const double cdk = half.cosine;
+    const double sdk = half.sine;
     SetIntegrand(IntegrandKind::kMagnetic, kWaveNumber * z, kWaveNumber * rho);
     const Complex constant =
-        RombergIntegrate(*this, -dk, dk, 0.0f, 1)[1] * (kWaveNumber * rho * 0.5f);
+        RombergIntegrate(*this, -dk, dk, 0.0, 1)[1] * (kWaveNumber * rho * 0.5);
     Complex sine;
     Complex cosine;
     if (axisRatio >= kNearAxis) {

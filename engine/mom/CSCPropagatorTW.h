@@ -20,10 +20,10 @@ public:
     // The thin-wire field of the parts per unit coefficient, local components.
     // A point on the segment's own filament (rho below 1e-10, |z| at most
     // half the length) has no finite field: a fatal error naming the segment.
-    ElecField* ExactField(NECSeg& segment, float rho, float z, int self) override;
+    ElecField* ExactField(NECSeg& segment, double rho, double z, int self) override;
     // The azimuthal magnetic field of the parts per unit coefficient, as the
     // factors of a MagneticFieldCSC; 0 on the axis (rho below 1e-10).
-    MagneticField* HField(NECSeg& segment, float rho, float z) override;
+    MagneticField* HField(NECSeg& segment, double rho, double z) override;
     // The approximation-distance line.
     void PrintKernel() const override;
     std::unique_ptr<Propagator> Clone(FieldStore* store) const override;
@@ -31,39 +31,39 @@ public:
     // The self-term completion: (2 (ln((sqrt(b^2 + s^2) + s) / b) + c), 2 d),
     // the static 1/R part over the segment added to the doubled half-segment
     // integral (c, d), for b = k rho and s = k L / 2.
-    virtual Complex SingularTerm(float b, float s, float c, float d) const;
+    virtual Complex SingularTerm(double b, double s, double c, double d) const;
 
     // The integrand at t (k times the axial coordinate) into element 1.
-    void evaluate(float t, ArrayComplex& values) override;
+    void evaluate(double t, ArrayComplex& values) override;
 
     // G = e^{-jkr} / r and D = (1/r) dG/dr = -(1 + jkr) G / r^2 for
     // r = sqrt(a^2 + b^2): the terms of a segment end at axial offset a seen
     // from distance b.
-    static void EndTerms(float k, float a, float b, Complex& g, Complex& d);
+    static void EndTerms(double k, double a, double b, Complex& g, Complex& d);
 
 protected:
     // The integral over the segment (k s from -kL/2 to kL/2) of e^{-jR}/R,
     // R = sqrt((ks - kz)^2 + kRho^2), for the observation offset kz; for the
     // self term the half integral completed by SingularTerm. The static part
     // of the self term is removed only while the self-term flag is set.
-    Complex ElectricIntegral(float halfPhase, float kz, float kRho, int self);
+    Complex ElectricIntegral(double halfPhase, double kz, double kRho, int self);
 
 private:
     enum class IntegrandKind { kElectric, kMagnetic };
 
-    void SetIntegrand(IntegrandKind kind, float kz, float kRho);
+    void SetIntegrand(IntegrandKind kind, double kz, double kRho);
     // The near-axis forms of the magnetic field beyond the segment end.
-    static void NearAxisFactors(float rho, float z, float z1, float z2, float cdk, float sdk,
+    static void NearAxisFactors(double rho, double z, double z1, double z2, double cdk, double sdk,
                                 Complex& sine, Complex& cosine);
     // The full forms of the magnetic field.
-    static void FullFactors(float rho, float z1, float z2, float cdk, float sdk, Complex& sine,
+    static void FullFactors(double rho, double z1, double z2, double cdk, double sdk, Complex& sine,
                             Complex& cosine);
 
     IntegrandKind integrandKind_ = IntegrandKind::kElectric;
     // k times the axial offset of the observation point.
-    float kz_ = 0.0f;
+    double kz_ = 0.0;
     // (k rho)^2 of the observation point.
-    float kRhoSquared_ = 0.0f;
+    double kRhoSquared_ = 0.0;
 };
 
 }  // namespace orvo

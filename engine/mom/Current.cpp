@@ -5,13 +5,13 @@
 #include "ArrayComplex.h"
 #include "ArrayFloat.h"
 #include "BasisTerm.h"
+#include "Constants.h"
 #include "ReportError.h"
 
 namespace orvo {
 
 namespace {
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr double kTwoPi = 2.0 * PI;
 }  // namespace
 
 void Current::Error(const char* message) const {
@@ -23,18 +23,18 @@ void Current::Error(const char* message) const {
 
 Complex CurrentCSC::CentreValue() const { return a_ + c_; }
 
-Complex CurrentCSC::Charge(float frequency) const {
+Complex CurrentCSC::Charge(double frequency) const {
     // j x (1e-6 / f) x B.
-    const float scale = 1e-6f / frequency;
+    const double scale = 1e-6 / frequency;
     return Complex(-b_.im * scale, b_.re * scale);
 }
 
-Complex CurrentCSC::Value(float s) const {
-    const float phase = kTwoPi * s;
+Complex CurrentCSC::Value(double s) const {
+    const double phase = kTwoPi * s;
     return a_ + b_ * std::sin(phase) + c_ * std::cos(phase);
 }
 
-void CurrentCSC::AddRealTerm(const BasisTermCSC& term, float x) {
+void CurrentCSC::AddRealTerm(const BasisTermCSC& term, double x) {
     a_.re += x * term.a;
     b_.re += x * term.b;
     c_.re += x * term.c;
@@ -52,7 +52,7 @@ void CurrentCSC::Print(std::FILE* file) const {
     std::fprintf(file, "C = (%f, %f)\n\n", c_.re, c_.im);
 }
 
-Complex CurrentCSC::PartValue(int part, float s) const {
+Complex CurrentCSC::PartValue(int part, double s) const {
     switch (part) {
         case 1:
             return a_;
@@ -66,41 +66,41 @@ Complex CurrentCSC::PartValue(int part, float s) const {
     }
 }
 
-float CurrentCSC::PartMoment(int part, float x) const {
+double CurrentCSC::PartMoment(int part, double x) const {
     switch (part) {
         case 1:
-            return 1.0f;
+            return 1.0;
         case 2:
-            return 0.0f;
+            return 0.0;
         case 3:
-            return std::sin(kPi * x) / (kPi * x);
+            return std::sin(PI * x) / (PI * x);
         default:
             Error("Current moment requested for illegal basis function\n");
-            return 0.0f;
+            return 0.0;
     }
 }
 
-void CurrentCSC::PartValues(float s, ArrayComplex& values) const {
-    const float phase = kTwoPi * s;
+void CurrentCSC::PartValues(double s, ArrayComplex& values) const {
+    const double phase = kTwoPi * s;
     values[1] = a_;
     values[2] = b_ * std::sin(phase);
     values[3] = c_ * std::cos(phase);
 }
 
-void CurrentCSC::BasisValues(float s, ArrayFloat& values) const {
-    const float phase = kTwoPi * s;
-    values[1] = 1.0f;
+void CurrentCSC::BasisValues(double s, ArrayFloat& values) const {
+    const double phase = kTwoPi * s;
+    values[1] = 1.0;
     values[2] = std::sin(phase);
     values[3] = std::cos(phase);
 }
 
-float CurrentCSC::Slope(const BasisTermCSC& term, float s) const {
-    const float phase = kTwoPi * s;
+double CurrentCSC::Slope(const BasisTermCSC& term, double s) const {
+    const double phase = kTwoPi * s;
     return term.b * std::cos(phase) - term.c * std::sin(phase);
 }
 
 void CurrentCSC::Clear() { a_ = b_ = c_ = Complex(); }
 
-void CurrentCSC::SetUnitParts() { a_ = b_ = c_ = Complex(1.0f, 0.0f); }
+void CurrentCSC::SetUnitParts() { a_ = b_ = c_ = Complex(1.0, 0.0); }
 
 }  // namespace orvo

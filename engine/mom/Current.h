@@ -33,26 +33,26 @@ public:
     // The current at the segment centre.
     virtual Complex CentreValue() const = 0;
     // The charge density for frequency f (MHz), from the current's slope.
-    virtual Complex Charge(float frequency) const = 0;
+    virtual Complex Charge(double frequency) const = 0;
     // The current at s (wavelengths from the centre).
-    virtual Complex Value(float s) const = 0;
+    virtual Complex Value(double s) const = 0;
     // Adds x times the term's coefficients to the real parts.
-    virtual void AddRealTerm(const BasisTermCSC& term, float x) = 0;
+    virtual void AddRealTerm(const BasisTermCSC& term, double x) = 0;
     // Adds factor times the term's coefficients.
     virtual void AddTerm(const BasisTermCSC& term, const Complex& factor) = 0;
     // "A = (%f, %f)\n", "B = (%f, %f)\n", "C = (%f, %f)\n\n" into file.
     virtual void Print(std::FILE* file) const = 0;
     // Part 1..3 of the current at s; another part is an Error.
-    virtual Complex PartValue(int part, float s) const = 0;
+    virtual Complex PartValue(int part, double s) const = 0;
     // The moment of part 1..3 for a segment of length x (wavelengths) relative
     // to the constant part; another part is an Error.
-    virtual float PartMoment(int part, float x) const = 0;
+    virtual double PartMoment(int part, double x) const = 0;
     // The three parts at s into elements 1..3 of values.
-    virtual void PartValues(float s, ArrayComplex& values) const = 0;
+    virtual void PartValues(double s, ArrayComplex& values) const = 0;
     // The three bare basis parts at s into elements 1..3 of values.
-    virtual void BasisValues(float s, ArrayFloat& values) const = 0;
+    virtual void BasisValues(double s, ArrayFloat& values) const = 0;
     // The slope B cos(2 pi s) - C sin(2 pi s) of the term (not of this current).
-    virtual float Slope(const BasisTermCSC& term, float s) const = 0;
+    virtual double Slope(const BasisTermCSC& term, double s) const = 0;
     // All coefficients 0.
     virtual void Clear() = 0;
     // All coefficients (1, 0).
@@ -70,16 +70,16 @@ public:
 
     Complex CentreValue() const override;
     // j (1e-6 / f) B.
-    Complex Charge(float frequency) const override;
-    Complex Value(float s) const override;
-    void AddRealTerm(const BasisTermCSC& term, float x) override;
+    Complex Charge(double frequency) const override;
+    Complex Value(double s) const override;
+    void AddRealTerm(const BasisTermCSC& term, double x) override;
     void AddTerm(const BasisTermCSC& term, const Complex& factor) override;
     void Print(std::FILE* file) const override;
-    Complex PartValue(int part, float s) const override;
-    float PartMoment(int part, float x) const override;
-    void PartValues(float s, ArrayComplex& values) const override;
-    void BasisValues(float s, ArrayFloat& values) const override;
-    float Slope(const BasisTermCSC& term, float s) const override;
+    Complex PartValue(int part, double s) const override;
+    double PartMoment(int part, double x) const override;
+    void PartValues(double s, ArrayComplex& values) const override;
+    void BasisValues(double s, ArrayFloat& values) const override;
+    double Slope(const BasisTermCSC& term, double s) const override;
     void Clear() override;
     void SetUnitParts() override;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BasisTerm.h"
+#include "Constants.h"
 #include "Current.h"
 #include "ReportError.h"
 #include "RotationMatrix.h"
@@ -11,7 +12,7 @@ namespace orvo {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
+constexpr double kTwoPi = 2.0 * PI;
 
 void AddTo(ComplexVector& target, const ComplexVector& source) {
     target.x += source.x;
@@ -61,7 +62,7 @@ void ElecField::Clear() {
 
 void ElecField::SetPoint(const Vector3& point) { point_ = point; }
 
-void ElecField::SetPoint(float x, float y, float z) { point_ = Vector3(x, y, z); }
+void ElecField::SetPoint(double x, double y, double z) { point_ = Vector3(x, y, z); }
 
 void ElecField::CopyFrom(const ElecField& other) {
     partCount_ = other.partCount_;
@@ -73,8 +74,8 @@ void ElecField::CopyFrom(const ElecField& other) {
     rayPoint_ = other.rayPoint_;
 }
 
-void ElecField::SetSource(int kind, const Vector3& axis, const Vector3& point, float radius1,
-                          float radius2) {
+void ElecField::SetSource(int kind, const Vector3& axis, const Vector3& point, double radius1,
+                          double radius2) {
     rayKind_ = kind;
     rayAxis_ = axis;
     rayPoint_ = point;
@@ -82,13 +83,13 @@ void ElecField::SetSource(int kind, const Vector3& axis, const Vector3& point, f
     radius2_ = radius2;
 }
 
-float ElecField::EffectiveRadius(const Vector3& u) const {
+double ElecField::EffectiveRadius(const Vector3& u) const {
     if (radius1_ == radius2_) return radius1_;
     // t is the angle between the ray axis and u; cos t is taken directly, so
     // rounding of the dot product beyond 1 cannot produce a NaN.
-    const float cosine = rayAxis_.Dot(u);
-    const float cosineSquared = cosine * cosine;
-    return 1.0f / ((1.0f - cosineSquared) / radius2_ + cosineSquared / radius1_);
+    const double cosine = rayAxis_.Dot(u);
+    const double cosineSquared = cosine * cosine;
+    return 1.0 / ((1.0 - cosineSquared) / radius2_ + cosineSquared / radius1_);
 }
 
 // ---- ElecFieldCSC: parts and frames -------------------------------------------
@@ -171,12 +172,12 @@ void ElecFieldCSC::Subtract(const ElecField& other) {
     etanConst_ = etanConst_ - csc.etanConst_;
 }
 
-void ElecFieldCSC::Scale(float factor) { Multiply(Complex(factor, 0.0f)); }
+void ElecFieldCSC::Scale(double factor) { Multiply(Complex(factor, 0.0)); }
 
 void ElecFieldCSC::MultiplyByTerm(const BasisTermCSC& term) {
-    constant_ *= Complex(term.a, 0.0f);
-    sine_ *= Complex(term.b, 0.0f);
-    cosine_ *= Complex(term.c, 0.0f);
+    constant_ *= Complex(term.a, 0.0);
+    sine_ *= Complex(term.b, 0.0);
+    cosine_ *= Complex(term.c, 0.0);
     etanConst_ = etanConst_ * term.a;
     etanSin_ = etanSin_ * term.b;
     etanCos_ = etanCos_ * term.c;
@@ -214,12 +215,12 @@ void ElecFieldCSC::ApplyReflectionCoefficients(const Vector3& u, const Vector3& 
 }
 
 void ElecFieldCSC::propagate(const Vector3& point) {
-    const float distance = (point - GetPoint()).Length();
-    const float radius1 = GetRadius1();
-    const float radius2 = GetRadius2();
-    const float spreading =
+    const double distance = (point - GetPoint()).Length();
+    const double radius1 = GetRadius1();
+    const double radius2 = GetRadius2();
+    const double spreading =
         std::sqrt(radius1 * radius2 / ((radius1 + distance) * (radius2 + distance)));
-    const float phase = kTwoPi * distance;
+    const double phase = kTwoPi * distance;
     // Tangential values belong to the observation segment, not to the ray:
     // they stay.
     const Complex factor(spreading * std::cos(phase), -spreading * std::sin(phase));

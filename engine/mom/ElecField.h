@@ -31,7 +31,7 @@ public:
     // Zeroes the observation point and the ray kind.
     virtual void Clear();
     virtual void SetPoint(const Vector3& point);
-    virtual void SetPoint(float x, float y, float z);
+    virtual void SetPoint(double x, double y, double z);
     // Copies the number of parts, the point and the ray data.
     virtual void CopyFrom(const ElecField& other);
     // ToLocalFrame (a1, a2), then FromLocalFrame (b1, b2).
@@ -56,7 +56,7 @@ public:
     virtual void Subtract(const ElecField& other) = 0;
     virtual void Subtract(const ElecField* other) = 0;
     // Parts and tangential values times a real factor.
-    virtual void Scale(float factor) = 0;
+    virtual void Scale(double factor) = 0;
     // Each part and its tangential value times the term's coefficient.
     virtual void MultiplyByTerm(const BasisTermCSC& term) = 0;
     // Parts and tangential values times one complex factor.
@@ -102,15 +102,15 @@ public:
 
     // Stores the ray data: kind, axis (the direction of radius 1), point and
     // the two principal radii of curvature (wavelengths).
-    virtual void SetSource(int kind, const Vector3& axis, const Vector3& point, float radius1,
-                           float radius2);
+    virtual void SetSource(int kind, const Vector3& axis, const Vector3& point, double radius1,
+                           double radius2);
     virtual int GetSourceKind() const { return rayKind_; }
     virtual Vector3& GetSourceAxis() { return rayAxis_; }
     virtual Vector3& GetSourcePoint() { return rayPoint_; }
-    virtual float GetRadius1() const { return radius1_; }
-    virtual float GetRadius2() const { return radius2_; }
+    virtual double GetRadius1() const { return radius1_; }
+    virtual double GetRadius2() const { return radius2_; }
     // The radius of curvature of the ray tube in the plane that contains u.
-    virtual float EffectiveRadius(const Vector3& u) const;
+    virtual double EffectiveRadius(const Vector3& u) const;
     // A EtanConst + B EtanSin + C EtanCos of the term.
     virtual Complex TestBasisTerm(const BasisTermCSC& term) const = 0;
 
@@ -131,8 +131,8 @@ private:
     int partCount_;
     Vector3 point_;
     int rayKind_ = 0;
-    float radius1_ = 0.0f;
-    float radius2_ = 0.0f;
+    double radius1_ = 0.0;
+    double radius2_ = 0.0;
     Vector3 rayAxis_;
     Vector3 rayPoint_;
     int freeMark_ = 1;
@@ -159,7 +159,7 @@ public:
     void Add(const ElecField* other) override { Add(*other); }
     void Subtract(const ElecField& other) override;
     void Subtract(const ElecField* other) override { Subtract(*other); }
-    void Scale(float factor) override;
+    void Scale(double factor) override;
     void MultiplyByTerm(const BasisTermCSC& term) override;
     void Multiply(const Complex& factor) override;
     void ScaleComponents(const Complex& cx, const Complex& cy, const Complex& cz) override;

@@ -10,7 +10,7 @@ namespace orvo {
 namespace {
 
 // "(%9.6e  % 8.3f)" with the magnitude and the phase in degrees, then tail.
-void PrintMagnitudePhaseOf(std::FILE* file, float magnitude, float phase, const char* tail) {
+void PrintMagnitudePhaseOf(std::FILE* file, double magnitude, double phase, const char* tail) {
     std::fprintf(file, "(%9.6e  % 8.3f)%s", magnitude, phase, tail);
 }
 
@@ -37,10 +37,10 @@ void ElecFieldCSC::PrintPartsMagnitudePhase() const {
     PrintMagnitudePhaseOf(out, constant.x, "    ");
     PrintMagnitudePhaseOf(out, constant.y, "    ");
     PrintMagnitudePhaseOf(out, constant.z, "    ");
-    const float x = Abs(constant.x);
-    const float y = Abs(constant.y);
-    const float z = Abs(constant.z);
-    const float phaseSum =
+    const double x = Abs(constant.x);
+    const double y = Abs(constant.y);
+    const double z = Abs(constant.z);
+    const double phaseSum =
         PhaseDegrees(constant.x) + PhaseDegrees(constant.y) + PhaseDegrees(constant.z);
     PrintMagnitudePhaseOf(out, std::sqrt(x * x + y * y + z * z), phaseSum, " \n");
 }

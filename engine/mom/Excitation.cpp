@@ -67,7 +67,7 @@ IlluminatingSource* Excitation::GetFieldSource(int i) const {
     return Entry(fieldSources_, fieldSourceCount_, i);
 }
 
-void Excitation::SetFrequency(float frequency) {
+void Excitation::SetFrequency(double frequency) {
     const auto set = [frequency](Source& source) { source.SetFrequency(frequency); };
     ForEach(afvs_, afvsCount_, set);
     ForEach(csdvs_, csdvsCount_, set);
@@ -81,8 +81,8 @@ void Excitation::FillExcitationVector(ArrayComplex& rhs) {
     ForEach(fieldSources_, fieldSourceCount_, fill);
 }
 
-float Excitation::TotalInputPower() const {
-    float total = 0.0f;
+double Excitation::TotalInputPower() const {
+    double total = 0.0;
     const auto add = [&total](const SegmentSource& source) { total += source.InputPower(); };
     ForEach(afvs_, afvsCount_, add);
     ForEach(csdvs_, csdvsCount_, add);
@@ -96,14 +96,14 @@ const Source* Excitation::NormalizingSource() const {
     return nullptr;
 }
 
-void Excitation::GetGainNormalization(int directive, float wavelength, float inputPower,
-                                      float powerLoss, float& patternFactor,
-                                      float& powerFactor) const {
+void Excitation::GetGainNormalization(int directive, double wavelength, double inputPower,
+                                      double powerLoss, double& patternFactor,
+                                      double& powerFactor) const {
     const Source* source = NormalizingSource();
     if (source == nullptr) {
         ReportError("Excitation", "NO SOURCES ON THIS STRUCTURE");
-        patternFactor = 0.0f;
-        powerFactor = 0.0f;
+        patternFactor = 0.0;
+        powerFactor = 0.0;
         return;
     }
     source->GetPower(directive, wavelength, inputPower, powerLoss, patternFactor, powerFactor);

@@ -52,18 +52,18 @@ public:
     IlluminatingSource* GetFieldSource(int i) const;
 
     // The frequency (MHz) of every AFVS, then CSDVS, then field source.
-    void SetFrequency(float frequency);
+    void SetFrequency(double frequency);
     // Every AFVS, then CSDVS, then field source adds its share into rhs
     // (1-based, one element per segment); the caller zeroes it before.
     void FillExcitationVector(ArrayComplex& rhs);
     // The sum of the segment sources' input powers (watts); field sources do
     // not count.
-    float TotalInputPower() const;
+    double TotalInputPower() const;
     // Source::GetPower of the first field source, else of the first AFVS,
     // else of the first CSDVS; no source at all is a fatal error (factors 0
     // then). wavelength in metres, powers in watts.
-    void GetGainNormalization(int directive, float wavelength, float inputPower, float powerLoss,
-                              float& patternFactor, float& powerFactor) const;
+    void GetGainNormalization(int directive, double wavelength, double inputPower, double powerLoss,
+                              double& patternFactor, double& powerFactor) const;
 
     // The ANTENNA INPUT PARAMETERS block into out: one row per AFVS, then per
     // CSDVS; nothing without segment sources.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Constants.h"
 #include "GeometryFunctions.h"
 #include "RunOutput.h"
 
@@ -10,25 +11,25 @@ namespace orvo {
 
 namespace {
 
-constexpr double kRadiansToDegrees = 57.29578;
-constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
+constexpr double kRadiansToDegrees = 180.0 / PI;
+constexpr double kDegreesToRadians = PI / 180.0;
 // Spherical components below this magnitude are rounding noise.
-constexpr float kComponentFloor = 1e-15f;
+constexpr double kComponentFloor = 1e-15;
 // Squared magnitudes that count as no field at all.
-constexpr float kNoField = 1e-20f;
+constexpr double kNoField = 1e-20;
 // Squared axes below this count as zero.
 constexpr double kAxisFloor = 1e-10;
 // Both arguments of the tilt's atan2 below this give no direction.
 constexpr double kAngleFloor = 1e-10;
 // Axial ratios up to this are linear polarisation.
-constexpr float kLinearLimit = 0.0001f;
+constexpr double kLinearLimit = 0.0001;
 constexpr double kMaxAxialRatio = 999.0;
 
 double SquaredMagnitude(const Complex& c) { return double(c.re) * c.re + double(c.im) * c.im; }
 
 // The phase in degrees, 0 when both parts are below 1e-20.
 double PhaseOf(const Complex& c) {
-    if (std::fabs(c.re) < 1e-20f && std::fabs(c.im) < 1e-20f) return 0.0;
+    if (std::fabs(c.re) < 1e-20 && std::fabs(c.im) < 1e-20) return 0.0;
     return std::atan2(double(c.im), double(c.re)) * kRadiansToDegrees;
 }
 
@@ -36,8 +37,8 @@ Complex ZeroBelowFloor(const Complex& c) { return Abs(c) < kComponentFloor ? Com
 
 // The phase difference brought into [-180, 180] degrees.
 double WrapDegrees(double difference) {
-    if (difference > 180.0f) return difference - 360.0f;
-    if (difference < -180.0f) return difference + 360.0f;
+    if (difference > 180.0) return difference - 360.0;
+    if (difference < -180.0) return difference + 360.0;
     return difference;
 }
 
@@ -71,16 +72,16 @@ void FieldVector::AddComponents(const Complex& cx, const Complex& cy, const Comp
     ez_ += cz;
 }
 
-void FieldVector::ToSpherical(float theta, float phi, float r) {
+void FieldVector::ToSpherical(double theta, double phi, double r) {
     NormalizeAngles(theta, phi);
-    const float sinTheta = std::sin(theta);
-    const float cosTheta = std::cos(theta);
-    const float sinPhi = std::sin(phi);
-    const float cosPhi = std::cos(phi);
+    const double sinTheta = std::sin(theta);
+    const double cosTheta = std::cos(theta);
+    const double sinPhi = std::sin(phi);
+    const double cosPhi = std::cos(phi);
     eTheta_ = ex_ * (cosTheta * cosPhi) + ey_ * (cosTheta * sinPhi) - ez_ * sinTheta;
     ePhi_ = ey_ * cosPhi - ex_ * sinPhi;
-    eRadial_ = r > 0.0f ? ex_ * (sinTheta * cosPhi) + ey_ * (sinTheta * sinPhi) + ez_ * cosTheta
-                        : Complex();
+    eRadial_ = r > 0.0 ? ex_ * (sinTheta * cosPhi) + ey_ * (sinTheta * sinPhi) + ez_ * cosTheta
+                       : Complex();
     eTheta_ = ZeroBelowFloor(eTheta_);
     ePhi_ = ZeroBelowFloor(ePhi_);
     state_ = kSpherical;
@@ -95,50 +96,48 @@ void FieldVector::Multiply(const Complex& c) {
     eRadial_ = eRadial_ * c;
 }
 
-void FieldVector::SetPowerFactors(float gainFactor, float powerFactor) {
+void FieldVector::SetPowerFactors(double gainFactor, double powerFactor) {
     gainFactor_ = gainFactor;
     powerFactor_ = powerFactor;
 }
 
-float FieldVector::ThetaPhase() const { return PhaseDegrees(eTheta_); }
+double FieldVector::ThetaPhase() const { return PhaseDegrees(eTheta_); }
 
-float FieldVector::PhiPhase() const { return PhaseDegrees(ePhi_); }
+double FieldVector::PhiPhase() const { return PhaseDegrees(ePhi_); }
 
-float FieldVector::RadialPhase() const { return PhaseDegrees(eRadial_); }
+double FieldVector::RadialPhase() const { return PhaseDegrees(eRadial_); }
 
-float FieldVector::MajorAxisGain() const {
+double FieldVector::MajorAxisGain() const {
     return ToDecibels(majorAxis_ * majorAxis_ * gainFactor_);
 }
 
-float FieldVector::MinorAxisGain() const {
+double FieldVector::MinorAxisGain() const {
     return ToDecibels(minorAxis_ * minorAxis_ * gainFactor_);
 }
 
-float FieldVector::VerticalGain() const {
-    return ToDecibels(static_cast<float>(SquaredMagnitude(eTheta_) * gainFactor_));
+double FieldVector::VerticalGain() const {
+    return ToDecibels(static_cast<double>(SquaredMagnitude(eTheta_) * gainFactor_));
 }
 
-float FieldVector::HorizontalGain() const {
-    return ToDecibels(static_cast<float>(SquaredMagnitude(ePhi_) * gainFactor_));
+double FieldVector::HorizontalGain() const {
+    return ToDecibels(static_cast<double>(SquaredMagnitude(ePhi_) * gainFactor_));
 }
 
-float FieldVector::TotalGain() const {
-    return ToDecibels(
-        static_cast<float>((SquaredMagnitude(eTheta_) + SquaredMagnitude(ePhi_)) * gainFactor_));
+double FieldVector::TotalGain() const {
+    return ToDecibels((SquaredMagnitude(eTheta_) + SquaredMagnitude(ePhi_)) * gainFactor_);
 }
 
-float FieldVector::PowerDensity() const {
-    return static_cast<float>((SquaredMagnitude(eTheta_) + SquaredMagnitude(ePhi_)) * powerFactor_);
+double FieldVector::PowerDensity() const {
+    return (SquaredMagnitude(eTheta_) + SquaredMagnitude(ePhi_)) * powerFactor_;
 }
 
-// In double: the minor axis is a difference of terms of the size of the
-// major axis, and in single precision its rounding alone (about 3e-4 in axial
-// ratio) would turn a slanted linear field elliptic.
+// The minor axis is a difference of terms of the size of the major axis:
+// rounding of the field components shows in it directly.
 void FieldVector::ComputePolarisation() {
     const double thetaSquared = SquaredMagnitude(eTheta_);
     const double phiSquared = SquaredMagnitude(ePhi_);
     if (thetaSquared <= kNoField && phiSquared <= kNoField) {
-        tilt_ = axialRatio_ = majorAxis_ = minorAxis_ = 0.0f;
+        tilt_ = axialRatio_ = majorAxis_ = minorAxis_ = 0.0;
         sense_ = "N/A   ";
         return;
     }
@@ -150,7 +149,7 @@ void FieldVector::ComputePolarisation() {
         std::fabs(q) < kAngleFloor && std::fabs(thetaSquared - phiSquared) < kAngleFloor
             ? 0.0
             : std::atan2(q, thetaSquared - phiSquared);
-    tilt_ = static_cast<float>(a / 2.0 * kRadiansToDegrees);
+    tilt_ = static_cast<double>(a / 2.0 * kRadiansToDegrees);
     const double e = std::sin(a / 2.0);
     const double f = e * e * (thetaSquared - phiSquared);
     const double g = std::cos(a / 2.0) * e * q;
@@ -158,14 +157,14 @@ void FieldVector::ComputePolarisation() {
     if (minorSquared < kAxisFloor) minorSquared = 0.0;
     const double majorSquared = std::max(thetaSquared + g - f, 0.0);
     const double ratio = majorSquared > kAxisFloor ? std::sqrt(minorSquared / majorSquared) : 0.0;
-    axialRatio_ = static_cast<float>(std::min(ratio, kMaxAxialRatio));
+    axialRatio_ = static_cast<double>(std::min(ratio, kMaxAxialRatio));
     if (axialRatio_ <= kLinearLimit) {
         sense_ = "LINEAR";
     } else {
         sense_ = difference <= 0.0 ? "RIGHT " : "LEFT  ";
     }
-    majorAxis_ = static_cast<float>(std::sqrt(majorSquared));
-    minorAxis_ = static_cast<float>(std::sqrt(minorSquared));
+    majorAxis_ = static_cast<double>(std::sqrt(majorSquared));
+    minorAxis_ = static_cast<double>(std::sqrt(minorSquared));
 }
 
 void FieldVector::ApplyReflectionCoefficients(const Vector3& u, const Vector3& /*v*/,

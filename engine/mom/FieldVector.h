@@ -23,7 +23,7 @@ public:
     // Cartesian state with the given components.
     void Set(const Complex& ex, const Complex& ey, const Complex& ez);
     void SetFromComplexVector(const ComplexVector& v);
-    void SetPoint(float x, float y, float z) { point_ = Vector3(x, y, z); }
+    void SetPoint(double x, double y, double z) { point_ = Vector3(x, y, z); }
     const Vector3& GetPoint() const { return point_; }
     // Adds the other vector's cartesian components (the state stays).
     void Add(const FieldVector& other);
@@ -31,27 +31,27 @@ public:
     void AddComponents(const Complex& cx, const Complex& cy, const Complex& cz);
     // E-theta, E-phi and (when r > 0) E-r for the direction (theta, phi),
     // radians; spherical state.
-    void ToSpherical(float theta, float phi, float r);
+    void ToSpherical(double theta, double phi, double r);
     // All six complex components times c.
     void Multiply(const Complex& c);
     // The factors with which the gains and the power density are formed.
-    void SetPowerFactors(float gainFactor, float powerFactor);
+    void SetPowerFactors(double gainFactor, double powerFactor);
 
-    float ThetaMagnitude() const { return Abs(eTheta_); }
-    float PhiMagnitude() const { return Abs(ePhi_); }
-    float RadialMagnitude() const { return Abs(eRadial_); }
+    double ThetaMagnitude() const { return Abs(eTheta_); }
+    double PhiMagnitude() const { return Abs(ePhi_); }
+    double RadialMagnitude() const { return Abs(eRadial_); }
     // Phases in degrees.
-    float ThetaPhase() const;
-    float PhiPhase() const;
-    float RadialPhase() const;
+    double ThetaPhase() const;
+    double PhiPhase() const;
+    double RadialPhase() const;
     // Gains in dB: the squared magnitude times the gain factor.
-    float MajorAxisGain() const;
-    float MinorAxisGain() const;
-    float VerticalGain() const;
-    float HorizontalGain() const;
-    float TotalGain() const;
+    double MajorAxisGain() const;
+    double MinorAxisGain() const;
+    double VerticalGain() const;
+    double HorizontalGain() const;
+    double TotalGain() const;
     // (|E-theta|^2 + |E-phi|^2) times the power factor.
-    float PowerDensity() const;
+    double PowerDensity() const;
 
     // Axial ratio, tilt, sense and axes of the ellipse from E-theta and E-phi.
     void ComputePolarisation();
@@ -59,8 +59,8 @@ public:
     // ComputePolarisation.
     const char* GetSense() const { return sense_; }
     // Degrees.
-    float GetTiltAngle() const { return tilt_; }
-    float GetAxialRatio() const { return axialRatio_; }
+    double GetTiltAngle() const { return tilt_; }
+    double GetAxialRatio() const { return axialRatio_; }
 
     // E becomes cRest E + (cU - cRest)(E . u) u; v is not used; the spherical
     // components stay.
@@ -95,13 +95,13 @@ private:
     Complex eTheta_;
     Complex ePhi_;
     Complex eRadial_;
-    float majorAxis_ = 0.0f;
-    float minorAxis_ = 0.0f;
-    float gainFactor_ = 0.0f;
-    float powerFactor_ = 0.0f;
+    double majorAxis_ = 0.0;
+    double minorAxis_ = 0.0;
+    double gainFactor_ = 0.0;
+    double powerFactor_ = 0.0;
     const char* sense_ = "";
-    float tilt_ = 0.0f;
-    float axialRatio_ = 0.0f;
+    double tilt_ = 0.0;
+    double axialRatio_ = 0.0;
     int state_ = kCartesian;
     Vector3 point_;
     int freeMark_ = 1;

@@ -194,7 +194,7 @@ void FullMOM::AddSegmentImpedances(int source, const TermList& terms) {
         // The coating acts through the cosine part, a load through the
         // current at the segment centre (A + C).
         element += -(term.c * coating);
-        element += -(term.Value(0.0f) * load);
+        element += -(term.Value(0.0) * load);
     }
 }
 

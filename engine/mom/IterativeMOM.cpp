@@ -188,7 +188,7 @@ void IterativeMOM::SubtractLoad(int source, const BoundaryCondition& terms) {
     for (int t = 1; t <= terms.GetTermCount(); ++t) {
         const BasisTermCSC& term = terms.GetTerm(t);
         // A load acts through the current at the segment centre, A + C.
-        LinearSystem().Element(source, term.SegmentNumber()) += -(term.Value(0.0f) * load);
+        LinearSystem().Element(source, term.SegmentNumber()) += -(term.Value(0.0) * load);
     }
 }
 

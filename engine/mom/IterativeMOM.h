@@ -53,15 +53,15 @@ public:
 
     // The percentage of ordered segment pairs (self pairs included) whose
     // centres lie at most distance (wavelengths) apart.
-    float InteractionDensity(float distance) const;
+    double InteractionDensity(double distance) const;
     // The distance (wavelengths) whose interaction density lies within
     // [minimumDensity, maximumDensity] percent, by a secant search from half
     // the average segment distance; the search log goes into the output
     // file. A structure of fewer than 4 segments is a fatal error (0).
-    float FindInteractionDist(float minimumDensity, float maximumDensity);
+    double FindInteractionDist(double minimumDensity, double maximumDensity);
 
     // The interaction distance of the last fill (wavelengths).
-    float InteractionDistance() const { return interactionDistance_; }
+    double InteractionDistance() const { return interactionDistance_; }
     // Bit (u, i) is set when observation u and source i interact.
     const LookupTable& InteractionTable() const { return interactionTable_; }
 
@@ -100,7 +100,7 @@ private:
     // Fill method 3: marks every element larger than the threshold.
     void MarkByMagnitude();
     // The keep-th largest magnitude averaged over every twentieth row.
-    float MagnitudeThreshold();
+    double MagnitudeThreshold();
     // Fills system (null passes through) with the elements of the full
     // matrix that table marks, leaving the full matrix as it is.
     std::unique_ptr<BaseLinearSystem> CopyMarked(std::unique_ptr<BaseLinearSystem> system,
@@ -114,10 +114,10 @@ private:
 
     // The secant passes of the search from the candidates (x1, d1) and
     // (x2, d2) towards the middle of the window; the result distance.
-    float SearchDistance(float x1, float d1, float x2, float d2, float minimumDensity,
-                         float maximumDensity);
+    double SearchDistance(double x1, double d1, double x2, double d2, double minimumDensity,
+                          double maximumDensity);
     // The distance between the centres of segments i and j (wavelengths).
-    float SegmentDistance(int i, int j) const;
+    double SegmentDistance(int i, int j) const;
 
     // The newest sparse and nested preconditioners. Owned here from their
     // fill until AttachPreconditioners hands them on; then the full system
@@ -133,13 +133,13 @@ private:
     SimulationControl* settings_;
     int fillMethod_ = 1;
     int nestedFillMethod_ = 1;
-    float interactionDistance_ = 0.0f;
-    float nestedDistance_ = 0.0f;
+    double interactionDistance_ = 0.0;
+    double nestedDistance_ = 0.0;
     // Fill method 3: the fraction of each row to keep.
-    float magnitudeFraction_ = 0.0f;
+    double magnitudeFraction_ = 0.0;
     // Percent; fill method 1 only, else 0.
-    float minimumDensity_ = 0.0f;
-    float maximumDensity_ = 0.0f;
+    double minimumDensity_ = 0.0;
+    double maximumDensity_ = 0.0;
     int nesting_ = 0;
     int settingsPrinted_ = 0;
     // Running totals over the whole run: started and stopped, never reset.

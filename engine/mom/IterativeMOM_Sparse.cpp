@@ -22,13 +22,13 @@ namespace {
 // The secant search gives up after this many passes.
 constexpr int kMaximumPasses = 5;
 
-bool WithinWindow(float density, float minimumDensity, float maximumDensity) {
+bool WithinWindow(double density, double minimumDensity, double maximumDensity) {
     return density >= minimumDensity && density <= maximumDensity;
 }
 
 }  // namespace
 
-float IterativeMOM::SegmentDistance(int i, int j) const {
+double IterativeMOM::SegmentDistance(int i, int j) const {
     return Structure().GetSegment(i)->Location().Distance(Structure().GetSegment(j)->Location());
 }
 
@@ -38,7 +38,7 @@ void IterativeMOM::MarkInteraction(int observation, int source) {
     // search can end at a negative distance, which would otherwise leave the
     // preconditioner without its diagonal.
     const bool self = observation == source;
-    const float distance = SegmentDistance(observation, source);
+    const double distance = SegmentDistance(observation, source);
     if (fillMethod_ == 1 && (self || distance <= interactionDistance_)) {
         interactionTable_.Set(observation, source);
     }
@@ -47,9 +47,9 @@ void IterativeMOM::MarkInteraction(int observation, int source) {
     }
 }
 
-float IterativeMOM::InteractionDensity(float distance) const {
+double IterativeMOM::InteractionDensity(double distance) const {
     const int n = Unknowns();
-    if (n <= 0) return 0.0f;
+    if (n <= 0) return 0.0;
     std::int64_t count = 0;
     for (int i = 1; i <= n; ++i) {
         for (int j = i + 1; j <= n; ++j) {
@@ -57,10 +57,10 @@ float IterativeMOM::InteractionDensity(float distance) const {
         }
     }
     const double pairs = static_cast<double>(n) * n;
-    return static_cast<float>(100.0 * (2.0 * static_cast<double>(count) + n) / pairs);
+    return static_cast<double>(100.0 * (2.0 * static_cast<double>(count) + n) / pairs);
 }
 
-float IterativeMOM::FindInteractionDist(float minimumDensity, float maximumDensity) {
+double IterativeMOM::FindInteractionDist(double minimumDensity, double maximumDensity) {
     const int n = Unknowns();
     // The reference segments N/4, N/2 and 3N/4 must be distinct segments.
     if (n < 4) {
@@ -68,18 +68,18 @@ float IterativeMOM::FindInteractionDist(float minimumDensity, float maximumDensi
                     "The interaction distance search needs at least 4 segments; the structure "
                     "has %i",
                     n);
-        return 0.0f;
+        return 0.0;
     }
     const int quarter = n / 4;
-    float sum = 0.0f;
+    double sum = 0.0;
     for (int pass = 1; pass <= 3; ++pass) {
         for (int j = pass; j <= n; ++j) sum += SegmentDistance(pass * quarter, j);
     }
-    const float average = sum / static_cast<float>(3 * n);
-    const float x1 = average / 2.0f;
-    const float d1 = InteractionDensity(x1);
-    const float x2 = average;
-    const float d2 = InteractionDensity(x2);
+    const double average = sum / static_cast<double>(3 * n);
+    const double x1 = average / 2.0;
+    const double d1 = InteractionDensity(x1);
+    const double x2 = average;
+    const double d2 = InteractionDensity(x2);
     if (WithinWindow(d1, minimumDensity, maximumDensity)) return x1;
     if (WithinWindow(d2, minimumDensity, maximumDensity)) return x2;
     std::FILE* out = OutputFile();
@@ -88,21 +88,21 @@ float IterativeMOM::FindInteractionDist(float minimumDensity, float maximumDensi
     return SearchDistance(x1, d1, x2, d2, minimumDensity, maximumDensity);
 }
 
-float IterativeMOM::SearchDistance(float x1, float d1, float x2, float d2, float minimumDensity,
-                                   float maximumDensity) {
+double IterativeMOM::SearchDistance(double x1, double d1, double x2, double d2,
+                                    double minimumDensity, double maximumDensity) {
     std::FILE* out = OutputFile();
-    const float target = (minimumDensity + maximumDensity) / 2.0f;
+    const double target = (minimumDensity + maximumDensity) / 2.0;
     // Equal densities give no gradient and end the search: no pair lies
     // between the two distances, so the shorter one marks the same pairs.
-    float x = x1;
+    double x = x1;
     int pass = 0;
     bool found = false;
     while (!found && pass < kMaximumPasses && d2 != d1) {
         ++pass;
-        const float gradient = (x2 - x1) / (d2 - d1);
+        const double gradient = (x2 - x1) / (d2 - d1);
         x = x1 + gradient * (target - d1);
         std::fprintf(out, "counter = %i : gradient = %f : distX = %f \n", pass, gradient, x);
-        float density = 0.0f;
+        double density = 0.0;
         if (x - x1 < x2 - x) {
             x2 = x;
             density = d2 = InteractionDensity(x);
@@ -119,10 +119,10 @@ float IterativeMOM::SearchDistance(float x1, float d1, float x2, float d2, float
         std::fprintf(out, "Pass %i : (dist2, density2) = %f, %f \n", pass, x2, d2);
         std::fflush(out);
     }
-    const float density = InteractionDensity(x);
+    const double density = InteractionDensity(x);
     std::fprintf(out, "Took %i tries to find interaction distance \n", pass);
     std::fprintf(out, "distance = %f (density = %f) \n", x, density);
-    if (density < 0.01f) {
+    if (density < 0.01) {
         ReportError("MOMI", "Programming error in FindInteractionDist, density < 0.01 \n");
     }
     return x;
@@ -165,32 +165,33 @@ std::unique_ptr<BaseLinearSystem> IterativeMOM::CopyMarked(std::unique_ptr<BaseL
     return system;
 }
 
-float IterativeMOM::MagnitudeThreshold() {
+double IterativeMOM::MagnitudeThreshold() {
     const int n = Unknowns();
-    const int samples = std::max(static_cast<int>(0.05f * static_cast<float>(n)), 1);
-    const int keep = std::clamp(static_cast<int>(magnitudeFraction_ * static_cast<float>(n)), 1, n);
+    const int samples = std::max(static_cast<int>(0.05 * static_cast<double>(n)), 1);
+    const int keep =
+        std::clamp(static_cast<int>(magnitudeFraction_ * static_cast<double>(n)), 1, n);
     const int step = n / samples;
     const std::size_t size = static_cast<std::size_t>(n);
     ArrayComplex row(size);
     ArrayInt companion(size);
-    float sum = 0.0f;
+    double sum = 0.0;
     for (int r = 0; r < samples; ++r) {
         const int m = 1 + r * step;
         for (int j = 1; j <= n; ++j)
             row[static_cast<std::size_t>(j)] = LinearSystem().Element(m, j);
         MagnitudeHeapSort(row, companion, size);
         // The keep-th largest magnitude of the row.
-        const float smallestKept = Abs(row[static_cast<std::size_t>(n - keep + 1)]);
+        const double smallestKept = Abs(row[static_cast<std::size_t>(n - keep + 1)]);
         sum += smallestKept;
         std::printf("Min mat element %i = %f \n", r, smallestKept);
     }
-    const float threshold = sum / static_cast<float>(samples);
+    const double threshold = sum / static_cast<double>(samples);
     std::printf("Average Min mat element = %f \n", threshold);
     return threshold;
 }
 
 void IterativeMOM::MarkByMagnitude() {
-    const float threshold = MagnitudeThreshold();
+    const double threshold = MagnitudeThreshold();
     const int n = Unknowns();
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {

@@ -29,8 +29,8 @@ MOMBase::MOMBase(NECSegST* structure, PathFinder* pathFinder, Excitation* excita
       unknowns_(unknowns),
       cellUnknowns_(structure->CellSize()),
       symmetryWord_(structure->SymmetryFlag()),
-      wavelength_(1.0f),
-      frequency_(299.7925f) {}
+      wavelength_(1.0),
+      frequency_(299.7925) {}
 
 MOMBase::~MOMBase() = default;
 
@@ -43,9 +43,9 @@ void MOMBase::SetOptions(int currentsOption, int chargesOption) {
     chargesOption_ = chargesOption;
 }
 
-void MOMBase::SetFrequency(float frequency) {
+void MOMBase::SetFrequency(double frequency) {
     frequency_ = frequency;
-    wavelength_ = 299.7925f / frequency;
+    wavelength_ = 299.7925 / frequency;
     pathFinder_->SetFrequency(frequency);
 }
 
@@ -128,7 +128,7 @@ void MOMBase::UpdateSources() {
     for (int k = 1; k <= excitation_->GetCSDVSCount(); ++k) {
         CSDVS& source = *excitation_->GetCSDVS(k);
         NECSeg& segment = *structure_->GetSegment(source.GetSegmentNumber());
-        source.SetCurrent(wavelength_ * segment.GetCurrent()->Value(-0.5f * segment.GetLength()));
+        source.SetCurrent(wavelength_ * segment.GetCurrent()->Value(-0.5 * segment.GetLength()));
     }
 }
 
@@ -139,7 +139,7 @@ void MOMBase::PrintResults() {
     std::fprintf(out,
                  "                                   FREQUENCY= %11.4E MHZ \n"
                  "                                   WAVELENGTH= %11.4E METERS \n",
-                 frequency_, 299.7925f / frequency_);
+                 frequency_, 299.7925 / frequency_);
     structure_->GetPropagator()->PrintKernel();
     structure_->PrintLoading();
     pathFinder_->PrintEnvironment();

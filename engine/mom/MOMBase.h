@@ -37,7 +37,7 @@ public:
 
     // Frequency stage (MHz): the path finder rescales the structure, the UTD
     // objects and the grounds to wavelengths at it.
-    virtual void SetFrequency(float frequency);
+    virtual void SetFrequency(double frequency);
     // Fill-and-factor stage: the matrix of the current frequency.
     virtual void FillAndFactor() = 0;
     // Excitation stage, once per right-hand side: the sources' share of the
@@ -72,8 +72,8 @@ public:
     // none.
     int SymmetryWord() const { return symmetryWord_; }
     // MHz and metres.
-    float Frequency() const { return frequency_; }
-    float Wavelength() const { return wavelength_; }
+    double Frequency() const { return frequency_; }
+    double Wavelength() const { return wavelength_; }
 
 protected:
     // All borrowed; unknowns is the structure's segment count.
@@ -133,8 +133,8 @@ private:
     int unknowns_;
     int cellUnknowns_;
     int symmetryWord_;
-    float wavelength_;
-    float frequency_;
+    double wavelength_;
+    double frequency_;
     int currentsOption_ = 1;
     int chargesOption_ = -1;
 };

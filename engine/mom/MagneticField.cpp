@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "Constants.h"
 #include "Current.h"
 #include "ElecField.h"
 #include "GeometryFunctions.h"
@@ -13,7 +14,7 @@ namespace {
 
 // 1 / (120 pi): the admittance of free space with which the ray paths turn a
 // travelling electric field into a magnetic one.
-constexpr float kFarFieldAdmittance = 1.0f / (3.1415927f * 120.0f);
+constexpr double kFarFieldAdmittance = 1.0 / (PI * 120.0);
 
 // d x p with complex products, component by component.
 ComplexVector Cross(const Vector3& d, const ComplexVector& p) {
@@ -41,7 +42,7 @@ void MagneticFieldCSC::Clear() {
 }
 
 void MagneticFieldCSC::SetFromFarEField(ElecField& field, const Vector3& d) {
-    const Complex admittance(kFarFieldAdmittance, 0.0f);
+    const Complex admittance(kFarFieldAdmittance, 0.0);
     for (int part = 1; part <= 3; ++part) {
         Part(part) = Cross(d, field.PartVector(part)) * admittance;
     }

@@ -67,7 +67,7 @@ public:
     virtual void PrintNearFieldRow(std::FILE* file) const = 0;
 
     // The observation point (set for the print-out).
-    void SetPoint(float x, float y, float z) { point_ = Vector3(x, y, z); }
+    void SetPoint(double x, double y, double z) { point_ = Vector3(x, y, z); }
     const Vector3& GetPoint() const { return point_; }
     int GetKind() const { return partCount_; }
 

@@ -40,7 +40,7 @@ void NetworkSolver::Prepare() {
     if (structure_->GetNetworkCount() == 0) return;
     // A network added after the last frequency change, or one that missed
     // it, gets its matrices here.
-    const float frequency = technique_->Frequency();
+    const double frequency = technique_->Frequency();
     for (int i = 1; i <= structure_->GetNetworkCount(); ++i) {
         Network& network = *structure_->GetNetwork(i);
         if (network.Frequency() != frequency) network.Update(frequency);
@@ -98,7 +98,7 @@ void NetworkSolver::CreateNetworkSystem() {
 }
 
 void NetworkSolver::AddNetworks() {
-    const float wavelength = technique_->Wavelength();
+    const double wavelength = technique_->Wavelength();
     const std::size_t plainCount = plainPorts_.size();
     for (int i = 1; i <= structure_->GetNetworkCount(); ++i) {
         const Network& network = *structure_->GetNetwork(i);
@@ -106,8 +106,8 @@ void NetworkSolver::AddNetworks() {
         const int s2 = network.Port2Segment();
         // Segment lengths in wavelengths turn a port excitation into the
         // port voltage over the wavelength.
-        const float l1 = structure_->GetSegment(s1)->Length();
-        const float l2 = structure_->GetSegment(s2)->Length();
+        const double l1 = structure_->GetSegment(s1)->Length();
+        const double l2 = structure_->GetSegment(s2)->Length();
         // Y12 stands for both coupling terms.
         const Complex& y11 = network.Y11();
         const Complex& y12 = network.Y12();
@@ -147,7 +147,7 @@ void NetworkSolver::ComputePortCurrents() {
     const int k = static_cast<int>(plainPorts_.size());
     for (int i = 1; i <= k; ++i) {
         ArrayComplex unit(n);
-        unit[static_cast<std::size_t>(plainPorts_[i - 1])] = Complex(1.0f, 0.0f);
+        unit[static_cast<std::size_t>(plainPorts_[i - 1])] = Complex(1.0, 0.0);
         ArrayComplex response = technique_->SolveSystem(unit);
         if (!technique_->BuildCurrents(response, false)) return;
         for (int row = 1; row <= k; ++row) {
@@ -184,10 +184,10 @@ void NetworkSolver::SetPortVoltage(int segment, const Complex& voltage) {
 }
 
 void NetworkSolver::UpdatePorts() {
-    const float wavelength = technique_->Wavelength();
+    const double wavelength = technique_->Wavelength();
     for (std::size_t k = 1; k <= plainPorts_.size(); ++k) {
         const int segment = plainPorts_[k - 1];
-        const float length = structure_->GetSegment(segment)->Length();
+        const double length = structure_->GetSegment(segment)->Length();
         SetPortVoltage(segment, length * wavelength * portExcitation_[k]);
     }
     for (std::size_t m = 0; m < sourcePorts_.size(); ++m) {

@@ -17,25 +17,24 @@ namespace orvo {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 // The wave number in wavelength units, 2 pi.
-constexpr float kWaveNumber = 6.2831855f;
+constexpr double kWaveNumber = 2.0 * PI;
 // ETA0 / (4 pi), ohms: the far-field factor of a current element.
-constexpr float kEtaOver4Pi = 29.979221f;
+constexpr double kEtaOver4Pi = 29.979221;
 // Distances below this count as zero (wavelengths).
-constexpr float kZeroDistance = 1e-10f;
+constexpr double kZeroDistance = 1e-10;
 
 // e^{-j x}.
-Complex ExpMinusJ(float x) { return Complex(std::cos(x), -std::sin(x)); }
+Complex ExpMinusJ(double x) { return Complex(std::cos(x), -std::sin(x)); }
 
 // sin(t) / t, with its series near 0.
-float Sinc(float t) {
-    if (std::fabs(t) >= 1e-7f) return std::sin(t) / t;
-    return 1.0f - t * t * 0.16666667f;
+double Sinc(double t) {
+    if (std::fabs(t) >= 1e-7) return std::sin(t) / t;
+    return 1.0 - t * t / 6.0;
 }
 
 // sin(X) / X for the array factor of the far-zone fields, 1 near X = 0.
-float ArrayFactor(float x) { return std::fabs(x) >= 0.001f ? std::sin(x) / x : 1.0f; }
+double ArrayFactor(double x) { return std::fabs(x) >= 0.001 ? std::sin(x) / x : 1.0; }
 
 }  // namespace
 
@@ -47,47 +46,47 @@ ElecFieldCSC* Propagator::LendElecField() const {
 
 // ---- dispatch and point-dipole field ---------------------------------------------
 
-ElecField* CSCPropagatorHD::ThinWireField(NECSeg& segment, float rho, float z, int self) {
+ElecField* CSCPropagatorHD::ThinWireField(NECSeg& segment, double rho, double z, int self) {
     SetSelfTerm(self);
-    const float distance = std::sqrt(rho * rho + z * z);
+    const double distance = std::sqrt(rho * rho + z * z);
     if (distance < GetApproximationDistance()) return ExactField(segment, rho, z, SelfTerm());
     return ApproximateField(segment, rho, z);
 }
 
-ElecField* CSCPropagatorHD::ApproximateField(NECSeg& segment, float rho, float z) {
+ElecField* CSCPropagatorHD::ApproximateField(NECSeg& segment, double rho, double z) {
     ElecFieldCSC* field = LendElecField();
-    const float r = std::sqrt(rho * rho + z * z);
+    const double r = std::sqrt(rho * rho + z * z);
     if (r < kZeroDistance) {
         ReportSingularPoint(segment);
         return field;
     }
-    const float kr = kWaveNumber * r;
-    const float cz = z / r;
-    const float cr = rho / r;
+    const double kr = kWaveNumber * r;
+    const double cz = z / r;
+    const double cr = rho / r;
     const Complex wave = ExpMinusJ(kr);
     // 2 pi R^2, and 4 pi R^2 as twice it.
-    const float twoPiR2 = r * r * kWaveNumber;
+    const double twoPiR2 = r * r * kWaveNumber;
     // The radial (T1) and polar (T2) fields of a unit current element.
-    const Complex t1 = Complex(1.0f, -1.0f / kr) * wave * (ETA0 * cz / twoPiR2);
-    const Complex t2 = Complex(1.0f, kr - 1.0f / kr) * wave * (ETA0 * cr / (2.0f * twoPiR2));
+    const Complex t1 = Complex(1.0, -1.0 / kr) * wave * (ETA0 * cz / twoPiR2);
+    const Complex t2 = Complex(1.0, kr - 1.0 / kr) * wave * (ETA0 * cr / (2.0 * twoPiR2));
     const Complex axial = t1 * cz - t2 * cr;
     const Complex radial = t1 * cr + t2 * cz;
     // Dipole moments: the constant part L, the cosine part sin(pi L) / pi
     // (the integral of cos(ks) over the segment), the sine part 0.
-    const float length = segment.GetLength();
-    const float cosineMoment = HalfPhaseOf(length).sine / kPi;
+    const double length = segment.GetLength();
+    const double cosineMoment = HalfPhaseOf(length).sine / PI;
     field->SetLocalComponents(axial * cosineMoment, Complex(), axial * length,
                               radial * cosineMoment, Complex(), radial * length);
     return field;
 }
 
-ElecField* CSCPropagatorHD::ExactField(NECSeg& segment, float rho, float z, int /*self*/) {
+ElecField* CSCPropagatorHD::ExactField(NECSeg& segment, double rho, double z, int /*self*/) {
     return ApproximateField(segment, rho, z);
 }
 
-const CSCPropagatorHD::HalfPhase& CSCPropagatorHD::HalfPhaseOf(float length) {
+const CSCPropagatorHD::HalfPhase& CSCPropagatorHD::HalfPhaseOf(double length) {
     if (length != halfPhase_.length) {
-        const float phase = kPi * length;
+        const double phase = PI * length;
         halfPhase_.length = length;
         halfPhase_.sine = std::sin(phase);
         halfPhase_.cosine = std::cos(phase);
@@ -104,23 +103,24 @@ void CSCPropagatorHD::ReportSingularPoint(const NECSeg& segment) const {
 
 // ---- radiation integrals, far field and element values --------------------------
 
-CSCPropagatorHD::PartIntegrals CSCPropagatorHD::RadiationIntegrals(float length,
+CSCPropagatorHD::PartIntegrals CSCPropagatorHD::RadiationIntegrals(double length,
                                                                    const Current& current,
-                                                                   float x) {
+                                                                   double x) {
     const auto& csc = static_cast<const CurrentCSC&>(current);
     // a is half of kL.
-    const float a = kPi * length;
-    const float constantIntegral = std::fabs(x) >= 1e-7f ? 2.0f * std::sin(a * x) / x
-                                                         : a * (2.0f - a * a * x * x * 0.33333334f);
-    const float sincPlus = Sinc(a * (1.0f - x));
-    const float sincMinus = Sinc(a * (1.0f + x));
+    const double a = PI * length;
+    const double constantIntegral =
+        std::fabs(x) >= 1e-7 ? 2.0 * std::sin(a * x) / x : a * (2.0 - a * a * x * x / 3.0);
+    const double sincPlus = Sinc(a * (1.0 - x));
+    const double sincMinus = Sinc(a * (1.0 + x));
     return PartIntegrals{csc.A() * constantIntegral,
-                         Complex(0.0f, -a * (sincMinus - sincPlus)) * csc.B(),
+                         Complex(0.0, -a * (sincMinus - sincPlus)) * csc.B(),
                          csc.C() * (a * (sincMinus + sincPlus))};
 }
 
-Complex CSCPropagatorHD::DirectionalSum(float length, const Current& current, const Vector3& centre,
-                                        const Vector3& axis, const Vector3& d) const {
+Complex CSCPropagatorHD::DirectionalSum(double length, const Current& current,
+                                        const Vector3& centre, const Vector3& axis,
+                                        const Vector3& d) const {
     const PartIntegrals integrals = RadiationIntegrals(length, current, d.Dot(axis));
     const int parts = std::min(current.GetPartCount(), 3);
     Complex sum;
@@ -129,7 +129,7 @@ Complex CSCPropagatorHD::DirectionalSum(float length, const Current& current, co
     return sum * ExpMinusJ(-kWaveNumber * d.Dot(centre));
 }
 
-FieldVector* CSCPropagatorHD::FarField(NECSeg& segment, float theta, float phi) {
+FieldVector* CSCPropagatorHD::FarField(NECSeg& segment, double theta, double phi) {
     FieldVector* result = Store()->GetFieldVector();
     if (theta != lastTheta_ || phi != lastPhi_) {
         lastTheta_ = theta;
@@ -142,11 +142,11 @@ FieldVector* CSCPropagatorHD::FarField(NECSeg& segment, float theta, float phi) 
                                        segment.GetCentre(), axis, lastDirection_);
     // -j ETA0 / (4 pi) times the sum, along the segment: the pattern code
     // drops the radial part.
-    result->SetFromComplexVector(axis * (Complex(0.0f, -kEtaOver4Pi) * sum));
+    result->SetFromComplexVector(axis * (Complex(0.0, -kEtaOver4Pi) * sum));
     return result;
 }
 
-Complex CSCPropagatorHD::EvaluateG(NECSeg& segment, float rho, float phi, float z) {
+Complex CSCPropagatorHD::EvaluateG(NECSeg& segment, double rho, double phi, double z) {
     const Vector3& centre = segment.GetCentre();
     const Vector3 point(rho * std::cos(phi), rho * std::sin(phi), z);
     const Vector3 d = (point - centre).Normalized();
@@ -155,10 +155,10 @@ Complex CSCPropagatorHD::EvaluateG(NECSeg& segment, float rho, float phi, float 
            kWaveNumber;
 }
 
-void CSCPropagatorHD::EvaluateGTerms(NECSeg& segment, const Current& current, float rho, float phi,
-                                     float z, Complex& direct, Complex& image) {
+void CSCPropagatorHD::EvaluateGTerms(NECSeg& segment, const Current& current, double rho,
+                                     double phi, double z, Complex& direct, Complex& image) {
     const Vector3 point(rho * std::cos(phi), rho * std::sin(phi), z);
-    const float length = segment.GetLength();
+    const double length = segment.GetLength();
     Vector3 centre = segment.GetCentre();
     Vector3 axis = segment.GetDirection();
     direct =
@@ -172,19 +172,19 @@ void CSCPropagatorHD::EvaluateGTerms(NECSeg& segment, const Current& current, fl
 
 // ---- far-zone fields at a point -------------------------------------------------
 
-ElecField* CSCPropagatorHD::Field(NECSeg& segment, const Vector3& point, float /*radius*/) {
+ElecField* CSCPropagatorHD::Field(NECSeg& segment, const Vector3& point, double /*radius*/) {
     ElecFieldCSC* field = LendElecField();
-    const float length = segment.GetLength();
+    const double length = segment.GetLength();
     const Vector3& centre = segment.GetCentre();
     const Vector3& axis = segment.GetDirection();
-    const float cosineMoment = HalfPhaseOf(length).sine / (kPi * length);
+    const double cosineMoment = HalfPhaseOf(length).sine / (PI * length);
     const Vector3 d = (point - centre).Normalized();
-    const float theta = SafeAcos(axis.Dot(d));
-    const float arrayFactor = ArrayFactor(std::cos(theta) * length * kWaveNumber * 0.5f);
+    const double theta = SafeAcos(axis.Dot(d));
+    const double arrayFactor = ArrayFactor(std::cos(theta) * length * kWaveNumber * 0.5);
     // A point on or near the axis keeps a tiny, non-zero amplitude.
-    const float sinTheta = std::max(std::sin(theta), 1e-6f);
-    const Complex amplitude(0.0f, kWaveNumber * 30.0f * length * sinTheta * arrayFactor);
-    const float r = (point - centre).Length();
+    const double sinTheta = std::max(std::sin(theta), 1e-6);
+    const Complex amplitude(0.0, kWaveNumber * 30.0 * length * sinTheta * arrayFactor);
+    const double r = (point - centre).Length();
     const Complex wave = amplitude * ExpMinusJ(kWaveNumber * r) / r;
     // The unit vector of increasing angle from the segment axis.
     const Vector3 thetaHat = d.Cross(d.Cross(axis).Normalized()).Normalized();
@@ -194,34 +194,34 @@ ElecField* CSCPropagatorHD::Field(NECSeg& segment, const Vector3& point, float /
 }
 
 ElecField* CSCPropagatorHD::FieldAlong(NECSeg& segment, const Vector3& point, const Vector3& e1,
-                                       const Vector3& e2, float /*extra*/) {
+                                       const Vector3& e2, double /*extra*/) {
     ElecFieldCSC* field = LendElecField();
-    const float length = segment.GetLength();
+    const double length = segment.GetLength();
     const Vector3& centre = segment.GetCentre();
     const Vector3& axis = segment.GetDirection();
-    const float cosineMoment = HalfPhaseOf(length).sine / (kPi * length);
+    const double cosineMoment = HalfPhaseOf(length).sine / (PI * length);
     const Vector3 d = (point - centre).Normalized();
-    const float c = axis.Dot(d);
-    const float sinTheta = std::sin(SafeAcos(c));
+    const double c = axis.Dot(d);
+    const double sinTheta = std::sin(SafeAcos(c));
     // The transverse frame: fixed axes close to the segment's axis.
-    Vector3 s(1.0f, 0.0f, 0.0f);
-    Vector3 p(0.0f, 1.0f, 0.0f);
-    if (c <= 0.999f) {
+    Vector3 s(1.0, 0.0, 0.0);
+    Vector3 p(0.0, 1.0, 0.0);
+    if (c <= 0.999) {
         s = d.Cross(d.Cross(axis)).Normalized();
         p = d.Cross(s).Normalized();
     }
-    const float x = c * length * kWaveNumber * 0.5f;
-    const float f = ArrayFactor(x);
-    const float f1 = std::fabs(c) < 0.001f ? 0.0f : (f - std::cos(x)) * sinTheta / c;
-    const float a1 = sinTheta * f1 + c * f;
-    const float a2 = c * f;
-    float psi = PlanarAngle(-e1.Dot(d), -e2.Dot(d));
-    if (psi < 0.0f) psi += kWaveNumber;
+    const double x = c * length * kWaveNumber * 0.5;
+    const double f = ArrayFactor(x);
+    const double f1 = std::fabs(c) < 0.001 ? 0.0 : (f - std::cos(x)) * sinTheta / c;
+    const double a1 = sinTheta * f1 + c * f;
+    const double a2 = c * f;
+    double psi = PlanarAngle(-e1.Dot(d), -e2.Dot(d));
+    if (psi < 0.0) psi += kWaveNumber;
     const Vector3 o = e1 * std::cos(psi) - e2 * std::sin(psi);
-    const Vector3 v = (s * (a1 * o.Dot(s)) + p * (a2 * o.Dot(p))) * (30.0f * kWaveNumber * length);
-    const float r = (point - centre).Length();
+    const Vector3 v = (s * (a1 * o.Dot(s)) + p * (a2 * o.Dot(p))) * (30.0 * kWaveNumber * length);
+    const double r = (point - centre).Length();
     // j e^{-jkR} / R.
-    const Complex wave = Complex(0.0f, 1.0f) * ExpMinusJ(kWaveNumber * r) / r;
+    const Complex wave = Complex(0.0, 1.0) * ExpMinusJ(kWaveNumber * r) / r;
     field->SetParts(ComplexVector(), v * (wave * cosineMoment), v * wave);
     field->MultiplyByCurrent(*segment.GetCurrent());
     return field;
@@ -230,7 +230,7 @@ ElecField* CSCPropagatorHD::FieldAlong(NECSeg& segment, const Vector3& point, co
 // ---- current factory and print -------------------------------------------------
 
 std::unique_ptr<Current> CSCPropagatorHD::CreateCurrent() const {
-    const Complex one(1.0f, 0.0f);
+    const Complex one(1.0, 0.0);
     return std::make_unique<CurrentCSC>(one, one, one);
 }
 

@@ -38,31 +38,31 @@ public:
 
     // The distance (wavelengths) from which ThinWireField takes the closed
     // form (KH card; 1 by default).
-    void SetApproximationDistance(float distance) { approximationDistance_ = distance; }
-    float GetApproximationDistance() const { return approximationDistance_; }
+    void SetApproximationDistance(double distance) { approximationDistance_ = distance; }
+    double GetApproximationDistance() const { return approximationDistance_; }
 
     // The field of the segment's three parts per unit coefficient, local
     // components; self is 1 for the segment's own centre.
-    virtual ElecField* ThinWireField(NECSeg& segment, float rho, float z, int self) = 0;
+    virtual ElecField* ThinWireField(NECSeg& segment, double rho, double z, int self) = 0;
     // The far field of the segment's current in the direction (theta, phi),
     // radians, without the factor e^{-jkr}/r.
-    virtual FieldVector* FarField(NECSeg& segment, float theta, float phi) = 0;
+    virtual FieldVector* FarField(NECSeg& segment, double theta, double phi) = 0;
     // The far-zone field of the segment's current at a global point; radius is
     // not used.
-    virtual ElecField* Field(NECSeg& segment, const Vector3& point, float radius) = 0;
+    virtual ElecField* Field(NECSeg& segment, const Vector3& point, double radius) = 0;
     // The far-zone field at a global point, projected with the plane of e1 and
     // e2; extra is not read.
     virtual ElecField* FieldAlong(NECSeg& segment, const Vector3& point, const Vector3& e1,
-                                  const Vector3& e2, float extra) = 0;
+                                  const Vector3& e2, double extra) = 0;
     // The azimuthal magnetic field of the three parts per unit coefficient.
-    virtual MagneticField* HField(NECSeg& segment, float rho, float z) = 0;
+    virtual MagneticField* HField(NECSeg& segment, double rho, double z) = 0;
     // The segment's element value for its own current at cylindrical
     // (rho, phi, z) of the global frame.
-    virtual Complex EvaluateG(NECSeg& segment, float rho, float phi, float z) = 0;
+    virtual Complex EvaluateG(NECSeg& segment, double rho, double phi, double z) = 0;
     // The element value for current, for the segment (direct) and for its
     // mirror image in z = 0 (image).
-    virtual void EvaluateGTerms(NECSeg& segment, const Current& current, float rho, float phi,
-                                float z, Complex& direct, Complex& image) = 0;
+    virtual void EvaluateGTerms(NECSeg& segment, const Current& current, double rho, double phi,
+                                double z, Complex& direct, Complex& image) = 0;
     // A new current of this kernel's basis, all coefficients (1, 0); owned by
     // the caller.
     virtual std::unique_ptr<Current> CreateCurrent() const = 0;
@@ -87,7 +87,7 @@ protected:
     ElecFieldCSC* LendElecField() const;
 
 private:
-    float approximationDistance_ = 1.0f;
+    double approximationDistance_ = 1.0;
     FieldStore* store_;
     int selfTerm_ = 0;
 };
@@ -104,13 +104,13 @@ public:
 
     // The exact field below the approximation distance, the closed form at or
     // beyond it.
-    ElecField* ThinWireField(NECSeg& segment, float rho, float z, int self) override;
-    FieldVector* FarField(NECSeg& segment, float theta, float phi) override;
-    ElecField* Field(NECSeg& segment, const Vector3& point, float radius) override;
+    ElecField* ThinWireField(NECSeg& segment, double rho, double z, int self) override;
+    FieldVector* FarField(NECSeg& segment, double theta, double phi) override;
+    ElecField* Field(NECSeg& segment, const Vector3& point, double radius) override;
     ElecField* FieldAlong(NECSeg& segment, const Vector3& point, const Vector3& e1,
-                          const Vector3& e2, float extra) override;
-    Complex EvaluateG(NECSeg& segment, float rho, float phi, float z) override;
-    void EvaluateGTerms(NECSeg& segment, const Current& current, float rho, float phi, float z,
+                          const Vector3& e2, double extra) override;
+    Complex EvaluateG(NECSeg& segment, double rho, double phi, double z) override;
+    void EvaluateGTerms(NECSeg& segment, const Current& current, double rho, double phi, double z,
                         Complex& direct, Complex& image) override;
     std::unique_ptr<Current> CreateCurrent() const override;
     // "Hertzian Dipole Propagator".
@@ -118,13 +118,13 @@ public:
 
     // The field of the parts as point dipoles at the segment centre; at the
     // centre itself (distance below 1e-10) there is none: a fatal error.
-    virtual ElecField* ApproximateField(NECSeg& segment, float rho, float z);
+    virtual ElecField* ApproximateField(NECSeg& segment, double rho, double z);
     // The same as ApproximateField here; the thin-wire kernels integrate.
-    virtual ElecField* ExactField(NECSeg& segment, float rho, float z, int self);
+    virtual ElecField* ExactField(NECSeg& segment, double rho, double z, int self);
 
     // The radiation integrals of current on a segment of length (wavelengths)
     // for the direction cosine x between the segment axis and the direction.
-    static PartIntegrals RadiationIntegrals(float length, const Current& current, float x);
+    static PartIntegrals RadiationIntegrals(double length, const Current& current, double x);
 
 protected:
     explicit CSCPropagatorHD(FieldStore* store) : Propagator(store) {}
@@ -132,11 +132,11 @@ protected:
     // sin(pi L) and cos(pi L) of the segment length L, kept for the length
     // last asked, since the fill asks for one source segment many times.
     struct HalfPhase {
-        float length = -1.0f;
-        float sine = 0.0f;
-        float cosine = 0.0f;
+        double length = -1.0;
+        double sine = 0.0;
+        double cosine = 0.0;
     };
-    const HalfPhase& HalfPhaseOf(float length);
+    const HalfPhase& HalfPhaseOf(double length);
     // The fatal error for an observation point at which the segment's field
     // is infinite (on its own current filament); the caller then returns a
     // cleared field.
@@ -145,14 +145,14 @@ protected:
 private:
     // The sum of the first parts of the radiation integrals of current on the
     // segment, for the unit direction d, referred to the origin.
-    Complex DirectionalSum(float length, const Current& current, const Vector3& centre,
+    Complex DirectionalSum(double length, const Current& current, const Vector3& centre,
                            const Vector3& axis, const Vector3& d) const;
 
     HalfPhase halfPhase_;
     // The direction of the last far-field request.
-    float lastTheta_ = 0.0f;
-    float lastPhi_ = 0.0f;
-    Vector3 lastDirection_{0.0f, 0.0f, 1.0f};
+    double lastTheta_ = 0.0;
+    double lastPhi_ = 0.0;
+    Vector3 lastDirection_{0.0, 0.0, 1.0};
 };
 
 }  // namespace orvo

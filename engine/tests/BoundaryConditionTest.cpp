@@ -21,8 +21,8 @@ namespace {
 
 using test::AddWire;
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
 
 // One segment end: the segment number and the end (1 or 2).
 struct End {
@@ -37,25 +37,25 @@ protected:
         structure.NumberSegments();
         structure.Connect(groundFlag);
     }
-    void Wire(const Vector3& p1, const Vector3& p2, float radius, int segments = 1) {
+    void Wire(const Vector3& p1, const Vector3& p2, double radius, int segments = 1) {
         AddWire(structure, ++tag_, segments, p1, p2, radius);
     }
-    float HalfLength(int segment) const {
-        return 0.5f * structure.GetSegment(segment)->GetLength();
+    double HalfLength(int segment) const {
+        return 0.5 * structure.GetSegment(segment)->GetLength();
     }
 
     // The current of the last computed basis function on segment at s: the
     // sum of its terms on that segment.
-    float CurrentOn(const BoundaryCondition& basis, int segment, float s) const {
-        float sum = 0.0f;
+    double CurrentOn(const BoundaryCondition& basis, int segment, double s) const {
+        double sum = 0.0;
         for (int i = 1; i <= basis.GetTermCount(); ++i) {
             if (basis.GetTerm(i).SegmentNumber() == segment) sum += basis.GetTerm(i).Value(s);
         }
         return sum;
     }
     // The slope dI/ds of the same.
-    float SlopeOn(const BoundaryCondition& basis, int segment, float s) const {
-        float sum = 0.0f;
+    double SlopeOn(const BoundaryCondition& basis, int segment, double s) const {
+        double sum = 0.0;
         for (int i = 1; i <= basis.GetTermCount(); ++i) {
             const BasisTermCSC& term = basis.GetTerm(i);
             if (term.SegmentNumber() != segment) continue;
@@ -65,14 +65,14 @@ protected:
     }
     // The current that flows into a junction through an end: I at end 2
     // (the current runs from end 1 to end 2), minus I at end 1.
-    float IntoJunction(const BoundaryCondition& basis, const End& end) const {
-        const float h = HalfLength(end.segment);
+    double IntoJunction(const BoundaryCondition& basis, const End& end) const {
+        const double h = HalfLength(end.segment);
         return end.end == 2 ? CurrentOn(basis, end.segment, h) : -CurrentOn(basis, end.segment, -h);
     }
     // The sum of the coefficient magnitudes of the last basis function: the
     // size of the rounding in its values.
-    float CoefficientScale(const BoundaryCondition& basis) const {
-        float sum = 0.0f;
+    double CoefficientScale(const BoundaryCondition& basis) const {
+        double sum = 0.0;
         for (int i = 1; i <= basis.GetTermCount(); ++i) {
             const BasisTermCSC& term = basis.GetTerm(i);
             sum += std::fabs(term.a) + std::fabs(term.b) + std::fabs(term.c);
@@ -86,14 +86,14 @@ protected:
         BoundaryCondition basis(&structure, 30);
         for (int j = 1; j <= structure.SegmentCount(); ++j) {
             basis.ComputeBasisFunction(j, 0);
-            const float scale = CoefficientScale(basis);
+            const double scale = CoefficientScale(basis);
             for (const auto& junction : junctions) {
-                float sum = 0.0f;
+                double sum = 0.0;
                 for (const End& end : junction) sum += IntoJunction(basis, end);
-                EXPECT_NEAR(sum, 0.0f, 2e-6f * scale) << "basis " << j;
+                EXPECT_NEAR(sum, 0.0, 2e-6 * scale) << "basis " << j;
             }
             for (const End& end : freeEnds) {
-                EXPECT_NEAR(IntoJunction(basis, end), 0.0f, 2e-6f * scale)
+                EXPECT_NEAR(IntoJunction(basis, end), 0.0, 2e-6 * scale)
                     << "basis " << j << " free end of segment " << end.segment;
             }
         }
@@ -106,47 +106,47 @@ private:
 };
 
 TEST_F(BasisTest, IsolatedSegmentVanishesAtBothEnds) {
-    Wire(Vector3(0, 0, 0), Vector3(0.1f, 0, 0), 0.001f);
+    Wire(Vector3(0, 0, 0), Vector3(0.1, 0, 0), 0.001);
     Connect();
     BoundaryCondition basis(&structure, 30);
     basis.ComputeBasisFunction(1, 0);
     ASSERT_EQ(basis.GetTermCount(), 1);
     const BasisTermCSC& term = basis.GetTerm(1);
     EXPECT_EQ(term.SegmentNumber(), 1);
-    EXPECT_EQ(term.a, -1.0f);
-    EXPECT_EQ(term.b, 0.0f);
-    EXPECT_NEAR(term.c, 1.0f / std::cos(kPi * 0.1f), 1e-6f);
-    EXPECT_NEAR(term.Value(0.05f), 0.0f, 1e-6f);
-    EXPECT_NEAR(term.Value(-0.05f), 0.0f, 1e-6f);
+    EXPECT_EQ(term.a, -1.0);
+    EXPECT_EQ(term.b, 0.0);
+    EXPECT_NEAR(term.c, 1.0 / std::cos(kPi * 0.1), 1e-6);
+    EXPECT_NEAR(term.Value(0.05), 0.0, 1e-6);
+    EXPECT_NEAR(term.Value(-0.05), 0.0, 1e-6);
 }
 
 TEST_F(BasisTest, EndCapMakesTheEndCurrentFlowOntoTheCap) {
     // With the end cap a free end keeps the current I = -(x / k) dI/ds that
     // flows onto its cap (x the end-cap factor, about k a / 2), I = +(x/k)
     // dI/ds at end 1.
-    const float radius = 0.01f;
-    Wire(Vector3(0, 0, 0), Vector3(0.1f, 0, 0), radius);
-    Wire(Vector3(0.1f, 0, 0), Vector3(0.2f, 0, 0), radius);
+    const double radius = 0.01;
+    Wire(Vector3(0, 0, 0), Vector3(0.1, 0, 0), radius);
+    Wire(Vector3(0.1, 0, 0), Vector3(0.2, 0, 0), radius);
     Connect();
-    const float t = kPi * radius;
-    const float x = t * (1.0f - t * t / 2.0f) / (1.0f - t * t);
+    const double t = kPi * radius;
+    const double x = t * (1.0 - t * t / 2.0) / (1.0 - t * t);
     BoundaryCondition basis(&structure, 30);
     for (int j = 1; j <= 2; ++j) {
         basis.ComputeBasisFunction(j, 1);
-        EXPECT_NEAR(CurrentOn(basis, 1, -0.05f), x / kTwoPi * SlopeOn(basis, 1, -0.05f), 1e-6f);
-        EXPECT_NEAR(CurrentOn(basis, 2, 0.05f), -x / kTwoPi * SlopeOn(basis, 2, 0.05f), 1e-6f);
+        EXPECT_NEAR(CurrentOn(basis, 1, -0.05), x / kTwoPi * SlopeOn(basis, 1, -0.05), 1e-6);
+        EXPECT_NEAR(CurrentOn(basis, 2, 0.05), -x / kTwoPi * SlopeOn(basis, 2, 0.05), 1e-6);
     }
     basis.ComputeBasisFunction(1, 1);
-    EXPECT_GT(std::fabs(CurrentOn(basis, 1, -0.05f)), 1e-3f);
+    EXPECT_GT(std::fabs(CurrentOn(basis, 1, -0.05)), 1e-3);
 }
 
 TEST_F(BasisTest, TwoWireJunctionsKeepTheCurrentContinuous) {
     // Collinear wires of different radii, a bend, and a reversed wire (end 2
     // on end 2), with free far ends.
-    Wire(Vector3(0, 0, 0), Vector3(0.08f, 0, 0), 0.001f);
-    Wire(Vector3(0.08f, 0, 0), Vector3(0.2f, 0, 0), 0.003f);
-    Wire(Vector3(0.2f, 0, 0), Vector3(0.2f, 0.1f, 0), 0.002f);
-    Wire(Vector3(0.3f, 0.1f, 0), Vector3(0.2f, 0.1f, 0), 0.001f);
+    Wire(Vector3(0, 0, 0), Vector3(0.08, 0, 0), 0.001);
+    Wire(Vector3(0.08, 0, 0), Vector3(0.2, 0, 0), 0.003);
+    Wire(Vector3(0.2, 0, 0), Vector3(0.2, 0.1, 0), 0.002);
+    Wire(Vector3(0.3, 0.1, 0), Vector3(0.2, 0.1, 0), 0.001);
     Connect();
     ExpectContinuity({{{1, 2}, {2, 1}}, {{2, 2}, {3, 1}}, {{3, 2}, {4, 2}}}, {{1, 1}, {4, 1}});
 }
@@ -154,9 +154,9 @@ TEST_F(BasisTest, TwoWireJunctionsKeepTheCurrentContinuous) {
 TEST_F(BasisTest, ThreeWireJunctionObeysKirchhoff) {
     // A wire running into a junction and two leaving it, one of them
     // pointing back at it, each two segments long.
-    Wire(Vector3(-0.2f, 0, 0), Vector3(0, 0, 0), 0.001f, 2);
-    Wire(Vector3(0, 0, 0), Vector3(0.2f, 0.1f, 0), 0.002f, 2);
-    Wire(Vector3(0.1f, -0.2f, 0.05f), Vector3(0, 0, 0), 0.0005f, 2);
+    Wire(Vector3(-0.2, 0, 0), Vector3(0, 0, 0), 0.001, 2);
+    Wire(Vector3(0, 0, 0), Vector3(0.2, 0.1, 0), 0.002, 2);
+    Wire(Vector3(0.1, -0.2, 0.05), Vector3(0, 0, 0), 0.0005, 2);
     Connect();
     ExpectContinuity(
         {{{1, 2}, {2, 1}}, {{2, 2}, {3, 1}, {6, 2}}, {{3, 2}, {4, 1}}, {{5, 2}, {6, 1}}},
@@ -166,17 +166,17 @@ TEST_F(BasisTest, ThreeWireJunctionObeysKirchhoff) {
 TEST_F(BasisTest, HubOfManyWiresGrowsTheTermTable) {
     // A segment between two hubs of 20 wires each carries 19 + 19 + 1 = 39
     // terms, more than the 30 made at construction.
-    Wire(Vector3(0, 0, 0), Vector3(0.1f, 0, 0), 0.001f);
+    Wire(Vector3(0, 0, 0), Vector3(0.1, 0, 0), 0.001);
     std::vector<End> hub1{{1, 1}};
     std::vector<End> hub2{{1, 2}};
     std::vector<End> freeEnds;
     for (int i = 0; i < 19; ++i) {
-        const float angle = 0.15f * (i + 1);
-        const Vector3 out(0.1f * std::cos(angle), 0.1f * std::sin(angle), 0.02f * i);
-        Wire(Vector3(0, 0, 0), out, 0.001f);
+        const double angle = 0.15 * (i + 1);
+        const Vector3 out(0.1 * std::cos(angle), 0.1 * std::sin(angle), 0.02 * i);
+        Wire(Vector3(0, 0, 0), out, 0.001);
         hub1.push_back({2 + 2 * i, 1});
         freeEnds.push_back({2 + 2 * i, 2});
-        Wire(Vector3(0.1f, 0, 0), Vector3(0.1f, 0, 0) + out, 0.001f);
+        Wire(Vector3(0.1, 0, 0), Vector3(0.1, 0, 0) + out, 0.001);
         hub2.push_back({3 + 2 * i, 1});
         freeEnds.push_back({3 + 2 * i, 2});
     }
@@ -194,7 +194,7 @@ TEST_F(BasisTest, GroundContactContinuesTheCurrentIntoTheImage) {
     // segment's basis function carries an image term on that segment; at the
     // ground the current does not vanish, and the image (mirrored, with its
     // current running on upwards) carries it on.
-    Wire(Vector3(0, 0, 0), Vector3(0, 0, 0.2f), 0.001f, 2);
+    Wire(Vector3(0, 0, 0), Vector3(0, 0, 0.2), 0.001, 2);
     Connect(1);
     BoundaryCondition basis(&structure, 30);
     basis.ComputeBasisFunction(1, 0);
@@ -203,13 +203,13 @@ TEST_F(BasisTest, GroundContactContinuesTheCurrentIntoTheImage) {
     EXPECT_EQ(basis.GetTerm(1).SegmentNumber(), 1);
     EXPECT_EQ(basis.GetTerm(2).SegmentNumber(), 2);
     EXPECT_EQ(basis.GetTerm(3).SegmentNumber(), 1);
-    const float h = HalfLength(1);
+    const double h = HalfLength(1);
     const BasisTermCSC& image = basis.GetTerm(1);
     const BasisTermCSC& own = basis.GetTerm(3);
-    EXPECT_GT(std::fabs(own.Value(-h)), 0.1f);
-    EXPECT_NEAR(own.Value(-h), image.Value(-h), 1e-5f);
+    EXPECT_GT(std::fabs(own.Value(-h)), 0.1);
+    EXPECT_NEAR(own.Value(-h), image.Value(-h), 1e-5);
     // The image term ends at the image's far end (s = +h mirrored).
-    EXPECT_NEAR(image.Value(h), 0.0f, 1e-6f);
+    EXPECT_NEAR(image.Value(h), 0.0, 1e-6);
     // Fill mode gathers own and image part into one term on the segment.
     basis.ComputeSegmentTerms(1);
     int onItself = 0;
@@ -222,9 +222,9 @@ TEST_F(BasisTest, GroundContactContinuesTheCurrentIntoTheImage) {
 TEST_F(BasisTest, FillTermsAreTheBasisFunctionsOnTheSegment) {
     // For every segment S and every basis function P reaching it, the fill
     // term equals the sum of P's terms on S (end cap on).
-    Wire(Vector3(0, 0, 0), Vector3(0, 0, 0.2f), 0.001f, 2);
-    Wire(Vector3(0, 0, 0.2f), Vector3(0.15f, 0, 0.25f), 0.002f, 2);
-    Wire(Vector3(0, 0, 0.2f), Vector3(-0.1f, 0.1f, 0.3f), 0.0015f, 1);
+    Wire(Vector3(0, 0, 0), Vector3(0, 0, 0.2), 0.001, 2);
+    Wire(Vector3(0, 0, 0.2), Vector3(0.15, 0, 0.25), 0.002, 2);
+    Wire(Vector3(0, 0, 0.2), Vector3(-0.1, 0.1, 0.3), 0.0015, 1);
     Connect(1);
     BoundaryCondition fill(&structure, 30);
     BoundaryCondition basis(&structure, 30);
@@ -233,7 +233,7 @@ TEST_F(BasisTest, FillTermsAreTheBasisFunctionsOnTheSegment) {
         for (int i = 1; i <= fill.GetTermCount(); ++i) {
             const BasisTermCSC& term = fill.GetTerm(i);
             basis.ComputeBasisFunction(term.SegmentNumber(), 1);
-            float a = 0.0f, b = 0.0f, c = 0.0f;
+            double a = 0.0, b = 0.0, c = 0.0;
             for (int k = 1; k <= basis.GetTermCount(); ++k) {
                 const BasisTermCSC& part = basis.GetTerm(k);
                 if (part.SegmentNumber() != s) continue;
@@ -241,16 +241,16 @@ TEST_F(BasisTest, FillTermsAreTheBasisFunctionsOnTheSegment) {
                 b += part.b;
                 c += part.c;
             }
-            const float scale = std::fabs(a) + std::fabs(b) + std::fabs(c);
-            EXPECT_NEAR(term.a, a, 1e-5f * scale) << "S " << s << " P " << term.SegmentNumber();
-            EXPECT_NEAR(term.b, b, 1e-5f * scale) << "S " << s << " P " << term.SegmentNumber();
-            EXPECT_NEAR(term.c, c, 1e-5f * scale) << "S " << s << " P " << term.SegmentNumber();
+            const double scale = std::fabs(a) + std::fabs(b) + std::fabs(c);
+            EXPECT_NEAR(term.a, a, 1e-5 * scale) << "S " << s << " P " << term.SegmentNumber();
+            EXPECT_NEAR(term.b, b, 1e-5 * scale) << "S " << s << " P " << term.SegmentNumber();
+            EXPECT_NEAR(term.c, c, 1e-5 * scale) << "S " << s << " P " << term.SegmentNumber();
         }
     }
 }
 
 TEST_F(BasisTest, TwoCollinearSegmentsCarryBothBasisFunctionsInRingOrder) {
-    Wire(Vector3(0, 0, 0), Vector3(0.2f, 0, 0), 0.001f, 2);
+    Wire(Vector3(0, 0, 0), Vector3(0.2, 0, 0), 0.001, 2);
     Connect();
     BoundaryCondition basis(&structure, 30);
     basis.ComputeSegmentTerms(1);
@@ -266,14 +266,14 @@ TEST_F(BasisTest, TwoCollinearSegmentsCarryBothBasisFunctionsInRingOrder) {
 TEST_F(BasisTest, ShortSegmentsTakeTheSeriesOfOneMinusCosine) {
     // Below pi L = 0.015 the series replaces 1 - cos(2 pi L); continuity
     // holds on both sides of the switch.
-    Wire(Vector3(0, 0, 0), Vector3(0.0047f, 0, 0), 0.0001f);
-    Wire(Vector3(0.0047f, 0, 0), Vector3(0.0097f, 0, 0), 0.0001f);
+    Wire(Vector3(0, 0, 0), Vector3(0.0047, 0, 0), 0.0001);
+    Wire(Vector3(0.0047, 0, 0), Vector3(0.0097, 0, 0), 0.0001);
     Connect();
     ExpectContinuity({{{1, 2}, {2, 1}}}, {{1, 1}, {2, 2}});
 }
 
 TEST_F(BasisTest, SourceBasisFunctionTreatsEnd1AsFreeAndRestoresIt) {
-    Wire(Vector3(0, 0, 0), Vector3(0.2f, 0, 0), 0.001f, 2);
+    Wire(Vector3(0, 0, 0), Vector3(0.2, 0, 0), 0.001, 2);
     Connect();
     BoundaryCondition basis(&structure, 30);
     basis.ComputeSourceBasisFunction(2);
@@ -281,14 +281,14 @@ TEST_F(BasisTest, SourceBasisFunctionTreatsEnd1AsFreeAndRestoresIt) {
     ASSERT_EQ(basis.GetTermCount(), 1);
     const BasisTermCSC* own = basis.GetBoundaryCondition(2);
     ASSERT_NE(own, nullptr);
-    EXPECT_NEAR(own->Value(0.05f), 0.0f, 1e-6f);
-    EXPECT_NEAR(own->Value(-0.05f), 0.0f, 1e-6f);
+    EXPECT_NEAR(own->Value(0.05), 0.0, 1e-6);
+    EXPECT_NEAR(own->Value(-0.05), 0.0, 1e-6);
     EXPECT_EQ(test::FatalText([&] { basis.GetBoundaryCondition(1); }),
               "BoundaryCondition : Requested GetBoundaryCondition For Illegal Segment");
 }
 
 TEST_F(BasisTest, BrokenRingsAreFatalErrors) {
-    Wire(Vector3(0, 0, 0), Vector3(0.3f, 0, 0), 0.001f, 3);
+    Wire(Vector3(0, 0, 0), Vector3(0.3, 0, 0), 0.001, 3);
     Connect();
     BoundaryCondition basis(&structure, 30);
     SegmentConnections& connections = *structure.GetConnections();
@@ -307,12 +307,12 @@ TEST_F(BasisTest, BrokenRingsAreFatalErrors) {
 TEST(BasisTermTest, ValueAndPrint) {
     BasisTermCSC term;
     EXPECT_EQ(term.SegmentNumber(), 0);
-    EXPECT_EQ(term.Value(0.3f), 0.0f);
-    term.a = 1.0f;
-    term.b = 2.0f;
-    term.c = -0.5f;
+    EXPECT_EQ(term.Value(0.3), 0.0);
+    term.a = 1.0;
+    term.b = 2.0;
+    term.c = -0.5;
     // 1 + 2 sin(pi/2) - 0.5 cos(pi/2).
-    EXPECT_NEAR(term.Value(0.25f), 3.0f, 1e-6f);
+    EXPECT_NEAR(term.Value(0.25), 3.0, 1e-6);
     EXPECT_EQ(test::Captured([&](std::FILE* file) { term.Print(file); }),
               "A = 1.000000\nB = 2.000000\nC = -0.500000\n\n");
 }

@@ -19,64 +19,64 @@ namespace {
 TEST(CurrentTest, UnitPartsAddUpAtTheCentreAndAQuarterWavelength) {
     CurrentCSC current{Complex(), Complex(), Complex()};
     current.SetUnitParts();
-    EXPECT_EQ(current.CentreValue(), Complex(2.0f, 0.0f));
+    EXPECT_EQ(current.CentreValue(), Complex(2.0, 0.0));
     // 1 + sin(pi/2) + cos(pi/2).
-    EXPECT_NEAR(current.Value(0.25f).re, 2.0f, 1e-6f);
-    EXPECT_NEAR(current.Value(0.25f).im, 0.0f, 1e-6f);
+    EXPECT_NEAR(current.Value(0.25).re, 2.0, 1e-6);
+    EXPECT_NEAR(current.Value(0.25).im, 0.0, 1e-6);
     EXPECT_EQ(current.GetKind(), 3);
     EXPECT_EQ(current.GetPartCount(), 3);
     current.Clear();
-    EXPECT_EQ(current.Value(0.1f), Complex());
+    EXPECT_EQ(current.Value(0.1), Complex());
 }
 
 TEST(CurrentTest, ChargeFollowsTheSlopeAlone) {
     // The charge density is j/w dI/ds: only the sine part has slope at the
     // centre.
-    CurrentCSC flat(Complex(3.0f, 1.0f), Complex(), Complex(-2.0f, 5.0f));
-    EXPECT_EQ(flat.Charge(100.0f), Complex());
-    CurrentCSC sloped(Complex(), Complex(2.0f, -4.0f), Complex());
-    const Complex charge = sloped.Charge(200.0f);
+    CurrentCSC flat(Complex(3.0, 1.0), Complex(), Complex(-2.0, 5.0));
+    EXPECT_EQ(flat.Charge(100.0), Complex());
+    CurrentCSC sloped(Complex(), Complex(2.0, -4.0), Complex());
+    const Complex charge = sloped.Charge(200.0);
     // j x 1e-6 / 200 x (2 - 4j) = (4 + 2j) x 5e-9.
-    EXPECT_FLOAT_EQ(charge.re, 2e-8f);
-    EXPECT_FLOAT_EQ(charge.im, 1e-8f);
+    EXPECT_FLOAT_EQ(charge.re, 2e-8);
+    EXPECT_FLOAT_EQ(charge.im, 1e-8);
 }
 
 TEST(CurrentTest, TermsAddToTheCoefficients) {
     BasisTermCSC term;
-    term.a = 1.0f;
-    term.b = -2.0f;
-    term.c = 0.5f;
-    CurrentCSC current(Complex(0.0f, 1.0f), Complex(0.0f, 2.0f), Complex(0.0f, 3.0f));
-    current.AddRealTerm(term, 2.0f);
-    EXPECT_EQ(current.A(), Complex(2.0f, 1.0f));
-    EXPECT_EQ(current.B(), Complex(-4.0f, 2.0f));
-    EXPECT_EQ(current.C(), Complex(1.0f, 3.0f));
-    current.AddTerm(term, Complex(0.0f, 1.0f));
-    EXPECT_EQ(current.A(), Complex(2.0f, 2.0f));
-    EXPECT_EQ(current.B(), Complex(-4.0f, 0.0f));
-    EXPECT_EQ(current.C(), Complex(1.0f, 3.5f));
+    term.a = 1.0;
+    term.b = -2.0;
+    term.c = 0.5;
+    CurrentCSC current(Complex(0.0, 1.0), Complex(0.0, 2.0), Complex(0.0, 3.0));
+    current.AddRealTerm(term, 2.0);
+    EXPECT_EQ(current.A(), Complex(2.0, 1.0));
+    EXPECT_EQ(current.B(), Complex(-4.0, 2.0));
+    EXPECT_EQ(current.C(), Complex(1.0, 3.0));
+    current.AddTerm(term, Complex(0.0, 1.0));
+    EXPECT_EQ(current.A(), Complex(2.0, 2.0));
+    EXPECT_EQ(current.B(), Complex(-4.0, 0.0));
+    EXPECT_EQ(current.C(), Complex(1.0, 3.5));
     // The slope of the term itself, B cos(2 pi s) - C sin(2 pi s).
-    EXPECT_NEAR(current.Slope(term, 0.25f), -0.5f, 1e-6f);
+    EXPECT_NEAR(current.Slope(term, 0.25), -0.5, 1e-6);
 }
 
 TEST(CurrentTest, PartsAndMoments) {
-    CurrentCSC current(Complex(1.0f, 0.0f), Complex(2.0f, 0.0f), Complex(3.0f, 0.0f));
+    CurrentCSC current(Complex(1.0, 0.0), Complex(2.0, 0.0), Complex(3.0, 0.0));
     ArrayComplex parts(3);
-    current.PartValues(0.125f, parts);
-    EXPECT_EQ(parts[1], Complex(1.0f, 0.0f));
-    EXPECT_NEAR(parts[2].re, 2.0f * 0.70710678f, 1e-6f);
-    EXPECT_NEAR(parts[3].re, 3.0f * 0.70710678f, 1e-6f);
-    EXPECT_EQ(current.PartValue(1, 0.3f), Complex(1.0f, 0.0f));
-    EXPECT_NEAR(current.PartValue(3, 0.125f).re, parts[3].re, 1e-7f);
+    current.PartValues(0.125, parts);
+    EXPECT_EQ(parts[1], Complex(1.0, 0.0));
+    EXPECT_NEAR(parts[2].re, 2.0 * 0.70710678, 1e-6);
+    EXPECT_NEAR(parts[3].re, 3.0 * 0.70710678, 1e-6);
+    EXPECT_EQ(current.PartValue(1, 0.3), Complex(1.0, 0.0));
+    EXPECT_NEAR(current.PartValue(3, 0.125).re, parts[3].re, 1e-7);
     ArrayFloat basis(3);
-    current.BasisValues(0.25f, basis);
-    EXPECT_EQ(basis[1], 1.0f);
-    EXPECT_NEAR(basis[2], 1.0f, 1e-6f);
-    EXPECT_NEAR(basis[3], 0.0f, 1e-6f);
+    current.BasisValues(0.25, basis);
+    EXPECT_EQ(basis[1], 1.0);
+    EXPECT_NEAR(basis[2], 1.0, 1e-6);
+    EXPECT_NEAR(basis[3], 0.0, 1e-6);
     // The mean of cos(ks) over a segment of length x is sin(pi x) / (pi x).
-    EXPECT_NEAR(current.PartMoment(3, 0.5f), 2.0f / 3.1415927f, 1e-6f);
-    EXPECT_EQ(current.PartMoment(2, 0.5f), 0.0f);
-    EXPECT_EQ(current.PartMoment(1, 0.5f), 1.0f);
+    EXPECT_NEAR(current.PartMoment(3, 0.5), 2.0 / 3.1415927, 1e-6);
+    EXPECT_EQ(current.PartMoment(2, 0.5), 0.0);
+    EXPECT_EQ(current.PartMoment(1, 0.5), 1.0);
 }
 
 // The console text and the context of the run's end through Current::Error.
@@ -93,18 +93,18 @@ std::pair<std::string, std::string> CurrentError(const std::function<void()>& ac
 
 TEST(CurrentTest, AnInvalidPartEndsTheRun) {
     CurrentCSC current{Complex(), Complex(), Complex()};
-    EXPECT_EQ(CurrentError([&] { current.PartValue(4, 0.0f); }),
+    EXPECT_EQ(CurrentError([&] { current.PartValue(4, 0.0); }),
               std::make_pair(std::string("Current Error - Evaluating invalid current value \n"),
                              std::string("Current")));
     EXPECT_EQ(
-        CurrentError([&] { current.PartMoment(0, 0.1f); }),
+        CurrentError([&] { current.PartMoment(0, 0.1); }),
         std::make_pair(
             std::string("Current Error - Current moment requested for illegal basis function\n \n"),
             std::string("Current")));
 }
 
 TEST(CurrentTest, Print) {
-    CurrentCSC current(Complex(1.0f, -1.0f), Complex(0.5f, 0.0f), Complex(0.0f, 2.0f));
+    CurrentCSC current(Complex(1.0, -1.0), Complex(0.5, 0.0), Complex(0.0, 2.0));
     EXPECT_EQ(test::Captured([&](std::FILE* file) { current.Print(file); }),
               "A = (1.000000, -1.000000)\nB = (0.500000, 0.000000)\nC = (0.000000, 2.000000)\n\n");
 }

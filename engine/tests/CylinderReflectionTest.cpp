@@ -57,7 +57,7 @@ double SpecularAngle(double a, double b, Point2 s, Point2 o) {
 }
 
 struct ReflectionCase {
-    float a, b;
+    double a, b;
     Vector3 source, observer;
 };
 
@@ -65,14 +65,14 @@ TEST(CylinderReflection, SpecularPointObeysTheLawOfReflection) {
     const ReflectionCase cases[] = {
         {1, 1, Vector3(2, 0, 0), Vector3(0, 2, 0)},
         {1, 1, Vector3(2, 0, -1), Vector3(2, 0, 3)},
-        {1, 1, Vector3(3, 1, 0.5f), Vector3(-0.5f, 4, 2)},
+        {1, 1, Vector3(3, 1, 0.5), Vector3(-0.5, 4, 2)},
         {1, 1, Vector3(-5, -2, 1), Vector3(-1, -6, -3)},
         {2, 1, Vector3(4, 1, 0), Vector3(1, 3, 1)},
         {2, 1, Vector3(0, 3, -2), Vector3(3, 2, 2)},
-        {0.5f, 1.5f, Vector3(2, 2, 0), Vector3(-1, 3, 4)},
+        {0.5, 1.5, Vector3(2, 2, 0), Vector3(-1, 3, 4)},
     };
     for (const ReflectionCase& c : cases) {
-        const Cylinder cylinder(1, Vector3(), 20.0f, c.a, c.b, 0.0f, 0.0f, 1, 1);
+        const Cylinder cylinder(1, Vector3(), 20.0, c.a, c.b, 0.0, 0.0, 1, 1);
         Vector3 r;
         ASSERT_EQ(1, cylinder.FindReflectionPoints(c.source, c.observer, r))
             << c.observer.x << " " << c.observer.y;
@@ -84,43 +84,44 @@ TEST(CylinderReflection, SpecularPointObeysTheLawOfReflection) {
         const double ds = std::hypot(c.source.x - qx, c.source.y - qy);
         const double dO = std::hypot(c.observer.x - qx, c.observer.y - qy);
         const double z = c.source.z + (c.observer.z - c.source.z) * ds / (ds + dO);
-        ExpectNear(Vector3(static_cast<float>(qx), static_cast<float>(qy), static_cast<float>(z)),
-                   r, 2e-4f);
+        ExpectNear(
+            Vector3(static_cast<double>(qx), static_cast<double>(qy), static_cast<double>(z)), r,
+            2e-4);
         EXPECT_EQ(1, cylinder.IsOnSurface(r));
         EXPECT_EQ(1, cylinder.CheckReflectionLaw(c.source, r, c.observer));
     }
 }
 
 TEST(CylinderReflection, CircularCasesFromClosedForm) {
-    const Cylinder circle(1, Vector3(), 20.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1, 1);
+    const Cylinder circle(1, Vector3(), 20.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
     Vector3 r;
     ASSERT_EQ(1, circle.FindReflectionPoints(Vector3(2, 0, 0), Vector3(0, 2, 0), r));
-    ExpectNear(Vector3(0.70710678f, 0.70710678f, 0), r, 1e-5f);
+    ExpectNear(Vector3(0.70710678, 0.70710678, 0), r, 1e-5);
     ASSERT_EQ(1, circle.FindReflectionPoints(Vector3(2, 0, -1), Vector3(2, 0, 3), r));
-    ExpectNear(Vector3(1, 0, 1), r, 1e-5f);
+    ExpectNear(Vector3(1, 0, 1), r, 1e-5);
 }
 
 TEST(CylinderReflection, MovedCylinderReflectsInGlobalCoordinates) {
-    Cylinder circle(1, Vector3(), 20.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1, 1);
+    Cylinder circle(1, Vector3(), 20.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
     // Axis along global x, centre at (0, 4, 0).
-    circle.Transform(RotationMatrix(0.0f, 90.0f, 0.0f), Vector3(0, 4, 0));
+    circle.Transform(RotationMatrix(0.0, 90.0, 0.0), Vector3(0, 4, 0));
     Vector3 r;
     ASSERT_EQ(1, circle.FindReflectionPoints(Vector3(-1, 6, 0), Vector3(3, 6, 0), r));
-    ExpectNear(Vector3(1, 5, 0), r, 1e-4f);
+    ExpectNear(Vector3(1, 5, 0), r, 1e-4);
 }
 
 TEST(CylinderReflection, NoReflectionInShadowInsideOrNearTheAxis) {
-    const Cylinder circle(1, Vector3(), 20.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1, 1);
+    const Cylinder circle(1, Vector3(), 20.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
     Vector3 r;
     // Observer behind the cylinder: the straight ray passes through it.
-    EXPECT_EQ(1, circle.Blocks(Vector3(3, 0, 0), Vector3(-3, 0.5f, 0), 1));
-    EXPECT_EQ(0, circle.FindReflectionPoints(Vector3(3, 0, 0), Vector3(-3, 0.5f, 0), r));
+    EXPECT_EQ(1, circle.Blocks(Vector3(3, 0, 0), Vector3(-3, 0.5, 0), 1));
+    EXPECT_EQ(0, circle.FindReflectionPoints(Vector3(3, 0, 0), Vector3(-3, 0.5, 0), r));
     // Source inside the cross-section.
-    EXPECT_EQ(0, circle.FindReflectionPoints(Vector3(0.5f, 0, 0), Vector3(3, 0, 0), r));
+    EXPECT_EQ(0, circle.FindReflectionPoints(Vector3(0.5, 0, 0), Vector3(3, 0, 0), r));
     // Observer on the source's shadow boundary: the tangent line from (2, 0)
     // continued past its touching point at 60 degrees.
-    const Vector3 touch(0.5f, 0.8660254f, 0.0f);
-    const Vector3 beyond = touch + (touch - Vector3(2, 0, 0)).Normalized() * 2.0f;
+    const Vector3 touch(0.5, 0.8660254, 0.0);
+    const Vector3 beyond = touch + (touch - Vector3(2, 0, 0)).Normalized() * 2.0;
     EXPECT_EQ(0, circle.FindReflectionPoints(Vector3(2, 0, 0), beyond, r));
     // Within 0.005 rad of the local +z axis: none; near -z: a reflection.
     EXPECT_EQ(0, circle.FindReflectionPoints(Vector3(3, 0, 0), Vector3(2, 0, 1000), r));
@@ -128,40 +129,39 @@ TEST(CylinderReflection, NoReflectionInShadowInsideOrNearTheAxis) {
 }
 
 TEST(CylinderReflection, ShadowAngleIsPiOnTheBoundaryAndBelowInTheLitRegion) {
-    const Cylinder circle(1, Vector3(), 2.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1, 1);
+    const Cylinder circle(1, Vector3(), 2.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
     Vector3 d1, d2;
-    float t1 = 0.0f, t2 = 0.0f;
+    double t1 = 0.0, t2 = 0.0;
     circle.TangentPoints(Vector3(2, 0, 0), d1, d2, t1, t2);
-    const Vector3 touch = circle.SurfacePoint(t1, 0.0f);
-    EXPECT_NEAR(circle.ShadowAngle(touch + d1 * 3.0f, d1, t1), kPi, 1e-4);
+    const Vector3 touch = circle.SurfacePoint(t1, 0.0);
+    EXPECT_NEAR(circle.ShadowAngle(touch + d1 * 3.0, d1, t1), kPi, 1e-4);
     EXPECT_LT(circle.ShadowAngle(Vector3(2, 2, 0), d1, t1), kPi - 0.1);
-    EXPECT_GT(circle.ShadowAngle(Vector3(-2, 0.5f, 0), d1, t1), kPi + 0.1);
+    EXPECT_GT(circle.ShadowAngle(Vector3(-2, 0.5, 0), d1, t1), kPi + 0.1);
 }
 
 TEST(CylinderReflection, LawCheckRejectsAWrongPoint) {
-    const Cylinder circle(1, Vector3(), 20.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1, 1);
+    const Cylinder circle(1, Vector3(), 20.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
     EXPECT_EQ(0, circle.CheckReflectionLaw(Vector3(2, 0, 0), Vector3(1, 0, 0), Vector3(0, 2, 0)));
 }
 
 TEST(CylinderReflection, DistanceParameterOfASphericalWave) {
     // With rhoR = s' (a plane reflector of a point source) the UTD distance
     // parameter of a spherical wave is s s' / (s + s').
-    const float sourceDistance = 3.0f;
-    const float s = 5.0f;
+    const double sourceDistance = 3.0;
+    const double s = 5.0;
     EXPECT_NEAR(Cylinder::DistanceParameter(sourceDistance, sourceDistance, sourceDistance, s, 1),
                 s * sourceDistance / (s + sourceDistance), 1e-5);
-    EXPECT_NEAR(Cylinder::DistanceParameter(2.0f, 6.0f, 4.0f, s, 0), 3.0, 1e-6);
+    EXPECT_NEAR(Cylinder::DistanceParameter(2.0, 6.0, 4.0, s, 0), 3.0, 1e-6);
 }
 
 // On a large cylinder far from grazing the coefficients approach those of a
 // perfectly conducting plane: +1 for the hard and -1 for the soft polarisation.
 TEST(CylinderReflection, CoefficientsReachTheOpticalLimit) {
-    const Cylinder cylinder(1, Vector3(), 2.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1, 1);
+    const Cylinder cylinder(1, Vector3(), 2.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
     struct Case {
-        float rho, cosTheta, L;
+        double rho, cosTheta, L;
     };
-    const Case cases[] = {
-        {1e4f, 0.8f, 10.0f}, {1e3f, 1.0f, 50.0f}, {1e6f, 0.3f, 5.0f}, {1e12f, 0.9f, 100.0f}};
+    const Case cases[] = {{1e4, 0.8, 10.0}, {1e3, 1.0, 50.0}, {1e6, 0.3, 5.0}, {1e12, 0.9, 100.0}};
     for (const Case& c : cases) {
         Complex hard, soft;
         cylinder.ReflectionCoefficients(c.rho, c.cosTheta, c.L, hard, soft);
@@ -172,8 +172,8 @@ TEST(CylinderReflection, CoefficientsReachTheOpticalLimit) {
     }
     // Towards grazing on a small cylinder they depart from the plane values.
     Complex hard, soft;
-    cylinder.ReflectionCoefficients(0.5f, 0.05f, 1.0f, hard, soft);
-    EXPECT_GT(Abs(soft + Complex(1.0f, 0.0f)), 0.05f);
+    cylinder.ReflectionCoefficients(0.5, 0.05, 1.0, hard, soft);
+    EXPECT_GT(Abs(soft + Complex(1.0, 0.0)), 0.05);
 }
 
 // A spherical wave from S (distance s' to R) reflected at R = (a, 0, 0) of a circular cylinder in
@@ -184,11 +184,11 @@ TEST(CylinderReflection, CoefficientsReachTheOpticalLimit) {
 // coefficients are -1 across and +1 in the plane of incidence.
 TEST(CylinderReflection, ReflectedFieldDivergenceOfACircularCylinder) {
     struct Case {
-        float a, theta, sourceDistance, s;
+        double a, theta, sourceDistance, s;
     };
-    const Case cases[] = {{200, 0.0f, 10, 20}, {200, 0.6f, 15, 40}, {500, 1.0f, 30, 7}};
+    const Case cases[] = {{200, 0.0, 10, 20}, {200, 0.6, 15, 40}, {500, 1.0, 30, 7}};
     for (const Case& c : cases) {
-        const Cylinder cylinder(1, Vector3(), 1000.0f, c.a, c.a, 0.0f, 0.0f, 1, 1);
+        const Cylinder cylinder(1, Vector3(), 1000.0, c.a, c.a, 0.0, 0.0, 1, 1);
         const Vector3 r(c.a, 0, 0);
         const Vector3 source =
             r + Vector3(std::cos(c.theta), std::sin(c.theta), 0) * c.sourceDistance;
@@ -210,7 +210,7 @@ TEST(CylinderReflection, ReflectedFieldDivergenceOfACircularCylinder) {
                                               {axis.Cross(incident), axis.Cross(reflected), 1.0}};
         for (const Polarisation& p : polarisations) {
             ElecFieldCSC field;
-            field.PartVector(1) = p.in * Complex(1.0f, 0.0f);
+            field.PartVector(1) = p.in * Complex(1.0, 0.0);
             // Principal directions of the incident wave: across the ray in the
             // cross-section, and along the axis.
             field.SetSource(1, axis.Cross(incident), axis, c.sourceDistance, c.sourceDistance);
@@ -218,8 +218,8 @@ TEST(CylinderReflection, ReflectedFieldDivergenceOfACircularCylinder) {
             Complex x, y, z;
             field.TotalComponents(x, y, z);
             const double factor = p.coefficient * divergence;
-            const Complex scale(static_cast<float>(factor * std::cos(phase)),
-                                static_cast<float>(factor * std::sin(phase)));
+            const Complex scale(static_cast<double>(factor * std::cos(phase)),
+                                static_cast<double>(factor * std::sin(phase)));
             const Complex want[3] = {scale * p.out.x, scale * p.out.y, scale * p.out.z};
             const Complex got[3] = {x, y, z};
             for (int k = 0; k < 3; ++k) {
@@ -235,34 +235,34 @@ TEST(CylinderReflection, ReflectedFieldDivergenceOfACircularCylinder) {
 }
 
 TEST(CylinderReflection, ReflectedFieldClearsBehindTheTangentPlane) {
-    const Cylinder cylinder(1, Vector3(), 100.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1, 1);
+    const Cylinder cylinder(1, Vector3(), 100.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
     ElecFieldCSC field;
-    field.PartVector(1) = Vector3(0, 0, 1) * Complex(1.0f, 0.0f);
-    field.SetSource(1, Vector3(0, 1, 0), Vector3(0, 0, 1), 5.0f, 5.0f);
+    field.PartVector(1) = Vector3(0, 0, 1) * Complex(1.0, 0.0);
+    field.SetSource(1, Vector3(0, 1, 0), Vector3(0, 0, 1), 5.0, 5.0);
     cylinder.ReflectedField(field, Vector3(3, 0, 0), Vector3(1, 0, 0), Vector3(-3, 0, 0), 1);
     Complex x, y, z;
     field.TotalComponents(x, y, z);
-    EXPECT_EQ(0.0f, Abs(z));
+    EXPECT_EQ(0.0, Abs(z));
 }
 
 // The two regimes meet the table within its accuracy.
 TEST(CylinderReflection, FockFunctionsAreContinuousAcrossRegimes) {
     for (auto fock : {&Cylinder::SoftFock, &Cylinder::HardFock}) {
-        for (float edge : {-3.0f, 2.0f}) {
-            const Complex below = fock(edge - 1e-4f);
+        for (double edge : {-3.0, 2.0}) {
+            const Complex below = fock(edge - 1e-4);
             const Complex at = fock(edge);
             EXPECT_NEAR(below.re, at.re, 0.03) << edge;
             EXPECT_NEAR(below.im, at.im, 0.03) << edge;
         }
         // Inside the table: linear between its nodes.
-        const Complex left = fock(0.0f);
-        const Complex right = fock(0.1f);
-        const Complex middle = fock(0.05f);
-        EXPECT_NEAR(middle.re, 0.5f * (left.re + right.re), 1e-5);
-        EXPECT_NEAR(middle.im, 0.5f * (left.im + right.im), 1e-5);
+        const Complex left = fock(0.0);
+        const Complex right = fock(0.1);
+        const Complex middle = fock(0.05);
+        EXPECT_NEAR(middle.re, 0.5 * (left.re + right.re), 1e-5);
+        EXPECT_NEAR(middle.im, 0.5 * (left.im + right.im), 1e-5);
     }
     // Just below 2 the interpolation stays inside the table.
-    const Complex nearTop = Cylinder::SoftFock(std::nextafter(2.0f, 0.0f));
+    const Complex nearTop = Cylinder::SoftFock(std::nextafter(2.0, 0.0));
     EXPECT_NEAR(nearTop.re, 0.144, 1e-3);
     EXPECT_NEAR(nearTop.im, 0.01, 1e-3);
 }

@@ -24,97 +24,97 @@ using test::ExpectNear;
 constexpr double kPi = 3.14159265358979323846;
 
 // A cylinder along the global z axis, caps perpendicular to it.
-Cylinder Upright(float a, float b, float length = 2.0f) {
-    return Cylinder(1, Vector3(), length, a, b, 0.0f, 0.0f, 1, 1);
+Cylinder Upright(double a, double b, double length = 2.0) {
+    return Cylinder(1, Vector3(), length, a, b, 0.0, 0.0, 1, 1);
 }
 
 TEST(CylinderGeometry, SurfacePointsLieOnTheEllipseWithTheirNormalsAndTangents) {
-    const float a = 2.0f;
-    const float b = 0.5f;
+    const double a = 2.0;
+    const double b = 0.5;
     const Cylinder cylinder = Upright(a, b);
     for (int degrees = 0; degrees < 360; degrees += 15) {
-        const float t = static_cast<float>(degrees * kPi / 180.0);
-        const Vector3 p = cylinder.SurfacePoint(t, 0.3f);
+        const double t = static_cast<double>(degrees * kPi / 180.0);
+        const Vector3 p = cylinder.SurfacePoint(t, 0.3);
         EXPECT_NEAR(p.x * p.x / (a * a) + p.y * p.y / (b * b), 1.0, 1e-5) << degrees;
-        EXPECT_FLOAT_EQ(p.z, 0.3f);
+        EXPECT_FLOAT_EQ(p.z, 0.3);
         EXPECT_NEAR(cylinder.EllipticalAngle(p), std::atan2(std::sin(t), std::cos(t)), 1e-5);
         // The outward normal is the unit gradient (x / a^2, y / b^2).
-        const Vector3 gradient = Vector3(p.x / (a * a), p.y / (b * b), 0.0f).Normalized();
-        ExpectNear(gradient, cylinder.NormalAtAngle(t), 1e-5f);
+        const Vector3 gradient = Vector3(p.x / (a * a), p.y / (b * b), 0.0).Normalized();
+        ExpectNear(gradient, cylinder.NormalAtAngle(t), 1e-5);
         // The tangent is the unit derivative dp/dt.
-        const Vector3 derivative = Vector3(-a * std::sin(t), b * std::cos(t), 0.0f).Normalized();
-        ExpectNear(derivative, cylinder.TangentAtAngle(t), 1e-5f);
+        const Vector3 derivative = Vector3(-a * std::sin(t), b * std::cos(t), 0.0).Normalized();
+        ExpectNear(derivative, cylinder.TangentAtAngle(t), 1e-5);
     }
 }
 
 TEST(CylinderGeometry, CircleNormalIsRadialInGlobalAxes) {
-    Cylinder cylinder = Upright(1.5f, 1.5f);
-    cylinder.Transform(RotationMatrix(90.0f, 0.0f, 0.0f), Vector3(1.0f, 2.0f, 3.0f));
+    Cylinder cylinder = Upright(1.5, 1.5);
+    cylinder.Transform(RotationMatrix(90.0, 0.0, 0.0), Vector3(1.0, 2.0, 3.0));
     // After the turn about x the axis is global -y; a surface point at local
     // angle 30 degrees, height 0.4.
-    const float t = static_cast<float>(kPi / 6.0);
-    const Vector3 local = cylinder.SurfacePoint(t, 0.4f);
+    const double t = static_cast<double>(kPi / 6.0);
+    const Vector3 local = cylinder.SurfacePoint(t, 0.4);
     const Vector3 global = cylinder.ToGlobal(local, 1);
-    ExpectNear(local, cylinder.ToLocal(global, 1), 1e-5f);
+    ExpectNear(local, cylinder.ToLocal(global, 1), 1e-5);
     const Vector3 axis = cylinder.ToGlobal(Vector3(0, 0, 1), 0);
-    Vector3 radial = global - Vector3(1.0f, 2.0f, 3.0f);
+    Vector3 radial = global - Vector3(1.0, 2.0, 3.0);
     radial -= axis * radial.Dot(axis);
-    ExpectNear(radial.Normalized(), cylinder.SurfaceNormal(global), 1e-5f);
+    ExpectNear(radial.Normalized(), cylinder.SurfaceNormal(global), 1e-5);
 }
 
 TEST(CylinderGeometry, CurvatureRadiiOfEllipseCircleAndHelix) {
-    const float a = 3.0f;
-    const float b = 1.0f;
+    const double a = 3.0;
+    const double b = 1.0;
     const Cylinder ellipse = Upright(a, b);
-    const float halfPi = static_cast<float>(kPi / 2.0);
+    const double halfPi = static_cast<double>(kPi / 2.0);
     // Ends of the major axis b^2 / a, of the minor axis a^2 / b.
-    EXPECT_NEAR(ellipse.GeodesicRadius(0.0f, halfPi), b * b / a, 1e-5);
+    EXPECT_NEAR(ellipse.GeodesicRadius(0.0, halfPi), b * b / a, 1e-5);
     EXPECT_NEAR(ellipse.GeodesicRadius(halfPi, halfPi), a * a / b, 1e-4);
-    const Cylinder circle = Upright(0.7f, 0.7f);
-    for (float t : {0.0f, 0.4f, 2.0f, -1.0f}) {
+    const Cylinder circle = Upright(0.7, 0.7);
+    for (double t : {0.0, 0.4, 2.0, -1.0}) {
         EXPECT_NEAR(circle.GeodesicRadius(t, halfPi), 0.7, 1e-6);
     }
     // A helix at angle delta to the axis of a circular cylinder of radius a
     // has curvature sin^2(delta) / a.
-    const float delta = 0.6f;
-    EXPECT_NEAR(circle.GeodesicRadius(1.0f, delta), 0.7 / std::pow(std::sin(0.6), 2), 1e-5);
+    const double delta = 0.6;
+    EXPECT_NEAR(circle.GeodesicRadius(1.0, delta), 0.7 / std::pow(std::sin(0.6), 2), 1e-5);
 }
 
 // The tangent line at angle t satisfies x0 cos t / a + y0 sin t / b = 1.
 TEST(CylinderGeometry, TangentPointsTouchTheEllipse) {
     struct Case {
-        float a, b, x0, y0;
+        double a, b, x0, y0;
     };
     const Case cases[] = {
-        {1, 1, 2, 0}, {1, 1, -3, 4}, {2, 0.5f, 0, 3}, {2, 0.5f, 5, -1}, {0.5f, 2, 1, 1}};
+        {1, 1, 2, 0}, {1, 1, -3, 4}, {2, 0.5, 0, 3}, {2, 0.5, 5, -1}, {0.5, 2, 1, 1}};
     for (const Case& c : cases) {
         const Cylinder cylinder = Upright(c.a, c.b);
         Vector3 d1, d2;
-        float t1 = 0.0f, t2 = 0.0f;
-        const Vector3 p(c.x0, c.y0, 7.0f);
-        const float cs = cylinder.TangentPoints(p, d1, d2, t1, t2);
-        for (float t : {t1, t2}) {
+        double t1 = 0.0, t2 = 0.0;
+        const Vector3 p(c.x0, c.y0, 7.0);
+        const double cs = cylinder.TangentPoints(p, d1, d2, t1, t2);
+        for (double t : {t1, t2}) {
             EXPECT_NEAR(c.x0 * std::cos(t) / c.a + c.y0 * std::sin(t) / c.b, 1.0, 1e-4)
                 << c.x0 << " " << c.y0;
         }
         // d1 and d2 point from P to the two touching points.
-        ExpectNear((cylinder.SurfacePoint(t1, 0) - Vector3(c.x0, c.y0, 0)).Normalized(), d1, 1e-4f);
-        ExpectNear((cylinder.SurfacePoint(t2, 0) - Vector3(c.x0, c.y0, 0)).Normalized(), d2, 1e-4f);
+        ExpectNear((cylinder.SurfacePoint(t1, 0) - Vector3(c.x0, c.y0, 0)).Normalized(), d1, 1e-4);
+        ExpectNear((cylinder.SurfacePoint(t2, 0) - Vector3(c.x0, c.y0, 0)).Normalized(), d2, 1e-4);
         EXPECT_NEAR(cs, d1.Dot(d2), 1e-6);
         // d1 runs on counter-clockwise: the tangent at t1 agrees with it.
-        EXPECT_GT(d1.Dot(cylinder.TangentAtAngle(t1)), 0.999f);
-        EXPECT_GT(d2.Dot(-cylinder.TangentAtAngle(t2)), 0.999f);
+        EXPECT_GT(d1.Dot(cylinder.TangentAtAngle(t1)), 0.999);
+        EXPECT_GT(d2.Dot(-cylinder.TangentAtAngle(t2)), 0.999);
     }
 }
 
 TEST(CylinderGeometry, TangentPointsOfUnitCircleFromTwo) {
-    const Cylinder circle = Upright(1.0f, 1.0f);
+    const Cylinder circle = Upright(1.0, 1.0);
     Vector3 d1, d2;
-    float t1 = 0.0f, t2 = 0.0f;
-    const float cs = circle.TangentPoints(Vector3(2, 0, 0), d1, d2, t1, t2);
+    double t1 = 0.0, t2 = 0.0;
+    const double cs = circle.TangentPoints(Vector3(2, 0, 0), d1, d2, t1, t2);
     EXPECT_NEAR(t1, kPi / 3.0, 1e-5);
     EXPECT_NEAR(t2, -kPi / 3.0, 1e-5);
-    ExpectNear(Vector3(-0.8660254f, 0.5f, 0), d1, 1e-5f);
+    ExpectNear(Vector3(-0.8660254, 0.5, 0), d1, 1e-5);
     // Seen from distance d the circle subtends 2 asin(1/d): cos = 1 - 2/d^2.
     EXPECT_NEAR(cs, 0.5, 1e-5);
     circle.TangentPoints(Vector3(0, 5, 0), d1, d2, t1, t2);
@@ -122,16 +122,16 @@ TEST(CylinderGeometry, TangentPointsOfUnitCircleFromTwo) {
 }
 
 TEST(CylinderGeometry, NoTangentPointsFromInsideOrOnTheEllipse) {
-    const Cylinder cylinder = Upright(2.0f, 1.0f);
+    const Cylinder cylinder = Upright(2.0, 1.0);
     Vector3 d1, d2;
-    float t1 = 0.0f, t2 = 0.0f;
-    const Vector3 points[] = {Vector3(0, 0, 0), Vector3(1.5f, 0, 0), Vector3(0, 0.9f, 0),
-                              cylinder.SurfacePoint(0.7f, 0)};
+    double t1 = 0.0, t2 = 0.0;
+    const Vector3 points[] = {Vector3(0, 0, 0), Vector3(1.5, 0, 0), Vector3(0, 0.9, 0),
+                              cylinder.SurfacePoint(0.7, 0)};
     for (const Vector3& p : points) {
-        EXPECT_LE(cylinder.TangentPoints(p, d1, d2, t1, t2), -1.5f) << p.x << " " << p.y;
+        EXPECT_LE(cylinder.TangentPoints(p, d1, d2, t1, t2), -1.5) << p.x << " " << p.y;
     }
     // Just outside the major-axis end: the two directions are nearly opposite.
-    EXPECT_LT(cylinder.TangentPoints(Vector3(2.001f, 0, 0), d1, d2, t1, t2), -0.9f);
+    EXPECT_LT(cylinder.TangentPoints(Vector3(2.001, 0, 0), d1, d2, t1, t2), -0.9);
 }
 
 // The complete elliptic integrals by the arithmetic-geometric mean, m = k^2.
@@ -146,43 +146,43 @@ double EllipticK(double m) {
 }
 
 TEST(CylinderGeometry, ArcLengthAndInverseArcIntegral) {
-    const Cylinder circle = Upright(1.5f, 1.5f);
-    EXPECT_NEAR(circle.ArcLength(0.2f, 1.2f), 1.5, 1e-5);
-    EXPECT_NEAR(circle.ArcLength(1.2f, 0.2f), -1.5, 1e-5);
-    EXPECT_NEAR(circle.InverseArcIntegral(-0.5f, 0.5f), 1.0 / 1.5, 1e-6);
-    const Cylinder ellipse = Upright(2.0f, 1.0f);
+    const Cylinder circle = Upright(1.5, 1.5);
+    EXPECT_NEAR(circle.ArcLength(0.2, 1.2), 1.5, 1e-5);
+    EXPECT_NEAR(circle.ArcLength(1.2, 0.2), -1.5, 1e-5);
+    EXPECT_NEAR(circle.InverseArcIntegral(-0.5, 0.5), 1.0 / 1.5, 1e-6);
+    const Cylinder ellipse = Upright(2.0, 1.0);
     // The perimeter of the ellipse with semi-axes 2 and 1.
-    EXPECT_NEAR(4.0f * ellipse.ArcLength(0.0f, static_cast<float>(kPi / 2)), 9.688448220547675,
+    EXPECT_NEAR(4.0 * ellipse.ArcLength(0.0, static_cast<double>(kPi / 2)), 9.688448220547675,
                 1e-4);
     // Over a quarter, the integral of dt / sqrt(a^2 sin^2 + b^2 cos^2) is
     // K(1 - b^2/a^2) / a.
-    EXPECT_NEAR(ellipse.InverseArcIntegral(0.0f, static_cast<float>(kPi / 2)),
+    EXPECT_NEAR(ellipse.InverseArcIntegral(0.0, static_cast<double>(kPi / 2)),
                 EllipticK(0.75) / 2.0, 1e-5);
 }
 
 TEST(CylinderGeometry, BetweenCapsFollowsTiltedCapPlanes) {
     // Elevation 45 degrees: both cap planes are z = +-1 + x.
-    const Cylinder cylinder(1, Vector3(), 2.0f, 1.0f, 1.0f, 45.0f, 45.0f, 1, 1);
-    EXPECT_EQ(1, cylinder.IsBetweenCaps(Vector3(0.5f, 0, 1.4f)));
-    EXPECT_EQ(1, cylinder.IsBetweenCaps(Vector3(0.5f, 0, -0.5f)));
-    EXPECT_EQ(0, cylinder.IsBetweenCaps(Vector3(0.5f, 0, 1.6f)));
-    EXPECT_EQ(0, cylinder.IsBetweenCaps(Vector3(-0.5f, 0, 0.6f)));
-    EXPECT_EQ(0, cylinder.IsBetweenCaps(Vector3(0.5f, 0, -0.6f)));
+    const Cylinder cylinder(1, Vector3(), 2.0, 1.0, 1.0, 45.0, 45.0, 1, 1);
+    EXPECT_EQ(1, cylinder.IsBetweenCaps(Vector3(0.5, 0, 1.4)));
+    EXPECT_EQ(1, cylinder.IsBetweenCaps(Vector3(0.5, 0, -0.5)));
+    EXPECT_EQ(0, cylinder.IsBetweenCaps(Vector3(0.5, 0, 1.6)));
+    EXPECT_EQ(0, cylinder.IsBetweenCaps(Vector3(-0.5, 0, 0.6)));
+    EXPECT_EQ(0, cylinder.IsBetweenCaps(Vector3(0.5, 0, -0.6)));
 }
 
 TEST(CylinderGeometry, OnSurfaceToleranceAndCaps) {
-    const float a = 2.0f;
-    const float b = 1.0f;
+    const double a = 2.0;
+    const double b = 1.0;
     const Cylinder cylinder = Upright(a, b);
-    auto onScaledEllipse = [&](float q) { return Vector3(a * std::sqrt(q), 0.0f, 0.5f); };
-    EXPECT_EQ(1, cylinder.IsOnSurface(onScaledEllipse(1.0f)));
-    EXPECT_EQ(1, cylinder.IsOnSurface(onScaledEllipse(1.0009f)));
-    EXPECT_EQ(0, cylinder.IsOnSurface(onScaledEllipse(1.0011f)));
-    EXPECT_EQ(0, cylinder.IsOnSurface(onScaledEllipse(0.9989f)));
+    auto onScaledEllipse = [&](double q) { return Vector3(a * std::sqrt(q), 0.0, 0.5); };
+    EXPECT_EQ(1, cylinder.IsOnSurface(onScaledEllipse(1.0)));
+    EXPECT_EQ(1, cylinder.IsOnSurface(onScaledEllipse(1.0009)));
+    EXPECT_EQ(0, cylinder.IsOnSurface(onScaledEllipse(1.0011)));
+    EXPECT_EQ(0, cylinder.IsOnSurface(onScaledEllipse(0.9989)));
     // Beyond the caps, and on a cap.
-    EXPECT_EQ(0, cylinder.IsOnSurface(Vector3(a, 0.0f, 1.5f)));
-    EXPECT_EQ(1, cylinder.IsOnSurface(Vector3(0.5f, 0.3f, 1.0f)));
-    EXPECT_EQ(1, cylinder.IsOnSurface(Vector3(-0.5f, 0.3f, -1.0f)));
+    EXPECT_EQ(0, cylinder.IsOnSurface(Vector3(a, 0.0, 1.5)));
+    EXPECT_EQ(1, cylinder.IsOnSurface(Vector3(0.5, 0.3, 1.0)));
+    EXPECT_EQ(1, cylinder.IsOnSurface(Vector3(-0.5, 0.3, -1.0)));
 }
 
 // For a circle of radius 1 about the z axis, p2 is hidden from p1 when the
@@ -197,15 +197,15 @@ bool HiddenBehindUnitCircle(const Vector3& p1, const Vector3& p2) {
 }
 
 TEST(CylinderGeometry, BlocksMatchesTheCrossSectionShadow) {
-    const Cylinder circle = Upright(1.0f, 1.0f, 100.0f);
+    const Cylinder circle = Upright(1.0, 1.0, 100.0);
     struct Case {
         Vector3 p1, p2;
     };
     const Case cases[] = {
-        {Vector3(-3, 0, 0), Vector3(3, 0, 0)},     {Vector3(-3, 0, 0), Vector3(3, 1.5f, 2)},
-        {Vector3(-3, 0, 0), Vector3(3, 3, 0)},     {Vector3(-3, 0, 0), Vector3(2, -2.5f, -4)},
-        {Vector3(0, -4, 1), Vector3(0.5f, 4, -1)}, {Vector3(0, -4, 1), Vector3(-3, 1, 0)},
-        {Vector3(2, 2, 0), Vector3(-2, -1.5f, 0)}, {Vector3(2, 2, 0), Vector3(-3, 0.2f, 0)},
+        {Vector3(-3, 0, 0), Vector3(3, 0, 0)},    {Vector3(-3, 0, 0), Vector3(3, 1.5, 2)},
+        {Vector3(-3, 0, 0), Vector3(3, 3, 0)},    {Vector3(-3, 0, 0), Vector3(2, -2.5, -4)},
+        {Vector3(0, -4, 1), Vector3(0.5, 4, -1)}, {Vector3(0, -4, 1), Vector3(-3, 1, 0)},
+        {Vector3(2, 2, 0), Vector3(-2, -1.5, 0)}, {Vector3(2, 2, 0), Vector3(-3, 0.2, 0)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HiddenBehindUnitCircle(c.p1, c.p2) ? 1 : 0, circle.Blocks(c.p1, c.p2, 1))
@@ -214,13 +214,13 @@ TEST(CylinderGeometry, BlocksMatchesTheCrossSectionShadow) {
 }
 
 TEST(CylinderGeometry, BlocksIgnoresNearbyAndQuarterTurnPoints) {
-    const Cylinder large = Upright(50.0f, 50.0f);
+    const Cylinder large = Upright(50.0, 50.0);
     // 89 degrees apart around the axis: never hidden, however large.
-    const float angle = static_cast<float>(89.0 * kPi / 180.0);
+    const double angle = static_cast<double>(89.0 * kPi / 180.0);
     EXPECT_EQ(0, large.Blocks(Vector3(51, 0, 0),
                               Vector3(51 * std::cos(angle), 51 * std::sin(angle), 0), 1));
-    const Cylinder circle = Upright(1.0f, 1.0f);
-    EXPECT_EQ(0, circle.Blocks(Vector3(0, -1.0005f, 0), Vector3(0.0f, -1.0f, 0.0f), 1));
+    const Cylinder circle = Upright(1.0, 1.0);
+    EXPECT_EQ(0, circle.Blocks(Vector3(0, -1.0005, 0), Vector3(0.0, -1.0, 0.0), 1));
 }
 
 // Truth by sampling: a segment is blocked when a point of it lies well inside
@@ -236,22 +236,22 @@ bool SampledThroughSolid(const Vector3& s, const Vector3& e) {
 }
 
 TEST(CylinderGeometry, BlocksLineAgreesWithSampledSolid) {
-    const Cylinder circle = Upright(1.0f, 1.0f);
+    const Cylinder circle = Upright(1.0, 1.0);
     struct Case {
         Vector3 start, end;
     };
     const Case cases[] = {
-        {Vector3(-3, 0, 0), Vector3(3, 0, 0)},       // straight through the side
-        {Vector3(-3, 0, 0), Vector3(-2, 0, 0)},      // stops short
-        {Vector3(-3, 2, 0), Vector3(3, 2, 0)},       // passes beside
-        {Vector3(3, 0, 0), Vector3(6, 1, 0)},        // leaves the axis
-        {Vector3(0, 0, -5), Vector3(0, 0, 5)},       // along the axis through both caps
-        {Vector3(0, 0, 2), Vector3(0, 0, 5)},        // above the top, going up
-        {Vector3(0.5f, 0, 3), Vector3(0.5f, 0, 0)},  // down through the top cap
-        {Vector3(-3, 0, 0), Vector3(0, 0, 3)},       // passes over the rim
-        {Vector3(-3, 0, 0), Vector3(0, 0, 1.2f)},    // rises into the side
-        {Vector3(0.2f, 0.1f, 0.3f), Vector3(0.25f, 0.1f, 0.3f)},  // inside the body
-        {Vector3(-2, -2, 0.5f), Vector3(2, 2.2f, -0.5f)},         // diagonal through
+        {Vector3(-3, 0, 0), Vector3(3, 0, 0)},              // straight through the side
+        {Vector3(-3, 0, 0), Vector3(-2, 0, 0)},             // stops short
+        {Vector3(-3, 2, 0), Vector3(3, 2, 0)},              // passes beside
+        {Vector3(3, 0, 0), Vector3(6, 1, 0)},               // leaves the axis
+        {Vector3(0, 0, -5), Vector3(0, 0, 5)},              // along the axis through both caps
+        {Vector3(0, 0, 2), Vector3(0, 0, 5)},               // above the top, going up
+        {Vector3(0.5, 0, 3), Vector3(0.5, 0, 0)},           // down through the top cap
+        {Vector3(-3, 0, 0), Vector3(0, 0, 3)},              // passes over the rim
+        {Vector3(-3, 0, 0), Vector3(0, 0, 1.2)},            // rises into the side
+        {Vector3(0.2, 0.1, 0.3), Vector3(0.25, 0.1, 0.3)},  // inside the body
+        {Vector3(-2, -2, 0.5), Vector3(2, 2.2, -0.5)},      // diagonal through
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SampledThroughSolid(c.start, c.end) ? 1 : 0,
@@ -262,46 +262,46 @@ TEST(CylinderGeometry, BlocksLineAgreesWithSampledSolid) {
 }
 
 TEST(CylinderGeometry, SegmentLeavingTheSurfaceOfAnEllipticCylinderIsNotBlocked) {
-    const Cylinder cylinder = Upright(2.0f, 1.0f);
-    for (float t : {0.5f, 1.0f, 2.5f, -2.0f}) {
-        const Vector3 start = cylinder.SurfacePoint(t, 0.2f);
-        const Vector3 end = start + cylinder.NormalAtAngle(t) * 3.0f;
+    const Cylinder cylinder = Upright(2.0, 1.0);
+    for (double t : {0.5, 1.0, 2.5, -2.0}) {
+        const Vector3 start = cylinder.SurfacePoint(t, 0.2);
+        const Vector3 end = start + cylinder.NormalAtAngle(t) * 3.0;
         EXPECT_EQ(0, cylinder.BlocksLine(Line(start, end))) << t;
     }
 }
 
 TEST(CylinderTransforms, FrequencyChangeRescalesEveryLength) {
-    Cylinder cylinder(3, Vector3(1, -2, 0.5f), 4.0f, 1.0f, 0.5f, 10.0f, -20.0f, 1, 0);
-    cylinder.SetFrequency(599.585f);
-    EXPECT_FLOAT_EQ(cylinder.End1(), 4.0f);
-    EXPECT_FLOAT_EQ(cylinder.End2(), -4.0f);
-    EXPECT_FLOAT_EQ(cylinder.RadiusX(), 2.0f);
-    EXPECT_FLOAT_EQ(cylinder.RadiusY(), 1.0f);
-    ExpectNear(Vector3(2, -4, 1), cylinder.Centre(), 1e-6f);
-    EXPECT_FLOAT_EQ(cylinder.Wave().k, static_cast<float>(2.0 * kPi));
-    EXPECT_FLOAT_EQ(cylinder.Wave().wavelength, 1.0f);
-    EXPECT_FLOAT_EQ(cylinder.Wave().frequencyMHz, 599.585f);
+    Cylinder cylinder(3, Vector3(1, -2, 0.5), 4.0, 1.0, 0.5, 10.0, -20.0, 1, 0);
+    cylinder.SetFrequency(599.585);
+    EXPECT_FLOAT_EQ(cylinder.End1(), 4.0);
+    EXPECT_FLOAT_EQ(cylinder.End2(), -4.0);
+    EXPECT_FLOAT_EQ(cylinder.RadiusX(), 2.0);
+    EXPECT_FLOAT_EQ(cylinder.RadiusY(), 1.0);
+    ExpectNear(Vector3(2, -4, 1), cylinder.Centre(), 1e-6);
+    EXPECT_FLOAT_EQ(cylinder.Wave().k, static_cast<double>(2.0 * kPi));
+    EXPECT_FLOAT_EQ(cylinder.Wave().wavelength, 1.0);
+    EXPECT_FLOAT_EQ(cylinder.Wave().frequencyMHz, 599.585);
     for (const EndCap* cap : {cylinder.GetEndCap1(), cylinder.GetEndCap2()}) {
-        EXPECT_FLOAT_EQ(cap->RadiusX(), 2.0f);
-        EXPECT_FLOAT_EQ(std::fabs(cap->AxialPosition()), 4.0f);
-        ExpectNear(Vector3(2, -4, 1), cap->Centre(), 1e-6f);
-        EXPECT_FLOAT_EQ(cap->Wave().frequencyMHz, 599.585f);
-        EXPECT_FLOAT_EQ(cap->Wave().k, static_cast<float>(2.0 * kPi));
+        EXPECT_FLOAT_EQ(cap->RadiusX(), 2.0);
+        EXPECT_FLOAT_EQ(std::fabs(cap->AxialPosition()), 4.0);
+        ExpectNear(Vector3(2, -4, 1), cap->Centre(), 1e-6);
+        EXPECT_FLOAT_EQ(cap->Wave().frequencyMHz, 599.585);
+        EXPECT_FLOAT_EQ(cap->Wave().k, static_cast<double>(2.0 * kPi));
     }
-    cylinder.Scale(0.5f);
-    EXPECT_FLOAT_EQ(cylinder.RadiusX(), 1.0f);
-    EXPECT_FLOAT_EQ(cylinder.GetEndCap1()->RadiusY(), 0.5f);
+    cylinder.Scale(0.5);
+    EXPECT_FLOAT_EQ(cylinder.RadiusX(), 1.0);
+    EXPECT_FLOAT_EQ(cylinder.GetEndCap1()->RadiusY(), 0.5);
 }
 
 TEST(CylinderTransforms, ReflectionMirrorsCentreAndKeepsCapsWithTheCylinder) {
-    Cylinder cylinder(2, Vector3(1, 2, 3), 2.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1, 1);
+    Cylinder cylinder(2, Vector3(1, 2, 3), 2.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
     Cylinder copy(cylinder);
     copy.ReflectAlongAxis(Vector3(1, 0, 0), 10);
     EXPECT_EQ(12, copy.Number());
-    ExpectNear(Vector3(-1, 2, 3), copy.Centre(), 1e-6f);
-    ExpectNear(Vector3(1, 2, 3), cylinder.Centre(), 1e-6f);
+    ExpectNear(Vector3(-1, 2, 3), copy.Centre(), 1e-6);
+    ExpectNear(Vector3(1, 2, 3), cylinder.Centre(), 1e-6);
     // The top cap of the mirror image still closes the image's top.
-    const Vector3 top = copy.ToGlobal(Vector3(0.2f, 0.1f, 1.0f), 1);
+    const Vector3 top = copy.ToGlobal(Vector3(0.2, 0.1, 1.0), 1);
     EXPECT_EQ(1, copy.GetEndCap1()->IsOnCap(top, 0));
     EXPECT_EQ(1, copy.IsOnSurface(top));
     EXPECT_EQ(0, cylinder.IsOnSurface(top));
@@ -309,13 +309,13 @@ TEST(CylinderTransforms, ReflectionMirrorsCentreAndKeepsCapsWithTheCylinder) {
 }
 
 TEST(CylinderTransforms, RotationAndMoveCarryTheCaps) {
-    Cylinder cylinder(1, Vector3(0, 0, 0), 2.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1, 1);
-    cylinder.Rotate(RotationMatrix(0.0f, 90.0f, 0.0f), 5);
+    Cylinder cylinder(1, Vector3(0, 0, 0), 2.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
+    cylinder.Rotate(RotationMatrix(0.0, 90.0, 0.0), 5);
     EXPECT_EQ(6, cylinder.Number());
     // The axis now lies along global x: the top cap is the plane x = 1.
-    EXPECT_EQ(1, cylinder.IsOnSurface(Vector3(1.0f, 0.3f, 0.2f)));
+    EXPECT_EQ(1, cylinder.IsOnSurface(Vector3(1.0, 0.3, 0.2)));
     cylinder.Transform(RotationMatrix(), Vector3(0, 5, 0));
-    EXPECT_EQ(1, cylinder.IsOnSurface(Vector3(1.0f, 5.3f, 0.2f)));
+    EXPECT_EQ(1, cylinder.IsOnSurface(Vector3(1.0, 5.3, 0.2)));
     EXPECT_EQ(1, cylinder.BlocksLine(Line(Vector3(0, 5, -3), Vector3(0, 5, 3))));
     EXPECT_EQ(0, cylinder.BlocksLine(Line(Vector3(0, 0, -3), Vector3(0, 0, 3))));
 }
@@ -325,7 +325,7 @@ std::string Captured(const Cylinder& cylinder, void (Cylinder::*print)(std::FILE
 }
 
 TEST(CylinderPrint, CylinderDataLayout) {
-    const Cylinder cylinder(4, Vector3(1, 2, 3), 5.0f, 1.25f, 0.5f, 30.0f, 0.0f, 1, 0);
+    const Cylinder cylinder(4, Vector3(1, 2, 3), 5.0, 1.25, 0.5, 30.0, 0.0, 1, 0);
     EXPECT_EQ(
         "\t\tCylinder 4 \n"
         "\t\tLocation           :  1.00   2.00   3.00  \n"
@@ -342,7 +342,7 @@ TEST(CylinderPrint, CylinderDataLayout) {
 }
 
 TEST(CylinderPrint, GeometryBlockAndBasicScatteringRecord) {
-    const Cylinder cylinder(4, Vector3(1, 2, 3), 5.0f, 1.25f, 0.5f, 30.0f, 0.0f, 1, 1);
+    const Cylinder cylinder(4, Vector3(1, 2, 3), 5.0, 1.25, 0.5, 30.0, 0.0, 1, 1);
     EXPECT_EQ(
         "\n\t ------------------------ UTD CYLINDER GEOMETRY ------------------------- \n\n"
         "\t\tLocation           : ( 1.00,  2.00,  3.00) \n"
@@ -356,12 +356,13 @@ TEST(CylinderPrint, GeometryBlockAndBasicScatteringRecord) {
     // The record: centre; polar and azimuth angles of the z and x axes;
     // the radii; z2, tilt 2, z1, tilt 1 (tilts = 90 - elevations).
     const std::string record = Captured(cylinder, &Cylinder::WriteBSC);
-    float v[13] = {};
-    ASSERT_EQ(13, std::sscanf(record.c_str(), "CG:\n%f %f %f\n%f %f %f %f\n%f %f\n%f %f %f %f\n",
+    double v[13] = {};
+    ASSERT_EQ(13, std::sscanf(record.c_str(),
+                              "CG:\n%lf %lf %lf\n%lf %lf %lf %lf\n%lf %lf\n%lf %lf %lf %lf\n",
                               &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9],
                               &v[10], &v[11], &v[12]));
     EXPECT_EQ(0u, record.find("CG:\n"));
-    const float expected[13] = {1, 2, 3, 0, 0, 90, 0, 1.25f, 0.5f, -2.5f, 90, 2.5f, 60};
+    const double expected[13] = {1, 2, 3, 0, 0, 90, 0, 1.25, 0.5, -2.5, 90, 2.5, 60};
     for (int i = 0; i < 13; ++i) {
         EXPECT_NEAR(expected[i], v[i], 1e-4) << i;
     }

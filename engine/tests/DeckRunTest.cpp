@@ -22,9 +22,9 @@ using test::ScratchDirectory;
 
 // The echo line of a control card with its integers and its reals.
 std::string Echo(int number, const char* name, std::vector<int> integers,
-                 std::vector<float> reals = {}) {
+                 std::vector<double> reals = {}) {
     integers.resize(4, 0);
-    reals.resize(6, 0.0f);
+    reals.resize(6, 0.0);
     char line[200];
     std::snprintf(
         line, sizeof line,
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
              kCommentIndent + " Half-wave dipole in free space at 299.7925 MHz (wavelength 1 m)",
              "    1    0.00000    0.00000   -0.25000     0.00000    0.00000    0.25000    "
              "0.00100     11        1    11       1 ",
-             Echo(1, "FR", {0, 1, 0, 0}, {299.7925f}), Echo(2, "EX", {0, 1, 6, 0}, {1.0f}),
+             Echo(1, "FR", {0, 1, 0, 0}, {299.7925}), Echo(2, "EX", {0, 1, 6, 0}, {1.0}),
              Echo(3, "EN", {}),
              "\t ----------------------------- PLATE CONNECTIONS ------------------------ ",
              "    TOTAL SEGMENTS USED=   11     NO. SEG. IN A SYMMETRIC CELL=   11     SYMMETRY "
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
              "    1    0.00000    1.00000    0.00000     0.00000    1.00000    3.00000    "
              "0.01000      3        1     3       1 ",
              "     STRUCTURE REFLECTED ALONG THE AXES   Y  .  TAGS INCREMENTED BY  100 ",
-             Echo(1, "FR", {0, 1, 0, 0}, {100.0f}), Echo(2, "NX", {}), kBannerTitle,
+             Echo(1, "FR", {0, 1, 0, 0}, {100.0}), Echo(2, "NX", {}), kBannerTitle,
              kCommentIndent + " Second structure: the wire table and the echo count start again",
              "    1    0.00000    0.00000    0.00000     1.00000    0.00000    0.00000    "
              "0.01000      2        1     2       7 ",
@@ -162,12 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Echo(7, "EN", {}),
                   kFinalLine}},
         GoodDeck{"driver_records.nec",
-                 {Echo(1, "FR", {1, 3}, {100, 2}), Echo(2, "LD", {0, 1, 1, 2}, {10, 1e-6f, 1e-12f}),
+                 {Echo(1, "FR", {1, 3}, {100, 2}), Echo(2, "LD", {0, 1, 1, 2}, {10, 1e-6, 1e-12}),
                   Echo(3, "LD", {4, 2, 0, 0}, {50, 25}),
-                  Echo(4, "NT", {1, 1, 2, 1}, {0, 0.01f, 0, 0, 0, 0.01f}),
-                  Echo(5, "TL", {1, 4, 2, 4}, {-50}), Echo(6, "KH", {}, {0.5f}),
-                  Echo(7, "PT", {-1}), Echo(8, "PQ", {1}), Echo(9, "DB", {}), Echo(10, "GN", {-1}),
-                  Echo(11, "CK", {}, {299.7925f}),
+                  Echo(4, "NT", {1, 1, 2, 1}, {0, 0.01, 0, 0, 0, 0.01}),
+                  Echo(5, "TL", {1, 4, 2, 4}, {-50}), Echo(6, "KH", {}, {0.5}), Echo(7, "PT", {-1}),
+                  Echo(8, "PQ", {1}), Echo(9, "DB", {}), Echo(10, "GN", {-1}),
+                  Echo(11, "CK", {}, {299.7925}),
                   "\t--------------------------- SEGMENT REPORT -----------------------------",
                   "\tTAG   NO.     length/lambda     length/radius     lambda/radius",
                   "\t--------------------------- JUNCTION REPORT -----------------------------",

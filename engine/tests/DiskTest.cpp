@@ -17,17 +17,17 @@ void ExpectPoint(const Vector3& expected, const Vector3& actual) {
 }
 
 TEST(Disk, FrequencyScalesCentreAndLengthsNotDirection) {
-    Disk disk(Vector3(1, -2, 3), Vector3(0, 0.6f, 0.8f), 0.5f, 0.25f, 4);
-    disk.SetFrequency(2.0f * SPEED_OF_LIGHT);
+    Disk disk(Vector3(1, -2, 3), Vector3(0, 0.6, 0.8), 0.5, 0.25, 4);
+    disk.SetFrequency(2.0 * SPEED_OF_LIGHT);
     ExpectPoint(Vector3(2, -4, 6), disk.Centre());
-    ExpectPoint(Vector3(0, 0.6f, 0.8f), disk.Direction());
-    EXPECT_FLOAT_EQ(1.0f, disk.Length1());
-    EXPECT_FLOAT_EQ(0.5f, disk.Length2());
-    EXPECT_FLOAT_EQ(1.0f, disk.Wavelength());
-    EXPECT_FLOAT_EQ(2.0f * PI, disk.K());
-    disk.SetFrequency(SPEED_OF_LIGHT / 2.0f);
-    ExpectPoint(Vector3(0.5f, -1, 1.5f), disk.Centre());
-    EXPECT_FLOAT_EQ(0.25f, disk.Length1());
+    ExpectPoint(Vector3(0, 0.6, 0.8), disk.Direction());
+    EXPECT_FLOAT_EQ(1.0, disk.Length1());
+    EXPECT_FLOAT_EQ(0.5, disk.Length2());
+    EXPECT_FLOAT_EQ(1.0, disk.Wavelength());
+    EXPECT_FLOAT_EQ(2.0 * PI, disk.K());
+    disk.SetFrequency(SPEED_OF_LIGHT / 2.0);
+    ExpectPoint(Vector3(0.5, -1, 1.5), disk.Centre());
+    EXPECT_FLOAT_EQ(0.25, disk.Length1());
 }
 
 TEST(Disk, ReflectAlongAxis) {
@@ -39,10 +39,10 @@ TEST(Disk, ReflectAlongAxis) {
         {Vector3(1, 0, 0), Vector3(-1, 2, 3)},
         {Vector3(0, 1, 0), Vector3(1, -2, 3)},
         {Vector3(0, 0, 1), Vector3(1, 2, -3)},
-        {Vector3(0.9999995f, 0, 0), Vector3(-1, 2, 3)},
+        {Vector3(0.9999995, 0, 0), Vector3(-1, 2, 3)},
     };
     for (const Case& c : cases) {
-        Disk disk(Vector3(1, 2, 3), Vector3(0, 0, 1), 1.0f, 1.0f, 2);
+        Disk disk(Vector3(1, 2, 3), Vector3(0, 0, 1), 1.0, 1.0, 2);
         Disk copy(disk);
         copy.ReflectAlongAxis(c.axis, 10);
         ExpectPoint(c.centre, copy.Centre());
@@ -53,7 +53,7 @@ TEST(Disk, ReflectAlongAxis) {
 }
 
 TEST(Disk, IllegalAxisIsFatalAndChangesNothing) {
-    Disk disk(Vector3(1, 2, 3), Vector3(0, 0, 1), 1.0f, 1.0f, 2);
+    Disk disk(Vector3(1, 2, 3), Vector3(0, 0, 1), 1.0, 1.0, 2);
     try {
         disk.ReflectAlongAxis(Vector3(1, 1, 0), 10);
         ADD_FAILURE() << "an illegal axis was accepted";
@@ -66,12 +66,12 @@ TEST(Disk, IllegalAxisIsFatalAndChangesNothing) {
 }
 
 TEST(Disk, MoveTranslatesRenumberAddsAndNothingLiesOnIt) {
-    Disk disk(Vector3(1, 2, 3), Vector3(0, 0, 1), 1.0f, 1.0f, 2);
-    disk.Move(RotationMatrix(), Vector3(0.5f, 0, -1));
-    ExpectPoint(Vector3(1.5f, 2, 2), disk.Centre());
+    Disk disk(Vector3(1, 2, 3), Vector3(0, 0, 1), 1.0, 1.0, 2);
+    disk.Move(RotationMatrix(), Vector3(0.5, 0, -1));
+    ExpectPoint(Vector3(1.5, 2, 2), disk.Centre());
     disk.Renumber(3);
     EXPECT_EQ(5, disk.Number());
-    EXPECT_EQ(0, disk.IsOnSurface(disk.Centre(), 1.0f));
+    EXPECT_EQ(0, disk.IsOnSurface(disk.Centre(), 1.0));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ using Cd = std::complex<double>;
 constexpr double kPiD = 3.14159265358979323846;
 constexpr double kK = 2.0 * kPiD;
 // A plane wave: both radii of curvature this large (wavelengths).
-constexpr float kPlaneRadius = 1e9f;
-constexpr float kSourceDistance = 1e4f;
+constexpr double kPlaneRadius = 1e9;
+constexpr double kSourceDistance = 1e4;
 
 // The half plane z = 0, y >= 0 (a large square) with its free edge on the x
 // axis; angles about the edge run from the face (+y) towards +z.
@@ -37,7 +37,7 @@ protected:
 
     static Vector3 Direction(double angleDegrees) {
         const double a = angleDegrees * kPiD / 180.0;
-        return Vector3(0.0f, static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)));
+        return Vector3(0.0, static_cast<double>(std::cos(a)), static_cast<double>(std::sin(a)));
     }
 
     // A unit plane wave polarised along e, coming from p1.
@@ -50,7 +50,7 @@ protected:
     // The diffracted field at distance s in direction phi for a unit plane
     // wave from direction phiPrime polarised along e (the field at the
     // diffraction point).
-    ComplexVector Diffracted(double phiPrime, double phi, float s, const Vector3& e) {
+    ComplexVector Diffracted(double phiPrime, double phi, double s, const Vector3& e) {
         const Vector3 p1 = Direction(phiPrime) * kSourceDistance;
         const Vector3 p2 = Direction(phi) * s;
         const Vector3 d = edge_->DiffractionPoint(p1, p2);
@@ -88,7 +88,7 @@ TEST_F(HalfPlane, FarFromBoundariesMatchesKeller) {
         double phi;
     };
     const Case cases[] = {{60, 200}, {30, 300}, {150, 250}, {45, 330}};
-    const float s = 30.0f;
+    const double s = 30.0;
     for (const Case& c : cases) {
         const Cd spread = std::exp(Cd(0.0, -kK * s)) / std::sqrt(static_cast<double>(s));
         // Soft: E along the edge; the diffracted field stays along it.
@@ -98,8 +98,8 @@ TEST_F(HalfPlane, FarFromBoundariesMatchesKeller) {
             << c.phiPrime << " " << c.phi;
         // Hard: E across the edge, its magnetic field along the edge.
         const double a = c.phiPrime * kPiD / 180.0;
-        const Vector3 across(0.0f, static_cast<float>(-std::sin(a)),
-                             static_cast<float>(std::cos(a)));
+        const Vector3 across(0.0, static_cast<double>(-std::sin(a)),
+                             static_cast<double>(std::cos(a)));
         const ComplexVector hard = Diffracted(c.phiPrime, c.phi, s, across);
         const double b = c.phi * kPiD / 180.0;
         const Cd along = ToStd(hard.y) * -std::sin(b) + ToStd(hard.z) * std::cos(b);
@@ -115,7 +115,7 @@ TEST_F(HalfPlane, FarFromBoundariesMatchesKeller) {
 TEST_F(HalfPlane, TotalFieldContinuousAcrossShadowBoundary) {
     for (double phiPrime : {40.0, 60.0, 100.0}) {
         const double boundary = 180.0 + phiPrime;
-        const float s = 20.0f;
+        const double s = 20.0;
         const double offset = 0.05;
         const Vector3 edgeParallel(1, 0, 0);
         const Cd lit = ToStd(Diffracted(phiPrime, boundary - offset, s, edgeParallel).x) +
@@ -129,14 +129,14 @@ TEST_F(HalfPlane, TotalFieldContinuousAcrossShadowBoundary) {
 TEST_F(HalfPlane, PlaneWaveFieldDecaysAsInverseRootDistance) {
     const Vector3 e(1, 0, 0);
     for (double phi : {200.0, 300.0}) {
-        const double near = std::abs(ToStd(Diffracted(60, phi, 10.0f, e).x));
-        const double far = std::abs(ToStd(Diffracted(60, phi, 40.0f, e).x));
+        const double near = std::abs(ToStd(Diffracted(60, phi, 10.0, e).x));
+        const double far = std::abs(ToStd(Diffracted(60, phi, 40.0, e).x));
         EXPECT_NEAR(far / near, 0.5, 0.01) << phi;
     }
 }
 
 TEST_F(HalfPlane, SourceOnDiffractionPointClearsAllFields) {
-    const Vector3 p2 = Direction(200) * 10.0f;
+    const Vector3 p2 = Direction(200) * 10.0;
     ElecFieldCSC field;
     ElecFieldCSC start;
     ElecFieldCSC end;
@@ -146,7 +146,7 @@ TEST_F(HalfPlane, SourceOnDiffractionPointClearsAllFields) {
     edge_->DiffractionPoint(Direction(60), p2);
     edge_->DiffractedField(field, &start, &end, nullptr, nullptr, nullptr, d, d, p2, 1, 0, 1, 1);
     for (ElecFieldCSC* f : {&field, &start, &end}) {
-        EXPECT_EQ(Abs(f->TotalVector().x), 0.0f);
+        EXPECT_EQ(Abs(f->TotalVector().x), 0.0);
     }
 }
 
@@ -154,16 +154,16 @@ TEST_F(HalfPlane, SourceOnDiffractionPointClearsAllFields) {
 // field is cleared and only the corner fields carry a result.
 TEST_F(HalfPlane, OffEdgePathLeavesOnlyCornerFields) {
     const Vector3 p1 = Direction(60) * kSourceDistance + Vector3(80, 0, 0);
-    const Vector3 p2 = Direction(200) * 10.0f + Vector3(80, 0, 0);
+    const Vector3 p2 = Direction(200) * 10.0 + Vector3(80, 0, 0);
     const Vector3 d = edge_->DiffractionPoint(p1, p2);
     ElecFieldCSC field;
     ElecFieldCSC start;
     ElecFieldCSC end;
     for (ElecFieldCSC* f : {&field, &start, &end}) SetPlaneWave(*f, Vector3(1, 0, 0), p1);
     edge_->DiffractedField(field, &start, &end, nullptr, nullptr, nullptr, p1, d, p2, 1, 0, 1, 0);
-    EXPECT_EQ(Abs(field.TotalVector().x), 0.0f);
-    const float nearCorner = Abs(start.TotalVector().x) + Abs(end.TotalVector().x);
-    EXPECT_GT(nearCorner, 0.0f);
+    EXPECT_EQ(Abs(field.TotalVector().x), 0.0);
+    const double nearCorner = Abs(start.TotalVector().x) + Abs(end.TotalVector().x);
+    EXPECT_GT(nearCorner, 0.0);
     EXPECT_TRUE(std::isfinite(nearCorner));
 }
 
@@ -178,22 +178,22 @@ TEST(EdgeFaceMatricesTest, VanishingCoatingWeightsAsConductor) {
         edges[static_cast<std::int64_t>(i)] = new Edge(corners[i - 1], corners[i % corners.size()]);
     }
     PVector<DielectricLayer> layers(2);
-    layers[1] = new DielectricLayer(1e-7f, 0.0f, 1.0f, 1.0f);
+    layers[1] = new DielectricLayer(1e-7, 0.0, 1.0, 1.0);
     Plate plate(1, 4, edges, 1, layers, 0);
     Edge& edge = *plate.GetEdge(1);
     edge.AttachToPlate(plate);
     ASSERT_EQ(plate.HasLayers(), 1);
-    const Vector3 p1 = Vector3(0.0f, 0.5f, 0.8660254f) * kSourceDistance;
-    const Vector3 p2(0.0f, -10.0f, -3.0f);
+    const Vector3 p1 = Vector3(0.0, 0.5, 0.8660254) * kSourceDistance;
+    const Vector3 p2(0.0, -10.0, -3.0);
     const Vector3 d = edge.DiffractionPoint(p1, p2);
     const Vector3 sHatPrime = (d - p1) / (d - p1).Length();
-    const Vector3 phiPrime(0.0f, -0.8660254f, 0.5f);
+    const Vector3 phiPrime(0.0, -0.8660254, 0.5);
     const FaceMatrixSet m = edge.FaceMatrices(sHatPrime, phiPrime, phiPrime.Cross(sHatPrime));
     const Complex expectedT[4] = {Complex(1, 0), Complex(), Complex(), Complex(1, 0)};
     const Complex expectedR[4] = {Complex(-1, 0), Complex(), Complex(), Complex(1, 0)};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_LT(Abs(m.transmission[i] - expectedT[i % 4]), 1e-3f) << i;
-        EXPECT_LT(Abs(m.reflection[i] - expectedR[i % 4]), 1e-3f) << i;
+        EXPECT_LT(Abs(m.transmission[i] - expectedT[i % 4]), 1e-3) << i;
+        EXPECT_LT(Abs(m.reflection[i] - expectedR[i % 4]), 1e-3) << i;
     }
 }
 

@@ -19,7 +19,7 @@ PlanarSurface Floor() {
 
 // A square leaving the x axis at angle alpha (radians) from +y about the x
 // axis; its edge 1 runs from (1,0,0) to (0,0,0).
-PlanarSurface Flap(float alpha) {
+PlanarSurface Flap(double alpha) {
     const Vector3 f(0, std::cos(alpha), std::sin(alpha));
     return PlanarSurface({Vector3(1, 0, 0), Vector3(0, 0, 0), f, Vector3(1, 0, 0) + f});
 }
@@ -29,14 +29,14 @@ TEST(EdgeWedgeTest, FreeEdgeIsHalfPlane) {
     Edge& edge = *floor.GetEdge(1);
     edge.AttachToPlate(floor);
     EXPECT_EQ(edge.FaceVector(1), Vector3(0, 1, 0));  // into the polygon
-    for (const Vector3& source : {Vector3(0.5f, -1, 1), Vector3(0.5f, 2, -3)}) {
-        edge.ComputeWedgeNormals(source, Vector3(0.5f, 0, 5));
-        EXPECT_EQ(edge.N(), 2.0f);
-        EXPECT_EQ(edge.ExteriorAngle(), 360.0f);
+    for (const Vector3& source : {Vector3(0.5, -1, 1), Vector3(0.5, 2, -3)}) {
+        edge.ComputeWedgeNormals(source, Vector3(0.5, 0, 5));
+        EXPECT_EQ(edge.N(), 2.0);
+        EXPECT_EQ(edge.ExteriorAngle(), 360.0);
         Vector3 o;
         Vector3 n;
         edge.WedgeNormals(o, n);
-        EXPECT_EQ(o, Vector3(0, 0, source.z > 0 ? 1.0f : -1.0f));
+        EXPECT_EQ(o, Vector3(0, 0, source.z > 0 ? 1.0 : -1.0));
         EXPECT_EQ(n, o);
     }
 }
@@ -45,12 +45,12 @@ TEST(EdgeWedgeTest, FreeEdgeIsHalfPlane) {
 // alpha: n = 2 - alpha/pi for a source in the free space.
 TEST(EdgeWedgeTest, JoinedPlatesGiveWedgeFactor) {
     struct Case {
-        float interiorDegrees;
-        float n;
+        double interiorDegrees;
+        double n;
     };
-    const Case cases[] = {{90.0f, 1.5f}, {180.0f, 1.0f}, {45.0f, 1.75f}, {120.0f, 4.0f / 3.0f}};
+    const Case cases[] = {{90.0, 1.5}, {180.0, 1.0}, {45.0, 1.75}, {120.0, 4.0 / 3.0}};
     for (const Case& c : cases) {
-        const float alpha = c.interiorDegrees * PI / 180.0f;
+        const double alpha = c.interiorDegrees * PI / 180.0;
         PlanarSurface floor = Floor();
         PlanarSurface flap = Flap(alpha);
         Edge& edge = *floor.GetEdge(1);
@@ -59,19 +59,19 @@ TEST(EdgeWedgeTest, JoinedPlatesGiveWedgeFactor) {
         edge.JoinFace(flap, 1);
         EXPECT_FALSE(flap.GetEdge(1)->IsActive());
         // Source in the free space, bisecting the exterior angle.
-        const float beta = alpha + (2.0f * PI - alpha) / 2.0f;
-        const Vector3 source(0.5f, 2 * std::cos(beta), 2 * std::sin(beta));
-        edge.ComputeWedgeNormals(source, Vector3(0.5f, 0, -3));
-        EXPECT_NEAR(edge.N(), c.n, 1e-5f) << c.interiorDegrees;
-        EXPECT_NEAR(edge.ExteriorAngle(), 360.0f - c.interiorDegrees, 1e-3f);
-        EXPECT_NEAR(edge.InteriorAngle(), alpha, 1e-5f);
+        const double beta = alpha + (2.0 * PI - alpha) / 2.0;
+        const Vector3 source(0.5, 2 * std::cos(beta), 2 * std::sin(beta));
+        edge.ComputeWedgeNormals(source, Vector3(0.5, 0, -3));
+        EXPECT_NEAR(edge.N(), c.n, 1e-5) << c.interiorDegrees;
+        EXPECT_NEAR(edge.ExteriorAngle(), 360.0 - c.interiorDegrees, 1e-3);
+        EXPECT_NEAR(edge.InteriorAngle(), alpha, 1e-5);
         // Both normals point into the free space that holds the source.
         Vector3 o;
         Vector3 n;
         edge.WedgeNormals(o, n);
-        EXPECT_NEAR(o.Length(), 1.0f, 1e-6f);
-        EXPECT_GT(o.Dot(source), 0.0f);
-        EXPECT_GT(n.Dot(source), 0.0f);
+        EXPECT_NEAR(o.Length(), 1.0, 1e-6);
+        EXPECT_GT(o.Dot(source), 0.0);
+        EXPECT_GT(n.Dot(source), 0.0);
     }
 }
 
@@ -81,11 +81,11 @@ TEST(EdgeWedgeTest, DiffractionPointObeysKellerCone) {
     const Vector3 p2(7, 0, -4);
     const Vector3 d = edge.DiffractionPoint(p1, p2);
     // Equal angles: (d - 1)/2 = (7 - d)/4 -> d = 3.
-    EXPECT_NEAR(d.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(d.x, 3.0, 1e-5);
     EXPECT_EQ(edge.CheckDiffractionLaw(p1, d, p2), 1);
     EXPECT_EQ(edge.CheckDiffractionLaw(p1, Vector3(4, 0, 0), p2), 0);
     // Both points on the edge line: far outside any segment.
-    EXPECT_GT(edge.DiffractionPoint(Vector3(1, 0, 0), Vector3(2, 0, 0)).x, 1e8f);
+    EXPECT_GT(edge.DiffractionPoint(Vector3(1, 0, 0), Vector3(2, 0, 0)).x, 1e8);
 }
 
 TEST(EdgeWedgeTest, ReflectRefusesCrossingEdges) {
@@ -119,25 +119,25 @@ TEST(EdgeWedgeTest, FrequencyRescalesAndCopyDropsFaces) {
     PlanarSurface floor = Floor();
     Edge& edge = *floor.GetEdge(2);
     edge.AttachToPlate(floor);
-    edge.SetFrequency(2.0f * SPEED_OF_LIGHT);
+    edge.SetFrequency(2.0 * SPEED_OF_LIGHT);
     EXPECT_EQ(edge.Start(), Vector3(2, 0, 0));
     EXPECT_EQ(edge.End(), Vector3(2, 2, 0));
-    EXPECT_EQ(edge.Wave().wavelength, 1.0f);
+    EXPECT_EQ(edge.Wave().wavelength, 1.0);
     const Edge copy(edge);
     EXPECT_EQ(copy.FaceCount(), 0);
-    EXPECT_EQ(copy.Wave().frequencyMHz, 2.0f * SPEED_OF_LIGHT);
+    EXPECT_EQ(copy.Wave().frequencyMHz, 2.0 * SPEED_OF_LIGHT);
 }
 
 TEST(EdgeWedgeTest, DisplaceMovesOffTheMaterial) {
     PlanarSurface floor = Floor();
     Edge& edge = *floor.GetEdge(1);
     edge.AttachToPlate(floor);
-    Vector3 p(0.5f, 0, 0);
-    edge.Displace(p, 1e-4f);
-    EXPECT_NEAR(p.y, -1e-4f, 1e-9f);  // off the plate, in its plane
-    Vector3 q(0.2f, 0, 0);
+    Vector3 p(0.5, 0, 0);
+    edge.Displace(p, 1e-4);
+    EXPECT_NEAR(p.y, -1e-4, 1e-9);  // off the plate, in its plane
+    Vector3 q(0.2, 0, 0);
     edge.DisplaceAlongEdge(&q);
-    EXPECT_NEAR(q.x, 0.2f + 1e-5f, 1e-8f);  // away from the nearer start
+    EXPECT_NEAR(q.x, 0.2 + 1e-5, 1e-8);  // away from the nearer start
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ using test::CapturedOutput;
 ElecFieldCSC SampleField() {
     ElecFieldCSC field;
     field.SetParts(ComplexVector(Complex(0, 0), Complex(0, 1), Complex(3, 0)),
-                   ComplexVector(Complex(-2, 0), Complex(1, 0), Complex(0, 0.5f)),
+                   ComplexVector(Complex(-2, 0), Complex(1, 0), Complex(0, 0.5)),
                    ComplexVector(Complex(1, 1), Complex(2, 0), Complex(-1, 0)));
     return field;
 }
 
-void ExpectVectorEq(const ComplexVector& expected, const ComplexVector& actual, float tolerance) {
+void ExpectVectorEq(const ComplexVector& expected, const ComplexVector& actual, double tolerance) {
     for (const auto& [e, a] :
          {std::pair{expected.x, actual.x}, {expected.y, actual.y}, {expected.z, actual.z}}) {
         EXPECT_NEAR(e.re, a.re, tolerance);
@@ -41,7 +41,7 @@ TEST(ElecFieldTest, PartsAreNumberedConstantSineCosine) {
     ElecFieldCSC field = SampleField();
     EXPECT_EQ(field.E1Component(1), Complex(1, 1));
     EXPECT_EQ(field.E2Component(2), Complex(0, 1));
-    EXPECT_EQ(field.E3Component(3), Complex(0, 0.5f));
+    EXPECT_EQ(field.E3Component(3), Complex(0, 0.5));
     // SetComponents takes the sine part, then the cosine part, then the
     // constant part, each as x, y, z.
     field.SetComponents(Complex(1, 0), Complex(2, 0), Complex(3, 0), Complex(4, 0), Complex(5, 0),
@@ -63,23 +63,22 @@ TEST(ElecFieldTest, PartsAreNumberedConstantSineCosine) {
 
 TEST(ElecFieldTest, TestingABasisTermIsTheTangentialFieldOfItsParts) {
     ElecFieldCSC field = SampleField();
-    const Vector3 u = Vector3(1.0f, 2.0f, 2.0f) / 3.0f;
+    const Vector3 u = Vector3(1.0, 2.0, 2.0) / 3.0;
     BasisTermCSC term;
-    term.a = 0.5f;
-    term.b = -2.0f;
-    term.c = 1.5f;
+    term.a = 0.5;
+    term.b = -2.0;
+    term.c = 1.5;
     field.ComputeTangential(u);
     const Complex tested = field.TestBasisTerm(term);
     // The tangential component along u of A constant + B sine + C cosine.
-    const Complex expected = Dot(field.PartVector(1), u) * 0.5f +
-                             Dot(field.PartVector(2), u) * -2.0f +
-                             Dot(field.PartVector(3), u) * 1.5f;
-    EXPECT_NEAR(tested.re, expected.re, 1e-5f);
-    EXPECT_NEAR(tested.im, expected.im, 1e-5f);
+    const Complex expected = Dot(field.PartVector(1), u) * 0.5 +
+                             Dot(field.PartVector(2), u) * -2.0 + Dot(field.PartVector(3), u) * 1.5;
+    EXPECT_NEAR(tested.re, expected.re, 1e-5);
+    EXPECT_NEAR(tested.im, expected.im, 1e-5);
     // Multiplying by the term first and summing the tangential values agrees.
     field.MultiplyByTerm(term);
-    EXPECT_NEAR(field.TotalTangential().re, expected.re, 1e-5f);
-    EXPECT_NEAR(field.TotalTangential().im, expected.im, 1e-5f);
+    EXPECT_NEAR(field.TotalTangential().re, expected.re, 1e-5);
+    EXPECT_NEAR(field.TotalTangential().im, expected.im, 1e-5);
 }
 
 TEST(ElecFieldTest, MultiplyingByTheCurrentGivesTheTotalField) {
@@ -102,22 +101,22 @@ TEST(ElecFieldTest, MultiplyingByTheCurrentGivesTheTotalField) {
 TEST(ElecFieldTest, FramesTurnThePartsWithoutChangingTheField) {
     // An orthonormal frame: to the local frame and back is the identity, and
     // ChangeFrame carries components on frame a over to frame b.
-    const Vector3 a1 = Vector3(1.0f, 1.0f, 0.0f).Normalized();
-    const Vector3 a2 = Vector3(-1.0f, 1.0f, 1.0f).Normalized();
+    const Vector3 a1 = Vector3(1.0, 1.0, 0.0).Normalized();
+    const Vector3 a2 = Vector3(-1.0, 1.0, 1.0).Normalized();
     ElecFieldCSC field = SampleField();
     const ElecFieldCSC original = SampleField();
     field.ToLocalFrame(a1, a2);
     field.FromLocalFrame(a1, a2);
     for (int part = 1; part <= 3; ++part) {
         ExpectVectorEq(const_cast<ElecFieldCSC&>(original).PartVector(part), field.PartVector(part),
-                       1e-5f);
+                       1e-5);
     }
     ElecFieldCSC along;
     along.SetParts(ComplexVector(), ComplexVector(), a1 * Complex(2, 1));
     along.ChangeFrame(a1, a2, Vector3(0, 0, 1), Vector3(1, 0, 0));
-    ExpectVectorEq(ComplexVector(Complex(), Complex(), Complex(2, 1)), along.PartVector(1), 1e-6f);
+    ExpectVectorEq(ComplexVector(Complex(), Complex(), Complex(2, 1)), along.PartVector(1), 1e-6);
     along.FromAxes(Vector3(0, 0, 1), Vector3(0, 1, 0), Vector3(1, 0, 0));
-    ExpectVectorEq(ComplexVector(Complex(2, 1), Complex(), Complex()), along.PartVector(1), 1e-6f);
+    ExpectVectorEq(ComplexVector(Complex(2, 1), Complex(), Complex()), along.PartVector(1), 1e-6);
 }
 
 TEST(ElecFieldTest, ReflectionCoefficientsSplitAlongAndAcrossU) {
@@ -126,14 +125,14 @@ TEST(ElecFieldTest, ReflectionCoefficientsSplitAlongAndAcrossU) {
     ElecFieldCSC field;
     field.SetParts(ComplexVector(), ComplexVector(),
                    ComplexVector(Complex(1, 0), Complex(2, 0), Complex(3, 0)));
-    field.ApplyReflectionCoefficients(Vector3(0, 0, 1), Vector3(), Complex(0, 1), Complex(0.5f, 0));
-    ExpectVectorEq(ComplexVector(Complex(0.5f, 0), Complex(1, 0), Complex(0, 3)),
-                   field.PartVector(1), 1e-6f);
+    field.ApplyReflectionCoefficients(Vector3(0, 0, 1), Vector3(), Complex(0, 1), Complex(0.5, 0));
+    ExpectVectorEq(ComplexVector(Complex(0.5, 0), Complex(1, 0), Complex(0, 3)),
+                   field.PartVector(1), 1e-6);
     ElecFieldCSC sample = SampleField();
     const ComplexVector before = sample.PartVector(3);
-    sample.ApplyReflectionCoefficients(Vector3(0.6f, 0.8f, 0), Vector3(), Complex(-1, 0),
+    sample.ApplyReflectionCoefficients(Vector3(0.6, 0.8, 0), Vector3(), Complex(-1, 0),
                                        Complex(-1, 0));
-    ExpectVectorEq(before * Complex(-1, 0), sample.PartVector(3), 1e-6f);
+    ExpectVectorEq(before * Complex(-1, 0), sample.PartVector(3), 1e-6);
 }
 
 TEST(ElecFieldTest, PropagatingARayFieldSpreadsAndDelaysIt) {
@@ -144,12 +143,12 @@ TEST(ElecFieldTest, PropagatingARayFieldSpreadsAndDelaysIt) {
                    ComplexVector(Complex(1, 0), Complex(), Complex()));
     field.ComputeTangential(Vector3(1, 0, 0));
     field.SetPoint(Vector3(0, 0, 0));
-    field.SetSource(2, Vector3(0, 1, 0), Vector3(0, 0, 1), 1.0f, 1.0f);
+    field.SetSource(2, Vector3(0, 1, 0), Vector3(0, 0, 1), 1.0, 1.0);
     field.propagate(Vector3(0, 0, 3));
-    EXPECT_NEAR(field.E1Component(1).re, 0.25f, 1e-5f);
-    EXPECT_NEAR(field.E1Component(1).im, 0.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(field.GetRadius1(), 4.0f);
-    EXPECT_FLOAT_EQ(field.GetRadius2(), 4.0f);
+    EXPECT_NEAR(field.E1Component(1).re, 0.25, 1e-5);
+    EXPECT_NEAR(field.E1Component(1).im, 0.0, 1e-5);
+    EXPECT_FLOAT_EQ(field.GetRadius1(), 4.0);
+    EXPECT_FLOAT_EQ(field.GetRadius2(), 4.0);
     EXPECT_EQ(field.GetPoint(), Vector3(0, 0, 3));
     // The tangential value belongs to the observation segment: it stays.
     EXPECT_EQ(field.EtanConst(), Complex(1, 0));
@@ -157,14 +156,13 @@ TEST(ElecFieldTest, PropagatingARayFieldSpreadsAndDelaysIt) {
 
 TEST(ElecFieldTest, EffectiveRadiusLiesBetweenThePrincipalRadii) {
     ElecFieldCSC field;
-    field.SetSource(1, Vector3(1, 0, 0), Vector3(), 2.0f, 8.0f);
-    EXPECT_FLOAT_EQ(field.EffectiveRadius(Vector3(1, 0, 0)), 2.0f);
-    EXPECT_FLOAT_EQ(field.EffectiveRadius(Vector3(0, 1, 0)), 8.0f);
+    field.SetSource(1, Vector3(1, 0, 0), Vector3(), 2.0, 8.0);
+    EXPECT_FLOAT_EQ(field.EffectiveRadius(Vector3(1, 0, 0)), 2.0);
+    EXPECT_FLOAT_EQ(field.EffectiveRadius(Vector3(0, 1, 0)), 8.0);
     // At 60 degrees: 1 / (0.75 / 8 + 0.25 / 2).
-    EXPECT_NEAR(field.EffectiveRadius(Vector3(0.5f, 0.8660254f, 0)), 1.0f / (0.75f / 8 + 0.125f),
-                1e-5f);
+    EXPECT_NEAR(field.EffectiveRadius(Vector3(0.5, 0.8660254, 0)), 1.0 / (0.75 / 8 + 0.125), 1e-5);
     // An axis rounded just beyond unit length gives no NaN.
-    field.SetSource(1, Vector3(1.0000001f, 0, 0), Vector3(), 2.0f, 8.0f);
+    field.SetSource(1, Vector3(1.0000001, 0, 0), Vector3(), 2.0, 8.0);
     EXPECT_TRUE(std::isfinite(field.EffectiveRadius(Vector3(1, 0, 0))));
 }
 
@@ -176,7 +174,7 @@ TEST(ElecFieldTest, ComponentAndCloneAndCopy) {
     field.SetPoint(1, 2, 3);
     field.ComputeTangential(Vector3(0, 1, 0));
     const std::unique_ptr<ElecField> clone = field.Clone();
-    field.Scale(0.0f);
+    field.Scale(0.0);
     EXPECT_EQ(clone->E2Component(1), Complex(2, 0));
     EXPECT_EQ(clone->TotalTangential(), Complex(3, 1));
     EXPECT_EQ(clone->GetPoint(), Vector3(1, 2, 3));
@@ -205,9 +203,9 @@ TEST(ElecFieldTest, IllegalPartsAndComponentsAreFatal) {
 TEST(ElecFieldTest, PrintOuts) {
     ElecFieldCSC field;
     field.SetParts(ComplexVector(Complex(0, 0), Complex(0, 1), Complex()),
-                   ComplexVector(Complex(0.5f, 0), Complex(), Complex()),
-                   ComplexVector(Complex(3, 4), Complex(0, -2), Complex(1e-21f, 0)));
-    field.SetPoint(1.5f, -2, 0.25f);
+                   ComplexVector(Complex(0.5, 0), Complex(), Complex()),
+                   ComplexVector(Complex(3, 4), Complex(0, -2), Complex(1e-21, 0)));
+    field.SetPoint(1.5, -2, 0.25);
     CapturedOutput output;
     field.PrintNearFieldRow(output.File());
     EXPECT_EQ(output.Text(),

@@ -23,49 +23,49 @@ using test::ExpectNear;
 constexpr double kPi = 3.14159265358979323846;
 
 TEST(EndCapGeometry, PerpendicularCapIsTheCrossSection) {
-    const Cylinder cylinder(1, Vector3(), 2.0f, 2.0f, 1.0f, 0.0f, 0.0f, 1, 1);
+    const Cylinder cylinder(1, Vector3(), 2.0, 2.0, 1.0, 0.0, 0.0, 1, 1);
     const EndCap& top = *cylinder.GetEndCap1();
     EXPECT_NEAR(top.Tilt(), kPi / 2.0, 1e-6);
     // Halfway between the radii: inside on the major axis, outside on the minor.
-    EXPECT_EQ(1, top.IsOnCap(Vector3(1.5f, 0, 1), 0));
-    EXPECT_EQ(0, top.IsOnCap(Vector3(0, 1.5f, 1), 0));
-    EXPECT_EQ(0, top.IsOnCap(Vector3(0.5f, 0, 1.01f), 0));
-    EXPECT_EQ(1, cylinder.GetEndCap2()->IsOnCap(Vector3(-1.9f, 0.1f, -1), 0));
+    EXPECT_EQ(1, top.IsOnCap(Vector3(1.5, 0, 1), 0));
+    EXPECT_EQ(0, top.IsOnCap(Vector3(0, 1.5, 1), 0));
+    EXPECT_EQ(0, top.IsOnCap(Vector3(0.5, 0, 1.01), 0));
+    EXPECT_EQ(1, cylinder.GetEndCap2()->IsOnCap(Vector3(-1.9, 0.1, -1), 0));
     // The rim is the cross-section ellipse at the cap's height.
-    ExpectNear(Vector3(0, 1, 1), top.RimPoint(90.0f), 1e-5f);
-    ExpectNear(Vector3(-2, 0, -1), cylinder.GetEndCap2()->RimPoint(180.0f), 1e-5f);
+    ExpectNear(Vector3(0, 1, 1), top.RimPoint(90.0), 1e-5);
+    ExpectNear(Vector3(-2, 0, -1), cylinder.GetEndCap2()->RimPoint(180.0), 1e-5);
 }
 
 TEST(EndCapGeometry, TiltedCapComparesDistanceWithTheCrossSectionRadii) {
     // Elevation 45 degrees: the top cap is the plane z = 1 + x.
-    const Cylinder cylinder(1, Vector3(), 2.0f, 1.0f, 1.0f, 45.0f, 0.0f, 1, 1);
+    const Cylinder cylinder(1, Vector3(), 2.0, 1.0, 1.0, 45.0, 0.0, 1, 1);
     const EndCap& top = *cylinder.GetEndCap1();
-    const float root2 = std::sqrt(2.0f);
-    ExpectNear(Vector3(-1.0f / root2, 0, 1.0f / root2), top.Normal(), 1e-6f);
-    EXPECT_EQ(1, top.IsOnCap(Vector3(0.5f, 0, 1.5f), 0));
+    const double root2 = std::sqrt(2.0);
+    ExpectNear(Vector3(-1.0 / root2, 0, 1.0 / root2), top.Normal(), 1e-6);
+    EXPECT_EQ(1, top.IsOnCap(Vector3(0.5, 0, 1.5), 0));
     // The rim point at alpha = 0 lies sqrt(2) from the cap centre: not on it.
-    const Vector3 rim = top.RimPoint(0.0f);
-    ExpectNear(Vector3(1, 0, 2), rim, 1e-5f);
+    const Vector3 rim = top.RimPoint(0.0);
+    ExpectNear(Vector3(1, 0, 2), rim, 1e-5);
     EXPECT_EQ(0, top.IsOnCap(rim, 0));
     // Cap-plane frame: the rim point lies at a / sin(th) on its x axis.
-    ExpectNear(Vector3(root2, 0, 0), top.CylinderToCap(top.ToLocal(rim, 1)), 1e-5f);
-    ExpectNear(Vector3(1, 0, 2), top.CapToCylinder(Vector3(root2, 0, 0)), 1e-5f);
+    ExpectNear(Vector3(root2, 0, 0), top.CylinderToCap(top.ToLocal(rim, 1)), 1e-5);
+    ExpectNear(Vector3(1, 0, 2), top.CapToCylinder(Vector3(root2, 0, 0)), 1e-5);
 }
 
 TEST(EndCapGeometry, SegmentCrossingTheCap) {
-    const Cylinder cylinder(1, Vector3(0, 0, 5), 2.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1, 1);
+    const Cylinder cylinder(1, Vector3(0, 0, 5), 2.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
     const EndCap& top = *cylinder.GetEndCap1();
     struct Case {
         Vector3 start, end;
         int expected;
     };
     const Case cases[] = {
-        {Vector3(0.2f, 0, 8), Vector3(0.2f, 0, 5), 1},     // down through the face
-        {Vector3(0.2f, 0, 8), Vector3(0.2f, 0, 6.5f), 0},  // stops above it
-        {Vector3(3, 0, 8), Vector3(3, 0, 5), 0},           // beside the face
-        {Vector3(0.2f, 0, 6), Vector3(0.2f, 0, 9), 0},     // starts on the plane
-        {Vector3(0.2f, 0, 5), Vector3(0.2f, 0, 9), 1},     // out of the body through the face
-        {Vector3(0, 0, 9), Vector3(0.5f, 0.5f, 5.5f), 1},  // oblique
+        {Vector3(0.2, 0, 8), Vector3(0.2, 0, 5), 1},    // down through the face
+        {Vector3(0.2, 0, 8), Vector3(0.2, 0, 6.5), 0},  // stops above it
+        {Vector3(3, 0, 8), Vector3(3, 0, 5), 0},        // beside the face
+        {Vector3(0.2, 0, 6), Vector3(0.2, 0, 9), 0},    // starts on the plane
+        {Vector3(0.2, 0, 5), Vector3(0.2, 0, 9), 1},    // out of the body through the face
+        {Vector3(0, 0, 9), Vector3(0.5, 0.5, 5.5), 1},  // oblique
     };
     for (const Case& c : cases) {
         Vector3 point;
@@ -74,39 +74,39 @@ TEST(EndCapGeometry, SegmentCrossingTheCap) {
         EXPECT_EQ(c.expected, top.BlocksLine(Line(c.start, c.end)));
     }
     Vector3 point;
-    ASSERT_EQ(1, top.IntersectLine(Line(Vector3(0.2f, 0.1f, 8), Vector3(0.2f, 0.1f, 0)), point));
-    ExpectNear(Vector3(0.2f, 0.1f, 1), point, 1e-5f);
+    ASSERT_EQ(1, top.IntersectLine(Line(Vector3(0.2, 0.1, 8), Vector3(0.2, 0.1, 0)), point));
+    ExpectNear(Vector3(0.2, 0.1, 1), point, 1e-5);
 }
 
 TEST(EndCapGeometry, MirrorInTheCapPlane) {
-    Cylinder cylinder(1, Vector3(1, 2, 3), 2.0f, 1.0f, 1.0f, 30.0f, 0.0f, 1, 1);
-    cylinder.Transform(RotationMatrix(20.0f, 40.0f, 10.0f), Vector3(0, 1, 0));
+    Cylinder cylinder(1, Vector3(1, 2, 3), 2.0, 1.0, 1.0, 30.0, 0.0, 1, 1);
+    cylinder.Transform(RotationMatrix(20.0, 40.0, 10.0), Vector3(0, 1, 0));
     const EndCap& top = *cylinder.GetEndCap1();
-    const Vector3 p(2.0f, -1.0f, 4.0f);
+    const Vector3 p(2.0, -1.0, 4.0);
     const Vector3 image = top.MirrorPoint(p);
-    ExpectNear(p, top.MirrorPoint(image), 1e-4f);
+    ExpectNear(p, top.MirrorPoint(image), 1e-4);
     // The midpoint lies in the cap plane, and the image lies along the normal.
-    const Vector3 midpoint = top.ToLocal((p + image) * 0.5f, 1);
+    const Vector3 midpoint = top.ToLocal((p + image) * 0.5, 1);
     EXPECT_NEAR(top.Normal().Dot(midpoint - Vector3(0, 0, top.AxialPosition())), 0.0, 1e-4);
     const Vector3 normal = top.ToGlobal(top.Normal(), 0);
     EXPECT_NEAR(std::fabs((image - p).Normalized().Dot(normal)), 1.0, 1e-5);
     // A direction: its normal component flips, the rest stays.
-    const Vector3 d(0.3f, 0.4f, -0.5f);
+    const Vector3 d(0.3, 0.4, -0.5);
     const Vector3 mirrored = top.MirrorDirection(d);
     EXPECT_NEAR(mirrored.Dot(normal), -d.Dot(normal), 1e-5);
-    ExpectNear(d - normal * d.Dot(normal), mirrored - normal * mirrored.Dot(normal), 1e-5f);
+    ExpectNear(d - normal * d.Dot(normal), mirrored - normal * mirrored.Dot(normal), 1e-5);
 }
 
 TEST(EndCapGeometry, RimTangentFollowsTheRimCurve) {
-    Cylinder cylinder(1, Vector3(0.5f, -1, 2), 3.0f, 2.0f, 1.0f, 25.0f, -35.0f, 1, 1);
-    cylinder.Transform(RotationMatrix(10.0f, -30.0f, 50.0f), Vector3(1, 0, 0));
+    Cylinder cylinder(1, Vector3(0.5, -1, 2), 3.0, 2.0, 1.0, 25.0, -35.0, 1, 1);
+    cylinder.Transform(RotationMatrix(10.0, -30.0, 50.0), Vector3(1, 0, 0));
     for (const EndCap* cap : {cylinder.GetEndCap1(), cylinder.GetEndCap2()}) {
         const Vector3 normal = cap->ToGlobal(cap->Normal(), 0);
-        for (float alpha : {0.0f, 40.0f, 135.0f, 270.0f}) {
+        for (double alpha : {0.0, 40.0, 135.0, 270.0}) {
             // Central difference of the rim curve, normalised.
-            const Vector3 ahead = cap->RimPoint(alpha + 0.01f);
-            const Vector3 behind = cap->RimPoint(alpha - 0.01f);
-            ExpectNear((ahead - behind).Normalized(), cap->RimTangent(alpha), 2e-3f);
+            const Vector3 ahead = cap->RimPoint(alpha + 0.01);
+            const Vector3 behind = cap->RimPoint(alpha - 0.01);
+            ExpectNear((ahead - behind).Normalized(), cap->RimTangent(alpha), 2e-3);
             // The rim lies in the cap plane.
             EXPECT_NEAR(cap->RimTangent(alpha).Dot(normal), 0.0, 1e-5);
         }
@@ -114,26 +114,26 @@ TEST(EndCapGeometry, RimTangentFollowsTheRimCurve) {
 }
 
 TEST(EndCapGeometry, RimCurvatureOfCircleAndEllipse) {
-    const Cylinder circle(1, Vector3(), 2.0f, 0.8f, 0.8f, 30.0f, 0.0f, 1, 1);
-    EXPECT_NEAR(circle.GetEndCap1()->RimCurvatureRadius(1.1f), 0.8, 1e-6);
-    const Cylinder ellipse(1, Vector3(), 2.0f, 2.0f, 1.0f, 0.0f, 0.0f, 1, 1);
+    const Cylinder circle(1, Vector3(), 2.0, 0.8, 0.8, 30.0, 0.0, 1, 1);
+    EXPECT_NEAR(circle.GetEndCap1()->RimCurvatureRadius(1.1), 0.8, 1e-6);
+    const Cylinder ellipse(1, Vector3(), 2.0, 2.0, 1.0, 0.0, 0.0, 1, 1);
     const EndCap& cap = *ellipse.GetEndCap1();
     // b^2 / a at the end of the major axis, a^2 / b at the minor.
-    EXPECT_NEAR(cap.RimCurvatureRadius(0.0f), 0.5, 1e-6);
-    EXPECT_NEAR(cap.RimCurvatureRadius(static_cast<float>(kPi / 2)), 4.0, 1e-5);
-    ExpectNear(Vector3(1, 0, 0), cap.RimNormalAtAngle(0.0f), 1e-6f);
-    ExpectNear(Vector3(0, 1, 0), cap.RimTangentAtAngle(0.0f), 1e-6f);
+    EXPECT_NEAR(cap.RimCurvatureRadius(0.0), 0.5, 1e-6);
+    EXPECT_NEAR(cap.RimCurvatureRadius(static_cast<double>(kPi / 2)), 4.0, 1e-5);
+    ExpectNear(Vector3(1, 0, 0), cap.RimNormalAtAngle(0.0), 1e-6);
+    ExpectNear(Vector3(0, 1, 0), cap.RimTangentAtAngle(0.0), 1e-6);
 }
 
 TEST(EndCapGeometry, FlatFaceReflectionNegatesTheField) {
     ElecFieldCSC field;
-    field.PartVector(1) = Vector3(0.5f, -1.0f, 2.0f) * Complex(1.0f, 0.5f);
+    field.PartVector(1) = Vector3(0.5, -1.0, 2.0) * Complex(1.0, 0.5);
     EndCap::ReflectEField(field);
     Complex x, y, z;
     field.TotalComponents(x, y, z);
-    EXPECT_FLOAT_EQ(-0.5f, x.re);
-    EXPECT_FLOAT_EQ(0.5f, y.im);
-    EXPECT_FLOAT_EQ(-1.0f, z.im);
+    EXPECT_FLOAT_EQ(-0.5, x.re);
+    EXPECT_FLOAT_EQ(0.5, y.im);
+    EXPECT_FLOAT_EQ(-1.0, z.im);
 }
 
 // The law of edge diffraction at rim angle alpha (degrees) of a cap of an
@@ -186,22 +186,22 @@ std::vector<double> KellerAngles(double a, double b, double zc, double tilt, con
 
 TEST(EndCapRim, DiffractionPointsObeyTheLawOfEdgeDiffraction) {
     struct Case {
-        float a, b, elevation;
+        double a, b, elevation;
         Vector3 source, observer;
     };
     const Case cases[] = {
-        {1, 1, 0, Vector3(3, 0.5f, 2), Vector3(-2, 1, 3)},
+        {1, 1, 0, Vector3(3, 0.5, 2), Vector3(-2, 1, 3)},
         {2, 1, 0, Vector3(4, 1, 3), Vector3(-3, -2, 4)},
         {2, 1, 20, Vector3(4, 1, 3), Vector3(-3, -2, 4)},
-        {1, 1.5f, -15, Vector3(0.5f, 3, 2.5f), Vector3(2, -3, -1)},
-        {1, 1, 0, Vector3(3, 0.5f, 2), Vector3(-4000, 1000, 3000)},  // a direction
+        {1, 1.5, -15, Vector3(0.5, 3, 2.5), Vector3(2, -3, -1)},
+        {1, 1, 0, Vector3(3, 0.5, 2), Vector3(-4000, 1000, 3000)},  // a direction
     };
     for (const Case& c : cases) {
-        const Cylinder cylinder(1, Vector3(), 2.0f, c.a, c.b, c.elevation, 0.0f, 1, 1);
+        const Cylinder cylinder(1, Vector3(), 2.0, c.a, c.b, c.elevation, 0.0, 1, 1);
         const EndCap& top = *cylinder.GetEndCap1();
         ArrayFloat angles(4);
         const int count = top.FindRimDiffractionPoints(c.source, c.observer, 0, angles);
-        const bool far = c.observer.Length() > 999.0f;
+        const bool far = c.observer.Length() > 999.0;
         const Vector3 observer = far ? c.observer.Normalized() : c.observer;
         const std::vector<double> expected = KellerAngles(
             c.a, c.b, 1.0, (90.0 - c.elevation) * kPi / 180.0, c.source, observer, far);
@@ -215,17 +215,17 @@ TEST(EndCapRim, DiffractionPointsObeyTheLawOfEdgeDiffraction) {
             EXPECT_LT(nearest, 0.05) << angles[static_cast<std::size_t>(i)];
         }
         for (std::size_t i = static_cast<std::size_t>(count) + 1; i <= 4; ++i) {
-            EXPECT_EQ(-1000.0f, angles[i]);
+            EXPECT_EQ(-1000.0, angles[i]);
         }
     }
 }
 
 TEST(EndCapGeometry, IllegalReflectionAxisIsFatal) {
-    EndCap cap(1, Vector3(), Vector3(0, 0, 1), 1.0f, 1.0f, 1.0f, static_cast<float>(kPi / 2));
-    EXPECT_THROW(cap.ReflectAlongAxis(Vector3(0, 0.5f, 0.5f)), FatalError);
+    EndCap cap(1, Vector3(), Vector3(0, 0, 1), 1.0, 1.0, 1.0, static_cast<double>(kPi / 2));
+    EXPECT_THROW(cap.ReflectAlongAxis(Vector3(0, 0.5, 0.5)), FatalError);
     cap.ReflectAlongAxis(Vector3(0, 0, 1));
     // Mirrored in z = 0, the cap at local z = 1 now sits at global z = -1.
-    EXPECT_EQ(1, cap.IsOnCap(Vector3(0.2f, 0.3f, -1.0f), 0));
+    EXPECT_EQ(1, cap.IsOnCap(Vector3(0.2, 0.3, -1.0), 0));
 }
 
 }  // namespace

@@ -195,7 +195,8 @@ TEST(ExcitationDeckTest, SweepPrintsTheInputImpedanceTable) {
         EXPECT_DOUBLE_EQ(row[0], 250.0 + 50.0 * i);
         EXPECT_NEAR(row[1], impedances[i].real(), 1e-4 * largest);
         EXPECT_NEAR(row[2], impedances[i].imag(), 1e-4 * largest);
-        EXPECT_NEAR(row[7], std::abs(impedances[i]) / largest, 1e-5);
+        // Both sides come from printed numbers of six significant digits.
+        EXPECT_NEAR(row[7], std::abs(impedances[i]) / largest, 2e-5);
     }
 }
 

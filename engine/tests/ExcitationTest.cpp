@@ -29,45 +29,45 @@ using test::FatalText;
 // A field source that logs every call into a shared log.
 class FakeFieldSource : public IlluminatingSource {
 public:
-    FakeFieldSource(std::string name, std::vector<std::string>* log, float factor)
+    FakeFieldSource(std::string name, std::vector<std::string>* log, double factor)
         : IlluminatingSource(nullptr, nullptr, nullptr),
           name_(std::move(name)),
           log_(log),
           factor_(factor) {}
     ~FakeFieldSource() override { log_->push_back(name_ + " deleted"); }
 
-    void SetFrequency(float frequency) override {
+    void SetFrequency(double frequency) override {
         log_->push_back(name_ + " at " + std::to_string(static_cast<int>(frequency)));
     }
     // Logs the right-hand side's first element as it finds it.
     void FillExcitationVector(ArrayComplex& rhs) override {
         log_->push_back(name_ + " finds " + std::to_string(std::lround(rhs[1].re)));
     }
-    void GetPower(int, float, float, float, float& patternFactor,
-                  float& powerFactor) const override {
+    void GetPower(int, double, double, double, double& patternFactor,
+                  double& powerFactor) const override {
         patternFactor = factor_;
-        powerFactor = 2.0f * factor_;
+        powerFactor = 2.0 * factor_;
     }
     void Print(std::FILE* out) const override { std::fprintf(out, "   FAKE %s\n", name_.c_str()); }
 
-    ElecField* Field(const Vector3&, float) override { return nullptr; }
-    ElecField* FieldAlong(const Vector3&, const Vector3&, const Vector3&, float) override {
+    ElecField* Field(const Vector3&, double) override { return nullptr; }
+    ElecField* FieldAlong(const Vector3&, const Vector3&, const Vector3&, double) override {
         return nullptr;
     }
-    ElecField* ThinWireField(const Vector3&, float) override { return nullptr; }
-    MagneticField* HField(const Vector3&, float) override { return nullptr; }
-    FieldVector* FarField(float, float) override { return nullptr; }
+    ElecField* ThinWireField(const Vector3&, double) override { return nullptr; }
+    MagneticField* HField(const Vector3&, double) override { return nullptr; }
+    FieldVector* FarField(double, double) override { return nullptr; }
     Vector3 Location() const override { return Vector3(); }
     Vector3 UnitVector() const override { return Vector3(); }
-    float Length() const override { return 0.0f; }
+    double Length() const override { return 0.0; }
     void ReflectIn(const Surface&) override {}
     Current* GetCurrent() override { return nullptr; }
-    Complex EvaluateG(Complex& result, float, float, float) override { return result; }
+    Complex EvaluateG(Complex& result, double, double, double) override { return result; }
 
 private:
     std::string name_;
     std::vector<std::string>* log_;
-    float factor_;
+    double factor_;
 };
 
 // A structure of one straight wire of ten 0.1 m segments, numbered, in
@@ -76,20 +76,20 @@ class ExcitationTest : public testing::Test {
 protected:
     ExcitationTest() {
         InitConstants();
-        AddWire(structure_, 1, 10, Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f), 0.001f);
+        AddWire(structure_, 1, 10, Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 1.0), 0.001);
         structure_.NumberSegments();
     }
 
     std::unique_ptr<AFVS> MakeAFVS(int segment, const Complex& voltage, int table = 0,
-                                   float normalisation = 0.0f) {
+                                   double normalisation = 0.0) {
         return std::make_unique<AFVS>(nullptr, nullptr, &structure_, segment, 1, voltage, table,
                                       normalisation);
     }
     std::unique_ptr<CSDVS> MakeCSDVS(int segment, const Complex& voltage) {
         return std::make_unique<CSDVS>(nullptr, nullptr, &structure_, nullptr, segment, 1, voltage,
-                                       0, 0.0f);
+                                       0, 0.0);
     }
-    std::unique_ptr<FakeFieldSource> MakeField(const std::string& name, float factor = 1.0f) {
+    std::unique_ptr<FakeFieldSource> MakeField(const std::string& name, double factor = 1.0) {
         return std::make_unique<FakeFieldSource>(name, &log_, factor);
     }
 
@@ -101,26 +101,26 @@ protected:
 
 TEST_F(ExcitationTest, AppliedFieldSpreadsTheVoltageOverTheSegmentLength) {
     // 1 V on a 0.1 m segment: -10 V/m; 2 + j V: -20 - j10.
-    excitation_.AddAFVS(MakeAFVS(3, Complex(1.0f, 0.0f)));
-    excitation_.AddAFVS(MakeAFVS(7, Complex(2.0f, 1.0f)));
+    excitation_.AddAFVS(MakeAFVS(3, Complex(1.0, 0.0)));
+    excitation_.AddAFVS(MakeAFVS(7, Complex(2.0, 1.0)));
     ArrayComplex rhs(10);
     excitation_.FillExcitationVector(rhs);
     for (int i = 1; i <= 10; ++i) {
         const Complex expected =
-            i == 3 ? Complex(-10.0f, 0.0f) : (i == 7 ? Complex(-20.0f, -10.0f) : Complex());
-        EXPECT_NEAR(rhs[i].re, expected.re, 1e-4f) << i;
-        EXPECT_NEAR(rhs[i].im, expected.im, 1e-4f) << i;
+            i == 3 ? Complex(-10.0, 0.0) : (i == 7 ? Complex(-20.0, -10.0) : Complex());
+        EXPECT_NEAR(rhs[i].re, expected.re, 1e-4) << i;
+        EXPECT_NEAR(rhs[i].im, expected.im, 1e-4) << i;
     }
 }
 
 TEST_F(ExcitationTest, SourcesRunInListOrderSegmentSourcesFirst) {
     excitation_.AddFieldSource(MakeField("wave"));
-    excitation_.AddAFVS(MakeAFVS(1, Complex(1.0f, 0.0f)));
+    excitation_.AddAFVS(MakeAFVS(1, Complex(1.0, 0.0)));
     excitation_.AddFieldSource(MakeField("dipole"));
     // Segment lengths in wavelengths at 150 MHz, as during a run.
-    structure_.SetFrequency(150.0f);
-    excitation_.SetFrequency(150.0f);
-    EXPECT_EQ(excitation_.GetAFVS(1)->GetFrequency(), 150.0f);
+    structure_.SetFrequency(150.0);
+    excitation_.SetFrequency(150.0);
+    EXPECT_EQ(excitation_.GetAFVS(1)->GetFrequency(), 150.0);
     ArrayComplex rhs(10);
     excitation_.FillExcitationVector(rhs);
     // The field sources find the AFVS's share already in the vector.
@@ -130,8 +130,8 @@ TEST_F(ExcitationTest, SourcesRunInListOrderSegmentSourcesFirst) {
 }
 
 TEST_F(ExcitationTest, ClearDeletesEverySource) {
-    excitation_.AddAFVS(MakeAFVS(1, Complex(1.0f, 0.0f)));
-    excitation_.AddCSDVS(MakeCSDVS(2, Complex(1.0f, 0.0f)));
+    excitation_.AddAFVS(MakeAFVS(1, Complex(1.0, 0.0)));
+    excitation_.AddCSDVS(MakeCSDVS(2, Complex(1.0, 0.0)));
     excitation_.AddFieldSource(MakeField("first"));
     excitation_.AddFieldSource(MakeField("second"));
     excitation_.Clear();
@@ -144,40 +144,40 @@ TEST_F(ExcitationTest, ClearDeletesEverySource) {
 }
 
 TEST_F(ExcitationTest, GainNormalizationPrefersAFieldSource) {
-    float pattern = 0.0f;
-    float power = 0.0f;
+    double pattern = 0.0;
+    double power = 0.0;
     EXPECT_EQ(
-        FatalText([&] { excitation_.GetGainNormalization(0, 1.0f, 1.0f, 0.0f, pattern, power); }),
+        FatalText([&] { excitation_.GetGainNormalization(0, 1.0, 1.0, 0.0, pattern, power); }),
         "Excitation : NO SOURCES ON THIS STRUCTURE");
 
     // A segment source alone: 2 pi lambda^2 / (376.73 P_in); with the
     // directive flag and half the power lost, the pattern factor doubles.
-    excitation_.AddCSDVS(MakeCSDVS(2, Complex(1.0f, 0.0f)));
-    const float lambda = 2.0f;
-    const float inputPower = 0.5f;
-    excitation_.GetGainNormalization(0, lambda, inputPower, 0.25f, pattern, power);
-    const float expected = 2.0f * 3.1415927f * lambda * lambda / (376.73f * inputPower);
+    excitation_.AddCSDVS(MakeCSDVS(2, Complex(1.0, 0.0)));
+    const double lambda = 2.0;
+    const double inputPower = 0.5;
+    excitation_.GetGainNormalization(0, lambda, inputPower, 0.25, pattern, power);
+    const double expected = 2.0 * 3.1415927 * lambda * lambda / (376.73 * inputPower);
     EXPECT_FLOAT_EQ(power, expected);
     EXPECT_FLOAT_EQ(pattern, expected);
-    excitation_.GetGainNormalization(1, lambda, inputPower, 0.25f, pattern, power);
+    excitation_.GetGainNormalization(1, lambda, inputPower, 0.25, pattern, power);
     EXPECT_FLOAT_EQ(power, expected);
-    EXPECT_FLOAT_EQ(pattern, 2.0f * expected);
+    EXPECT_FLOAT_EQ(pattern, 2.0 * expected);
 
-    excitation_.AddFieldSource(MakeField("wave", 7.0f));
-    excitation_.GetGainNormalization(0, lambda, inputPower, 0.0f, pattern, power);
-    EXPECT_EQ(pattern, 7.0f);
-    EXPECT_EQ(power, 14.0f);
+    excitation_.AddFieldSource(MakeField("wave", 7.0));
+    excitation_.GetGainNormalization(0, lambda, inputPower, 0.0, pattern, power);
+    EXPECT_EQ(pattern, 7.0);
+    EXPECT_EQ(power, 14.0);
 }
 
 TEST_F(ExcitationTest, InputPowerSumsTheSegmentSourcesOnly) {
-    excitation_.AddAFVS(MakeAFVS(1, Complex(2.0f, 0.0f)));
-    excitation_.AddCSDVS(MakeCSDVS(2, Complex(0.0f, 1.0f)));
+    excitation_.AddAFVS(MakeAFVS(1, Complex(2.0, 0.0)));
+    excitation_.AddCSDVS(MakeCSDVS(2, Complex(0.0, 1.0)));
     excitation_.AddFieldSource(MakeField("wave"));
-    EXPECT_EQ(excitation_.TotalInputPower(), 0.0f);
+    EXPECT_EQ(excitation_.TotalInputPower(), 0.0);
     // 0.5 Re(V conj I): 0.5 x 2 x 0.1 and 0.5 x 1 x 0.3.
-    excitation_.GetAFVS(1)->SetCurrent(Complex(0.1f, 5.0f));
-    excitation_.GetCSDVS(1)->SetCurrent(Complex(7.0f, 0.3f));
-    EXPECT_FLOAT_EQ(excitation_.TotalInputPower(), 0.1f + 0.15f);
+    excitation_.GetAFVS(1)->SetCurrent(Complex(0.1, 5.0));
+    excitation_.GetCSDVS(1)->SetCurrent(Complex(7.0, 0.3));
+    EXPECT_FLOAT_EQ(excitation_.TotalInputPower(), 0.1 + 0.15);
 }
 
 TEST_F(ExcitationTest, AntennaInputParametersBlock) {
@@ -186,10 +186,10 @@ TEST_F(ExcitationTest, AntennaInputParametersBlock) {
     EXPECT_EQ(output.Text(), "");
 
     // V = 1, I = 0.01 - j 0.005: Z = 80 + j40, Y = I, P = 0.005.
-    excitation_.AddCSDVS(MakeCSDVS(4, Complex(1.0f, 0.0f)));
-    excitation_.AddAFVS(MakeAFVS(3, Complex(1.0f, 0.0f)));
-    excitation_.GetAFVS(1)->SetCurrent(Complex(0.01f, -0.005f));
-    excitation_.GetCSDVS(1)->SetCurrent(Complex(0.01f, -0.005f));
+    excitation_.AddCSDVS(MakeCSDVS(4, Complex(1.0, 0.0)));
+    excitation_.AddAFVS(MakeAFVS(3, Complex(1.0, 0.0)));
+    excitation_.GetAFVS(1)->SetCurrent(Complex(0.01, -0.005));
+    excitation_.GetCSDVS(1)->SetCurrent(Complex(0.01, -0.005));
     excitation_.PrintAntennaInputParameters(output.File());
     const std::string values =
         "  1.0000E+00  0.0000E+00  1.0000E-02 -5.0000E-03  8.0000E+01  4.0000E+01  1.0000E-02 "
@@ -207,7 +207,7 @@ TEST_F(ExcitationTest, AntennaInputParametersBlock) {
 
 TEST_F(ExcitationTest, ExcitationBlockListsTheFieldSources) {
     CapturedOutput output;
-    excitation_.AddAFVS(MakeAFVS(3, Complex(1.0f, 0.0f)));
+    excitation_.AddAFVS(MakeAFVS(3, Complex(1.0, 0.0)));
     excitation_.PrintExcitation(output.File());
     EXPECT_EQ(output.Text(), "");
     excitation_.AddFieldSource(MakeField("wave"));
@@ -220,14 +220,14 @@ TEST_F(ExcitationTest, ExcitationBlockListsTheFieldSources) {
 
 TEST_F(ExcitationTest, SourcesRecordTheirImpedanceAtEverySolvedFrequency) {
     CapturedOutput output;
-    excitation_.AddAFVS(MakeAFVS(3, Complex(1.0f, 0.0f)));
-    excitation_.AddAFVS(MakeAFVS(5, Complex(2.0f, 0.0f), 1, 50.0f));
+    excitation_.AddAFVS(MakeAFVS(3, Complex(1.0, 0.0)));
+    excitation_.AddAFVS(MakeAFVS(5, Complex(2.0, 0.0), 1, 50.0));
     excitation_.PrintInputImpedance(output.File());
     EXPECT_EQ(output.Text(), "");
-    excitation_.SetFrequency(100.0f);
-    excitation_.GetAFVS(1)->SetCurrent(Complex(0.01f, 0.0f));
+    excitation_.SetFrequency(100.0);
+    excitation_.GetAFVS(1)->SetCurrent(Complex(0.01, 0.0));
     // Z = 2 / (0.02 - j 0.02) = 50 + j 50.
-    excitation_.GetAFVS(2)->SetCurrent(Complex(0.02f, -0.02f));
+    excitation_.GetAFVS(2)->SetCurrent(Complex(0.02, -0.02));
     excitation_.PrintInputImpedance(output.File());
     const std::string text = output.Text();
     EXPECT_NE(text.find("SOURCE SEGMENT NO.   5\n"), std::string::npos) << text;
@@ -238,12 +238,12 @@ TEST_F(ExcitationTest, SourcesRecordTheirImpedanceAtEverySolvedFrequency) {
 }
 
 TEST(InputImpedanceTableTest, LayoutOfTheTable) {
-    InputImpedanceTable table(5, 50.0f);
+    InputImpedanceTable table(5, 50.0);
     CapturedOutput output;
     table.Print(output.File());
     EXPECT_EQ(output.Text(), "");
-    table.AddPoint(100.0f, Complex(50.0f, 50.0f));
-    table.AddPoint(1234.5f, Complex(-25.0f, 0.0f));
+    table.AddPoint(100.0, Complex(50.0, 50.0));
+    table.AddPoint(1234.5, Complex(-25.0, 0.0));
     table.Print(output.File());
     EXPECT_EQ(
         output.Text(),
@@ -265,19 +265,19 @@ TEST(InputImpedanceTableTest, LayoutOfTheTable) {
 
 TEST(InputImpedanceTableTest, NormalizationFollowsTheLargestImpedanceWhenGivenZero) {
     struct Case {
-        float factor;
-        float expected;
+        double factor;
+        double expected;
     };
-    for (const Case& c : {Case{0.0f, 73.0f}, Case{50.0f, 50.0f}}) {
+    for (const Case& c : {Case{0.0, 73.0}, Case{50.0, 50.0}}) {
         InputImpedanceTable table(1, c.factor);
-        table.AddPoint(1.0f, Complex(50.0f, 0.0f));
-        table.AddPoint(2.0f, Complex(0.0f, 73.0f));
-        table.AddPoint(3.0f, Complex(36.0f, -48.0f));
+        table.AddPoint(1.0, Complex(50.0, 0.0));
+        table.AddPoint(2.0, Complex(0.0, 73.0));
+        table.AddPoint(3.0, Complex(36.0, -48.0));
         EXPECT_EQ(table.GetNormalisation(), c.expected);
         CapturedOutput output;
         table.Print(output.File());
         const std::string text = output.Text();
-        if (c.factor == 0.0f) {
+        if (c.factor == 0.0) {
             // |Z| of 50, 73 and 60 normalise to 0.685, 1 and 0.822.
             EXPECT_NE(text.find("NORMALIZATION FACTOR= 7.3000E+01"), std::string::npos);
             EXPECT_NE(text.find("6.84932E-01"), std::string::npos) << text;

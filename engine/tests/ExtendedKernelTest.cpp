@@ -29,7 +29,7 @@ constexpr int kOther = CSCPropagatorETW::kOther;
 // A wire structure connected at 299.7925 MHz, where metres are wavelengths.
 struct Wires {
     explicit Wires(int groundFlag, std::initializer_list<std::pair<Vector3, Vector3>> ends,
-                   std::initializer_list<float> radii, int segmentsPerWire = 1) {
+                   std::initializer_list<double> radii, int segmentsPerWire = 1) {
         auto radius = radii.begin();
         int tag = 1;
         for (const auto& [p1, p2] : ends) {
@@ -53,28 +53,28 @@ struct ClassCase {
 TEST(ExtendedKernelEndsTest, EndsAreClassifiedByHowTheWireRunsOn) {
     InitConstants();
     // Three collinear segments of one radius.
-    Wires straight(0, {{Vector3(0, 0, 0), Vector3(0.3f, 0, 0)}}, {0.001f}, 3);
+    Wires straight(0, {{Vector3(0, 0, 0), Vector3(0.3, 0, 0)}}, {0.001}, 3);
     // Two wires at a right angle.
-    Wires bend(
-        0, {{Vector3(0, 0, 0), Vector3(0.1f, 0, 0)}, {Vector3(0.1f, 0, 0), Vector3(0.1f, 0.1f, 0)}},
-        {0.001f});
+    Wires bend(0,
+               {{Vector3(0, 0, 0), Vector3(0.1, 0, 0)}, {Vector3(0.1, 0, 0), Vector3(0.1, 0.1, 0)}},
+               {0.001});
     // A thin wire running on into a thicker one.
-    Wires step(
-        0, {{Vector3(0, 0, 0), Vector3(0.1f, 0, 0)}, {Vector3(0.1f, 0, 0), Vector3(0.2f, 0, 0)}},
-        {0.001f, 0.002f});
+    Wires step(0,
+               {{Vector3(0, 0, 0), Vector3(0.1, 0, 0)}, {Vector3(0.1, 0, 0), Vector3(0.2, 0, 0)}},
+               {0.001, 0.002});
     // Two collinear segments pointing at each other (end 2 on end 2).
     Wires reversed(
-        0, {{Vector3(0, 0, 0), Vector3(0.1f, 0, 0)}, {Vector3(0.2f, 0, 0), Vector3(0.1f, 0, 0)}},
-        {0.001f});
+        0, {{Vector3(0, 0, 0), Vector3(0.1, 0, 0)}, {Vector3(0.2, 0, 0), Vector3(0.1, 0, 0)}},
+        {0.001});
     // Three wires from one point.
     Wires tee(0,
-              {{Vector3(0, 0, 0), Vector3(0.1f, 0, 0)},
-               {Vector3(0.1f, 0, 0), Vector3(0.2f, 0, 0)},
-               {Vector3(0.1f, 0, 0), Vector3(0.1f, 0.1f, 0)}},
-              {0.001f});
+              {{Vector3(0, 0, 0), Vector3(0.1, 0, 0)},
+               {Vector3(0.1, 0, 0), Vector3(0.2, 0, 0)},
+               {Vector3(0.1, 0, 0), Vector3(0.1, 0.1, 0)}},
+              {0.001});
     // A vertical and a slanted wire standing on the ground.
-    Wires vertical(1, {{Vector3(0, 0, 0), Vector3(0, 0, 0.1f)}}, {0.001f});
-    Wires slanted(1, {{Vector3(0, 0, 0), Vector3(0.05f, 0, 0.1f)}}, {0.001f});
+    Wires vertical(1, {{Vector3(0, 0, 0), Vector3(0, 0, 0.1)}}, {0.001});
+    Wires slanted(1, {{Vector3(0, 0, 0), Vector3(0.05, 0, 0.1)}}, {0.001});
     const ClassCase cases[] = {
         {"first of a straight wire", &straight, 1, kFree, kSmooth},
         {"middle of a straight wire", &straight, 2, kSmooth, kSmooth},
@@ -104,13 +104,13 @@ TEST(ExtendedKernelEndsTest, ANewGroundContactIsSeenByTheNextField) {
     // that puts its end on the ground must not leave them stale.
     InitConstants();
     TestFieldStore store;
-    Wires monopole(0, {{Vector3(0, 0, 0), Vector3(0, 0, 0.1f)}}, {0.001f});
+    Wires monopole(0, {{Vector3(0, 0, 0), Vector3(0, 0, 0.1)}}, {0.001});
     NECSeg& segment = *monopole.structure.GetSegment(1);
     CSCPropagatorETW kernel(&store, &monopole.structure);
-    kernel.ExactField(segment, 0.01f, 0.0f, 0)->Release();
+    kernel.ExactField(segment, 0.01, 0.0, 0)->Release();
     EXPECT_EQ(kernel.End1Class(), kFree);
     monopole.structure.Connect(1);
-    kernel.ExactField(segment, 0.01f, 0.0f, 0)->Release();
+    kernel.ExactField(segment, 0.01, 0.0, 0)->Release();
     EXPECT_EQ(kernel.End1Class(), kSmooth);
 }
 
@@ -139,12 +139,12 @@ TEST(ExtendedKernelFieldTest, FieldIsThatOfATubularCurrent) {
     // filament of the thin-wire kernel.
     InitConstants();
     TestFieldStore store;
-    Wires wire(0, {{Vector3(0, 0, -0.05f), Vector3(0, 0, 0.05f)}}, {0.01f});
+    Wires wire(0, {{Vector3(0, 0, -0.05), Vector3(0, 0, 0.05)}}, {0.01});
     NECSeg& segment = *wire.structure.GetSegment(1);
     CSCPropagatorETW extended(&store, &wire.structure);
     CSCPropagatorTW thin(&store);
-    const std::pair<float, float> points[] = {{0.03f, 0.0f}, {0.03f, 0.03f}, {0.05f, 0.1f},
-                                              {0.1f, 0.0f},  {0.005f, 0.0f}, {0.005f, 0.03f}};
+    const std::pair<double, double> points[] = {{0.03, 0.0}, {0.03, 0.03}, {0.05, 0.1},
+                                                {0.1, 0.0},  {0.005, 0.0}, {0.005, 0.03}};
     for (const auto& [rho, z] : points) {
         for (int part = 1; part <= 3; ++part) {
             const auto [axial, radial] = TubeField(0.1, 0.01, rho, z, part);
@@ -170,12 +170,12 @@ TEST(ExtendedKernelFieldTest, OnTheAxisTheFieldIsAxialAndFinite) {
     // of the bend would divide by rho; the radial field is 0 there by symmetry.
     InitConstants();
     TestFieldStore store;
-    Wires bend(
-        0, {{Vector3(0, 0, 0), Vector3(0, 0, 0.1f)}, {Vector3(0, 0, 0.1f), Vector3(0.1f, 0, 0.1f)}},
-        {0.001f});
+    Wires bend(0,
+               {{Vector3(0, 0, 0), Vector3(0, 0, 0.1)}, {Vector3(0, 0, 0.1), Vector3(0.1, 0, 0.1)}},
+               {0.001});
     NECSeg& segment = *bend.structure.GetSegment(1);
     CSCPropagatorETW kernel(&store, &bend.structure);
-    ElecField* field = kernel.ThinWireField(segment, 0.0f, -0.2f, 0);
+    ElecField* field = kernel.ThinWireField(segment, 0.0, -0.2, 0);
     EXPECT_EQ(kernel.End2Class(), kOther);
     for (int part = 1; part <= 3; ++part) {
         EXPECT_TRUE(std::isfinite(field->E1Component(part).re));
@@ -184,7 +184,7 @@ TEST(ExtendedKernelFieldTest, OnTheAxisTheFieldIsAxialAndFinite) {
     }
     field->Release();
     // At the bend itself, on the axis, the thin-wire end term is infinite.
-    EXPECT_EQ(test::FatalText([&] { kernel.ThinWireField(segment, 0.0f, 0.05f, 0); }),
+    EXPECT_EQ(test::FatalText([&] { kernel.ThinWireField(segment, 0.0, 0.05, 0); }),
               "Propagator : Observation point on the current filament of segment 1, where its "
               "field is infinite");
 }

@@ -79,7 +79,7 @@ TEST(FieldStoreTest, TheObjectHandedBackIsTheNextLentAndComesBackCleared) {
     static_cast<ElecFieldCSC*>(first)->SetParts(
         ComplexVector(Complex(1, 2), Complex(3, 4), Complex(5, 6)), ComplexVector(),
         ComplexVector(Complex(7, 0), Complex(0, 0), Complex(0, 8)));
-    first->SetSource(2, Vector3(1, 0, 0), Vector3(0, 1, 0), 3.0f, 3.0f);
+    first->SetSource(2, Vector3(1, 0, 0), Vector3(0, 1, 0), 3.0, 3.0);
     first->Release();
 
     ElecField* again = store.GetElecField();
@@ -88,7 +88,7 @@ TEST(FieldStoreTest, TheObjectHandedBackIsTheNextLentAndComesBackCleared) {
     EXPECT_EQ(again->GetSourceKind(), 0);
     for (int part = 1; part <= 3; ++part) {
         const ComplexVector& v = again->PartVector(part);
-        EXPECT_EQ(Abs(v.x) + Abs(v.y) + Abs(v.z), 0.0f) << "part " << part;
+        EXPECT_EQ(Abs(v.x) + Abs(v.y) + Abs(v.z), 0.0) << "part " << part;
     }
 
     FieldVector* vector = store.GetFieldVector();
@@ -96,7 +96,7 @@ TEST(FieldStoreTest, TheObjectHandedBackIsTheNextLentAndComesBackCleared) {
     vector->Release();
     FieldVector* vectorAgain = store.GetFieldVector();
     EXPECT_EQ(vectorAgain, vector);
-    EXPECT_EQ(Abs(vectorAgain->Ex()) + Abs(vectorAgain->Ey()) + Abs(vectorAgain->Ez()), 0.0f);
+    EXPECT_EQ(Abs(vectorAgain->Ex()) + Abs(vectorAgain->Ey()) + Abs(vectorAgain->Ez()), 0.0);
 
     MagneticField* magnetic = store.GetMagneticField();
     static_cast<MagneticFieldCSC*>(magnetic)->SetFactors(Complex(1, 0), Complex(0, 1),
@@ -108,7 +108,7 @@ TEST(FieldStoreTest, TheObjectHandedBackIsTheNextLentAndComesBackCleared) {
     for (int part = 1; part <= 3; ++part) {
         EXPECT_EQ(Abs(magneticAgain->Component1(part)) + Abs(magneticAgain->Component2(part)) +
                       Abs(magneticAgain->Component3(part)),
-                  0.0f)
+                  0.0)
             << "part " << part;
     }
     again->Release();

@@ -95,10 +95,10 @@ inline std::unique_ptr<FieldVector> TestFieldStore::MakeObject<FieldVector>() {
 // wavelength) that holds its own constant + sine + cosine current.
 class SegmentWithCurrent : public NECSeg {
 public:
-    SegmentWithCurrent(FieldStore* store, const Vector3& end1, const Vector3& end2, float radius,
+    SegmentWithCurrent(FieldStore* store, const Vector3& end1, const Vector3& end2, double radius,
                        int number = 1)
         : NECSeg(store, end1, end2, radius, 1),
-          current_(Complex(1.0f, 0.0f), Complex(0.0f, 0.0f), Complex(0.0f, 0.0f)) {
+          current_(Complex(1.0, 0.0), Complex(0.0, 0.0), Complex(0.0, 0.0)) {
         SetNumber(number);
         ToWavelengths();
     }
@@ -119,18 +119,18 @@ private:
 // rho is 0), which turns the radial field at the distance rho into the
 // gradient of the reduced kernel at the point.
 struct LocalPoint {
-    float rho;
-    float z;
+    double rho;
+    double z;
     Vector3 radial;
 };
 inline LocalPoint LocalCoordinates(const NECSeg& segment, const Vector3& point,
-                                   float observationRadius) {
+                                   double observationRadius) {
     const Vector3 d = point - segment.GetCentre();
-    const float z = d.Dot(segment.GetDirection());
+    const double z = d.Dot(segment.GetDirection());
     const Vector3 offAxis = d - segment.GetDirection() * z;
-    const float distance = offAxis.Length();
-    const float rho = std::sqrt(distance * distance + observationRadius * observationRadius);
-    const Vector3 radial = rho > 1e-10f ? offAxis / rho : Vector3();
+    const double distance = offAxis.Length();
+    const double rho = std::sqrt(distance * distance + observationRadius * observationRadius);
+    const Vector3 radial = rho > 1e-10 ? offAxis / rho : Vector3();
     return LocalPoint{rho, z, radial};
 }
 

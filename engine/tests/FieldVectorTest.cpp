@@ -14,18 +14,18 @@ namespace {
 
 using test::CapturedOutput;
 
-constexpr float kPi = 3.1415927f;
+constexpr double kPi = 3.14159265358979323846;
 
 // A field vector in direction (theta, phi) with the given spherical
 // components, built from their cartesian sum.
-FieldVector FromSpherical(float theta, float phi, const Complex& eTheta, const Complex& ePhi) {
+FieldVector FromSpherical(double theta, double phi, const Complex& eTheta, const Complex& ePhi) {
     const Vector3 thetaHat(std::cos(theta) * std::cos(phi), std::cos(theta) * std::sin(phi),
                            -std::sin(theta));
-    const Vector3 phiHat(-std::sin(phi), std::cos(phi), 0.0f);
+    const Vector3 phiHat(-std::sin(phi), std::cos(phi), 0.0);
     FieldVector field;
     field.Set(eTheta * thetaHat.x + ePhi * phiHat.x, eTheta * thetaHat.y + ePhi * phiHat.y,
               eTheta * thetaHat.z + ePhi * phiHat.z);
-    field.ToSpherical(theta, phi, 1.0f);
+    field.ToSpherical(theta, phi, 1.0);
     return field;
 }
 
@@ -35,42 +35,42 @@ FieldVector FromSpherical(float theta, float phi, const Complex& eTheta, const C
 const char* PhysicalSense(const Complex& eTheta, const Complex& ePhi) {
     // In the (theta^, phi^, r^) frame: E(0) = (Re Et, Re Ep), E(pi/2) =
     // (-Im Et, -Im Ep).
-    const float along = eTheta.re * -ePhi.im - ePhi.re * -eTheta.im;
-    return along > 0.0f ? "RIGHT " : "LEFT  ";
+    const double along = eTheta.re * -ePhi.im - ePhi.re * -eTheta.im;
+    return along > 0.0 ? "RIGHT " : "LEFT  ";
 }
 
 struct PolarisationCase {
     const char* name;
     Complex eTheta;
     Complex ePhi;
-    float axialRatio;
-    float tilt;
+    double axialRatio;
+    double tilt;
     const char* sense;  // null: from the physics of the rotation
 };
 
 TEST(FieldVectorTest, PolarisationOfKnownWaves) {
     const PolarisationCase cases[] = {
-        {"vertical", Complex(1, 0), Complex(), 0.0f, 0.0f, "LINEAR"},
-        {"horizontal", Complex(), Complex(0, 2), 0.0f, 90.0f, "LINEAR"},
-        {"slant 45", Complex(1, 1), Complex(1, 1), 0.0f, 45.0f, "LINEAR"},
-        {"slant -45", Complex(0, 1), Complex(0, -1), 0.0f, -45.0f, "LINEAR"},
-        {"circular, phi leading", Complex(1, 0), Complex(0, 1), 1.0f, 0.0f, nullptr},
-        {"circular, phi lagging", Complex(1, 0), Complex(0, -1), 1.0f, 0.0f, nullptr},
-        {"elliptic 2:1", Complex(0, 2), Complex(-1, 0), 0.5f, 0.0f, nullptr},
-        {"elliptic 1:3 along phi", Complex(0, -1), Complex(3, 0), 1.0f / 3.0f, 90.0f, nullptr},
+        {"vertical", Complex(1, 0), Complex(), 0.0, 0.0, "LINEAR"},
+        {"horizontal", Complex(), Complex(0, 2), 0.0, 90.0, "LINEAR"},
+        {"slant 45", Complex(1, 1), Complex(1, 1), 0.0, 45.0, "LINEAR"},
+        {"slant -45", Complex(0, 1), Complex(0, -1), 0.0, -45.0, "LINEAR"},
+        {"circular, phi leading", Complex(1, 0), Complex(0, 1), 1.0, 0.0, nullptr},
+        {"circular, phi lagging", Complex(1, 0), Complex(0, -1), 1.0, 0.0, nullptr},
+        {"elliptic 2:1", Complex(0, 2), Complex(-1, 0), 0.5, 0.0, nullptr},
+        {"elliptic 1:3 along phi", Complex(0, -1), Complex(3, 0), 1.0 / 3.0, 90.0, nullptr},
     };
     for (const PolarisationCase& c : cases) {
-        for (const auto& [theta, phi] : {std::pair{0.7f, 1.1f}, {2.0f, 4.0f}}) {
+        for (const auto& [theta, phi] : {std::pair{0.7, 1.1}, {2.0, 4.0}}) {
             FieldVector field = FromSpherical(theta, phi, c.eTheta, c.ePhi);
             field.ComputePolarisation();
             const std::string sense =
                 c.sense != nullptr ? c.sense : PhysicalSense(c.eTheta, c.ePhi);
             EXPECT_EQ(std::string(field.GetSense()), sense) << c.name;
-            EXPECT_NEAR(field.GetAxialRatio(), c.axialRatio, 1e-3f) << c.name;
-            if (c.axialRatio < 0.999f) {
+            EXPECT_NEAR(field.GetAxialRatio(), c.axialRatio, 1e-3) << c.name;
+            if (c.axialRatio < 0.999) {
                 // An axis direction is defined up to 180 degrees.
-                const float turn = std::remainder(field.GetTiltAngle() - c.tilt, 180.0f);
-                EXPECT_NEAR(turn, 0.0f, 0.01f) << c.name;
+                const double turn = std::remainder(field.GetTiltAngle() - c.tilt, 180.0);
+                EXPECT_NEAR(turn, 0.0, 0.01) << c.name;
             }
         }
     }
@@ -79,10 +79,10 @@ TEST(FieldVectorTest, PolarisationOfKnownWaves) {
 TEST(FieldVectorTest, CircularSensesFollowTheIeeeConvention) {
     // With e^{jwt}, E = theta^ - j phi^ turns right-handed about the outward
     // direction, E = theta^ + j phi^ left-handed.
-    FieldVector right = FromSpherical(1.0f, 0.5f, Complex(1, 0), Complex(0, -1));
+    FieldVector right = FromSpherical(1.0, 0.5, Complex(1, 0), Complex(0, -1));
     right.ComputePolarisation();
     EXPECT_STREQ(right.GetSense(), "RIGHT ");
-    FieldVector left = FromSpherical(1.0f, 0.5f, Complex(1, 0), Complex(0, 1));
+    FieldVector left = FromSpherical(1.0, 0.5, Complex(1, 0), Complex(0, 1));
     left.ComputePolarisation();
     EXPECT_STREQ(left.GetSense(), "LEFT  ");
 }
@@ -90,18 +90,18 @@ TEST(FieldVectorTest, CircularSensesFollowTheIeeeConvention) {
 TEST(FieldVectorTest, ZFieldAtTheHorizonIsMinusETheta) {
     FieldVector field;
     field.Set(Complex(), Complex(), Complex(1, 0));
-    field.ToSpherical(kPi / 2.0f, 0.3f, 1.0f);
-    EXPECT_NEAR(field.ETheta().re, -1.0f, 1e-6f);
+    field.ToSpherical(kPi / 2.0, 0.3, 1.0);
+    EXPECT_NEAR(field.ETheta().re, -1.0, 1e-6);
     EXPECT_EQ(field.EPhi(), Complex());
-    EXPECT_NEAR(Abs(field.ERadial()), 0.0f, 1e-6f);
+    EXPECT_NEAR(Abs(field.ERadial()), 0.0, 1e-6);
     EXPECT_EQ(field.GetState(), 2);
     field.ComputePolarisation();
     EXPECT_STREQ(field.GetSense(), "LINEAR");
-    EXPECT_EQ(field.GetAxialRatio(), 0.0f);
-    EXPECT_EQ(field.GetTiltAngle(), 0.0f);
+    EXPECT_EQ(field.GetAxialRatio(), 0.0);
+    EXPECT_EQ(field.GetTiltAngle(), 0.0);
     // Without a range the radial component is left at 0.
     field.Set(Complex(), Complex(), Complex(1, 0));
-    field.ToSpherical(0.0f, 0.0f, 0.0f);
+    field.ToSpherical(0.0, 0.0, 0.0);
     EXPECT_EQ(field.ERadial(), Complex());
     EXPECT_EQ(field.GetState(), 2);
 }
@@ -112,43 +112,43 @@ TEST(FieldVectorTest, ThetaBeyondPiIsTheMirroredDirection) {
     FieldVector a;
     a.Set(Complex(1, 0), Complex(0, 2), Complex(-1, 1));
     FieldVector b = a;
-    a.ToSpherical(3.4906585f, 0.4f, 1.0f);
-    b.ToSpherical(2.7925268f, 0.4f + kPi, 1.0f);
-    EXPECT_NEAR(a.ETheta().re, b.ETheta().re, 1e-6f);
-    EXPECT_NEAR(a.EPhi().im, b.EPhi().im, 1e-6f);
-    EXPECT_NEAR(a.ERadial().im, b.ERadial().im, 1e-6f);
+    a.ToSpherical(3.4906585, 0.4, 1.0);
+    b.ToSpherical(2.7925268, 0.4 + kPi, 1.0);
+    EXPECT_NEAR(a.ETheta().re, b.ETheta().re, 1e-6);
+    EXPECT_NEAR(a.EPhi().im, b.EPhi().im, 1e-6);
+    EXPECT_NEAR(a.ERadial().im, b.ERadial().im, 1e-6);
 }
 
 TEST(FieldVectorTest, GainsAndPowerDensity) {
-    FieldVector field = FromSpherical(1.0f, 2.0f, Complex(3, 0), Complex(0, 4));
-    field.SetPowerFactors(0.01f, 2.0f);
+    FieldVector field = FromSpherical(1.0, 2.0, Complex(3, 0), Complex(0, 4));
+    field.SetPowerFactors(0.01, 2.0);
     field.ComputePolarisation();
-    EXPECT_NEAR(field.VerticalGain(), 10.0f * std::log10(0.09f), 1e-4f);
-    EXPECT_NEAR(field.HorizontalGain(), 10.0f * std::log10(0.16f), 1e-4f);
-    EXPECT_NEAR(field.TotalGain(), 10.0f * std::log10(0.25f), 1e-4f);
+    EXPECT_NEAR(field.VerticalGain(), 10.0 * std::log10(0.09), 1e-4);
+    EXPECT_NEAR(field.HorizontalGain(), 10.0 * std::log10(0.16), 1e-4);
+    EXPECT_NEAR(field.TotalGain(), 10.0 * std::log10(0.25), 1e-4);
     // A 4:3 ellipse along phi: major axis 4, minor 3.
-    EXPECT_NEAR(field.MajorAxisGain(), 10.0f * std::log10(0.16f), 1e-3f);
-    EXPECT_NEAR(field.MinorAxisGain(), 10.0f * std::log10(0.09f), 1e-3f);
-    EXPECT_NEAR(field.PowerDensity(), 50.0f, 1e-4f);
-    EXPECT_NEAR(field.ThetaMagnitude(), 3.0f, 1e-6f);
-    EXPECT_NEAR(field.PhiPhase(), 90.0f, 1e-4f);
+    EXPECT_NEAR(field.MajorAxisGain(), 10.0 * std::log10(0.16), 1e-3);
+    EXPECT_NEAR(field.MinorAxisGain(), 10.0 * std::log10(0.09), 1e-3);
+    EXPECT_NEAR(field.PowerDensity(), 50.0, 1e-4);
+    EXPECT_NEAR(field.ThetaMagnitude(), 3.0, 1e-6);
+    EXPECT_NEAR(field.PhiPhase(), 90.0, 1e-4);
 }
 
 TEST(FieldVectorTest, NoFieldHasNoPolarisationAndNoGain) {
-    FieldVector field = FromSpherical(1.0f, 1.0f, Complex(), Complex());
-    field.SetPowerFactors(1.0f, 1.0f);
+    FieldVector field = FromSpherical(1.0, 1.0, Complex(), Complex());
+    field.SetPowerFactors(1.0, 1.0);
     field.ComputePolarisation();
     EXPECT_STREQ(field.GetSense(), "N/A   ");
-    EXPECT_EQ(field.GetAxialRatio(), 0.0f);
-    EXPECT_FLOAT_EQ(field.TotalGain(), -999.99f);
-    EXPECT_FLOAT_EQ(field.MajorAxisGain(), -999.99f);
+    EXPECT_EQ(field.GetAxialRatio(), 0.0);
+    EXPECT_FLOAT_EQ(field.TotalGain(), -999.99);
+    EXPECT_FLOAT_EQ(field.MajorAxisGain(), -999.99);
 }
 
 TEST(FieldVectorTest, VeryEllipticalFieldsStayWithinTheAxialRatioLimit) {
-    for (const float small : {1e-3f, 1e-5f, 1e-8f}) {
-        FieldVector field = FromSpherical(0.5f, 0.5f, Complex(0, small), Complex(1, 0));
+    for (const double small : {1e-3, 1e-5, 1e-8}) {
+        FieldVector field = FromSpherical(0.5, 0.5, Complex(0, small), Complex(1, 0));
         field.ComputePolarisation();
-        EXPECT_LE(field.GetAxialRatio(), 999.0f);
+        EXPECT_LE(field.GetAxialRatio(), 999.0);
         EXPECT_TRUE(std::isfinite(field.GetAxialRatio()));
     }
 }

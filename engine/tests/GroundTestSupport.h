@@ -21,7 +21,7 @@ namespace orvo {
 namespace test {
 
 inline Complex ToComplex(const Cd& c) {
-    return Complex(static_cast<float>(c.real()), static_cast<float>(c.imag()));
+    return Complex(static_cast<double>(c.real()), static_cast<double>(c.imag()));
 }
 
 // A current element of the given length along a unit axis, carrying the
@@ -29,22 +29,22 @@ inline Complex ToComplex(const Cd& c) {
 // field source it reports the length 0 and keeps its moment.
 class ElementRadiator : public EMSource {
 public:
-    ElementRadiator(FieldStore* store, const Vector3& position, const Vector3& axis, float length)
+    ElementRadiator(FieldStore* store, const Vector3& position, const Vector3& axis, double length)
         : EMSource(store),
           position_(position),
           axis_(axis.Normalized()),
           length_(length),
           reportedLength_(length),
-          current_(Complex(1.0f, 0.0f), Complex(), Complex()) {}
+          current_(Complex(1.0, 0.0), Complex(), Complex()) {}
 
-    ElecField* Field(const Vector3& point, float radius) override {
+    ElecField* Field(const Vector3& point, double radius) override {
         return ThinWireField(point, radius);
     }
-    ElecField* FieldAlong(const Vector3& point, const Vector3&, const Vector3&, float) override {
-        return ThinWireField(point, 0.0f);
+    ElecField* FieldAlong(const Vector3& point, const Vector3&, const Vector3&, double) override {
+        return ThinWireField(point, 0.0);
     }
     // The element's field at point; the observation radius is not used.
-    ElecField* ThinWireField(const Vector3& point, float /*radius*/) override {
+    ElecField* ThinWireField(const Vector3& point, double /*radius*/) override {
         ElecField* field = GetElecField();
         const CVec e = DipoleElectricField(ToVec(axis_), Cd(length_, 0.0),
                                            Minus(ToVec(point), ToVec(position_)));
@@ -54,7 +54,7 @@ public:
         field->SetPoint(point);
         return field;
     }
-    MagneticField* HField(const Vector3& point, float /*radius*/) override {
+    MagneticField* HField(const Vector3& point, double /*radius*/) override {
         MagneticField* field = GetMagneticField();
         const CVec h = DipoleMagneticField(ToVec(axis_), Cd(length_, 0.0),
                                            Minus(ToVec(point), ToVec(position_)));
@@ -65,7 +65,7 @@ public:
     }
     // The range-normalised far field j eta k p (r^(r^ . u) - u) e^{jk r^ . r0}
     // / (4 pi).
-    FieldVector* FarField(float theta, float phi) override {
+    FieldVector* FarField(double theta, double phi) override {
         FieldVector* field = GetFieldVector();
         const CVec e = FarElectricField(theta, phi);
         field->Set(ToComplex(e[0]), ToComplex(e[1]), ToComplex(e[2]));
@@ -84,8 +84,8 @@ public:
 
     Vector3 Location() const override { return position_; }
     Vector3 UnitVector() const override { return axis_; }
-    float Length() const override { return reportedLength_; }
-    void AsFieldSource() { reportedLength_ = 0.0f; }
+    double Length() const override { return reportedLength_; }
+    void AsFieldSource() { reportedLength_ = 0.0; }
     void ReflectIn(const Surface& surface) override {
         position_ = surface.MirrorPoint(position_);
         axis_ = surface.MirrorDirection(axis_);
@@ -93,7 +93,7 @@ public:
     Current* GetCurrent() override { return &current_; }
     // The element value p e^{j 2 pi d . C} / (2 pi), d the unit direction from
     // the element to the point.
-    Complex EvaluateG(Complex& result, float rho, float phi, float z) override {
+    Complex EvaluateG(Complex& result, double rho, double phi, double z) override {
         const Vector3 point(rho * std::cos(phi), rho * std::sin(phi), z);
         const Vec d = ToVec((point - position_).Normalized());
         const Cd value = double(length_) *
@@ -105,8 +105,8 @@ public:
 private:
     Vector3 position_;
     Vector3 axis_;
-    float length_;
-    float reportedLength_;
+    double length_;
+    double reportedLength_;
     CurrentCSC current_;
 };
 

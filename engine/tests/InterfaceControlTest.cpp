@@ -28,7 +28,7 @@ using test::OutputCapture;
 class ControlCardTest : public testing::Test {
 protected:
     ControlCardTest() : model_(String(""), 1) {
-        model_.GenerateWire(1, 4, 0, 0, 0, 4, 0, 0, 0.001f, 1, 1, 0.001f, 0.001f);
+        model_.GenerateWire(1, 4, 0, 0, 0, 4, 0, 0, 0.001, 1, 1, 0.001, 0.001);
         model_.EndGeometry();
     }
 
@@ -103,7 +103,7 @@ TEST_F(ControlCardTest, ANewSourceGroupReplacesTheSources) {
 }
 
 TEST_F(ControlCardTest, SourcesDriveTheSegmentTheCardNames) {
-    Card("EX", [](Interface& m) { m.AddVoltageSource(Complex(1, 0), 0, 3, 1, 50.0f); });
+    Card("EX", [](Interface& m) { m.AddVoltageSource(Complex(1, 0), 0, 3, 1, 50.0); });
     const AFVS& source = *model_.GetExcitation()->GetAFVS(1);
     EXPECT_EQ(source.GetSegmentNumber(), 3);
     EXPECT_EQ(source.GetTag(), 0);
@@ -120,14 +120,12 @@ TEST_F(ControlCardTest, LoadValuesWithoutAnImpedanceAreRefusedAtTheCard) {
     const Case cases[] = {
         {1, {0, 0, 0, 0, 0, 0, 0}, "A parallel load needs a resistance, inductance or capacitance"},
         {3,
-         {0, 0, 1e-21f, 0, 0, 0, 0},
+         {0, 0, 1e-21, 0, 0, 0, 0},
          "A parallel load needs a resistance, inductance or capacitance"},
         {5, {0, 0, 0, 0, 0, 0, 0}, "The wire conductivity must be greater than 0"},
-        {5, {-1e6f, 0, 0, 0, 0, 0, 0}, "The wire conductivity must be greater than 0"},
-        {6, {0, 0, 0, 0, 0.01f, 3, 0}, "The coating radius must be greater than 0"},
-        {6,
-         {0, 0, 0, 0, 0, 0, 0.002f},
-         "A coating needs a relative permittivity or a conductivity"},
+        {5, {-1e6, 0, 0, 0, 0, 0, 0}, "The wire conductivity must be greater than 0"},
+        {6, {0, 0, 0, 0, 0.01, 3, 0}, "The coating radius must be greater than 0"},
+        {6, {0, 0, 0, 0, 0, 0, 0.002}, "A coating needs a relative permittivity or a conductivity"},
     };
     for (const Case& c : cases) {
         model_.SetCard(7, String("LD"));
@@ -138,7 +136,7 @@ TEST_F(ControlCardTest, LoadValuesWithoutAnImpedanceAreRefusedAtTheCard) {
     }
     EXPECT_EQ(FatalText([&] { model_.AddLoad(7, {}, 1, 1, 2); }), "Interface : INVALID LOAD");
     // Any branch makes a parallel load: a capacitor alone, a resistor alone.
-    Card("LD", [](Interface& m) { m.AddLoad(1, {0, 1e-12f, 0, 0, 0, 0, 0}, 1, 1, 1); });
+    Card("LD", [](Interface& m) { m.AddLoad(1, {0, 1e-12, 0, 0, 0, 0, 0}, 1, 1, 1); });
     Card("LD", [](Interface& m) { m.AddLoad(3, {10, 0, 0, 0, 0, 0, 0}, 1, 2, 2); });
     EXPECT_EQ(model_.Structure()->GetSegment(2)->LoadCount(), 1);
 }
@@ -149,23 +147,23 @@ TEST_F(ControlCardTest, LoadsOfOneGroupSumOnTheirSegments) {
     Card("LD", [](Interface& m) { m.AddLoad(4, {10, 0, 0, -20, 0, 0, 0}, 1, 2, 3); });
     const Complex z2 = model_.Structure()->GetSegment(2)->LoadImpedance();
     const Complex z3 = model_.Structure()->GetSegment(3)->LoadImpedance();
-    EXPECT_FLOAT_EQ(z2.re, 60.0f);
-    EXPECT_FLOAT_EQ(z2.im, -20.0f);
-    EXPECT_FLOAT_EQ(z3.re, 10.0f);
-    EXPECT_FLOAT_EQ(z3.im, -20.0f);
+    EXPECT_FLOAT_EQ(z2.re, 60.0);
+    EXPECT_FLOAT_EQ(z2.im, -20.0);
+    EXPECT_FLOAT_EQ(z3.re, 10.0);
+    EXPECT_FLOAT_EQ(z3.im, -20.0);
     Card("LD", [](Interface& m) { m.AddLoad(-1, {}, 0, 0, 0); });
     EXPECT_EQ(model_.Structure()->GetSegment(2)->LoadImpedance(), Complex());
 }
 
 TEST_F(ControlCardTest, KernelCardsMakeAndTuneTheKernel) {
     // KH before any EK is kept for the kernel made later.
-    Card("KH", [](Interface& m) { m.SetApproximationDistance(0.25f); });
+    Card("KH", [](Interface& m) { m.SetApproximationDistance(0.25); });
     EXPECT_EQ(model_.GetKernel(), nullptr);
     Card("EK", [](Interface& m) { m.SelectKernel(-1); });
     Propagator* thinWire = model_.GetKernel();
     ASSERT_NE(dynamic_cast<CSCPropagatorTW*>(thinWire), nullptr);
     EXPECT_EQ(dynamic_cast<CSCPropagatorETW*>(thinWire), nullptr);
-    EXPECT_EQ(thinWire->GetApproximationDistance(), 0.25f);
+    EXPECT_EQ(thinWire->GetApproximationDistance(), 0.25);
     EXPECT_EQ(model_.Structure()->GetPropagator(), thinWire);
     EXPECT_NE(model_.Structure()->GetSegment(4)->GetCurrent(), nullptr);
 
@@ -173,9 +171,9 @@ TEST_F(ControlCardTest, KernelCardsMakeAndTuneTheKernel) {
     Propagator* extended = model_.GetKernel();
     ASSERT_NE(dynamic_cast<CSCPropagatorETW*>(extended), nullptr);
     EXPECT_EQ(model_.Structure()->GetPropagator(), extended);
-    EXPECT_EQ(extended->GetApproximationDistance(), 0.25f);
-    Card("KH", [](Interface& m) { m.SetApproximationDistance(2.0f); });
-    EXPECT_EQ(extended->GetApproximationDistance(), 2.0f);
+    EXPECT_EQ(extended->GetApproximationDistance(), 0.25);
+    Card("KH", [](Interface& m) { m.SetApproximationDistance(2.0); });
+    EXPECT_EQ(extended->GetApproximationDistance(), 2.0);
     EXPECT_EQ(model_.LastCardGroup(), Interface::kFrequencyGroup);
 
     EXPECT_EQ(FatalText([&] { Card("EK", [](Interface& m) { m.SelectKernel(1); }); }),
@@ -184,15 +182,15 @@ TEST_F(ControlCardTest, KernelCardsMakeAndTuneTheKernel) {
 }
 
 TEST_F(ControlCardTest, SweepIsCheckedAsTheRunsStepIt) {
-    // 1.9000002 - 19 x 0.1 is above 0, but 19 steps of -0.1 in single
-    // precision end at -7.5e-8 MHz.
+    // 1.9000000000000004 - 19 x 0.1 is above 0, but 19 steps of -0.1 end at
+    // -1.9e-16 MHz.
     EXPECT_EQ(FatalText([&] {
-                  Card("FR", [](Interface& m) { m.SetFrequency(1.9000002f, -0.1f, 0, 20); });
+                  Card("FR", [](Interface& m) { m.SetFrequency(1.9000000000000004, -0.1, 0, 20); });
               }),
               "Interface : Every frequency must be greater than 0 MHz on card NO. 1 FR");
-    // 0.3 - 3 x 0.1 is 0, but the steps end at 1.5e-8 MHz: every frequency
-    // the runs reach is positive.
-    Card("FR", [](Interface& m) { m.SetFrequency(0.3f, -0.1f, 0, 4); });
+    // 0.30000000000000004 - 3 x 0.1 is 0, but the steps end at 2.8e-17 MHz:
+    // every frequency the runs reach is positive.
+    Card("FR", [](Interface& m) { m.SetFrequency(0.30000000000000004, -0.1, 0, 4); });
     EXPECT_EQ(model_.FrequencyCount(), 4);
 }
 

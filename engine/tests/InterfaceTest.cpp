@@ -20,8 +20,8 @@ class InterfaceModel : public testing::Test {
 protected:
     InterfaceModel() : model_(String(""), 1) {
         model_.SetCard(1, String("GW"));
-        model_.GenerateWire(1, 4, 0, 0, 0, 4, 0, 0, 0.001f, 1, 1, 0.001f, 0.001f);
-        model_.GenerateWire(2, 4, 0, 2, 0, 4, 2, 0, 0.001f, 1, 1, 0.001f, 0.001f);
+        model_.GenerateWire(1, 4, 0, 0, 0, 4, 0, 0, 0.001, 1, 1, 0.001, 0.001);
+        model_.GenerateWire(2, 4, 0, 2, 0, 4, 2, 0, 0.001, 1, 1, 0.001, 0.001);
         model_.EndGeometry();
     }
 
@@ -38,7 +38,7 @@ protected:
     void SeriesLoad(int tag, int first, int last) {
         Card("LD", [&](Interface& m) { m.AddLoad(0, {50, 0, 0, 0, 0, 0, 0}, tag, first, last); });
     }
-    void Frequency(float megahertz) {
+    void Frequency(double megahertz) {
         Card("FR", [&](Interface& m) { m.SetFrequency(megahertz, 0, 0, 1); });
     }
 
@@ -49,20 +49,20 @@ protected:
 
 TEST_F(InterfaceModel, FrequencyCardIsRecorded) {
     Card("FR", [](Interface& m) { m.SetFrequency(100, 2, 1, 3); });
-    EXPECT_FLOAT_EQ(model_.Frequency(), 100.0f);
-    EXPECT_FLOAT_EQ(model_.FrequencyStep(), 2.0f);
-    EXPECT_FLOAT_EQ(model_.StepMode(), 1.0f);
+    EXPECT_FLOAT_EQ(model_.Frequency(), 100.0);
+    EXPECT_FLOAT_EQ(model_.FrequencyStep(), 2.0);
+    EXPECT_FLOAT_EQ(model_.StepMode(), 1.0);
     EXPECT_EQ(model_.FrequencyCount(), 3);
     EXPECT_EQ(model_.LastCardGroup(), Interface::kFrequencyGroup);
     // Step mode 2 is additive; a count of 0 means one frequency.
     Card("FR", [](Interface& m) { m.SetFrequency(150, 50, 2, 0); });
-    EXPECT_FLOAT_EQ(model_.StepMode(), 2.0f);
+    EXPECT_FLOAT_EQ(model_.StepMode(), 2.0);
     EXPECT_EQ(model_.FrequencyCount(), 1);
 }
 
 struct Sweep {
-    float first;
-    float step;
+    double first;
+    double step;
     int stepMode;
     int count;
     bool accepted;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, FrequencySweep,
                                          // 100, -200, 400: a negative multiplicative step.
                                          Sweep{100, -2, 1, 3, false}, Sweep{100, 0, 1, 2, false},
                                          Sweep{100, 2, 1, 3, true},
-                                         Sweep{1e30f, 1e30f, 1, 3, false}));
+                                         Sweep{1e200, 1e200, 1, 3, false}));
 
 TEST_F(InterfaceModel, ConsecutiveLoadCardsAddUp) {
     SeriesLoad(1, 1, 2);
@@ -107,8 +107,8 @@ TEST_F(InterfaceModel, ConsecutiveLoadCardsAddUp) {
 
 TEST_F(InterfaceModel, NewLoadGroupReplacesEveryLoadKind) {
     SeriesLoad(1, 1, 2);
-    Card("LD", [](Interface& m) { m.AddLoad(5, {5.7e7f, 0, 0, 0, 0, 0, 0}, 2, 0, 0); });
-    Card("LD", [](Interface& m) { m.AddLoad(6, {0, 0, 0, 0, 0, 3, 0.002f}, 2, 1, 1); });
+    Card("LD", [](Interface& m) { m.AddLoad(5, {5.7e7, 0, 0, 0, 0, 0, 0}, 2, 0, 0); });
+    Card("LD", [](Interface& m) { m.AddLoad(6, {0, 0, 0, 0, 0, 3, 0.002}, 2, 1, 1); });
     EXPECT_TRUE(Segment(5).HasLoads());
     Frequency(100);
     SeriesLoad(1, 3, 3);
@@ -119,15 +119,15 @@ TEST_F(InterfaceModel, NewLoadGroupReplacesEveryLoadKind) {
 }
 
 TEST_F(InterfaceModel, LoadTypeMinusOneClearsEveryLoadKind) {
-    Card("LD", [](Interface& m) { m.AddLoad(5, {5.7e7f, 0, 0, 0, 0, 0, 0}, 0, 0, 0); });
-    Card("LD", [](Interface& m) { m.AddLoad(6, {0, 0, 0, 0, 0, 3, 0.002f}, 1, 0, 0); });
+    Card("LD", [](Interface& m) { m.AddLoad(5, {5.7e7, 0, 0, 0, 0, 0, 0}, 0, 0, 0); });
+    Card("LD", [](Interface& m) { m.AddLoad(6, {0, 0, 0, 0, 0, 3, 0.002}, 1, 0, 0); });
     SeriesLoad(2, 1, 4);
     Card("LD", [](Interface& m) { m.AddLoad(-1, {}, 0, 0, 0); });
     for (int i = 1; i <= 8; ++i) EXPECT_FALSE(Segment(i).HasLoads()) << "segment " << i;
 }
 
 TEST_F(InterfaceModel, NetworkCardsGroupLikeLoads) {
-    const Complex y(0, 0.01f);
+    const Complex y(0, 0.01);
     auto network = [&](Interface& m) { m.AddNetwork(1, 1, 2, 1, y, Complex(), Complex(), y); };
     Card("NT", network);
     Card("NT", network);
@@ -157,12 +157,12 @@ TEST_F(InterfaceModel, TransmissionLineOfNoLengthSpansTheSegmentCentres) {
 TEST_F(InterfaceModel, PrintAndKernelCardsAreRecorded) {
     Card("PT", [](Interface& m) { m.SetPrintControl(-1, 2, 3, 0, 4, 5); });
     Card("PQ", [](Interface& m) { m.SetChargePrint(1); });
-    Card("KH", [](Interface& m) { m.SetApproximationDistance(0.5f); });
+    Card("KH", [](Interface& m) { m.SetApproximationDistance(0.5); });
     EXPECT_EQ(model_.CurrentPrint(), -1);
     EXPECT_EQ(model_.ChargePrint(), 1);
     EXPECT_EQ(model_.StructureHeaderSwitch(), 0);
     EXPECT_EQ(model_.TechniqueOptions(), (std::array<int, 4>{2, 3, 4, 5}));
-    EXPECT_FLOAT_EQ(model_.ApproximationDistance(), 0.5f);
+    EXPECT_FLOAT_EQ(model_.ApproximationDistance(), 0.5);
     EXPECT_EQ(model_.LastCardGroup(), Interface::kFrequencyGroup);
 }
 
@@ -173,7 +173,7 @@ TEST_F(InterfaceModel, NextStructureResetsTheRunStateButKeepsWhatThePartSays) {
     Card("NX", [](Interface& m) { m.NextStructure(); });
     ASSERT_NE(model_.Structure(), nullptr);
     EXPECT_EQ(model_.Structure()->SegmentCount(), 0);
-    EXPECT_FLOAT_EQ(model_.Frequency(), 299.7925f);
+    EXPECT_FLOAT_EQ(model_.Frequency(), 299.7925);
     EXPECT_EQ(model_.FrequencyCount(), 1);
     EXPECT_EQ(model_.CurrentPrint(), 1);
     EXPECT_EQ(model_.StructureHeaderSwitch(), 1);

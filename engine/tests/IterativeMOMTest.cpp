@@ -31,24 +31,24 @@ using test::FatalMessage;
 using test::OutputCapture;
 using test::ScratchDirectory;
 
-constexpr float kFrequency = 299.7925f;
+constexpr double kFrequency = 299.7925;
 
 // A straight wire of equal segments, radius 0.001 wavelength.
 struct WireSpec {
     int segments;
-    float x1, y1, z1, x2, y2, z2;
+    double x1, y1, z1, x2, y2, z2;
 };
 
 // Half-wave dipole along z, 21 segments of 0.5 / 21 wavelength.
-const std::vector<WireSpec> kDipole = {{21, 0, 0, -0.25f, 0, 0, 0.25f}};
+const std::vector<WireSpec> kDipole = {{21, 0, 0, -0.25, 0, 0, 0.25}};
 // Three-element Yagi along x: reflector, driven element (segments 12-22, fed
 // at 17), director, 0.2 wavelength apart.
-const std::vector<WireSpec> kYagi = {{11, 0, 0, -0.25f, 0, 0, 0.25f},
-                                     {11, 0.2f, 0, -0.235f, 0.2f, 0, 0.235f},
-                                     {11, 0.4f, 0, -0.22f, 0.4f, 0, 0.22f}};
+const std::vector<WireSpec> kYagi = {{11, 0, 0, -0.25, 0, 0, 0.25},
+                                     {11, 0.2, 0, -0.235, 0.2, 0, 0.235},
+                                     {11, 0.4, 0, -0.22, 0.4, 0, 0.22}};
 // Two half-wave dipoles 20 wavelengths apart, 11 segments each.
-const std::vector<WireSpec> kDistantDipoles = {{11, 0, 0, -0.25f, 0, 0, 0.25f},
-                                               {11, 20, 0, -0.25f, 20, 0, 0.25f}};
+const std::vector<WireSpec> kDistantDipoles = {{11, 0, 0, -0.25, 0, 0, 0.25},
+                                               {11, 20, 0, -0.25, 20, 0, 0.25}};
 
 // The configuration of an iterative run: the full solver and a sparse LU
 // preconditioner chosen by a density window of 60 - 80 percent, with
@@ -73,12 +73,12 @@ public:
         int tag = 0;
         for (const WireSpec& w : wires) {
             model_.SetCard(++card, String("GW"));
-            model_.GenerateWire(++tag, w.segments, w.x1, w.y1, w.z1, w.x2, w.y2, w.z2, 0.001f, 1, 1,
-                                0.001f, 0.001f);
+            model_.GenerateWire(++tag, w.segments, w.x1, w.y1, w.z1, w.x2, w.y2, w.z2, 0.001, 1, 1,
+                                0.001, 0.001);
         }
         model_.EndGeometry();
         model_.SetCard(++card, String("EX"));
-        model_.AddVoltageSource(Complex(1.0f, 0.0f), 0, feedSegment, 0, 0.0f);
+        model_.AddVoltageSource(Complex(1.0, 0.0), 0, feedSegment, 0, 0.0);
         model_.SetUpSolution();
         terms_ = std::make_unique<BoundaryCondition>(model_.Structure(), 30);
     }
@@ -116,9 +116,9 @@ private:
 
 // Success when |x - y| <= tolerance |y| in the 2-norm.
 testing::AssertionResult RelativelyNear(const ArrayComplex& x, const ArrayComplex& y,
-                                        float tolerance) {
-    const float difference = x.DifferenceNorm(y, static_cast<std::int64_t>(y.Size()));
-    const float norm = y.Norm(static_cast<std::int64_t>(y.Size()));
+                                        double tolerance) {
+    const double difference = x.DifferenceNorm(y, static_cast<std::int64_t>(y.Size()));
+    const double norm = y.Norm(static_cast<std::int64_t>(y.Size()));
     if (x.Size() == y.Size() && difference <= tolerance * norm) {
         return testing::AssertionSuccess();
     }
@@ -170,8 +170,8 @@ TEST_P(IterativeAgainstDense, GivesTheDenseCurrents) {
     const ArrayComplex dense = wires.DenseCurrents();
     auto technique = wires.Make<IterativeMOM>(IterativeConfig(solver.fullSolver, solver.extra));
     const ArrayComplex iterative = WireModel::Solve(*technique);
-    EXPECT_TRUE(RelativelyNear(iterative, dense, 1e-4f));
-    EXPECT_GT(dense.Norm(static_cast<std::int64_t>(dense.Size())), 0.0f);
+    EXPECT_TRUE(RelativelyNear(iterative, dense, 1e-4));
+    EXPECT_GT(dense.Norm(static_cast<std::int64_t>(dense.Size())), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, IterativeAgainstDense,
@@ -196,7 +196,7 @@ class DensitySearch : public testing::Test {
 protected:
     DensitySearch() : wires_(kDipole, 11) {}
 
-    IterativeMOM& Technique(float minimumDensity, float maximumDensity) {
+    IterativeMOM& Technique(double minimumDensity, double maximumDensity) {
         technique_ = wires_.Make<IterativeMOM>(
             IterativeConfig("BiCGS", "MinDensity " + std::to_string(minimumDensity) +
                                          "\nMaxDensity " + std::to_string(maximumDensity) + "\n"));
@@ -227,7 +227,7 @@ TEST_F(DensitySearch, DensityCountsThePairsWithinTheDistance) {
     // Half way between centre spacings, so that rounding cannot move a pair.
     for (double steps : {-0.5, 0.5, 1.5, 4.5, 10.5, 19.5, 20.5, 30.0}) {
         const double d = steps * kLength;
-        EXPECT_NEAR(technique.InteractionDensity(static_cast<float>(d)),
+        EXPECT_NEAR(technique.InteractionDensity(static_cast<double>(d)),
                     WireDensity(kSegments, kLength, d), 1e-4)
             << steps << " segment lengths";
     }
@@ -237,9 +237,9 @@ TEST_F(DensitySearch, AcceptsHalfTheAverageDistanceInTheWindowAtOnce) {
     const double half = AverageDistance() / 2.0;
     const double density = WireDensity(kSegments, kLength, half);
     IterativeMOM& technique =
-        Technique(static_cast<float>(density - 1.0), static_cast<float>(density + 1.0));
-    EXPECT_NEAR(technique.FindInteractionDist(static_cast<float>(density - 1.0),
-                                              static_cast<float>(density + 1.0)),
+        Technique(static_cast<double>(density - 1.0), static_cast<double>(density + 1.0));
+    EXPECT_NEAR(technique.FindInteractionDist(static_cast<double>(density - 1.0),
+                                              static_cast<double>(density + 1.0)),
                 half, 1e-5);
     EXPECT_EQ(output_.Text().find("At start"), std::string::npos);
 }
@@ -248,7 +248,7 @@ TEST_F(DensitySearch, SecantPassesReachTheWindow) {
     // Half the average distance reaches two segment lengths (22.4 percent),
     // the average five (45.6): the window lies between them, around three.
     IterativeMOM& technique = Technique(28, 33);
-    const float distance = technique.FindInteractionDist(28, 33);
+    const double distance = technique.FindInteractionDist(28, 33);
     const double density = WireDensity(kSegments, kLength, distance);
     EXPECT_GE(density, 28.0);
     EXPECT_LE(density, 33.0);
@@ -276,11 +276,11 @@ protected:
 
 TEST_F(DistantDipoles, SearchKeepsACandidateWhenBothDensitiesAreEqual) {
     technique_->SetFrequency(kFrequency);
-    const float distance = technique_->FindInteractionDist(5, 10);
+    const double distance = technique_->FindInteractionDist(5, 10);
     ASSERT_TRUE(std::isfinite(distance));
-    EXPECT_GT(distance, 0.5f);
-    EXPECT_LT(distance, 19.5f);
-    EXPECT_FLOAT_EQ(technique_->InteractionDensity(distance), 50.0f);
+    EXPECT_GT(distance, 0.5);
+    EXPECT_LT(distance, 19.5);
+    EXPECT_FLOAT_EQ(technique_->InteractionDensity(distance), 50.0);
     const std::string text = output_.Text();
     EXPECT_NE(text.find("Took 0 tries to find interaction distance \n"), std::string::npos);
     EXPECT_EQ(text.find("counter = "), std::string::npos);
@@ -308,7 +308,7 @@ protected:
     testing::AssertionResult SolvesLikeTheDenseTechnique(const std::string& extra) {
         technique_ = wires_.Make<IterativeMOM>(IterativeConfig("BiCGS", extra));
         const ArrayComplex iterative = WireModel::Solve(*technique_);
-        return RelativelyNear(iterative, wires_.DenseCurrents(), 1e-4f);
+        return RelativelyNear(iterative, wires_.DenseCurrents(), 1e-4);
     }
 
     OutputCapture output_;
@@ -321,7 +321,7 @@ protected:
 // itself, so the preconditioner keeps its diagonal and the solve succeeds.
 TEST_F(DipolePreconditioner, ZeroDensityWindowKeepsTheDiagonal) {
     EXPECT_TRUE(SolvesLikeTheDenseTechnique("MinDensity 0\nMaxDensity 0\n"));
-    EXPECT_LT(technique_->InteractionDistance(), 0.5f / 21);
+    EXPECT_LT(technique_->InteractionDistance(), 0.5 / 21);
     const LookupTable& table = technique_->InteractionTable();
     EXPECT_EQ(table.Count(), 21);
     for (int u = 1; u <= 21; ++u) EXPECT_TRUE(table.Get(u, u)) << u;
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The reference segments N/4, N/2 and 3N/4 of the search need 4.
         RefusalCase{"ThreeSegments",
-                    {{3, 0, 0, -0.1f, 0, 0, 0.1f}},
+                    {{3, 0, 0, -0.1, 0, 0, 0.1}},
                     "",
                     "IterativeMOM : The interaction distance search needs at least 4 segments"},
         RefusalCase{"FillMethod2", kDipole, "FillMethod 2\n",

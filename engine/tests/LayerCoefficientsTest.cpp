@@ -16,7 +16,7 @@ namespace orvo {
 namespace {
 
 using Cd = std::complex<double>;
-constexpr float K = 6.2831855f;
+constexpr double K = 2.0 * 3.14159265358979323846;
 
 Cd ToStd(const Complex& c) { return {c.Real(), c.Imag()}; }
 
@@ -30,11 +30,11 @@ void Fresnel(Cd eps, double theta, Cd& perp, Cd& par) {
 }
 
 TEST(LayerCoefficientsTest, ConductorAndHalfSpace) {
-    const LayerCoefficientSet pec = LayerCoefficients({}, false, K, 0.3f);
+    const LayerCoefficientSet pec = LayerCoefficients({}, false, K, 0.3);
     EXPECT_EQ(pec.reflectionPerp, Complex(-1, 0));
     EXPECT_EQ(pec.reflectionPar, Complex(1, 0));
-    const DielectricLayer half(1e9f, 0.0f, 4.0f, 1.0f);
-    for (float theta : {0.0f, 0.5f, 1.2f}) {
+    const DielectricLayer half(1e9, 0.0, 4.0, 1.0);
+    for (double theta : {0.0, 0.5, 1.2}) {
         const LayerCoefficientSet c = LayerCoefficients({&half}, false, K, theta);
         Cd perp;
         Cd par;
@@ -45,9 +45,9 @@ TEST(LayerCoefficientsTest, ConductorAndHalfSpace) {
 }
 
 TEST(LayerCoefficientsTest, LosslessSlabMatchesAiry) {
-    for (float d : {0.05f, 0.13f, 0.31f}) {
-        for (float theta : {0.0f, 0.6f}) {
-            const DielectricLayer slab(d, 0.0f, 4.0f, 1.0f);
+    for (double d : {0.05, 0.13, 0.31}) {
+        for (double theta : {0.0, 0.6}) {
+            const DielectricLayer slab(d, 0.0, 4.0, 1.0);
             const LayerCoefficientSet c = LayerCoefficients({&slab}, true, K, theta);
             Cd perp;
             Cd par;
@@ -69,10 +69,10 @@ TEST(LayerCoefficientsTest, LosslessSlabMatchesAiry) {
 }
 
 TEST(LayerCoefficientsTest, FreeSpaceSlabIsInvisible) {
-    const DielectricLayer air(0.0f, 0.0f, 1.0f, 1.0f);
-    const LayerCoefficientSet c = LayerCoefficients({&air}, true, K, 0.0f);
-    EXPECT_LT(Abs(c.reflectionPerp), 1e-6f);
-    EXPECT_LT(Abs(c.transmissionPerp - Complex(1, 0)), 1e-6f);
+    const DielectricLayer air(0.0, 0.0, 1.0, 1.0);
+    const LayerCoefficientSet c = LayerCoefficients({&air}, true, K, 0.0);
+    EXPECT_LT(Abs(c.reflectionPerp), 1e-6);
+    EXPECT_LT(Abs(c.transmissionPerp - Complex(1, 0)), 1e-6);
 }
 
 // Normal-incidence reflection of a stack from the transmission-line
@@ -94,13 +94,13 @@ Cd ImpedanceReflection(const std::vector<std::pair<double, Cd>>& layers, Cd load
 // Regression: the recursion must see layer 1 first. Run from the wrong side a
 // lossy stack gives another reflection (a lossless one only another phase).
 TEST(LayerCoefficientsTest, LayerOneMeetsTheFieldFirst) {
-    const float lossy = 2.0f / 59.96f;  // eps'' = 2 at 1 m
-    const DielectricLayer dielectric(0.1f, 0.0f, 2.0f, 1.0f);
-    const DielectricLayer absorber(0.2f, lossy, 4.0f, 1.0f);
+    const double lossy = 2.0 / 59.96;  // eps'' = 2 at 1 m
+    const DielectricLayer dielectric(0.1, 0.0, 2.0, 1.0);
+    const DielectricLayer absorber(0.2, lossy, 4.0, 1.0);
     const std::vector<std::pair<double, Cd>> closed{{0.1, 2.0}, {0.2, Cd(4.0, -2.0)}};
     for (bool transparent : {true, false}) {
         const LayerCoefficientSet c =
-            LayerCoefficients({&dielectric, &absorber}, transparent, K, 0.0f);
+            LayerCoefficients({&dielectric, &absorber}, transparent, K, 0.0);
         const Cd expected = ImpedanceReflection(closed, transparent ? 1.0 : 0.0);
         EXPECT_LT(std::abs(ToStd(c.reflectionPerp) - expected), 1e-4) << transparent;
         EXPECT_LT(std::abs(ToStd(c.reflectionPar) + expected), 1e-4) << transparent;
@@ -111,33 +111,33 @@ TEST(LayerCoefficientsTest, LayerOneMeetsTheFieldFirst) {
 // substrate, whether the substrate is a half space behind the layer or a
 // thick, faintly lossy slab whose back face the loss hides.
 TEST(LayerCoefficientsTest, QuarterWaveLayerMatchesSubstrate) {
-    const DielectricLayer quarter(0.25f / std::sqrt(2.0f), 0.0f, 2.0f, 1.0f);
-    const DielectricLayer halfSpace(1e9f, 0.0f, 4.0f, 1.0f);
+    const DielectricLayer quarter(0.25 / std::sqrt(2.0), 0.0, 2.0, 1.0);
+    const DielectricLayer halfSpace(1e9, 0.0, 4.0, 1.0);
     for (bool transparent : {true, false}) {
         const LayerCoefficientSet c =
-            LayerCoefficients({&quarter, &halfSpace, &quarter}, transparent, K, 0.0f);
-        EXPECT_LT(Abs(c.reflectionPerp), 1e-5f);
-        EXPECT_LT(Abs(c.reflectionPar), 1e-5f);
+            LayerCoefficients({&quarter, &halfSpace, &quarter}, transparent, K, 0.0);
+        EXPECT_LT(Abs(c.reflectionPerp), 1e-5);
+        EXPECT_LT(Abs(c.reflectionPar), 1e-5);
         EXPECT_EQ(c.transmissionPerp, Complex());
     }
-    const float conductivity = 0.04f / 59.96f;  // eps'' = 0.04 at 1 m
-    const DielectricLayer substrate(0.49f, conductivity, 4.0f, 1.0f);
+    const double conductivity = 0.04 / 59.96;  // eps'' = 0.04 at 1 m
+    const DielectricLayer substrate(0.49, conductivity, 4.0, 1.0);
     std::vector<const DielectricLayer*> stack{&quarter};
     for (int i = 0; i < 100; ++i) stack.push_back(&substrate);
-    const LayerCoefficientSet matched = LayerCoefficients(stack, true, K, 0.0f);
-    EXPECT_LT(Abs(matched.reflectionPerp), 0.005f);
-    EXPECT_LT(Abs(matched.reflectionPar), 0.005f);
+    const LayerCoefficientSet matched = LayerCoefficients(stack, true, K, 0.0);
+    EXPECT_LT(Abs(matched.reflectionPerp), 0.005);
+    EXPECT_LT(Abs(matched.reflectionPar), 0.005);
     // Without the matching layer the substrate reflects |(1 - 2)/(1 + 2)|.
     stack.erase(stack.begin());
-    const LayerCoefficientSet bare = LayerCoefficients(stack, true, K, 0.0f);
-    EXPECT_NEAR(Abs(bare.reflectionPerp), 1.0f / 3.0f, 0.005f);
+    const LayerCoefficientSet bare = LayerCoefficients(stack, true, K, 0.0);
+    EXPECT_NEAR(Abs(bare.reflectionPerp), 1.0 / 3.0, 0.005);
 }
 
 TEST(LayerCoefficientsTest, ThickLossyLayerTendsToHalfSpace) {
-    const float conductivity = 4.0f / 59.96f;  // eps = 4 - 4j at 1 m
-    const DielectricLayer thick(2.0f, conductivity, 4.0f, 1.0f);
+    const double conductivity = 4.0 / 59.96;  // eps = 4 - 4j at 1 m
+    const DielectricLayer thick(2.0, conductivity, 4.0, 1.0);
     for (bool transparent : {true, false}) {
-        for (float theta : {0.0f, 0.7f}) {
+        for (double theta : {0.0, 0.7}) {
             const LayerCoefficientSet c = LayerCoefficients({&thick}, transparent, K, theta);
             Cd perp;
             Cd par;
@@ -149,13 +149,13 @@ TEST(LayerCoefficientsTest, ThickLossyLayerTendsToHalfSpace) {
 }
 
 TEST(LayerCoefficientsTest, LayerThickerThanHalfWaveBecomesHalfSpace) {
-    DielectricLayer layer(0.2f, 0.0f, 4.0f, 1.0f);
-    layer.SetFrequency(2.0f * 299.7925f);  // 0.4 wavelengths
-    EXPECT_NEAR(layer.Thickness(), 0.4f, 1e-6f);
-    layer.SetFrequency(4.0f * 299.7925f);
-    EXPECT_EQ(layer.Thickness(), 1e9f);
-    layer.SetFrequency(299.7925f);
-    EXPECT_EQ(layer.Thickness(), 1e9f);
+    DielectricLayer layer(0.2, 0.0, 4.0, 1.0);
+    layer.SetFrequency(2.0 * 299.7925);  // 0.4 wavelengths
+    EXPECT_NEAR(layer.Thickness(), 0.4, 1e-6);
+    layer.SetFrequency(4.0 * 299.7925);
+    EXPECT_EQ(layer.Thickness(), 1e9);
+    layer.SetFrequency(299.7925);
+    EXPECT_EQ(layer.Thickness(), 1e9);
 }
 
 }  // namespace

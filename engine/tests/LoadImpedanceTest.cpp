@@ -65,7 +65,8 @@ TEST_F(LoadImpedanceTest, CircuitLoadsMatchCircuitTheory) {
         return 1.0 / (1.0 / (r * length) + kJ * Omega(f) * c * length +
                       1.0 / (kJ * Omega(f) * l * length));
     };
-    const float fr = static_cast<float>(r), fl = static_cast<float>(l), fc = static_cast<float>(c);
+    const double fr = static_cast<double>(r), fl = static_cast<double>(l),
+                 fc = static_cast<double>(c);
     const Case cases[] = {
         {"series at resonance", std::make_shared<SeriesLoad>(1, 1, 1, fr, fc, fl), f0, Cd(r, 0.0)},
         {"series below resonance", std::make_shared<SeriesLoad>(1, 1, 1, fr, fc, fl), f0 / 3.0,
@@ -76,23 +77,24 @@ TEST_F(LoadImpedanceTest, CircuitLoadsMatchCircuitTheory) {
          Cd(r, 0.0)},
         {"parallel above resonance", std::make_shared<ParallelLoad>(1, 1, 1, fr, fc, fl), 1.3 * f0,
          parallel(1.3 * f0)},
-        {"series without capacitor", std::make_shared<SeriesLoad>(1, 1, 1, fr, 0.0f, fl), 10.0,
+        {"series without capacitor", std::make_shared<SeriesLoad>(1, 1, 1, fr, 0.0, fl), 10.0,
          r + kJ * Omega(10.0) * l},
-        {"series with negative capacitance", std::make_shared<SeriesLoad>(1, 1, 1, fr, -1e-9f, fl),
+        {"series with negative capacitance", std::make_shared<SeriesLoad>(1, 1, 1, fr, -1e-9, fl),
          10.0, r + kJ * Omega(10.0) * l},
-        {"parallel pure capacitor", std::make_shared<ParallelLoad>(1, 1, 1, 0.0f, fc, 0.0f), 10.0,
+        {"parallel pure capacitor", std::make_shared<ParallelLoad>(1, 1, 1, 0.0, fc, 0.0), 10.0,
          1.0 / (kJ * Omega(10.0) * c)},
-        {"parallel without capacitor", std::make_shared<ParallelLoad>(1, 1, 1, fr, 0.0f, fl), 10.0,
+        {"parallel without capacitor", std::make_shared<ParallelLoad>(1, 1, 1, fr, 0.0, fl), 10.0,
          1.0 / (1.0 / r + 1.0 / (kJ * Omega(10.0) * l))},
         {"series per metre", std::make_shared<SeriesPerMeterLoad>(1, 1, 1, fr, fc, fl), 25.0,
          seriesPerMetre(25.0)},
         {"parallel per metre", std::make_shared<ParallelPerMeterLoad>(1, 1, 1, fr, fc, fl), 25.0,
          parallelPerMetre(25.0)},
-        {"fixed impedance", std::make_shared<FixedImpedanceLoad>(1, 1, 1, 50.0f, 25.0f), 7.0,
+        {"fixed impedance", std::make_shared<FixedImpedanceLoad>(1, 1, 1, 50.0, 25.0), 7.0,
          Cd(50.0, 25.0)},
     };
     for (const Case& c : cases) {
-        const Complex z = c.load->impedance(static_cast<float>(c.frequency), static_cast<float>(d));
+        const Complex z =
+            c.load->impedance(static_cast<double>(c.frequency), static_cast<double>(d));
         // Single precision: the reactances of L and C (about 100 ohms) cancel
         // at resonance to a few parts in 1e7 of themselves.
         ExpectNear(c.segmentImpedance / d, z, 1e-3 / d, 2e-5, c.name);
@@ -129,10 +131,10 @@ TEST_F(LoadImpedanceTest, WireConductivityFollowsTheBesselSolution) {
     const double s = sigma * lambda;
     // x = sqrt(2368.705 s) r picks the formula: the series up to 8, the
     // asymptotic forms up to 110.
-    const WireConductivityLoad load(1, 1, 1, static_cast<float>(sigma));
+    const WireConductivityLoad load(1, 1, 1, static_cast<double>(sigma));
     for (double x : {0.05, 1.0, 4.0, 7.99, 8.01, 15.0, 30.0, 60.0, 80.0}) {
         const double r = x / std::sqrt(2368.705 * s);
-        const Complex z = load.impedance(static_cast<float>(frequency), static_cast<float>(r));
+        const Complex z = load.impedance(static_cast<double>(frequency), static_cast<double>(r));
         const Cd expected = kJ * std::sqrt(60.0 / s) / r * ExactKelvinRatio(x);
         // The series and asymptotic forms are good to a few parts in 1e7;
         // single precision adds as much.
@@ -146,8 +148,8 @@ TEST_F(LoadImpedanceTest, WireConductivityLimits) {
     const double lambda = WavelengthMetres(1.0);
     const double a = 1e-4;
     const double sigma = 1e3;
-    const Complex dc = WireConductivityLoad(1, 1, 1, static_cast<float>(sigma))
-                           .impedance(1.0f, static_cast<float>(a / lambda));
+    const Complex dc = WireConductivityLoad(1, 1, 1, static_cast<double>(sigma))
+                           .impedance(1.0, static_cast<double>(a / lambda));
     ExpectNear(Cd(lambda / (kPiD * sigma * a * a), 0.0), dc, 0.0, 1e-4, "DC");
     // Beyond x = 110 the surface impedance (1 + j) sqrt(w mu0 / (2 sigma)) over
     // the circumference, per wavelength; the formula's 120 pi for mu0 c
@@ -155,8 +157,8 @@ TEST_F(LoadImpedanceTest, WireConductivityLimits) {
     const double sigmaCopper = 5.8e7;
     const double aThick = 0.01;
     const double surface = std::sqrt(Omega(1.0) * kMu0 / (2.0 * sigmaCopper));
-    const Complex skin = WireConductivityLoad(1, 1, 1, static_cast<float>(sigmaCopper))
-                             .impedance(1.0f, static_cast<float>(aThick / lambda));
+    const Complex skin = WireConductivityLoad(1, 1, 1, static_cast<double>(sigmaCopper))
+                             .impedance(1.0, static_cast<double>(aThick / lambda));
     ExpectNear(Cd(1.0, 1.0) * surface / (2.0 * kPiD * aThick) * lambda, skin, 0.0, 1e-3, "skin");
 }
 
@@ -181,20 +183,20 @@ TEST_F(LoadImpedanceTest, CoatingIsTheInductanceOfTheDielectricLayer) {
         double sigma;
     };
     for (const Case& c : {Case{3.0, 0.0}, Case{2.25, 1e-3}, Case{2.25, 0.05}, Case{4.0, -0.5}}) {
-        const CoatedWireLoad load(1, 1, 1, static_cast<float>(c.sigma), static_cast<float>(c.eps),
-                                  static_cast<float>(coatingRadius));
+        const CoatedWireLoad load(1, 1, 1, static_cast<double>(c.sigma), static_cast<double>(c.eps),
+                                  static_cast<double>(coatingRadius));
         const Cd expected = ExactCoatingPerWavelength(frequency, c.eps, c.sigma, coatingRadius, a);
         const std::string name =
             "eps " + std::to_string(c.eps) + " sigma " + std::to_string(c.sigma);
         // The coating loss does not depend on the segmentation: the same
         // value for short and long segments.
         for (double d : {0.005, 0.05, 0.2}) {
-            const Complex z = load.impedance(static_cast<float>(frequency), static_cast<float>(d),
-                                             static_cast<float>(a / lambda));
+            const Complex z = load.impedance(static_cast<double>(frequency), static_cast<double>(d),
+                                             static_cast<double>(a / lambda));
             ExpectNear(expected, z, 0.0, 3e-4, name.c_str());
             // A lossy coating absorbs power: a positive resistance.
             if (c.sigma != 0.0) {
-                EXPECT_GT(z.re, 0.0f) << name;
+                EXPECT_GT(z.re, 0.0) << name;
             }
         }
     }
@@ -209,8 +211,7 @@ TEST_F(LoadImpedanceTest, CoatingPowerLossIsTheDielectricLossOfTheCharge) {
     const double sigma = 1e-4;
     const double d = 0.05;
     // The current normalised to the wavelength; A carries no charge.
-    const CurrentCSC current(Complex(5.0f, 5.0f), Complex(0.002f, 0.001f),
-                             Complex(-0.001f, 0.003f));
+    const CurrentCSC current(Complex(5.0, 5.0), Complex(0.002, 0.001), Complex(-0.001, 0.003));
     // The line charge q = (j / w) dI/dz of I(z) = lambda (A + B sin kz + C
     // cos kz) (amperes) sets the radial field q / (2 pi eps0 eps r) in the
     // coating, which loses w eps0 eps'' |E|^2 / 2 per volume: integrated over
@@ -234,32 +235,32 @@ TEST_F(LoadImpedanceTest, CoatingPowerLossIsTheDielectricLossOfTheCharge) {
         integral += weight * lossPerMetre(-length / 2.0 + length * i / intervals);
     }
     integral *= length / intervals / 3.0;
-    const CoatedWireLoad load(1, 1, 1, static_cast<float>(sigma), static_cast<float>(eps),
-                              static_cast<float>(coatingRadius));
-    const float loss = load.PowerLoss(static_cast<float>(frequency), static_cast<float>(d),
-                                      static_cast<float>(a / lambda), current);
+    const CoatedWireLoad load(1, 1, 1, static_cast<double>(sigma), static_cast<double>(eps),
+                              static_cast<double>(coatingRadius));
+    const double loss = load.PowerLoss(static_cast<double>(frequency), static_cast<double>(d),
+                                       static_cast<double>(a / lambda), current);
     // eps0 and the wave number of the engine's constants agree with the
     // physical ones to 2e-4.
     EXPECT_NEAR(loss, integral, 1e-3 * integral);
 }
 
 TEST_F(LoadImpedanceTest, ParallelLoadWithoutAdmittanceIsFatal) {
-    const ParallelLoad load(3, 4, 6, 0.0f, 0.0f, 0.0f);
-    EXPECT_EQ(FatalText([&] { load.impedance(100.0f, 0.1f); }),
+    const ParallelLoad load(3, 4, 6, 0.0, 0.0, 0.0);
+    EXPECT_EQ(FatalText([&] { load.impedance(100.0, 0.1); }),
               "Load : The parallel load of tag 3, segments 4 to 6, has zero admittance at 100 MHz");
-    const ParallelPerMeterLoad perMetre(3, 4, 6, 0.0f, 0.0f, 0.0f);
-    EXPECT_EQ(FatalText([&] { perMetre.impedance(100.0f, 0.1f); }),
+    const ParallelPerMeterLoad perMetre(3, 4, 6, 0.0, 0.0, 0.0);
+    EXPECT_EQ(FatalText([&] { perMetre.impedance(100.0, 0.1); }),
               "Load : The parallel load of tag 3, segments 4 to 6, has zero admittance at 100 MHz");
 }
 
 TEST_F(LoadImpedanceTest, FormsALoadDoesNotAnswerAreFatal) {
-    const SeriesLoad series(1, 1, 1, 1.0f, 0.0f, 0.0f);
-    const WireConductivityLoad wire(1, 1, 1, 1.0f);
-    const CoatedWireLoad coating(1, 1, 1, 0.0f, 2.0f, 0.002f);
+    const SeriesLoad series(1, 1, 1, 1.0, 0.0, 0.0);
+    const WireConductivityLoad wire(1, 1, 1, 1.0);
+    const CoatedWireLoad coating(1, 1, 1, 0.0, 2.0, 0.002);
     const std::string message = "Load : Method impedance NOT implemented";
-    EXPECT_EQ(FatalText([&] { series.impedance(1.0f, 0.1f, 0.001f); }), message);
-    EXPECT_EQ(FatalText([&] { wire.impedance(1.0f, 0.1f, 0.001f); }), message);
-    EXPECT_EQ(FatalText([&] { coating.impedance(1.0f, 0.1f); }), message);
+    EXPECT_EQ(FatalText([&] { series.impedance(1.0, 0.1, 0.001); }), message);
+    EXPECT_EQ(FatalText([&] { wire.impedance(1.0, 0.1, 0.001); }), message);
+    EXPECT_EQ(FatalText([&] { coating.impedance(1.0, 0.1); }), message);
 }
 
 }  // namespace

@@ -27,21 +27,21 @@ TEST(LoadDisplayTest, RowOfEachKind) {
     };
     const std::string rlcValues = "   " + std::string("    1.000E+01    2.000E-06    3.000E-12");
     Case cases[] = {
-        {"series", new SeriesLoad(3, 4, 6, 10.0f, 3e-12f, 2e-6f),
+        {"series", new SeriesLoad(3, 4, 6, 10.0, 3e-12, 2e-6),
          kLocation + rlcValues + Blanks(43) + "SERIES\n\n"},
-        {"parallel", new ParallelLoad(3, 4, 6, 10.0f, 3e-12f, 2e-6f),
+        {"parallel", new ParallelLoad(3, 4, 6, 10.0, 3e-12, 2e-6),
          kLocation + rlcValues + Blanks(43) + "PARALLEL\n\n"},
-        {"series per metre", new SeriesPerMeterLoad(3, 4, 6, 10.0f, 3e-12f, 2e-6f),
+        {"series per metre", new SeriesPerMeterLoad(3, 4, 6, 10.0, 3e-12, 2e-6),
          kLocation + rlcValues + Blanks(43) + "SERIES (PER METER)\n\n"},
-        {"parallel per metre", new ParallelPerMeterLoad(3, 4, 6, 10.0f, 3e-12f, 2e-6f),
+        {"parallel per metre", new ParallelPerMeterLoad(3, 4, 6, 10.0, 3e-12, 2e-6),
          kLocation + rlcValues + Blanks(43) + "PARALLEL (PER METER)\n\n"},
-        {"fixed impedance", new FixedImpedanceLoad(3, 4, 6, 50.0f, -25.0f),
+        {"fixed impedance", new FixedImpedanceLoad(3, 4, 6, 50.0, -25.0),
          kLocation + Blanks(43) + "    5.000E+01   -2.500E+01" + Blanks(16) +
              "FIXED IMPEDANCE\n\n"},
-        {"wire conductivity", new WireConductivityLoad(3, 4, 6, 5.8e7f),
+        {"wire conductivity", new WireConductivityLoad(3, 4, 6, 5.8e7),
          kLocation + Blanks(69) + "    5.800E+07" + Blanks(3) + "WIRE\n\n"},
         // The coating row alone ends with a single line end.
-        {"coating", new CoatedWireLoad(3, 4, 6, -0.5f, 2.25f, 0.0015f),
+        {"coating", new CoatedWireLoad(3, 4, 6, -0.5, 2.25, 0.0015),
          kLocation + Blanks(7) + "SIGMA= -0.5000, EPSILONR=  2.2500, RADIUS=  0.0015" + Blanks(30) +
              "WIRE DIELECTRIC COATING\n"},
     };

@@ -40,11 +40,11 @@ TEST(MagneticFieldTest, TravellingWaveHasHEqualToDCrossEOverEta) {
     // A plane wave along z with E along x has H along y with |H| = |E| / 120 pi.
     ElecFieldCSC e;
     e.SetParts(ComplexVector(), ComplexVector(),
-               ComplexVector(Complex(120.0f * 3.1415927f, 0), Complex(), Complex()));
+               ComplexVector(Complex(120.0 * 3.1415927, 0), Complex(), Complex()));
     MagneticFieldCSC h;
     h.SetFactors(Complex(7, 0), Complex(), Complex());
     h.SetFromFarEField(e, Vector3(0, 0, 1));
-    EXPECT_NEAR(h.Component2(1).re, 1.0f, 1e-6f);
+    EXPECT_NEAR(h.Component2(1).re, 1.0, 1e-6);
     EXPECT_EQ(h.Component1(1), Complex());
     EXPECT_EQ(h.CosineFactor(), Complex(7, 0));
 }
@@ -67,14 +67,14 @@ TEST(MagneticFieldTest, ReflectionCoefficientsEnterInExchangedRoles) {
     MagneticFieldCSC field;
     field.SetFactors(Complex(), Complex(), Complex(1, 0));
     field.ScaleComponents(Complex(1, 0), Complex(2, 0), Complex(3, 0));
-    field.ApplyReflectionCoefficients(Vector3(0, 0, 1), Vector3(), Complex(0.5f, 0), Complex(0, 1));
-    EXPECT_EQ(field.Component1(1), Complex(0.5f, 0));
+    field.ApplyReflectionCoefficients(Vector3(0, 0, 1), Vector3(), Complex(0.5, 0), Complex(0, 1));
+    EXPECT_EQ(field.Component1(1), Complex(0.5, 0));
     EXPECT_EQ(field.Component2(1), Complex(1, 0));
     EXPECT_EQ(field.Component3(1), Complex(0, 3));
-    field.ApplyReflectionCoefficients(Vector3(0.6f, 0.8f, 0), Vector3(), Complex(-2, 0),
+    field.ApplyReflectionCoefficients(Vector3(0.6, 0.8, 0), Vector3(), Complex(-2, 0),
                                       Complex(-2, 0));
-    EXPECT_NEAR(field.Component1(1).re, -1.0f, 1e-6f);
-    EXPECT_NEAR(field.Component3(1).im, -6.0f, 1e-6f);
+    EXPECT_NEAR(field.Component1(1).re, -1.0, 1e-6);
+    EXPECT_NEAR(field.Component3(1).im, -6.0, 1e-6);
 }
 
 TEST(MagneticFieldTest, AddLeavesTheFactorsAndClearZeroes) {
@@ -114,10 +114,10 @@ TEST(MagneticFieldTest, AnIllegalPartEndsTheRun) {
 
 TEST(MagneticFieldTest, NearFieldRow) {
     MagneticFieldCSC field;
-    field.SetPoint(0.5f, 0, -1);
+    field.SetPoint(0.5, 0, -1);
     CapturedOutput output;
     field.PrintNearFieldRow(output.File());
-    field.SetFactors(Complex(), Complex(), Complex(0, -0.001f));
+    field.SetFactors(Complex(), Complex(), Complex(0, -0.001));
     field.SetCrossProduct(Vector3(0, 0, 1), Vector3(1, 0, 0));
     field.PrintNearFieldRow(output.File());
     EXPECT_EQ(output.Text(),

@@ -26,7 +26,7 @@ using test::FatalMessage;
 // wavelengths at 299.7925 MHz, with the thin-wire kernel.
 class RadiatorTest : public testing::Test {
 protected:
-    RadiatorTest() : segment(&store, Vector3(0, 0, 0), Vector3(0, 0.3f, 0.4f), 0.002f, 1) {
+    RadiatorTest() : segment(&store, Vector3(0, 0, 0), Vector3(0, 0.3, 0.4), 0.002, 1) {
         InitConstants();
         segment.SetNumber(1);
         segment.ToWavelengths();
@@ -40,18 +40,18 @@ protected:
 
 TEST_F(RadiatorTest, FrequencyRescalesCentreLengthAndRadius) {
     struct Step {
-        float frequency;
-        float scale;  // wavelengths per metre
+        double frequency;
+        double scale;  // wavelengths per metre
     };
-    const Step steps[] = {{599.585f, 2.0f}, {149.89625f, 0.5f}, {299.7925f, 1.0f}};
+    const Step steps[] = {{599.585, 2.0}, {149.89625, 0.5}, {299.7925, 1.0}};
     for (const Step& step : steps) {
         segment.SetFrequency(step.frequency);
         EXPECT_FLOAT_EQ(segment.GetFrequency(), step.frequency);
-        ExpectNear(Vector3(0.0f, 0.15f, 0.2f) * step.scale, segment.Location(), 1e-6f);
-        EXPECT_NEAR(segment.Length(), 0.5f * step.scale, 1e-6f);
-        EXPECT_NEAR(segment.GetRadius(), 0.002f * step.scale, 1e-9f);
+        ExpectNear(Vector3(0.0, 0.15, 0.2) * step.scale, segment.Location(), 1e-6);
+        EXPECT_NEAR(segment.Length(), 0.5 * step.scale, 1e-6);
+        EXPECT_NEAR(segment.GetRadius(), 0.002 * step.scale, 1e-9);
         // The ends stay in metres.
-        ExpectNear(Vector3(0.0f, 0.3f, 0.4f), segment.GetEnd2(), 0.0f);
+        ExpectNear(Vector3(0.0, 0.3, 0.4), segment.GetEnd2(), 0.0);
     }
 }
 
@@ -62,15 +62,15 @@ TEST_F(RadiatorTest, AKernelBringsAFreshCurrentOfUnitParts) {
     EXPECT_EQ(segment.GetPropagator(), &kernel);
     const auto& fresh = static_cast<const CurrentCSC&>(*segment.GetCurrent());
     for (const Complex& part : {fresh.A(), fresh.B(), fresh.C()}) {
-        EXPECT_EQ(part.re, 1.0f);
-        EXPECT_EQ(part.im, 0.0f);
+        EXPECT_EQ(part.re, 1.0);
+        EXPECT_EQ(part.im, 0.0);
     }
 }
 
 TEST_F(RadiatorTest, OnlySegmentsWithoutACurrentAreCopied) {
     EXPECT_EQ(FatalMessage([&] { NECSeg copy(segment); }),
               "NECSeg : Copy constructor called for copy with current");
-    NECSeg bare(&store, Vector3(0, 0, 0), Vector3(1, 0, 0), 0.01f, 2);
+    NECSeg bare(&store, Vector3(0, 0, 0), Vector3(1, 0, 0), 0.01, 2);
     NECSeg copy(bare);
     EXPECT_EQ(copy.GetCurrent(), nullptr);
     EXPECT_EQ(copy.GetPropagator(), nullptr);
@@ -84,33 +84,33 @@ TEST_F(RadiatorTest, FieldsAreDescribedAsSphericalWavesFromTheCentre) {
     struct Case {
         const char* name;
         Vector3 point;
-        float radius;
+        double radius;
     };
     const Vector3 centre = segment.Location();
     const Case cases[] = {
-        {"off the wire", {0.3f, 0.1f, -0.2f}, 0.0f},
-        {"straight above the centre", centre + Vector3(0.0f, 0.0f, 0.3f), 0.0f},
-        {"along y from the centre", centre + Vector3(0.0f, 0.25f, 0.0f), 0.0f},
-        {"the centre itself", centre, 0.002f},
+        {"off the wire", {0.3, 0.1, -0.2}, 0.0},
+        {"straight above the centre", centre + Vector3(0.0, 0.0, 0.3), 0.0},
+        {"along y from the centre", centre + Vector3(0.0, 0.25, 0.0), 0.0},
+        {"the centre itself", centre, 0.002},
     };
     for (const Case& c : cases) {
         ElecField* field = segment.ThinWireField(c.point, c.radius);
-        const float distance = (centre - c.point).Length();
+        const double distance = (centre - c.point).Length();
         EXPECT_EQ(field->GetSourceKind(), 2) << c.name;
         EXPECT_FLOAT_EQ(field->GetRadius1(), distance) << c.name;
         EXPECT_FLOAT_EQ(field->GetRadius2(), distance) << c.name;
-        ExpectNear(c.point, field->GetPoint(), 0.0f);
+        ExpectNear(c.point, field->GetPoint(), 0.0);
         const Vector3 w = field->GetSourceAxis();
         const Vector3 v = field->GetSourcePoint();
-        for (float value : {w.x, w.y, w.z, v.x, v.y, v.z})
+        for (double value : {w.x, w.y, w.z, v.x, v.y, v.z})
             EXPECT_TRUE(std::isfinite(value)) << c.name;
-        if (distance > 0.0f) {
+        if (distance > 0.0) {
             const Vector3 u = (centre - c.point) / distance;
-            EXPECT_NEAR(w.Length(), 1.0f, 1e-6f) << c.name;
-            EXPECT_NEAR(v.Length(), 1.0f, 1e-6f) << c.name;
-            EXPECT_NEAR(w.Dot(v), 0.0f, 1e-6f) << c.name;
-            EXPECT_NEAR(u.Dot(v), 0.0f, 1e-6f) << c.name;
-            EXPECT_NEAR(u.Dot(w), 0.0f, 1e-6f) << c.name;
+            EXPECT_NEAR(w.Length(), 1.0, 1e-6) << c.name;
+            EXPECT_NEAR(v.Length(), 1.0, 1e-6) << c.name;
+            EXPECT_NEAR(w.Dot(v), 0.0, 1e-6) << c.name;
+            EXPECT_NEAR(u.Dot(v), 0.0, 1e-6) << c.name;
+            EXPECT_NEAR(u.Dot(w), 0.0, 1e-6) << c.name;
         }
         const ComplexVector total = field->TotalVector();
         for (const Complex& component : {total.x, total.y, total.z}) {
@@ -123,48 +123,48 @@ TEST_F(RadiatorTest, FieldsAreDescribedAsSphericalWavesFromTheCentre) {
 // The plane z = height.
 class HorizontalPlane : public Surface {
 public:
-    explicit HorizontalPlane(float height) : height_(height) {}
+    explicit HorizontalPlane(double height) : height_(height) {}
     void Transform(const RotationMatrix&, const Vector3&) override {}
     Vector3 MirrorPoint(const Vector3& p) const override {
-        return Vector3(p.x, p.y, 2.0f * height_ - p.z);
+        return Vector3(p.x, p.y, 2.0 * height_ - p.z);
     }
     Vector3 MirrorDirection(const Vector3& d) const override { return Vector3(d.x, d.y, -d.z); }
 
 private:
-    float height_;
+    double height_;
 };
 
 // Mirrored in a plane, the segment radiates as its image would: its field at
 // a point equals the field of a segment built at the mirrored place. A second
 // call restores it.
 TEST_F(RadiatorTest, ReflectedSegmentRadiatesAsItsImage) {
-    const HorizontalPlane plane(-0.1f);
-    NECSeg image(&store, Vector3(0, 0, -0.2f), Vector3(0, 0.3f, -0.6f), 0.002f, 2);
+    const HorizontalPlane plane(-0.1);
+    NECSeg image(&store, Vector3(0, 0, -0.2), Vector3(0, 0.3, -0.6), 0.002, 2);
     image.SetNumber(2);
     image.ToWavelengths();
     image.SetPropagator(&kernel);
 
-    const Vector3 point(0.2f, 0.1f, -0.3f);
+    const Vector3 point(0.2, 0.1, -0.3);
     segment.ReflectIn(plane);
-    ExpectNear(image.Location(), segment.Location(), 1e-6f);
-    ExpectNear(image.UnitVector(), segment.UnitVector(), 1e-6f);
-    ElecField* mirrored = segment.ThinWireField(point, 0.0f);
-    ElecField* expected = image.ThinWireField(point, 0.0f);
+    ExpectNear(image.Location(), segment.Location(), 1e-6);
+    ExpectNear(image.UnitVector(), segment.UnitVector(), 1e-6);
+    ElecField* mirrored = segment.ThinWireField(point, 0.0);
+    ElecField* expected = image.ThinWireField(point, 0.0);
     for (int part = 1; part <= 3; ++part) {
         const ComplexVector& a = mirrored->PartVector(part);
         const ComplexVector& b = expected->PartVector(part);
         for (const auto& [x, y] :
              {std::make_pair(a.x, b.x), std::make_pair(a.y, b.y), std::make_pair(a.z, b.z)}) {
-            EXPECT_NEAR(x.re, y.re, 1e-5f * (1.0f + Abs(y))) << "part " << part;
-            EXPECT_NEAR(x.im, y.im, 1e-5f * (1.0f + Abs(y))) << "part " << part;
+            EXPECT_NEAR(x.re, y.re, 1e-5 * (1.0 + Abs(y))) << "part " << part;
+            EXPECT_NEAR(x.im, y.im, 1e-5 * (1.0 + Abs(y))) << "part " << part;
         }
     }
     mirrored->Release();
     expected->Release();
 
     segment.ReflectIn(plane);
-    ExpectNear(Vector3(0.0f, 0.15f, 0.2f), segment.Location(), 1e-6f);
-    ExpectNear(Vector3(0.0f, 0.6f, 0.8f), segment.UnitVector(), 1e-6f);
+    ExpectNear(Vector3(0.0, 0.15, 0.2), segment.Location(), 1e-6);
+    ExpectNear(Vector3(0.0, 0.6, 0.8), segment.UnitVector(), 1e-6);
 }
 
 }  // namespace

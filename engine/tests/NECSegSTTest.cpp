@@ -50,9 +50,9 @@ void Finish(NECSegST& structure, int groundFlag = 0) {
 
 TEST(PrintSegmentationTest, DipoleHorizontalAndDownwardSegments) {
     NECSegST structure;
-    AddWire(structure, 1, 2, Vector3(0.0f, 0.0f, -0.5f), Vector3(0.0f, 0.0f, 0.5f), 0.001f);
-    AddWire(structure, 2, 1, Vector3(1.0f, 0.0f, 0.0f), Vector3(1.0f, 1.0f, 0.0f), 0.001f);
-    AddWire(structure, 3, 1, Vector3(2.0f, 0.0f, 1.0f), Vector3(2.0f, 0.0f, 0.0f), 0.001f);
+    AddWire(structure, 1, 2, Vector3(0.0, 0.0, -0.5), Vector3(0.0, 0.0, 0.5), 0.001);
+    AddWire(structure, 2, 1, Vector3(1.0, 0.0, 0.0), Vector3(1.0, 1.0, 0.0), 0.001);
+    AddWire(structure, 3, 1, Vector3(2.0, 0.0, 1.0), Vector3(2.0, 0.0, 0.0), 0.001);
     Finish(structure);
     CapturedOutput output;
     structure.PrintSegmentation();
@@ -76,8 +76,8 @@ TEST(PrintSegmentationTest, DipoleHorizontalAndDownwardSegments) {
 TEST(PrintSegmentationTest, SegmentAtFortyFiveDegrees) {
     // From (0, 0, 0) to (1, 1, sqrt 2): elevation 45, azimuth 45.
     NECSegST structure;
-    AddWire(structure, 1, 1, Vector3(0.0f, 0.0f, 0.0f),
-            Vector3(1.0f, 1.0f, static_cast<float>(std::sqrt(2.0))), 0.01f);
+    AddWire(structure, 1, 1, Vector3(0.0, 0.0, 0.0),
+            Vector3(1.0, 1.0, static_cast<double>(std::sqrt(2.0))), 0.01);
     Finish(structure);
     CapturedOutput output;
     structure.PrintSegmentation();
@@ -91,10 +91,10 @@ TEST(PrintSegmentationTest, SegmentAtFortyFiveDegrees) {
 void AddSpokes(NECSegST& structure, int count) {
     for (int k = 0; k < count; ++k) {
         const double angle = 2.0 * kPi * k / count;
-        AddWire(
-            structure, k + 1, 1, Vector3(0.0f, 0.0f, 0.0f),
-            Vector3(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)), 0.0f),
-            0.001f);
+        AddWire(structure, k + 1, 1, Vector3(0.0, 0.0, 0.0),
+                Vector3(static_cast<double>(std::cos(angle)), static_cast<double>(std::sin(angle)),
+                        0.0),
+                0.001);
     }
 }
 
@@ -102,7 +102,7 @@ TEST(PrintSymmetryTest, JunctionOfThreeWires) {
     NECSegST structure;
     AddSpokes(structure, 3);
     // A two-segment wire elsewhere joins no junction.
-    AddWire(structure, 9, 2, Vector3(5.0f, 0.0f, 0.0f), Vector3(6.0f, 0.0f, 0.0f), 0.001f);
+    AddWire(structure, 9, 2, Vector3(5.0, 0.0, 0.0), Vector3(6.0, 0.0, 0.0), 0.001);
     Finish(structure);
     CapturedOutput output;
     structure.PrintSymmetry();
@@ -148,7 +148,7 @@ TEST(PrintSymmetryTest, PlanesAndRotations) {
     };
     for (const Case& c : cases) {
         NECSegST structure;
-        AddWire(structure, 1, 1, Vector3(1.0f, 2.0f, 3.0f), Vector3(2.0f, 3.0f, 4.0f), 0.001f);
+        AddWire(structure, 1, 1, Vector3(1.0, 2.0, 3.0), Vector3(2.0, 3.0, 4.0), 0.001);
         CapturedOutput output;
         if (c.rotations > 0) {
             structure.Rotate(c.rotations, 0);
@@ -167,8 +167,8 @@ TEST(PrintSymmetryTest, PlanesAndRotations) {
 class SymmetricLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AddWire(structure_, 1, 5, Vector3(1.0f, 1.0f, 1.0f), Vector3(1.0f, 1.0f, 6.0f), 0.001f);
-        AddWire(structure_, 2, 5, Vector3(1.0f, 2.0f, 1.0f), Vector3(3.0f, 2.0f, 1.0f), 0.001f);
+        AddWire(structure_, 1, 5, Vector3(1.0, 1.0, 1.0), Vector3(1.0, 1.0, 6.0), 0.001);
+        AddWire(structure_, 2, 5, Vector3(1.0, 2.0, 1.0), Vector3(3.0, 2.0, 1.0), 0.001);
         CapturedOutput output;
         structure_.Reflect(1, 1, 0, 100);
         Finish(structure_);
@@ -189,12 +189,10 @@ protected:
 TEST_F(SymmetricLoadTest, LoadOnCellOneReachesEveryImage) {
     ASSERT_EQ(structure_.SegmentCount(), 40);
     ASSERT_EQ(structure_.CellSize(), 10);
-    structure_.AddLoad(std::make_unique<SeriesLoad>(1, 2, 3, 5.0f, 0.0f, 0.0f), 1, 2, 3,
-                       "NO. 1 LD");
+    structure_.AddLoad(std::make_unique<SeriesLoad>(1, 2, 3, 5.0, 0.0, 0.0), 1, 2, 3, "NO. 1 LD");
     EXPECT_EQ(ListLoaded(), (std::vector<int>{2, 3, 12, 13, 22, 23, 32, 33}));
     // Tag 0 with a range counts from the start of cell 1.
-    structure_.AddLoad(std::make_unique<SeriesLoad>(0, 9, 10, 5.0f, 0.0f, 0.0f), 0, 9, 10,
-                       "NO. 2 LD");
+    structure_.AddLoad(std::make_unique<SeriesLoad>(0, 9, 10, 5.0, 0.0, 0.0), 0, 9, 10, "NO. 2 LD");
     EXPECT_EQ(ListLoaded(),
               (std::vector<int>{2, 3, 9, 10, 12, 13, 19, 20, 22, 23, 29, 30, 32, 33, 39, 40}));
 }
@@ -250,7 +248,7 @@ TEST_F(SymmetricLoadTest, BadRangesAreFatalNamingTheCard) {
 
 TEST(LoadingTest, NotLoaded) {
     NECSegST structure;
-    AddWire(structure, 1, 2, Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f), 0.001f);
+    AddWire(structure, 1, 2, Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 1.0), 0.001);
     Finish(structure);
     CapturedOutput output;
     structure.PrintLoading();
@@ -261,10 +259,10 @@ TEST(LoadingTest, NotLoaded) {
 
 TEST(LoadingTest, SharedLoadPrintsOnceAndDoubleLoadsAreNoted) {
     NECSegST structure;
-    AddWire(structure, 1, 3, Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 3.0f), 0.001f);
+    AddWire(structure, 1, 3, Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 3.0), 0.001);
     Finish(structure);
-    structure.AddLoad(std::make_unique<SeriesLoad>(1, 1, 3, 10.0f, 3e-12f, 2e-6f), 1, 1, 3, "");
-    structure.AddLoad(std::make_unique<FixedImpedanceLoad>(1, 2, 2, 50.0f, -25.0f), 1, 2, 2, "");
+    structure.AddLoad(std::make_unique<SeriesLoad>(1, 1, 3, 10.0, 3e-12, 2e-6), 1, 1, 3, "");
+    structure.AddLoad(std::make_unique<FixedImpedanceLoad>(1, 2, 2, 50.0, -25.0), 1, 2, 2, "");
     CapturedOutput output;
     structure.PrintLoading();
     const std::string series = "      1    1    3       1.000E+01    2.000E-06    3.000E-12" +
@@ -284,7 +282,7 @@ TEST(LoadingTest, SharedLoadPrintsOnceAndDoubleLoadsAreNoted) {
 
 TEST(LoadingTest, ClearingReleasesEveryKindOfLoad) {
     NECSegST structure;
-    AddWire(structure, 1, 4, Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 4.0f), 0.001f);
+    AddWire(structure, 1, 4, Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 4.0), 0.001);
     Finish(structure);
     int destroyed = 0;
     structure.AddLoad(std::make_unique<CountedLoad>(&destroyed), 1, 1, 2, "");
@@ -307,11 +305,10 @@ TEST(NetworkDataTest, TwoPortAndTransmissionLineRows) {
     CapturedOutput output;
     structure.PrintNetworks();
     EXPECT_EQ(output.Text(), "");
-    structure.AddNetwork(new TransmissionLine(2, 7, 3, 12, 1.5f, -50.0f, Complex(0.001f, -0.002f),
-                                              Complex(0.0f, 0.0f), 1));
-    structure.AddNetwork(new TwoPortNetwork(1, 4, 1, 5, Complex(0.01f, 0.02f),
-                                            Complex(-0.03f, 0.0f), Complex(-0.03f, 0.0f),
-                                            Complex(0.0f, 0.5f)));
+    structure.AddNetwork(new TransmissionLine(2, 7, 3, 12, 1.5, -50.0, Complex(0.001, -0.002),
+                                              Complex(0.0, 0.0), 1));
+    structure.AddNetwork(new TwoPortNetwork(1, 4, 1, 5, Complex(0.01, 0.02), Complex(-0.03, 0.0),
+                                            Complex(-0.03, 0.0), Complex(0.0, 0.5)));
     structure.PrintNetworks();
     EXPECT_EQ(
         output.Text(),
@@ -340,11 +337,11 @@ TEST(CheckSegmentsTest, ReportsOnlyMarkedRows) {
     // radius 0.001 (0.150 (W)); segment 3 lies on segment 2 with its ends
     // swapped (a duplicate).
     NECSegST structure;
-    AddWire(structure, 1, 2, Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.3f), 0.001f);
-    AddWire(structure, 2, 1, Vector3(0.0f, 0.0f, 0.3f), Vector3(0.0f, 0.0f, 0.15f), 0.001f);
+    AddWire(structure, 1, 2, Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 0.3), 0.001);
+    AddWire(structure, 2, 1, Vector3(0.0, 0.0, 0.3), Vector3(0.0, 0.0, 0.15), 0.001);
     structure.NumberSegments();
     CapturedOutput output;
-    structure.CheckSegments(299.7925f, 0);
+    structure.CheckSegments(299.7925, 0);
     const std::string blank18(18, ' ');
     EXPECT_EQ(output.Text(),
               std::string("\n\n\t--------------------------- SEGMENT REPORT "

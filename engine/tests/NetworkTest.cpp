@@ -17,13 +17,13 @@ namespace {
 
 using test::CapturedOutput;
 
-constexpr float kPi = 3.14159265f;
+constexpr double kPi = 3.14159265;
 // At 299.7925 MHz the wavelength is 1 m.
-constexpr float kUnitWavelength = 299.7925f;
+constexpr double kUnitWavelength = 299.7925;
 
 // |a - b| within absolute + relative tolerance.
-testing::AssertionResult Near(const Complex& a, const Complex& b, float tolerance) {
-    const float limit = tolerance * (1.0f + Abs(b));
+testing::AssertionResult Near(const Complex& a, const Complex& b, double tolerance) {
+    const double limit = tolerance * (1.0 + Abs(b));
     if (Abs(a - b) <= limit) return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << "(" << a.re << ", " << a.im << ") vs (" << b.re << ", " << b.im << ")";
@@ -38,8 +38,8 @@ Complex ProductElement(const Network& n, int row, int column) {
 
 struct LineCase {
     const char* name;
-    float lengthInWavelengths;
-    float impedance;  // negative: crossed
+    double lengthInWavelengths;
+    double impedance;  // negative: crossed
     Complex endOne;
     Complex endTwo;
 };
@@ -53,27 +53,27 @@ class TransmissionLineMatrix : public testing::TestWithParam<LineCase> {};
 TEST_P(TransmissionLineMatrix, MatchesTheClosedFormAndInverts) {
     const LineCase& c = GetParam();
     // Any frequency: the length is given in its wavelengths.
-    const float frequency = 150.0f;
-    const float wavelength = 299.7925f / frequency;
+    const double frequency = 150.0;
+    const double wavelength = 299.7925 / frequency;
     TransmissionLine line(1, 1, 2, 5, c.lengthInWavelengths * wavelength, c.impedance, c.endOne,
-                          c.endTwo, c.impedance < 0.0f ? 1 : 0);
-    EXPECT_EQ(line.Frequency(), 0.0f);
+                          c.endTwo, c.impedance < 0.0 ? 1 : 0);
+    EXPECT_EQ(line.Frequency(), 0.0);
     EXPECT_EQ(line.Y12(), Complex());
     line.Update(frequency);
     EXPECT_EQ(line.Frequency(), frequency);
     const double betaL = 2.0 * 3.14159265358979 * c.lengthInWavelengths;
     const double z0 = std::fabs(c.impedance);
-    const float diagonal = static_cast<float>(-std::cos(betaL) / std::sin(betaL) / z0);
-    const float coupling =
-        static_cast<float>(1.0 / (z0 * std::sin(betaL))) * (c.impedance < 0.0f ? -1.0f : 1.0f);
-    EXPECT_TRUE(Near(line.Y11(), c.endOne + Complex(0.0f, diagonal), 1e-5f));
-    EXPECT_TRUE(Near(line.Y22(), c.endTwo + Complex(0.0f, diagonal), 1e-5f));
-    EXPECT_TRUE(Near(line.Y12(), Complex(0.0f, coupling), 1e-5f));
+    const double diagonal = static_cast<double>(-std::cos(betaL) / std::sin(betaL) / z0);
+    const double coupling =
+        static_cast<double>(1.0 / (z0 * std::sin(betaL))) * (c.impedance < 0.0 ? -1.0 : 1.0);
+    EXPECT_TRUE(Near(line.Y11(), c.endOne + Complex(0.0, diagonal), 1e-5));
+    EXPECT_TRUE(Near(line.Y22(), c.endTwo + Complex(0.0, diagonal), 1e-5));
+    EXPECT_TRUE(Near(line.Y12(), Complex(0.0, coupling), 1e-5));
     EXPECT_EQ(line.Y21(), line.Y12());
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
             EXPECT_TRUE(Near(ProductElement(line, row, column),
-                             Complex(row == column ? 1.0f : 0.0f, 0.0f), 1e-4f))
+                             Complex(row == column ? 1.0 : 0.0, 0.0), 1e-4))
                 << "element " << row << column;
         }
     }
@@ -81,16 +81,15 @@ TEST_P(TransmissionLineMatrix, MatchesTheClosedFormAndInverts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TransmissionLineMatrix,
-    testing::Values(LineCase{"QuarterWave", 0.25f, 50.0f, Complex(), Complex()},
-                    LineCase{"EighthWaveCrossed", 0.125f, -75.0f, Complex(), Complex()},
-                    LineCase{"Shunted", 0.3f, 300.0f, Complex(0.001f, 0.002f),
-                             Complex(0.0f, -0.004f)}),
+    testing::Values(LineCase{"QuarterWave", 0.25, 50.0, Complex(), Complex()},
+                    LineCase{"EighthWaveCrossed", 0.125, -75.0, Complex(), Complex()},
+                    LineCase{"Shunted", 0.3, 300.0, Complex(0.001, 0.002), Complex(0.0, -0.004)}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 struct TerminatedCase {
     const char* name;
-    float lengthInWavelengths;
-    float tolerance;
+    double lengthInWavelengths;
+    double tolerance;
 };
 
 class TerminatedLine : public testing::TestWithParam<TerminatedCase> {};
@@ -102,54 +101,54 @@ class TerminatedLine : public testing::TestWithParam<TerminatedCase> {};
 // it, which moves Z_in by about 0.1 %.
 TEST_P(TerminatedLine, ShowsTheTransformedLoadAndTakesInNoPower) {
     const TerminatedCase& c = GetParam();
-    TransmissionLine line(1, 1, 2, 2, c.lengthInWavelengths, 50.0f, Complex(), Complex(), 0);
+    TransmissionLine line(1, 1, 2, 2, c.lengthInWavelengths, 50.0, Complex(), Complex(), 0);
     testing::internal::CaptureStdout();
     line.Update(kUnitWavelength);
     // det Y = 1 / Z0^2 for every lossless line: never a singular matrix.
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    const Complex load(73.0f, 42.0f);
+    const Complex load(73.0, 42.0);
     // I2 = Y21 V1 + Y22 V2 = -V2 / Z_L, so V2 = -Y21 V1 / (Y22 + 1 / Z_L).
-    const Complex v1(1.0f, 0.0f);
+    const Complex v1(1.0, 0.0);
     line.SetVoltage1(v1);
-    line.SetVoltage2(-(line.Y21() * v1) / (line.Y22() + 1.0f / load));
+    line.SetVoltage2(-(line.Y21() * v1) / (line.Y22() + 1.0 / load));
     line.ComputeCurrents();
-    const float t = std::tan(2.0f * kPi * c.lengthInWavelengths);
-    const Complex jz0t(0.0f, 50.0f * t);
-    const Complex expected = 50.0f * (load + jz0t) / (50.0f + Complex(0.0f, t) * load);
+    const double t = std::tan(2.0 * kPi * c.lengthInWavelengths);
+    const Complex jz0t(0.0, 50.0 * t);
+    const Complex expected = 50.0 * (load + jz0t) / (50.0 + Complex(0.0, t) * load);
     EXPECT_TRUE(Near(line.PortImpedance(1), expected, c.tolerance));
-    EXPECT_TRUE(Near(-line.PortImpedance(2), load, 1e-4f));
+    EXPECT_TRUE(Near(-line.PortImpedance(2), load, 1e-4));
     // A lossless line gives out at port 2 what it takes in at port 1.
-    EXPECT_GT(line.Power1(), 0.0f);
-    EXPECT_NEAR(line.Power1() + line.Power2(), 0.0f, 1e-5f * line.Power1());
+    EXPECT_GT(line.Power1(), 0.0);
+    EXPECT_NEAR(line.Power1() + line.Power2(), 0.0, 1e-5 * line.Power1());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TerminatedLine,
-                         testing::Values(TerminatedCase{"QuarterWave", 0.25f, 1e-4f},
-                                         TerminatedCase{"TenthWave", 0.1f, 1e-4f},
-                                         TerminatedCase{"HalfWave", 0.5f, 2e-3f},
-                                         TerminatedCase{"WholeWave", 1.0f, 2e-3f}),
+                         testing::Values(TerminatedCase{"QuarterWave", 0.25, 1e-4},
+                                         TerminatedCase{"TenthWave", 0.1, 1e-4},
+                                         TerminatedCase{"HalfWave", 0.5, 2e-3},
+                                         TerminatedCase{"WholeWave", 1.0, 2e-3}),
                          [](const testing::TestParamInfo<TerminatedCase>& info) {
                              return std::string(info.param.name);
                          });
 
 TEST(TransmissionLineMatrixTest, ZeroLengthKeepsAFiniteMatrix) {
     // Two ports on one spot: the same limit as a whole half wavelength.
-    TransmissionLine line(1, 1, 2, 2, 0.0f, 50.0f, Complex(), Complex(), 0);
+    TransmissionLine line(1, 1, 2, 2, 0.0, 50.0, Complex(), Complex(), 0);
     line.Update(kUnitWavelength);
     EXPECT_TRUE(std::isfinite(line.Y11().im));
     EXPECT_TRUE(std::isfinite(line.Y12().im));
 }
 
 TEST(TwoPortNetworkTest, HoldsTheCardMatrixAndInvertsItAtUpdate) {
-    TwoPortNetwork network(1, 3, 2, 7, Complex(0.02f, 0.01f), Complex(-0.005f, 0.002f),
-                           Complex(-0.004f, 0.001f), Complex(0.03f, -0.02f));
-    EXPECT_EQ(network.Y21(), Complex(-0.004f, 0.001f));
+    TwoPortNetwork network(1, 3, 2, 7, Complex(0.02, 0.01), Complex(-0.005, 0.002),
+                           Complex(-0.004, 0.001), Complex(0.03, -0.02));
+    EXPECT_EQ(network.Y21(), Complex(-0.004, 0.001));
     EXPECT_EQ(network.Z11(), Complex());
-    network.Update(100.0f);
+    network.Update(100.0);
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
             EXPECT_TRUE(Near(ProductElement(network, row, column),
-                             Complex(row == column ? 1.0f : 0.0f, 0.0f), 1e-4f));
+                             Complex(row == column ? 1.0 : 0.0, 0.0), 1e-4));
         }
     }
     EXPECT_EQ(network.PortSegment(1), 3);
@@ -159,25 +158,25 @@ TEST(TwoPortNetworkTest, HoldsTheCardMatrixAndInvertsItAtUpdate) {
 TEST(TwoPortNetworkTest, SingularMatrixWarnsAndTakesLargeInverse) {
     TwoPortNetwork network(1, 3, 1, 4, Complex(), Complex(), Complex(), Complex());
     testing::internal::CaptureStdout();
-    network.Update(100.0f);
+    network.Update(100.0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "WARNING TransmissionLine : Network Matrix is singular\n");
     for (const Complex& z : {network.Z11(), network.Z12(), network.Z21(), network.Z22()}) {
-        EXPECT_EQ(z, Complex(1e6f, 0.0f));
+        EXPECT_EQ(z, Complex(1e6, 0.0));
     }
 }
 
 TEST(NetworkPortTest, ExcitationRowsAndOpenOrShortedPorts) {
-    TwoPortNetwork network(2, 3, 4, 9, Complex(0.01f, 0.0f), Complex(0.0f, 0.0f),
-                           Complex(0.0f, 0.0f), Complex(0.0f, 0.0f));
+    TwoPortNetwork network(2, 3, 4, 9, Complex(0.01, 0.0), Complex(0.0, 0.0), Complex(0.0, 0.0),
+                           Complex(0.0, 0.0));
     // Port 1: 2 V across 100 ohms; port 2 open (no current) and port 2's
     // admittance with no voltage.
-    network.SetVoltage1(Complex(2.0f, 0.0f));
+    network.SetVoltage1(Complex(2.0, 0.0));
     network.ComputeCurrents();
-    EXPECT_TRUE(Near(network.PortCurrent(1), Complex(0.02f, 0.0f), 1e-6f));
-    EXPECT_FLOAT_EQ(network.Power1(), 0.02f);
-    EXPECT_EQ(network.PortImpedance(2), Complex(1e6f, 1e6f));
-    EXPECT_EQ(network.PortAdmittance(2), Complex(1e6f, 1e6f));
+    EXPECT_TRUE(Near(network.PortCurrent(1), Complex(0.02, 0.0), 1e-6));
+    EXPECT_FLOAT_EQ(network.Power1(), 0.02);
+    EXPECT_EQ(network.PortImpedance(2), Complex(1e6, 1e6));
+    EXPECT_EQ(network.PortAdmittance(2), Complex(1e6, 1e6));
     CapturedOutput output;
     network.PrintExcitation(output.File(), 1);
     network.PrintExcitation(output.File(), 2);

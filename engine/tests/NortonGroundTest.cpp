@@ -65,15 +65,15 @@ TEST(NortonAttenuationTest, MatchesTheIntegralRepresentation) {
     for (const AttenuationCase& c : cases) {
         const Cd p(c.re, c.im);
         ExpectNear(AttenuationByIntegral(p),
-                   Ground::NortonAttenuation(Complex(float(c.re), float(c.im))), c.tolerance, 2e-6,
-                   "F(p)");
+                   Ground::NortonAttenuation(Complex(double(c.re), double(c.im))), c.tolerance,
+                   2e-6, "F(p)");
     }
 }
 
 // Far out, F(p) ~ -1/(2p): the ground wave falls as 1/R^2.
 TEST(NortonAttenuationTest, LargeNumericalDistanceLimit) {
     const Cd p(400.0, -250.0);
-    ExpectNear(-1.0 / (2.0 * p), Ground::NortonAttenuation(Complex(400.0f, -250.0f)), 0.0, 1e-2,
+    ExpectNear(-1.0 / (2.0 * p), Ground::NortonAttenuation(Complex(400.0, -250.0)), 0.0, 1e-2,
                "F(p) large");
 }
 
@@ -81,15 +81,15 @@ TEST(NortonAttenuationTest, LargeNumericalDistanceLimit) {
 // imaginary part of either sign (a nearly perfect ground) is taken from the
 // lossy side: F ~ -1/(2p), not an overflow.
 TEST(NortonAttenuationTest, NegativeRealDistanceIsTakenFromTheLossySide) {
-    for (const float noise : {1e-4f, 0.0f, -1e-4f}) {
-        const Complex f = Ground::NortonAttenuation(Complex(-3.7e5f, noise));
+    for (const double noise : {1e-4, 0.0, -1e-4}) {
+        const Complex f = Ground::NortonAttenuation(Complex(-3.7e5, noise));
         EXPECT_TRUE(std::isfinite(f.re) && std::isfinite(f.im));
         ExpectNear(Cd(1.0 / (2.0 * 3.7e5), 0.0), f, 1e-9, 1e-3, "F on the cut");
     }
     // Clearly above the cut the exponential term of the reflection stays:
     // |F| grows like |z exp(z^2)| = sqrt(|p|) exp(-Re p).
-    const Complex above = Ground::NortonAttenuation(Complex(-20.0f, 5.0f));
-    EXPECT_GT(Abs(above), 1e6f);
+    const Complex above = Ground::NortonAttenuation(Complex(-20.0, 5.0));
+    EXPECT_GT(Abs(above), 1e6);
 }
 
 // On either side of the switch at |z| = 3 (|p| = 9), for every phase of p:
@@ -100,12 +100,13 @@ TEST(NortonAttenuationTest, BothFormsHoldAtTheSwitch) {
     for (const double phase : {-3.0, -2.0, -1.0, -0.3, 0.0, 0.6, 1.5, 2.5}) {
         const Cd inside = std::polar(8.95, phase);
         ExpectNear(AttenuationByIntegral(inside),
-                   Ground::NortonAttenuation(Complex(float(inside.real()), float(inside.imag()))),
+                   Ground::NortonAttenuation(Complex(double(inside.real()), double(inside.imag()))),
                    2e-6, 2e-6, "F(p) inside the switch");
         const Cd outside = std::polar(9.05, phase);
-        ExpectNear(AttenuationByIntegral(outside),
-                   Ground::NortonAttenuation(Complex(float(outside.real()), float(outside.imag()))),
-                   5e-3, 1e-5, "F(p) outside the switch");
+        ExpectNear(
+            AttenuationByIntegral(outside),
+            Ground::NortonAttenuation(Complex(double(outside.real()), double(outside.imag()))),
+            5e-3, 1e-5, "F(p) outside the switch");
     }
 }
 
@@ -115,14 +116,14 @@ TEST(NortonAttenuationTest, BothFormsHoldAtTheSwitch) {
 TEST(SurfaceWaveFieldTest, VerticalElementOnAConductorDoublesTheDirectField) {
     InitConstants();
     TestFieldStore store;
-    GndFinite ground(1e7f, 1.0f, 0, -1e10f, 1e10f);
-    ground.SetFrequency(299.7925f);
-    ElementRadiator radiator(&store, Vector3(0, 0, 0), Vector3(0, 0, 1), 0.01f);
-    for (const float rho : {20.0f, 50.0f}) {
-        for (const float phi : {0.0f, 1.0f}) {
-            const CVec e = Take(ground.FindSurfaceWaveField(radiator, rho, phi, 0.0f));
+    GndFinite ground(1e7, 1.0, 0, -1e10, 1e10);
+    ground.SetFrequency(299.7925);
+    ElementRadiator radiator(&store, Vector3(0, 0, 0), Vector3(0, 0, 1), 0.01);
+    for (const double rho : {20.0, 50.0}) {
+        for (const double phi : {0.0, 1.0}) {
+            const CVec e = Take(ground.FindSurfaceWaveField(radiator, rho, phi, 0.0));
             Complex g;
-            radiator.EvaluateG(g, rho, phi, 0.0f);
+            radiator.EvaluateG(g, rho, phi, 0.0);
             // Ec X / R, Ec = -j 188.367.
             const double direct = 188.367 * Abs(g) / rho;
             EXPECT_NEAR(2.0 * direct, std::abs(e[2]), 0.01 * direct);

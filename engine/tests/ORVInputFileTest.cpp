@@ -34,7 +34,7 @@ struct FieldCase {
     int integers;
     int reals;
     std::vector<int> expectedIntegers;
-    std::vector<float> expectedReals;
+    std::vector<double> expectedReals;
     const char* nextName;
 };
 
@@ -68,38 +68,38 @@ INSTANTIATE_TEST_SUITE_P(
                   4,
                   6,
                   {0, 1, 0, 0},
-                  {100.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+                  {100.0, 0.0, 0.0, 0.0, 0.0, 0.0},
                   "NE"},
         FieldCase{
-            "short card before NX", "EX 0 1 6 0 1\nNX\n", 4, 6, {0, 1, 6, 0}, {1.0f, 0.0f}, "NX"},
+            "short card before NX", "EX 0 1 6 0 1\nNX\n", 4, 6, {0, 1, 6, 0}, {1.0, 0.0}, "NX"},
         FieldCase{"short card before an I card",
                   "PT 1 0 0 0 3\nIN\n",
                   4,
                   6,
                   {1, 0, 0, 0},
-                  {3.0f, 0.0f},
+                  {3.0, 0.0},
                   "IN"},
-        FieldCase{"leading zeros are decimal", "GX 100 010\nGE\n", 2, 7, {100, 10}, {0.0f}, "GE"},
+        FieldCase{"leading zeros are decimal", "GX 100 010\nGE\n", 2, 7, {100, 10}, {0.0}, "GE"},
         FieldCase{"hexadecimal is not a prefix", "GX 0x10 1\nGE\n", 2, 7, {0, 0}, {}, "x1"},
-        FieldCase{"signs", "GM +3 -2 -1.5 +2.5\nGE\n", 2, 7, {3, -2}, {-1.5f, 2.5f, 0.0f}, "GE"},
+        FieldCase{"signs", "GM +3 -2 -1.5 +2.5\nGE\n", 2, 7, {3, -2}, {-1.5, 2.5, 0.0}, "GE"},
         FieldCase{"real in the first integer field stops the card",
                   "GW 1.5 3 0 0\nGE\n",
                   2,
                   7,
                   {1, 0},
-                  {0.0f},
+                  {0.0},
                   ".5"},
         FieldCase{"exponents",
                   "GW 1 2 1e-2 2E3 .5 5. -0.25e+1\nGE\n",
                   2,
                   7,
                   {1, 2},
-                  {0.01f, 2000.0f, 0.5f, 5.0f, -2.5f, 0.0f},
+                  {0.01, 2000.0, 0.5, 5.0, -2.5, 0.0},
                   "GE"},
         FieldCase{
-            "exponent without digits stays", "GS 0 0 1.5e+ GE\n", 2, 7, {0, 0}, {1.5f, 0.0f}, "e+"},
+            "exponent without digits stays", "GS 0 0 1.5e+ GE\n", 2, 7, {0, 0}, {1.5, 0.0}, "e+"},
         FieldCase{"lone sign stays", "LD - 5\nEN\n", 4, 6, {0, 0}, {}, "-"},
-        FieldCase{"nan is not a number", "KH 0 0 0 0 nan\nEN\n", 4, 6, {0, 0, 0, 0}, {0.0f}, "na"},
+        FieldCase{"nan is not a number", "KH 0 0 0 0 nan\nEN\n", 4, 6, {0, 0, 0, 0}, {0.0}, "na"},
         FieldCase{"integer beyond 32 bits held at the limit",
                   "GW 99999999999 -99999999999\nGE\n",
                   2,
@@ -112,16 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   7,
                   {1, 3},
-                  {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.001f},
+                  {0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.001},
                   "GE"},
         FieldCase{"fields over several lines",
                   "FR 0\n 3 0 0\n 100 10\nEN\n",
                   4,
                   6,
                   {0, 3, 0, 0},
-                  {100.0f, 10.0f},
+                  {100.0, 10.0},
                   "EN"},
-        FieldCase{"end of deck", "EN 1", 4, 6, {1, 0, 0, 0}, {0.0f}, ""}),
+        FieldCase{"end of deck", "EN 1", 4, 6, {1, 0, 0, 0}, {0.0}, ""}),
     [](const testing::TestParamInfo<FieldCase>& info) {
         std::string name;
         for (const char* c = info.param.description; *c != '\0'; ++c) {
@@ -135,11 +135,11 @@ TEST(ORVInputFile, ReadFieldsZeroesTheSlotsOfThePreviousCard) {
     String name;
     deck->ReadCardName(name);
     deck->ReadFields(2, 7);
-    EXPECT_FLOAT_EQ(deck->GetReal(7), 9.0f);
+    EXPECT_FLOAT_EQ(deck->GetReal(7), 9.0);
     deck->ReadCardName(name);
     deck->ReadFields(2, 7);
     EXPECT_EQ(deck->GetInt(1), 0);
-    EXPECT_FLOAT_EQ(deck->GetReal(7), 0.0f);
+    EXPECT_FLOAT_EQ(deck->GetReal(7), 0.0);
 }
 
 TEST(ORVInputFile, CardNamesAreAtMostTwoCharactersAndCounted) {

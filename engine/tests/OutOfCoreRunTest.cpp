@@ -63,9 +63,9 @@ struct OutOfCoreCase {
     bool blockFactorisation;
 };
 
-// 11 x 11 x 8 = 968 bytes for the dipole; 11 x 22 x 8 = 1936 for two
-// mirrored cells, whose 11 x 11 section fits in 1200 bytes but not in 800;
-// 9 x 36 x 8 for four cells of 9, whose sections fit in 1200 but not 400.
+// 11 x 11 x 16 = 1936 bytes for the dipole; 11 x 22 x 16 = 3872 for two
+// mirrored cells, whose 11 x 11 section fits in 2400 bytes but not in 1600;
+// 9 x 36 x 16 for four cells of 9, whose sections fit in 2400 but not 800.
 TEST(OutOfCoreRun, GivesTheInCoreInputParameters) {
     const std::string twoCells = std::string(kWire) + "GX 1 100\n";
     const std::string fourCells = "GW 1 9 0.2 0.3 -0.25 0.2 0.3 0.25 0.001\nGX 1 110\n";
@@ -74,11 +74,11 @@ TEST(OutOfCoreRun, GivesTheInCoreInputParameters) {
     const std::string fourFeeds =
         "FR 0 1 0 0 299.7925\nEX 0 1 5 0 1.0 0.0\nEX 0 2 5 0 0.0 1.0\nEX 0 4 5 0 0.5 0.0\nXQ\n";
     const OutOfCoreCase cases[] = {
-        {"dipole", Deck(kWire, "FR 0 1 0 0 299.7925\nEX 0 1 6 0 1.0 0.0\nXQ\n"), "400", true},
-        {"two cells, two frequencies", Deck(twoCells, twoFrequencies), "800", true},
-        {"two cells, two frequencies", Deck(twoCells, twoFrequencies), "1200", false},
-        {"four cells", Deck(fourCells, fourFeeds), "400", true},
-        {"four cells", Deck(fourCells, fourFeeds), "1200", false},
+        {"dipole", Deck(kWire, "FR 0 1 0 0 299.7925\nEX 0 1 6 0 1.0 0.0\nXQ\n"), "800", true},
+        {"two cells, two frequencies", Deck(twoCells, twoFrequencies), "1600", true},
+        {"two cells, two frequencies", Deck(twoCells, twoFrequencies), "2400", false},
+        {"four cells", Deck(fourCells, fourFeeds), "800", true},
+        {"four cells", Deck(fourCells, fourFeeds), "2400", false},
     };
     for (const OutOfCoreCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << ", MachineMem " << c.machineMem);
@@ -95,10 +95,10 @@ TEST(OutOfCoreRun, GivesTheInCoreInputParameters) {
             ASSERT_EQ(outOfCore.blocks[b].size(), inCore.blocks[b].size());
             for (std::size_t r = 0; r < inCore.blocks[b].size(); ++r) {
                 const std::complex<double> expected = Current(inCore.blocks[b][r]);
-                // Single precision with another elimination order: a few
-                // units of the fourth printed digit.
+                // The same solution in another elimination order: equal to
+                // the printed digits (five significant).
                 EXPECT_LT(std::abs(Current(outOfCore.blocks[b][r]) - expected),
-                          5e-4 * std::abs(expected))
+                          1e-4 * std::abs(expected))
                     << "block " << b << " row " << r;
             }
         }
@@ -108,12 +108,12 @@ TEST(OutOfCoreRun, GivesTheInCoreInputParameters) {
 // A second excitation solved with the factorisation of the first (the EX
 // card moves the run back to the excitation only). Mirror symmetry: feeding
 // the image segment with j volts gives j times the first feed current,
-// whether the sections are factored in core (1200) or by blocks (800).
+// whether the sections are factored in core (2400) or by blocks (1600).
 TEST(OutOfCoreRun, SolvesTwiceWithOneFactorisation) {
     const std::string deck =
         Deck(std::string(kWire) + "GX 1 100\n",
              "FR 0 1 0 0 299.7925\nEX 0 1 6 0 1.0 0.0\nXQ\nEX 0 2 6 0 0.0 1.0\nXQ\n");
-    for (const char* machineMem : {"800", "1200"}) {
+    for (const char* machineMem : {"1600", "2400"}) {
         SCOPED_TRACE(machineMem);
         const DeckRun run = RunWithMemory(deck, machineMem);
         ASSERT_EQ(run.exitCode, 0) << run.console;
@@ -123,8 +123,9 @@ TEST(OutOfCoreRun, SolvesTwiceWithOneFactorisation) {
         const std::complex<double> first = Current(run.blocks[0][0]);
         const std::complex<double> second = Current(run.blocks[1][0]);
         EXPECT_EQ(run.blocks[1][0].segment, 17);
+        // Equal to the printed digits (five significant).
         EXPECT_LT(std::abs(second - std::complex<double>(0.0, 1.0) * first),
-                  2e-3 * std::abs(first));
+                  1e-4 * std::abs(first));
     }
 }
 

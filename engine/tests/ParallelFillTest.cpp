@@ -36,8 +36,8 @@
 namespace orvo {
 namespace {
 
-constexpr float kFrequency = 299.7925f;  // MHz: one metre per wavelength
-constexpr float kRadius = 0.001f;
+constexpr double kFrequency = 299.7925;  // MHz: one metre per wavelength
+constexpr double kRadius = 0.001;
 
 // The full technique with its fill open to the tests.
 class OpenFullMOM : public FullMOM {
@@ -83,9 +83,9 @@ public:
     explicit CardModel(const ModelCase& c) : model_(String(), 1) {
         InitConstants();
         if (c.rotations > 0) {
-            model_.GenerateWire(1, 10, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, kRadius, 1, 1, kRadius,
+            model_.GenerateWire(1, 10, 1.0, 0.0, 0.0, 1.0, 0.0, 0.5, kRadius, 1, 1, kRadius,
                                 kRadius);
-            model_.GenerateWire(2, 10, 1.0f, 0.0f, 0.5f, 1.4f, 0.2f, 0.5f, kRadius, 1, 1, kRadius,
+            model_.GenerateWire(2, 10, 1.0, 0.0, 0.5, 1.4, 0.2, 0.5, kRadius, 1, 1, kRadius,
                                 kRadius);
             model_.RotateStructure(c.rotations, 100);
         } else {
@@ -94,10 +94,10 @@ public:
         model_.EndGeometry();
         model_.SelectKernel(c.kernel);
         if (c.loaded) {
-            model_.AddLoad(4, {50.0f, 0.0f, 0.0f, 25.0f, 0.0f, 0.0f, 0.0f}, 1, 2, 3);
-            model_.AddLoad(6, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 3.0f, 0.003f}, 2, 1, 6);
+            model_.AddLoad(4, {50.0, 0.0, 0.0, 25.0, 0.0, 0.0, 0.0}, 1, 2, 3);
+            model_.AddLoad(6, {0.0, 0.0, 0.0, 0.0, 0.0, 3.0, 0.003}, 2, 1, 6);
         }
-        if (c.ground) model_.GetEnvironment()->AddGround(new GndPerfect(0, 0.0f, 0.0f));
+        if (c.ground) model_.GetEnvironment()->AddGround(new GndPerfect(0, 0.0, 0.0));
         model_.GetPathFinder()->ConnectToUTD(0);
         terms_ = std::make_unique<BoundaryCondition>(model_.Structure(), 30);
         technique_ = std::make_unique<OpenFullMOM>(model_.Structure(), model_.GetPathFinder(),
@@ -112,10 +112,10 @@ private:
     void AddGrid() {
         int tag = 0;
         for (int line = 0; line <= 3; ++line) {
-            const float at = -0.3f + 0.2f * static_cast<float>(line);
-            model_.GenerateWire(++tag, 6, -0.3f, at, 0.0f, 0.3f, at, 0.0f, kRadius, 1, 1, kRadius,
+            const double at = -0.3 + 0.2 * static_cast<double>(line);
+            model_.GenerateWire(++tag, 6, -0.3, at, 0.0, 0.3, at, 0.0, kRadius, 1, 1, kRadius,
                                 kRadius);
-            model_.GenerateWire(++tag, 6, at, -0.3f, 0.0f, at, 0.3f, 0.0f, kRadius, 1, 1, kRadius,
+            model_.GenerateWire(++tag, 6, at, -0.3, 0.0, at, 0.3, 0.0, kRadius, 1, 1, kRadius,
                                 kRadius);
         }
     }
@@ -144,7 +144,7 @@ TEST(ParallelFill, MatrixIsTheSameBitForBitOnEveryThreadCount) {
         const std::vector<Complex> serial = technique.FilledOn(1);
         ASSERT_FALSE(serial.empty()) << c.name;
         // A filled matrix has no zero element on its diagonal.
-        EXPECT_NE(Abs(serial.front()), 0.0f) << c.name;
+        EXPECT_NE(Abs(serial.front()), 0.0) << c.name;
         const std::string serialDots = technique.Dots();
         for (int threads : {2, 3, 8}) {
             EXPECT_TRUE(SameBits(technique.FilledOn(threads), serial))
@@ -209,10 +209,10 @@ TEST(ThreadFieldContext, BelongsToOneThreadAndNests) {
 // (integrated) and far away (closed form).
 TEST(ParallelFill, KernelCopyGivesTheSameFieldsFromItsOwnPool) {
     const struct {
-        float rho;
-        float z;
+        double rho;
+        double z;
         int self;
-    } points[] = {{kRadius, 0.0f, 1}, {0.05f, 0.1f, 0}, {0.3f, 2.0f, 0}};
+    } points[] = {{kRadius, 0.0, 1}, {0.05, 0.1, 0}, {0.3, 2.0, 0}};
     for (int kernelCode : {-1, 0}) {
         CardModel model({"grid", kernelCode, false, 0, false});
         NECSeg& source = *model.Structure().GetSegment(2);

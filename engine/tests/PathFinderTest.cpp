@@ -59,9 +59,9 @@ public:
     }
 
     // A straight wire of n segments from p1 to p2 (wavelengths).
-    void AddWire(int tag, int n, const Vector3& p1, const Vector3& p2, float radius) {
+    void AddWire(int tag, int n, const Vector3& p1, const Vector3& p2, double radius) {
         StraightWire wire(structure_, &store_, 1, tag, n, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z,
-                          radius, 1.0f, 1.0f, radius, radius);
+                          radius, 1.0, 1.0, radius, radius);
         ASSERT_TRUE(wire.Generate(""));
     }
     // Numbers and connects the wires, gives them the kernel and sets the
@@ -71,7 +71,7 @@ public:
         CapturedOutput output;
         pathFinder_.ConnectToUTD(0);
         structure_->SetPropagator(&kernel_);
-        pathFinder_.SetFrequency(299.7925f);
+        pathFinder_.SetFrequency(299.7925);
     }
     // Every segment carries current a + b sin(ks) + c cos(ks).
     void SetCurrents(const Cd& a, const Cd& b, const Cd& c) {
@@ -89,7 +89,7 @@ public:
 
 private:
     static Complex ToComplex(const Cd& c) {
-        return Complex(static_cast<float>(c.real()), static_cast<float>(c.imag()));
+        return Complex(static_cast<double>(c.real()), static_cast<double>(c.imag()));
     }
 
     // Declared first: the pool outlives everything that borrows from it.
@@ -151,22 +151,18 @@ struct PointCase {
 
 TEST(PathFinderTest, FieldOfOneSegmentIsTheIntegralOfItsCurrentElements) {
     const PointCase cases[] = {
-        {"near, beside the middle", {0, 0, -0.05f}, {0, 0, 0.05f}, {0.07f, 0.02f, 0.01f}, 1e-4},
-        {"near, beyond the end", {0, 0, -0.05f}, {0, 0, 0.05f}, {0.02f, -0.01f, 0.12f}, 1e-4},
-        {"near, slanted segment",
-         {0.1f, 0.2f, 0.3f},
-         {0.16f, 0.25f, 0.36f},
-         {0.0f, 0.3f, 0.45f},
-         1e-4},
-        {"far, closed form", {0, 0, -0.025f}, {0, 0, 0.025f}, {1.5f, 0.8f, 1.1f}, 1e-3},
+        {"near, beside the middle", {0, 0, -0.05}, {0, 0, 0.05}, {0.07, 0.02, 0.01}, 1e-4},
+        {"near, beyond the end", {0, 0, -0.05}, {0, 0, 0.05}, {0.02, -0.01, 0.12}, 1e-4},
+        {"near, slanted segment", {0.1, 0.2, 0.3}, {0.16, 0.25, 0.36}, {0.0, 0.3, 0.45}, 1e-4},
+        {"far, closed form", {0, 0, -0.025}, {0, 0, 0.025}, {1.5, 0.8, 1.1}, 1e-3},
     };
     const Cd a(1.0, 0.5), b(0.3, -0.2), c(-0.4, 0.7);
     for (const PointCase& pc : cases) {
         Model model;
-        model.AddWire(1, 1, pc.end1, pc.end2, 0.001f);
+        model.AddWire(1, 1, pc.end1, pc.end2, 0.001);
         model.Finish();
         model.SetCurrents(a, b, c);
-        ElecField* field = model.Finder().EField(model.Segment(1), pc.point, 0.0f);
+        ElecField* field = model.Finder().EField(model.Segment(1), pc.point, 0.0);
         const CVec expected =
             WireFieldByQuadrature(model.Structure(), Shape(a, b, c), ToVec(pc.point), false);
         ExpectVectorNear(expected, ToCVec(field->TotalVector()), pc.relative, pc.name);
@@ -217,12 +213,12 @@ TEST(PathFinderTest, FarFieldOfAShortSegmentIsTheHertzianDipole) {
         Vector3 end2;
     };
     const SegmentCase segments[] = {
-        {"along z at the origin", {0, 0, -0.005f}, {0, 0, 0.005f}},
-        {"slanted, off the origin", {0.3f, -0.2f, 0.5f}, {0.306f, -0.2f, 0.508f}},
+        {"along z at the origin", {0, 0, -0.005}, {0, 0, 0.005}},
+        {"slanted, off the origin", {0.3, -0.2, 0.5}, {0.306, -0.2, 0.508}},
     };
     for (const SegmentCase& sc : segments) {
         Model model;
-        model.AddWire(1, 1, sc.end1, sc.end2, 0.0001f);
+        model.AddWire(1, 1, sc.end1, sc.end2, 0.0001);
         model.Finish();
         model.SetCurrents(Cd(1, 0), Cd(0, 0), Cd(0, 0));
         const NECSeg& segment = model.Segment(1);
@@ -230,8 +226,8 @@ TEST(PathFinderTest, FarFieldOfAShortSegmentIsTheHertzianDipole) {
             const double theta = d.thetaDegrees * kPiD / 180.0;
             const double phi = d.phiDegrees * kPiD / 180.0;
             FieldVector* field = model.Finder().FarField(
-                model.Segment(1), static_cast<float>(theta), static_cast<float>(phi));
-            field->ToSpherical(static_cast<float>(theta), static_cast<float>(phi), 0.0f);
+                model.Segment(1), static_cast<double>(theta), static_cast<double>(phi));
+            field->ToSpherical(static_cast<double>(theta), static_cast<double>(phi), 0.0);
             const auto expected =
                 HertzianFarField(ToVec(segment.GetDirection()), ToVec(segment.GetCentre()),
                                  segment.GetLength(), theta, phi);
@@ -256,7 +252,7 @@ double LineMoment(double length, const Vec& u, double theta, double phi) {
 // same times e^{-jkR}/R at the point's distance R.
 TEST(PathFinderTest, StructureFarFieldOfAShortWireIsOneHertzianDipole) {
     Model model;
-    model.AddWire(1, 3, Vector3(0, 0, -0.015f), Vector3(0, 0, 0.015f), 0.0001f);
+    model.AddWire(1, 3, Vector3(0, 0, -0.015), Vector3(0, 0, 0.015), 0.0001);
     model.Finish();
     model.SetCurrents(Cd(1, 0), Cd(0, 0), Cd(0, 0));
     const Vec axis{0, 0, 1};
@@ -264,8 +260,8 @@ TEST(PathFinderTest, StructureFarFieldOfAShortWireIsOneHertzianDipole) {
         const double theta = d.thetaDegrees * kPiD / 180.0;
         const double phi = d.phiDegrees * kPiD / 180.0;
         FieldVector* field =
-            model.Finder().StructureFarField(static_cast<float>(theta), static_cast<float>(phi));
-        field->ToSpherical(static_cast<float>(theta), static_cast<float>(phi), 0.0f);
+            model.Finder().StructureFarField(static_cast<double>(theta), static_cast<double>(phi));
+        field->ToSpherical(static_cast<double>(theta), static_cast<double>(phi), 0.0);
         ExpectSpherical(
             HertzianFarField(axis, Vec{0, 0, 0}, LineMoment(0.03, axis, theta, phi), theta, phi),
             *field, 1e-4, "theta " + std::to_string(d.thetaDegrees));
@@ -273,14 +269,14 @@ TEST(PathFinderTest, StructureFarFieldOfAShortWireIsOneHertzianDipole) {
     }
 
     struct GroundPoint {
-        float rho;
-        float phi;
-        float z;
+        double rho;
+        double phi;
+        double z;
     };
-    const GroundPoint points[] = {{50.0f, 0.3f, 20.0f}, {120.0f, 2.0f, 0.0f}, {3.0f, 4.0f, 40.0f}};
+    const GroundPoint points[] = {{50.0, 0.3, 20.0}, {120.0, 2.0, 0.0}, {3.0, 4.0, 40.0}};
     for (const GroundPoint& g : points) {
         const double range = std::hypot(g.rho, g.z);
-        const double theta = g.z > 0.0f ? std::atan(g.rho / g.z) : kPiD / 2.0;
+        const double theta = g.z > 0.0 ? std::atan(g.rho / g.z) : kPiD / 2.0;
         auto expected = HertzianFarField(axis, Vec{0, 0, 0}, LineMoment(0.03, axis, theta, g.phi),
                                          theta, g.phi);
         const Cd wave = std::exp(-kJ * kWaveNumberD * range) / range;
@@ -297,14 +293,14 @@ TEST(PathFinderTest, StructureFarFieldOfAShortWireIsOneHertzianDipole) {
 
 TEST(PathFinderTest, FieldNearTheGroundNeedsSegmentsAndADistance) {
     Model empty;
-    EXPECT_EQ(empty.Finder().FarFieldWithGround(10.0f, 0.0f, 1.0f), nullptr);
+    EXPECT_EQ(empty.Finder().FarFieldWithGround(10.0, 0.0, 1.0), nullptr);
     EXPECT_EQ(FatalMessage([&] { empty.Finder().StructureEField(Vector3(1, 0, 0)); }),
               "PathFinder : StructureEField needs a structure with at least one wire segment");
 
     Model model;
-    model.AddWire(1, 1, Vector3(0, 0, 0.1f), Vector3(0, 0, 0.2f), 0.001f);
+    model.AddWire(1, 1, Vector3(0, 0, 0.1), Vector3(0, 0, 0.2), 0.001);
     model.Finish();
-    EXPECT_EQ(FatalMessage([&] { model.Finder().FarFieldWithGround(0.0f, 0.0f, 0.0f); }),
+    EXPECT_EQ(FatalMessage([&] { model.Finder().FarFieldWithGround(0.0, 0.0, 0.0); }),
               "PathFinder : The radiated field near the ground is not defined at the origin "
               "(RHO and Z both 0)");
 }
@@ -318,18 +314,18 @@ TEST(PathFinderTest, FieldNearTheGroundNeedsSegmentsAndADistance) {
 // the axis, where only the axial component survives.
 class DipoleModel : public testing::Test {
 protected:
-    static constexpr float kRadius = 0.001f;
+    static constexpr double kRadius = 0.001;
 
     DipoleModel() {
-        model.AddWire(1, 11, Vector3(0, 0, -0.25f), Vector3(0, 0, 0.25f), kRadius);
+        model.AddWire(1, 11, Vector3(0, 0, -0.25), Vector3(0, 0, 0.25), kRadius);
         model.Finish();
         // cos(k z) over the dipole: each segment's current in its own s is
         // cos(k (z_c + s)) = cos(k z_c) cos(ks) - sin(k z_c) sin(ks).
         for (int i = 1; i <= model.Structure().SegmentCount(); ++i) {
             NECSeg& segment = model.Segment(i);
-            const float kzc = 6.2831855f * segment.GetCentre().z;
+            const double kzc = (2.0 * kPiD) * segment.GetCentre().z;
             static_cast<CurrentCSC&>(*segment.GetCurrent()) =
-                CurrentCSC(Complex(), Complex(-std::sin(kzc), 0.0f), Complex(std::cos(kzc), 0.0f));
+                CurrentCSC(Complex(), Complex(-std::sin(kzc), 0.0), Complex(std::cos(kzc), 0.0));
         }
     }
 
@@ -352,7 +348,7 @@ protected:
 };
 
 TEST_F(DipoleModel, StructureMagneticFieldIsBiotSavart) {
-    const Vector3 points[] = {{0.1f, 0.05f, 0.03f}, {0.02f, -0.03f, 0.3f}, {2.0f, 1.0f, 0.5f}};
+    const Vector3 points[] = {{0.1, 0.05, 0.03}, {0.02, -0.03, 0.3}, {2.0, 1.0, 0.5}};
     for (const Vector3& p : points) {
         MagneticField* field = model.Finder().StructureHField(p);
         const auto& h = static_cast<const MagneticFieldCSC&>(*field);
@@ -364,7 +360,7 @@ TEST_F(DipoleModel, StructureMagneticFieldIsBiotSavart) {
 }
 
 TEST_F(DipoleModel, StructureElectricFieldOffTheWireIsTheSumOfCurrentElements) {
-    const Vector3 points[] = {{0.1f, 0.05f, 0.03f}, {0.02f, -0.03f, 0.3f}, {2.0f, 1.0f, 0.5f}};
+    const Vector3 points[] = {{0.1, 0.05, 0.03}, {0.02, -0.03, 0.3}, {2.0, 1.0, 0.5}};
     for (const Vector3& p : points) {
         ElecField* field = model.Finder().StructureEField(p);
         // The point 2.3 wavelengths away takes the point-dipole closed form
@@ -385,7 +381,7 @@ TEST_F(DipoleModel, FieldAtASegmentCentreIsTakenAtTheWireSurface) {
     EXPECT_LE(std::abs(axial - surface[2]), 1e-4 * std::abs(surface[2]))
         << "expected " << surface[2] << " got " << axial;
     // On the axis there is no radial direction: the radial parts vanish.
-    EXPECT_EQ(Abs(field->TotalVector().x) + Abs(field->TotalVector().y), 0.0f);
+    EXPECT_EQ(Abs(field->TotalVector().x) + Abs(field->TotalVector().y), 0.0);
     field->Release();
 }
 
@@ -402,22 +398,22 @@ TEST(PathFinderTest, EqualSegmentsAreReciprocal) {
         Vector3 axisA;
         Vector3 axisB;
     };
-    const float c = std::cos(0.6f), s = std::sin(0.6f);
+    const double c = std::cos(0.6), s = std::sin(0.6);
     const PairCase cases[] = {
-        {"side by side", {0.2f, 0, 0}, {0, 0, 1}, {0, 0, 1}},
-        {"skew, near", {0.15f, 0, 0}, {0, c, s}, {0, c, -s}},
-        {"skew, far", {1.7f, 0, 0}, {0, c, s}, {0, c, -s}},
-        {"crossing in a plane", {0.0f, 0, 0.12f}, {c, s, 0}, {c, -s, 0}},
+        {"side by side", {0.2, 0, 0}, {0, 0, 1}, {0, 0, 1}},
+        {"skew, near", {0.15, 0, 0}, {0, c, s}, {0, c, -s}},
+        {"skew, far", {1.7, 0, 0}, {0, c, s}, {0, c, -s}},
+        {"crossing in a plane", {0.0, 0, 0.12}, {c, s, 0}, {c, -s, 0}},
     };
-    const float length = 0.08f;
+    const double length = 0.08;
     for (const PairCase& pc : cases) {
         Model model;
-        const Vector3 centreA(0.1f, 0.2f, 0.3f);
+        const Vector3 centreA(0.1, 0.2, 0.3);
         const Vector3 centreB = centreA + pc.offset;
-        const Vector3 halfA = pc.axisA.Normalized() * (0.5f * length);
-        const Vector3 halfB = pc.axisB.Normalized() * (0.5f * length);
-        model.AddWire(1, 1, centreA - halfA, centreA + halfA, 0.002f);
-        model.AddWire(2, 1, centreB - halfB, centreB + halfB, 0.002f);
+        const Vector3 halfA = pc.axisA.Normalized() * (0.5 * length);
+        const Vector3 halfB = pc.axisB.Normalized() * (0.5 * length);
+        model.AddWire(1, 1, centreA - halfA, centreA + halfA, 0.002);
+        model.AddWire(2, 1, centreB - halfB, centreB + halfB, 0.002);
         model.Finish();
         NECSeg& a = model.Segment(1);
         NECSeg& b = model.Segment(2);
@@ -450,28 +446,27 @@ TEST(PathFinderTest, EqualSegmentsAreReciprocal) {
 // second free-space segment with mirrored ends and compared point by point;
 // the far field likewise.
 TEST(PathFinderTest, OverAPerfectGroundTheImageAdds) {
-    const Vector3 end1(0.1f, -0.05f, 0.2f), end2(0.13f, 0.02f, 0.26f);
+    const Vector3 end1(0.1, -0.05, 0.2), end2(0.13, 0.02, 0.26);
     const Cd a(1.0, 0.2), b(-0.3, 0.1), c(0.5, -0.4);
     Model grounded;
-    grounded.AddWire(1, 1, end1, end2, 0.001f);
-    grounded.Grounds().AddGround(new GndPerfect(0, -1e10f, 1e10f));
+    grounded.AddWire(1, 1, end1, end2, 0.001);
+    grounded.Grounds().AddGround(new GndPerfect(0, -1e10, 1e10));
     grounded.Finish();
     grounded.SetCurrents(a, b, c);
 
     Model imaged;
-    imaged.AddWire(1, 1, end1, end2, 0.001f);
-    imaged.AddWire(2, 1, Vector3(end1.x, end1.y, -end1.z), Vector3(end2.x, end2.y, -end2.z),
-                   0.001f);
+    imaged.AddWire(1, 1, end1, end2, 0.001);
+    imaged.AddWire(2, 1, Vector3(end1.x, end1.y, -end1.z), Vector3(end2.x, end2.y, -end2.z), 0.001);
     imaged.Finish();
     imaged.SetCurrents(a, b, c);
     static_cast<CurrentCSC&>(*imaged.Segment(2).GetCurrent()) =
-        CurrentCSC(Complex(-1.0f, -0.2f), Complex(0.3f, -0.1f), Complex(-0.5f, 0.4f));
+        CurrentCSC(Complex(-1.0, -0.2), Complex(0.3, -0.1), Complex(-0.5, 0.4));
 
-    const Vector3 points[] = {{0.2f, 0.1f, 0.05f}, {-0.3f, 0.2f, 0.4f}, {1.5f, -1.0f, 0.7f}};
+    const Vector3 points[] = {{0.2, 0.1, 0.05}, {-0.3, 0.2, 0.4}, {1.5, -1.0, 0.7}};
     for (const Vector3& p : points) {
-        ElecField* field = grounded.Finder().EField(grounded.Segment(1), p, 0.0f);
-        ElecField* direct = imaged.Finder().EField(imaged.Segment(1), p, 0.0f);
-        ElecField* image = imaged.Finder().EField(imaged.Segment(2), p, 0.0f);
+        ElecField* field = grounded.Finder().EField(grounded.Segment(1), p, 0.0);
+        ElecField* direct = imaged.Finder().EField(imaged.Segment(1), p, 0.0);
+        ElecField* image = imaged.Finder().EField(imaged.Segment(2), p, 0.0);
         direct->Add(*image);
         ExpectVectorNear(ToCVec(direct->TotalVector()), ToCVec(field->TotalVector()), 1e-5,
                          "E at x " + std::to_string(p.x));
@@ -481,8 +476,8 @@ TEST(PathFinderTest, OverAPerfectGroundTheImageAdds) {
     }
     for (const DirectionCase& d : kDirections) {
         if (d.thetaDegrees >= 90.0) continue;
-        const float theta = static_cast<float>(d.thetaDegrees * kPiD / 180.0);
-        const float phi = static_cast<float>(d.phiDegrees * kPiD / 180.0);
+        const double theta = static_cast<double>(d.thetaDegrees * kPiD / 180.0);
+        const double phi = static_cast<double>(d.phiDegrees * kPiD / 180.0);
         FieldVector* field = grounded.Finder().StructureFarField(theta, phi);
         FieldVector* pair = imaged.Finder().StructureFarField(theta, phi);
         const CVec expected{ToCd(pair->Ex()), ToCd(pair->Ey()), ToCd(pair->Ez())};
@@ -503,8 +498,8 @@ TEST(PathFinderTest, RepeatedRequestsNeitherGrowThePoolNorLeak) {
     testing::internal::CaptureStdout();
     {
         Model model;
-        model.AddWire(1, 7, Vector3(0, 0, -0.25f), Vector3(0, 0, 0.25f), 0.001f);
-        model.AddWire(2, 5, Vector3(0.3f, 0, -0.2f), Vector3(0.3f, 0.1f, 0.2f), 0.001f);
+        model.AddWire(1, 7, Vector3(0, 0, -0.25), Vector3(0, 0, 0.25), 0.001);
+        model.AddWire(2, 5, Vector3(0.3, 0, -0.2), Vector3(0.3, 0.1, 0.2), 0.001);
         model.Finish();
         NECSegST& structure = model.Structure();
         for (int pass = 0; pass < 2; ++pass) {
@@ -517,11 +512,11 @@ TEST(PathFinderTest, RepeatedRequestsNeitherGrowThePoolNorLeak) {
                     field->Release();
                 }
             }
-            model.Finder().StructureEField(Vector3(0.1f, 0.1f, 0.1f))->Release();
-            model.Finder().StructureHField(Vector3(0.1f, 0.1f, 0.1f))->Release();
-            model.Finder().StructureFarField(0.5f, 1.0f)->Release();
-            model.Finder().FarField(model.Segment(3), 0.5f, 1.0f)->Release();
-            model.Finder().FarFieldWithGround(10.0f, 0.2f, 3.0f)->Release();
+            model.Finder().StructureEField(Vector3(0.1, 0.1, 0.1))->Release();
+            model.Finder().StructureHField(Vector3(0.1, 0.1, 0.1))->Release();
+            model.Finder().StructureFarField(0.5, 1.0)->Release();
+            model.Finder().FarField(model.Segment(3), 0.5, 1.0)->Release();
+            model.Finder().FarFieldWithGround(10.0, 0.2, 3.0)->Release();
         }
         EXPECT_EQ(model.Store().ElecFieldCount(), 12);
         EXPECT_EQ(model.Store().MagneticFieldCount(), 12);
@@ -535,14 +530,14 @@ TEST(PathFinderTest, RepeatedRequestsNeitherGrowThePoolNorLeak) {
 // select nothing: the field stays the radiator's own.
 TEST(PathFinderTest, FieldComponentSwitchesHaveNoEffectWithoutUTDObjects) {
     Model model;
-    model.AddWire(1, 2, Vector3(0, 0, -0.1f), Vector3(0, 0, 0.1f), 0.001f);
+    model.AddWire(1, 2, Vector3(0, 0, -0.1), Vector3(0, 0, 0.1), 0.001);
     model.Finish();
     auto fieldAt = [&](int direct, int ground) {
         model.Finder().SetComponents(direct, ground);
-        ElecField* field = model.Finder().EField(model.Segment(1), Vector3(0.2f, 0, 0.1f), 0.0f);
+        ElecField* field = model.Finder().EField(model.Segment(1), Vector3(0.2, 0, 0.1), 0.0);
         const ComplexVector total = field->TotalVector();
         field->Release();
-        FieldVector* far = model.Finder().FarField(model.Segment(1), 1.0f, 0.5f);
+        FieldVector* far = model.Finder().FarField(model.Segment(1), 1.0, 0.5);
         const Complex farZ = far->Ez();
         far->Release();
         return std::make_pair(ToCVec(total), ToCd(farZ));

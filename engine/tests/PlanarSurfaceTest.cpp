@@ -24,14 +24,14 @@ TEST(PlanarSurfaceTest, NormalFollowsCornerOrder) {
     EXPECT_EQ(clockwise.Normal(), Vector3(0, 0, -1));
     // A triangle in the plane x + y + z = 1.
     const PlanarSurface tilted({Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)});
-    const float c = 1.0f / std::sqrt(3.0f);
+    const double c = 1.0 / std::sqrt(3.0);
     EXPECT_EQ(tilted.Normal(), Vector3(c, c, c));
 }
 
 TEST(PlanarSurfaceTest, CollinearCornersGiveZeroNormalAndPlaneDistance) {
     const PlanarSurface flat({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)});
     EXPECT_EQ(flat.Normal(), Vector3());
-    EXPECT_EQ(flat.DistanceToPlane(Vector3(5, 7, 9)), 0.0f);
+    EXPECT_EQ(flat.DistanceToPlane(Vector3(5, 7, 9)), 0.0);
 }
 
 TEST(PlanarSurfaceTest, Containment) {
@@ -41,10 +41,9 @@ TEST(PlanarSurfaceTest, Containment) {
         int inside;
     };
     const Case cases[] = {
-        {Vector3(0.5f, 0.5f, 0), 1},     {Vector3(0.01f, 0.99f, 0), 1},
-        {Vector3(1.5f, 0.5f, 0), 0},     {Vector3(-0.2f, -0.2f, 0), 0},
-        {Vector3(0.5f, 0.5f, 5e-5f), 1},  // within the plane tolerance
-        {Vector3(0.5f, 0.5f, 1e-4f), 0},  // 1e-4 off the plane is never inside
+        {Vector3(0.5, 0.5, 0), 1},    {Vector3(0.01, 0.99, 0), 1},  {Vector3(1.5, 0.5, 0), 0},
+        {Vector3(-0.2, -0.2, 0), 0},  {Vector3(0.5, 0.5, 5e-5), 1},  // within the plane tolerance
+        {Vector3(0.5, 0.5, 1e-4), 0},  // 1e-4 off the plane is never inside
     };
     for (const Case& c : cases) {
         EXPECT_EQ(square.Contains(c.p), c.inside) << c.p.x << " " << c.p.y << " " << c.p.z;
@@ -52,8 +51,8 @@ TEST(PlanarSurfaceTest, Containment) {
     // An L-shaped (non-convex) polygon: the notch is outside.
     const PlanarSurface ell({Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 1, 0), Vector3(1, 1, 0),
                              Vector3(1, 2, 0), Vector3(0, 2, 0)});
-    EXPECT_EQ(ell.Contains(Vector3(0.5f, 1.5f, 0)), 1);
-    EXPECT_EQ(ell.Contains(Vector3(1.5f, 1.5f, 0)), 0);
+    EXPECT_EQ(ell.Contains(Vector3(0.5, 1.5, 0)), 1);
+    EXPECT_EQ(ell.Contains(Vector3(1.5, 1.5, 0)), 0);
 }
 
 TEST(PlanarSurfaceTest, SegmentCrossing) {
@@ -63,13 +62,13 @@ TEST(PlanarSurfaceTest, SegmentCrossing) {
         int hit;
     };
     const Case cases[] = {
-        {Line(0.5f, 0.5f, 1, 0.5f, 0.5f, -1), 1},
-        {Line(0.5f, 0.5f, 1, 0.5f, 0.5f, 0), 1},     // ends on the polygon
-        {Line(0.5f, 0.5f, 0, 0.5f, 0.5f, -1), 0},    // starts on it
-        {Line(0.5f, 0.5f, 1, 0.5f, 0.5f, 0.5f), 0},  // stops short
-        {Line(0.5f, 0.5f, 1, 0.5f, 0.5f, 2), 0},     // points away
-        {Line(0.2f, 0.2f, 0, 0.8f, 0.8f, 0), 0},     // lies in the plane
-        {Line(2, 2, 1, 2, 2, -1), 0},                // misses the polygon
+        {Line(0.5, 0.5, 1, 0.5, 0.5, -1), 1},
+        {Line(0.5, 0.5, 1, 0.5, 0.5, 0), 1},    // ends on the polygon
+        {Line(0.5, 0.5, 0, 0.5, 0.5, -1), 0},   // starts on it
+        {Line(0.5, 0.5, 1, 0.5, 0.5, 0.5), 0},  // stops short
+        {Line(0.5, 0.5, 1, 0.5, 0.5, 2), 0},    // points away
+        {Line(0.2, 0.2, 0, 0.8, 0.8, 0), 0},    // lies in the plane
+        {Line(2, 2, 1, 2, 2, -1), 0},           // misses the polygon
     };
     for (const Case& c : cases) {
         Vector3 point;
@@ -77,7 +76,7 @@ TEST(PlanarSurfaceTest, SegmentCrossing) {
     }
     Vector3 point;
     ASSERT_EQ(square.IntersectLine(Line(0, 0, 2, 1, 1, -2), point), 1);
-    EXPECT_EQ(point, Vector3(0.5f, 0.5f, 0));
+    EXPECT_EQ(point, Vector3(0.5, 0.5, 0));
     // The crossing is written even when it lies outside the polygon.
     EXPECT_EQ(square.IntersectLine(Line(3, 4, 1, 3, 4, -1), point), 0);
     EXPECT_EQ(point, Vector3(3, 4, 0));
@@ -85,7 +84,7 @@ TEST(PlanarSurfaceTest, SegmentCrossing) {
 
 TEST(PlanarSurfaceTest, EdgesAndCorners) {
     const PlanarSurface square = UnitSquare();
-    EXPECT_EQ(square.IsOnEdge(Vector3(0.5f, 0, 0)), 1);
+    EXPECT_EQ(square.IsOnEdge(Vector3(0.5, 0, 0)), 1);
     EXPECT_EQ(square.IsOnEdge(Vector3(1, 0, 0)), 0);       // a corner is not on an edge
     EXPECT_EQ(square.HasEdge(Line(1, 1, 0, 1, 0, 0)), 1);  // reversed edge 2
     EXPECT_EQ(square.HasEdge(Line(0, 0, 0, 1, 1, 0)), 0);
@@ -96,11 +95,11 @@ TEST(PlanarSurfaceTest, MirrorInTiltedPlane) {
     const PlanarSurface plane(
         {Vector3(0, 0, 1), Vector3(1, 0, 2), Vector3(1, 1, 2), Vector3(0, 1, 1)});
     const Vector3 image = plane.MirrorPoint(Vector3(0, 0, 0));
-    EXPECT_NEAR(image.x, -1.0f, 1e-6f);
-    EXPECT_NEAR(image.z, 1.0f, 1e-6f);
+    EXPECT_NEAR(image.x, -1.0, 1e-6);
+    EXPECT_NEAR(image.z, 1.0, 1e-6);
     const Vector3 d = plane.MirrorDirection(Vector3(0, 0, 1));
-    EXPECT_NEAR(d.x, 1.0f, 1e-6f);
-    EXPECT_NEAR(d.z, 0.0f, 1e-6f);
+    EXPECT_NEAR(d.x, 1.0, 1e-6);
+    EXPECT_NEAR(d.z, 0.0, 1e-6);
     EXPECT_EQ(plane.MirrorPoint(plane.MirrorPoint(Vector3(3, 2, 1))), Vector3(3, 2, 1));
 }
 
@@ -113,7 +112,7 @@ TEST(PlanarSurfaceTest, TakesOverEdgesAndCopiesDeeply) {
     EXPECT_EQ(edges[1], nullptr);
     EXPECT_EQ(triangle.Normal(), Vector3(0, 0, 1));
     PlanarSurface copy(triangle);
-    triangle.Scale(2.0f);
+    triangle.Scale(2.0);
     EXPECT_EQ(copy.GetEdge(1)->End(), Vector3(1, 0, 0));
     EXPECT_EQ(triangle.GetEdge(1)->End(), Vector3(2, 0, 0));
     EXPECT_EQ(copy.GetEdge(4), nullptr);

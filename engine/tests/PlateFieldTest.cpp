@@ -22,14 +22,14 @@ namespace orvo {
 namespace {
 
 // A large square in z = 0 (normal +z), with at most one layer.
-std::unique_ptr<Plate> SquarePlate(bool layered, float thickness, float permittivity,
+std::unique_ptr<Plate> SquarePlate(bool layered, double thickness, double permittivity,
                                    int transparent) {
     const Vector3 corners[] = {Vector3(-5, -5, 0), Vector3(5, -5, 0), Vector3(5, 5, 0),
                                Vector3(-5, 5, 0)};
     PVector<Edge> edges(5);
     for (int i = 1; i <= 4; ++i) edges[i] = new Edge(corners[i - 1], corners[i % 4]);
     PVector<DielectricLayer> layers(2);
-    if (layered) layers[1] = new DielectricLayer(thickness, 0.0f, permittivity, 1.0f);
+    if (layered) layers[1] = new DielectricLayer(thickness, 0.0, permittivity, 1.0);
     auto plate = std::make_unique<Plate>(1, 4, edges, layered ? 1 : 0, layers, transparent);
     plate->SetFrequency(SPEED_OF_LIGHT);
     return plate;
@@ -37,14 +37,14 @@ std::unique_ptr<Plate> SquarePlate(bool layered, float thickness, float permitti
 
 // The unit direction of a ray coming down onto z = 0 at theta from the
 // normal, in the plane at azimuth phi.
-Vector3 Incoming(float theta, float phi) {
+Vector3 Incoming(double theta, double phi) {
     return Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
                    -std::cos(theta));
 }
 
 ComplexVector FieldOf(const Vector3& re, const Vector3& im) { return ComplexVector(re, im); }
 
-void ExpectVector(const ComplexVector& expected, const ComplexVector& actual, float tolerance) {
+void ExpectVector(const ComplexVector& expected, const ComplexVector& actual, double tolerance) {
     const Complex e[] = {expected.x, expected.y, expected.z};
     const Complex a[] = {actual.x, actual.y, actual.z};
     for (int i = 0; i < 3; ++i) {
@@ -60,11 +60,11 @@ void ExpectSameH(MagneticField& expected, MagneticField& actual) {
                                    expected.Component3(part)),
                      ComplexVector(actual.Component1(part), actual.Component2(part),
                                    actual.Component3(part)),
-                     1e-6f);
+                     1e-6);
     }
 }
 
-float Power(const ComplexVector& v) {
+double Power(const ComplexVector& v) {
     return Abs(v.x) * Abs(v.x) + Abs(v.y) * Abs(v.y) + Abs(v.z) * Abs(v.z);
 }
 
@@ -72,16 +72,16 @@ float Power(const ComplexVector& v) {
 ComplexVector TransverseField(const Vector3& d) {
     const Vector3 u = Vector3(0, 0, 1).Cross(d).Normalized();
     const Vector3 w = d.Cross(u);
-    return FieldOf(u * 0.6f + w * 0.3f, u * -0.2f + w * 0.7f);
+    return FieldOf(u * 0.6 + w * 0.3, u * -0.2 + w * 0.7);
 }
 
 // Image theory: on a perfect conductor the reflected field is minus the
 // mirror image of the incident one (tangential part reversed, normal part
 // kept), expressed about the reflected ray.
 TEST(PlateReflection, PerfectConductorMatchesImageTheory) {
-    const auto plate = SquarePlate(false, 0.0f, 1.0f, 0);
-    for (float thetaDegrees : {20.0f, 45.0f, 70.0f, 85.0f}) {
-        const Vector3 in = Incoming(thetaDegrees * PI / 180.0f, 0.7f);
+    const auto plate = SquarePlate(false, 0.0, 1.0, 0);
+    for (double thetaDegrees : {20.0, 45.0, 70.0, 85.0}) {
+        const Vector3 in = Incoming(thetaDegrees * PI / 180.0, 0.7);
         const Vector3 out = plate->MirrorDirection(in);
         const ComplexVector incident = TransverseField(in);
         ElecFieldCSC field;
@@ -89,19 +89,19 @@ TEST(PlateReflection, PerfectConductorMatchesImageTheory) {
         plate->ReflectEField(field, in, out);
         const ComplexVector image(Complex(-incident.x.re, -incident.x.im),
                                   Complex(-incident.y.re, -incident.y.im), incident.z);
-        ExpectVector(image, field.PartVector(1), 2e-5f);
+        ExpectVector(image, field.PartVector(1), 2e-5);
     }
 }
 
 TEST(PlateReflection, PerfectConductorIncidentFrameIsMinusOne) {
-    const auto plate = SquarePlate(false, 0.0f, 1.0f, 0);
-    for (float thetaDegrees : {0.0f, 30.0f, 60.0f}) {
-        const Vector3 in = Incoming(thetaDegrees * PI / 180.0f, 0.2f);
+    const auto plate = SquarePlate(false, 0.0, 1.0, 0);
+    for (double thetaDegrees : {0.0, 30.0, 60.0}) {
+        const Vector3 in = Incoming(thetaDegrees * PI / 180.0, 0.2);
         const ComplexVector incident = TransverseField(in);
         ElecFieldCSC field;
         field.PartVector(1) = incident;
         plate->ReflectIncidentEField(field, in, plate->MirrorDirection(in));
-        ExpectVector(incident * Complex(-1.0f, 0.0f), field.PartVector(1), 2e-5f);
+        ExpectVector(incident * Complex(-1.0, 0.0), field.PartVector(1), 2e-5);
     }
 }
 
@@ -110,34 +110,34 @@ TEST(PlateReflection, PerfectConductorIncidentFrameIsMinusOne) {
 // R perp = (ct - sqrt(4 - st^2)) / (ct + sqrt(4 - st^2)),
 // R par = (4 ct - sqrt(4 - st^2)) / (4 ct + sqrt(4 - st^2)).
 TEST(PlateReflection, HalfSpaceGivesFresnelCoefficients) {
-    const auto plate = SquarePlate(true, 1e9f, 4.0f, 0);
+    const auto plate = SquarePlate(true, 1e9, 4.0, 0);
     const double theta = 60.0 * 3.14159265358979 / 180.0;
     const double ct = std::cos(theta);
     const double root = std::sqrt(4.0 - std::sin(theta) * std::sin(theta));
-    const float rPerp = static_cast<float>((ct - root) / (ct + root));
-    const float rPar = static_cast<float>((4.0 * ct - root) / (4.0 * ct + root));
-    const Vector3 in = Incoming(static_cast<float>(theta), 0.0f);
+    const double rPerp = static_cast<double>((ct - root) / (ct + root));
+    const double rPar = static_cast<double>((4.0 * ct - root) / (4.0 * ct + root));
+    const Vector3 in = Incoming(static_cast<double>(theta), 0.0);
     const Vector3 u = Vector3(0, 0, 1).Cross(in).Normalized();
     const Vector3 w = in.Cross(u);
     ElecFieldCSC field;
     field.PartVector(1) = FieldOf(u + w, Vector3());
     plate->ReflectIncidentEField(field, in, plate->MirrorDirection(in));
-    ExpectVector(FieldOf(u * rPerp - w * rPar, Vector3()), field.PartVector(1), 1e-5f);
+    ExpectVector(FieldOf(u * rPerp - w * rPar, Vector3()), field.PartVector(1), 1e-5);
     // Normal incidence: (1 - 2) / (1 + 2).
     ElecFieldCSC normal;
     normal.PartVector(1) = FieldOf(Vector3(1, 0, 0), Vector3());
     plate->ReflectEField(normal, Vector3(0, 0, -1), Vector3(0, 0, 1));
-    ExpectVector(FieldOf(Vector3(-1.0f / 3.0f, 0, 0), Vector3()), normal.PartVector(1), 1e-5f);
+    ExpectVector(FieldOf(Vector3(-1.0 / 3.0, 0, 0), Vector3()), normal.PartVector(1), 1e-5);
 }
 
 // A lossless slab neither gains nor loses power: for each polarisation
 // |R|^2 + |T|^2 = 1.
 TEST(PlateTransmission, LosslessSlabConservesPower) {
-    const auto plate = SquarePlate(true, 0.13f, 3.5f, 1);
-    for (float thetaDegrees : {0.0f, 25.0f, 50.0f, 75.0f}) {
-        const Vector3 in = Incoming(thetaDegrees * PI / 180.0f, 1.1f);
+    const auto plate = SquarePlate(true, 0.13, 3.5, 1);
+    for (double thetaDegrees : {0.0, 25.0, 50.0, 75.0}) {
+        const Vector3 in = Incoming(thetaDegrees * PI / 180.0, 1.1);
         const Vector3 u =
-            thetaDegrees == 0.0f ? Vector3(1, 0, 0) : Vector3(0, 0, 1).Cross(in).Normalized();
+            thetaDegrees == 0.0 ? Vector3(1, 0, 0) : Vector3(0, 0, 1).Cross(in).Normalized();
         const Vector3 w = in.Cross(u);
         for (const Vector3& polarisation : {u, w}) {
             ElecFieldCSC reflected;
@@ -146,10 +146,10 @@ TEST(PlateTransmission, LosslessSlabConservesPower) {
             ElecFieldCSC transmitted;
             transmitted.PartVector(1) = FieldOf(polarisation, Vector3());
             plate->TransmitEField(transmitted, in);
-            EXPECT_NEAR(1.0f, Power(reflected.PartVector(1)) + Power(transmitted.PartVector(1)),
-                        1e-4f)
+            EXPECT_NEAR(1.0, Power(reflected.PartVector(1)) + Power(transmitted.PartVector(1)),
+                        1e-4)
                 << thetaDegrees << " degrees";
-            EXPECT_GT(Power(reflected.PartVector(1)), 1e-4f);
+            EXPECT_GT(Power(reflected.PartVector(1)), 1e-4);
         }
     }
 }
@@ -159,8 +159,8 @@ TEST(PlateTransmission, LosslessSlabConservesPower) {
 // own coefficient.
 TEST(PlateReflection, MagneticFieldFollowsElectricField) {
     for (int transparent : {0, 1}) {
-        const auto plate = SquarePlate(true, 0.07f, 5.0f, transparent);
-        const Vector3 in = Incoming(40.0f * PI / 180.0f, -0.4f);
+        const auto plate = SquarePlate(true, 0.07, 5.0, transparent);
+        const Vector3 in = Incoming(40.0 * PI / 180.0, -0.4);
         ElecFieldCSC field;
         field.PartVector(1) = TransverseField(in);
         MagneticFieldCSC h;
@@ -184,7 +184,7 @@ TEST(PlateReflection, MagneticFieldFollowsElectricField) {
 
 TEST(PlateTransmission, OpaquePlateIsFatal) {
     for (bool layered : {false, true}) {
-        const auto plate = SquarePlate(layered, 0.1f, 2.0f, 0);
+        const auto plate = SquarePlate(layered, 0.1, 2.0, 0);
         ElecFieldCSC field;
         try {
             plate->TransmitEField(field, Vector3(0, 0, -1));

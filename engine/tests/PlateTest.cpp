@@ -23,7 +23,7 @@ namespace orvo {
 namespace {
 
 struct LayerValues {
-    float thickness, conductivity, permittivity, permeability;
+    double thickness, conductivity, permittivity, permeability;
 };
 
 // A plate on the corners in order; layers as given.
@@ -52,21 +52,21 @@ using test::Captured;
 using test::OutputCapture;
 
 void ExpectPoint(const Vector3& expected, const Vector3& actual) {
-    EXPECT_NEAR(expected.x, actual.x, 1e-5f);
-    EXPECT_NEAR(expected.y, actual.y, 1e-5f);
-    EXPECT_NEAR(expected.z, actual.z, 1e-5f);
+    EXPECT_NEAR(expected.x, actual.x, 1e-5);
+    EXPECT_NEAR(expected.y, actual.y, 1e-5);
+    EXPECT_NEAR(expected.z, actual.z, 1e-5);
 }
 
 TEST(PlateGeometry, CornersNormalAndContainment) {
     const auto plate = MakePlate(3, kUnitSquare);
     ExpectPoint(Vector3(0, 0, 1), plate->Normal());
     for (const Vector3& corner : kUnitSquare) EXPECT_EQ(1, plate->IsCorner(corner));
-    EXPECT_EQ(0, plate->IsCorner(Vector3(0.5f, 0.5f, 0.0f)));
-    EXPECT_EQ(0, plate->IsCorner(Vector3(1.0f, 1.0f, 1e-5f)));
-    EXPECT_EQ(1, plate->Contains(Vector3(0.5f, 0.5f, 0.0f)));
-    EXPECT_EQ(0, plate->Contains(Vector3(1.5f, 0.5f, 0.0f)));
-    EXPECT_EQ(1, plate->Intersects(Line(Vector3(0.3f, 0.3f, -1), Vector3(0.3f, 0.3f, 1))));
-    EXPECT_EQ(0, plate->Intersects(Line(Vector3(1.3f, 0.3f, -1), Vector3(1.3f, 0.3f, 1))));
+    EXPECT_EQ(0, plate->IsCorner(Vector3(0.5, 0.5, 0.0)));
+    EXPECT_EQ(0, plate->IsCorner(Vector3(1.0, 1.0, 1e-5)));
+    EXPECT_EQ(1, plate->Contains(Vector3(0.5, 0.5, 0.0)));
+    EXPECT_EQ(0, plate->Contains(Vector3(1.5, 0.5, 0.0)));
+    EXPECT_EQ(1, plate->Intersects(Line(Vector3(0.3, 0.3, -1), Vector3(0.3, 0.3, 1))));
+    EXPECT_EQ(0, plate->Intersects(Line(Vector3(1.3, 0.3, -1), Vector3(1.3, 0.3, 1))));
     EXPECT_EQ(0, plate->HasLayers());
     EXPECT_EQ(0, plate->IsTransparent());
     ExpectPoint(Vector3(1, 0, 0), plate->GetSide(2)->Start());
@@ -95,27 +95,27 @@ TEST(PlateGeometry, ReflectionLaw) {
         int expected;
     };
     const Case cases[] = {
-        {Vector3(0, 0, 1), Vector3(0.5f, 0, 0), Vector3(1, 0, 1), 1},
-        {Vector3(0, 0, 1), Vector3(0.5f, 0.5f, 0), Vector3(1, 1, 1), 1},
-        {Vector3(0, 0, 1), Vector3(0.5f, 0, 0), Vector3(2, 0, 1), 0},
-        {Vector3(0, 0, 1), Vector3(0.5f, 0, 0), Vector3(1, 0, -1), 0},
+        {Vector3(0, 0, 1), Vector3(0.5, 0, 0), Vector3(1, 0, 1), 1},
+        {Vector3(0, 0, 1), Vector3(0.5, 0.5, 0), Vector3(1, 1, 1), 1},
+        {Vector3(0, 0, 1), Vector3(0.5, 0, 0), Vector3(2, 0, 1), 0},
+        {Vector3(0, 0, 1), Vector3(0.5, 0, 0), Vector3(1, 0, -1), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, plate->CheckReflectionLaw(c.p1, c.r, c.p2));
 }
 
 TEST(PlateGeometry, FrequencyScalesCornersAndLayers) {
-    auto plate = MakePlate(1, kUnitSquare, {{0.3f, 0.0f, 4.0f, 1.0f}}, 1);
-    plate->SetFrequency(2.0f * SPEED_OF_LIGHT);
+    auto plate = MakePlate(1, kUnitSquare, {{0.3, 0.0, 4.0, 1.0}}, 1);
+    plate->SetFrequency(2.0 * SPEED_OF_LIGHT);
     ExpectPoint(Vector3(2, 2, 0), plate->GetSide(3)->Start());
     // 0.6 wavelengths is thicker than half a wavelength: a half space.
-    EXPECT_EQ(1e9f, plate->GetLayer(1)->Thickness());
+    EXPECT_EQ(1e9, plate->GetLayer(1)->Thickness());
     plate->SetFrequency(SPEED_OF_LIGHT);
     ExpectPoint(Vector3(1, 1, 0), plate->GetSide(3)->Start());
-    EXPECT_EQ(1e9f, plate->GetLayer(1)->Thickness());
+    EXPECT_EQ(1e9, plate->GetLayer(1)->Thickness());
 }
 
 TEST(PlateGeometry, CopyReflectAndRotate) {
-    const auto plate = MakePlate(2, kUnitSquare, {{0.1f, 0.0f, 3.0f, 1.0f}});
+    const auto plate = MakePlate(2, kUnitSquare, {{0.1, 0.0, 3.0, 1.0}});
     Plate mirrored(*plate);
     mirrored.Reflect(Vector3(1, 1, -1), 10);
     EXPECT_EQ(12, mirrored.Number());
@@ -127,7 +127,7 @@ TEST(PlateGeometry, CopyReflectAndRotate) {
     ExpectPoint(Vector3(0, 0, 1), mirrored.Normal());
 
     Plate turned(*plate);
-    turned.Rotate(RotationMatrix(90.0f, 0.0f, 0.0f), 5);
+    turned.Rotate(RotationMatrix(90.0, 0.0, 0.0), 5);
     EXPECT_EQ(7, turned.Number());
     // 90 degrees about x: (x, y, z) -> (x, -z, y).
     ExpectPoint(Vector3(1, 0, 1), turned.GetSide(3)->Start());
@@ -147,8 +147,8 @@ TEST(PlateJoin, SharedEdgeAndSurface) {
     auto second = MakePlate(2, {Vector3(1, 1, 0), Vector3(1, 0, 0), Vector3(3, 0, 0),
                                 Vector3(3, 2, 0), Vector3(2, 2, 0), Vector3(2, 1, 0)});
     // A small plate standing on the square, one edge inside its surface.
-    auto standing = MakePlate(3, {Vector3(0.2f, 0.5f, 0), Vector3(0.8f, 0.5f, 0),
-                                  Vector3(0.8f, 0.5f, 1), Vector3(0.2f, 0.5f, 1)});
+    auto standing = MakePlate(3, {Vector3(0.2, 0.5, 0), Vector3(0.8, 0.5, 0), Vector3(0.8, 0.5, 1),
+                                  Vector3(0.2, 0.5, 1)});
     OutputCapture capture;
     first->JoinEdges(*second);
     standing->JoinToSurface(*first);
@@ -167,8 +167,8 @@ TEST(PlateJoin, SharedEdgeAndSurface) {
 TEST(PlateFlatness, OneToTwoDegreesWarnsMoreIsFatal) {
     // Corner 3 lifted by tan(degrees): every edge leaves the polygon's mean
     // plane by a fraction of that angle.
-    auto lifted = [](float degrees) {
-        const float dz = std::tan(degrees * PI / 180.0f);
+    auto lifted = [](double degrees) {
+        const double dz = std::tan(degrees * PI / 180.0);
         return MakePlate(4,
                          {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, dz), Vector3(0, 1, 0)});
     };
@@ -179,14 +179,14 @@ TEST(PlateFlatness, OneToTwoDegreesWarnsMoreIsFatal) {
     }
     {
         OutputCapture capture;
-        EXPECT_EQ(0, lifted(2.5f)->CheckFlatness());
+        EXPECT_EQ(0, lifted(2.5)->CheckFlatness());
         EXPECT_NE(std::string::npos,
                   capture.Text().find("Plate 4 edge 2 is not flat angle between normal and edge "
                                       "tangent between 88 and 89 degrees\n"));
     }
     OutputCapture capture;
     try {
-        lifted(5.0f)->CheckFlatness();
+        lifted(5.0)->CheckFlatness();
         ADD_FAILURE() << "a plate bent by more than 2 degrees passed";
     } catch (const FatalError& error) {
         EXPECT_EQ("PlanarSurface", error.Context());
@@ -197,7 +197,7 @@ TEST(PlateFlatness, OneToTwoDegreesWarnsMoreIsFatal) {
 }
 
 TEST(PlatePrint, GeometryBlockOfACoatedPlate) {
-    auto plate = MakePlate(1, kUnitSquare, {{0.01f, 0.5f, 4.0f, 1.0f}});
+    auto plate = MakePlate(1, kUnitSquare, {{0.01, 0.5, 4.0, 1.0}});
     plate->GetSide(2)->SetActive(false);
     EXPECT_EQ(
         "\n"
@@ -220,7 +220,7 @@ TEST(PlatePrint, GeometryBlockOfACoatedPlate) {
 }
 
 TEST(PlatePrint, DataMovedRotatedAndBSC) {
-    auto metal = MakePlate(5, {Vector3(0, 0, 0), Vector3(-2, 0, 0), Vector3(0, 1.5f, 0)});
+    auto metal = MakePlate(5, {Vector3(0, 0, 0), Vector3(-2, 0, 0), Vector3(0, 1.5, 0)});
     EXPECT_EQ(
         "\t\tPlate 5 has 3 edges and 0 dielectric layers \n"
         "\t\tCoordinates of corner 1 :   0.00   0.00   0.00  active\n"
@@ -248,7 +248,7 @@ TEST(PlatePrint, DataMovedRotatedAndBSC) {
                              "-------------------- \n\n"
                              "\t\tPerfectly conducting metalic plate \n\t\tPlate has 3 edges \n"));
 
-    auto slab = MakePlate(6, kUnitSquare, {{0.02f, 0.0f, 2.5f, 0.0f}}, 1);
+    auto slab = MakePlate(6, kUnitSquare, {{0.02, 0.0, 2.5, 0.0}}, 1);
     EXPECT_EQ(0u, Captured([&](std::FILE* f) { slab->PrintData(f); })
                       .find("\t\tPlate 6 has 4 edges and 1 dielectric layers \n"
                             "\t\tPlate transparent : TRUE \n\n"
@@ -263,7 +263,7 @@ TEST(PlatePrint, DataMovedRotatedAndBSC) {
         "1.000000   1.000000   0.000000\n"
         "0.000000   1.000000   0.000000\n",
         Captured([&](std::FILE* f) { slab->WriteBSC(f); }));
-    auto coated = MakePlate(7, kUnitSquare, {{0.02f, 0.0f, 2.5f, 1.0f}});
+    auto coated = MakePlate(7, kUnitSquare, {{0.02, 0.0, 2.5, 1.0}});
     EXPECT_EQ(0u, Captured([&](std::FILE* f) { coated->WriteBSC(f); }).find("PG:\n4   -2\n1\n"));
     EXPECT_EQ(0u, Captured([&](std::FILE* f) { metal->WriteBSC(f); }).find("PG:\n3   0\n0.000000"));
 }

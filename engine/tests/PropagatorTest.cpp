@@ -39,7 +39,7 @@ public:
     // The field of part (1..3) of segment per unit coefficient at a global
     // point, as global components: the kernel's local components turned with
     // the segment's axis and radial direction, as the radiator does.
-    CVec PartField(SegmentWithCurrent& segment, const Vector3& point, float observationRadius,
+    CVec PartField(SegmentWithCurrent& segment, const Vector3& point, double observationRadius,
                    int part) {
         const test::LocalPoint local = LocalCoordinates(segment, point, observationRadius);
         ElecField* field = kernel.ThinWireField(segment, local.rho, local.z, 0);
@@ -73,24 +73,24 @@ void ExpectVectorNear(const CVec& expected, const CVec& actual, double relative,
 // ---- near field ---------------------------------------------------------------
 
 struct NearCase {
-    float length;
+    double length;
     Vector3 point;  // the segment runs along z through the origin
 };
 
 TEST_F(KernelTest, ExactFieldOfEachPartIsTheSumOfItsCurrentElements) {
     const NearCase cases[] = {
-        {0.1f, Vector3(0.05f, 0.0f, 0.0f)},     {0.1f, Vector3(0.0f, 0.05f, 0.08f)},
-        {0.1f, Vector3(0.2f, 0.1f, 0.3f)},      {0.1f, Vector3(-0.3f, 0.0f, -0.5f)},
-        {0.25f, Vector3(0.02f, 0.0f, 0.1f)},    {0.45f, Vector3(0.1f, 0.1f, 0.0f)},
-        {0.02f, Vector3(0.004f, 0.0f, 0.011f)},
+        {0.1, Vector3(0.05, 0.0, 0.0)},     {0.1, Vector3(0.0, 0.05, 0.08)},
+        {0.1, Vector3(0.2, 0.1, 0.3)},      {0.1, Vector3(-0.3, 0.0, -0.5)},
+        {0.25, Vector3(0.02, 0.0, 0.1)},    {0.45, Vector3(0.1, 0.1, 0.0)},
+        {0.02, Vector3(0.004, 0.0, 0.011)},
     };
     for (const NearCase& c : cases) {
-        SegmentWithCurrent segment(&store, Vector3(0.0f, 0.0f, -0.5f * c.length),
-                                   Vector3(0.0f, 0.0f, 0.5f * c.length), 0.001f);
+        SegmentWithCurrent segment(&store, Vector3(0.0, 0.0, -0.5 * c.length),
+                                   Vector3(0.0, 0.0, 0.5 * c.length), 0.001);
         for (int part = 1; part <= 3; ++part) {
             const CVec reference = test::SegmentFieldByQuadrature(
                 Vec{0, 0, 0}, Vec{0, 0, 1}, c.length, test::PartShape(part), ToVec(c.point), false);
-            ExpectVectorNear(reference, PartField(segment, c.point, 0.0f, part), 2e-3,
+            ExpectVectorNear(reference, PartField(segment, c.point, 0.0, part), 2e-3,
                              "part " + std::to_string(part) + " L " + std::to_string(c.length));
         }
     }
@@ -101,36 +101,34 @@ TEST_F(KernelTest, ClosedFormBeyondTheApproximationDistanceIsThePointDipole) {
     // A short segment (kL = 0.31) seen from 2 and 5 wavelengths: the point
     // dipole leaves out the array factor sin(X) / X, X = kL cos(t) / 2, which
     // differs from 1 by up to (kL)^2 / 24 = 0.4 %, and terms of order (L/R)^2.
-    SegmentWithCurrent segment(&store, Vector3(0.0f, 0.0f, -0.025f), Vector3(0.0f, 0.0f, 0.025f),
-                               0.001f);
-    for (const Vector3& point : {Vector3(2.0f, 0.0f, 0.0f), Vector3(1.0f, 2.0f, 4.0f)}) {
+    SegmentWithCurrent segment(&store, Vector3(0.0, 0.0, -0.025), Vector3(0.0, 0.0, 0.025), 0.001);
+    for (const Vector3& point : {Vector3(2.0, 0.0, 0.0), Vector3(1.0, 2.0, 4.0)}) {
         for (int part = 1; part <= 3; ++part) {
             const CVec reference = test::SegmentFieldByQuadrature(
                 Vec{0, 0, 0}, Vec{0, 0, 1}, 0.05, test::PartShape(part), ToVec(point), false);
             if (part == 2) {
                 // The odd part has no dipole moment: its field is a quadrupole's.
-                EXPECT_LT(Magnitude(PartField(segment, point, 0.0f, part)), 1e-12);
+                EXPECT_LT(Magnitude(PartField(segment, point, 0.0, part)), 1e-12);
                 continue;
             }
-            ExpectVectorNear(reference, PartField(segment, point, 0.0f, part), 5e-3, "dipole");
+            ExpectVectorNear(reference, PartField(segment, point, 0.0, part), 5e-3, "dipole");
         }
     }
 }
 
 TEST_F(KernelTest, DistanceEqualToTheApproximationDistanceTakesTheClosedForm) {
-    SegmentWithCurrent segment(&store, Vector3(0.0f, 0.0f, -0.2f), Vector3(0.0f, 0.0f, 0.2f),
-                               0.001f);
-    kernel.SetApproximationDistance(0.5f);
-    ElecField* atDistance = kernel.ThinWireField(segment, 0.5f, 0.0f, 0);
-    ElecField* closed = kernel.ApproximateField(segment, 0.5f, 0.0f);
-    ElecField* exact = kernel.ExactField(segment, 0.5f, 0.0f, 0);
+    SegmentWithCurrent segment(&store, Vector3(0.0, 0.0, -0.2), Vector3(0.0, 0.0, 0.2), 0.001);
+    kernel.SetApproximationDistance(0.5);
+    ElecField* atDistance = kernel.ThinWireField(segment, 0.5, 0.0, 0);
+    ElecField* closed = kernel.ApproximateField(segment, 0.5, 0.0);
+    ElecField* exact = kernel.ExactField(segment, 0.5, 0.0, 0);
     for (int part = 1; part <= 3; ++part) {
         EXPECT_EQ(atDistance->E1Component(part), closed->E1Component(part));
         EXPECT_EQ(atDistance->E2Component(part), closed->E2Component(part));
     }
     // A 0.4 wavelength segment at 0.5 wavelengths is no point dipole.
     EXPECT_GT(Abs(exact->E1Component(1) - closed->E1Component(1)),
-              0.01f * Abs(exact->E1Component(1)));
+              0.01 * Abs(exact->E1Component(1)));
     for (ElecField* field : {atDistance, closed, exact}) field->Release();
     EXPECT_EQ(store.OnLoan(), 0);
 }
@@ -168,19 +166,18 @@ TEST_F(KernelTest, FarFieldOfAShortSegmentIsTheHertzianDipole) {
     // E-theta = j eta I L sin(theta) / 2 (times e^{-jkr}/r), for a z-directed
     // element of length L at the origin; a segment of 0.01 wavelengths differs
     // from it by its array factor, at most (kL)^2 / 24 = 1.6e-4.
-    const float length = 0.01f;
-    SegmentWithCurrent segment(&store, Vector3(0.0f, 0.0f, -0.005f), Vector3(0.0f, 0.0f, 0.005f),
-                               0.0001f);
-    segment.SetCurrent(Complex(2.0f, -1.0f), Complex(), Complex());
+    const double length = 0.01;
+    SegmentWithCurrent segment(&store, Vector3(0.0, 0.0, -0.005), Vector3(0.0, 0.0, 0.005), 0.0001);
+    segment.SetCurrent(Complex(2.0, -1.0), Complex(), Complex());
     const Cd current(2.0, -1.0);
-    for (const float theta : {0.1f, 0.7f, 1.5707964f, 2.5f}) {
-        for (const float phi : {0.0f, 1.2f, 4.0f}) {
+    for (const double theta : {0.1, 0.7, (kPiD / 2.0), 2.5}) {
+        for (const double phi : {0.0, 1.2, 4.0}) {
             FieldVector* far = kernel.FarField(segment, theta, phi);
-            far->ToSpherical(theta, phi, 1.0f);
+            far->ToSpherical(theta, phi, 1.0);
             const Cd expected =
                 Cd(0.0, kEta0 / 2.0) * current * double(length) * std::sin(double(theta));
             ExpectNear(expected, far->ETheta(), 1e-9, 3e-4, "E-theta");
-            EXPECT_LT(Abs(far->EPhi()), 1e-5f * Abs(far->ETheta()) + 1e-6f);
+            EXPECT_LT(Abs(far->EPhi()), 1e-5 * Abs(far->ETheta()) + 1e-6);
             far->Release();
         }
     }
@@ -190,18 +187,18 @@ TEST_F(KernelTest, FarFieldOfEachPartIsTheRadiationIntegral) {
     // An oblique segment off the origin carrying all three parts, including
     // the end-fire direction where the direction cosine is 1 and the
     // broadside one where it is 0.
-    const Vector3 end1(0.3f, -0.2f, 0.1f);
-    const Vector3 end2(0.5f, 0.1f, 0.35f);
-    SegmentWithCurrent segment(&store, end1, end2, 0.001f);
+    const Vector3 end1(0.3, -0.2, 0.1);
+    const Vector3 end2(0.5, 0.1, 0.35);
+    SegmentWithCurrent segment(&store, end1, end2, 0.001);
     const Vec c = ToVec(segment.GetCentre());
     const Vec u = ToVec(segment.GetDirection());
     const double length = segment.GetLength();
-    const float axisTheta = std::acos(segment.GetDirection().z);
-    const float axisPhi = std::atan2(segment.GetDirection().y, segment.GetDirection().x);
-    const std::pair<float, float> directions[] = {
-        {0.3f, 0.4f}, {1.9f, 5.0f}, {axisTheta, axisPhi}, {axisTheta + 1.5707964f, axisPhi}};
+    const double axisTheta = std::acos(segment.GetDirection().z);
+    const double axisPhi = std::atan2(segment.GetDirection().y, segment.GetDirection().x);
+    const std::pair<double, double> directions[] = {
+        {0.3, 0.4}, {1.9, 5.0}, {axisTheta, axisPhi}, {axisTheta + (kPiD / 2.0), axisPhi}};
     const Cd coefficients[] = {Cd(1.0, 0.5), Cd(-0.3, 2.0), Cd(0.7, -1.1)};
-    segment.SetCurrent(Complex(1.0f, 0.5f), Complex(-0.3f, 2.0f), Complex(0.7f, -1.1f));
+    segment.SetCurrent(Complex(1.0, 0.5), Complex(-0.3, 2.0), Complex(0.7, -1.1));
     const test::CurrentShape shape = [&](double s) {
         return coefficients[0] + coefficients[1] * std::sin(kWaveNumberD * s) +
                coefficients[2] * std::cos(kWaveNumberD * s);
@@ -212,7 +209,7 @@ TEST_F(KernelTest, FarFieldOfEachPartIsTheRadiationIntegral) {
         const auto [eTheta, ePhi] =
             ThetaPhi(FarFieldByQuadrature(c, u, length, shape, direction), theta, phi);
         FieldVector* far = kernel.FarField(segment, theta, phi);
-        far->ToSpherical(theta, phi, 1.0f);
+        far->ToSpherical(theta, phi, 1.0);
         const double scale = std::abs(eTheta) + std::abs(ePhi) + 1.0;
         ExpectNear(eTheta, far->ETheta(), 1e-4 * scale, 0.0, "E-theta");
         ExpectNear(ePhi, far->EPhi(), 1e-4 * scale, 0.0, "E-phi");
@@ -223,12 +220,12 @@ TEST_F(KernelTest, FarFieldOfEachPartIsTheRadiationIntegral) {
 // The transverse components of the total near field of segment at a point r
 // wavelengths away in (theta, phi) and of its far field times e^{-jkr} / r.
 void ExpectFarFieldAt(KernelTest& test, CSCPropagatorTW& kernel, SegmentWithCurrent& segment,
-                      float r, float theta, float phi, double relative) {
+                      double r, double theta, double phi, double relative) {
     const Vector3 point(r * std::sin(theta) * std::cos(phi), r * std::sin(theta) * std::sin(phi),
                         r * std::cos(theta));
     CVec near{};
     for (int part = 1; part <= 3; ++part) {
-        const CVec field = test.PartField(segment, point, 0.0f, part);
+        const CVec field = test.PartField(segment, point, 0.0, part);
         const auto& current = segment.Coefficients();
         const Cd coefficient =
             ToCd(part == 1 ? current.A() : (part == 2 ? current.B() : current.C()));
@@ -236,7 +233,7 @@ void ExpectFarFieldAt(KernelTest& test, CSCPropagatorTW& kernel, SegmentWithCurr
     }
     const auto [nearTheta, nearPhi] = ThetaPhi(near, theta, phi);
     FieldVector* far = kernel.FarField(segment, theta, phi);
-    far->ToSpherical(theta, phi, 1.0f);
+    far->ToSpherical(theta, phi, 1.0);
     const Cd wave = std::exp(Cd(0.0, -kWaveNumberD * r)) / double(r);
     const Cd farTheta = ToCd(far->ETheta()) * wave;
     const Cd farPhi = ToCd(far->EPhi()) * wave;
@@ -247,24 +244,23 @@ void ExpectFarFieldAt(KernelTest& test, CSCPropagatorTW& kernel, SegmentWithCurr
 }
 
 TEST_F(KernelTest, NearFieldFarAwayIsTheFarFieldTimesTheSphericalWave) {
-    const std::pair<float, float> directions[] = {{0.6f, 0.3f}, {1.4f, 2.2f}, {2.8f, 4.4f}};
+    const std::pair<double, double> directions[] = {{0.6, 0.3}, {1.4, 2.2}, {2.8, 4.4}};
     // The integrated field of an oblique 0.22 wavelength segment carrying all
     // three parts, at 300 wavelengths.
-    kernel.SetApproximationDistance(1000.0f);
-    SegmentWithCurrent segment(&store, Vector3(-0.1f, 0.05f, -0.1f), Vector3(0.1f, -0.05f, 0.1f),
-                               0.001f);
-    segment.SetCurrent(Complex(0.4f, 0.2f), Complex(1.0f, -0.5f), Complex(-0.8f, 0.3f));
+    kernel.SetApproximationDistance(1000.0);
+    SegmentWithCurrent segment(&store, Vector3(-0.1, 0.05, -0.1), Vector3(0.1, -0.05, 0.1), 0.001);
+    segment.SetCurrent(Complex(0.4, 0.2), Complex(1.0, -0.5), Complex(-0.8, 0.3));
     for (const auto& [theta, phi] : directions) {
-        ExpectFarFieldAt(*this, kernel, segment, 300.0f, theta, phi, 0.01);
+        ExpectFarFieldAt(*this, kernel, segment, 300.0, theta, phi, 0.01);
     }
     // The closed form of a 0.02 wavelength segment: it keeps the dipole
     // moments of the constant and cosine parts, exact to (kL)^2 / 24.
-    kernel.SetApproximationDistance(1.0f);
-    SegmentWithCurrent shortSegment(&store, Vector3(-0.01f, 0.005f, -0.01f),
-                                    Vector3(0.01f, -0.005f, 0.01f), 0.001f);
-    shortSegment.SetCurrent(Complex(0.4f, 0.2f), Complex(), Complex(-0.8f, 0.3f));
+    kernel.SetApproximationDistance(1.0);
+    SegmentWithCurrent shortSegment(&store, Vector3(-0.01, 0.005, -0.01),
+                                    Vector3(0.01, -0.005, 0.01), 0.001);
+    shortSegment.SetCurrent(Complex(0.4, 0.2), Complex(), Complex(-0.8, 0.3));
     for (const auto& [theta, phi] : directions) {
-        ExpectFarFieldAt(*this, kernel, shortSegment, 300.0f, theta, phi, 0.005);
+        ExpectFarFieldAt(*this, kernel, shortSegment, 300.0, theta, phi, 0.005);
     }
 }
 
@@ -293,24 +289,24 @@ Cd ReducedKernelSelfField(double h, double a) {
 }
 
 TEST_F(KernelTest, SelfTermMatchesTheReducedKernelAndTheShortDipoleResistance) {
-    const std::pair<float, float> segments[] = {
-        {0.02f, 0.0005f}, {0.05f, 0.001f}, {0.1f, 0.0001f}, {0.2f, 0.005f}};
+    const std::pair<double, double> segments[] = {
+        {0.02, 0.0005}, {0.05, 0.001}, {0.1, 0.0001}, {0.2, 0.005}};
     for (const auto& [length, radius] : segments) {
-        SegmentWithCurrent segment(&store, Vector3(0.0f, 0.0f, -0.5f * length),
-                                   Vector3(0.0f, 0.0f, 0.5f * length), radius);
-        ElecField* self = kernel.ThinWireField(segment, radius, 0.0f, 1);
+        SegmentWithCurrent segment(&store, Vector3(0.0, 0.0, -0.5 * length),
+                                   Vector3(0.0, 0.0, 0.5 * length), radius);
+        ElecField* self = kernel.ThinWireField(segment, radius, 0.0, 1);
         const Complex ez = self->E1Component(1);
         // The Romberg steps converge to 1e-4 each.
         ExpectNear(ReducedKernelSelfField(0.5 * length, radius), ez, 0.0, 1e-3, "self term");
         // The half-segment integral with the static part in closed form agrees
         // with integrating the whole segment directly.
-        ElecField* direct = kernel.ThinWireField(segment, radius, 0.0f, 0);
+        ElecField* direct = kernel.ThinWireField(segment, radius, 0.0, 0);
         ExpectNear(ToCd(direct->E1Component(1)), ez, 0.0, 1e-3, "direct integration");
         // By symmetry the centre sees no axial field of the odd part and no
         // radial field of the even parts.
-        EXPECT_LT(Abs(self->E1Component(2)), 1e-4f * Abs(ez));
-        EXPECT_LT(Abs(self->E2Component(1)), 1e-4f * Abs(ez));
-        if (length <= 0.05f) {
+        EXPECT_LT(Abs(self->E1Component(2)), 1e-4 * Abs(ez));
+        EXPECT_LT(Abs(self->E2Component(1)), 1e-4 * Abs(ez));
+        if (length <= 0.05) {
             // -E L is the input impedance of a short dipole with a uniform
             // current, whose real part is the radiation resistance
             // 80 pi^2 (L / lambda)^2 ohms (Balanis, Antenna Theory, 4-19).
@@ -328,7 +324,7 @@ TEST_F(KernelTest, SelfTermMatchesTheReducedKernelAndTheShortDipoleResistance) {
 // b of E_a,i . u_b f_j(s) ds, by Simpson's rule over the field at points of
 // b's axis seen with observation radius.
 Cd Reaction(KernelTest& test, SegmentWithCurrent& a, int i, SegmentWithCurrent& b, int j,
-            float radius) {
+            double radius) {
     const int intervals = 60;
     const double length = b.GetLength();
     const double h = length / intervals;
@@ -337,7 +333,7 @@ Cd Reaction(KernelTest& test, SegmentWithCurrent& a, int i, SegmentWithCurrent& 
     for (int n = 0; n <= intervals; ++n) {
         const double s = -0.5 * length + n * h;
         const double weight = (n == 0 || n == intervals) ? 1.0 : (n % 2 == 1 ? 4.0 : 2.0);
-        const Vector3 point = b.GetCentre() + b.GetDirection() * float(s);
+        const Vector3 point = b.GetCentre() + b.GetDirection() * double(s);
         const CVec e = test.PartField(a, point, radius, i);
         const Vec u = ToVec(b.GetDirection());
         sum += (e[0] * u[0] + e[1] * u[1] + e[2] * u[2]) * shape(s) * (weight * h / 3.0);
@@ -349,19 +345,18 @@ TEST_F(KernelTest, FieldsAreReciprocal) {
     // The reaction of a on b equals that of b on a (Lorentz reciprocity),
     // for every pair of current parts, equal and unequal segments, parallel,
     // collinear and skew.
-    kernel.SetApproximationDistance(10.0f);
-    const float radius = 0.001f;
+    kernel.SetApproximationDistance(10.0);
+    const double radius = 0.001;
     struct Pair {
         Vector3 a1, a2, b1, b2;
     };
     const Pair pairs[] = {
-        {Vector3(0, 0, -0.05f), Vector3(0, 0, 0.05f), Vector3(0.1f, 0, 0.02f),
-         Vector3(0.1f, 0, 0.12f)},
-        {Vector3(0, 0, -0.05f), Vector3(0, 0, 0.05f), Vector3(0, 0, 0.1f), Vector3(0, 0, 0.2f)},
-        {Vector3(0, 0, 0), Vector3(0.1f, 0, 0), Vector3(0.05f, 0.08f, 0.05f),
-         Vector3(0.05f, 0.15f, 0.12f)},
-        {Vector3(-0.06f, 0, 0), Vector3(0.06f, 0.02f, 0), Vector3(0.2f, -0.1f, 0.1f),
-         Vector3(0.25f, 0.05f, 0.1f)},
+        {Vector3(0, 0, -0.05), Vector3(0, 0, 0.05), Vector3(0.1, 0, 0.02), Vector3(0.1, 0, 0.12)},
+        {Vector3(0, 0, -0.05), Vector3(0, 0, 0.05), Vector3(0, 0, 0.1), Vector3(0, 0, 0.2)},
+        {Vector3(0, 0, 0), Vector3(0.1, 0, 0), Vector3(0.05, 0.08, 0.05),
+         Vector3(0.05, 0.15, 0.12)},
+        {Vector3(-0.06, 0, 0), Vector3(0.06, 0.02, 0), Vector3(0.2, -0.1, 0.1),
+         Vector3(0.25, 0.05, 0.1)},
     };
     for (const Pair& pair : pairs) {
         SegmentWithCurrent a(&store, pair.a1, pair.a2, radius, 1);
@@ -382,14 +377,13 @@ TEST_F(KernelTest, FieldsAreReciprocal) {
 TEST_F(KernelTest, MagneticFieldOfEachPartIsBiotSavart) {
     // Points beside the segment, near its end, at negative z, and close to the
     // axis beyond the end (rho / (|z| - L/2) below 0.001: the near-axis forms).
-    const float length = 0.2f;
-    SegmentWithCurrent segment(&store, Vector3(0.0f, 0.0f, -0.1f), Vector3(0.0f, 0.0f, 0.1f),
-                               0.001f);
-    const Vector3 points[] = {Vector3(0.05f, 0.0f, 0.0f), Vector3(0.0f, 0.03f, 0.09f),
-                              Vector3(0.2f, 0.1f, -0.3f), Vector3(0.0003f, 0.0f, 0.45f),
-                              Vector3(0.0f, -0.0002f, -0.6f)};
+    const double length = 0.2;
+    SegmentWithCurrent segment(&store, Vector3(0.0, 0.0, -0.1), Vector3(0.0, 0.0, 0.1), 0.001);
+    const Vector3 points[] = {Vector3(0.05, 0.0, 0.0), Vector3(0.0, 0.03, 0.09),
+                              Vector3(0.2, 0.1, -0.3), Vector3(0.0003, 0.0, 0.45),
+                              Vector3(0.0, -0.0002, -0.6)};
     for (const Vector3& point : points) {
-        const test::LocalPoint local = LocalCoordinates(segment, point, 0.0f);
+        const test::LocalPoint local = LocalCoordinates(segment, point, 0.0);
         MagneticField* h = kernel.HField(segment, local.rho, local.z);
         h->SetCrossProduct(segment.GetDirection(), local.radial);
         for (int part = 1; part <= 3; ++part) {
@@ -405,9 +399,8 @@ TEST_F(KernelTest, MagneticFieldOfEachPartIsBiotSavart) {
 }
 
 TEST_F(KernelTest, MagneticFieldVanishesOnTheAxis) {
-    SegmentWithCurrent segment(&store, Vector3(0.0f, 0.0f, -0.1f), Vector3(0.0f, 0.0f, 0.1f),
-                               0.001f);
-    auto* h = static_cast<MagneticFieldCSC*>(kernel.HField(segment, 0.0f, 0.5f));
+    SegmentWithCurrent segment(&store, Vector3(0.0, 0.0, -0.1), Vector3(0.0, 0.0, 0.1), 0.001);
+    auto* h = static_cast<MagneticFieldCSC*>(kernel.HField(segment, 0.0, 0.5));
     EXPECT_EQ(h->ConstantFactor(), Complex());
     EXPECT_EQ(h->SineFactor(), Complex());
     EXPECT_EQ(h->CosineFactor(), Complex());
@@ -417,18 +410,17 @@ TEST_F(KernelTest, MagneticFieldVanishesOnTheAxis) {
 // ---- on the axis -----------------------------------------------------------------
 
 TEST_F(KernelTest, OnTheAxisBeyondTheEndTheFieldIsTheAxialLimit) {
-    SegmentWithCurrent segment(&store, Vector3(0.0f, 0.0f, -0.05f), Vector3(0.0f, 0.0f, 0.05f),
-                               0.001f);
-    for (const float approximationDistance : {1.0f, 0.0f}) {
+    SegmentWithCurrent segment(&store, Vector3(0.0, 0.0, -0.05), Vector3(0.0, 0.0, 0.05), 0.001);
+    for (const double approximationDistance : {1.0, 0.0}) {
         kernel.SetApproximationDistance(approximationDistance);
-        for (const float z : {0.3f, -0.12f}) {
-            const Vector3 point(0.0f, 0.0f, z);
+        for (const double z : {0.3, -0.12}) {
+            const Vector3 point(0.0, 0.0, z);
             for (int part = 1; part <= 3; ++part) {
                 const CVec reference = test::SegmentFieldByQuadrature(
                     Vec{0, 0, 0}, Vec{0, 0, 1}, 0.1, test::PartShape(part), ToVec(point), false);
-                const CVec actual = PartField(segment, point, 0.0f, part);
+                const CVec actual = PartField(segment, point, 0.0, part);
                 for (const Cd& component : actual) EXPECT_TRUE(std::isfinite(std::abs(component)));
-                if (approximationDistance > 0.0f) ExpectVectorNear(reference, actual, 2e-3, "axis");
+                if (approximationDistance > 0.0) ExpectVectorNear(reference, actual, 2e-3, "axis");
                 EXPECT_EQ(actual[0], Cd());
                 EXPECT_EQ(actual[1], Cd());
             }
@@ -440,27 +432,25 @@ TEST_F(KernelTest, PointOnTheCurrentFilamentIsRefused) {
     // Observation radius 0 on the segment's own axis: the filament's field is
     // infinite there, by the exact kernel (KH 1) and by the closed form at its
     // centre (KH 0).
-    SegmentWithCurrent segment(&store, Vector3(0.0f, 0.0f, -0.05f), Vector3(0.0f, 0.0f, 0.05f),
-                               0.001f, 7);
+    SegmentWithCurrent segment(&store, Vector3(0.0, 0.0, -0.05), Vector3(0.0, 0.0, 0.05), 0.001, 7);
     const std::string message =
         "Propagator : Observation point on the current filament of segment 7, where its field "
         "is infinite";
-    EXPECT_EQ(test::FatalText([&] { kernel.ThinWireField(segment, 0.0f, 0.02f, 0); }), message);
-    EXPECT_EQ(test::FatalText([&] { kernel.ThinWireField(segment, 0.0f, 0.05f, 0); }), message);
-    EXPECT_EQ(test::FatalText([&] { kernel.ThinWireField(segment, 0.0f, 0.0f, 1); }), message);
-    kernel.SetApproximationDistance(0.0f);
-    EXPECT_EQ(test::FatalText([&] { kernel.ThinWireField(segment, 0.0f, 0.0f, 1); }), message);
+    EXPECT_EQ(test::FatalText([&] { kernel.ThinWireField(segment, 0.0, 0.02, 0); }), message);
+    EXPECT_EQ(test::FatalText([&] { kernel.ThinWireField(segment, 0.0, 0.05, 0); }), message);
+    EXPECT_EQ(test::FatalText([&] { kernel.ThinWireField(segment, 0.0, 0.0, 1); }), message);
+    kernel.SetApproximationDistance(0.0);
+    EXPECT_EQ(test::FatalText([&] { kernel.ThinWireField(segment, 0.0, 0.0, 1); }), message);
 }
 
 // ---- far-zone field at a point and element values --------------------------------
 
 TEST_F(KernelTest, FarZoneFieldAtAPointIsTheHertzianDipole) {
     // E = theta^ j eta k I L sin(theta) e^{-jkR} / (4 pi R) for a short segment.
-    SegmentWithCurrent segment(&store, Vector3(0.0f, 0.0f, -0.005f), Vector3(0.0f, 0.0f, 0.005f),
-                               0.0001f);
-    segment.SetCurrent(Complex(1.0f, 1.0f), Complex(), Complex());
-    for (const Vector3& point : {Vector3(1000.0f, 0.0f, 0.0f), Vector3(300.0f, 400.0f, 500.0f)}) {
-        ElecField* field = kernel.Field(segment, point, 0.0f);
+    SegmentWithCurrent segment(&store, Vector3(0.0, 0.0, -0.005), Vector3(0.0, 0.0, 0.005), 0.0001);
+    segment.SetCurrent(Complex(1.0, 1.0), Complex(), Complex());
+    for (const Vector3& point : {Vector3(1000.0, 0.0, 0.0), Vector3(300.0, 400.0, 500.0)}) {
+        ElecField* field = kernel.Field(segment, point, 0.0);
         const ComplexVector total = field->TotalVector();
         const double r = point.Length();
         const double sinTheta = std::sqrt(1.0 - (point.z / r) * (point.z / r));
@@ -479,14 +469,13 @@ TEST_F(KernelTest, FarZoneFieldAtAPointIsTheHertzianDipole) {
 TEST_F(KernelTest, ElementValueIsTheCurrentMomentTowardsThePoint) {
     // G = the integral of I(s) e^{jk d.(c + s u)} ds for the unit direction d
     // from the centre to the point; a segment in z = 0 equals its image.
-    SegmentWithCurrent segment(&store, Vector3(0.1f, 0.2f, 0.0f), Vector3(0.3f, 0.1f, 0.0f),
-                               0.001f);
-    segment.SetCurrent(Complex(1.0f, 0.0f), Complex(0.5f, 0.5f), Complex(-1.0f, 0.2f));
+    SegmentWithCurrent segment(&store, Vector3(0.1, 0.2, 0.0), Vector3(0.3, 0.1, 0.0), 0.001);
+    segment.SetCurrent(Complex(1.0, 0.0), Complex(0.5, 0.5), Complex(-1.0, 0.2));
     const Cd a(1.0, 0.0), b(0.5, 0.5), c(-1.0, 0.2);
     const Vec centre = ToVec(segment.GetCentre());
     const Vec u = ToVec(segment.GetDirection());
     const double length = segment.GetLength();
-    const float rho = 2.0f, phi = 0.7f, z = 1.5f;
+    const double rho = 2.0, phi = 0.7, z = 1.5;
     const Vec point{rho * std::cos(phi), rho * std::sin(phi), z};
     Vec d = test::Minus(point, centre);
     d = test::Scaled(d, 1.0 / std::sqrt(test::DotD(d, d)));
@@ -514,14 +503,14 @@ TEST_F(KernelTest, NewCurrentsHaveUnitParts) {
     const std::unique_ptr<Current> current = kernel.CreateCurrent();
     const auto& csc = static_cast<const CurrentCSC&>(*current);
     for (const Complex& coefficient : {csc.A(), csc.B(), csc.C()}) {
-        EXPECT_EQ(coefficient, Complex(1.0f, 0.0f));
+        EXPECT_EQ(coefficient, Complex(1.0, 0.0));
     }
 }
 
 TEST_F(KernelTest, KernelLines) {
     CapturedOutput output;
     kernel.PrintKernel();
-    kernel.SetApproximationDistance(12.5f);
+    kernel.SetApproximationDistance(12.5);
     kernel.PrintKernel();
     EXPECT_EQ(output.Text(),
               "\n\n\n\n                   APPROXIMATE INTEGRATION EMPLOYED FOR SEGMENTS MORE THAN "
@@ -531,14 +520,13 @@ TEST_F(KernelTest, KernelLines) {
 }
 
 TEST_F(KernelTest, EveryEvaluationLendsOneObjectAndTheSteadyStateMakesNone) {
-    SegmentWithCurrent segment(&store, Vector3(0.0f, 0.0f, -0.05f), Vector3(0.0f, 0.0f, 0.05f),
-                               0.001f);
+    SegmentWithCurrent segment(&store, Vector3(0.0, 0.0, -0.05), Vector3(0.0, 0.0, 0.05), 0.001);
     for (int pass = 0; pass < 3; ++pass) {
-        for (const float rho : {0.001f, 0.5f, 3.0f}) {
-            ElecField* e = kernel.ThinWireField(segment, rho, 0.01f, 0);
-            MagneticField* h = kernel.HField(segment, rho, 0.01f);
-            FieldVector* f = kernel.FarField(segment, 0.3f, rho);
-            ElecField* g = kernel.Field(segment, Vector3(rho, 2.0f, 0.0f), 0.0f);
+        for (const double rho : {0.001, 0.5, 3.0}) {
+            ElecField* e = kernel.ThinWireField(segment, rho, 0.01, 0);
+            MagneticField* h = kernel.HField(segment, rho, 0.01);
+            FieldVector* f = kernel.FarField(segment, 0.3, rho);
+            ElecField* g = kernel.Field(segment, Vector3(rho, 2.0, 0.0), 0.0);
             EXPECT_EQ(store.OnLoan(), 4);
             e->Release();
             h->Release();

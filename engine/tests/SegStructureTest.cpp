@@ -29,9 +29,9 @@ std::vector<int> Connections(const SegStructure& structure) {
 
 TEST(ConnectTest, WireRunsOnAndReversedSegmentsJoinWithMinus) {
     SegStructure structure;
-    AddWire(structure, 1, 3, Vector3(0.0f, 0.0f, 0.0f), Vector3(3.0f, 0.0f, 0.0f), 0.01f);
+    AddWire(structure, 1, 3, Vector3(0.0, 0.0, 0.0), Vector3(3.0, 0.0, 0.0), 0.01);
     // Segment 4 points back at the wire's far end: end 2 meets end 2.
-    AddWire(structure, 2, 1, Vector3(3.0f, 2.0f, 0.0f), Vector3(3.0f, 0.0f, 0.0f), 0.01f);
+    AddWire(structure, 2, 1, Vector3(3.0, 2.0, 0.0), Vector3(3.0, 0.0, 0.0), 0.01);
     structure.NumberSegments();
     structure.Connect(0);
     EXPECT_EQ(Connections(structure), (std::vector<int>{0, 2, 1, 3, 2, -4, 0, -3}));
@@ -43,40 +43,39 @@ TEST(ConnectTest, ThreeWireJunctionEndsMoveToTheirMeanPoint) {
     // Three 1 m wires whose first ends lie up to 0.00057 m apart (tolerance
     // 0.001 m): the ring -1 -2 -3 closes and all three ends move to the mean.
     SegStructure structure;
-    AddWire(structure, 1, 1, Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f), 0.001f);
-    AddWire(structure, 2, 1, Vector3(0.0f, 0.0004f, 0.0f), Vector3(0.0f, 1.0f, 0.0f), 0.001f);
-    AddWire(structure, 3, 1, Vector3(0.0f, 0.0f, 0.0004f), Vector3(0.0f, 0.0f, 1.0f), 0.001f);
+    AddWire(structure, 1, 1, Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0), 0.001);
+    AddWire(structure, 2, 1, Vector3(0.0, 0.0004, 0.0), Vector3(0.0, 1.0, 0.0), 0.001);
+    AddWire(structure, 3, 1, Vector3(0.0, 0.0, 0.0004), Vector3(0.0, 0.0, 1.0), 0.001);
     structure.NumberSegments();
     structure.Connect(0);
     EXPECT_EQ(Connections(structure), (std::vector<int>{-2, 0, -3, 0, -1, 0}));
-    const Vector3 mean(0.0f, 0.0004f / 3.0f, 0.0004f / 3.0f);
-    for (int i = 1; i <= 3; ++i) ExpectNear(mean, structure.GetSegment(i)->GetEnd1(), 1e-9f);
+    const Vector3 mean(0.0, 0.0004 / 3.0, 0.0004 / 3.0);
+    for (int i = 1; i <= 3; ++i) ExpectNear(mean, structure.GetSegment(i)->GetEnd1(), 1e-9);
     // The centre follows the moved end (at 299.7925 MHz one metre is one wavelength).
-    ExpectNear((mean + Vector3(1.0f, 0.0f, 0.0f)) * 0.5f, structure.GetSegment(1)->GetCentre(),
-               1e-7f);
+    ExpectNear((mean + Vector3(1.0, 0.0, 0.0)) * 0.5, structure.GetSegment(1)->GetCentre(), 1e-7);
 }
 
 TEST(ConnectTest, ToleranceIsAThousandthOfTheSearchingSegment) {
     // Ends 0.0005 m apart: the 1 m segment finds the 0.1 m one, not the other
     // way round; the broken ring is left where it is.
     SegStructure structure;
-    AddWire(structure, 1, 1, Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f), 0.001f);
-    AddWire(structure, 2, 1, Vector3(1.0005f, 0.0f, 0.0f), Vector3(1.1005f, 0.0f, 0.0f), 0.001f);
+    AddWire(structure, 1, 1, Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0), 0.001);
+    AddWire(structure, 2, 1, Vector3(1.0005, 0.0, 0.0), Vector3(1.1005, 0.0, 0.0), 0.001);
     structure.NumberSegments();
     structure.Connect(0);
     EXPECT_EQ(Connections(structure), (std::vector<int>{0, 2, 0, 0}));
-    EXPECT_EQ(structure.GetSegment(1)->GetEnd2().x, 1.0f);
-    EXPECT_EQ(structure.GetSegment(2)->GetEnd1().x, 1.0005f);
+    EXPECT_EQ(structure.GetSegment(1)->GetEnd2().x, 1.0);
+    EXPECT_EQ(structure.GetSegment(2)->GetEnd1().x, 1.0005);
 }
 
 TEST(ConnectTest, EndNearTheGroundIsPutOnItAndJoinedToItsImage) {
     SegStructure structure;
-    AddWire(structure, 1, 2, Vector3(0.0f, 0.0f, 0.0005f), Vector3(0.0f, 0.0f, 2.0005f), 0.001f);
+    AddWire(structure, 1, 2, Vector3(0.0, 0.0, 0.0005), Vector3(0.0, 0.0, 2.0005), 0.001);
     structure.NumberSegments();
     structure.Connect(1);
     EXPECT_EQ(Connections(structure), (std::vector<int>{1, 2, 1, 0}));
     EXPECT_EQ(structure.GetConnections()->End1Type(1), SegmentConnections::kOwnImage);
-    EXPECT_EQ(structure.GetSegment(1)->GetEnd1().z, 0.0f);
+    EXPECT_EQ(structure.GetSegment(1)->GetEnd1().z, 0.0);
 }
 
 TEST(ConnectTest, GroundContactFaults) {
@@ -88,18 +87,17 @@ TEST(ConnectTest, GroundContactFaults) {
     const Case cases[] = {
         {Vector3(0, 0, 0), Vector3(1, 0, 0), 1,
          "SegStructure : Segment 1 lies in the ground plane"},
-        {Vector3(0, 0, -0.1f), Vector3(0, 0, 1), -1,
+        {Vector3(0, 0, -0.1), Vector3(0, 0, 1), -1,
          "SegStructure : Segment 1 extends below ground"},
-        {Vector3(0, 0, 1), Vector3(0, 0, -0.1f), 1,
-         "SegStructure : Segment 1 extends below ground"},
+        {Vector3(0, 0, 1), Vector3(0, 0, -0.1), 1, "SegStructure : Segment 1 extends below ground"},
         // A negative flag tests only end 1 below ground.
-        {Vector3(0, 0, 1), Vector3(0, 0, -0.1f), -1, "no error"},
+        {Vector3(0, 0, 1), Vector3(0, 0, -0.1), -1, "no error"},
         // Without a flag there is no ground.
         {Vector3(0, 0, -1), Vector3(1, 0, -1), 0, "no error"},
     };
     for (const Case& c : cases) {
         SegStructure structure;
-        AddWire(structure, 1, 1, c.end1, c.end2, 0.001f);
+        AddWire(structure, 1, 1, c.end1, c.end2, 0.001);
         structure.NumberSegments();
         EXPECT_EQ(FatalMessage([&] { structure.Connect(c.flag); }), c.message);
     }
@@ -122,7 +120,7 @@ TEST(ConnectTest, SymmetricCellOverGround) {
     };
     for (const Case& c : cases) {
         SegStructure structure;
-        AddWire(structure, 1, 1, Vector3(1.0f, 2.0f, 0.0f), Vector3(2.0f, 3.0f, 1.0f), 0.01f);
+        AddWire(structure, 1, 1, Vector3(1.0, 2.0, 0.0), Vector3(2.0, 3.0, 1.0), 0.01);
         CapturedOutput output;
         structure.Reflect(c.x, c.y, c.z, 0);
         structure.NumberSegments();
@@ -135,7 +133,7 @@ TEST(ConnectTest, SymmetricCellOverGround) {
 
 TEST(NumberSegmentsTest, NumbersInListOrderAndRecordsTheCell) {
     SegStructure structure;
-    AddWire(structure, 1, 3, Vector3(1.0f, 1.0f, 1.0f), Vector3(1.0f, 1.0f, 4.0f), 0.01f);
+    AddWire(structure, 1, 3, Vector3(1.0, 1.0, 1.0), Vector3(1.0, 1.0, 4.0), 0.01);
     CapturedOutput output;
     structure.Rotate(4, 1);
     structure.NumberSegments();
@@ -147,8 +145,8 @@ TEST(NumberSegmentsTest, NumbersInListOrderAndRecordsTheCell) {
 
 TEST(FindSegmentTest, ByTagPositionAndAbsoluteNumber) {
     SegStructure structure;
-    AddWire(structure, 5, 1, Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f), 0.01f);
-    AddWire(structure, 7, 2, Vector3(0.0f, 1.0f, 0.0f), Vector3(2.0f, 1.0f, 0.0f), 0.01f);
+    AddWire(structure, 5, 1, Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0), 0.01);
+    AddWire(structure, 7, 2, Vector3(0.0, 1.0, 0.0), Vector3(2.0, 1.0, 0.0), 0.01);
     structure.NumberSegments();
     struct Case {
         int tag, position;
@@ -189,12 +187,12 @@ TEST(FindSegmentTest, EmptyStructureHasNoSegmentToName) {
 
 TEST(FindSegmentAtTest, LowestSegmentWhoseWireHoldsThePoint) {
     SegStructure structure;
-    AddWire(structure, 1, 4, Vector3(0.0f, 0.0f, 0.0f), Vector3(4.0f, 0.0f, 0.0f), 0.01f);
-    EXPECT_EQ(structure.FindSegmentAt(Vector3(2.5f, 0.005f, 0.0f)), 3);
+    AddWire(structure, 1, 4, Vector3(0.0, 0.0, 0.0), Vector3(4.0, 0.0, 0.0), 0.01);
+    EXPECT_EQ(structure.FindSegmentAt(Vector3(2.5, 0.005, 0.0)), 3);
     // The shared end of segments 2 and 3 belongs to the lower one.
-    EXPECT_EQ(structure.FindSegmentAt(Vector3(2.0f, 0.0f, 0.0f)), 2);
-    EXPECT_EQ(structure.FindSegmentAt(Vector3(2.5f, 0.01f, 0.0f)), 0);
-    EXPECT_EQ(structure.FindSegmentAt(Vector3(5.0f, 0.0f, 0.0f)), 0);
+    EXPECT_EQ(structure.FindSegmentAt(Vector3(2.0, 0.0, 0.0)), 2);
+    EXPECT_EQ(structure.FindSegmentAt(Vector3(2.5, 0.01, 0.0)), 0);
+    EXPECT_EQ(structure.FindSegmentAt(Vector3(5.0, 0.0, 0.0)), 0);
 }
 
 }  // namespace

@@ -35,10 +35,10 @@ constexpr int kSegments = 9;
 // the thin-wire kernel, connected and set to frequency.
 class SourceOnWireTest : public testing::Test {
 protected:
-    explicit SourceOnWireTest(float frequency = 150.0f) : frequency_(frequency) {
+    explicit SourceOnWireTest(double frequency = 150.0) : frequency_(frequency) {
         InitConstants();
-        model_.GenerateWire(1, kSegments, 0.0f, 0.0f, -0.25f, 0.0f, 0.0f, 0.25f, 0.001f, 1.0f, 1.0f,
-                            0.001f, 0.001f);
+        model_.GenerateWire(1, kSegments, 0.0, 0.0, -0.25, 0.0, 0.0, 0.25, 0.001, 1.0, 1.0, 0.001,
+                            0.001);
         model_.EndGeometry();
         model_.SelectKernel(-1);
         model_.GetPathFinder()->ConnectToUTD(0);
@@ -57,15 +57,15 @@ protected:
 
     CapturedOutput output_;
     Interface model_{String(""), 1};
-    float frequency_;
+    double frequency_;
 };
 
 TEST_F(SourceOnWireTest, AppliedFieldIsTheVoltageOverTheLengthInMetres) {
     // 0.5 m / 9 per segment whatever the frequency; the structure holds it in
     // wavelengths.
-    model_.AddVoltageSource(Complex(2.0f, 1.0f), 1, 5, 0, 0.0f);
+    model_.AddVoltageSource(Complex(2.0, 1.0), 1, 5, 0, 0.0);
     const ArrayComplex rhs = Fill();
-    const float length = 0.5f / kSegments;
+    const double length = 0.5 / kSegments;
     for (int i = 1; i <= kSegments; ++i) {
         const Cd expected = i == 5 ? Cd(-2.0, -1.0) / double(length) : Cd(0.0, 0.0);
         ExpectNear(expected, rhs[i], 1e-6, 1e-5, "AFVS row");
@@ -74,7 +74,7 @@ TEST_F(SourceOnWireTest, AppliedFieldIsTheVoltageOverTheLengthInMetres) {
 
 // The slope-discontinuity source's known current: its amplitude times its
 // basis function, put into the segments' currents (as the solution does).
-void PutKnownCurrent(Interface& model, const CSDVS& source, float frequency) {
+void PutKnownCurrent(Interface& model, const CSDVS& source, double frequency) {
     NECSegST& structure = *model.Structure();
     for (int i = 1; i <= structure.SegmentCount(); ++i)
         structure.GetSegment(i)->GetCurrent()->Clear();
@@ -88,7 +88,7 @@ void PutKnownCurrent(Interface& model, const CSDVS& source, float frequency) {
 }
 
 TEST_F(SourceOnWireTest, SlopeDiscontinuityDrivesWithTheFieldOfItsKnownCurrent) {
-    model_.AddCSDVS(Complex(1.0f, 0.0f), 1, 4, 0, 0.0f);
+    model_.AddCSDVS(Complex(1.0, 0.0), 1, 4, 0, 0.0);
     const ArrayComplex rhs = Fill();
     // Independently: the tangential field of the known current itself, as the
     // segments radiate it, at every segment centre.
@@ -110,17 +110,17 @@ TEST_F(SourceOnWireTest, SlopeDiscontinuityDrivesWithTheFieldOfItsKnownCurrent) 
 }
 
 TEST_F(SourceOnWireTest, SlopeDiscontinuityDoesNotDependOnAnEarlierSolution) {
-    model_.AddCSDVS(Complex(0.0f, 2.0f), 1, 6, 0, 0.0f);
+    model_.AddCSDVS(Complex(0.0, 2.0), 1, 6, 0, 0.0);
     const ArrayComplex first = Fill();
     // A solve leaves arbitrary coefficients in every segment's current.
     BasisTermCSC shape;
-    shape.a = 0.3f;
-    shape.b = -0.2f;
-    shape.c = 0.7f;
+    shape.a = 0.3;
+    shape.b = -0.2;
+    shape.c = 0.7;
     for (int i = 1; i <= kSegments; ++i) {
         Current& current = *Segment(i).GetCurrent();
         current.Clear();
-        current.AddTerm(shape, Complex(2.0f * i, -1.0f));
+        current.AddTerm(shape, Complex(2.0 * i, -1.0));
     }
     const ArrayComplex second = Fill();
     for (int i = 1; i <= kSegments; ++i) {
@@ -130,12 +130,12 @@ TEST_F(SourceOnWireTest, SlopeDiscontinuityDoesNotDependOnAnEarlierSolution) {
 }
 
 TEST_F(SourceOnWireTest, LoadsCarryingTheKnownCurrentDropItsVoltage) {
-    model_.AddCSDVS(Complex(1.0f, 0.5f), 1, 4, 0, 0.0f);
+    model_.AddCSDVS(Complex(1.0, 0.5), 1, 4, 0, 0.0);
     const ArrayComplex unloaded = Fill();
     // 50 + j25 ohms on segments 4 and 5 (the source's and the next one).
     Interface::LoadValues values{};
-    values[0] = 50.0f;
-    values[3] = 25.0f;
+    values[0] = 50.0;
+    values[3] = 25.0;
     model_.AddLoad(4, values, 1, 4, 5);
     const ArrayComplex loaded = Fill();
     // Ohm's law on the known current: the load's drop I Z per wavelength of

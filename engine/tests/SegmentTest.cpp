@@ -21,72 +21,72 @@ using test::ExpectNear;
 using test::FatalMessage;
 
 TEST(SegmentTest, DerivedGeometry) {
-    const NECSeg segment(nullptr, Vector3(1.0f, 2.0f, 2.0f), Vector3(4.0f, 6.0f, 2.0f), 0.01f, 3);
-    ExpectNear(Vector3(2.5f, 4.0f, 2.0f), segment.GetCentre(), 0.0f);
-    EXPECT_FLOAT_EQ(segment.GetLength(), 5.0f);
-    ExpectNear(Vector3(0.6f, 0.8f, 0.0f), segment.GetDirection(), 1e-7f);
+    const NECSeg segment(nullptr, Vector3(1.0, 2.0, 2.0), Vector3(4.0, 6.0, 2.0), 0.01, 3);
+    ExpectNear(Vector3(2.5, 4.0, 2.0), segment.GetCentre(), 0.0);
+    EXPECT_FLOAT_EQ(segment.GetLength(), 5.0);
+    ExpectNear(Vector3(0.6, 0.8, 0.0), segment.GetDirection(), 1e-7);
     EXPECT_EQ(segment.GetNumber(), 0);
 }
 
 TEST(SegmentTest, ContainsWithinHalfALengthAndNinetyPercentOfRadiusSquared) {
     // Axis along z, length 1, radius 0.1.
-    const NECSeg segment(nullptr, Vector3(0.0f, 0.0f, -0.5f), Vector3(0.0f, 0.0f, 0.5f), 0.1f, 1);
-    EXPECT_TRUE(segment.Contains(Vector3(0.09f, 0.0f, 0.5f)));     // 0.81 <= 0.9
-    EXPECT_FALSE(segment.Contains(Vector3(0.096f, 0.0f, 0.0f)));   // 0.9216 > 0.9
-    EXPECT_FALSE(segment.Contains(Vector3(0.0f, 0.0f, 0.5002f)));  // beyond 0.5001
-    EXPECT_TRUE(segment.Contains(Vector3(0.0f, 0.0f, -0.50005f)));
+    const NECSeg segment(nullptr, Vector3(0.0, 0.0, -0.5), Vector3(0.0, 0.0, 0.5), 0.1, 1);
+    EXPECT_TRUE(segment.Contains(Vector3(0.09, 0.0, 0.5)));     // 0.81 <= 0.9
+    EXPECT_FALSE(segment.Contains(Vector3(0.096, 0.0, 0.0)));   // 0.9216 > 0.9
+    EXPECT_FALSE(segment.Contains(Vector3(0.0, 0.0, 0.5002)));  // beyond 0.5001
+    EXPECT_TRUE(segment.Contains(Vector3(0.0, 0.0, -0.50005)));
 }
 
 TEST(SegmentTest, TransformsRaiseOnlyNonZeroTags) {
     for (int tag : {0, 4}) {
         const int raised = tag == 0 ? 0 : tag + 10;
-        NECSeg rotated(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01f, tag);
-        rotated.Rotate(1.5707964f, 10);
+        NECSeg rotated(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01, tag);
+        rotated.Rotate(1.5707964, 10);
         EXPECT_EQ(rotated.GetTag(), raised);
-        ExpectNear(Vector3(0, 1, 0), rotated.GetEnd1(), 1e-6f);
+        ExpectNear(Vector3(0, 1, 0), rotated.GetEnd1(), 1e-6);
 
-        NECSeg reflected(nullptr, Vector3(1, 2, 3), Vector3(2, 3, 4), 0.01f, tag);
+        NECSeg reflected(nullptr, Vector3(1, 2, 3), Vector3(2, 3, 4), 0.01, tag);
         reflected.Reflect(Vector3(0, 1, 0), 10);
         EXPECT_EQ(reflected.GetTag(), raised);
-        ExpectNear(Vector3(1, -2, 3), reflected.GetEnd1(), 0.0f);
-        ExpectNear(Vector3(2, -3, 4), reflected.GetEnd2(), 0.0f);
+        ExpectNear(Vector3(1, -2, 3), reflected.GetEnd1(), 0.0);
+        ExpectNear(Vector3(2, -3, 4), reflected.GetEnd2(), 0.0);
 
-        NECSeg moved(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01f, tag);
-        moved.Transform(RotationMatrix(0.0f, 0.0f, 180.0f), Vector3(0, 0, 1), 10);
+        NECSeg moved(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01, tag);
+        moved.Transform(RotationMatrix(0.0, 0.0, 180.0), Vector3(0, 0, 1), 10);
         EXPECT_EQ(moved.GetTag(), raised);
-        ExpectNear(Vector3(-2, 0, 1), moved.GetEnd2(), 1e-6f);
+        ExpectNear(Vector3(-2, 0, 1), moved.GetEnd2(), 1e-6);
 
-        NECSeg scaled(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01f, tag);
-        scaled.Scale(3.0f);
+        NECSeg scaled(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01, tag);
+        scaled.Scale(3.0);
         EXPECT_EQ(scaled.GetTag(), tag);
-        EXPECT_FLOAT_EQ(scaled.GetRadius(), 0.03f);
-        EXPECT_FLOAT_EQ(scaled.GetLength(), 3.0f);
+        EXPECT_FLOAT_EQ(scaled.GetRadius(), 0.03);
+        EXPECT_FLOAT_EQ(scaled.GetLength(), 3.0);
     }
 }
 
 TEST(SegmentTest, ReflectionNeedsAnAxis) {
-    NECSeg segment(nullptr, Vector3(1, 2, 3), Vector3(2, 3, 4), 0.01f, 1);
+    NECSeg segment(nullptr, Vector3(1, 2, 3), Vector3(2, 3, 4), 0.01, 1);
     EXPECT_EQ(FatalMessage([&] { segment.Reflect(Vector3(0, 0, 0), 0); }),
               "Segment : Invalid reflection vector");
 }
 
 TEST(NECSegTest, ImageTwiceRestoresCentreAndDirection) {
-    NECSeg segment(nullptr, Vector3(1, 2, 3), Vector3(2, 2, 5), 0.01f, 1);
+    NECSeg segment(nullptr, Vector3(1, 2, 3), Vector3(2, 2, 5), 0.01, 1);
     const Vector3 centre = segment.Location();
     const Vector3 direction = segment.UnitVector();
     // The plane z = 1: the centre (1.5, 2, 4) goes to (1.5, 2, -2).
     segment.Image(Vector3(0, 0, 1), Vector3(0, 0, 1));
-    ExpectNear(Vector3(1.5f, 2.0f, -2.0f), segment.Location(), 1e-6f);
-    ExpectNear(Vector3(direction.x, direction.y, -direction.z), segment.UnitVector(), 1e-6f);
-    ExpectNear(Vector3(1, 2, 3), segment.GetEnd1(), 0.0f);
+    ExpectNear(Vector3(1.5, 2.0, -2.0), segment.Location(), 1e-6);
+    ExpectNear(Vector3(direction.x, direction.y, -direction.z), segment.UnitVector(), 1e-6);
+    ExpectNear(Vector3(1, 2, 3), segment.GetEnd1(), 0.0);
     segment.Image(Vector3(0, 0, 1), Vector3(0, 0, 1));
-    ExpectNear(centre, segment.Location(), 1e-6f);
-    ExpectNear(direction, segment.UnitVector(), 1e-6f);
+    ExpectNear(centre, segment.Location(), 1e-6);
+    ExpectNear(direction, segment.UnitVector(), 1e-6);
 }
 
 TEST(NECSegTest, CopiesShareTheirLoads) {
     int destroyed = 0;
-    auto* original = new NECSeg(nullptr, Vector3(0, 0, 0), Vector3(0, 0, 1), 0.01f, 1);
+    auto* original = new NECSeg(nullptr, Vector3(0, 0, 0), Vector3(0, 0, 1), 0.01, 1);
     Load* load = new CountedLoad(&destroyed);
     original->AddLoad(load);
     original->SetCoating(new CountedLoad(&destroyed));
@@ -101,22 +101,22 @@ TEST(NECSegTest, CopiesShareTheirLoads) {
 }
 
 TEST(NECSegTest, RadiatorGeometryAndUnits) {
-    NECSeg segment(nullptr, Vector3(0, 0, 0), Vector3(0, 3, 4), 0.01f, 1);
-    EXPECT_FLOAT_EQ(segment.GetFrequency(), 299.7925f);
+    NECSeg segment(nullptr, Vector3(0, 0, 0), Vector3(0, 3, 4), 0.01, 1);
+    EXPECT_FLOAT_EQ(segment.GetFrequency(), 299.7925);
     segment.ToWavelengths();
     // At 299.7925 MHz a wavelength is one metre.
-    ExpectNear(Vector3(0.0f, 1.5f, 2.0f), segment.Location(), 1e-6f);
-    EXPECT_FLOAT_EQ(segment.Length(), 5.0f);
-    ExpectNear(Vector3(0.0f, 0.6f, 0.8f), segment.UnitVector(), 1e-6f);
+    ExpectNear(Vector3(0.0, 1.5, 2.0), segment.Location(), 1e-6);
+    EXPECT_FLOAT_EQ(segment.Length(), 5.0);
+    ExpectNear(Vector3(0.0, 0.6, 0.8), segment.UnitVector(), 1e-6);
     EXPECT_EQ(segment.GetCurrent(), nullptr);
 }
 
 TEST(NECSegTest, FieldsNeedAKernel) {
-    NECSeg segment(nullptr, Vector3(0, 0, 0), Vector3(0, 0, 1), 0.01f, 1);
+    NECSeg segment(nullptr, Vector3(0, 0, 0), Vector3(0, 0, 1), 0.01, 1);
     segment.SetNumber(3);
-    EXPECT_EQ(FatalMessage([&] { segment.ThinWireField(Vector3(1, 0, 0), 0.0f); }),
+    EXPECT_EQ(FatalMessage([&] { segment.ThinWireField(Vector3(1, 0, 0), 0.0); }),
               "NECSeg : ThinWireField of segment 3 needs a kernel, and none was given");
-    EXPECT_EQ(FatalMessage([&] { segment.FarField(0.0f, 0.0f); }),
+    EXPECT_EQ(FatalMessage([&] { segment.FarField(0.0, 0.0); }),
               "NECSeg : FarField of segment 3 needs a kernel, and none was given");
 }
 

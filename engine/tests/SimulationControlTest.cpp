@@ -74,7 +74,7 @@ const char* const kDefaultSettings =
     "\t\tSolution Method                \tFullMom\n"
     "\n"
     "\tMACHINE SETTINGS\n"
-    "\t\tMachine Memory                 \t999999986991104.00\n"
+    "\t\tMachine Memory                 \t1000000000000000.00\n"
     "\t\tReserved Memory                \t 0.00\n"
     "\n"
     "\tITERATION SETTINGS\n"
@@ -144,13 +144,13 @@ TEST(SimulationControlDefaults, StandWithoutAFile) {
 // capped a full matrix at 18545 unknowns).
 TEST(SimulationControlMemory, DefaultBudgetHoldsLargeMatrices) {
     SimulationControl control("", 0);
-    EXPECT_EQ(control.MachineMemBytes(), std::int64_t(999999986991104));
+    EXPECT_EQ(control.MachineMemBytes(), std::int64_t(1000000000000000));
     EXPECT_EQ(SimulationControl::FitsInCore(20000, 20000, control.MachineMemBytes()), 1);
     EXPECT_EQ(SimulationControl::FitsInCore(1000000, 1000000, control.MachineMemBytes()), 1);
     EXPECT_EQ(SimulationControl::FitsInCore(20000000, 20000000, control.MachineMemBytes()), 0);
 }
 
-// rows x columns x 8 bytes must stay below the budget.
+// rows x columns x 16 bytes must stay below the budget.
 TEST(SimulationControlMemory, FitsInCoreComparesBytesIn64Bits) {
     struct Case {
         std::int64_t rows;
@@ -159,13 +159,13 @@ TEST(SimulationControlMemory, FitsInCoreComparesBytesIn64Bits) {
         int fits;
     };
     const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-    const Case cases[] = {{400, 400, 1280000, 0},
-                          {400, 400, 1280008, 1},
-                          {300, 300, 800000, 1},
-                          {400, 400, 800000, 0},
-                          // (2^31 - 1)^2 elements need about 2^65 bytes.
+    const Case cases[] = {{400, 400, 2560000, 0},
+                          {400, 400, 2560016, 1},
+                          {300, 300, 1600000, 1},
+                          {400, 400, 1600000, 0},
+                          // (2^31 - 1)^2 elements need about 2^66 bytes.
                           {2147483647, 2147483647, largest, 0},
-                          {1000000000, 1000000000, largest, 1},
+                          {500000000, 500000000, largest, 1},
                           {1, 1, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(SimulationControl::FitsInCore(c.rows, c.columns, c.memory), c.fits)
@@ -173,7 +173,7 @@ TEST(SimulationControlMemory, FitsInCoreComparesBytesIn64Bits) {
     }
 }
 
-// MachineMem converts to 64-bit bytes over the whole float range: 2^32 +
+// MachineMem converts to 64-bit bytes over the whole double range: 2^32 +
 // 1280000 is not 1280000, a budget above the largest 64-bit value
 // saturates, and negative or undefined budgets hold nothing.
 TEST(SimulationControlMemory, MachineMemConvertsOverTheWholeRange) {
@@ -197,7 +197,7 @@ TEST(SimulationControlMemory, MachineMemConvertsOverTheWholeRange) {
     EXPECT_NE(dynamic_cast<BlasFullMatrix*>(storage.get()), nullptr);
 }
 
-// 400 unknowns need 1280000 bytes: with MachineMem 800000 (E = 100000
+// 400 unknowns need 2560000 bytes: with MachineMem 1600000 (E = 100000
 // values) the matrix goes out of core in blocks of 100000 / 800 = 125
 // equations (25 in the last), with the out-of-core solver; 300 unknowns
 // stay in core.
@@ -252,14 +252,14 @@ TEST(SimulationControlMemory, SectionsShareOneOutOfCoreMemory) {
 TEST(SimulationControlFile, ReadsKeysAndValues) {
     SimulationControl control(Fixture("settings.cfg"), 1);
     EXPECT_EQ(control.GetMethod(), String("IterativeMom"));
-    EXPECT_FLOAT_EQ(control.GetMinDensity(), 1.5f);
-    EXPECT_FLOAT_EQ(control.GetMaxDensity(), 3.0f);
+    EXPECT_FLOAT_EQ(control.GetMinDensity(), 1.5);
+    EXPECT_FLOAT_EQ(control.GetMaxDensity(), 3.0);
     EXPECT_EQ(control.GetFillMethod(), 1);
     OutputCapture output;
     control.Print();
     const std::string text = output.Text();
     EXPECT_NE(text.find("\t\tSolution Method                \tIterativeMom\n"), std::string::npos);
-    EXPECT_NE(text.find("\t\tMachine Memory                 \t800000.00\n"), std::string::npos);
+    EXPECT_NE(text.find("\t\tMachine Memory                 \t1600000.00\n"), std::string::npos);
     EXPECT_NE(text.find("\t\tMaximum Iterations             \t8\n"), std::string::npos);
     EXPECT_NE(text.find("\t\tStabilizing Iterations         \t16\n"), std::string::npos);
     EXPECT_NE(text.find("\t\tFull Error Etan Tolerance      \t0.010000\n"), std::string::npos);
@@ -293,8 +293,8 @@ TEST(SimulationControlFile, NestedPreconditionerAndOptionalParts) {
     SimulationControl control(Fixture("nested.cfg"), 1);
     EXPECT_EQ(control.GetUseNestedPrecon(), 1);
     EXPECT_EQ(control.GetFillMethod2(), 2);
-    EXPECT_FLOAT_EQ(control.GetInteraction(), 0.75f);
-    EXPECT_FLOAT_EQ(control.GetInteraction2(), 1.25f);
+    EXPECT_FLOAT_EQ(control.GetInteraction(), 0.75);
+    EXPECT_FLOAT_EQ(control.GetInteraction2(), 1.25);
     EXPECT_EQ(control.GetTestFileName(), String("run.bin"));
     OutputCapture output;
     control.Print();

@@ -19,14 +19,14 @@ namespace test {
 namespace {
 
 // 10 MHz: a wavelength of 29.98 m.
-constexpr float kFrequency = 10.0f;
+constexpr double kFrequency = 10.0;
 
 class SommerfeldGroundTest : public testing::Test {
 protected:
     SommerfeldGroundTest() { InitConstants(); }
 
-    static std::unique_ptr<GndSN> ScaledGround(float sigma, float epsr) {
-        auto ground = std::make_unique<GndSN>(sigma, epsr, 0, -1e10f, 1e10f);
+    static std::unique_ptr<GndSN> ScaledGround(double sigma, double epsr) {
+        auto ground = std::make_unique<GndSN>(sigma, epsr, 0, -1e10, 1e10);
         ground->SetFrequency(kFrequency);
         return ground;
     }
@@ -36,7 +36,7 @@ protected:
 
 // The cubics through the grid points reproduce the grid at every node.
 TEST_F(SommerfeldGroundTest, InterpolationReproducesTheGridAtItsNodes) {
-    auto ground = ScaledGround(0.01f, 10.0f);
+    auto ground = ScaledGround(0.01, 10.0);
     GndSG& sommerfeld = ground->Sommerfeld();
     const SommerfeldGrid& grid = sommerfeld.Grid();
     for (int g = 1; g <= 3; ++g) {
@@ -44,8 +44,8 @@ TEST_F(SommerfeldGroundTest, InterpolationReproducesTheGridAtItsNodes) {
         const Array3DComplex& table = grid.Table(g);
         for (int i = 1; i <= grid.distanceCount[n]; i += 3) {
             for (int j = 1; j <= grid.angleCount[n]; j += 2) {
-                const float r = grid.firstDistance[n] + float(i - 1) * grid.distanceStep[n];
-                const float theta = grid.firstAngle[n] + float(j - 1) * grid.angleStep[n];
+                const double r = grid.firstDistance[n] + double(i - 1) * grid.distanceStep[n];
+                const double theta = grid.firstAngle[n] + double(j - 1) * grid.angleStep[n];
                 // Grid 1 reaches R = 0.2, where grid 2 starts: the node at
                 // its outer edge belongs to grid 1 (R <= 0.2).
                 if (g > 1 && r <= grid.firstDistance[2]) continue;
@@ -54,7 +54,7 @@ TEST_F(SommerfeldGroundTest, InterpolationReproducesTheGridAtItsNodes) {
                 for (std::size_t k = 1; k <= 4; ++k) {
                     const Complex expected =
                         table(static_cast<std::size_t>(i), static_cast<std::size_t>(j), k);
-                    EXPECT_LE(Abs(*values[k - 1] - expected), 2e-5f * (Abs(expected) + 1e-3f))
+                    EXPECT_LE(Abs(*values[k - 1] - expected), 2e-5 * (Abs(expected) + 1e-3))
                         << "grid " << g << " node " << i << "," << j << " component " << k;
                 }
             }
@@ -71,18 +71,18 @@ struct ElementCase {
 // Elements within the Sommerfeld range (squared distance from the image at
 // most 0.95).
 const ElementCase kNearImage[] = {
-    {{0.0f, 0.0f, 0.1f}, {1.0f, 0.0f, 0.0f}, {0.3f, 0.1f, 0.2f}},
-    {{0.0f, 0.0f, 0.05f}, {0.0f, 0.0f, 1.0f}, {0.4f, -0.2f, 0.05f}},
-    {{0.1f, 0.1f, 0.2f}, {0.6f, 0.0f, 0.8f}, {-0.2f, 0.3f, 0.1f}},
+    {{0.0, 0.0, 0.1}, {1.0, 0.0, 0.0}, {0.3, 0.1, 0.2}},
+    {{0.0, 0.0, 0.05}, {0.0, 0.0, 1.0}, {0.4, -0.2, 0.05}},
+    {{0.1, 0.1, 0.2}, {0.6, 0.0, 0.8}, {-0.2, 0.3, 0.1}},
 };
 
 // With vacuum parameters the ground is no ground: no reflected field.
 TEST_F(SommerfeldGroundTest, VacuumParametersGiveFreeSpace) {
-    auto ground = ScaledGround(0.0f, 1.0f);
+    auto ground = ScaledGround(0.0, 1.0);
     for (const ElementCase& c : kNearImage) {
-        ElementRadiator radiator(&store_, c.position, c.axis, 0.01f);
-        const CVec direct = TakePart1(radiator.ThinWireField(c.point, 0.0f));
-        const CVec reflected = TakePart1(ground->FindEField(radiator, c.point, 0.0f));
+        ElementRadiator radiator(&store_, c.position, c.axis, 0.01);
+        const CVec direct = TakePart1(radiator.ThinWireField(c.point, 0.0));
+        const CVec reflected = TakePart1(ground->FindEField(radiator, c.point, 0.0));
         EXPECT_LT(Norm(reflected), 1e-3 * Norm(direct));
     }
     EXPECT_EQ(0, store_.OnLoan());
@@ -90,13 +90,13 @@ TEST_F(SommerfeldGroundTest, VacuumParametersGiveFreeSpace) {
 
 // A highly conducting ground approaches the perfect one.
 TEST_F(SommerfeldGroundTest, HugeConductivityApproachesThePerfectGround) {
-    auto ground = ScaledGround(1e3f, 1.0f);
-    GndPerfect perfect(0, -1e10f, 1e10f);
+    auto ground = ScaledGround(1e3, 1.0);
+    GndPerfect perfect(0, -1e10, 1e10);
     perfect.SetFrequency(kFrequency);
     for (const ElementCase& c : kNearImage) {
-        ElementRadiator radiator(&store_, c.position, c.axis, 0.01f);
-        const CVec reference = TakePart1(perfect.FindEField(radiator, c.point, 0.0f));
-        const CVec reflected = TakePart1(ground->FindEField(radiator, c.point, 0.0f));
+        ElementRadiator radiator(&store_, c.position, c.axis, 0.01);
+        const CVec reference = TakePart1(perfect.FindEField(radiator, c.point, 0.0));
+        const CVec reflected = TakePart1(ground->FindEField(radiator, c.point, 0.0));
         EXPECT_LT(DistanceBetween(reflected, reference), 0.01 * Norm(reference));
     }
 }
@@ -106,26 +106,26 @@ TEST_F(SommerfeldGroundTest, HugeConductivityApproachesThePerfectGround) {
 // well-conducting ground (|eps| near 900), where Norton's approximation
 // holds at one wavelength.
 TEST_F(SommerfeldGroundTest, NoJumpAtTheSommerfeldNortonSwitch) {
-    auto ground = ScaledGround(0.5f, 15.0f);
-    for (const Vector3& axis : {Vector3(1, 0, 0), Vector3(0, 0, 1), Vector3(0.6f, 0.8f, 0)}) {
-        ElementRadiator radiator(&store_, Vector3(0, 0, 0.2f), axis, 0.01f);
+    auto ground = ScaledGround(0.5, 15.0);
+    for (const Vector3& axis : {Vector3(1, 0, 0), Vector3(0, 0, 1), Vector3(0.6, 0.8, 0)}) {
+        ElementRadiator radiator(&store_, Vector3(0, 0, 0.2), axis, 0.01);
         // Squared distance from the image (0, 0, -0.2): x^2 + (z + 0.2)^2.
-        const float z = 0.3f;
-        const float xSwitch = std::sqrt(0.95f - 0.25f);
-        for (const float dx : {-0.01f, 0.01f}) {
-            const Vector3 point(xSwitch + dx, 0.0f, z);
+        const double z = 0.3;
+        const double xSwitch = std::sqrt(0.95 - 0.25);
+        for (const double dx : {-0.01, 0.01}) {
+            const Vector3 point(xSwitch + dx, 0.0, z);
             const CVec sommerfeld =
-                TakePart1(ground->Sommerfeld().FindEField(radiator, point, 0.0f));
-            const CVec norton = TakePart1(ground->Norton().FindEField(radiator, point, 0.0f));
+                TakePart1(ground->Sommerfeld().FindEField(radiator, point, 0.0));
+            const CVec norton = TakePart1(ground->Norton().FindEField(radiator, point, 0.0));
             EXPECT_LT(DistanceBetween(sommerfeld, norton), 0.03 * Norm(sommerfeld));
         }
         // Which ground answers on each side.
-        const Vector3 near(0.0f, 0.0f, 0.3f);  // squared distance 0.25
-        EXPECT_EQ(TakePart1(ground->Sommerfeld().FindEField(radiator, near, 0.0f)),
-                  TakePart1(ground->FindEField(radiator, near, 0.0f)));
-        const Vector3 far(1.0f, 0.0f, 0.3f);  // squared distance 1.25
-        EXPECT_EQ(TakePart1(ground->Norton().FindEField(radiator, far, 0.0f)),
-                  TakePart1(ground->FindEField(radiator, far, 0.0f)));
+        const Vector3 near(0.0, 0.0, 0.3);  // squared distance 0.25
+        EXPECT_EQ(TakePart1(ground->Sommerfeld().FindEField(radiator, near, 0.0)),
+                  TakePart1(ground->FindEField(radiator, near, 0.0)));
+        const Vector3 far(1.0, 0.0, 0.3);  // squared distance 1.25
+        EXPECT_EQ(TakePart1(ground->Norton().FindEField(radiator, far, 0.0)),
+                  TakePart1(ground->FindEField(radiator, far, 0.0)));
     }
     EXPECT_EQ(0, store_.OnLoan());
 }
@@ -180,14 +180,14 @@ Cylindrical VerticalElementReflection(Cd eps, double p, double h, double rho, do
 // Sommerfeld ground is exact within its grids (image distance up to 1
 // wavelength); the Norton ground approaches the exact field only farther out.
 TEST_F(SommerfeldGroundTest, VerticalElementMatchesTheSommerfeldIntegrals) {
-    auto ground = ScaledGround(0.005f, 15.0f);
+    auto ground = ScaledGround(0.005, 15.0);
     const Complex z = ground->GetImpedanceRatio();
     const Cd eps = 1.0 / (ToCd(z) * ToCd(z));
-    const float height = 0.2f;
-    ElementRadiator radiator(&store_, Vector3(0, 0, height), Vector3(0, 0, 1), 0.01f);
-    for (const float x : {0.1f, 0.3f, 0.6f, 0.9f}) {
+    const double height = 0.2;
+    ElementRadiator radiator(&store_, Vector3(0, 0, height), Vector3(0, 0, 1), 0.01);
+    for (const double x : {0.1, 0.3, 0.6, 0.9}) {
         const Cylindrical expected = VerticalElementReflection(eps, 0.01, height, x, 0.3);
-        const CVec e = TakePart1(ground->Sommerfeld().FindEField(radiator, {x, 0, 0.3f}, 0.0f));
+        const CVec e = TakePart1(ground->Sommerfeld().FindEField(radiator, {x, 0, 0.3}, 0.0));
         const double scale = std::hypot(std::abs(expected.radial), std::abs(expected.vertical));
         ExpectNear(expected.radial, ToComplex(e[0]), 2e-3 * scale, 0.0, "E rho");
         ExpectNear(expected.vertical, ToComplex(e[2]), 2e-3 * scale, 0.0, "E z");
@@ -195,21 +195,21 @@ TEST_F(SommerfeldGroundTest, VerticalElementMatchesTheSommerfeldIntegrals) {
     }
     // Four wavelengths out, Norton's approximation is within 3 %.
     const Cylindrical far = VerticalElementReflection(eps, 0.01, height, 4.0, 0.3);
-    const CVec norton = TakePart1(ground->Norton().FindEField(radiator, {4.0f, 0, 0.3f}, 0.0f));
+    const CVec norton = TakePart1(ground->Norton().FindEField(radiator, {4.0, 0, 0.3}, 0.0));
     const CVec exact{far.radial, Cd(), far.vertical};
     EXPECT_LT(DistanceBetween(norton, exact), 0.03 * Norm(exact));
 }
 
 TEST_F(SommerfeldGroundTest, NearFieldBeforeAnyFrequencyIsFatal) {
-    ElementRadiator radiator(&store_, Vector3(0, 0, 0.2f), Vector3(1, 0, 0), 0.01f);
-    const Vector3 point(0.1f, 0.0f, 0.3f);
-    GndSN sn(0.01f, 10.0f, 0, -1e10f, 1e10f);
+    ElementRadiator radiator(&store_, Vector3(0, 0, 0.2), Vector3(1, 0, 0), 0.01);
+    const Vector3 point(0.1, 0.0, 0.3);
+    GndSN sn(0.01, 10.0, 0, -1e10, 1e10);
     EXPECT_EQ("GndSN : Ground not frequency scaled",
-              FatalText([&] { sn.FindEField(radiator, point, 0.0f); }));
+              FatalText([&] { sn.FindEField(radiator, point, 0.0); }));
     EXPECT_EQ("GndSG : Ground not frequency scaled",
-              FatalText([&] { sn.Sommerfeld().FindEField(radiator, point, 0.0f); }));
+              FatalText([&] { sn.Sommerfeld().FindEField(radiator, point, 0.0); }));
     EXPECT_EQ("GndNG : Ground not frequency scaled",
-              FatalText([&] { sn.Norton().FindEField(radiator, point, 0.0f); }));
+              FatalText([&] { sn.Norton().FindEField(radiator, point, 0.0); }));
     EXPECT_EQ(0, store_.OnLoan());
 }
 
@@ -217,33 +217,33 @@ TEST_F(SommerfeldGroundTest, NearFieldBeforeAnyFrequencyIsFatal) {
 // is the image of a source point (R = 0), where the correction field of a
 // current element is singular. Refused, not divided by zero.
 TEST_F(SommerfeldGroundTest, PointAtTheImageOfTheSourceIsRefused) {
-    auto ground = ScaledGround(0.01f, 10.0f);
-    ElementRadiator radiator(&store_, Vector3(0, 0, 0), Vector3(1, 0, 0), 0.01f);
+    auto ground = ScaledGround(0.01, 10.0);
+    ElementRadiator radiator(&store_, Vector3(0, 0, 0), Vector3(1, 0, 0), 0.01);
     const std::string text =
-        FatalText([&] { ground->FindEField(radiator, Vector3(0, 0, 0), 0.0f); });
+        FatalText([&] { ground->FindEField(radiator, Vector3(0, 0, 0), 0.0); });
     EXPECT_EQ(0u, text.find("GndSG : Observation point at the image of the source segment"));
     // With the wire's radius the point moves off the image: a finite field
     // (the point lies on the wire, away from the element's own centre).
-    const CVec e = TakePart1(ground->FindEField(radiator, Vector3(0.004f, 0, 0), 1e-3f));
+    const CVec e = TakePart1(ground->FindEField(radiator, Vector3(0.004, 0, 0), 1e-3));
     EXPECT_TRUE(std::isfinite(Norm(e)));
 }
 
 // A negative conductivity sets Im eps = -|sigma| at the first frequency and
 // is an ordinary conductivity from then on.
 TEST_F(SommerfeldGroundTest, NegativeConductivityIsConvertedOnce) {
-    GndSN ground(-5.0f, 10.0f, 0, -1e10f, 1e10f);
-    ground.SetFrequency(10.0f);
+    GndSN ground(-5.0, 10.0, 0, -1e10, 1e10);
+    ground.SetFrequency(10.0);
     const Complex z1 = ground.GetImpedanceRatio();
-    const Complex eps1 = 1.0f / (z1 * z1);
-    EXPECT_NEAR(10.0f, eps1.re, 1e-4f);
-    EXPECT_NEAR(-5.0f, eps1.im, 1e-4f);
-    const float sigma = 5.0f / (59.96f * 29.979250f);
-    EXPECT_NEAR(sigma, ground.GetConductivity(), 1e-7f);
-    ground.SetFrequency(20.0f);
+    const Complex eps1 = 1.0 / (z1 * z1);
+    EXPECT_NEAR(10.0, eps1.re, 1e-4);
+    EXPECT_NEAR(-5.0, eps1.im, 1e-4);
+    const double sigma = 5.0 / (59.96 * 29.979250);
+    EXPECT_NEAR(sigma, ground.GetConductivity(), 1e-7);
+    ground.SetFrequency(20.0);
     const Complex z2 = ground.GetImpedanceRatio();
-    const Complex eps2 = 1.0f / (z2 * z2);
-    EXPECT_NEAR(-2.5f, eps2.im, 1e-4f);
-    EXPECT_NEAR(sigma, ground.GetConductivity(), 1e-7f);
+    const Complex eps2 = 1.0 / (z2 * z2);
+    EXPECT_NEAR(-2.5, eps2.im, 1e-4);
+    EXPECT_NEAR(sigma, ground.GetConductivity(), 1e-7);
 }
 
 }  // namespace

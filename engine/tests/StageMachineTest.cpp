@@ -59,7 +59,7 @@ TEST_P(Sweeps, RunTheFrequenciesOfTheCards) {
 INSTANTIATE_TEST_SUITE_P(
     Stages, Sweeps,
     testing::Values(
-        SweepCase{"NoFrequencyCard", "EX 0 1 6 0 1\nXQ\n", {"299.792511 MHz "}},
+        SweepCase{"NoFrequencyCard", "EX 0 1 6 0 1\nXQ\n", {"299.792500 MHz "}},
         SweepCase{"Multiplicative",
                   "FR 1 3 0 0 100 2\nEX 0 1 6 0 1\nXQ\n",
                   {"100.000000 MHz ", "200.000000 MHz ", "400.000000 MHz "}},
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         // With one frequency NE runs at once; the pattern then needs no solve.
         SweepCase{"NearFieldRuns",
                   "EX 0 1 6 0 1\nNE 0 1 1 1 0 0 1\nRP 0 1 1 0 90\n",
-                  {"299.792511 MHz "}}),
+                  {"299.792500 MHz "}}),
     [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 TEST(Stages, PatternAfterASweepIsEvaluatedAtTheLastFrequencyOnly) {

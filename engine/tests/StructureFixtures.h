@@ -65,9 +65,9 @@ std::string FatalMessage(Action action) {
 
 // Appends a straight wire of n equal segments from p1 to p2 (metres).
 inline void AddWire(SegStructure& structure, int tag, int n, const Vector3& p1, const Vector3& p2,
-                    float radius) {
+                    double radius) {
     StraightWire wire(&structure, nullptr, 1, tag, n, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z, radius,
-                      1.0f, 1.0f, radius, radius);
+                      1.0, 1.0, radius, radius);
     ASSERT_TRUE(wire.Generate(""));
 }
 
@@ -76,7 +76,7 @@ inline void AddWire(SegStructure& structure, int tag, int n, const Vector3& p1, 
 class CountedLoad : public FixedImpedanceLoad {
 public:
     explicit CountedLoad(int* destroyed)
-        : FixedImpedanceLoad(1, 1, 1, 1.0f, 0.0f), destroyed_(destroyed) {}
+        : FixedImpedanceLoad(1, 1, 1, 1.0, 0.0), destroyed_(destroyed) {}
     ~CountedLoad() override { ++*destroyed_; }
 
 private:
@@ -84,7 +84,7 @@ private:
 };
 
 // Expects two points to agree within tolerance in every coordinate.
-inline void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance) {
+inline void ExpectNear(const Vector3& expected, const Vector3& actual, double tolerance) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
     EXPECT_NEAR(expected.z, actual.z, tolerance);

@@ -21,8 +21,8 @@ using test::FatalMessage;
 // A cell of two segments off every coordinate plane: tag 1 from (1, 2, 3) to
 // (2, 3, 4), and an untagged one from (2, 3, 4) to (3, 5, 6).
 void AddCell(SegStructure& structure) {
-    AddWire(structure, 1, 1, Vector3(1.0f, 2.0f, 3.0f), Vector3(2.0f, 3.0f, 4.0f), 0.01f);
-    AddWire(structure, 0, 1, Vector3(2.0f, 3.0f, 4.0f), Vector3(3.0f, 5.0f, 6.0f), 0.01f);
+    AddWire(structure, 1, 1, Vector3(1.0, 2.0, 3.0), Vector3(2.0, 3.0, 4.0), 0.01);
+    AddWire(structure, 0, 1, Vector3(2.0, 3.0, 4.0), Vector3(3.0, 5.0, 6.0), 0.01);
 }
 
 TEST(ReflectTest, ThreePlanesGiveEightCellsWithTagsRaisedByK2K4K) {
@@ -44,8 +44,8 @@ TEST(ReflectTest, ThreePlanesGiveEightCellsWithTagsRaisedByK2K4K) {
         const NECSeg* tagged = structure.GetSegment(2 * cell + 1);
         const NECSeg* untagged = structure.GetSegment(2 * cell + 2);
         const Vector3 sign(signs[cell][0], signs[cell][1], signs[cell][2]);
-        ExpectNear(Vector3(1.0f * sign.x, 2.0f * sign.y, 3.0f * sign.z), tagged->GetEnd1(), 0.0f);
-        ExpectNear(Vector3(2.0f * sign.x, 3.0f * sign.y, 4.0f * sign.z), tagged->GetEnd2(), 0.0f);
+        ExpectNear(Vector3(1.0 * sign.x, 2.0 * sign.y, 3.0 * sign.z), tagged->GetEnd1(), 0.0);
+        ExpectNear(Vector3(2.0 * sign.x, 3.0 * sign.y, 4.0 * sign.z), tagged->GetEnd2(), 0.0);
         EXPECT_EQ(tagged->GetTag(), 1 + tagAdded[cell]) << "cell " << cell + 1;
         EXPECT_EQ(untagged->GetTag(), 0) << "cell " << cell + 1;
     }
@@ -88,15 +88,15 @@ TEST(ReflectTest, SegmentInOrAcrossThePlaneIsRefused) {
         const char* message;
     };
     const Case cases[] = {
-        {Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f),
+        {Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0),
          "Segment : Cannot reflect segment (tag=1: id=0) that lies in plane of symmetry (xy)"},
-        {Vector3(0.0f, 0.0f, -1.0f), Vector3(0.0f, 0.0f, 1.0f),
+        {Vector3(0.0, 0.0, -1.0), Vector3(0.0, 0.0, 1.0),
          "Segment : Cannot reflect segment (tag=1: id=0) that lies in plane of symmetry (xy)"},
-        {Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f), "no error"},
+        {Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 1.0), "no error"},
     };
     for (const Case& c : cases) {
         SegStructure structure;
-        AddWire(structure, 1, 1, c.end1, c.end2, 0.01f);
+        AddWire(structure, 1, 1, c.end1, c.end2, 0.01);
         CapturedOutput output;
         EXPECT_EQ(FatalMessage([&] { structure.Reflect(0, 0, 1, 0); }), c.message);
     }
@@ -104,7 +104,7 @@ TEST(ReflectTest, SegmentInOrAcrossThePlaneIsRefused) {
 
 TEST(RotateTest, FourCopiesStepByNinetyDegrees) {
     SegStructure structure;
-    AddWire(structure, 1, 1, Vector3(1.0f, 0.0f, 0.5f), Vector3(2.0f, 0.0f, 0.5f), 0.01f);
+    AddWire(structure, 1, 1, Vector3(1.0, 0.0, 0.5), Vector3(2.0, 0.0, 0.5), 0.01);
     CapturedOutput output;
     structure.Rotate(4, 10);
     EXPECT_EQ(output.Text(),
@@ -112,12 +112,12 @@ TEST(RotateTest, FourCopiesStepByNinetyDegrees) {
     ASSERT_EQ(structure.ItemCount(), 4);
     EXPECT_EQ(structure.SymmetryCode(), -1);
     EXPECT_EQ(structure.CellItemCount(), 1);
-    const Vector3 ends1[4] = {Vector3(1, 0, 0.5f), Vector3(0, 1, 0.5f), Vector3(-1, 0, 0.5f),
-                              Vector3(0, -1, 0.5f)};
+    const Vector3 ends1[4] = {Vector3(1, 0, 0.5), Vector3(0, 1, 0.5), Vector3(-1, 0, 0.5),
+                              Vector3(0, -1, 0.5)};
     for (int i = 1; i <= 4; ++i) {
-        ExpectNear(ends1[i - 1], structure.GetSegment(i)->GetEnd1(), 1e-6f);
-        ExpectNear(ends1[i - 1] * 2.0f - Vector3(0, 0, 0.5f), structure.GetSegment(i)->GetEnd2(),
-                   1e-6f);
+        ExpectNear(ends1[i - 1], structure.GetSegment(i)->GetEnd1(), 1e-6);
+        ExpectNear(ends1[i - 1] * 2.0 - Vector3(0, 0, 0.5), structure.GetSegment(i)->GetEnd2(),
+                   1e-6);
         EXPECT_EQ(structure.GetSegment(i)->GetTag(), 1 + 10 * (i - 1));
     }
 }
@@ -137,11 +137,11 @@ TEST(ScaleTest, ScalesEndsAndRadiusAndKeepsTagsAndSymmetry) {
     CapturedOutput output;
     structure.Reflect(1, 0, 0, 3);
     output.Text();
-    structure.Scale(2.5f);
+    structure.Scale(2.5);
     EXPECT_EQ(output.Text(), "     STRUCTURE SCALED BY FACTOR   2.50000 \n");
-    ExpectNear(Vector3(2.5f, 5.0f, 7.5f), structure.GetSegment(1)->GetEnd1(), 0.0f);
-    EXPECT_FLOAT_EQ(structure.GetSegment(1)->GetRadius(), 0.025f);
-    EXPECT_FLOAT_EQ(structure.GetSegment(1)->GetLength(), 2.5f * std::sqrt(3.0f));
+    ExpectNear(Vector3(2.5, 5.0, 7.5), structure.GetSegment(1)->GetEnd1(), 0.0);
+    EXPECT_FLOAT_EQ(structure.GetSegment(1)->GetRadius(), 0.025);
+    EXPECT_FLOAT_EQ(structure.GetSegment(1)->GetLength(), 2.5 * std::sqrt(3.0));
     EXPECT_EQ(structure.GetSegment(3)->GetTag(), 4);
     EXPECT_EQ(structure.SymmetryCode(), 1);
 }
@@ -150,7 +150,7 @@ TEST(MoveTest, CopiesAppendGenerationsEachMovedOnceMore) {
     SegStructure structure;
     AddCell(structure);
     CapturedOutput output;
-    structure.Move(0.0f, 0.0f, 0.0f, Vector3(0.0f, 0.0f, 1.0f), 2, 1, 0, "NO. 3 GM");
+    structure.Move(0.0, 0.0, 0.0, Vector3(0.0, 0.0, 1.0), 2, 1, 0, "NO. 3 GM");
     EXPECT_EQ(
         output.Text(),
         "     THE STRUCTURE HAS BEEN MOVED, MOVE DATA CARD IS - \n"
@@ -158,7 +158,7 @@ TEST(MoveTest, CopiesAppendGenerationsEachMovedOnceMore) {
     ASSERT_EQ(structure.ItemCount(), 6);
     for (int generation = 0; generation < 3; ++generation) {
         const NECSeg* tagged = structure.GetSegment(2 * generation + 1);
-        ExpectNear(Vector3(1.0f, 2.0f, 3.0f + generation), tagged->GetEnd1(), 1e-6f);
+        ExpectNear(Vector3(1.0, 2.0, 3.0 + generation), tagged->GetEnd1(), 1e-6);
         EXPECT_EQ(tagged->GetTag(), 1 + generation);
         EXPECT_EQ(structure.GetSegment(2 * generation + 2)->GetTag(), 0);
     }
@@ -169,15 +169,15 @@ TEST(MoveTest, CopiesAppendGenerationsEachMovedOnceMore) {
 TEST(MoveTest, InPlaceFromTheFirstSegmentOfATag) {
     // Rotation of 90 degrees about Z moves (x, y) to (-y, x), then up by 1.
     SegStructure structure;
-    AddWire(structure, 7, 1, Vector3(1.0f, 0.0f, 0.0f), Vector3(2.0f, 0.0f, 0.0f), 0.01f);
-    AddWire(structure, 8, 2, Vector3(1.0f, 1.0f, 0.0f), Vector3(1.0f, 3.0f, 0.0f), 0.01f);
+    AddWire(structure, 7, 1, Vector3(1.0, 0.0, 0.0), Vector3(2.0, 0.0, 0.0), 0.01);
+    AddWire(structure, 8, 2, Vector3(1.0, 1.0, 0.0), Vector3(1.0, 3.0, 0.0), 0.01);
     CapturedOutput output;
-    structure.Move(0.0f, 0.0f, 90.0f, Vector3(0.0f, 0.0f, 1.0f), 0, 0, 8, "NO. 3 GM");
+    structure.Move(0.0, 0.0, 90.0, Vector3(0.0, 0.0, 1.0), 0, 0, 8, "NO. 3 GM");
     EXPECT_NE(output.Text().find("         2 \n"), std::string::npos);
     ASSERT_EQ(structure.ItemCount(), 3);
-    ExpectNear(Vector3(1.0f, 0.0f, 0.0f), structure.GetSegment(1)->GetEnd1(), 0.0f);
-    ExpectNear(Vector3(-1.0f, 1.0f, 1.0f), structure.GetSegment(2)->GetEnd1(), 1e-6f);
-    ExpectNear(Vector3(-3.0f, 1.0f, 1.0f), structure.GetSegment(3)->GetEnd2(), 1e-6f);
+    ExpectNear(Vector3(1.0, 0.0, 0.0), structure.GetSegment(1)->GetEnd1(), 0.0);
+    ExpectNear(Vector3(-1.0, 1.0, 1.0), structure.GetSegment(2)->GetEnd1(), 1e-6);
+    ExpectNear(Vector3(-3.0, 1.0, 1.0), structure.GetSegment(3)->GetEnd2(), 1e-6);
     // Not every item moved: no symmetry is left.
     EXPECT_EQ(structure.CellItemCount(), 3);
 }
@@ -187,10 +187,10 @@ TEST(MoveTest, RotationAboutZOfEverythingKeepsTheSymmetry) {
     AddCell(structure);
     CapturedOutput output;
     structure.Reflect(1, 1, 0, 0);
-    structure.Move(0.0f, 0.0f, 30.0f, Vector3(), 0, 0, 0, "");
+    structure.Move(0.0, 0.0, 30.0, Vector3(), 0, 0, 0, "");
     EXPECT_EQ(structure.SymmetryCode(), 1);
     EXPECT_EQ(structure.CellItemCount(), 2);
-    structure.Move(10.0f, 0.0f, 0.0f, Vector3(), 0, 0, 0, "");
+    structure.Move(10.0, 0.0, 0.0, Vector3(), 0, 0, 0, "");
     EXPECT_EQ(structure.SymmetryCode(), 3);
 }
 
@@ -198,9 +198,8 @@ TEST(MoveTest, MissingFirstTagIsFatalNamingTheCard) {
     SegStructure structure;
     AddCell(structure);
     CapturedOutput output;
-    EXPECT_EQ(
-        FatalMessage([&] { structure.Move(0.0f, 0.0f, 0.0f, Vector3(), 1, 1, 9, "NO. 4 GM"); }),
-        "SegStructure : No Segment has a tag of 9 on card NO. 4 GM");
+    EXPECT_EQ(FatalMessage([&] { structure.Move(0.0, 0.0, 0.0, Vector3(), 1, 1, 9, "NO. 4 GM"); }),
+              "SegStructure : No Segment has a tag of 9 on card NO. 4 GM");
     EXPECT_EQ(structure.ItemCount(), 2);
 }
 

@@ -23,28 +23,28 @@ TEST(TransitionFunctionTest, MatchesAsymptotesAndTable) {
         const std::complex<double> expected = (std::sqrt(M_PI * x) * std::polar(1.0, M_PI / 4.0) -
                                                std::complex<double>(0, 2 * x) - 2.0 / 3.0 * x * x) *
                                               std::polar(1.0, x);
-        EXPECT_LT(std::abs(ToStd(TransitionFunction(float(x))) - expected),
+        EXPECT_LT(std::abs(ToStd(TransitionFunction(double(x))) - expected),
                   2e-3 * std::abs(expected))
             << x;
     }
     // Large argument: F ~ 1 + j/(2x) - 3/(4x^2).
-    for (float x : {10.0f, 100.0f}) {
+    for (double x : {10.0, 100.0}) {
         const Complex f = TransitionFunction(x);
         EXPECT_NEAR(f.Real(), 1.0 - 0.75 / (x * x), 1e-5);
         EXPECT_NEAR(f.Imag(), 0.5 / x, 1e-5);
     }
     // Continuous at the table points and at the ends of the table; at 5.5
     // the two-term asymptote meets the table within the table's accuracy.
-    for (float x : {0.3f, 0.5f, 0.7f, 1.0f, 1.5f, 2.3f, 4.0f, 5.5f}) {
-        const Complex below = TransitionFunction(x * (1.0f - 1e-5f));
-        const Complex above = TransitionFunction(x * (1.0f + 1e-5f));
-        EXPECT_LT(Abs(below - above), x < 5.0f ? 2e-3f : 1e-2f) << x;
+    for (double x : {0.3, 0.5, 0.7, 1.0, 1.5, 2.3, 4.0, 5.5}) {
+        const Complex below = TransitionFunction(x * (1.0 - 1e-5));
+        const Complex above = TransitionFunction(x * (1.0 + 1e-5));
+        EXPECT_LT(Abs(below - above), x < 5.0 ? 2e-3 : 1e-2) << x;
     }
-    const Complex at = TransitionFunction(0.5f);
-    EXPECT_NEAR(at.Real(), 0.6768f, 1e-4f);
-    EXPECT_NEAR(at.Imag(), 0.2682f, 1e-4f);
+    const Complex at = TransitionFunction(0.5);
+    EXPECT_NEAR(at.Real(), 0.6768, 1e-4);
+    EXPECT_NEAR(at.Imag(), 0.2682, 1e-4);
     // F(-x) = conj F(x).
-    for (float x : {0.1f, 0.8f, 3.0f, 20.0f}) {
+    for (double x : {0.1, 0.8, 3.0, 20.0}) {
         EXPECT_EQ(TransitionFunction(-x), Conj(TransitionFunction(x)));
     }
 }
@@ -57,18 +57,19 @@ std::complex<double> KellerTerm(double beta, double m, double n, double sinBeta0
 
 TEST(WedgeDiffractionTest, HalfPlaneFarFromBoundariesIsKeller) {
     const WaveNumber wave;
-    const float n = 2.0f;
-    const std::array<float, 4> distances{1e4f, 1e4f, 1e4f, 1e4f};
+    const double n = 2.0;
+    const std::array<double, 4> distances{1e4, 1e4, 1e4, 1e4};
     struct Case {
-        float phiPrimeDeg;
-        float phiDeg;
-        float sinBeta0;
+        double phiPrimeDeg;
+        double phiDeg;
+        double sinBeta0;
     };
-    const Case cases[] = {{30, 100, 1.0f}, {60, 300, 1.0f}, {45, 150, 0.7f}, {120, 20, 0.9f}};
+    const Case cases[] = {{30, 100, 1.0}, {60, 300, 1.0}, {45, 150, 0.7}, {120, 20, 0.9}};
     for (const Case& c : cases) {
         const double pp = c.phiPrimeDeg * M_PI / 180.0;
         const double p = c.phiDeg * M_PI / 180.0;
-        const WedgeTerms w = WedgeDiffraction(wave, float(pp), float(p), c.sinBeta0, n, distances);
+        const WedgeTerms w =
+            WedgeDiffraction(wave, double(pp), double(p), c.sinBeta0, n, distances);
         const std::complex<double> t1 = KellerTerm(p - pp, 1, n, c.sinBeta0);
         const std::complex<double> t2 = KellerTerm(p - pp, -1, n, c.sinBeta0);
         const std::complex<double> t3 = KellerTerm(p + pp, 1, n, c.sinBeta0);
@@ -88,30 +89,30 @@ TEST(WedgeDiffractionTest, HalfPlaneFarFromBoundariesIsKeller) {
 // from one side.
 TEST(WedgeDiffractionTest, TotalFieldContinuousAcrossShadowBoundary) {
     const WaveNumber wave;
-    for (float L : {1.0f, 10.0f, 100.0f}) {
-        const std::array<float, 4> distances{L, L, L, L};
-        const float phiPrime = 0.5f;
-        const float boundary = phiPrime + PI;
-        const float delta = 2e-3f / std::sqrt(L);
-        auto term2 = [&](float phi) {
-            return WedgeDiffraction(wave, phiPrime, phi, 1.0f, 2.0f, distances).terms[1];
+    for (double L : {1.0, 10.0, 100.0}) {
+        const std::array<double, 4> distances{L, L, L, L};
+        const double phiPrime = 0.5;
+        const double boundary = phiPrime + PI;
+        const double delta = 2e-3 / std::sqrt(L);
+        auto term2 = [&](double phi) {
+            return WedgeDiffraction(wave, phiPrime, phi, 1.0, 2.0, distances).terms[1];
         };
         const Complex lit = term2(boundary - delta);
         const Complex shadow = term2(boundary + delta);
-        EXPECT_NEAR(Abs(shadow - lit), std::sqrt(L), 0.02f * std::sqrt(L)) << L;
+        EXPECT_NEAR(Abs(shadow - lit), std::sqrt(L), 0.02 * std::sqrt(L)) << L;
         const Complex on = term2(boundary);
-        EXPECT_LT(std::min(Abs(on - lit), Abs(on - shadow)), 0.02f * std::sqrt(L));
+        EXPECT_LT(std::min(Abs(on - lit), Abs(on - shadow)), 0.02 * std::sqrt(L));
         EXPECT_TRUE(std::isfinite(on.Real()) && std::isfinite(on.Imag()));
     }
 }
 
 TEST(WedgeDiffractionTest, ArgumentsAreTransitionOverTwoPi) {
     const WaveNumber wave;
-    const std::array<float, 4> distances{3, 3, 3, 3};
-    const WedgeTerms w = WedgeDiffraction(wave, 0.4f, 2.0f, 1.0f, 2.0f, distances);
+    const std::array<double, 4> distances{3, 3, 3, 3};
+    const WedgeTerms w = WedgeDiffraction(wave, 0.4, 2.0, 1.0, 2.0, distances);
     // Term 1, N = 0: a = 2 cos^2(beta-/2).
-    const float a = 2.0f * std::pow(std::cos((2.0f - 0.4f) / 2.0f), 2.0f);
-    EXPECT_NEAR(w.arguments[0], a * 3.0f, 1e-5f);
+    const double a = 2.0 * std::pow(std::cos((2.0 - 0.4) / 2.0), 2.0);
+    EXPECT_NEAR(w.arguments[0], a * 3.0, 1e-5);
 }
 
 }  // namespace

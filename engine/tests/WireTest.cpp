@@ -24,19 +24,19 @@ constexpr double kPi = 3.14159265358979323846;
 
 TEST(StraightWireTest, EqualSegmentsOfAVerticalDipole) {
     SegStructure structure;
-    StraightWire wire(&structure, nullptr, 1, 1, 5, 0.0f, 0.0f, -0.5f, 0.0f, 0.0f, 0.5f, 0.001f,
-                      1.0f, 1.0f, 0.001f, 0.001f);
+    StraightWire wire(&structure, nullptr, 1, 1, 5, 0.0, 0.0, -0.5, 0.0, 0.0, 0.5, 0.001, 1.0, 1.0,
+                      0.001, 0.001);
     ASSERT_TRUE(wire.Generate("NO. 1 GW"));
     ASSERT_EQ(structure.SegmentCount(), 5);
     for (int i = 1; i <= 5; ++i) {
         const NECSeg* segment = structure.GetSegment(i);
-        EXPECT_NEAR(segment->GetLength(), 0.2f, 1e-6f);
-        ExpectNear(Vector3(0.0f, 0.0f, -0.5f + 0.2f * (i - 1)), segment->GetEnd1(), 1e-6f);
-        EXPECT_FLOAT_EQ(segment->GetRadius(), 0.001f);
+        EXPECT_NEAR(segment->GetLength(), 0.2, 1e-6);
+        ExpectNear(Vector3(0.0, 0.0, -0.5 + 0.2 * (i - 1)), segment->GetEnd1(), 1e-6);
+        EXPECT_FLOAT_EQ(segment->GetRadius(), 0.001);
         EXPECT_EQ(segment->GetTag(), 1);
     }
     // The last segment ends on end 2 exactly.
-    EXPECT_EQ(structure.GetSegment(5)->GetEnd2().z, 0.5f);
+    EXPECT_EQ(structure.GetSegment(5)->GetEnd2().z, 0.5);
 
     CapturedOutput output;
     wire.Print(output.File());
@@ -49,17 +49,17 @@ TEST(StraightWireTest, EqualSegmentsOfAVerticalDipole) {
 TEST(StraightWireTest, TaperWithRatioTwoGivesOneTwoAndFourMetres) {
     // GW 2 3 0 0 0 7 0 0 0 with GC 2 0.01 0.04: radius ratio (0.04 / 0.01)^(1/2).
     SegStructure structure;
-    StraightWire wire(&structure, nullptr, 1, 2, 3, 0.0f, 0.0f, 0.0f, 7.0f, 0.0f, 0.0f, 0.01f, 2.0f,
-                      2.0f, 0.01f, 0.04f);
+    StraightWire wire(&structure, nullptr, 1, 2, 3, 0.0, 0.0, 0.0, 7.0, 0.0, 0.0, 0.01, 2.0, 2.0,
+                      0.01, 0.04);
     ASSERT_TRUE(wire.Generate("NO. 1 GW"));
     ASSERT_EQ(structure.SegmentCount(), 3);
-    const float lengths[] = {1.0f, 2.0f, 4.0f};
-    const float radii[] = {0.01f, 0.02f, 0.04f};
+    const double lengths[] = {1.0, 2.0, 4.0};
+    const double radii[] = {0.01, 0.02, 0.04};
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_NEAR(structure.GetSegment(i)->GetLength(), lengths[i - 1], 1e-5f);
-        EXPECT_NEAR(structure.GetSegment(i)->GetRadius(), radii[i - 1], 1e-7f);
+        EXPECT_NEAR(structure.GetSegment(i)->GetLength(), lengths[i - 1], 1e-5);
+        EXPECT_NEAR(structure.GetSegment(i)->GetRadius(), radii[i - 1], 1e-7);
     }
-    EXPECT_EQ(structure.GetSegment(3)->GetEnd2().x, 7.0f);
+    EXPECT_EQ(structure.GetSegment(3)->GetEnd2().x, 7.0);
 
     CapturedOutput output;
     wire.Print(output.File());
@@ -72,10 +72,10 @@ TEST(StraightWireTest, TaperWithRatioTwoGivesOneTwoAndFourMetres) {
 
 TEST(StraightWireTest, LengthRatioWithinOneMillionthIsUntapered) {
     SegStructure structure;
-    StraightWire wire(&structure, nullptr, 1, 1, 4, 0.0f, 0.0f, 0.0f, 0.0f, 4.0f, 0.0f, 0.01f, 1.0f,
-                      1.0000001f, 0.01f, 0.01f);
+    StraightWire wire(&structure, nullptr, 1, 1, 4, 0.0, 0.0, 0.0, 0.0, 4.0, 0.0, 0.01, 1.0,
+                      1.0000001, 0.01, 0.01);
     ASSERT_TRUE(wire.Generate(""));
-    for (int i = 1; i <= 4; ++i) EXPECT_NEAR(structure.GetSegment(i)->GetLength(), 1.0f, 1e-6f);
+    for (int i = 1; i <= 4; ++i) EXPECT_NEAR(structure.GetSegment(i)->GetLength(), 1.0, 1e-6);
     CapturedOutput output;
     wire.Print(output.File());
     EXPECT_EQ(output.Text().find("TAPERED"), std::string::npos);
@@ -85,11 +85,11 @@ TEST(StraightWireTest, SegmentNumbersCountTheSegmentsOfEarlierTransforms) {
     // 2 segments, reflected into 4, then a wire of 3: its segments are 5 to 7,
     // as the GE card will number them.
     SegStructure structure;
-    test::AddWire(structure, 1, 2, Vector3(0.0f, 0.0f, 1.0f), Vector3(0.0f, 0.0f, 2.0f), 0.01f);
+    test::AddWire(structure, 1, 2, Vector3(0.0, 0.0, 1.0), Vector3(0.0, 0.0, 2.0), 0.01);
     CapturedOutput output;
     structure.Reflect(0, 0, 1, 10);
-    StraightWire wire(&structure, nullptr, 2, 5, 3, 1.0f, 0.0f, 0.0f, 4.0f, 0.0f, 0.0f, 0.01f, 1.0f,
-                      1.0f, 0.01f, 0.01f);
+    StraightWire wire(&structure, nullptr, 2, 5, 3, 1.0, 0.0, 0.0, 4.0, 0.0, 0.0, 0.01, 1.0, 1.0,
+                      0.01, 0.01);
     ASSERT_TRUE(wire.Generate(""));
     output.Text();
     wire.Print(output.File());
@@ -98,12 +98,12 @@ TEST(StraightWireTest, SegmentNumbersCountTheSegmentsOfEarlierTransforms) {
 
 TEST(StraightWireTest, NoSegmentsMakesNothingAndDropsTheSymmetry) {
     SegStructure structure;
-    test::AddWire(structure, 1, 2, Vector3(1.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 2.0f), 0.01f);
+    test::AddWire(structure, 1, 2, Vector3(1.0, 0.0, 1.0), Vector3(1.0, 0.0, 2.0), 0.01);
     CapturedOutput output;
     structure.Reflect(1, 0, 0, 0);
     ASSERT_EQ(structure.SymmetryCode(), 1);
-    StraightWire wire(&structure, nullptr, 2, 5, 0, 1.0f, 0.0f, 0.0f, 4.0f, 0.0f, 0.0f, 0.01f, 1.0f,
-                      1.0f, 0.01f, 0.01f);
+    StraightWire wire(&structure, nullptr, 2, 5, 0, 1.0, 0.0, 0.0, 4.0, 0.0, 0.0, 0.01, 1.0, 1.0,
+                      0.01, 0.01);
     EXPECT_TRUE(wire.Generate(""));
     EXPECT_EQ(structure.SegmentCount(), 4);
     EXPECT_EQ(structure.SymmetryCode(), 0);
@@ -112,24 +112,24 @@ TEST(StraightWireTest, NoSegmentsMakesNothingAndDropsTheSymmetry) {
 
 TEST(ArcWireTest, FullCircleClosesOnItsStart) {
     SegStructure structure;
-    ArcWire wire(&structure, nullptr, 1, 3, 8, 1.0f, 0.0f, 360.0f, 0.001f);
+    ArcWire wire(&structure, nullptr, 1, 3, 8, 1.0, 0.0, 360.0, 0.001);
     ASSERT_TRUE(wire.Generate("NO. 1 GA"));
     ASSERT_EQ(structure.SegmentCount(), 8);
     // Chord of 45 degrees on the unit circle: 2 sin(pi / 8).
-    const float chord = static_cast<float>(2.0 * std::sin(kPi / 8.0));
+    const double chord = static_cast<double>(2.0 * std::sin(kPi / 8.0));
     for (int i = 1; i <= 8; ++i) {
         const NECSeg* segment = structure.GetSegment(i);
-        EXPECT_NEAR(segment->GetLength(), chord, 1e-6f);
-        EXPECT_NEAR(segment->GetEnd1().Length(), 1.0f, 1e-6f);
-        EXPECT_EQ(segment->GetEnd1().y, 0.0f);
+        EXPECT_NEAR(segment->GetLength(), chord, 1e-6);
+        EXPECT_NEAR(segment->GetEnd1().Length(), 1.0, 1e-6);
+        EXPECT_EQ(segment->GetEnd1().y, 0.0);
         if (i > 1) {
             EXPECT_TRUE(segment->GetEnd1() == structure.GetSegment(i - 1)->GetEnd2());
         }
     }
-    ExpectNear(Vector3(1.0f, 0.0f, 0.0f), structure.GetSegment(1)->GetEnd1(), 0.0f);
+    ExpectNear(Vector3(1.0, 0.0, 0.0), structure.GetSegment(1)->GetEnd1(), 0.0);
     // A quarter of the way round the arc is at the top, z = R.
-    ExpectNear(Vector3(0.0f, 0.0f, 1.0f), structure.GetSegment(2)->GetEnd2(), 1e-7f);
-    ExpectNear(structure.GetSegment(1)->GetEnd1(), structure.GetSegment(8)->GetEnd2(), 1e-7f);
+    ExpectNear(Vector3(0.0, 0.0, 1.0), structure.GetSegment(2)->GetEnd2(), 1e-7);
+    ExpectNear(structure.GetSegment(1)->GetEnd1(), structure.GetSegment(8)->GetEnd2(), 1e-7);
 
     CapturedOutput output;
     wire.Print(output.File());
@@ -140,7 +140,7 @@ TEST(ArcWireTest, FullCircleClosesOnItsStart) {
 
 TEST(ArcWireTest, ZeroSegmentsOnlyWarn) {
     SegStructure structure;
-    ArcWire wire(&structure, nullptr, 1, 3, 0, 1.0f, 0.0f, 90.0f, 0.001f);
+    ArcWire wire(&structure, nullptr, 1, 3, 0, 1.0, 0.0, 90.0, 0.001);
     EXPECT_TRUE(wire.Generate("NO. 1 GA"));
     EXPECT_EQ(structure.SegmentCount(), 0);
 }
@@ -148,13 +148,13 @@ TEST(ArcWireTest, ZeroSegmentsOnlyWarn) {
 TEST(HelixWireTest, CircularHelixPointsAndPitch) {
     // S = 1, H = 2, A1 = A2 = 0.5, B1 = 0 (taken as A1): four segments a turn.
     SegStructure structure;
-    HelixWire wire(&structure, nullptr, 1, 4, 8, 1.0f, 2.0f, 0.5f, 0.0f, 0.5f, 0.0f, 0.001f);
+    HelixWire wire(&structure, nullptr, 1, 4, 8, 1.0, 2.0, 0.5, 0.0, 0.5, 0.0, 0.001);
     ASSERT_TRUE(wire.Generate("NO. 1 GH"));
     ASSERT_EQ(structure.SegmentCount(), 8);
-    ExpectNear(Vector3(0.5f, 0.0f, 0.0f), structure.GetSegment(1)->GetEnd1(), 1e-6f);
-    ExpectNear(Vector3(0.0f, 0.5f, 0.25f), structure.GetSegment(1)->GetEnd2(), 1e-6f);
-    ExpectNear(Vector3(-0.5f, 0.0f, 0.5f), structure.GetSegment(2)->GetEnd2(), 1e-6f);
-    ExpectNear(Vector3(0.5f, 0.0f, 2.0f), structure.GetSegment(8)->GetEnd2(), 1e-5f);
+    ExpectNear(Vector3(0.5, 0.0, 0.0), structure.GetSegment(1)->GetEnd1(), 1e-6);
+    ExpectNear(Vector3(0.0, 0.5, 0.25), structure.GetSegment(1)->GetEnd2(), 1e-6);
+    ExpectNear(Vector3(-0.5, 0.0, 0.5), structure.GetSegment(2)->GetEnd2(), 1e-6);
+    ExpectNear(Vector3(0.5, 0.0, 2.0), structure.GetSegment(8)->GetEnd2(), 1e-5);
     // A quarter turn: chord sqrt(2) A1 across, 0.25 up.
     EXPECT_NEAR(structure.GetSegment(3)->GetLength(), std::sqrt(0.5 + 0.0625), 1e-6);
 
@@ -173,22 +173,22 @@ TEST(HelixWireTest, CircularHelixPointsAndPitch) {
 
 TEST(HelixWireTest, NegativeLengthTurnsTheOtherWay) {
     SegStructure structure;
-    HelixWire wire(&structure, nullptr, 1, 4, 8, 1.0f, -2.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.001f);
+    HelixWire wire(&structure, nullptr, 1, 4, 8, 1.0, -2.0, 0.5, 0.5, 0.5, 0.5, 0.001);
     ASSERT_TRUE(wire.Generate(""));
-    ExpectNear(Vector3(0.0f, 0.5f, 0.0f), structure.GetSegment(1)->GetEnd1(), 1e-6f);
-    ExpectNear(Vector3(0.5f, 0.0f, 0.25f), structure.GetSegment(1)->GetEnd2(), 1e-6f);
+    ExpectNear(Vector3(0.0, 0.5, 0.0), structure.GetSegment(1)->GetEnd1(), 1e-6);
+    ExpectNear(Vector3(0.5, 0.0, 0.25), structure.GetSegment(1)->GetEnd2(), 1e-6);
 }
 
 TEST(HelixWireTest, SpiralWidensAndEndsItsConeAngleLine) {
     // A1 = 0.1, A2 = 0.2, H = 1: cone angle atan(0.2 / (1 + 1)) = atan(0.1)
     // = 0.0997 rad.
     SegStructure structure;
-    HelixWire wire(&structure, nullptr, 1, 1, 8, 1.0f, 1.0f, 0.1f, 0.1f, 0.2f, 0.0f, 0.001f);
+    HelixWire wire(&structure, nullptr, 1, 1, 8, 1.0, 1.0, 0.1, 0.1, 0.2, 0.0, 0.001);
     ASSERT_TRUE(wire.Generate(""));
-    ExpectNear(Vector3(0.1f, 0.0f, 0.0f), structure.GetSegment(1)->GetEnd1(), 1e-6f);
-    ExpectNear(Vector3(0.2f, 0.0f, 1.0f), structure.GetSegment(8)->GetEnd2(), 1e-5f);
+    ExpectNear(Vector3(0.1, 0.0, 0.0), structure.GetSegment(1)->GetEnd1(), 1e-6);
+    ExpectNear(Vector3(0.2, 0.0, 1.0), structure.GetSegment(8)->GetEnd2(), 1e-5);
     // Half way up, half a turn round: radius 0.15 on the negative x axis.
-    ExpectNear(Vector3(-0.15f, 0.0f, 0.5f), structure.GetSegment(4)->GetEnd2(), 1e-6f);
+    ExpectNear(Vector3(-0.15, 0.0, 0.5), structure.GetSegment(4)->GetEnd2(), 1e-6);
     CapturedOutput output;
     wire.Print(output.File());
     const std::string text = output.Text();
@@ -203,15 +203,15 @@ TEST(HelixWireTest, EllipticHelixUsesThePerimeterOfItsEllipse) {
     // elliptic integral of the second kind).
     const double perimeter = 4.8442241102738;
     SegStructure structure;
-    HelixWire wire(&structure, nullptr, 1, 1, 16, 1.0f, 1.0f, 1.0f, 0.5f, 1.0f, 0.5f, 0.001f);
+    HelixWire wire(&structure, nullptr, 1, 1, 16, 1.0, 1.0, 1.0, 0.5, 1.0, 0.5, 0.001);
     ASSERT_TRUE(wire.Generate(""));
     CapturedOutput output;
     wire.Print(output.File());
-    float pitch = 0.0f;
-    float perTurn = 0.0f;
+    double pitch = 0.0;
+    double perTurn = 0.0;
     const std::string text = output.Text();
     ASSERT_EQ(std::sscanf(text.c_str() + text.find("    THE PITCH"),
-                          "    THE PITCH ANGLE IS %f \n    THE LENGTH OF WIRE/TURN IS %f", &pitch,
+                          "    THE PITCH ANGLE IS %lf \n    THE LENGTH OF WIRE/TURN IS %lf", &pitch,
                           &perTurn),
               2);
     EXPECT_NEAR(pitch, std::atan(1.0 / perimeter) * 180.0 / kPi, 1e-4);
@@ -235,55 +235,49 @@ TEST_P(DegenerateWireTest, IsAFatalErrorNamingTheCard) {
               std::string(c.message) + " on card NO. 2 XX");
 }
 
-bool Straight(SegStructure& s, const std::string& card, int n, float x2, float ratio, float r2) {
-    StraightWire wire(&s, nullptr, 1, 1, n, 0.0f, 0.0f, 0.0f, x2, 0.0f, 0.0f, 0.01f, r2 / 0.01f,
-                      ratio, 0.01f, r2);
+bool Straight(SegStructure& s, const std::string& card, int n, double x2, double ratio, double r2) {
+    StraightWire wire(&s, nullptr, 1, 1, n, 0.0, 0.0, 0.0, x2, 0.0, 0.0, 0.01, r2 / 0.01, ratio,
+                      0.01, r2);
     return wire.Generate(card);
 }
 
-bool Arc(SegStructure& s, const std::string& card, float radius, float angle) {
-    ArcWire wire(&s, nullptr, 1, 1, 4, radius, 0.0f, angle, 0.001f);
+bool Arc(SegStructure& s, const std::string& card, double radius, double angle) {
+    ArcWire wire(&s, nullptr, 1, 1, 4, radius, 0.0, angle, 0.001);
     return wire.Generate(card);
 }
 
-bool Helix(SegStructure& s, const std::string& card, float spacing, float length) {
-    HelixWire wire(&s, nullptr, 1, 1, 4, spacing, length, 0.5f, 0.5f, 0.5f, 0.5f, 0.001f);
+bool Helix(SegStructure& s, const std::string& card, double spacing, double length) {
+    HelixWire wire(&s, nullptr, 1, 1, 4, spacing, length, 0.5, 0.5, 0.5, 0.5, 0.001);
     return wire.Generate(card);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, DegenerateWireTest,
     ::testing::Values(
-        DegenerateCase{"ZeroLengthWire",
-                       [](SegStructure& s, const std::string& c) {
-                           return Straight(s, c, 3, 0.0f, 1.0f, 0.01f);
-                       },
-                       "Wire : Segment of zero length detected"},
-        DegenerateCase{"TaperedZeroLengthWire",
-                       [](SegStructure& s, const std::string& c) {
-                           return Straight(s, c, 3, 0.0f, 2.0f, 0.01f);
-                       },
-                       "Wire : Segment of zero length detected"},
-        DegenerateCase{"TaperOfOneSegment",
-                       [](SegStructure& s, const std::string& c) {
-                           return Straight(s, c, 1, 1.0f, 1.0f, 0.04f);
-                       },
-                       "Wire : A tapered wire must have more than one segment"},
         DegenerateCase{
-            "ArcBeyondOneTurn",
-            [](SegStructure& s, const std::string& c) { return Arc(s, c, 1.0f, 361.0f); },
-            "Arc : Arc angle exceeds 360 degrees"},
+            "ZeroLengthWire",
+            [](SegStructure& s, const std::string& c) { return Straight(s, c, 3, 0.0, 1.0, 0.01); },
+            "Wire : Segment of zero length detected"},
+        DegenerateCase{
+            "TaperedZeroLengthWire",
+            [](SegStructure& s, const std::string& c) { return Straight(s, c, 3, 0.0, 2.0, 0.01); },
+            "Wire : Segment of zero length detected"},
+        DegenerateCase{
+            "TaperOfOneSegment",
+            [](SegStructure& s, const std::string& c) { return Straight(s, c, 1, 1.0, 1.0, 0.04); },
+            "Wire : A tapered wire must have more than one segment"},
+        DegenerateCase{"ArcBeyondOneTurn",
+                       [](SegStructure& s, const std::string& c) { return Arc(s, c, 1.0, 361.0); },
+                       "Arc : Arc angle exceeds 360 degrees"},
         DegenerateCase{"ArcOfZeroRadius",
-                       [](SegStructure& s, const std::string& c) { return Arc(s, c, 0.0f, 90.0f); },
+                       [](SegStructure& s, const std::string& c) { return Arc(s, c, 0.0, 90.0); },
                        "Arc : Segment of zero length detected"},
-        DegenerateCase{
-            "HelixWithoutTurnSpacing",
-            [](SegStructure& s, const std::string& c) { return Helix(s, c, 0.0f, 1.0f); },
-            "Helix : Helix spacing between turns must not be zero"},
-        DegenerateCase{
-            "HelixWithoutLength",
-            [](SegStructure& s, const std::string& c) { return Helix(s, c, 1.0f, 0.0f); },
-            "Helix : Helix total axial length must not be zero"}),
+        DegenerateCase{"HelixWithoutTurnSpacing",
+                       [](SegStructure& s, const std::string& c) { return Helix(s, c, 0.0, 1.0); },
+                       "Helix : Helix spacing between turns must not be zero"},
+        DegenerateCase{"HelixWithoutLength",
+                       [](SegStructure& s, const std::string& c) { return Helix(s, c, 1.0, 0.0); },
+                       "Helix : Helix total axial length must not be zero"}),
     [](const ::testing::TestParamInfo<DegenerateCase>& info) { return info.param.name; });
 
 }  // namespace

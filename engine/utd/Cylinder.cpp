@@ -14,7 +14,7 @@ namespace orvo {
 
 namespace {
 
-constexpr float kNoTangentPoints = -1e9f;
+constexpr double kNoTangentPoints = -1e9;
 constexpr int kGaussPairs = 16;
 
 struct GaussRule {
@@ -26,7 +26,7 @@ struct GaussRule {
 // by Newton's method from the Chebyshev estimates) and their weights.
 GaussRule MakeGaussRule() {
     constexpr int n = 2 * kGaussPairs;
-    constexpr double pi = 3.14159265358979323846;
+    constexpr double pi = PI;
     GaussRule rule{};
     for (int i = 0; i < kGaussPairs; ++i) {
         double x = std::cos(pi * (i + 0.75) / (n + 0.5));
@@ -55,7 +55,7 @@ GaussRule MakeGaussRule() {
 // The 32-point Gauss-Legendre integral of f over [t1, t2], signed by the
 // order of the limits.
 template <typename F>
-float GaussIntegral(float t1, float t2, F f) {
+double GaussIntegral(double t1, double t2, F f) {
     static const GaussRule rule = MakeGaussRule();
     const double middle = 0.5 * (static_cast<double>(t1) + t2);
     const double half = 0.5 * (static_cast<double>(t2) - t1);
@@ -64,7 +64,7 @@ float GaussIntegral(float t1, float t2, F f) {
         const double offset = half * rule.nodes[i];
         sum += rule.weights[i] * (f(middle + offset) + f(middle - offset));
     }
-    return static_cast<float>(sum * half);
+    return static_cast<double>(sum * half);
 }
 
 // |dp/dt| of the ellipse point p = (a cos t, b sin t).
@@ -75,23 +75,24 @@ double ArcSpeed(double a, double b, double t) {
 }
 
 // The polar angle of a direction (x, y) in the plane, 0 when both are tiny.
-float PolarAngle(float x, float y) { return SafeAtan2(y, x); }
+double PolarAngle(double x, double y) { return SafeAtan2(y, x); }
 
 }  // namespace
 
-Cylinder::Cylinder(int number, const Vector3& location, float length, float radiusX, float radiusY,
-                   float elevation1, float elevation2, int topDiffraction, int bottomDiffraction)
-    : z2_(-0.5f * length),
-      z1_(0.5f * length),
+Cylinder::Cylinder(int number, const Vector3& location, double length, double radiusX,
+                   double radiusY, double elevation1, double elevation2, int topDiffraction,
+                   int bottomDiffraction)
+    : z2_(-0.5 * length),
+      z1_(0.5 * length),
       centre_(location),
       a_(radiusX),
       b_(radiusY),
       number_(number) {
-    const float th1 = (90.0f - elevation1) * 0.017453292f;
-    const float th2 = (90.0f - elevation2) * 0.017453292f;
-    endCap1_ = std::make_unique<EndCap>(1, centre_, Vector3(-std::cos(th1), 0.0f, std::sin(th1)),
+    const double th1 = (90.0 - elevation1) * (PI / 180.0);
+    const double th2 = (90.0 - elevation2) * (PI / 180.0);
+    endCap1_ = std::make_unique<EndCap>(1, centre_, Vector3(-std::cos(th1), 0.0, std::sin(th1)),
                                         z1_, a_, b_, th1);
-    endCap2_ = std::make_unique<EndCap>(2, centre_, Vector3(std::cos(th2), 0.0f, -std::sin(th2)),
+    endCap2_ = std::make_unique<EndCap>(2, centre_, Vector3(std::cos(th2), 0.0, -std::sin(th2)),
                                         z2_, a_, b_, th2);
     if (topDiffraction == 0) {
         endCap1_->SetRimDiffraction(0);
@@ -123,24 +124,24 @@ Vector3 Cylinder::ToGlobal(const Vector3& v, int isPoint) const {
     return CylinderFrameToGlobal(orientation_, centre_, v, isPoint);
 }
 
-float Cylinder::EllipticalAngle(const Vector3& local) const {
+double Cylinder::EllipticalAngle(const Vector3& local) const {
     return std::atan2(local.y / b_, local.x / a_);
 }
 
-Vector3 Cylinder::SurfacePoint(float t, float z) const {
+Vector3 Cylinder::SurfacePoint(double t, double z) const {
     return Vector3(a_ * std::cos(t), b_ * std::sin(t), z);
 }
 
-Vector3 Cylinder::NormalAtAngle(float t) const { return EllipseNormal(a_, b_, t); }
+Vector3 Cylinder::NormalAtAngle(double t) const { return EllipseNormal(a_, b_, t); }
 
-Vector3 Cylinder::TangentAtAngle(float t) const { return EllipseTangent(a_, b_, t); }
+Vector3 Cylinder::TangentAtAngle(double t) const { return EllipseTangent(a_, b_, t); }
 
 Vector3 Cylinder::SurfaceNormal(const Vector3& global) const {
     return ToGlobal(NormalAtAngle(EllipticalAngle(ToLocal(global, 1))), 0);
 }
 
 bool Cylinder::IsInsideCrossSection(const Vector3& local) const {
-    const float r = std::sqrt(local.x * local.x + local.y * local.y);
+    const double r = std::sqrt(local.x * local.x + local.y * local.y);
     if (r < a_ && r < b_) {
         return true;
     }
@@ -151,68 +152,71 @@ bool Cylinder::IsInsideCrossSection(const Vector3& local) const {
 }
 
 void Cylinder::CheckTangent(const Vector3& local, const Vector3& touch, const Vector3& direction,
-                            float t, const char* format) const {
-    const Vector3 toPoint = Vector3(local.x - touch.x, local.y - touch.y, 0.0f).Normalized();
-    const float residual = (toPoint + direction).Length();
-    if (residual > 0.001f) {
+                            double t, const char* format) const {
+    const Vector3 toPoint = Vector3(local.x - touch.x, local.y - touch.y, 0.0).Normalized();
+    const double residual = (toPoint + direction).Length();
+    if (residual > 0.001) {
         std::printf(format, RadToDeg(t), static_cast<double>(residual));
     }
 }
 
-float Cylinder::TangentPoints(const Vector3& local, Vector3& d1, Vector3& d2, float& t1,
-                              float& t2) const {
+double Cylinder::TangentPoints(const Vector3& local, Vector3& d1, Vector3& d2, double& t1,
+                               double& t2) const {
     if (IsInsideCrossSection(local)) {
         return kNoTangentPoints;
     }
-    const float x0 = local.x;
-    const float y0 = local.y;
-    const float h = (b_ * x0) * (b_ * x0) + (a_ * y0) * (a_ * y0);
-    const float ab2 = a_ * a_ * b_ * b_;
+    const double x0 = local.x;
+    const double y0 = local.y;
+    const double h = (b_ * x0) * (b_ * x0) + (a_ * y0) * (a_ * y0);
+    const double ab2 = a_ * a_ * b_ * b_;
     if (ab2 >= h) {
         return kNoTangentPoints;
     }
-    const float g = ab2 / h;
-    const float w = std::sqrt(h - ab2) / h;
+    const double g = ab2 / h;
+    const double w = std::sqrt(h - ab2) / h;
     t1 = std::atan2(a_ * (w * b_ * b_ * x0 + g * y0), b_ * (g * x0 - w * a_ * a_ * y0));
     t2 = std::atan2(a_ * (g * y0 - w * b_ * b_ * x0), b_ * (g * x0 + w * a_ * a_ * y0));
-    const Vector3 flat(x0, y0, 0.0f);
-    const Vector3 touch1 = SurfacePoint(t1, 0.0f);
-    if ((flat - touch1).Length() < 1e-6f) {
+    const Vector3 flat(x0, y0, 0.0);
+    const Vector3 touch1 = SurfacePoint(t1, 0.0);
+    if ((flat - touch1).Length() < 1e-6) {
         return kNoTangentPoints;
     }
     d1 = TangentAtAngle(t1);
     d2 = -TangentAtAngle(t2);
     CheckTangent(local, touch1, d1, t1,
                  "Error in compute tangent vectors : ellipticalAngle1 = %f and e1 = %10.8E != 0\n");
-    CheckTangent(local, SurfacePoint(t2, 0.0f), d2, t2,
+    CheckTangent(local, SurfacePoint(t2, 0.0), d2, t2,
                  "Error in compute tangent vectors : ellipticalAngle2 = %f and e1 = %10.8E != 0\n");
     return d1.Dot(d2);
 }
 
-float Cylinder::ArcLength(float t1, float t2) const {
+double Cylinder::ArcLength(double t1, double t2) const {
     const double a = a_;
     const double b = b_;
     return GaussIntegral(t1, t2, [a, b](double t) { return ArcSpeed(a, b, t); });
 }
 
-float Cylinder::InverseArcIntegral(float t1, float t2) const {
+double Cylinder::InverseArcIntegral(double t1, double t2) const {
     const double a = a_;
     const double b = b_;
     return GaussIntegral(t1, t2, [a, b](double t) { return 1.0 / ArcSpeed(a, b, t); });
 }
 
-float Cylinder::LowerCapHeight(float x) const { return z2_ + x / std::tan(endCap2_->Tilt()); }
+double Cylinder::LowerCapHeight(double x) const { return z2_ + x / std::tan(endCap2_->Tilt()); }
 
-float Cylinder::UpperCapHeight(float x) const { return z1_ + x / std::tan(endCap1_->Tilt()); }
+double Cylinder::UpperCapHeight(double x) const { return z1_ + x / std::tan(endCap1_->Tilt()); }
 
-float Cylinder::SubtendedCosine(const Vector3& local, Vector3& d1, Vector3& d2) const {
-    float t1 = 0.0f;
-    float t2 = 0.0f;
+double Cylinder::SubtendedCosine(const Vector3& local, Vector3& d1, Vector3& d2) const {
+    double t1 = 0.0;
+    double t2 = 0.0;
     return TangentPoints(local, d1, d2, t1, t2);
 }
 
 int Cylinder::IsBetweenCaps(const Vector3& local) const {
-    return LowerCapHeight(local.x) <= local.z && local.z <= UpperCapHeight(local.x) ? 1 : 0;
+    return LowerCapHeight(local.x) - kOnCapPlane <= local.z &&
+                   local.z <= UpperCapHeight(local.x) + kOnCapPlane
+               ? 1
+               : 0;
 }
 
 int Cylinder::IsOnSurface(const Vector3& global) const {
@@ -220,8 +224,8 @@ int Cylinder::IsOnSurface(const Vector3& global) const {
         return 1;
     }
     const Vector3 local = ToLocal(global, 1);
-    const float q = local.x * local.x / (a_ * a_) + local.y * local.y / (b_ * b_);
-    if (q < 1.0f - 0.001f || q > 1.0f + 0.001f) {
+    const double q = local.x * local.x / (a_ * a_) + local.y * local.y / (b_ * b_);
+    if (q < 1.0 - 0.001 || q > 1.0 + 0.001) {
         return 0;
     }
     return IsBetweenCaps(local);
@@ -231,19 +235,19 @@ int Cylinder::Blocks(const Vector3& p1, const Vector3& p2, int /*isPoint*/) cons
     const Vector3 local1 = ToLocal(p1, 1);
     const Vector3 local2 = ToLocal(p2, 1);
     // Within 90 degrees of each other around the axis: mutually visible.
-    if (local1.x * local2.x + local1.y * local2.y > 0.0f) {
+    if (local1.x * local2.x + local1.y * local2.y > 0.0) {
         return 0;
     }
     Vector3 d1;
     Vector3 d2;
-    const float cs = SubtendedCosine(local1, d1, d2);
+    const double cs = SubtendedCosine(local1, d1, d2);
     const Vector3 separation = local2 - local1;
-    if (separation.Length() < 0.001f) {
+    if (separation.Length() < 0.001) {
         return 0;
     }
     const Vector3 u = separation.Normalized();
-    const float phi = PolarAngle(u.x, u.y);
-    const Vector3 w(std::cos(phi), std::sin(phi), 0.0f);
+    const double phi = PolarAngle(u.x, u.y);
+    const Vector3 w(std::cos(phi), std::sin(phi), 0.0);
     return w.Dot(d1) > cs && w.Dot(d2) > cs ? 1 : 0;
 }
 
@@ -254,58 +258,58 @@ int Cylinder::CapsBlockLine(const Line& section) const {
     return endCap2_->BlocksLine(section);
 }
 
-Vector3 Cylinder::NearestCrossing(const Vector3& start, float phi) const {
-    const float cosPhi = std::cos(phi);
-    const float sinPhi = std::sin(phi);
-    float tPlus = 0.0f;
-    float tMinus = 0.0f;
-    if (std::fabs(cosPhi) <= 1e-6f) {
+Vector3 Cylinder::NearestCrossing(const Vector3& start, double phi) const {
+    const double cosPhi = std::cos(phi);
+    const double sinPhi = std::sin(phi);
+    double tPlus = 0.0;
+    double tMinus = 0.0;
+    if (std::fabs(cosPhi) <= 1e-6) {
         // The line x = start.x.
-        const float c = start.x / a_;
-        const float rest = 1.0f - c * c;
-        const float root = std::sqrt(rest > 0.0f ? rest : 1e-6f);
+        const double c = start.x / a_;
+        const double rest = 1.0 - c * c;
+        const double root = std::sqrt(rest > 0.0 ? rest : 1e-6);
         tPlus = std::atan2(root, c);
         tMinus = std::atan2(-root, c);
     } else {
         // a sin(phi) cos t - b cos(phi) sin t = c, that is R cos(t + delta) = c.
-        const float c = sinPhi * start.x - cosPhi * start.y;
-        const float p = a_ * sinPhi;
-        const float q = b_ * cosPhi;
-        const float delta = std::atan2(q, p);
-        const float discriminant = std::max(p * p + q * q - c * c, 0.0f);
-        const float root = std::sqrt(discriminant);
+        const double c = sinPhi * start.x - cosPhi * start.y;
+        const double p = a_ * sinPhi;
+        const double q = b_ * cosPhi;
+        const double delta = std::atan2(q, p);
+        const double discriminant = std::max(p * p + q * q - c * c, 0.0);
+        const double root = std::sqrt(discriminant);
         tPlus = std::atan2(root, c) - delta;
         tMinus = std::atan2(-root, c) - delta;
     }
-    const Vector3 flat(start.x, start.y, 0.0f);
-    const Vector3 qPlus = SurfacePoint(tPlus, 0.0f);
-    const Vector3 qMinus = SurfacePoint(tMinus, 0.0f);
+    const Vector3 flat(start.x, start.y, 0.0);
+    const Vector3 qPlus = SurfacePoint(tPlus, 0.0);
+    const Vector3 qMinus = SurfacePoint(tMinus, 0.0);
     return (qMinus - flat).Length() < (qPlus - flat).Length() ? qMinus : qPlus;
 }
 
 int Cylinder::CurvedSurfaceBlocksLine(const Line& section) const {
     const Vector3 start = ToLocal(section.Start(), 1);
     const Vector3 d = ToLocal(section.Direction(), 0);
-    const Vector3 shifted = start + d * 1e-6f;
-    const float phi = PolarAngle(d.x, d.y);
-    const Vector3 w(std::cos(phi), std::sin(phi), 0.0f);
+    const Vector3 shifted = start + d * 1e-6;
+    const double phi = PolarAngle(d.x, d.y);
+    const Vector3 w(std::cos(phi), std::sin(phi), 0.0);
     // Moving away from the axis.
-    if (w.x * shifted.x + w.y * shifted.y > 0.0f) {
+    if (w.x * shifted.x + w.y * shifted.y > 0.0) {
         return 0;
     }
     Vector3 d1;
     Vector3 d2;
-    const float cs = SubtendedCosine(shifted, d1, d2);
-    if (cs <= -1.5f || w.Dot(d1) < cs || w.Dot(d2) < cs) {
+    const double cs = SubtendedCosine(shifted, d1, d2);
+    if (cs <= -1.5 || w.Dot(d1) < cs || w.Dot(d2) < cs) {
         return 0;
     }
     const Vector3 q = NearestCrossing(shifted, phi);
-    const float planar = std::sqrt(d.x * d.x + d.y * d.y);
-    const float lambda =
-        (q - Vector3(shifted.x, shifted.y, 0.0f)).Length() / std::max(planar, 1e-6f);
-    const float zQ = start.z + lambda * d.z;
+    const double planar = std::sqrt(d.x * d.x + d.y * d.y);
+    const double lambda =
+        (q - Vector3(shifted.x, shifted.y, 0.0)).Length() / std::max(planar, 1e-6);
+    const double zQ = start.z + lambda * d.z;
     if (LowerCapHeight(q.x) <= zQ && zQ <= UpperCapHeight(q.x)) {
-        const float reach = (Vector3(q.x, q.y, zQ) - start).Length() + 1e-6f;
+        const double reach = (Vector3(q.x, q.y, zQ) - start).Length() + 1e-6;
         return section.Length() >= reach ? 1 : 0;
     }
     return -1;
@@ -313,7 +317,7 @@ int Cylinder::CurvedSurfaceBlocksLine(const Line& section) const {
 
 int Cylinder::BlocksLine(const Line& section) const {
     const Vector3 start = ToLocal(section.Start(), 1);
-    const float r = std::sqrt(start.x * start.x + start.y * start.y) + 1e-6f;
+    const double r = std::sqrt(start.x * start.x + start.y * start.y) + 1e-6;
     const bool outside = (r > a_ && r > b_) ||
                          (!(r < a_ && r < b_) && EllipseRadiusAlong(a_, b_, start.x, start.y) < r);
     if (!outside) {
@@ -352,11 +356,11 @@ void Cylinder::ReflectAlongAxis(const Vector3& axis, int tagIncrement) {
     number_ += tagIncrement;
     endCap1_->ReflectAlongAxis(axis);
     endCap2_->ReflectAlongAxis(axis);
-    float* coordinates[3] = {&centre_.x, &centre_.y, &centre_.z};
+    double* coordinates[3] = {&centre_.x, &centre_.y, &centre_.z};
     *coordinates[index] = -*coordinates[index];
 }
 
-void Cylinder::ScaleLengths(float factor) {
+void Cylinder::ScaleLengths(double factor) {
     z1_ *= factor;
     z2_ *= factor;
     centre_ *= factor;
@@ -364,13 +368,13 @@ void Cylinder::ScaleLengths(float factor) {
     b_ *= factor;
 }
 
-void Cylinder::Scale(float factor) {
+void Cylinder::Scale(double factor) {
     ScaleLengths(factor);
     endCap1_->Scale(factor);
     endCap2_->Scale(factor);
 }
 
-void Cylinder::SetFrequency(float megahertz) {
+void Cylinder::SetFrequency(double megahertz) {
     ScaleLengths(megahertz / wave_.frequencyMHz);
     wave_ = orvo::WaveNumber();
     wave_.frequencyMHz = megahertz;

@@ -30,8 +30,8 @@ public:
     // semi-axes in metres (= wavelengths at 299.7925 MHz), the elevations of the
     // two caps in degrees (0 = perpendicular to the axis), and the caps'
     // rim-diffraction flags (0 switches a rim off).
-    Cylinder(int number, const Vector3& location, float length, float radiusX, float radiusY,
-             float elevation1, float elevation2, int topDiffraction, int bottomDiffraction);
+    Cylinder(int number, const Vector3& location, double length, double radiusX, double radiusY,
+             double elevation1, double elevation2, int topDiffraction, int bottomDiffraction);
     // Deep copy, caps included (the rotated and reflected copies of GR and GX).
     Cylinder(const Cylinder& other);
     Cylinder& operator=(const Cylinder&) = delete;
@@ -47,13 +47,13 @@ public:
     // Cylinder frame to global axes.
     Vector3 ToGlobal(const Vector3& v, int isPoint) const;
     // atan2(y/b, x/a) of a local point.
-    float EllipticalAngle(const Vector3& local) const;
+    double EllipticalAngle(const Vector3& local) const;
     // The local point (a cos t, b sin t, z).
-    Vector3 SurfacePoint(float t, float z) const;
+    Vector3 SurfacePoint(double t, double z) const;
     // Local outward unit normal at elliptical angle t; zero when degenerate.
-    Vector3 NormalAtAngle(float t) const;
+    Vector3 NormalAtAngle(double t) const;
     // Local unit tangent towards increasing t; zero when degenerate.
-    Vector3 TangentAtAngle(float t) const;
+    Vector3 TangentAtAngle(double t) const;
     // Global outward normal at a global point of the curved surface.
     Vector3 SurfaceNormal(const Vector3& global) const;
     // The two points where lines from the local point P touch the ellipse (P's
@@ -61,11 +61,12 @@ public:
     // P to the first (which then runs on counter-clockwise), d2 that to the
     // second (clockwise). Returns d1 . d2, or -1e9 when P is not outside the
     // ellipse; callers treat -1.5 or less as no tangent points.
-    float TangentPoints(const Vector3& local, Vector3& d1, Vector3& d2, float& t1, float& t2) const;
+    double TangentPoints(const Vector3& local, Vector3& d1, Vector3& d2, double& t1,
+                         double& t2) const;
     // Arc length of the ellipse from t1 to t2, signed by the order of the limits.
-    float ArcLength(float t1, float t2) const;
+    double ArcLength(double t1, double t2) const;
     // The integral from t1 to t2 of dt / sqrt(a^2 sin^2 t + b^2 cos^2 t).
-    float InverseArcIntegral(float t1, float t2) const;
+    double InverseArcIntegral(double t1, double t2) const;
     // 1 when the local point lies between the two cap planes (inclusive).
     int IsBetweenCaps(const Vector3& local) const;
     // 1 when the global point lies on the curved surface (within 0.001 in
@@ -86,9 +87,9 @@ public:
     // axis is a fatal error.
     void ReflectAlongAxis(const Vector3& axis, int tagIncrement);
     // GS card: every length times factor.
-    void Scale(float factor);
+    void Scale(double factor);
     // Rescales every length by new over old frequency (MHz).
-    void SetFrequency(float megahertz);
+    void SetFrequency(double megahertz);
 
     // The "UTD CYLINDER GEOMETRY" block of the card.
     void PrintGeometry(std::FILE* out) const;
@@ -113,23 +114,23 @@ public:
     // The angle in [0, 2 pi) at the tangent point of angle t between the
     // continued tangent direction d and the local observer; pi on the shadow
     // boundary, below pi in the lit region.
-    float ShadowAngle(const Vector3& observer, const Vector3& tangent, float t) const;
+    double ShadowAngle(const Vector3& observer, const Vector3& tangent, double t) const;
     // 1 when the incident and reflected rays at global R make equal angles
     // with the normal (within 0.01 in their cosines); else a warning and 0.
     int CheckReflectionLaw(const Vector3& source, const Vector3& reflectionPoint,
                            const Vector3& observer) const;
     // The radius of curvature of the surface curve through the point of angle
     // t that makes the angle delta with the axis.
-    float GeodesicRadius(float t, float delta) const;
+    double GeodesicRadius(double t, double delta) const;
     // The UTD distance parameter of the reflected ray; observerIsPoint 0 is the
     // far form.
-    static float DistanceParameter(float rho1, float rho2, float rhoR, float s,
-                                   int observerIsPoint);
+    static double DistanceParameter(double rho1, double rho2, double rhoR, double s,
+                                    int observerIsPoint);
     // The UTD reflection coefficients of a convex perfect conductor for the
     // radius of curvature rho in the plane of incidence, the cosine of the
     // angle of incidence and the distance parameter L; +1 (hard) and -1 (soft)
     // in the optical limit.
-    void ReflectionCoefficients(float rho, float cosTheta, float L, Complex& hard,
+    void ReflectionCoefficients(double rho, double cosTheta, double L, Complex& hard,
                                 Complex& soft) const;
     // Turns the incident field at the global specular point R (with its
     // incident wavefront) into the reflected field at the global observer O,
@@ -144,17 +145,17 @@ public:
                                        const Vector3& reflectionPoint, const Vector3& observer,
                                        int observerIsPoint) const;
     // The Fock-type reflection functions of a convex soft and hard surface.
-    static Complex SoftFock(float xi);
-    static Complex HardFock(float xi);
+    static Complex SoftFock(double xi);
+    static Complex HardFock(double xi);
 
     int Number() const { return number_; }
     const Vector3& Centre() const { return centre_; }
     const RotationMatrix& Orientation() const { return orientation_; }
-    float RadiusX() const { return a_; }
-    float RadiusY() const { return b_; }
+    double RadiusX() const { return a_; }
+    double RadiusY() const { return b_; }
     // Axial positions of end 1 (+ half the length) and end 2 (- half).
-    float End1() const { return z1_; }
-    float End2() const { return z2_; }
+    double End1() const { return z1_; }
+    double End2() const { return z2_; }
     // Wavelength 1, wave number 2 pi and the current frequency in MHz.
     const orvo::WaveNumber& Wave() const { return wave_; }
 
@@ -168,15 +169,15 @@ private:
                            const Vector3& observer, ReflectionGeometry& geometry) const;
 
     // z1, z2, the centre, a and b times factor (not the caps).
-    void ScaleLengths(float factor);
+    void ScaleLengths(double factor);
     // The axial bounds of the cap planes at local x.
-    float LowerCapHeight(float x) const;
-    float UpperCapHeight(float x) const;
+    double LowerCapHeight(double x) const;
+    double UpperCapHeight(double x) const;
     // True when the (x, y) of the local point lies inside the ellipse; the
     // ellipse itself counts as outside.
     bool IsInsideCrossSection(const Vector3& local) const;
     // TangentPoints without the angles.
-    float SubtendedCosine(const Vector3& local, Vector3& d1, Vector3& d2) const;
+    double SubtendedCosine(const Vector3& local, Vector3& d1, Vector3& d2) const;
     // The caps' verdict on a section that does not cross the curved surface.
     int CapsBlockLine(const Line& section) const;
     // The crossing of the curved surface by a section that starts outside the
@@ -184,19 +185,19 @@ private:
     int CurvedSurfaceBlocksLine(const Line& section) const;
     // The nearer crossing (in the cross-section) of the line through local
     // start with polar direction phi and the ellipse.
-    Vector3 NearestCrossing(const Vector3& start, float phi) const;
+    Vector3 NearestCrossing(const Vector3& start, double phi) const;
     // Writes the tangent-point check's console line when the residual is large.
-    void CheckTangent(const Vector3& local, const Vector3& touch, const Vector3& direction, float t,
-                      const char* format) const;
+    void CheckTangent(const Vector3& local, const Vector3& touch, const Vector3& direction,
+                      double t, const char* format) const;
 
     std::unique_ptr<EndCap> endCap1_;
     std::unique_ptr<EndCap> endCap2_;
-    float z2_;
-    float z1_;
+    double z2_;
+    double z1_;
     Vector3 centre_;              // global
     RotationMatrix orientation_;  // cylinder frame to global axes
-    float a_;
-    float b_;
+    double a_;
+    double b_;
     int number_;
     orvo::WaveNumber wave_;
 };

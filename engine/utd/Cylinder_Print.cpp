@@ -15,9 +15,9 @@ const char* const kClosingLine =
     "\t ------------------------------------------------------------------------ \n\n";
 
 // Elevation of a cap in degrees: 90 minus its tilt.
-float Elevation(const EndCap& cap) { return 90.0f - RadToDeg(cap.Tilt()); }
+double Elevation(const EndCap& cap) { return 90.0 - RadToDeg(cap.Tilt()); }
 
-void PrintSizeLines(std::FILE* out, float length, float a, float b) {
+void PrintSizeLines(std::FILE* out, double length, double a, double b) {
     std::fprintf(out, "\t\tLength             : %5.2f m \n", length);
     std::fprintf(out, "\t\tRadius (X)         : %5.2f m \n", a);
     std::fprintf(out, "\t\tRadius (Y)         : %5.2f m \n", b);
@@ -31,7 +31,7 @@ void PrintElevationLines(std::FILE* out, const EndCap& cap1, const EndCap& cap2)
 // Polar and azimuth angles of a global axis in degrees.
 void WriteAxisAngles(std::FILE* bsc, const Vector3& axis) {
     // atan2 of a non-negative first argument: the polar angle is in [0, pi].
-    const float polar = std::atan2(std::sqrt(axis.x * axis.x + axis.y * axis.y), axis.z);
+    const double polar = std::atan2(std::sqrt(axis.x * axis.x + axis.y * axis.y), axis.z);
     std::fprintf(bsc, "%f %f", RadToDeg(polar), RadToDeg(SafeAtan2(axis.y, axis.x)));
 }
 
@@ -43,7 +43,7 @@ void Cylinder::PrintGeometry(std::FILE* out) const {
         out, "\t ------------------------ UTD CYLINDER GEOMETRY ------------------------- \n\n");
     std::fprintf(out, "\t\tLocation           : (%5.2f, %5.2f, %5.2f) \n", centre_.x, centre_.y,
                  centre_.z);
-    PrintSizeLines(out, 2.0f * z1_, a_, b_);
+    PrintSizeLines(out, 2.0 * z1_, a_, b_);
     PrintElevationLines(out, *endCap1_, *endCap2_);
     std::fprintf(out, "\n");
     std::fprintf(out, "%s", kClosingLine);
@@ -67,7 +67,7 @@ void Cylinder::Print(std::FILE* out) const {
     std::fprintf(out, "\t\tCylinder %i \n", number_);
     std::fprintf(out, "\t\tLocation           : %5.2f  %5.2f  %5.2f  \n", centre_.x, centre_.y,
                  centre_.z);
-    PrintSizeLines(out, 2.0f * z1_, a_, b_);
+    PrintSizeLines(out, 2.0 * z1_, a_, b_);
     std::fprintf(out, endCap1_->RimDiffraction() ? "\t\tTop diffraction    : TRUE \n"
                                                  : "\t\tTop diffraction    : FALSE \n");
     std::fprintf(out, endCap2_->RimDiffraction() ? "\t\tBottom diffraction : TRUE \n"
@@ -82,9 +82,9 @@ void Cylinder::Print(std::FILE* out) const {
 void Cylinder::WriteBSC(std::FILE* bsc) const {
     std::fprintf(bsc, "CG:\n");
     std::fprintf(bsc, "%f %f %f\n", centre_.x, centre_.y, centre_.z);
-    WriteAxisAngles(bsc, ToGlobal(Vector3(0.0f, 0.0f, 1.0f), 0));
+    WriteAxisAngles(bsc, ToGlobal(Vector3(0.0, 0.0, 1.0), 0));
     std::fprintf(bsc, " ");
-    WriteAxisAngles(bsc, ToGlobal(Vector3(1.0f, 0.0f, 0.0f), 0));
+    WriteAxisAngles(bsc, ToGlobal(Vector3(1.0, 0.0, 0.0), 0));
     std::fprintf(bsc, "\n");
     std::fprintf(bsc, "%f %f\n", a_, b_);
     std::fprintf(bsc, "%f %f %f %f\n", z2_, RadToDeg(endCap2_->Tilt()), z1_,

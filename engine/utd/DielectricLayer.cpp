@@ -8,30 +8,30 @@ namespace orvo {
 
 namespace {
 
-constexpr float HALF_SPACE = 1e9f;
+constexpr double HALF_SPACE = 1e9;
 
 }  // namespace
 
-DielectricLayer::DielectricLayer(float thickness, float conductivity, float relativePermittivity,
-                                 float relativePermeability)
+DielectricLayer::DielectricLayer(double thickness, double conductivity, double relativePermittivity,
+                                 double relativePermeability)
     : thickness_(thickness),
       relativePermittivity_(relativePermittivity),
       relativePermeability_(relativePermeability),
       conductivity_(conductivity),
       frequencyMHz_(SPEED_OF_LIGHT) {}
 
-void DielectricLayer::SetFrequency(float mhz) {
+void DielectricLayer::SetFrequency(double mhz) {
     if (thickness_ < HALF_SPACE) thickness_ *= mhz / frequencyMHz_;
-    if (thickness_ > 0.5f) thickness_ = HALF_SPACE;
+    if (thickness_ > 0.5) thickness_ = HALF_SPACE;
     frequencyMHz_ = mhz;
 }
 
 Complex DielectricLayer::Permittivity() const {
-    const float wavelengthMetres = SPEED_OF_LIGHT / frequencyMHz_;
-    return Complex(relativePermittivity_, -59.96f * wavelengthMetres * std::fabs(conductivity_));
+    const double wavelengthMetres = SPEED_OF_LIGHT / frequencyMHz_;
+    return Complex(relativePermittivity_, -59.96 * wavelengthMetres * std::fabs(conductivity_));
 }
 
-Complex DielectricLayer::Permeability() const { return Complex(relativePermeability_, 0.0f); }
+Complex DielectricLayer::Permeability() const { return Complex(relativePermeability_, 0.0); }
 
 void DielectricLayer::Print(std::FILE* out) const {
     std::fprintf(out, "\t\t\tThickness                      = %f \n", thickness_);
@@ -41,9 +41,9 @@ void DielectricLayer::Print(std::FILE* out) const {
 }
 
 void DielectricLayer::WriteBSC(std::FILE* bsc) {
-    if (relativePermeability_ == 0.0f) relativePermeability_ = 1.0f;
+    if (relativePermeability_ == 0.0) relativePermeability_ = 1.0;
     std::fprintf(bsc, "%f   %f   %f   %f   %f\n", thickness_, relativePermittivity_, -conductivity_,
-                 relativePermeability_, 0.0f);
+                 relativePermeability_, 0.0);
 }
 
 }  // namespace orvo

@@ -11,18 +11,18 @@ namespace orvo {
 
 class DielectricLayer {
 public:
-    DielectricLayer(float thickness, float conductivity, float relativePermittivity,
-                    float relativePermeability);
+    DielectricLayer(double thickness, double conductivity, double relativePermittivity,
+                    double relativePermeability);
 
     // Rescales the thickness to wavelengths at mhz; a layer thicker than half
     // a wavelength becomes a half space (1e9) from then on.
-    void SetFrequency(float mhz);
+    void SetFrequency(double mhz);
 
     // Relative permittivity - j 59.96 lambda(m) |conductivity|.
     Complex Permittivity() const;
     // The relative permeability, real.
     Complex Permeability() const;
-    float Thickness() const { return thickness_; }
+    double Thickness() const { return thickness_; }
 
     // The four layer lines of the plate print-outs.
     void Print(std::FILE* out) const;
@@ -31,11 +31,11 @@ public:
     void WriteBSC(std::FILE* bsc);
 
 private:
-    float thickness_;
-    float relativePermittivity_;
-    float relativePermeability_;
-    float conductivity_;
-    float frequencyMHz_;
+    double thickness_;
+    double relativePermittivity_;
+    double relativePermeability_;
+    double conductivity_;
+    double frequencyMHz_;
 };
 
 }  // namespace orvo

@@ -9,13 +9,13 @@ namespace orvo {
 
 namespace {
 
-bool IsAxis(const Vector3& v, float x, float y, float z) {
-    return std::fabs(v.x - x) < 1e-6f && std::fabs(v.y - y) < 1e-6f && std::fabs(v.z - z) < 1e-6f;
+bool IsAxis(const Vector3& v, double x, double y, double z) {
+    return std::fabs(v.x - x) < 1e-6 && std::fabs(v.y - y) < 1e-6 && std::fabs(v.z - z) < 1e-6;
 }
 
 }  // namespace
 
-Disk::Disk(const Vector3& centre, const Vector3& direction, float length1, float length2,
+Disk::Disk(const Vector3& centre, const Vector3& direction, double length1, double length2,
            int number)
     : centre_(centre),
       direction_(direction),
@@ -23,16 +23,16 @@ Disk::Disk(const Vector3& centre, const Vector3& direction, float length1, float
       length2_(length2),
       number_(number),
       frequencyMHz_(SPEED_OF_LIGHT),
-      k_(2.0f * PI) {}
+      k_(2.0 * PI) {}
 
 void Disk::Move(const RotationMatrix&, const Vector3& translation) { centre_ += translation; }
 
 void Disk::ReflectAlongAxis(const Vector3& axis, int increment) {
-    if (IsAxis(axis, 1.0f, 0.0f, 0.0f)) {
+    if (IsAxis(axis, 1.0, 0.0, 0.0)) {
         centre_.x = -centre_.x;
-    } else if (IsAxis(axis, 0.0f, 1.0f, 0.0f)) {
+    } else if (IsAxis(axis, 0.0, 1.0, 0.0)) {
         centre_.y = -centre_.y;
-    } else if (IsAxis(axis, 0.0f, 0.0f, 1.0f)) {
+    } else if (IsAxis(axis, 0.0, 0.0, 1.0)) {
         centre_.z = -centre_.z;
     } else {
         ReportError("Disk", "Illegal axis in ReflectAlongAxis");
@@ -41,17 +41,17 @@ void Disk::ReflectAlongAxis(const Vector3& axis, int increment) {
     number_ += increment;
 }
 
-void Disk::SetFrequency(float mhz) {
-    const float ratio = mhz / frequencyMHz_;
+void Disk::SetFrequency(double mhz) {
+    const double ratio = mhz / frequencyMHz_;
     frequencyMHz_ = mhz;
-    wavelength_ = 1.0f;
-    k_ = 2.0f * PI;
+    wavelength_ = 1.0;
+    k_ = 2.0 * PI;
     centre_ *= ratio;
     length1_ *= ratio;
     length2_ *= ratio;
 }
 
-int Disk::IsOnSurface(const Vector3&, float) const { return 0; }
+int Disk::IsOnSurface(const Vector3&, double) const { return 0; }
 
 void Disk::PrintRotated(std::FILE*) const {}
 

@@ -15,7 +15,8 @@ namespace orvo {
 class Disk {
 public:
     // At 299.7925 MHz, where one wavelength is one metre.
-    Disk(const Vector3& centre, const Vector3& direction, float length1, float length2, int number);
+    Disk(const Vector3& centre, const Vector3& direction, double length1, double length2,
+         int number);
     Disk(const Disk& other) = default;
     Disk& operator=(const Disk&) = delete;
 
@@ -27,10 +28,10 @@ public:
     // nothing); then the number grows by increment.
     void ReflectAlongAxis(const Vector3& axis, int increment);
     // Rescales centre and lengths by mhz over the stored frequency.
-    void SetFrequency(float mhz);
+    void SetFrequency(double mhz);
 
     // Always 0: nothing lies on a disk.
-    int IsOnSurface(const Vector3& point, float tolerance) const;
+    int IsOnSurface(const Vector3& point, double tolerance) const;
     // A disk prints nothing.
     void PrintRotated(std::FILE* out) const;
     void PrintReflected(std::FILE* out) const;
@@ -38,22 +39,22 @@ public:
 
     const Vector3& Centre() const { return centre_; }
     const Vector3& Direction() const { return direction_; }
-    float Length1() const { return length1_; }
-    float Length2() const { return length2_; }
+    double Length1() const { return length1_; }
+    double Length2() const { return length2_; }
     int Number() const { return number_; }
-    float FrequencyMHz() const { return frequencyMHz_; }
-    float Wavelength() const { return wavelength_; }
-    float K() const { return k_; }
+    double FrequencyMHz() const { return frequencyMHz_; }
+    double Wavelength() const { return wavelength_; }
+    double K() const { return k_; }
 
 private:
     Vector3 centre_;
     Vector3 direction_;
-    float length1_;
-    float length2_;
+    double length1_;
+    double length2_;
     int number_;
-    float frequencyMHz_;
-    float wavelength_ = 1.0f;
-    float k_;
+    double frequencyMHz_;
+    double wavelength_ = 1.0;
+    double k_;
 };
 
 }  // namespace orvo

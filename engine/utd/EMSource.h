@@ -27,25 +27,25 @@ public:
 
     // The field at a point; radius is that of the observing wire (0 when the
     // point is not on a wire). Lent from the pool.
-    virtual ElecField* Field(const Vector3& point, float radius) = 0;
+    virtual ElecField* Field(const Vector3& point, double radius) = 0;
     // The far-zone field at a point projected on the plane of e1 and e2; the
     // last argument is not read by the wire kernels. Lent from the pool.
     virtual ElecField* FieldAlong(const Vector3& point, const Vector3& e1, const Vector3& e2,
-                                  float extra) = 0;
+                                  double extra) = 0;
     // The field at a point as seen by a thin wire of the given radius there;
     // the form used for every near-field evaluation. Lent from the pool.
-    virtual ElecField* ThinWireField(const Vector3& point, float radius) = 0;
+    virtual ElecField* ThinWireField(const Vector3& point, double radius) = 0;
     // The magnetic field at a point. Lent from the pool.
-    virtual MagneticField* HField(const Vector3& point, float radius) = 0;
+    virtual MagneticField* HField(const Vector3& point, double radius) = 0;
     // The far field in the direction (theta, phi), radians. Lent from the pool.
-    virtual FieldVector* FarField(float theta, float phi) = 0;
+    virtual FieldVector* FarField(double theta, double phi) = 0;
 
     // Where ray paths start: a segment's centre, a source's reference point.
     virtual Vector3 Location() const = 0;
     // The radiator's unit axis (a segment: from end 1 to end 2).
     virtual Vector3 UnitVector() const = 0;
     // A segment's length; 0 for the plane wave and the measured source.
-    virtual float Length() const = 0;
+    virtual double Length() const = 0;
 
     // Replaces the radiator by its mirror image in the plane through
     // pointOnSurface with the unit normal; only the wire segment supports it.
@@ -59,7 +59,7 @@ public:
     virtual Current* GetCurrent() = 0;
     // The element term at the cylindrical point (rho, phi, z) used by the
     // Norton surface-wave field; stored into result and returned.
-    virtual Complex EvaluateG(Complex& result, float rho, float phi, float z) = 0;
+    virtual Complex EvaluateG(Complex& result, double rho, double phi, double z) = 0;
 
     // Objects lent from this radiator's pool (owned by the pool); on a thread
     // of a parallel evaluation, from that thread's own pool.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Constants.h"
 #include "ElecField.h"
 #include "GeometryFunctions.h"
 #include "PlanarSurface.h"
@@ -13,39 +14,39 @@ namespace orvo {
 
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
+constexpr double TWO_PI = 2.0 * PI;
 // Source or observer nearer than this (wavelengths) to a diffraction point
 // gives no diffracted field.
-constexpr float MIN_RAY_LENGTH = 1e-6f;
+constexpr double MIN_RAY_LENGTH = 1e-6;
 
 Vector3 UnitOrZero(const Vector3& v) {
-    const float length = v.Length();
-    return length > 0.0f ? v / length : Vector3();
+    const double length = v.Length();
+    return length > 0.0 ? v / length : Vector3();
 }
 
 // e^{-j k s}.
-Complex PhaseDelay(float k, float s) { return Complex(std::cos(k * s), -std::sin(k * s)); }
+Complex PhaseDelay(double k, double s) { return Complex(std::cos(k * s), -std::sin(k * s)); }
 
 void ClearIfPresent(ElecField* field) {
     if (field != nullptr) field->Clear();
 }
 
 // The angle about the edge from the o-face, in (0, 2 pi): never exactly 0.
-float WedgeAngle(float y, float x) {
-    float angle = PlanarAngle(y, x);
-    if (std::fabs(angle) < 1e-6f) angle = 1e-6f;
-    if (angle < 0.0f) angle += TWO_PI;
+double WedgeAngle(double y, double x) {
+    double angle = PlanarAngle(y, x);
+    if (std::fabs(angle) < 1e-6) angle = 1e-6;
+    if (angle < 0.0) angle += TWO_PI;
     return angle;
 }
 
 // sqrt(w) for real w, j sqrt(-w) for negative w.
-Complex RealRoot(float w) {
-    return w >= 0.0f ? Complex(std::sqrt(w), 0.0f) : Complex(0.0f, std::sqrt(-w));
+Complex RealRoot(double w) {
+    return w >= 0.0 ? Complex(std::sqrt(w), 0.0) : Complex(0.0, std::sqrt(-w));
 }
 
 }  // namespace
 
-Edge::Edge(float x1, float y1, float z1, float x2, float y2, float z2)
+Edge::Edge(double x1, double y1, double z1, double x2, double y2, double z2)
     : Line(x1, y1, z1, x2, y2, z2) {
     Reset();
 }
@@ -64,9 +65,9 @@ Edge::Edge(const Edge& other) : Line(other) {
 
 void Edge::Reset() {
     wave_ = WaveNumber();
-    interiorAngle_ = 0.0f;
-    n_ = 2.0f;
-    exteriorAngle_ = 360.0f;
+    interiorAngle_ = 0.0;
+    n_ = 2.0;
+    exteriorAngle_ = 360.0;
     active_ = 1;
     faceCount_ = 0;
     oFace_ = 1;
@@ -82,11 +83,11 @@ void Edge::Reflect(const Vector3& signs) {
         "Reflecting an edge in zy-plane that crosses zy-plane",
         "Reflecting an edge in zx-plane that crosses zx-plane",
         "Reflecting an edge in xy-plane that crosses xy-plane"};
-    const float startCoords[3] = {start_.x, start_.y, start_.z};
-    const float endCoords[3] = {end_.x, end_.y, end_.z};
-    const float signCoords[3] = {signs.x, signs.y, signs.z};
+    const double startCoords[3] = {start_.x, start_.y, start_.z};
+    const double endCoords[3] = {end_.x, end_.y, end_.z};
+    const double signCoords[3] = {signs.x, signs.y, signs.z};
     for (int axis = 0; axis < 3; ++axis) {
-        if (signCoords[axis] == -1.0f && startCoords[axis] * endCoords[axis] < 0.0f) {
+        if (signCoords[axis] == -1.0 && startCoords[axis] * endCoords[axis] < 0.0) {
             ReportError("Edge", "%s", kMessages[axis]);
             return;
         }
@@ -96,7 +97,7 @@ void Edge::Reflect(const Vector3& signs) {
     UpdateDirection();
 }
 
-void Edge::SetFrequency(float mhz) {
+void Edge::SetFrequency(double mhz) {
     Scale(mhz / wave_.frequencyMHz);
     wave_ = WaveNumber();
     wave_.frequencyMHz = mhz;
@@ -149,14 +150,14 @@ void Edge::SourceDirections(const Vector3& p, Vector3& r, Vector3& s) const {
 
 bool Edge::InFacePlane(const Vector3& s) const {
     for (int i = 1; i <= faceCount_; ++i) {
-        if (std::fabs(s.Dot(faceVectors_[i])) > 0.999999f) return true;
+        if (std::fabs(s.Dot(faceVectors_[i])) > 0.999999) return true;
     }
     return false;
 }
 
-float Edge::TurnAngle(const Vector3& s, const Vector3& v) const {
-    const float angle = SafeAcos(s.Dot(v));
-    return direction_.Dot(s.Cross(v)) < 0.0f ? TWO_PI - angle : angle;
+double Edge::TurnAngle(const Vector3& s, const Vector3& v) const {
+    const double angle = SafeAcos(s.Dot(v));
+    return direction_.Dot(s.Cross(v)) < 0.0 ? TWO_PI - angle : angle;
 }
 
 int Edge::ComputeWedgeNormals(const Vector3& p1, const Vector3& p2) {
@@ -173,24 +174,24 @@ int Edge::ComputeWedgeNormals(const Vector3& p1, const Vector3& p2) {
 }
 
 void Edge::SingleFaceWedge(const Vector3& r) {
-    interiorAngle_ = 0.0f;
+    interiorAngle_ = 0.0;
     oFace_ = 1;
     nFace_ = 1;
     const PlanarSurface* plate = facePlates_[1];
     Vector3 normal = plate != nullptr ? plate->Normal() : Vector3();
-    const float side = normal.Dot(r);
-    if (side < 0.0f && std::fabs(side) > 1e-6f) normal = -normal;
+    const double side = normal.Dot(r);
+    if (side < 0.0 && std::fabs(side) > 1e-6) normal = -normal;
     oFaceNormal_ = normal;
     nFaceNormal_ = normal;
-    n_ = 2.0f;
-    exteriorAngle_ = 360.0f;
+    n_ = 2.0;
+    exteriorAngle_ = 360.0;
 }
 
 void Edge::MultiFaceWedge(const Vector3& s) {
-    float maximum = 0.0f;
-    float minimum = TWO_PI;
+    double maximum = 0.0;
+    double minimum = TWO_PI;
     for (int i = 1; i <= faceCount_; ++i) {
-        const float angle = TurnAngle(s, faceVectors_[i]);
+        const double angle = TurnAngle(s, faceVectors_[i]);
         if (angle > maximum) {
             maximum = angle;
             nFace_ = i;
@@ -202,27 +203,27 @@ void Edge::MultiFaceWedge(const Vector3& s) {
     }
     const Vector3& fo = faceVectors_[oFace_];
     const Vector3& fn = faceVectors_[nFace_];
-    float exterior = SafeAcos(fn.Dot(fo));
-    if (direction_.Dot(fn.Cross(fo)) < 0.0f) exterior = TWO_PI - exterior;
-    exteriorAngle_ = exterior * 57.29578f;
+    double exterior = SafeAcos(fn.Dot(fo));
+    if (direction_.Dot(fn.Cross(fo)) < 0.0) exterior = TWO_PI - exterior;
+    exteriorAngle_ = exterior * (180.0 / PI);
     interiorAngle_ = maximum - minimum;
-    n_ = 2.0f - interiorAngle_ / PI;
+    n_ = 2.0 - interiorAngle_ / PI;
     oFaceNormal_ = FaceNormal(s, oFace_, minimum, true);
     nFaceNormal_ = FaceNormal(s, nFace_, maximum, false);
 }
 
-Vector3 Edge::FaceNormal(const Vector3& s, int face, float limit, bool oFace) const {
+Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace) const {
     const Vector3& f = faceVectors_[face];
     Vector3 v = direction_.Cross(f);
     // The o-face normal must not turn the test point beyond the o-face; the
     // n-face normal must not turn it before the n-face.
     auto wrongSide = [&](const Vector3& candidate) {
-        const float angle = TurnAngle(s, f + candidate * 0.001f);
+        const double angle = TurnAngle(s, f + candidate * 0.001);
         return oFace ? angle > limit : angle < limit;
     };
     if (wrongSide(v)) {
         v = -v;
-        if (wrongSide(v) && v.Dot(s) > 0.01f) {
+        if (wrongSide(v) && v.Dot(s) > 0.01) {
             ReportWarning("Edge", "Computation of wedge normals failed");
         }
     }
@@ -243,18 +244,18 @@ Vector3 Edge::DiffractionPoint(const Vector3& p1, const Vector3& p2) {
     const Vector3& e = direction_;
     const Vector3 q1 = start_ + e * (p1 - start_).Dot(e);
     const Vector3 q2 = start_ + e * (p2 - start_).Dot(e);
-    const float d1 = p1.Distance(q1);
-    const float d2 = p2.Distance(q2);
+    const double d1 = p1.Distance(q1);
+    const double d2 = p2.Distance(q2);
     // Equal angles with the edge: the foot of p1 moved by the share d1/(d1+d2)
     // of the separation along the edge.
-    const float t = (d1 + d2 > 1e-9f) ? d1 * (p2 - p1).Dot(e) / (d1 + d2) : 1e9f;
+    const double t = (d1 + d2 > 1e-9) ? d1 * (p2 - p1).Dot(e) / (d1 + d2) : 1e9;
     return q1 + e * t;
 }
 
 int Edge::CheckDiffractionLaw(const Vector3& p1, const Vector3& d, const Vector3& p2) const {
     const Vector3 dIn = (d - p1).Normalized();
     const Vector3 dOut = (p2 - d).Normalized();
-    return std::fabs(direction_.Dot(dIn) - direction_.Dot(dOut)) <= 0.01f ? 1 : 0;
+    return std::fabs(direction_.Dot(dIn) - direction_.Dot(dOut)) <= 0.01 ? 1 : 0;
 }
 
 int Edge::IsOnFacePlateEdge(const Vector3& point) const {
@@ -265,7 +266,7 @@ int Edge::IsOnFacePlateEdge(const Vector3& point) const {
     return 0;
 }
 
-void Edge::Displace(Vector3& point, float distance) const {
+void Edge::Displace(Vector3& point, double distance) const {
     if (faceCount_ <= 1) {
         point -= faceVectors_[1] * distance;
         return;
@@ -284,19 +285,19 @@ void Edge::Displace(Vector3& point, float distance) const {
 
 void Edge::DisplaceAlongEdge(Vector3& point) const {
     const bool nearerStart = point.Distance(end_) >= point.Distance(start_);
-    point += direction_ * (nearerStart ? 1e-5f : -1e-5f);
+    point += direction_ * (nearerStart ? 1e-5 : -1e-5);
 }
 
 // ---- Edge-diffracted field ------------------------------------------------------
 
-float Edge::EdgeDistanceParameter(const ElecField& incident, const Vector3& sHatPrime,
-                                  const Vector3& betaPrime, const Vector3& oFaceNormal, float s,
-                                  float sinBeta0) {
+double Edge::EdgeDistanceParameter(const ElecField& incident, const Vector3& sHatPrime,
+                                   const Vector3& betaPrime, const Vector3& oFaceNormal, double s,
+                                   double sinBeta0) {
     const Vector3 u1 = UnitOrZero(sHatPrime.Cross(oFaceNormal));
     const Vector3 u2 = UnitOrZero(u1.Cross(sHatPrime));
-    const float r1 = incident.EffectiveRadius(u1);
-    const float r2 = incident.EffectiveRadius(u2);
-    const float re = incident.EffectiveRadius(betaPrime);
+    const double r1 = incident.EffectiveRadius(u1);
+    const double r2 = incident.EffectiveRadius(u2);
+    const double re = incident.EffectiveRadius(betaPrime);
     // s (re + s) r1 r2 sin^2 / ((s + r1)(s + r2) re), as ratios so that the
     // large radii of a plane wave cannot overflow.
     return s * sinBeta0 * sinBeta0 * (r1 / (s + r1)) * (r2 / (s + r2)) * ((re + s) / re);
@@ -319,20 +320,20 @@ FaceMatrixSet Edge::FaceMatrices(const Vector3& q, const Vector3& phiPrime,
     for (int i = 0; i < 2; ++i) {
         Complex* t = &m.transmission[4 * i];
         Complex* r = &m.reflection[4 * i];
-        t[0] = t[3] = r[3] = Complex(1.0f, 0.0f);
-        r[0] = Complex(-1.0f, 0.0f);
+        t[0] = t[3] = r[3] = Complex(1.0, 0.0);
+        r[0] = Complex(-1.0, 0.0);
         const Plate* plate = LayeredPlate(faces[i]);
         if (plate == nullptr) continue;
         const Vector3 f = UnitOrZero(normals[i]->Cross(q));
-        const float b = f.Dot(phiPrime);
-        const float d = -f.Dot(betaPrime);
-        float theta = SafeAcos(q.Dot(*normals[i]));
-        if (theta > 0.5f * PI) theta = PI - theta;
+        const double b = f.Dot(phiPrime);
+        const double d = -f.Dot(betaPrime);
+        double theta = SafeAcos(q.Dot(*normals[i]));
+        if (theta > 0.5 * PI) theta = PI - theta;
         const LayerCoefficientSet c = plate->LayerCoefficients(theta);
         if (plate->IsTransparent() != 0) {
-            t[0] = 1.0f - b * b * c.transmissionPar - d * d * c.transmissionPerp;
+            t[0] = 1.0 - b * b * c.transmissionPar - d * d * c.transmissionPerp;
             t[1] = t[2] = b * d * (c.transmissionPerp - c.transmissionPar);
-            t[3] = 1.0f - d * d * c.transmissionPar - b * b * c.transmissionPerp;
+            t[3] = 1.0 - d * d * c.transmissionPar - b * b * c.transmissionPerp;
         }
         // No constant 1 here (unlike the transmission matrix): a coating of
         // vanishing thickness must weight like the bare conductor, diag(-1, 1).
@@ -362,19 +363,19 @@ EdgeCoefficients Edge::Coefficients(const std::array<Complex, 4>& terms,
     return {HardCoefficient(terms), SoftCoefficient(terms)};
 }
 
-bool Edge::PathDiffracts(float phiPrime, float phi, const Vector3& p2) const {
+bool Edge::PathDiffracts(double phiPrime, double phi, const Vector3& p2) const {
     // Coplanar faces joined with n a little below 1 are no wedge; n = 1
-    // exactly passes (180.001 - 180 rounds above 0.001 in float).
-    const float flatness = n_ * 180.0f + 0.001f;
-    if (std::fabs(flatness - 180.0f) < 0.001f) return false;
+    // exactly passes (180.001 - 180 rounds above 0.001 in double).
+    const double flatness = n_ * 180.0 + 0.001;
+    if (std::fabs(flatness - 180.0) < 0.001) return false;
     const bool inside = RadToDeg(phiPrime) <= exteriorAngle_ && RadToDeg(phi) <= exteriorAngle_;
     return inside || IsOnFacePlateEdge(p2) != 0;
 }
 
 void Edge::AddSlopeField(ElecField& field, ElecField& slope, const Vector3& phiPrime,
-                         const EdgeCoefficients& slopeCoef, float kSinBeta0SPrime,
+                         const EdgeCoefficients& slopeCoef, double kSinBeta0SPrime,
                          const Complex& factor) const {
-    const Complex divisor(0.0f, kSinBeta0SPrime);
+    const Complex divisor(0.0, kSinBeta0SPrime);
     slope.ApplyReflectionCoefficients(phiPrime, phiPrime, -(slopeCoef.hard / divisor),
                                       -(slopeCoef.soft / divisor));
     slope.Multiply(factor);
@@ -386,16 +387,16 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
                            const Vector3& p1, const Vector3& d, const Vector3& p2,
                            int /*finiteObserver: the observer is always a point*/,
                            int slopeDiffraction, int cornerDiffraction, int onEdge) {
-    const float sPrime = (d - p1).Length();
-    const float s = (p2 - d).Length();
+    const double sPrime = (d - p1).Length();
+    const double s = (p2 - d).Length();
     RayFrame ray;
     ray.p1 = p1;
     ray.p2 = p2;
     const Vector3 sHatPrime = UnitOrZero(d - p1);
     const Vector3 sHat = UnitOrZero(p2 - d);
     const Vector3& t = IlluminatedFace();
-    const float phiPrime = WedgeAngle(-oFaceNormal_.Dot(sHatPrime), -t.Dot(sHatPrime));
-    const float phi = WedgeAngle(oFaceNormal_.Dot(sHat), t.Dot(sHat));
+    const double phiPrime = WedgeAngle(-oFaceNormal_.Dot(sHatPrime), -t.Dot(sHatPrime));
+    const double phi = WedgeAngle(oFaceNormal_.Dot(sHat), t.Dot(sHat));
     if (sPrime < MIN_RAY_LENGTH || s < MIN_RAY_LENGTH || !PathDiffracts(phiPrime, phi, p2)) {
         ClearIfPresent(startField);
         ClearIfPresent(endField);
@@ -406,16 +407,16 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     ray.phi = oFaceNormal_ * std::cos(phi) - t * std::sin(phi);
     const Vector3 betaPrime = ray.phiPrime.Cross(sHatPrime);
     const Vector3 beta = ray.phi.Cross(sHat);
-    ray.sinBeta0 = std::max(Direction().Cross(sHat).Length(), 1e-6f);
+    ray.sinBeta0 = std::max(Direction().Cross(sHat).Length(), 1e-6);
 
-    const float distance =
+    const double distance =
         EdgeDistanceParameter(field, sHatPrime, betaPrime, oFaceNormal_, s, ray.sinBeta0);
-    const float rho = field.EffectiveRadius(betaPrime);
+    const double rho = field.EffectiveRadius(betaPrime);
     Complex phase = PhaseDelay(wave_.k, s);
-    float spreading = rho / (s * (rho + s));
-    if (spreading < 0.0f) {  // a caustic lies between the edge and the observer
+    double spreading = rho / (s * (rho + s));
+    if (spreading < 0.0) {  // a caustic lies between the edge and the observer
         spreading = -spreading;
-        phase = Complex(0.0f, 1.0f) * phase;
+        phase = Complex(0.0, 1.0) * phase;
     }
     const Complex factor = phase * std::sqrt(spreading);
 
@@ -448,23 +449,23 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
         return;
     }
     if (onEdge == 0 && layered) {
-        const Vector3 nearer = Direction().Dot(d - Start()) >= 0.0f ? End() : Start();
+        const Vector3 nearer = Direction().Dot(d - Start()) >= 0.0 ? End() : Start();
         faces = FaceMatrices(UnitOrZero(nearer - p1), ray.phiPrime, betaPrime);
     }
     const EdgeCoefficients* cornerSlope = slopeDiffraction != 0 ? &slopeCoef : nullptr;
     if (startField != nullptr) {
-        CornerField(*startField, startSlope, Start(), -1.0f, ray, wedge, weighting, cornerSlope);
+        CornerField(*startField, startSlope, Start(), -1.0, ray, wedge, weighting, cornerSlope);
     }
     if (endField != nullptr) {
-        CornerField(*endField, endSlope, End(), 1.0f, ray, wedge, weighting, cornerSlope);
+        CornerField(*endField, endSlope, End(), 1.0, ray, wedge, weighting, cornerSlope);
     }
 }
 
-void Edge::CornerField(ElecField& corner, ElecField* slope, const Vector3& q, float sigma,
+void Edge::CornerField(ElecField& corner, ElecField* slope, const Vector3& q, double sigma,
                        const RayFrame& ray, const WedgeTerms& wedge, const FaceMatrixSet* faces,
                        const EdgeCoefficients* slopeCoef) const {
-    const float sPrime = (q - ray.p1).Length();
-    const float s = (ray.p2 - q).Length();
+    const double sPrime = (q - ray.p1).Length();
+    const double s = (ray.p2 - q).Length();
     if (sPrime < MIN_RAY_LENGTH || s < MIN_RAY_LENGTH) {
         corner.Clear();
         return;
@@ -473,21 +474,21 @@ void Edge::CornerField(ElecField& corner, ElecField* slope, const Vector3& q, fl
     const Vector3 sHat = UnitOrZero(ray.p2 - q);
     const Vector3& e = Direction();
     const Complex factor = PhaseDelay(wave_.k, s) / s;
-    const float beta = SafeAcos(sigma * e.Dot(sHat));
-    const float betaPrime = SafeAcos(-sigma * e.Dot(sHatPrime));
-    const float distance = s * sPrime / (s + sPrime);
-    const float half = std::cos(0.5f * (beta + betaPrime));
-    float x = 2.0f * wave_.k * distance * half * half;
-    const float sum = sigma * e.Dot(sHat) - sigma * e.Dot(sHatPrime);
-    Complex cornerFactor(std::copysign(0.5f * std::sqrt(distance), sum), 0.0f);
-    if (std::fabs(sum) > 1e-5f) {
+    const double beta = SafeAcos(sigma * e.Dot(sHat));
+    const double betaPrime = SafeAcos(-sigma * e.Dot(sHatPrime));
+    const double distance = s * sPrime / (s + sPrime);
+    const double half = std::cos(0.5 * (beta + betaPrime));
+    double x = 2.0 * wave_.k * distance * half * half;
+    const double sum = sigma * e.Dot(sHat) - sigma * e.Dot(sHatPrime);
+    Complex cornerFactor(std::copysign(0.5 * std::sqrt(distance), sum), 0.0);
+    if (std::fabs(sum) > 1e-5) {
         const Complex root = RealRoot(wave_.wavelength * std::sin(beta) * std::sin(betaPrime));
-        const Complex quarterTurnBack(std::cos(0.25f * PI), -std::sin(0.25f * PI));  // e^{-j pi/4}
+        const Complex quarterTurnBack(std::cos(0.25 * PI), -std::sin(0.25 * PI));  // e^{-j pi/4}
         cornerFactor = root * TransitionFunction(x) * quarterTurnBack / (TWO_PI * sum);
     }
     const Vector3 betaHatPrime = ray.phiPrime.Cross(sHatPrime);
     const Vector3 betaHat = ray.phi.Cross(sHat);
-    if (std::fabs(x) < 1e-6f) x = x > 0.0f ? 1e-6f : -1e-6f;
+    if (std::fabs(x) < 1e-6) x = x > 0.0 ? 1e-6 : -1e-6;
     std::array<Complex, 4> terms;
     for (int i = 0; i < 4; ++i) {
         terms[i] = Abs(TransitionFunction(wedge.arguments[i] / x)) * wedge.terms[i];
@@ -497,8 +498,8 @@ void Edge::CornerField(ElecField& corner, ElecField* slope, const Vector3& q, fl
                                        -coefficients.soft);
     corner.Multiply(factor);
     if (slopeCoef != nullptr && slope != nullptr) {
-        AddSlopeField(corner, *slope, ray.phiPrime, *slopeCoef,
-                      wave_.k * ray.sinBeta0 * sPrime, factor);
+        AddSlopeField(corner, *slope, ray.phiPrime, *slopeCoef, wave_.k * ray.sinBeta0 * sPrime,
+                      factor);
     }
     corner.ChangeFrame(ray.phiPrime, betaHatPrime, ray.phi, betaHat);
     corner.Multiply(cornerFactor);

@@ -36,7 +36,7 @@ struct EdgeCoefficients {
 
 class Edge : public Line {
 public:
-    Edge(float x1, float y1, float z1, float x2, float y2, float z2);
+    Edge(double x1, double y1, double z1, double x2, double y2, double z2);
     Edge(const Vector3& start, const Vector3& end);
     // End points, frequency, active flag, interior angle, n and the o-face and
     // n-face indices; no faces until its plate attaches it.
@@ -49,7 +49,7 @@ public:
     // and the edge is left unchanged.
     void Reflect(const Vector3& signs);
     // Rescales the coordinates by mhz over the stored frequency (MHz).
-    void SetFrequency(float mhz);
+    void SetFrequency(double mhz);
 
     // Makes plate face 1, its face vector plate normal x edge direction (into
     // the polygon for corners counter-clockwise about the normal). plate is
@@ -83,9 +83,9 @@ public:
 
     // The distance parameter (wavelengths) of the incident wavefront for a
     // ray from direction sHatPrime, diffracted a distance s to the observer.
-    static float EdgeDistanceParameter(const ElecField& incident, const Vector3& sHatPrime,
-                                       const Vector3& betaPrime, const Vector3& oFaceNormal,
-                                       float s, float sinBeta0);
+    static double EdgeDistanceParameter(const ElecField& incident, const Vector3& sHatPrime,
+                                        const Vector3& betaPrime, const Vector3& oFaceNormal,
+                                        double s, double sinBeta0);
     // The face matrices for the incident direction q and the incident ray's
     // unit vectors phiPrime and betaPrime; plain conducting faces give the
     // identity (transmission) and diag(-1, 1) (reflection).
@@ -103,15 +103,14 @@ public:
     // the edge segment, else only corner fields carry a result.
     void DiffractedField(ElecField& field, ElecField* startField, ElecField* endField,
                          ElecField* slope, ElecField* startSlope, ElecField* endSlope,
-                         const Vector3& p1, const Vector3& d, const Vector3& p2,
-                         int finiteObserver, int slopeDiffraction, int cornerDiffraction,
-                         int onEdge);
+                         const Vector3& p1, const Vector3& d, const Vector3& p2, int finiteObserver,
+                         int slopeDiffraction, int cornerDiffraction, int onEdge);
 
     // Moves point distance off the edge, away from the wedge material: in the
     // plate's plane for a free edge, along the bisector of the faces
     // otherwise.
-    void Displace(Vector3& point, float distance) const;
-    void Displace(Vector3* point, float distance) const { Displace(*point, distance); }
+    void Displace(Vector3& point, double distance) const;
+    void Displace(Vector3* point, double distance) const { Displace(*point, distance); }
     // Moves point 1e-5 along the edge, away from the nearer end point.
     void DisplaceAlongEdge(Vector3& point) const;
     void DisplaceAlongEdge(Vector3* point) const { DisplaceAlongEdge(*point); }
@@ -124,9 +123,9 @@ public:
     // The plate of face i, 1-based; null when none is attached.
     const PlanarSurface* FacePlate(int i) const;
     const WaveNumber& Wave() const { return wave_; }
-    float InteriorAngle() const { return interiorAngle_; }  // radians
-    float N() const { return n_; }                          // exterior angle / pi
-    float ExteriorAngle() const { return exteriorAngle_; }  // degrees
+    double InteriorAngle() const { return interiorAngle_; }  // radians
+    double N() const { return n_; }                          // exterior angle / pi
+    double ExteriorAngle() const { return exteriorAngle_; }  // degrees
     int OFace() const { return oFace_; }
     int NFace() const { return nFace_; }
 
@@ -138,11 +137,11 @@ private:
     void SourceDirections(const Vector3& p, Vector3& r, Vector3& s) const;
     bool InFacePlane(const Vector3& s) const;
     // Right-handed turn about the edge from s to v, in [0, 2 pi).
-    float TurnAngle(const Vector3& s, const Vector3& v) const;
+    double TurnAngle(const Vector3& s, const Vector3& v) const;
     void SingleFaceWedge(const Vector3& r);
     void MultiFaceWedge(const Vector3& s);
     // The outward normal of face (o-face when oFace) on the source's side.
-    Vector3 FaceNormal(const Vector3& s, int face, float limit, bool oFace) const;
+    Vector3 FaceNormal(const Vector3& s, int face, double limit, bool oFace) const;
 
     // The diffracted ray's geometry shared by the main path and the corners.
     struct RayFrame {
@@ -150,27 +149,27 @@ private:
         Vector3 p2;
         Vector3 phiPrime;
         Vector3 phi;
-        float sinBeta0 = 1.0f;
+        double sinBeta0 = 1.0;
     };
     // The plate of face (1-based) when it carries layers; else null.
     const Plate* LayeredPlate(int face) const;
     bool HasLayeredFace() const;
-    bool PathDiffracts(float phiPrime, float phi, const Vector3& p2) const;
+    bool PathDiffracts(double phiPrime, double phi, const Vector3& p2) const;
     EdgeCoefficients Coefficients(const std::array<Complex, 4>& terms,
                                   const FaceMatrixSet* faces) const;
     // Adds the slope field, weighted by slopeCoef / (j kSinBeta0SPrime) and
     // multiplied by factor, to field.
     void AddSlopeField(ElecField& field, ElecField& slope, const Vector3& phiPrime,
-                       const EdgeCoefficients& slopeCoef, float kSinBeta0SPrime,
+                       const EdgeCoefficients& slopeCoef, double kSinBeta0SPrime,
                        const Complex& factor) const;
-    void CornerField(ElecField& corner, ElecField* slope, const Vector3& q, float sigma,
+    void CornerField(ElecField& corner, ElecField* slope, const Vector3& q, double sigma,
                      const RayFrame& ray, const WedgeTerms& wedge, const FaceMatrixSet* faces,
                      const EdgeCoefficients* slopeCoef) const;
 
     WaveNumber wave_;
-    float interiorAngle_ = 0.0f;
-    float n_ = 2.0f;
-    float exteriorAngle_ = 360.0f;
+    double interiorAngle_ = 0.0;
+    double n_ = 2.0;
+    double exteriorAngle_ = 360.0;
     int active_ = 1;
     std::vector<Vector3> faceVectors_;              // slot 0 unused
     std::vector<const PlanarSurface*> facePlates_;  // slot 0 unused; not owned

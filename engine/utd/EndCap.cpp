@@ -12,34 +12,32 @@
 
 namespace orvo {
 
-namespace {}  // namespace
-
-float EllipseRadiusAlong(float a, float b, float x, float y) {
+double EllipseRadiusAlong(double a, double b, double x, double y) {
     // The ellipse point (a cos u, b sin u) lies on the ray through (x, y).
-    const float u = std::atan2(a * y, b * x);
-    const float cosU = std::cos(u);
-    const float sinU = std::sin(u);
+    const double u = std::atan2(a * y, b * x);
+    const double cosU = std::cos(u);
+    const double sinU = std::sin(u);
     return std::sqrt(a * a * cosU * cosU + b * b * sinU * sinU);
 }
 
-Vector3 EllipseNormal(float a, float b, float t) {
-    return Vector3(b * std::cos(t), a * std::sin(t), 0.0f).Normalized();
+Vector3 EllipseNormal(double a, double b, double t) {
+    return Vector3(b * std::cos(t), a * std::sin(t), 0.0).Normalized();
 }
 
-Vector3 EllipseTangent(float a, float b, float t) {
-    return Vector3(-a * std::sin(t), b * std::cos(t), 0.0f).Normalized();
+Vector3 EllipseTangent(double a, double b, double t) {
+    return Vector3(-a * std::sin(t), b * std::cos(t), 0.0).Normalized();
 }
 
-float EllipseCurvatureRadius(float a, float b, float t) {
-    const float c = std::cos(t);
-    const float s = std::sin(t);
-    const float q = a * a * s * s + b * b * c * c;
+double EllipseCurvatureRadius(double a, double b, double t) {
+    const double c = std::cos(t);
+    const double s = std::sin(t);
+    const double q = a * a * s * s + b * b * c * c;
     return q * std::sqrt(q) / (a * b);
 }
 
 void SetNonZeroCoefficients(Polynomial& polynomial, const Complex* coefficients, int degree) {
     int top = degree;
-    while (top > 0 && coefficients[top].re == 0.0f && coefficients[top].im == 0.0f) {
+    while (top > 0 && coefficients[top].re == 0.0 && coefficients[top].im == 0.0) {
         --top;
     }
     for (int k = 0; k <= top; ++k) {
@@ -57,8 +55,8 @@ int ReflectionAxisIndex(const Vector3& axis) {
     return -1;
 }
 
-EndCap::EndCap(int endNumber, const Vector3& centre, const Vector3& normal, float zc, float a,
-               float b, float tilt)
+EndCap::EndCap(int endNumber, const Vector3& centre, const Vector3& normal, double zc, double a,
+               double b, double tilt)
     : centre_(centre),
       normal_(normal),
       a_(a),
@@ -91,7 +89,7 @@ Vector3 EndCap::ToGlobal(const Vector3& v, int isPoint) const {
 }
 
 RotationMatrix EndCap::CapRotation() const {
-    return RotationMatrix(0.0f, RadToDeg(tilt_) - 90.0f, 0.0f);
+    return RotationMatrix(0.0, RadToDeg(tilt_) - 90.0, 0.0);
 }
 
 Vector3 EndCap::CylinderToCap(const Vector3& v) const {
@@ -107,22 +105,22 @@ Vector3 EndCap::CapToCylinder(const Vector3& v) const {
     return cylinder;
 }
 
-Vector3 EndCap::RimPoint(float alphaDegrees) const {
-    const float alpha = DegToRad(alphaDegrees);
-    const float x = a_ * std::cos(alpha);
+Vector3 EndCap::RimPoint(double alphaDegrees) const {
+    const double alpha = DegToRad(alphaDegrees);
+    const double x = a_ * std::cos(alpha);
     return ToGlobal(Vector3(x, b_ * std::sin(alpha), zc_ + x / std::tan(tilt_)), 1);
 }
 
-Vector3 EndCap::RimTangent(float alphaDegrees) const {
-    const float alpha = DegToRad(alphaDegrees);
-    const float sinAlpha = std::sin(alpha);
+Vector3 EndCap::RimTangent(double alphaDegrees) const {
+    const double alpha = DegToRad(alphaDegrees);
+    const double sinAlpha = std::sin(alpha);
     const Vector3 local(-a_ * sinAlpha, b_ * std::cos(alpha), -a_ * sinAlpha / std::tan(tilt_));
     return ToGlobal(local.Normalized(), 0);
 }
 
-void EndCap::ReflectEField(ElecField& field) { field.Multiply(Complex(-1.0f, 0.0f)); }
+void EndCap::ReflectEField(ElecField& field) { field.Multiply(Complex(-1.0, 0.0)); }
 
-void EndCap::ReflectHField(MagneticField& field) { field.Multiply(Complex(-1.0f, 0.0f)); }
+void EndCap::ReflectHField(MagneticField& field) { field.Multiply(Complex(-1.0, 0.0)); }
 
 int EndCap::IsOnCap(const Vector3& p, int isCapRelative) const {
     Vector3 v = p;
@@ -130,10 +128,10 @@ int EndCap::IsOnCap(const Vector3& p, int isCapRelative) const {
         v = ToLocal(p, 1);
         v.z -= zc_;
     }
-    if (std::fabs(normal_.Dot(v)) >= 1e-6f) {
+    if (std::fabs(normal_.Dot(v)) >= 1e-6) {
         return 0;
     }
-    const float r = v.Length();
+    const double r = v.Length();
     if (r > a_ && r > b_) {
         return 0;
     }
@@ -147,10 +145,10 @@ int EndCap::IntersectLine(const Line& section, Vector3& point) const {
     const Vector3 d = ToLocal(section.Direction(), 0);
     const Vector3 s = ToLocal(section.Start(), 1);
     const Vector3 s0(s.x, s.y, s.z - zc_);
-    const float g = normal_.Dot(d);
-    const float h = normal_.Dot(s0);
+    const double g = normal_.Dot(d);
+    const double h = normal_.Dot(s0);
     // Parallel, moving away from the plane, or starting on it.
-    if (g * h >= 0.0f) {
+    if (g * h >= 0.0 || std::fabs(h) <= kOnCapPlane) {
         return 0;
     }
     point = s - d * (h / g);
@@ -192,18 +190,18 @@ void EndCap::ReflectAlongAxis(const Vector3& axis) {
         ReportError("EndCap", "Illegal axis in ReflectAlongAxis");
         return;
     }
-    float* coordinates[3] = {&centre_.x, &centre_.y, &centre_.z};
+    double* coordinates[3] = {&centre_.x, &centre_.y, &centre_.z};
     *coordinates[index] = -*coordinates[index];
 }
 
-void EndCap::Scale(float factor) {
+void EndCap::Scale(double factor) {
     centre_ *= factor;
     zc_ *= factor;
     a_ *= factor;
     b_ *= factor;
 }
 
-void EndCap::SetFrequency(float megahertz) {
+void EndCap::SetFrequency(double megahertz) {
     Scale(megahertz / wave_.frequencyMHz);
     wave_ = orvo::WaveNumber();
     wave_.frequencyMHz = megahertz;

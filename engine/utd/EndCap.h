@@ -21,21 +21,25 @@ class Polynomial;
 
 namespace orvo {
 
+// Points this close to a cap plane (in the cylinder's length unit) lie on it:
+// the plane's normal and offset carry rounding of the cap's tilt.
+constexpr double kOnCapPlane = 1e-9;
+
 class ElecField;
 class MagneticField;
 
 // The distance from the axis to the ellipse (x/a)^2 + (y/b)^2 = 1 along the
 // ray from the axis through (x, y).
-float EllipseRadiusAlong(float a, float b, float x, float y);
+double EllipseRadiusAlong(double a, double b, double x, double y);
 
 // The outward unit normal (b cos t, a sin t, 0) and the unit tangent
 // (-a sin t, b cos t, 0) of the ellipse at elliptical angle t; zero when
 // degenerate.
-Vector3 EllipseNormal(float a, float b, float t);
-Vector3 EllipseTangent(float a, float b, float t);
+Vector3 EllipseNormal(double a, double b, double t);
+Vector3 EllipseTangent(double a, double b, double t);
 // The ellipse's radius of curvature at elliptical angle t:
 // (a^2 sin^2 t + b^2 cos^2 t)^(3/2) / (a b).
-float EllipseCurvatureRadius(float a, float b, float t);
+double EllipseCurvatureRadius(double a, double b, double t);
 
 // Sets coefficients[0..degree] (that of power k at k) up to the highest one
 // that is not exactly zero: the root finder needs a non-zero leading
@@ -61,8 +65,8 @@ public:
     // cylinder frame; zc the axial position of the cap's centre; a and b the
     // cylinder's semi-axes; tilt th in radians (pi/2 for a cap perpendicular to
     // the axis). Identity orientation, rim diffraction on.
-    EndCap(int endNumber, const Vector3& centre, const Vector3& normal, float zc, float a, float b,
-           float tilt);
+    EndCap(int endNumber, const Vector3& centre, const Vector3& normal, double zc, double a,
+           double b, double tilt);
     EndCap(const EndCap&) = default;
     EndCap& operator=(const EndCap&) = default;
 
@@ -76,16 +80,16 @@ public:
     Vector3 CapToCylinder(const Vector3& v) const;
 
     // The global rim point of rim angle alpha (degrees).
-    Vector3 RimPoint(float alphaDegrees) const;
+    Vector3 RimPoint(double alphaDegrees) const;
 
     // The global unit tangent of the rim at rim angle alpha (degrees), in the
     // direction of increasing angle.
-    Vector3 RimTangent(float alphaDegrees) const;
+    Vector3 RimTangent(double alphaDegrees) const;
     // The cross-section ellipse's unit normal and tangent and its radius of
     // curvature at angle alpha (radians), in the cylinder frame.
-    Vector3 RimNormalAtAngle(float alpha) const { return EllipseNormal(a_, b_, alpha); }
-    Vector3 RimTangentAtAngle(float alpha) const { return EllipseTangent(a_, b_, alpha); }
-    float RimCurvatureRadius(float alpha) const { return EllipseCurvatureRadius(a_, b_, alpha); }
+    Vector3 RimNormalAtAngle(double alpha) const { return EllipseNormal(a_, b_, alpha); }
+    Vector3 RimTangentAtAngle(double alpha) const { return EllipseTangent(a_, b_, alpha); }
+    double RimCurvatureRadius(double alpha) const { return EllipseCurvatureRadius(a_, b_, alpha); }
 
     // The field reflected by the flat perfectly conducting face: times -1.
     // The field is borrowed.
@@ -125,20 +129,20 @@ public:
     // any other vector is a fatal error.
     void ReflectAlongAxis(const Vector3& axis);
     // Multiplies the centre, zc, a and b by factor.
-    void Scale(float factor);
+    void Scale(double factor);
     // Rescales the lengths by new over old frequency (MHz); the wavelength
     // stays 1 and the wave number 2 pi.
-    void SetFrequency(float megahertz);
+    void SetFrequency(double megahertz);
 
     int EndNumber() const { return endNumber_; }
     int RimDiffraction() const { return rimDiffraction_; }
     void SetRimDiffraction(int flag) { rimDiffraction_ = flag; }
     // Tilt th in radians: 90 degrees minus the card's elevation.
-    float Tilt() const { return tilt_; }
+    double Tilt() const { return tilt_; }
     const Vector3& Normal() const { return normal_; }
-    float AxialPosition() const { return zc_; }
-    float RadiusX() const { return a_; }
-    float RadiusY() const { return b_; }
+    double AxialPosition() const { return zc_; }
+    double RadiusX() const { return a_; }
+    double RadiusY() const { return b_; }
     const Vector3& Centre() const { return centre_; }
     const RotationMatrix& Orientation() const { return orientation_; }
     // Wavelength 1, wave number 2 pi and the current frequency in MHz.
@@ -148,12 +152,12 @@ private:
     struct RimProblem;
     // The Keller residual of the rim point at alpha (radians) in the
     // cap-plane frame and its derivative.
-    static float KellerResidual(const RimProblem& problem, float alpha, float* derivative);
+    static double KellerResidual(const RimProblem& problem, double alpha, double* derivative);
     // The degree-8 polynomial in exp(j alpha) whose unit-circle roots hold the
     // rim points.
     static void BuildRimPolynomial(const RimProblem& problem, Polynomial& polynomial);
     // Whole-degree candidates from the polynomial's roots.
-    static int RimCandidates(const Polynomial& polynomial, float* candidates);
+    static int RimCandidates(const Polynomial& polynomial, double* candidates);
 
     // The rotation of the cap-plane frame into the cylinder frame: about y by
     // th - 90 degrees.
@@ -162,10 +166,10 @@ private:
     orvo::WaveNumber wave_;
     Vector3 centre_;  // global
     Vector3 normal_;  // cylinder frame, unit
-    float a_;
-    float b_;
-    float tilt_;  // radians
-    float zc_;
+    double a_;
+    double b_;
+    double tilt_;  // radians
+    double zc_;
     int endNumber_;
     int rimDiffraction_;
     RotationMatrix orientation_;  // cylinder frame to global axes

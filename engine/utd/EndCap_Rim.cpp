@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxRimPoints = 4;
 constexpr int kMaxCandidates = 8;
-constexpr float kNoAngle = -1000.0f;
+constexpr double kNoAngle = -1000.0;
 
 // A Laurent polynomial in z with the powers -6..6.
 struct Laurent {
@@ -40,7 +40,7 @@ Laurent Multiply(const Laurent& x, const Laurent& y) {
 }
 
 // x + factor y.
-Laurent Sum(const Laurent& x, const Laurent& y, float factor) {
+Laurent Sum(const Laurent& x, const Laurent& y, double factor) {
     Laurent sum;
     for (int i = -6; i <= 6; ++i) {
         sum[i] = x[i] + y[i] * factor;
@@ -49,30 +49,30 @@ Laurent Sum(const Laurent& x, const Laurent& y, float factor) {
 }
 
 // X = 2 (conj(h) z - h / z) - o (z^2 - 1/z^2).
-Laurent KellerX(const Complex& h, float o) {
+Laurent KellerX(const Complex& h, double o) {
     Laurent x;
-    x[1] = 2.0f * Conj(h);
-    x[-1] = -2.0f * h;
-    x[2] = Complex(-o, 0.0f);
-    x[-2] = Complex(o, 0.0f);
+    x[1] = 2.0 * Conj(h);
+    x[-1] = -2.0 * h;
+    x[2] = Complex(-o, 0.0);
+    x[-2] = Complex(o, 0.0);
     return x;
 }
 
 // Y = u - 2 (conj(h) z + h / z) + (o / 2)(z^2 + 1/z^2).
-Laurent KellerY(const Complex& h, float o, float u) {
+Laurent KellerY(const Complex& h, double o, double u) {
     Laurent y;
-    y[0] = Complex(u, 0.0f);
-    y[1] = -2.0f * Conj(h);
-    y[-1] = -2.0f * h;
-    y[2] = Complex(0.5f * o, 0.0f);
-    y[-2] = Complex(0.5f * o, 0.0f);
+    y[0] = Complex(u, 0.0);
+    y[1] = -2.0 * Conj(h);
+    y[-1] = -2.0 * h;
+    y[2] = Complex(0.5 * o, 0.0);
+    y[-2] = Complex(0.5 * o, 0.0);
     return y;
 }
 
 // Whole degrees, rounded half away from zero, brought into 0..359.
-int WholeDegree(float radians) {
-    const float degrees = RadToDeg(radians);
-    int whole = static_cast<int>(degrees + (degrees < 0.0f ? -0.5f : 0.5f)) % 360;
+int WholeDegree(double radians) {
+    const double degrees = RadToDeg(radians);
+    int whole = static_cast<int>(degrees + (degrees < 0.0 ? -0.5 : 0.5)) % 360;
     return whole < 0 ? whole + 360 : whole;
 }
 
@@ -81,34 +81,34 @@ int WholeDegree(float radians) {
 // The rim problem in the cap-plane frame: the rim (A cos alpha, b sin alpha, 0),
 // the source P and the observer Q (a direction in far mode).
 struct EndCap::RimProblem {
-    float A = 0.0f;
-    float b = 0.0f;
-    float o = 0.0f;  // A^2 - b^2, 0 for a circular rim
+    double A = 0.0;
+    double b = 0.0;
+    double o = 0.0;  // A^2 - b^2, 0 for a circular rim
     Vector3 P;
     Vector3 Q;
     bool farMode = false;
 };
 
-float EndCap::KellerResidual(const RimProblem& problem, float alpha, float* derivative) {
-    const float cosAlpha = std::cos(alpha);
-    const float sinAlpha = std::sin(alpha);
-    const Vector3 R(problem.A * cosAlpha, problem.b * sinAlpha, 0.0f);
-    const Vector3 e(-problem.A * sinAlpha, problem.b * cosAlpha, 0.0f);
-    const Vector3 eDerivative(-R.x, -R.y, 0.0f);
-    const float eLength = e.Length();
+double EndCap::KellerResidual(const RimProblem& problem, double alpha, double* derivative) {
+    const double cosAlpha = std::cos(alpha);
+    const double sinAlpha = std::sin(alpha);
+    const Vector3 R(problem.A * cosAlpha, problem.b * sinAlpha, 0.0);
+    const Vector3 e(-problem.A * sinAlpha, problem.b * cosAlpha, 0.0);
+    const Vector3 eDerivative(-R.x, -R.y, 0.0);
+    const double eLength = e.Length();
     const Vector3 toRim = R - problem.P;
-    const float sourceDistance = toRim.Length();
+    const double sourceDistance = toRim.Length();
     const Vector3 uP = toRim / sourceDistance;
-    const float e2 = eLength * eLength;
+    const double e2 = eLength * eLength;
     // N = e . uP - e . uQ and its derivative in alpha.
-    float n = e.Dot(uP);
-    float nDerivative = eDerivative.Dot(uP) + (e2 - e.Dot(uP) * e.Dot(uP)) / sourceDistance;
+    double n = e.Dot(uP);
+    double nDerivative = eDerivative.Dot(uP) + (e2 - e.Dot(uP) * e.Dot(uP)) / sourceDistance;
     if (problem.farMode) {
         n -= e.Dot(problem.Q);
         nDerivative -= eDerivative.Dot(problem.Q);
     } else {
         const Vector3 toObserver = problem.Q - R;
-        const float observerDistance = toObserver.Length();
+        const double observerDistance = toObserver.Length();
         const Vector3 uQ = toObserver / observerDistance;
         n -= e.Dot(uQ);
         nDerivative -= eDerivative.Dot(uQ) - (e2 - e.Dot(uQ) * e.Dot(uQ)) / observerDistance;
@@ -120,12 +120,12 @@ float EndCap::KellerResidual(const RimProblem& problem, float alpha, float* deri
 }
 
 void EndCap::BuildRimPolynomial(const RimProblem& problem, Polynomial& polynomial) {
-    const float A = problem.A;
-    const float b = problem.b;
+    const double A = problem.A;
+    const double b = problem.b;
     const Vector3& P = problem.P;
     const Vector3& Q = problem.Q;
     const Complex h(A * P.x, b * P.y);
-    const float u = 2.0f * P.Dot(P) + A * A + b * b;
+    const double u = 2.0 * P.Dot(P) + A * A + b * b;
     const Laurent xP = KellerX(h, problem.o);
     const Laurent yP = KellerY(h, problem.o, u);
     Laurent keller;
@@ -135,14 +135,14 @@ void EndCap::BuildRimPolynomial(const RimProblem& problem, Polynomial& polynomia
         Laurent gTerm;
         gTerm[1] = g;
         gTerm[-1] = Conj(g);
-        keller = Sum(Multiply(xP, xP), Multiply(Multiply(gTerm, gTerm), yP), 2.0f);
+        keller = Sum(Multiply(xP, xP), Multiply(Multiply(gTerm, gTerm), yP), 2.0);
     } else {
         // XP^2 YQ - XQ^2 YP = -32 F.
         const Complex hQ(A * Q.x, b * Q.y);
-        const float v = 2.0f * Q.Dot(Q) + A * A + b * b;
+        const double v = 2.0 * Q.Dot(Q) + A * A + b * b;
         const Laurent xQ = KellerX(hQ, problem.o);
         const Laurent yQ = KellerY(hQ, problem.o, v);
-        keller = Sum(Multiply(Multiply(xP, xP), yQ), Multiply(Multiply(xQ, xQ), yP), -1.0f);
+        keller = Sum(Multiply(Multiply(xP, xP), yQ), Multiply(Multiply(xQ, xQ), yP), -1.0);
     }
     // The powers -4..4 (the higher ones cancel), times z^4.
     Complex coefficients[9];
@@ -152,22 +152,22 @@ void EndCap::BuildRimPolynomial(const RimProblem& problem, Polynomial& polynomia
     SetNonZeroCoefficients(polynomial, coefficients, 8);
 }
 
-int EndCap::RimCandidates(const Polynomial& polynomial, float* candidates) {
+int EndCap::RimCandidates(const Polynomial& polynomial, double* candidates) {
     const ArrayComplex roots = polynomial.Roots();
     int count = 0;
     for (std::size_t i = 1; i <= roots.Size() && count < kMaxCandidates; ++i) {
-        const float modulus = Abs(roots[i]);
-        if (modulus < 0.1f || std::fabs(modulus - 1.0f) > 0.1f) {
+        const double modulus = Abs(roots[i]);
+        if (modulus < 0.1 || std::fabs(modulus - 1.0) > 0.1) {
             continue;
         }
         const int degrees = WholeDegree(std::atan2(roots[i].im, roots[i].re));
         bool repeated = false;
         for (int j = 0; j < count; ++j) {
-            const float apart = std::fabs(static_cast<float>(degrees) - candidates[j]);
-            repeated = repeated || apart < 2.0f || apart > 358.0f;
+            const double apart = std::fabs(static_cast<double>(degrees) - candidates[j]);
+            repeated = repeated || apart < 2.0 || apart > 358.0;
         }
         if (!repeated) {
-            candidates[count++] = static_cast<float>(degrees);
+            candidates[count++] = static_cast<double>(degrees);
         }
     }
     return count;
@@ -176,8 +176,8 @@ int EndCap::RimCandidates(const Polynomial& polynomial, float* candidates) {
 int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& observer, int farMode,
                                      ArrayFloat& angles) const {
     Vector3 target = observer;
-    const float observerRange = observer.Length();
-    if (observerRange > 999.0f) {
+    const double observerRange = observer.Length();
+    if (observerRange > 999.0) {
         target = observer / observerRange;
         farMode = 1;
     }
@@ -187,8 +187,8 @@ int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& obser
     RimProblem problem;
     problem.A = a_ / std::sin(tilt_);
     problem.b = b_;
-    problem.o = std::fabs(problem.A - b_) < 10.0f * 1e-9f * wave_.wavelength
-                    ? 0.0f
+    problem.o = std::fabs(problem.A - b_) < 10.0 * 1e-9 * wave_.wavelength
+                    ? 0.0
                     : problem.A * problem.A - b_ * b_;
     problem.P = CylinderToCap(ToLocal(source, 1));
     problem.farMode = farMode != 0;
@@ -201,29 +201,29 @@ int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& obser
     }
     Polynomial polynomial;
     BuildRimPolynomial(problem, polynomial);
-    float candidates[kMaxCandidates];
+    double candidates[kMaxCandidates];
     const int candidateCount = RimCandidates(polynomial, candidates);
 
     int count = 0;
     for (int c = 0; c < candidateCount; ++c) {
-        float alpha = DegToRad(candidates[c]);
-        float slope = 0.0f;
-        const float residual = KellerResidual(problem, alpha, &slope);
-        if (std::fabs(residual) >= 1e-6f) {
-            const float step = residual / slope;
-            if (!(std::fabs(step) <= DegToRad(2.0f))) {
+        double alpha = DegToRad(candidates[c]);
+        double slope = 0.0;
+        const double residual = KellerResidual(problem, alpha, &slope);
+        if (std::fabs(residual) >= 1e-6) {
+            const double step = residual / slope;
+            if (!(std::fabs(step) <= DegToRad(2.0))) {
                 continue;
             }
             alpha -= step;
         }
-        if (std::fabs(KellerResidual(problem, alpha, nullptr)) > 0.001f) {
+        if (std::fabs(KellerResidual(problem, alpha, nullptr)) > 0.001) {
             continue;
         }
-        const float degrees = RadToDeg(WrapAngle(alpha));
+        const double degrees = RadToDeg(WrapAngle(alpha));
         bool repeated = false;
         for (int j = 1; j <= count; ++j) {
-            const float apart = std::fabs(degrees - angles[static_cast<std::size_t>(j)]);
-            repeated = repeated || apart < 1.0f;
+            const double apart = std::fabs(degrees - angles[static_cast<std::size_t>(j)]);
+            repeated = repeated || apart < 1.0;
         }
         if (repeated) {
             continue;

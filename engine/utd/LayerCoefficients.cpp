@@ -9,7 +9,7 @@ namespace orvo {
 
 namespace {
 
-constexpr float HALF_SPACE = 1e9f;
+constexpr double HALF_SPACE = 1e9;
 
 // A running pair of wave amplitudes carried through the interfaces.
 struct WavePair {
@@ -24,14 +24,14 @@ struct Medium {
     Complex kappa;
 };
 
-Medium FreeSpace(float cosTheta) {
-    return Medium{Complex(1.0f, 0.0f), Complex(1.0f, 0.0f), Complex(0.0f, cosTheta)};
+Medium FreeSpace(double cosTheta) {
+    return Medium{Complex(1.0, 0.0), Complex(1.0, 0.0), Complex(0.0, cosTheta)};
 }
 
-Medium MediumOf(const DielectricLayer& layer, float sinSq) {
+Medium MediumOf(const DielectricLayer& layer, double sinSq) {
     const Complex mu = layer.Permeability();
     const Complex eps = layer.Permittivity();
-    return Medium{mu, eps, Complex(0.0f, 1.0f) * Sqrt(mu * eps - sinSq)};
+    return Medium{mu, eps, Complex(0.0, 1.0) * Sqrt(mu * eps - sinSq)};
 }
 
 // The pair after an interface; o is the interface's ratio term, a and b the
@@ -39,15 +39,15 @@ Medium MediumOf(const DielectricLayer& layer, float sinSq) {
 WavePair Cross(const WavePair& p, const Complex& o, const Complex& a, const Complex& b) {
     const Complex xa = p.x * a;
     const Complex ya = p.y / a;
-    return WavePair{(xa * (1.0f + o) + ya * (1.0f - o)) / (b * 2.0f),
-                    (b * 0.5f) * (xa * (1.0f - o) + ya * (1.0f + o))};
+    return WavePair{(xa * (1.0 + o) + ya * (1.0 - o)) / (b * 2.0),
+                    (b * 0.5) * (xa * (1.0 - o) + ya * (1.0 + o))};
 }
 
-WavePair FirstInterface(const Complex& o) { return WavePair{(1.0f + o) * 0.5f, (1.0f - o) * 0.5f}; }
+WavePair FirstInterface(const Complex& o) { return WavePair{(1.0 + o) * 0.5, (1.0 - o) * 0.5}; }
 
 // Fresnel coefficients of a half space met directly from free space.
-LayerCoefficientSet HalfSpace(const Medium& medium, float cosTheta) {
-    const Complex kappa0(0.0f, cosTheta);
+LayerCoefficientSet HalfSpace(const Medium& medium, double cosTheta) {
+    const Complex kappa0(0.0, cosTheta);
     const WavePair perp = FirstInterface(medium.mu * kappa0 / medium.kappa);
     const WavePair par = FirstInterface(medium.eps * kappa0 / medium.kappa);
     LayerCoefficientSet c;
@@ -62,14 +62,14 @@ LayerCoefficientSet HalfSpace(const Medium& medium, float cosTheta) {
 // media[i] in wavelengths.
 struct Stack {
     std::vector<Medium> media;
-    std::vector<float> depth;
+    std::vector<double> depth;
 };
 
 Stack BuildStack(const std::vector<const DielectricLayer*>& layers, std::size_t layerCount,
-                 const Medium& back, float sinSq, float cosTheta) {
+                 const Medium& back, double sinSq, double cosTheta) {
     Stack stack;
     stack.media.push_back(back);
-    stack.depth.push_back(0.0f);
+    stack.depth.push_back(0.0);
     for (std::size_t i = layerCount; i >= 1; --i) {
         stack.media.push_back(MediumOf(*layers[i - 1], sinSq));
         stack.depth.push_back(layers[i - 1]->Thickness());
@@ -81,15 +81,15 @@ Stack BuildStack(const std::vector<const DielectricLayer*>& layers, std::size_t 
 }  // namespace
 
 LayerCoefficientSet LayerCoefficients(const std::vector<const DielectricLayer*>& layers,
-                                      bool transparent, float k, float theta) {
+                                      bool transparent, double k, double theta) {
     LayerCoefficientSet c;
     if (layers.empty()) {
-        c.reflectionPerp = Complex(-1.0f, 0.0f);
-        c.reflectionPar = Complex(1.0f, 0.0f);
+        c.reflectionPerp = Complex(-1.0, 0.0);
+        c.reflectionPar = Complex(1.0, 0.0);
         return c;
     }
-    const float cosTheta = std::cos(theta);
-    const float sinSq = std::sin(theta) * std::sin(theta);
+    const double cosTheta = std::cos(theta);
+    const double sinSq = std::sin(theta) * std::sin(theta);
     if (layers[0]->Thickness() >= HALF_SPACE)
         return HalfSpace(MediumOf(*layers[0], sinSq), cosTheta);
 
@@ -107,9 +107,9 @@ LayerCoefficientSet LayerCoefficients(const std::vector<const DielectricLayer*>&
     const Medium& m1 = stack.media[1];
     WavePair perp = FirstInterface((m1.mu * m0.kappa) / (m0.mu * m1.kappa));
     WavePair par = FirstInterface((m1.eps * m0.kappa) / (m0.eps * m1.kappa));
-    WavePair perpBack{Complex(1.0f, 0.0f), Complex(-1.0f, 0.0f)};
-    WavePair parBack{Complex(1.0f, 0.0f), Complex(1.0f, 0.0f)};
-    float z = 0.0f;  // phase depth of the interface, 2 pi per wavelength
+    WavePair perpBack{Complex(1.0, 0.0), Complex(-1.0, 0.0)};
+    WavePair parBack{Complex(1.0, 0.0), Complex(1.0, 0.0)};
+    double z = 0.0;  // phase depth of the interface, 2 pi per wavelength
     for (std::size_t i = 2; i < stack.media.size(); ++i) {
         z += k * stack.depth[i - 1];
         const Medium& previous = stack.media[i - 1];
@@ -124,13 +124,13 @@ LayerCoefficientSet LayerCoefficients(const std::vector<const DielectricLayer*>&
         parBack = Cross(parBack, oPar, a, b);
     }
     // Refers the reflection to the front face.
-    const Complex psi(std::cos(2.0f * z * cosTheta), -std::sin(2.0f * z * cosTheta));
+    const Complex psi(std::cos(2.0 * z * cosTheta), -std::sin(2.0 * z * cosTheta));
     if (endsInHalfSpace || transparent) {
         c.reflectionPerp = psi * perp.y / perp.x;
         c.reflectionPar = psi * par.y / par.x;
         if (!endsInHalfSpace) {
-            c.transmissionPerp = 1.0f / perp.x;
-            c.transmissionPar = 1.0f / par.x;
+            c.transmissionPerp = 1.0 / perp.x;
+            c.transmissionPar = 1.0 / par.x;
         }
     } else {
         c.reflectionPerp = psi * perpBack.y / perpBack.x;

@@ -26,6 +26,6 @@ struct LayerCoefficientSet {
 // space that ends the stack: the layers behind it are not seen and nothing is
 // transmitted.
 LayerCoefficientSet LayerCoefficients(const std::vector<const DielectricLayer*>& layers,
-                                      bool transparent, float k, float theta);
+                                      bool transparent, double k, double theta);
 
 }  // namespace orvo

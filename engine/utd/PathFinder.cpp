@@ -18,15 +18,15 @@ namespace orvo {
 
 namespace {
 
-constexpr float kWaveNumber = 2.0f * PI;
-constexpr float kHalfPi = 0.5f * PI;
+constexpr double kWaveNumber = 2.0 * PI;
+constexpr double kHalfPi = 0.5 * PI;
 // Heights below this count as on the ground (wavelengths).
-constexpr float kOnGround = 1e-20f;
+constexpr double kOnGround = 1e-20;
 // Beyond this distance (wavelengths) the surface wave is left out.
-constexpr float kSurfaceWaveLimit = 100000.0f;
+constexpr double kSurfaceWaveLimit = 100000.0;
 // A ground whose impedance ratio exceeds this in modulus takes the space
 // wave (the far field over a flat ground) instead of the surface wave.
-constexpr float kSpaceWaveRatio = 0.5f;
+constexpr double kSpaceWaveRatio = 0.5;
 
 }  // namespace
 
@@ -35,13 +35,13 @@ PathFinder::PathFinder(NECSegST* structure, UTDStructure* utd, Environment* envi
 
 PathFinder::~PathFinder() = default;
 
-void PathFinder::SetFrequency(float frequency) {
+void PathFinder::SetFrequency(double frequency) {
     frequency_ = frequency;
     structure_->SetFrequency(frequency);
     environment_->SetFrequency(frequency);
 }
 
-void PathFinder::Scale(float factor) {
+void PathFinder::Scale(double factor) {
     utd_->Scale(factor);
     structure_->Scale(factor);
 }
@@ -64,21 +64,21 @@ bool PathFinder::HasSegments(const char* operation) const {
     return false;
 }
 
-ElecField* PathFinder::EField(EMSource& source, const Vector3& point, float radius) {
+ElecField* PathFinder::EField(EMSource& source, const Vector3& point, double radius) {
     ElecField* field = source.ThinWireField(point, radius);
     AddAndRelease(*field, environment_->FindEField(source, point, radius));
     return field;
 }
 
-FieldVector* PathFinder::FarField(EMSource& source, float theta, float phi) {
+FieldVector* PathFinder::FarField(EMSource& source, double theta, double phi) {
     FieldVector* field = source.FarField(theta, phi);
     AddAndRelease(*field, environment_->FindFarEField(source, theta, phi));
     return field;
 }
 
-float PathFinder::HostRadius(const Vector3& point) const {
+double PathFinder::HostRadius(const Vector3& point) const {
     const int host = structure_->FindSegmentAt(point);
-    return host > 0 ? structure_->GetSegment(host)->GetRadius() : 0.0f;
+    return host > 0 ? structure_->GetSegment(host)->GetRadius() : 0.0;
 }
 
 template <typename Field, typename Own, typename Reflected>
@@ -93,7 +93,7 @@ Field* PathFinder::SumOverSegments(Field* sum, Own own, Reflected reflected) {
 
 ElecField* PathFinder::StructureEField(const Vector3& point) {
     if (!HasSegments("StructureEField")) return nullptr;
-    const float radius = HostRadius(point);
+    const double radius = HostRadius(point);
     return SumOverSegments(
         structure_->GetSegment(1)->GetElecField(),
         [&](NECSeg& segment) { return segment.ThinWireField(point, radius); },
@@ -102,14 +102,14 @@ ElecField* PathFinder::StructureEField(const Vector3& point) {
 
 MagneticField* PathFinder::StructureHField(const Vector3& point) {
     if (!HasSegments("StructureHField")) return nullptr;
-    const float radius = HostRadius(point);
+    const double radius = HostRadius(point);
     return SumOverSegments(
         structure_->GetSegment(1)->GetMagneticField(),
         [&](NECSeg& segment) { return segment.HField(point, radius); },
         [&](NECSeg& segment) { return environment_->FindHField(segment, point, radius); });
 }
 
-FieldVector* PathFinder::StructureFarField(float theta, float phi) {
+FieldVector* PathFinder::StructureFarField(double theta, double phi) {
     if (!HasSegments("StructureFarField")) return nullptr;
     return SumOverSegments(
         structure_->GetSegment(1)->GetFieldVector(),
@@ -117,22 +117,22 @@ FieldVector* PathFinder::StructureFarField(float theta, float phi) {
         [&](NECSeg& segment) { return environment_->FindFarEField(segment, theta, phi); });
 }
 
-FieldVector* PathFinder::FarFieldWithGround(float rho, float phi, float z) {
+FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {
     if (structure_->SegmentCount() == 0) return nullptr;
-    const float range = std::sqrt(rho * rho + z * z);
-    if (range == 0.0f) {
+    const double range = std::sqrt(rho * rho + z * z);
+    if (range == 0.0) {
         ReportError("PathFinder",
                     "The radiated field near the ground is not defined at the origin "
                     "(RHO and Z both 0)");
         return nullptr;
     }
-    const float theta = z >= kOnGround ? std::atan(rho / z) : kHalfPi;
+    const double theta = z >= kOnGround ? std::atan(rho / z) : kHalfPi;
     FieldVector* field = structure_->GetSegment(1)->GetFieldVector();
     const Ground* ground = environment_->GetPrimaryGround();
     Complex factor;
     if (ground == nullptr || Abs(ground->GetImpedanceRatio()) > kSpaceWaveRatio) {
         AddAndRelease(*field, StructureFarField(theta, phi));
-        factor = Exp(Complex(0.0f, -kWaveNumber * range)) / range;
+        factor = Exp(Complex(0.0, -kWaveNumber * range)) / range;
     } else {
         // Beyond the limit the field is left zero, in cartesian form.
         if (range > kSurfaceWaveLimit) return field;
@@ -140,7 +140,7 @@ FieldVector* PathFinder::FarFieldWithGround(float rho, float phi, float z) {
             NECSeg& segment = *structure_->GetSegment(i);
             AddAndRelease(*field, environment_->FindSurfaceWaveField(segment, rho, phi, z));
         }
-        factor = Exp(Complex(0.0f, -kWaveNumber * range));
+        factor = Exp(Complex(0.0, -kWaveNumber * range));
     }
     field->Multiply(factor);
     field->ToSpherical(theta, phi, range);

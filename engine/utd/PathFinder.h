@@ -46,11 +46,11 @@ public:
 
     // The frequency (MHz) of the wires (whose centres, lengths and radii
     // become wavelengths at it) and of the grounds.
-    void SetFrequency(float frequency);
-    float GetFrequency() const { return frequency_; }
+    void SetFrequency(double frequency);
+    double GetFrequency() const { return frequency_; }
     // GS card: scales the UTD objects, then the wires (which print the
     // STRUCTURE SCALED line).
-    void Scale(float factor);
+    void Scale(double factor);
     // The first two FC values: direct-field and ground-reflection switches.
     // They select the contributions of the ray-path sums only, so they have
     // no effect without plates or cylinders.
@@ -61,10 +61,10 @@ public:
     // The field of source at point for an observing wire of radius there (0
     // when the point is not on a wire): the radiator's thin-wire field plus
     // the ground-reflected field.
-    ElecField* EField(EMSource& source, const Vector3& point, float radius);
+    ElecField* EField(EMSource& source, const Vector3& point, double radius);
     // The far field of source in the direction (theta, phi), in the
     // radiator's normalisation (without e^{-jkr}/r), plus the ground's.
-    FieldVector* FarField(EMSource& source, float theta, float phi);
+    FieldVector* FarField(EMSource& source, double theta, double phi);
     // The total electric or magnetic field of all wire segments at point,
     // each seen by the wire of the segment that contains the point (radius 0
     // when none does). The structure must have a segment: a fatal error
@@ -73,14 +73,14 @@ public:
     MagneticField* StructureHField(const Vector3& point);
     // The total far field of all wire segments in (theta, phi); null, after
     // a fatal error, without segments.
-    FieldVector* StructureFarField(float theta, float phi);
+    FieldVector* StructureFarField(double theta, double phi);
     // E-theta, E-phi and E-radial of all wire segments at horizontal distance
     // rho, azimuth phi and height z over the ground: the far field times
     // e^{-jkR}/R where the ground's impedance ratio exceeds 0.5 in modulus
     // (free space counts as 1), else the Norton surface wave, zero beyond
     // R = 100000. Null without segments; the origin (R = 0), where the field
     // is not defined, is a fatal error.
-    FieldVector* FarFieldWithGround(float rho, float phi, float z);
+    FieldVector* FarFieldWithGround(double rho, double phi, double z);
 
     // Connects the wire segments (groundContact is the GN card's wire-end
     // flag, 0 without one), joins the plates, and marks every segment end that
@@ -106,7 +106,7 @@ private:
     // True with a segment; otherwise reports the fatal error for operation.
     bool HasSegments(const char* operation) const;
     // The radius of the segment whose wire contains point, 0 when none does.
-    float HostRadius(const Vector3& point) const;
+    double HostRadius(const Vector3& point) const;
     // Adds own(segment) and reflected(segment) of every segment into sum,
     // handing each back; returns sum.
     template <typename Field, typename Own, typename Reflected>
@@ -115,7 +115,7 @@ private:
     std::unique_ptr<NECSegST> structure_;
     std::unique_ptr<UTDStructure> utd_;
     std::unique_ptr<Environment> environment_;
-    float frequency_ = 299.7925f;
+    double frequency_ = 299.7925;
     int utdFlag_ = 0;
     int directFlag_ = 1;
     int groundFlag_ = 1;

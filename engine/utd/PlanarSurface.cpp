@@ -59,12 +59,12 @@ void PlanarSurface::Transform(const RotationMatrix& rotation, const Vector3& tra
     ComputeNormal();
 }
 
-void PlanarSurface::Scale(float factor) {
+void PlanarSurface::Scale(double factor) {
     for (int i = 1; i <= edgeCount_; ++i) edges_[i]->Scale(factor);
 }
 
-float PlanarSurface::DistanceToPlane(const Vector3& p) const {
-    if (edgeCount_ < 1) return 0.0f;
+double PlanarSurface::DistanceToPlane(const Vector3& p) const {
+    if (edgeCount_ < 1) return 0.0;
     return std::fabs((p - edges_[1]->Start()).Dot(normal_));
 }
 
@@ -83,9 +83,9 @@ int PlanarSurface::IsOnEdge(const Vector3& p) const {
 }
 
 int PlanarSurface::Contains(const Vector3& p) const {
-    if (!(DistanceToPlane(p) < 1e-4f)) return 0;
+    if (!(DistanceToPlane(p) < 1e-4)) return 0;
     // The angles subtended by the edges sum to about +-2 pi inside, 0 outside.
-    float sum = 0.0f;
+    double sum = 0.0;
     for (int i = 1; i <= edgeCount_; ++i) {
         const Vector3 a = edges_[i]->Start() - p;
         const Vector3 b = edges_[i]->End() - p;
@@ -97,12 +97,12 @@ int PlanarSurface::Contains(const Vector3& p) const {
 int PlanarSurface::IntersectLine(const Line& segment, Vector3& point) const {
     if (edgeCount_ < 1) return 0;
     const Vector3& u = segment.Direction();
-    const float a = normal_.Dot(u);
-    if (!(std::fabs(a) > 1e-9f)) return 0;
+    const double a = normal_.Dot(u);
+    if (!(std::fabs(a) > 1e-9)) return 0;
     const Vector3& s0 = segment.Start();
     // Signed height of the start point above the plane.
-    const float f = (s0 - edges_[1]->Start()).Dot(normal_);
-    if (!(a * f < 0.0f)) return 0;
+    const double f = (s0 - edges_[1]->Start()).Dot(normal_);
+    if (!(a * f < 0.0)) return 0;
     point = s0 - u * (f / a);
     if (!Contains(point)) return 0;
     return segment.Length() >= s0.Distance(point) ? 1 : 0;
@@ -110,7 +110,7 @@ int PlanarSurface::IntersectLine(const Line& segment, Vector3& point) const {
 
 Vector3 PlanarSurface::MirrorPoint(const Vector3& point) const {
     if (edgeCount_ < 1) return point;
-    return point + normal_ * (2.0f * (edges_[1]->Start() - point).Dot(normal_));
+    return point + normal_ * (2.0 * (edges_[1]->Start() - point).Dot(normal_));
 }
 
 Vector3 PlanarSurface::MirrorDirection(const Vector3& direction) const {

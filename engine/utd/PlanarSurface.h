@@ -42,10 +42,10 @@ public:
     // over the corners; zero for a degenerate (collinear) polygon.
     void ComputeNormal();
     // Multiplies every corner by factor; normal and face data stay as they are.
-    void Scale(float factor);
+    void Scale(double factor);
 
     // abs((p - s1) . normal).
-    float DistanceToPlane(const Vector3& p) const;
+    double DistanceToPlane(const Vector3& p) const;
     // 1 when one of the edges is the same segment as line, else 0.
     int HasEdge(const Line& line) const;
     // 1 when p lies strictly inside one of the edges (not at a corner).

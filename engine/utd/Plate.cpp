@@ -14,8 +14,8 @@ namespace orvo {
 
 namespace {
 
-constexpr float SIN_ONE_DEGREE = 0.0174524f;
-constexpr float SIN_TWO_DEGREES = 0.0348995f;
+constexpr double SIN_ONE_DEGREE = 0.0174524;
+constexpr double SIN_TWO_DEGREES = 0.0348995;
 
 // The unit vector from a to b; zero for a zero length.
 Vector3 UnitFromTo(const Vector3& a, const Vector3& b) { return (b - a).Normalized(); }
@@ -30,7 +30,7 @@ Plate::Plate(int number, int edgeCount, PVector<Edge>& edges, int layerCount,
       transparent_(transparent),
       number_(number),
       frequencyMHz_(SPEED_OF_LIGHT),
-      k_(2.0f * PI) {
+      k_(2.0 * PI) {
     for (int i = 1; i <= layerCount_; ++i) {
         layers_[i] = layers[i];
         layers[i] = nullptr;
@@ -60,10 +60,10 @@ void Plate::Transform(const RotationMatrix& rotation, const Vector3& translation
     AttachEdges();
 }
 
-void Plate::SetFrequency(float mhz) {
+void Plate::SetFrequency(double mhz) {
     frequencyMHz_ = mhz;
-    wavelength_ = 1.0f;
-    k_ = 2.0f * PI;
+    wavelength_ = 1.0;
+    k_ = 2.0 * PI;
     for (int i = 1; i <= EdgeCount(); ++i) GetEdge(i)->SetFrequency(mhz);
     for (int i = 1; i <= layerCount_; ++i) layers_[i]->SetFrequency(mhz);
 }
@@ -85,8 +85,8 @@ const DielectricLayer* Plate::GetLayer(int i) const {
 int Plate::IsCorner(const Vector3& point) const {
     for (int i = 1; i <= EdgeCount(); ++i) {
         const Vector3& corner = GetEdge(i)->Start();
-        if (std::fabs(corner.x - point.x) < 1e-6f && std::fabs(corner.y - point.y) < 1e-6f &&
-            std::fabs(corner.z - point.z) < 1e-6f) {
+        if (std::fabs(corner.x - point.x) < 1e-6 && std::fabs(corner.y - point.y) < 1e-6 &&
+            std::fabs(corner.z - point.z) < 1e-6) {
             return 1;
         }
     }
@@ -99,8 +99,8 @@ int Plate::Intersects(const Line& segment) const {
 }
 
 int Plate::CheckReflectionLaw(const Vector3& p1, const Vector3& r, const Vector3& p2) const {
-    const float sum = Normal().Dot(UnitFromTo(p1, r)) + Normal().Dot(UnitFromTo(r, p2));
-    return std::fabs(sum) <= 0.001f ? 1 : 0;
+    const double sum = Normal().Dot(UnitFromTo(p1, r)) + Normal().Dot(UnitFromTo(r, p2));
+    return std::fabs(sum) <= 0.001 ? 1 : 0;
 }
 
 void Plate::Reflect(const Vector3& signs, int numberIncrement) {
@@ -141,7 +141,7 @@ void Plate::JoinToSurface(const Plate& other) {
 int Plate::CheckFlatness() const {
     int flat = 1;
     for (int i = 1; i <= EdgeCount(); ++i) {
-        const float x = std::fabs(Normal().Dot(GetEdge(i)->Direction()));
+        const double x = std::fabs(Normal().Dot(GetEdge(i)->Direction()));
         if (x >= SIN_TWO_DEGREES) {
             std::fprintf(OutputFile(),
                          "Plate %i edge %i is not flat angle between normal and edge tangent < 88 "
@@ -169,7 +169,7 @@ int Plate::CheckFlatness() const {
     return flat;
 }
 
-LayerCoefficientSet Plate::LayerCoefficients(float theta) const {
+LayerCoefficientSet Plate::LayerCoefficients(double theta) const {
     std::vector<const DielectricLayer*> stack;
     stack.reserve(static_cast<std::size_t>(layerCount_));
     for (int i = 1; i <= layerCount_; ++i) stack.push_back(layers_[i]);

@@ -36,7 +36,7 @@ public:
     // The polygon's transform, then every edge re-attached.
     void Transform(const RotationMatrix& rotation, const Vector3& translation) override;
     // Rescales edges and layers to wavelengths at mhz.
-    void SetFrequency(float mhz);
+    void SetFrequency(double mhz);
 
     // Edge i, 1-based; an index outside 1..EdgeCount() is fatal (null then).
     Edge* GetSide(int i) const;
@@ -71,7 +71,7 @@ public:
     int CheckFlatness() const;
 
     // The stack's coefficients at incidence angle theta (radians).
-    LayerCoefficientSet LayerCoefficients(float theta) const;
+    LayerCoefficientSet LayerCoefficients(double theta) const;
     // Reflection of an incident ray's field, kept in the incident frame.
     // Directions are unit vectors.
     void ReflectIncidentEField(ElecField& field, const Vector3& incident,
@@ -105,9 +105,9 @@ private:
     int layerCount_;
     int transparent_;
     int number_;
-    float frequencyMHz_;
-    float wavelength_ = 1.0f;
-    float k_;
+    double frequencyMHz_;
+    double wavelength_ = 1.0;
+    double k_;
 };
 
 }  // namespace orvo

@@ -17,12 +17,12 @@ namespace orvo {
 namespace {
 
 // Below this angle from the normal (radians) the incidence counts as normal.
-constexpr float NORMAL_INCIDENCE = 0.01f;
+constexpr double NORMAL_INCIDENCE = 0.01;
 
 // The angle of incidence from the normal, folded to [0, pi/2].
-float IncidenceAngle(const Vector3& normal, const Vector3& incident) {
-    const float theta = SafeAcos(normal.Dot(incident));
-    return theta > 1.5707964f ? PI - theta : theta;
+double IncidenceAngle(const Vector3& normal, const Vector3& incident) {
+    const double theta = SafeAcos(normal.Dot(incident));
+    return theta > (PI / 2.0) ? PI - theta : theta;
 }
 
 // unit(normal x incident): the axis perpendicular to the plane of incidence;
@@ -34,7 +34,7 @@ Vector3 PerpendicularAxis(const Vector3& normal, const Vector3& incident) {
 // Reflection kept in the incident ray's frame (R par with its sign changed).
 template <typename Field>
 void ReflectInIncidentFrame(const Plate& plate, Field& field, const Vector3& incident) {
-    const float theta = IncidenceAngle(plate.Normal(), incident);
+    const double theta = IncidenceAngle(plate.Normal(), incident);
     const LayerCoefficientSet c = plate.LayerCoefficients(theta);
     if (theta < NORMAL_INCIDENCE) {
         field.Multiply(c.reflectionPerp);
@@ -50,9 +50,9 @@ void TransmitThrough(const Plate& plate, Field& field, const Vector3& direction)
         ReportError("Plate", "Requesting transmitted field from non-transparent plate");
         return;
     }
-    const float theta = IncidenceAngle(plate.Normal(), direction);
+    const double theta = IncidenceAngle(plate.Normal(), direction);
     if (theta < NORMAL_INCIDENCE) {
-        field.Multiply(plate.LayerCoefficients(0.0f).transmissionPerp);
+        field.Multiply(plate.LayerCoefficients(0.0).transmissionPerp);
         return;
     }
     const LayerCoefficientSet c = plate.LayerCoefficients(theta);
@@ -73,7 +73,7 @@ void Plate::ReflectHField(MagneticField& field, const Vector3& incident, const V
 
 void Plate::ReflectEField(ElecField& field, const Vector3& incident,
                           const Vector3& reflected) const {
-    const float theta = IncidenceAngle(Normal(), incident);
+    const double theta = IncidenceAngle(Normal(), incident);
     const LayerCoefficientSet c = LayerCoefficients(theta);
     if (theta < NORMAL_INCIDENCE) {
         field.Multiply(c.reflectionPerp);

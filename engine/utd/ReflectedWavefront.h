@@ -9,8 +9,8 @@ namespace orvo {
 
 // The reflected wavefront of an incident one at a point of a surface.
 struct ReflectedWavefrontResult {
-    float rho1r = 0.0f;
-    float rho2r = 0.0f;
+    double rho1r = 0.0;
+    double rho2r = 0.0;
     Vector3 x1r;
     Vector3 x2r;
 };
@@ -23,7 +23,7 @@ struct ReflectedWavefrontResult {
 ReflectedWavefrontResult ReflectedWavefront(const Vector3& x1i, const Vector3& x2i,
                                             const Vector3& u1, const Vector3& u2,
                                             const Vector3& incident, const Vector3& reflected,
-                                            const Vector3& normal, float radius1, float radius2,
-                                            float rho1i, float rho2i);
+                                            const Vector3& normal, double radius1, double radius2,
+                                            double rho1i, double rho2i);
 
 }  // namespace orvo

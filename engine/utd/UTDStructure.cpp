@@ -16,7 +16,7 @@ void UTDStructure::SetFieldComponents(const UTDFieldComponents::Words& words) {
 
 // The container holds no object (see the header), so the transforms below
 // have nothing to copy or move.
-void UTDStructure::Scale(float) {}
+void UTDStructure::Scale(double) {}
 
 void UTDStructure::Reflect(int, int, int, int) {}
 

@@ -32,7 +32,7 @@ public:
     const UTDFieldComponents& FieldComponents() const { return components_; }
 
     // GS card: scales every plate and cylinder (not the disks).
-    void Scale(float factor);
+    void Scale(double factor);
     // GX card: mirrored copies of every object for each flagged axis (Z, Y,
     // then X), numbers raised by tagIncrement, doubled after each axis.
     void Reflect(int x, int y, int z, int tagIncrement);

@@ -8,9 +8,9 @@
 namespace orvo {
 
 struct WaveNumber {
-    float wavelength = 1.0f;              // wavelengths
-    float k = 2.0f * PI;                  // radians per wavelength
-    float frequencyMHz = SPEED_OF_LIGHT;  // MHz; one wavelength is one metre
+    double wavelength = 1.0;               // wavelengths
+    double k = 2.0 * PI;                   // radians per wavelength
+    double frequencyMHz = SPEED_OF_LIGHT;  // MHz; one wavelength is one metre
 };
 
 }  // namespace orvo

@@ -18,19 +18,19 @@ struct WedgeTerms {
     std::array<Complex, 4> terms;
     std::array<Complex, 4> slopeTerms;
     // a L / wavelength per term: the transition argument over 2 pi.
-    std::array<float, 4> arguments{};
+    std::array<double, 4> arguments{};
 };
 
 // F(x) = 2 j sqrt(x) e^{jx} integral_{sqrt x}^inf e^{-j t^2} dt, from its
 // small-argument form, an interpolation table and its large-argument form;
 // F(-x) is the conjugate of F(x).
-Complex TransitionFunction(float x);
+Complex TransitionFunction(double x);
 
 // The terms of the diffraction coefficient for incidence angle phiPrime and
 // observation angle phi (both from the o-face), sin beta0 of the ray's angle
 // with the edge, wedge factor n and the distance parameter of each term.
-WedgeTerms WedgeDiffraction(const WaveNumber& wave, float phiPrime, float phi, float sinBeta0,
-                            float n, const std::array<float, 4>& distances);
+WedgeTerms WedgeDiffraction(const WaveNumber& wave, double phiPrime, double phi, double sinBeta0,
+                            double n, const std::array<double, 4>& distances);
 
 // The soft (t1 + t2 - t3 - t4) and hard (t1 + t2 + t3 + t4) coefficients.
 Complex SoftCoefficient(const std::array<Complex, 4>& terms);

@@ -117,7 +117,7 @@ TEST(BlasFullMatrix, ElementOutsideTheMatrixIsFatal) {
 TEST(BlasFullMatrix, CopySelectedChangesOnlyTheMaskedElement) {
     LinearSystem source(3, 9, nullptr, nullptr, 0, "FULL", "Default");
     for (int i = 1; i <= 3; ++i) {
-        for (int j = 1; j <= 3; ++j) source.Element(i, j) = Complex(float(i), float(j));
+        for (int j = 1; j <= 3; ++j) source.Element(i, j) = Complex(double(i), double(j));
     }
     BlasFullMatrix matrix(3, 9, 1);
     LookupTable mask(3, 3);
@@ -158,7 +158,7 @@ TEST(BlasFullMatrix, MatlabFileMatchesFullMatrix) {
 
 TEST(BlasFullMatrix, PrintUsesExponentFormat) {
     BlasFullMatrix matrix(1, 1, 1);
-    matrix.Element(1, 1) = Complex(1.5f, -0.25f);
+    matrix.Element(1, 1) = Complex(1.5, -0.25);
     std::FILE* file = std::tmpfile();
     matrix.Print(file);
     std::rewind(file);

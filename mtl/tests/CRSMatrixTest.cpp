@@ -20,7 +20,7 @@ namespace {
 using C = std::complex<double>;
 
 Complex ToComplex(const C& value) {
-    return Complex(static_cast<float>(value.real()), static_cast<float>(value.imag()));
+    return Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
 }
 
 void ExpectNear(const Complex& actual, const C& expected, double tolerance) {
@@ -151,9 +151,9 @@ TEST(CRSMatrixFill, CopySelectedTakesTheMaskedEntriesAndClearsThem) {
     EXPECT_EQ(matrix.RowStarts()[4], 5);
     EXPECT_EQ(matrix.ColumnIndices()[4], 3);
     EXPECT_EQ(matrix.DiagonalPositions()[3], 4);
-    EXPECT_EQ(matrix.Value(4).im, -1.0f);
-    EXPECT_EQ(source->Element(3, 3).re, 0.0f);
-    EXPECT_EQ(source->Element(3, 2).re, 8.0f);
+    EXPECT_EQ(matrix.Value(4).im, -1.0);
+    EXPECT_EQ(source->Element(3, 3).re, 0.0);
+    EXPECT_EQ(source->Element(3, 2).re, 8.0);
 }
 
 // Row 1 is stored as soon as row 2 is first addressed, without its zero
@@ -202,9 +202,9 @@ TEST(CRSMatrixFill, LastRowIsStoredBeforeFactoringAndSkippedRowsAreEmpty) {
     ArrayComplex x(n);
     for (int i = 1; i <= n; ++i) x[i] = Complex(1, 0);
     const ArrayComplex y = complete.Multiply(x);
-    EXPECT_EQ(y[1].re, 3.0f);
-    EXPECT_EQ(y[3].re, 0.0f);
-    EXPECT_EQ(y[4].re, 4.0f);
+    EXPECT_EQ(y[1].re, 3.0);
+    EXPECT_EQ(y[3].re, 0.0);
+    EXPECT_EQ(y[4].re, 4.0);
 }
 
 TEST(CRSMatrixFill, FactorStoresTheBufferedLastRow) {
@@ -223,12 +223,12 @@ TEST(CRSMatrixFill, AfterABulkFillOnlyTheLastRowCanBeRevisited) {
     CRSMatrix matrix(2, 4, 1);
     matrix.CopySelected(NonZeroMask(a), *source, 0);
     EXPECT_THROW(matrix.Element(1, 1), FatalError);
-    EXPECT_EQ(matrix.Element(2, 1).re, 3.0f);
+    EXPECT_EQ(matrix.Element(2, 1).re, 3.0);
     matrix.Element(2, 1) = Complex(5, 0);
     ArrayComplex x(2);
     x[1] = Complex(1, 0);
-    EXPECT_EQ(matrix.Multiply(x)[2].re, 5.0f);
-    EXPECT_EQ(matrix.Multiply(x)[1].re, 1.0f);
+    EXPECT_EQ(matrix.Multiply(x)[2].re, 5.0);
+    EXPECT_EQ(matrix.Multiply(x)[1].re, 1.0);
 }
 
 TEST(CRSMatrixMultiply, ProductOfTheStoredEntriesAndMultiplyIntoAdds) {
@@ -245,8 +245,8 @@ TEST(CRSMatrixMultiply, ProductOfTheStoredEntriesAndMultiplyIntoAdds) {
     for (int i = 1; i <= n; ++i) sum[i] = Complex(1, -1);
     matrix.MultiplyInto(x, sum);
     for (int i = 1; i <= n; ++i) {
-        EXPECT_NEAR(sum[i].re, expected[i].re + 1.0f, 1e-5);
-        EXPECT_NEAR(sum[i].im, expected[i].im - 1.0f, 1e-5);
+        EXPECT_NEAR(sum[i].re, expected[i].re + 1.0, 1e-5);
+        EXPECT_NEAR(sum[i].im, expected[i].im - 1.0, 1e-5);
     }
 }
 
@@ -269,7 +269,8 @@ TEST(CRSMatrixFiles, MatFileSReadsBackAsTheMatrix) {
         for (int j = 1; j <= 3; ++j) {
             const Complex expected =
                 ToComplex(a[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]);
-            EXPECT_EQ(mat.At(i, j), std::complex<float>(expected.re, expected.im))
+            EXPECT_EQ(mat.At(i, j),
+                      std::complex<float>(std::complex<double>(expected.re, expected.im)))
                 << i << ", " << j;
         }
     }
@@ -296,7 +297,7 @@ TEST_F(CRSBinaryFile, RoundTripKeepsTheMatrixAndItsFactors) {
     CRSMatrix written(5, 13, 1);
     written.CopySelected(NonZeroMask(a_), *source_, 0);
     written.BinaryWrite(file_);
-    EXPECT_EQ(std::ftell(file_), 16 + 12 * 13 + 8 * 5 + 4 * 6);
+    EXPECT_EQ(std::ftell(file_), 16 + 20 * 13 + 16 * 5 + 4 * 6);
     std::rewind(file_);
     CRSMatrix read(5, 13, 1);
     read.BinaryRead(file_);
@@ -333,7 +334,7 @@ TEST_F(CRSBinaryFile, HeaderAndRowsAreCheckedBeforeUse) {
         {"truncated header", 5, 13, 10, -1},
         {"current row out of range", 5, 13, length, 12},
         {"row start beyond the entries", 5, 13, length, length - 4},
-        {"column out of range", 5, 13, length, 16 + 8 * 13},
+        {"column out of range", 5, 13, length, 16 + long(sizeof(Complex)) * 13},
     };
     std::vector<char> bytes(static_cast<std::size_t>(length));
     std::rewind(file_);

@@ -53,8 +53,8 @@ TEST(FullMatrixFactor, PivotsOnZeroLeadingElementAndTakesLaterRowOnTies) {
     b[1] = Complex(1, 0);
     b[2] = Complex(4, 0);
     const ArrayComplex x = SolveWithFullLU(matrix, b);
-    EXPECT_FLOAT_EQ(x[1].re, 1.5f);
-    EXPECT_FLOAT_EQ(x[2].re, 1.0f);
+    EXPECT_FLOAT_EQ(x[1].re, 1.5);
+    EXPECT_FLOAT_EQ(x[2].re, 1.0);
 
     FullMatrix ties(3, 9, 1);
     ties.Element(1, 1) = Complex(1, 0);
@@ -95,7 +95,7 @@ TEST(FullMatrixFactor, ZeroPivotIsReportedNotSolvedThrough) {
 TEST(FullMatrixFactor, NearlySingularPivotIsReportedWithItsModulus) {
     FullMatrix matrix(2, 4, 1);
     matrix.Element(1, 1) = Complex(1, 0);
-    matrix.Element(2, 2) = Complex(3e-11f, 4e-11f);
+    matrix.Element(2, 2) = Complex(3e-11, 4e-11);
     testing::internal::CaptureStdout();
     EXPECT_EQ(matrix.Factor(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Pivot[2] = 5.000000e-11 \n");
@@ -149,7 +149,7 @@ TEST(FullMatrixReduceColumns, KeepsTheSolutionOfTheSystem) {
 
     EXPECT_EQ(matrix.ReduceColumns(n - 1, b), n);
     for (int i = 2; i <= n; ++i) {
-        for (int j = 1; j < i; ++j) EXPECT_NEAR(Abs(matrix.Element(i, j)), 0.0f, 1e-5f);
+        for (int j = 1; j < i; ++j) EXPECT_NEAR(Abs(matrix.Element(i, j)), 0.0, 1e-5);
     }
     ArrayComplex solution(static_cast<std::size_t>(n));
     for (int i = n; i >= 1; --i) {
@@ -182,14 +182,14 @@ TEST(MatrixDensity, IsPercentOfElementsCappedAt100) {
     struct Case {
         int n;
         std::int64_t nonZeros;
-        float density;
+        double density;
     };
-    const Case cases[] = {{10, 100, 100.0f},
-                          {10, 150, 100.0f},
-                          {10, 25, 25.0f},
+    const Case cases[] = {{10, 100, 100.0},
+                          {10, 150, 100.0},
+                          {10, 25, 25.0},
                           // n x n overflows int here; the density must not.
-                          {100000, std::int64_t(100000) * 100000, 100.0f},
-                          {100000, std::int64_t(100000) * 1000, 1.0f}};
+                          {100000, std::int64_t(100000) * 100000, 100.0},
+                          {100000, std::int64_t(100000) * 1000, 1.0}};
     for (const Case& c : cases) {
         const test::StubMatrix matrix(c.n, c.nonZeros);
         EXPECT_FLOAT_EQ(matrix.Density(), c.density) << c.n << " " << c.nonZeros;
@@ -199,7 +199,7 @@ TEST(MatrixDensity, IsPercentOfElementsCappedAt100) {
 TEST(FullMatrix, CopySelectedCopiesOnlyMaskedElements) {
     LinearSystem source(3, 9, nullptr, nullptr, 0, "FULL", "Default");
     for (int i = 1; i <= 3; ++i) {
-        for (int j = 1; j <= 3; ++j) source.Element(i, j) = Complex(float(i), float(j));
+        for (int j = 1; j <= 3; ++j) source.Element(i, j) = Complex(double(i), double(j));
     }
     FullMatrix matrix(3, 9, 1);
     LookupTable mask(3, 3);
@@ -213,8 +213,8 @@ TEST(FullMatrix, CopySelectedCopiesOnlyMaskedElements) {
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j) {
             const bool selected = (i == 2 && j == 3) || (i == 3 && j == 1);
-            EXPECT_EQ(matrix.Element(i, j), selected ? Complex(float(i), float(j)) : Complex());
-            EXPECT_EQ(source.Element(i, j), selected ? Complex() : Complex(float(i), float(j)));
+            EXPECT_EQ(matrix.Element(i, j), selected ? Complex(double(i), double(j)) : Complex());
+            EXPECT_EQ(source.Element(i, j), selected ? Complex() : Complex(double(i), double(j)));
         }
     }
 }
@@ -222,7 +222,7 @@ TEST(FullMatrix, CopySelectedCopiesOnlyMaskedElements) {
 TEST(FullMatrixPrint, ListsElementsAndPivots) {
     FullMatrix matrix(2, 4, 1);
     matrix.Element(1, 1) = Complex(1, -2);
-    matrix.Element(2, 2) = Complex(0.5f, 0);
+    matrix.Element(2, 2) = Complex(0.5, 0);
     std::FILE* file = std::tmpfile();
     matrix.Print(file);
     std::rewind(file);
@@ -265,7 +265,7 @@ TEST(FullMatrixPrint, StorageBlock) {
 TEST(FullMatrixMatlab, ReadsBackAsTheMatrix) {
     FullMatrix matrix(3, 9, 1);
     for (int i = 1; i <= 3; ++i) {
-        for (int j = 1; j <= 3; ++j) matrix.Element(i, j) = Complex(10.0f * i + j, -float(j));
+        for (int j = 1; j <= 3; ++j) matrix.Element(i, j) = Complex(10.0 * i + j, -double(j));
     }
     const test::MatFile mat =
         test::WriteAndReadMatFile([&](std::FILE* f) { matrix.WriteMatlab(f); });

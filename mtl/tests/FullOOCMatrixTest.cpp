@@ -21,6 +21,9 @@
 namespace orvo {
 namespace {
 
+// The budgets below count complex values; the memory takes them in bytes.
+constexpr std::int64_t kValueBytes = sizeof(Complex);
+
 using test::Dense;
 
 // A dense system of n unknowns kept out of core in a budget of bytes.
@@ -70,10 +73,10 @@ struct BlockCase {
 // E = 2 n c values give c equations per block: n = 30 in 2, 3 and 5 blocks
 // of 15, 10 and 6; n = 31 in blocks of 7 with 3 in the last.
 const BlockCase kBlockCases[] = {
-    {30, 8 * 2 * 30 * 15, 2, 15},
-    {30, 8 * 2 * 30 * 10, 3, 10},
-    {30, 8 * 2 * 30 * 6, 5, 6},
-    {31, 8 * 2 * 31 * 7, 5, 3},
+    {30, kValueBytes * 2 * 30 * 15, 2, 15},
+    {30, kValueBytes * 2 * 30 * 10, 3, 10},
+    {30, kValueBytes * 2 * 30 * 6, 5, 6},
+    {31, kValueBytes * 2 * 31 * 7, 5, 3},
 };
 
 // Random systems factored block pair by block pair give the known solution
@@ -177,9 +180,12 @@ struct SymmetricCase {
 // one block (E = m N exactly) or several.
 TEST(FullOOCMatrixFactor, SolvesBlockCyclicSystems) {
     const SymmetricCase cases[] = {
-        {Symmetry::kPlane, 2, 12, 8 * 200, 1}, {Symmetry::kPlane, 2, 12, 8 * 100, 3},
-        {Symmetry::kPlane, 2, 10, 8 * 200, 1}, {Symmetry::kCyclic, 3, 10, 8 * 150, 1},
-        {Symmetry::kCyclic, 3, 10, 8 * 90, 3}, {Symmetry::kPlane, 4, 6, 8 * 30, 3},
+        {Symmetry::kPlane, 2, 12, kValueBytes * 200, 1},
+        {Symmetry::kPlane, 2, 12, kValueBytes * 100, 3},
+        {Symmetry::kPlane, 2, 10, kValueBytes * 200, 1},
+        {Symmetry::kCyclic, 3, 10, kValueBytes * 150, 1},
+        {Symmetry::kCyclic, 3, 10, kValueBytes * 90, 3},
+        {Symmetry::kPlane, 4, 6, kValueBytes * 30, 3},
     };
     std::mt19937 random(9);
     for (const SymmetricCase& c : cases) {
@@ -194,7 +200,7 @@ TEST(FullOOCMatrixFactor, SolvesBlockCyclicSystems) {
             for (int i = 1; i <= c.m; ++i) {
                 for (int j = 1; j <= c.cells * c.m; ++j) {
                     const auto value = a[i - 1][j - 1];
-                    system->Element(i, j) = Complex(float(value.real()), float(value.imag()));
+                    system->Element(i, j) = Complex(double(value.real()), double(value.imag()));
                 }
             }
             FactorQuietly(*system);
@@ -212,7 +218,7 @@ TEST(FullOOCMatrixFactor, SolvesBlockCyclicSystems) {
 // pivot of step 3 is 2^-40 = 9.09494702e-13, reported with its row; the
 // factorisation completes and the solution is b / d.
 TEST(FullOOCMatrixFactor, ReportsSmallPivotsAndGoesOn) {
-    const float tiny = 1.0f / 1099511627776.0f;
+    const double tiny = 1.0 / 1099511627776.0;
     struct Case {
         int cells;
         std::int64_t bytes;
@@ -220,8 +226,8 @@ TEST(FullOOCMatrixFactor, ReportsSmallPivotsAndGoesOn) {
     };
     // One 6 x 6 matrix out of core (blocks of 2), and two sections of 6 in
     // core.
-    const Case cases[] = {{1, 8 * 24, " PIVOT(   3)=   9.09494702E-13 \n"},
-                          {2, 8 * 40, " Pivot(   3)=   9.09494702E-13 \n"}};
+    const Case cases[] = {{1, kValueBytes * 24, " PIVOT(   3)=   9.09494702E-13 \n"},
+                          {2, kValueBytes * 40, " Pivot(   3)=   9.09494702E-13 \n"}};
     for (const Case& c : cases) {
         const int m = 6;
         const int n = m * c.cells;
@@ -233,7 +239,7 @@ TEST(FullOOCMatrixFactor, ReportsSmallPivotsAndGoesOn) {
         }
         sections.front()->Clear();
         for (auto& section : sections) {
-            for (int i = 1; i <= m; ++i) section->Element(i, i) = Complex(i == 3 ? tiny : 2.0f, 0);
+            for (int i = 1; i <= m; ++i) section->Element(i, i) = Complex(i == 3 ? tiny : 2.0, 0);
         }
         testing::internal::CaptureStdout();
         for (auto& section : sections) EXPECT_EQ(section->Factor(), 0);
@@ -241,14 +247,14 @@ TEST(FullOOCMatrixFactor, ReportsSmallPivotsAndGoesOn) {
         EXPECT_NE(console.find(c.line), std::string::npos) << console;
         FullOOCSolver solver(m, 0, "DenseMatrix");
         ArrayComplex b(static_cast<std::size_t>(m));
-        for (int i = 1; i <= m; ++i) b[i] = Complex(float(i), 1.0f);
+        for (int i = 1; i <= m; ++i) b[i] = Complex(double(i), 1.0);
         for (auto& section : sections) {
             section->FinishFill();
             const ArrayComplex x = solver.Solve(*section, nullptr, b, b);
             for (int i = 1; i <= m; ++i) {
-                const float d = i == 3 ? tiny : 2.0f;
-                EXPECT_NEAR(x[i].re, float(i) / d, 1e-6 * float(i) / d);
-                EXPECT_NEAR(x[i].im, 1.0f / d, 1e-6 / d);
+                const double d = i == 3 ? tiny : 2.0;
+                EXPECT_NEAR(x[i].re, double(i) / d, 1e-6 * double(i) / d);
+                EXPECT_NEAR(x[i].im, 1.0 / d, 1e-6 / d);
             }
         }
     }
@@ -259,7 +265,7 @@ TEST(FullOOCMatrixFactor, ReportsSmallPivotsAndGoesOn) {
 TEST(FullOOCMatrixFactor, StopsAtAnExactlyZeroPivot) {
     std::mt19937 random(10);
     const int n = 8;
-    for (std::int64_t bytes : {8 * 2 * 8 * 2, 8 * 2 * 8 * 3}) {
+    for (std::int64_t bytes : {kValueBytes * 2 * 8 * 2, kValueBytes * 2 * 8 * 3}) {
         Dense a = test::RandomMatrix(n, random);
         for (int k = 0; k < n; ++k) a[4][k] = a[k][4] = 0.0;
         auto system = OutOfCoreSystem(n, bytes);
@@ -269,13 +275,13 @@ TEST(FullOOCMatrixFactor, StopsAtAnExactlyZeroPivot) {
         EXPECT_EQ(system->GetMatrix(0)->Factor(), 5);
         testing::internal::GetCapturedStdout();
     }
-    auto memory = std::make_shared<MatrixMemory>(4, 8, 8 * 16);
+    auto memory = std::make_shared<MatrixMemory>(4, 8, kValueBytes * 16);
     FullOOCMatrix first(4, 8, 32, 1, memory);
     FullOOCMatrix second(4, 8, 32, 2, memory);
     first.Clear();
     for (int i = 1; i <= 4; ++i) {
-        first.Element(i, i) = Complex(1.0f, 0.0f);
-        if (i != 2) second.Element(i, i) = Complex(1.0f, 0.0f);
+        first.Element(i, i) = Complex(1.0, 0.0);
+        if (i != 2) second.Element(i, i) = Complex(1.0, 0.0);
     }
     EXPECT_EQ(first.Factor(), 0);
     EXPECT_EQ(second.Factor(), 2);
@@ -284,7 +290,7 @@ TEST(FullOOCMatrixFactor, StopsAtAnExactlyZeroPivot) {
 // The storage cannot multiply, copy, read or write itself; a matrix whose
 // sizes do not match its memory is refused.
 TEST(FullOOCMatrixInterface, RefusesWhatItDoesNotSupport) {
-    auto memory = std::make_shared<MatrixMemory>(4, 8, 8 * 16);
+    auto memory = std::make_shared<MatrixMemory>(4, 8, kValueBytes * 16);
     FullOOCMatrix matrix(4, 8, 32, 1, memory);
     LinearSystem source(4, 16, nullptr, nullptr, 0, "FULL", "Default");
     const LookupTable mask(4, 4);
@@ -319,7 +325,7 @@ TEST(FullOOCMatrixInterface, RefusesWhatItDoesNotSupport) {
 // The settings of an out-of-core system: the solver's block with the
 // dimension, then the partition lines as its storage.
 TEST(FullOOCMatrixInterface, PrintsSolverAndStorageSettings) {
-    auto system = OutOfCoreSystem(30, 8 * 2 * 30 * 10);
+    auto system = OutOfCoreSystem(30, kValueBytes * 2 * 30 * 10);
     test::OutputCapture output;
     system->PrintSettings();
     EXPECT_EQ(output.Text(),
@@ -338,7 +344,7 @@ TEST(FullOOCMatrixInterface, PrintsSolverAndStorageSettings) {
 
 // The solver works on its own storage only, and is direct.
 TEST(FullOOCSolver, AcceptsOnlyTheOutOfCoreMatrix) {
-    auto memory = std::make_shared<MatrixMemory>(4, 4, 8 * 8);
+    auto memory = std::make_shared<MatrixMemory>(4, 4, kValueBytes * 8);
     FullOOCMatrix outOfCore(4, 4, 16, 1, memory);
     BlasFullMatrix inCore(4, 16, 1);
     FullOOCSolver solver(4, 0, "DenseMatrix");

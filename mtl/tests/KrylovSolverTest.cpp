@@ -19,7 +19,7 @@ using C = std::complex<double>;
 // Builds the solver under test for n unknowns with the given tolerances and
 // use-previous-solution flag.
 using SolverFactory = std::function<std::unique_ptr<IterativeSolver>(int n, int usePrevious,
-                                                                     float etan, float element)>;
+                                                                     double etan, double element)>;
 
 // Builds the storage each solver works on: BLAS BiCGS needs its own.
 using StorageFactory = std::function<std::unique_ptr<Matrix>(const test::Dense& a)>;
@@ -44,19 +44,19 @@ struct KrylovCase {
 std::vector<KrylovCase> Cases() {
     return {
         {"BiCGS",
-         [](int n, int usePrevious, float etan, float element) {
+         [](int n, int usePrevious, double etan, double element) {
              return std::make_unique<BiCGSSolver>(n, 0, usePrevious, 50, etan, element, "UNDEFINED",
                                                   "Full");
          },
          FullStorage, "BiCGS", 2},
         {"BLAS BiCGS",
-         [](int n, int usePrevious, float etan, float element) {
+         [](int n, int usePrevious, double etan, double element) {
              return std::make_unique<BlasBiCGSSolver>(n, 0, usePrevious, 50, etan, element,
                                                       "UNDEFINED", "Full");
          },
          BlasStorage, "BiCGS", 1},
         {"CGS",
-         [](int n, int usePrevious, float etan, float element) {
+         [](int n, int usePrevious, double etan, double element) {
              return std::make_unique<CGSSolver>(n, 0, usePrevious, 50, etan, element, "UNDEFINED",
                                                 "Full");
          },
@@ -108,7 +108,7 @@ TEST(KrylovSolvers, ReproduceTheDenseLUSolution) {
             preconditioner->Factor();
             for (BaseLinearSystem* m : {static_cast<BaseLinearSystem*>(nullptr),
                                         static_cast<BaseLinearSystem*>(preconditioner.get())}) {
-                auto solver = c.make(n, 0, 1e-6f, 1e-5f);
+                auto solver = c.make(n, 0, 1e-6, 1e-5);
                 const Transcript run = RunSolve(*solver, *matrix, m, b, ArrayComplex(n));
                 EXPECT_LT(test::RelativeError(run.x, expected), 1e-5);
             }
@@ -127,7 +127,7 @@ TEST(KrylovSolvers, ResidualAlreadyZeroReturnsTheCurrentSolution) {
     for (const KrylovCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         auto matrix = c.storage(a);
-        auto solver = c.make(n, 1, 1e-6f, 1e-5f);
+        auto solver = c.make(n, 1, 1e-6, 1e-5);
         const Transcript zero =
             RunSolve(*solver, *matrix, nullptr, ArrayComplex(n), ArrayComplex(n));
         for (int i = 1; i <= n; ++i) EXPECT_EQ(zero.x[i], Complex());
@@ -155,7 +155,7 @@ TEST(KrylovSolvers, ExactHalfStepGivesTheSolutionNotNaN) {
     for (const KrylovCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         auto matrix = c.storage(identity);
-        auto solver = c.make(n, 0, 1e-6f, 1e-6f);
+        auto solver = c.make(n, 0, 1e-6, 1e-6);
         const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(n));
         ASSERT_TRUE(AllFinite(run.x));
         EXPECT_LT(test::RelativeError(run.x, b), 1e-7);
@@ -181,7 +181,7 @@ TEST(KrylovSolvers, BreakdownIsAWarningAndKeepsTheLastIterate) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE(cases[k].name);
         auto matrix = cases[k].storage(skew);
-        auto solver = cases[k].make(2, 0, 1e-6f, 1e-6f);
+        auto solver = cases[k].make(2, 0, 1e-6, 1e-6);
         const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(2));
         EXPECT_EQ(run.x[1], Complex());
         EXPECT_EQ(run.x[2], Complex());
@@ -202,7 +202,7 @@ TEST(KrylovSolvers, IterationLimitsHold) {
     for (const KrylovCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         auto matrix = c.storage(a);
-        auto solver = c.make(n, 0, -1.0f, -1.0f);
+        auto solver = c.make(n, 0, -1.0, -1.0);
         const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(n));
         const int limit = c.iterationsPerUnknown * n;
         ASSERT_EQ(run.output.find("WARNING"), std::string::npos);
@@ -227,7 +227,7 @@ TEST(KrylovSolvers, FirstGuessFromThePreconditionerUnlessThePreviousSolutionIsUs
         SCOPED_TRACE(c.name);
         auto matrix = c.storage(a);
         for (int usePrevious : {0, 1}) {
-            auto solver = c.make(n, usePrevious, 1e-5f, 1e-5f);
+            auto solver = c.make(n, usePrevious, 1e-5, 1e-5);
             const Transcript run =
                 RunSolve(*solver, *matrix, preconditioner.get(), b, ArrayComplex(n));
             const std::size_t guess = run.output.find(firstGuess);
@@ -258,7 +258,7 @@ TEST(KrylovSolvers, StartAndSettingsLines) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE(cases[k].name);
         auto matrix = cases[k].storage(a);
-        auto solver = cases[k].make(n, 1, 0.25f, 0.5f);
+        auto solver = cases[k].make(n, 1, 0.25, 0.5);
         const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(n));
         EXPECT_EQ(run.output.rfind(starts[k], 0), 0u);
         EXPECT_NE(run.console.find(starts[k]), std::string::npos);
@@ -277,7 +277,7 @@ TEST(KrylovSolvers, StartAndSettingsLines) {
 }
 
 TEST(KrylovSolvers, BlasBiCGSNeedsTheBlasStorage) {
-    BlasBiCGSSolver solver(2, 0, 0, 10, 1e-3f, 1e-3f, "UNDEFINED", "Full");
+    BlasBiCGSSolver solver(2, 0, 0, 10, 1e-3, 1e-3, "UNDEFINED", "Full");
     FullMatrix full(2, 4, 1);
     BlasFullMatrix blas(2, 4, 1);
     EXPECT_EQ(solver.Accepts(full), 0);

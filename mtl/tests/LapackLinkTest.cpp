@@ -4,10 +4,10 @@
 
 #include "LapackBlas.h"
 
-// A 2 x 2 complex system solved through cgetrf_/cgetrs_ proves the link and
+// A 2 x 2 complex system solved through zgetrf_/zgetrs_ proves the link and
 // the calling convention (column-major, pivots 1-based, hidden length).
 TEST(LapackLink, FactorsAndSolvesSmallComplexSystem) {
-    using C = std::complex<float>;
+    using C = std::complex<double>;
     // A = [[0, 1+j], [2, 1]] (column-major), x = [1, -j], b = A x.
     C a[4] = {C(0, 0), C(2, 0), C(1, 1), C(1, 0)};
     const C x[2] = {C(1, 0), C(0, -1)};
@@ -15,10 +15,10 @@ TEST(LapackLink, FactorsAndSolvesSmallComplexSystem) {
     const FortranInt n = 2, nrhs = 1;
     FortranInt ipiv[2] = {0, 0};
     FortranInt info = -1;
-    cgetrf_(&n, &n, a, &n, ipiv, &info);
+    zgetrf_(&n, &n, a, &n, ipiv, &info);
     ASSERT_EQ(info, 0);
     EXPECT_EQ(ipiv[0], 2);  // the zero pivot forces a row swap
-    cgetrs_("N", &n, &nrhs, a, &n, ipiv, b, &n, &info, 1);
+    zgetrs_("N", &n, &nrhs, a, &n, ipiv, b, &n, &info, 1);
     ASSERT_EQ(info, 0);
     for (int i = 0; i < 2; ++i) {
         EXPECT_NEAR(b[i].real(), x[i].real(), 1e-6);
@@ -27,11 +27,11 @@ TEST(LapackLink, FactorsAndSolvesSmallComplexSystem) {
 }
 
 TEST(LapackLink, SingularMatrixReportsItsZeroPivot) {
-    using C = std::complex<float>;
+    using C = std::complex<double>;
     C a[4] = {C(1, 0), C(2, 0), C(2, 0), C(4, 0)};
     const FortranInt n = 2;
     FortranInt ipiv[2];
     FortranInt info = 0;
-    cgetrf_(&n, &n, a, &n, ipiv, &info);
+    zgetrf_(&n, &n, a, &n, ipiv, &info);
     EXPECT_EQ(info, 2);
 }

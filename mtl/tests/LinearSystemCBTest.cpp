@@ -70,7 +70,7 @@ void FillFirstRow(BaseLinearSystem& system, const std::vector<Dense>& firstRow) 
             for (int q = 1; q <= m; ++q) {
                 const auto value = firstRow[l][i - 1][q - 1];
                 system.Element(i, q + static_cast<int>(l) * m) =
-                    Complex(static_cast<float>(value.real()), static_cast<float>(value.imag()));
+                    Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
             }
         }
     }
@@ -152,14 +152,14 @@ TEST(LinearSystemCB, KnownTransformEntries) {
     const int sylvester[4][4] = {{1, 1, 1, 1}, {1, -1, 1, -1}, {1, 1, -1, -1}, {1, -1, -1, 1}};
     for (int k = 1; k <= 4; ++k) {
         for (int l = 1; l <= 4; ++l) {
-            EXPECT_EQ(plane->Transform(k, l), Complex(float(sylvester[k - 1][l - 1]), 0));
+            EXPECT_EQ(plane->Transform(k, l), Complex(double(sylvester[k - 1][l - 1]), 0));
         }
     }
     auto cyclic = MakeSystem(Symmetry::kCyclic, 4, 1, Storage::kFull);
-    EXPECT_NEAR(cyclic->Transform(2, 2).re, 0.0f, 1e-6f);
-    EXPECT_NEAR(cyclic->Transform(2, 2).im, 1.0f, 1e-6f);
-    EXPECT_NEAR(cyclic->Transform(2, 3).re, -1.0f, 1e-6f);
-    EXPECT_NEAR(cyclic->Transform(3, 3).re, 1.0f, 1e-6f);
+    EXPECT_NEAR(cyclic->Transform(2, 2).re, 0.0, 1e-6);
+    EXPECT_NEAR(cyclic->Transform(2, 2).im, 1.0, 1e-6);
+    EXPECT_NEAR(cyclic->Transform(2, 3).re, -1.0, 1e-6);
+    EXPECT_NEAR(cyclic->Transform(3, 3).re, 1.0, 1e-6);
 }
 
 // One symmetry plane: the diagonal blocks are A1 + A2 and A1 - A2.
@@ -261,8 +261,8 @@ TEST(LinearSystemCB, CopySelectedEqualsFillingTheSelectionAndTransforming) {
         for (int j = 1; j <= size; ++j) {
             const Complex a = copied->Element(i, j);
             const Complex b = reference->Element(i, j);
-            EXPECT_NEAR(a.re, b.re, 1e-6f);
-            EXPECT_NEAR(a.im, b.im, 1e-6f);
+            EXPECT_NEAR(a.re, b.re, 1e-6);
+            EXPECT_NEAR(a.im, b.im, 1e-6);
             if (mask.Get(i, j)) {
                 EXPECT_EQ(source.Element(i, j), Complex());
             }

@@ -69,8 +69,8 @@ TEST(LinearSystemDefault, BuildsItsOwnStorageAndSolver) {
     b[1] = Complex(3, 0);
     b[2] = Complex(5, 0);
     const ArrayComplex x = system.Solve(b, b);
-    EXPECT_NEAR(x[1].re, 0.8f, 1e-6f);
-    EXPECT_NEAR(x[2].re, 1.4f, 1e-6f);
+    EXPECT_NEAR(x[1].re, 0.8, 1e-6);
+    EXPECT_NEAR(x[2].re, 1.4, 1e-6);
     EXPECT_EQ(output.Text(), "");
 }
 

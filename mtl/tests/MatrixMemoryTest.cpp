@@ -18,11 +18,14 @@
 namespace orvo {
 namespace {
 
+// The budgets below count complex values; the memory takes them in bytes.
+constexpr std::int64_t kValueBytes = sizeof(Complex);
+
 // A value that tells element (i, j) of section b apart from every other.
-Complex Tagged(int i, int j, int b) { return Complex(float(i), float(j + 1000 * b)); }
+Complex Tagged(int i, int j, int b) { return Complex(double(i), double(j + 1000 * b)); }
 
 // Fills every element of every section with its tag, equation by equation.
-void FillTagged(MatrixMemory& memory, float offset = 0.0f) {
+void FillTagged(MatrixMemory& memory, double offset = 0.0) {
     for (int i = 1; i <= memory.Rows(); ++i) {
         for (int b = 1; b <= memory.Sections(); ++b) {
             for (int j = 1; j <= memory.Rows(); ++j) {
@@ -34,7 +37,7 @@ void FillTagged(MatrixMemory& memory, float offset = 0.0f) {
 
 // Element j of equation i of section b in the sectioned file 2 must be the
 // tag plus offset.
-void ExpectSectionedFile(MatrixMemory& memory, float offset) {
+void ExpectSectionedFile(MatrixMemory& memory, double offset) {
     const int rows = memory.Rows();
     for (int b = 1; b <= memory.Sections(); ++b) {
         for (int i = 1; i <= rows; ++i) {
@@ -70,9 +73,9 @@ struct PartitionCase {
     const char* print;
 };
 
-// The worked partitions: E = bytes / 8 complex values. 1000 unknowns in
-// 4e6 bytes: 500000 / 2000 = 250 per block; in exactly 8e6 bytes (E equal
-// to the matrix) 500 per block; 1001 unknowns: 500000 / 2002 = 249 per
+// The worked partitions in E complex values of kValueBytes each. 1000
+// unknowns in E = 500000: 500000 / 2000 = 250 per block; with E equal to the
+// matrix 500 per block; 1001 unknowns: 500000 / 2002 = 249 per
 // block, 5 blocks, 1000 mod 249 + 1 = 5 in the last. Sections of 100 rows
 // in 400 columns: 25000 / 400 = 62 equations per block, and the 100 x 100
 // submatrix fits; with 5000 values 12 per block and submatrix blocks of
@@ -81,7 +84,7 @@ TEST(MatrixMemoryPartition, FollowsTheBudget) {
     const PartitionCase cases[] = {
         {1000,
          1000,
-         4000000,
+         kValueBytes * 500000,
          {4, 250, 250},
          {4, 250, 250},
          1,
@@ -89,10 +92,10 @@ TEST(MatrixMemoryPartition, FollowsTheBudget) {
          "BLOCK=   250 \n"
          " SUBMATRIX PARTITIONING -  NO. BLOCKS=     4 COLUMNS PER BLOCK=   250 COLUMNS IN LAST "
          "BLOCK=   250 \n"},
-        {1000, 1000, 8000000, {2, 500, 500}, {2, 500, 500}, 1, nullptr},
+        {1000, 1000, kValueBytes * 1000000, {2, 500, 500}, {2, 500, 500}, 1, nullptr},
         {1001,
          1001,
-         4000000,
+         kValueBytes * 500000,
          {5, 249, 5},
          {5, 249, 5},
          1,
@@ -102,15 +105,15 @@ TEST(MatrixMemoryPartition, FollowsTheBudget) {
          "BLOCK=     5 \n"},
         {100,
          400,
-         200000,
+         kValueBytes * 25000,
          {2, 62, 38},
          {1, 100, 100},
          0,
          "\n\nMATRIX FILE STORAGE -  NO. BLOCKS=     2 COLUMNS PER BLOCK=    62 COLUMNS IN LAST "
          "BLOCK=    38 \n"
          " SUBMATRICIES FIT IN CORE \n"},
-        {100, 400, 40000, {9, 12, 4}, {4, 25, 25}, 1, nullptr},
-        {10, 20, 1600, {1, 10, 10}, {1, 10, 10}, 0, nullptr},
+        {100, 400, kValueBytes * 5000, {9, 12, 4}, {4, 25, 25}, 1, nullptr},
+        {10, 20, kValueBytes * 200, {1, 10, 10}, {1, 10, 10}, 0, nullptr},
     };
     const auto fields = [](const BlockPartition& p) {
         return std::make_tuple(p.blocks, p.columnsPerBlock, p.columnsInLastBlock);
@@ -139,13 +142,14 @@ TEST(MatrixMemoryPartition, RefusesWhatItCannotPartition) {
         const char* message;
     };
     const Case cases[] = {
-        {1000, 1000, 8000008, "You should not be using an out-of-core storage mechanism"},
-        {10, 20, 1608, "You should not be using an out-of-core storage mechanism"},
-        {10, 10, 8 * 19, "Insufficient machine memory to store matrix 10 by 10"},
-        {10, 20, 8 * 19, "Insufficient storage for matrix of dimension (10 by 20)"},
-        {0, 10, 80, "Invalid matrix dimensions (0 by 10)"},
-        {10, 15, 80, "Invalid matrix dimensions (10 by 15)"},
-        {20, 10, 80, "Invalid matrix dimensions (20 by 10)"},
+        {1000, 1000, kValueBytes * 1000001,
+         "You should not be using an out-of-core storage mechanism"},
+        {10, 20, kValueBytes * 201, "You should not be using an out-of-core storage mechanism"},
+        {10, 10, kValueBytes * 19, "Insufficient machine memory to store matrix 10 by 10"},
+        {10, 20, kValueBytes * 19, "Insufficient storage for matrix of dimension (10 by 20)"},
+        {0, 10, kValueBytes * 10, "Invalid matrix dimensions (0 by 10)"},
+        {10, 15, kValueBytes * 10, "Invalid matrix dimensions (10 by 15)"},
+        {20, 10, kValueBytes * 10, "Invalid matrix dimensions (20 by 10)"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();
@@ -159,7 +163,7 @@ TEST(MatrixMemoryPartition, RefusesWhatItCannotPartition) {
 // Elements written in a scattered order read back unchanged although only
 // one block of equations is in core at a time (5 blocks of 2 equations).
 TEST(MatrixMemoryElement, KeepsEveryElementAcrossBlockSwaps) {
-    MatrixMemory memory(9, 27, 8 * 60);
+    MatrixMemory memory(9, 27, kValueBytes * 60);
     ASSERT_EQ(memory.FilePartition().blocks, 5);
     std::vector<std::tuple<int, int, int>> indices;
     for (int i = 1; i <= 9; ++i) {
@@ -177,7 +181,7 @@ TEST(MatrixMemoryElement, KeepsEveryElementAcrossBlockSwaps) {
 // Row, column and section are all checked: j may not run past a section's
 // rows into the next section or past the buffer.
 TEST(MatrixMemoryElement, RefusesIllegalIndices) {
-    MatrixMemory memory(4, 8, 8 * 16);
+    MatrixMemory memory(4, 8, kValueBytes * 16);
     const int cases[][3] = {{0, 1, 1}, {5, 1, 1}, {1, 0, 1}, {1, 5, 1},
                             {4, 8, 2}, {1, 1, 0}, {1, 1, 3}, {4, 4, -1}};
     for (const auto& c : cases) {
@@ -194,9 +198,9 @@ TEST(MatrixMemoryElement, RefusesIllegalIndices) {
 // After a Clear and a second fill it must be flushed again, or the second
 // fill's last block is lost (the fault of a written flag never cleared).
 TEST(MatrixMemoryRestructure, FlushesTheLastBlockOfEveryFill) {
-    MatrixMemory memory(6, 12, 8 * 30);
+    MatrixMemory memory(6, 12, kValueBytes * 30);
     ASSERT_GE(memory.FilePartition().blocks, 2);
-    for (float offset : {0.0f, 0.5f, 0.25f}) {
+    for (double offset : {0.0, 0.5, 0.25}) {
         SCOPED_TRACE(offset);
         memory.Clear();
         FillTagged(memory, offset);
@@ -208,9 +212,9 @@ TEST(MatrixMemoryRestructure, FlushesTheLastBlockOfEveryFill) {
 // With a single block (E equal to the matrix) the fill never leaves the
 // buffer: restructuring must take it from there, not from the zeroed file.
 TEST(MatrixMemoryRestructure, KeepsASingleBlockFromTheBuffer) {
-    MatrixMemory memory(10, 20, 1600);
+    MatrixMemory memory(10, 20, kValueBytes * 200);
     ASSERT_EQ(memory.FilePartition().blocks, 1);
-    for (float offset : {0.0f, 0.5f}) {
+    for (double offset : {0.0, 0.5}) {
         memory.Clear();
         FillTagged(memory, offset);
         memory.RestructureBySections(1, 2);
@@ -221,7 +225,7 @@ TEST(MatrixMemoryRestructure, KeepsASingleBlockFromTheBuffer) {
 // Submatrix blocks of 2 equations (padded to 2 x rows values) hold the
 // sections' equations in order.
 TEST(MatrixMemoryRestructure, CutsSectionsIntoSubmatrixBlocks) {
-    MatrixMemory memory(5, 10, 8 * 20);
+    MatrixMemory memory(5, 10, kValueBytes * 20);
     const BlockPartition& sub = memory.SubmatrixPartition();
     ASSERT_EQ(sub.blocks, 3);
     ASSERT_EQ(sub.columnsPerBlock, 2);
@@ -245,18 +249,18 @@ TEST(MatrixMemoryRestructure, CutsSectionsIntoSubmatrixBlocks) {
 // A position past 2^31 bytes (and past 2^32) is reached exactly: the file
 // grows (sparsely) to that size and the values read back.
 TEST(MatrixMemoryFiles, ReachPositionsPast2To31Bytes) {
-    MatrixMemory memory(4, 4, 8 * 8);
+    MatrixMemory memory(4, 4, kValueBytes * 8);
     for (std::int64_t position : {std::int64_t(300000000), std::int64_t(600000003)}) {
         SCOPED_TRACE(position);
-        for (int k = 1; k <= 3; ++k) memory.InCore(k, 1) = Complex(float(k), float(position % 7));
+        for (int k = 1; k <= 3; ++k) memory.InCore(k, 1) = Complex(double(k), double(position % 7));
         memory.WriteElements(4, position, 0, 3);
         std::FILE* file = memory.GetFile(4);
         ASSERT_EQ(fseeko(file, 0, SEEK_END), 0);
-        EXPECT_EQ(std::int64_t(ftello(file)), (position + 3) * 8);
+        EXPECT_EQ(std::int64_t(ftello(file)), (position + 3) * kValueBytes);
         for (int k = 1; k <= 3; ++k) memory.InCore(k, 1) = Complex();
         memory.ReadElements(4, position, 0, 3);
         for (int k = 1; k <= 3; ++k) {
-            EXPECT_EQ(memory.InCore(k, 1), Complex(float(k), float(position % 7)));
+            EXPECT_EQ(memory.InCore(k, 1), Complex(double(k), double(position % 7)));
         }
     }
 }
@@ -264,7 +268,7 @@ TEST(MatrixMemoryFiles, ReachPositionsPast2To31Bytes) {
 // Scratch file numbers are 1 to 4; reading past what a file holds and
 // transfers outside the buffer are fatal, not silent.
 TEST(MatrixMemoryFiles, RefusesBadFilesAndShortTransfers) {
-    MatrixMemory memory(4, 4, 8 * 8);
+    MatrixMemory memory(4, 4, kValueBytes * 8);
     for (int file : {0, 5, -1}) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(FatalMessageOf([&] { memory.GetFile(file); }), "Get which file ?");
@@ -294,7 +298,7 @@ int OpenDescriptors() {
 TEST(MatrixMemoryFiles, AreClosedWithTheMemory) {
     const int before = OpenDescriptors();
     {
-        MatrixMemory memory(10, 10, 8 * 40);
+        MatrixMemory memory(10, 10, kValueBytes * 40);
         EXPECT_EQ(OpenDescriptors(), before + 4);
     }
     EXPECT_EQ(OpenDescriptors(), before);

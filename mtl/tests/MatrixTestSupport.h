@@ -27,15 +27,14 @@ inline Dense RandomMatrix(int n, std::mt19937& random) {
     Dense a(static_cast<std::size_t>(n), std::vector<std::complex<double>>(n));
     for (auto& row : a) {
         for (auto& element : row) {
-            element = std::complex<double>(static_cast<float>(part(random)),
-                                           static_cast<float>(part(random)));
+            element = std::complex<double>(part(random), part(random));
         }
     }
     return a;
 }
 
 inline ArrayComplex RandomVector(int n, std::mt19937& random) {
-    std::uniform_real_distribution<float> part(-1.0f, 1.0f);
+    std::uniform_real_distribution<double> part(-1.0, 1.0);
     ArrayComplex x(static_cast<std::size_t>(n));
     for (int i = 1; i <= n; ++i) x[i] = Complex(part(random), part(random));
     return x;
@@ -50,7 +49,7 @@ inline ArrayComplex Product(const Dense& a, const ArrayComplex& x) {
         for (std::size_t j = 0; j < n; ++j) {
             sum += a[i][j] * std::complex<double>(x[j + 1].re, x[j + 1].im);
         }
-        b[i + 1] = Complex(static_cast<float>(sum.real()), static_cast<float>(sum.imag()));
+        b[i + 1] = Complex(sum.real(), sum.imag());
     }
     return b;
 }
@@ -76,8 +75,7 @@ void Fill(Target& target, const Dense& a) {
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
             const auto& value = a[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
-            target.Element(i, j) =
-                Complex(static_cast<float>(value.real()), static_cast<float>(value.imag()));
+            target.Element(i, j) = Complex(value.real(), value.imag());
         }
     }
 }

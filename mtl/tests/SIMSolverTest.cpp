@@ -46,7 +46,7 @@ std::unique_ptr<LinearSystem> BandPreconditioner(const test::Dense& a) {
         for (int j = std::max(1, i - 1); j <= std::min(n, i + 1); ++j) {
             const C value = a[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
             system->Element(i, j) =
-                Complex(static_cast<float>(value.real()), static_cast<float>(value.imag()));
+                Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
         }
     }
     testing::internal::CaptureStdout();
@@ -55,10 +55,10 @@ std::unique_ptr<LinearSystem> BandPreconditioner(const test::Dense& a) {
     return system;
 }
 
-std::unique_ptr<SIMSolver> MakeSIM(int n, int maximumIterations, int omegaControl, float deltaOmega,
-                                   float etan, float element) {
-    return std::make_unique<SIMSolver>(n, 0, maximumIterations, omegaControl, 2, 1.0f, deltaOmega,
-                                       0.1f, etan, element, "UNDEFINED", "Full");
+std::unique_ptr<SIMSolver> MakeSIM(int n, int maximumIterations, int omegaControl,
+                                   double deltaOmega, double etan, double element) {
+    return std::make_unique<SIMSolver>(n, 0, maximumIterations, omegaControl, 2, 1.0, deltaOmega,
+                                       0.1, etan, element, "UNDEFINED", "Full");
 }
 
 class SIMSolvers : public testing::Test {
@@ -81,11 +81,11 @@ TEST_F(SIMSolvers, ReproduceTheDenseLUSolution) {
         std::unique_ptr<IterativeSolver> solver;
     };
     Case cases[] = {
-        {"SIM", MakeSIM(n, 200, 0, 0.0f, 1e-6f, 1e-5f)},
-        {"SIM with omega control", MakeSIM(n, 200, 1, 0.05f, 1e-6f, 1e-5f)},
-        {"SIM+BiCGS", std::make_unique<SIMBiCGSolver>(n, 0, 200, 0, 2, 1.0f, 0.0f, 0.1f, 1e-6f,
-                                                      1e-5f, "UNDEFINED", "Full")},
-        {"SIM2", std::make_unique<SIMSolver2>(n, 0, 200, 1e-6f, 1e-5f, "UNDEFINED", "Full")},
+        {"SIM", MakeSIM(n, 200, 0, 0.0, 1e-6, 1e-5)},
+        {"SIM with omega control", MakeSIM(n, 200, 1, 0.05, 1e-6, 1e-5)},
+        {"SIM+BiCGS", std::make_unique<SIMBiCGSolver>(n, 0, 200, 0, 2, 1.0, 0.0, 0.1, 1e-6, 1e-5,
+                                                      "UNDEFINED", "Full")},
+        {"SIM2", std::make_unique<SIMSolver2>(n, 0, 200, 1e-6, 1e-5, "UNDEFINED", "Full")},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +106,7 @@ TEST_F(SIMSolvers, ExactPreconditionerConvergesInTwoIterations) {
     exact->Factor();
     for (int omegaControl : {0, 1}) {
         SCOPED_TRACE(omegaControl);
-        auto solver = MakeSIM(n, 50, omegaControl, 0.0f, 1e-5f, 1e-4f);
+        auto solver = MakeSIM(n, 50, omegaControl, 0.0, 1e-5, 1e-4);
         const Transcript run = RunSolve(*solver, *matrix, exact.get(), b);
         EXPECT_EQ(test::Occurrences(run.output, " SIM1 error after iteration number "), 2);
         EXPECT_NE(run.output.find("\t\t SIM1 error after iteration number 2 was : "),
@@ -140,7 +140,7 @@ protected:
 // rejected without changing omega and not counted, so the run never ended.
 // Every pass now counts against the limit: at most limit + 1 passes.
 TEST_F(DivergingSystem, DeltaOmegaZeroStopsAtTheIterationLimit) {
-    auto solver = MakeSIM(kN, 6, 1, 0.0f, 1e-6f, 1e-6f);
+    auto solver = MakeSIM(kN, 6, 1, 0.0, 1e-6, 1e-6);
     const Transcript run = RunSolve(*solver, *matrix_, identity_.get(), b_);
     EXPECT_EQ(test::Occurrences(run.output, " SIM1 error after iteration number "), 7);
     EXPECT_EQ(test::Occurrences(run.output, " Previous iteration not counted \n"), 6);
@@ -152,7 +152,7 @@ TEST_F(DivergingSystem, DeltaOmegaZeroStopsAtTheIterationLimit) {
 
 TEST_F(DivergingSystem, IterationCapHoldsWithAFixedOmega) {
     // A check iteration beyond the limit: only the limit stops the run.
-    SIMSolver solver(kN, 0, 4, 0, 100, 1.0f, 0.0f, 0.1f, 1e-6f, 1e-6f, "UNDEFINED", "Full");
+    SIMSolver solver(kN, 0, 4, 0, 100, 1.0, 0.0, 0.1, 1e-6, 1e-6, "UNDEFINED", "Full");
     const Transcript run = RunSolve(solver, *matrix_, identity_.get(), b_);
     EXPECT_EQ(test::Occurrences(run.output, " SIM1 error after iteration number "), 5);
 }
@@ -160,7 +160,7 @@ TEST_F(DivergingSystem, IterationCapHoldsWithAFixedOmega) {
 // At the check iteration the improvement is negative, so the minimum
 // becomes 0.05 with a warning; the next diverging pass stops the run.
 TEST_F(DivergingSystem, SlowConvergenceStopsTheRun) {
-    auto solver = MakeSIM(kN, 50, 0, 0.0f, 1e-6f, 1e-6f);
+    auto solver = MakeSIM(kN, 50, 0, 0.0, 1e-6, 1e-6);
     const Transcript run = RunSolve(*solver, *matrix_, identity_.get(), b_);
     EXPECT_NE(run.console.find("WARNING SIM Solver : The minimum improvement was negative or "
                                "previous iteration error was not assigned - set to 0.05\n"),
@@ -172,8 +172,8 @@ TEST_F(DivergingSystem, SlowConvergenceStopsTheRun) {
 
 TEST_F(SIMSolvers, MissingSparseSystemIsFatal) {
     FullMatrix matrix(2, 4, 1);
-    SIMSolver sim(2, 0, 10, 0, 2, 1.0f, 0.0f, 0.1f, 1e-3f, 1e-3f, "UNDEFINED", "Full");
-    SIMSolver2 sim2(2, 0, 10, 1e-3f, 1e-3f, "UNDEFINED", "Full");
+    SIMSolver sim(2, 0, 10, 0, 2, 1.0, 0.0, 0.1, 1e-3, 1e-3, "UNDEFINED", "Full");
+    SIMSolver2 sim2(2, 0, 10, 1e-3, 1e-3, "UNDEFINED", "Full");
     try {
         sim.Solve(matrix, nullptr, ArrayComplex(2), ArrayComplex(2));
         FAIL();
@@ -192,7 +192,7 @@ TEST_F(SIMSolvers, MissingSparseSystemIsFatal) {
 
 TEST_F(SIMSolvers, CheckIterationIsAtLeastTwo) {
     for (int given : {0, 1, 2}) {
-        SIMSolver sim(2, 0, 10, 0, given, 1.0f, 0.0f, 0.1f, 1e-3f, 1e-3f, "UNDEFINED", "Full");
+        SIMSolver sim(2, 0, 10, 0, given, 1.0, 0.0, 0.1, 1e-3, 1e-3, "UNDEFINED", "Full");
         EXPECT_EQ(sim.CheckIteration(), 2);
     }
 }
@@ -212,8 +212,8 @@ TEST_F(SIMSolvers, SIM2ExtrapolatesOnlyAfterThreeSparseSolvesAndNeverTwiceRunnin
     auto sparse = test::DenseSystem(m);
     sparse->Factor();
     ArrayComplex b(n);
-    for (int i = 1; i <= n; ++i) b[i] = Complex(1.0f, -0.5f * i);
-    SIMSolver2 solver(n, 0, 30, 1e-4f, 1e-4f, "UNDEFINED", "Full");
+    for (int i = 1; i <= n; ++i) b[i] = Complex(1.0, -0.5 * i);
+    SIMSolver2 solver(n, 0, 30, 1e-4, 1e-4, "UNDEFINED", "Full");
     const Transcript run = RunSolve(solver, *matrix, sparse.get(), b);
     EXPECT_LT(test::RelativeError(run.x, test::DenseLUSolution(a, b)), 1e-5);
     const std::size_t first = run.output.find("\t\t Using Extrapolation \n");
@@ -236,8 +236,8 @@ TEST_F(SIMSolvers, SIM2ExtrapolatesOnlyAfterThreeSparseSolvesAndNeverTwiceRunnin
 TEST(SIMSolver2Factor, EstimateAndExtrapolateAGeometricSequence) {
     ArrayComplex x2(2), x1(2), x(2);
     // x_k = 3 + q^k d with q = -0.5 (so a = 0.5) and d = (2, -4j).
-    const Complex q(-0.5f, 0.0f);
-    const Complex limit(3.0f, 0.0f);
+    const Complex q(-0.5, 0.0);
+    const Complex limit(3.0, 0.0);
     const Complex d[2] = {Complex(2, 0), Complex(0, -4)};
     for (std::size_t i = 1; i <= 2; ++i) {
         x2[i] = limit + d[i - 1];
@@ -245,12 +245,12 @@ TEST(SIMSolver2Factor, EstimateAndExtrapolateAGeometricSequence) {
         x[i] = limit + q * q * d[i - 1];
     }
     const Complex a = SIMSolver2::EstimateFactor(x, x1, x2);
-    EXPECT_FLOAT_EQ(a.re, 0.5f);
-    EXPECT_FLOAT_EQ(a.im, 0.0f);
+    EXPECT_FLOAT_EQ(a.re, 0.5);
+    EXPECT_FLOAT_EQ(a.im, 0.0);
     const ArrayComplex extrapolated = SIMSolver2::Extrapolate(x, x1, a);
     for (std::size_t i = 1; i <= 2; ++i) {
-        EXPECT_NEAR(extrapolated[i].re, 3.0f, 1e-6);
-        EXPECT_NEAR(extrapolated[i].im, 0.0f, 1e-6);
+        EXPECT_NEAR(extrapolated[i].re, 3.0, 1e-6);
+        EXPECT_NEAR(extrapolated[i].im, 0.0, 1e-6);
     }
 }
 
@@ -259,32 +259,32 @@ TEST(SIMSolver2Factor, RepeatedElementMakesTheEstimateFailTheCheck) {
     x[1] = Complex(1, 0);  // element 1 unchanged between x2 and x1: 1 / 0
     x[2] = Complex(1, 0);
     x1[2] = Complex(2, 0);
-    SIMSolver2 solver(2, 0, 10, 1.0f, 1.0f, "UNDEFINED", "Full");
-    Complex a(0.5f, 0.0f);
+    SIMSolver2 solver(2, 0, 10, 1.0, 1.0, "UNDEFINED", "Full");
+    Complex a(0.5, 0.0);
     EXPECT_FALSE(solver.CheckFactor(x, x1, x2, a));
 }
 
 // The spec's walk through the controller: start 1, delta 0.1.
 TEST(OmegaControllerUpdate, StepsDirectionAndRestore) {
-    OmegaController controller(2, 10, 1.0f, 0.1f);
+    OmegaController controller(2, 10, 1.0, 0.1);
     ArrayComplex residual(2), excitation(2);
     residual[1] = Complex(1, 0);
     excitation[1] = Complex(2, 0);
     int counted = -1;
     testing::internal::CaptureStdout();
     test::OutputCapture output;
-    EXPECT_FLOAT_EQ(controller.Update(residual, excitation, 1.0f, counted), 0.9f);
+    EXPECT_FLOAT_EQ(controller.Update(residual, excitation, 1.0, counted), 0.9);
     EXPECT_EQ(counted, 1);
     EXPECT_EQ(controller.Direction(), -1);
     // Improvement 0.5 against the first record's 9999: the direction turns.
-    EXPECT_FLOAT_EQ(controller.Update(residual, excitation, 0.5f, counted), 1.0f);
+    EXPECT_FLOAT_EQ(controller.Update(residual, excitation, 0.5, counted), 1.0);
     EXPECT_EQ(counted, 1);
     EXPECT_EQ(controller.Direction(), 1);
     // A diverging step restores the last accepted fields and lowers omega.
     ArrayComplex diverged(2), moved(2);
     diverged[1] = Complex(7, 0);
     moved[1] = Complex(8, 0);
-    EXPECT_FLOAT_EQ(controller.Update(diverged, moved, 0.75f, counted), 0.9f);
+    EXPECT_FLOAT_EQ(controller.Update(diverged, moved, 0.75, counted), 0.9);
     EXPECT_EQ(counted, 0);
     EXPECT_EQ(controller.Direction(), -1);
     EXPECT_EQ(controller.Count(), 2);
@@ -297,14 +297,14 @@ TEST(OmegaControllerUpdate, StepsDirectionAndRestore) {
 }
 
 TEST(OmegaControllerUpdate, DeltaZeroRejectsWithoutRestoring) {
-    OmegaController controller(1, 10, 1.0f, 0.0f);
+    OmegaController controller(1, 10, 1.0, 0.0);
     ArrayComplex residual(1), excitation(1);
     int counted = -1;
     testing::internal::CaptureStdout();
     test::OutputCapture output;
-    controller.Update(residual, excitation, 1.0f, counted);
+    controller.Update(residual, excitation, 1.0, counted);
     residual[1] = Complex(5, 0);
-    EXPECT_FLOAT_EQ(controller.Update(residual, excitation, 2.0f, counted), 1.0f);
+    EXPECT_FLOAT_EQ(controller.Update(residual, excitation, 2.0, counted), 1.0);
     EXPECT_EQ(counted, 0);
     EXPECT_EQ(residual[1], Complex(5, 0));
     EXPECT_EQ(controller.Count(), 2);
@@ -321,24 +321,24 @@ TEST(OmegaControllerUpdate, OmegaStaysWithinItsRange) {
     int counted = 0;
     testing::internal::CaptureStdout();
     test::OutputCapture output;
-    OmegaController high(1, 10, 1.95f, 0.1f);
-    high.Update(residual, excitation, 1.0f, counted);  // 1.85, direction -1
-    high.Update(residual, excitation, 0.5f, counted);  // turns: 1.95, direction +1
-    high.Update(residual, excitation, 0.1f, counted);  // 0.8 >= 0.5 keeps: 2.05 -> 1.9
-    EXPECT_FLOAT_EQ(high.Omega(), 1.9f);
-    OmegaController low(1, 10, 0.2f, 0.1f);
-    low.Update(residual, excitation, 1.0f, counted);  // 0.1, direction -1
-    low.Update(residual, excitation, 0.5f, counted);  // improvement 0.5 turns: 0.2, +1
-    low.Update(residual, excitation, 0.4f, counted);  // 0.2 < 0.5 turns: 0.1, -1
+    OmegaController high(1, 10, 1.95, 0.1);
+    high.Update(residual, excitation, 1.0, counted);  // 1.85, direction -1
+    high.Update(residual, excitation, 0.5, counted);  // turns: 1.95, direction +1
+    high.Update(residual, excitation, 0.1, counted);  // 0.8 >= 0.5 keeps: 2.05 -> 1.9
+    EXPECT_FLOAT_EQ(high.Omega(), 1.9);
+    OmegaController low(1, 10, 0.2, 0.1);
+    low.Update(residual, excitation, 1.0, counted);  // 0.1, direction -1
+    low.Update(residual, excitation, 0.5, counted);  // improvement 0.5 turns: 0.2, +1
+    low.Update(residual, excitation, 0.4, counted);  // 0.2 < 0.5 turns: 0.1, -1
     // 0.25 >= 0.2 keeps going down to 0; accepted at 0, omega becomes delta.
-    EXPECT_FLOAT_EQ(low.Update(residual, excitation, 0.3f, counted), 0.1f);
+    EXPECT_FLOAT_EQ(low.Update(residual, excitation, 0.3, counted), 0.1);
     EXPECT_EQ(counted, 1);
     testing::internal::GetCapturedStdout();
 }
 
 TEST(SIMPrint, SettingsBlocks) {
-    SIMSolver withControl(2, 0, 40, 1, 2, 1.0f, 0.25f, 0.1f, 0.5f, 0.125f, "UNDEFINED", "Full");
-    SIMSolver2 extrapolating(2, 0, 30, 0.5f, 0.125f, "UNDEFINED", "Full");
+    SIMSolver withControl(2, 0, 40, 1, 2, 1.0, 0.25, 0.1, 0.5, 0.125, "UNDEFINED", "Full");
+    SIMSolver2 extrapolating(2, 0, 30, 0.5, 0.125, "UNDEFINED", "Full");
     test::OutputCapture output;
     withControl.PrintSettings();
     extrapolating.PrintSettings();
@@ -370,7 +370,7 @@ TEST_F(SIMSolvers, SIMBiCGSPrintsBothStages) {
     const test::Dense a = test::ShiftedRandomMatrix(n, 10.0, random);
     auto matrix = test::DenseStorage(a);
     auto band = BandPreconditioner(a);
-    SIMBiCGSolver solver(n, 0, 20, 0, 2, 1.0f, 0.0f, 0.1f, 1e-5f, 1e-4f, "UNDEFINED", "Full");
+    SIMBiCGSolver solver(n, 0, 20, 0, 2, 1.0, 0.0, 0.1, 1e-5, 1e-4, "UNDEFINED", "Full");
     {
         test::OutputCapture output;
         solver.PrintSettings();

@@ -24,7 +24,7 @@ namespace {
 // An iterative solver whose iteration count the test sets.
 class CountingSolver : public IterativeSolver {
 public:
-    CountingSolver(int n, float etanTolerance, float elementTolerance)
+    CountingSolver(int n, double etanTolerance, double elementTolerance)
         : IterativeSolver(n, 0, 100, etanTolerance, elementTolerance, "UNDEFINED", "Test") {}
     ArrayComplex Solve(Matrix&, BaseLinearSystem*, const ArrayComplex& b,
                        const ArrayComplex&) override {
@@ -48,14 +48,14 @@ ArrayComplex Vector(std::initializer_list<Complex> values) {
 TEST(IterativeSolverConvergence, ReportsChangesAgainstThePreviousSolution) {
     const ArrayComplex residual = Vector({Complex(3, 4), Complex(), Complex()});
     struct Case {
-        float etanTolerance;
-        float elementTolerance;
+        double etanTolerance;
+        double elementTolerance;
         int converged;
     };
-    const Case cases[] = {{5.0f / 3.0f, 0.5f, 1}, {1.6f, 0.5f, 0}, {2.0f, 0.4f, 0}};
+    const Case cases[] = {{5.0 / 3.0, 0.5, 1}, {1.6, 0.5, 0}, {2.0, 0.4, 0}};
     for (const Case& c : cases) {
         CountingSolver solver(3, c.etanTolerance, c.elementTolerance);
-        float averageError = -1.0f;
+        double averageError = -1.0;
         test::OutputCapture output;
         testing::internal::CaptureStdout();
         EXPECT_EQ(solver.ReportConvergence(Vector({Complex(1, 0), Complex(2, 0), Complex(4, 0)}),
@@ -63,7 +63,7 @@ TEST(IterativeSolverConvergence, ReportsChangesAgainstThePreviousSolution) {
                   0);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(output.Text(), "");
-        EXPECT_FLOAT_EQ(averageError, 5.0f / 3.0f);
+        EXPECT_FLOAT_EQ(averageError, 5.0 / 3.0);
 
         solver.SetIteration(1);
         testing::internal::CaptureStdout();
@@ -136,8 +136,8 @@ TEST(FullLUSolver, OneByOneSystemIsBOverA) {
     ASSERT_EQ(matrix.Factor(), 0);
     FullLUSolver solver(1, 0, "Default");
     const ArrayComplex x = solver.Solve(matrix, nullptr, Vector({Complex(4, 0)}), ArrayComplex(1));
-    EXPECT_FLOAT_EQ(x[1].re, 0.0f);
-    EXPECT_FLOAT_EQ(x[1].im, -2.0f);
+    EXPECT_FLOAT_EQ(x[1].re, 0.0);
+    EXPECT_FLOAT_EQ(x[1].im, -2.0);
 }
 
 // On a diagonal matrix the preconditioner is the exact inverse, the last
@@ -177,7 +177,7 @@ TEST(CRSILUSolver, FullPatternIsTheExactInverse) {
     const C x1 = (b1 * a22 - a12 * b2) / determinant;
     const C x2 = (a11 * b2 - a21 * b1) / determinant;
     auto single = [](C value) {
-        return Complex(static_cast<float>(value.real()), static_cast<float>(value.imag()));
+        return Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
     };
 
     ArrayInt rowStart(3);

@@ -58,7 +58,7 @@ TEST(SparseKitCounts, ElementsAndFillInsOfKnownPatterns) {
         SparseKit kit(n);
         Build(kit, n, c.pattern);
         EXPECT_EQ(kit.ElementCount(), c.elements);
-        ASSERT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kOkay);
+        ASSERT_EQ(kit.OrderAndFactor(0.0, 0.0, true), SparseKit::kOkay);
         EXPECT_GE(kit.FillInCount(), c.fewestFillIns);
         EXPECT_LE(kit.FillInCount(), c.mostFillIns);
     }
@@ -69,7 +69,7 @@ TEST(SparseKitCounts, GettingAnElementCreatesItOnceAndTheDiscardElementNever) {
     EXPECT_EQ(kit.ElementCount(), 0);
     ASSERT_NE(kit.GetElement(2, 3), nullptr);
     *kit.GetElement(2, 3) = Complex(1, 2);
-    EXPECT_EQ(kit.GetElement(2, 3)->re, 1.0f);
+    EXPECT_EQ(kit.GetElement(2, 3)->re, 1.0);
     ASSERT_NE(kit.GetElement(0, 0), nullptr);
     EXPECT_EQ(kit.ElementCount(), 1);
     EXPECT_EQ(kit.Size(), 3);  // the matrix grows to the largest index
@@ -79,30 +79,30 @@ TEST(SparseKitCounts, GettingAnElementCreatesItOnceAndTheDiscardElementNever) {
 // Work arrays indexed from 1, as the kit takes them.
 struct Parts {
     explicit Parts(int n) : real(static_cast<std::size_t>(n) + 1), imag(real.size()) {}
-    std::vector<float> real;
-    std::vector<float> imag;
+    std::vector<double> real;
+    std::vector<double> imag;
 };
 
 TEST(SparseKitSolve, ReproducesAKnownSolutionAndMultipliesBack) {
     constexpr int n = 12;
     std::mt19937 random(7);
-    std::uniform_real_distribution<float> part(-1.0f, 1.0f);
+    std::uniform_real_distribution<double> part(-1.0, 1.0);
     SparseKit kit(n);
     // A banded, diagonally dominant matrix with a far corner entry.
     for (int i = 1; i <= n; ++i) {
         for (int j = std::max(1, i - 2); j <= std::min(n, i + 2); ++j) {
             *kit.GetElement(i, j) = Complex(part(random), part(random));
         }
-        *kit.GetElement(i, i) = Complex(8.0f + part(random), part(random));
+        *kit.GetElement(i, i) = Complex(8.0 + part(random), part(random));
     }
-    *kit.GetElement(1, n) = Complex(0.5f, -0.25f);
+    *kit.GetElement(1, n) = Complex(0.5, -0.25);
     Parts x(n), b(n), solved(n);
     for (int i = 1; i <= n; ++i) {
         x.real[i] = part(random);
         x.imag[i] = part(random);
     }
     ASSERT_EQ(kit.Multiply(x.real, x.imag, b.real, b.imag), SparseKit::kOkay);
-    ASSERT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kOkay);
+    ASSERT_EQ(kit.OrderAndFactor(0.0, 0.0, true), SparseKit::kOkay);
     ASSERT_EQ(kit.Solve(b.real, b.imag, solved.real, solved.imag), SparseKit::kOkay);
     for (int i = 1; i <= n; ++i) {
         EXPECT_NEAR(solved.real[i], x.real[i], 1e-5);
@@ -115,7 +115,7 @@ TEST(SparseKitSolve, SingularMatrixIsReportedWithItsPositionAndCannotBeSolved) {
     constexpr int n = 5;
     SparseKit kit(n);
     Build(kit, n, [](int i, int j) { return i != 3 && j != 3 && (i == j || j == i + 1); });
-    EXPECT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kSingular);
+    EXPECT_EQ(kit.OrderAndFactor(0.0, 0.0, true), SparseKit::kSingular);
     EXPECT_EQ(kit.Error(), SparseKit::kSingular);
     int row = 0;
     int column = 0;
@@ -135,7 +135,7 @@ TEST(SparseKitSolve, EmptyOrAllZeroMatrixIsSingularAtItsFirstLine) {
         if (createZeros) {
             for (int i = 1; i <= n; ++i) *kit.GetElement(i, i) = Complex(0, 0);
         }
-        EXPECT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kSingular) << createZeros;
+        EXPECT_EQ(kit.OrderAndFactor(0.0, 0.0, true), SparseKit::kSingular) << createZeros;
         int row = 0;
         int column = 0;
         kit.WhereSingular(row, column);
@@ -149,7 +149,7 @@ TEST(SparseKitSolve, ZeroRowIsSingularAtThatRow) {
     constexpr int n = 3;
     SparseKit kit(n);
     Build(kit, n, [](int i, int) { return i != 2; });
-    EXPECT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kSingular);
+    EXPECT_EQ(kit.OrderAndFactor(0.0, 0.0, true), SparseKit::kSingular);
     int row = 0;
     int column = 0;
     kit.WhereSingular(row, column);
@@ -161,7 +161,7 @@ TEST(SparseKitSolve, SolveBeforeFactorAndShortArraysAreMisuse) {
     Build(kit, 2, [](int i, int j) { return i == j; });
     Parts b(2), x(2), shortArray(1);
     EXPECT_EQ(kit.Solve(b.real, b.imag, x.real, x.imag), SparseKit::kMisuse);
-    ASSERT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kOkay);
+    ASSERT_EQ(kit.OrderAndFactor(0.0, 0.0, true), SparseKit::kOkay);
     EXPECT_EQ(kit.Solve(b.real, b.imag, shortArray.real, x.imag), SparseKit::kMisuse);
     EXPECT_EQ(kit.Multiply(b.real, shortArray.imag, x.real, x.imag), SparseKit::kMisuse);
 }
@@ -170,13 +170,13 @@ TEST(SparseKitSolve, SolveBeforeFactorAndShortArraysAreMisuse) {
 TEST(SparseKitSolve, PivotBelowTheAbsoluteThresholdIsAWarningStatus) {
     SparseKit kit(2);
     *kit.GetElement(1, 1) = Complex(10, 1);
-    *kit.GetElement(2, 2) = Complex(1e-3f, 0);
-    EXPECT_EQ(kit.OrderAndFactor(0.0f, 1e-2f, true), SparseKit::kSmallPivot);
+    *kit.GetElement(2, 2) = Complex(1e-3, 0);
+    EXPECT_EQ(kit.OrderAndFactor(0.0, 1e-2, true), SparseKit::kSmallPivot);
     Parts b(2), x(2);
-    b.real[2] = 1.0f;
+    b.real[2] = 1.0;
     ASSERT_EQ(kit.Solve(b.real, b.imag, x.real, x.imag), SparseKit::kOkay);
-    EXPECT_NEAR(x.real[2], 1000.0f, 1e-2);
-    EXPECT_EQ(kit.OrderAndFactor(0.0f, 1e-4f, true), SparseKit::kOkay);
+    EXPECT_NEAR(x.real[2], 1000.0, 1e-2);
+    EXPECT_EQ(kit.OrderAndFactor(0.0, 1e-4, true), SparseKit::kOkay);
 }
 
 std::string ReadText(const std::filesystem::path& file) {
@@ -189,8 +189,8 @@ std::string ReadText(const std::filesystem::path& file) {
 TEST(SparseKitFiles, MatrixFileListsTheElementsRowByRow) {
     test::ScratchWorkingDirectory directory;
     SparseKit kit(3);
-    *kit.GetElement(2, 1) = Complex(0.5f, -1.0f);
-    *kit.GetElement(1, 3) = Complex(2.0f, 0.0f);
+    *kit.GetElement(2, 1) = Complex(0.5, -1.0);
+    *kit.GetElement(1, 3) = Complex(2.0, 0.0);
     ASSERT_TRUE(kit.WriteMatrix("matrix.txt", "The matrix", false, true, true));
     EXPECT_EQ(ReadText(directory.File("matrix.txt")),
               "The matrix\n3\tcomplex\n"
@@ -206,7 +206,7 @@ TEST(SparseKitFiles, StatisticsAreAppendedAfterEachFactorisation) {
     test::ScratchWorkingDirectory directory;
     SparseKit kit(2);
     Build(kit, 2, [](int, int) { return true; });
-    ASSERT_EQ(kit.OrderAndFactor(0.0f, 0.0f, true), SparseKit::kOkay);
+    ASSERT_EQ(kit.OrderAndFactor(0.0, 0.0, true), SparseKit::kOkay);
     ASSERT_TRUE(kit.AppendStatistics("spstat.dat", "statistics"));
     ASSERT_TRUE(kit.AppendStatistics("spstat.dat", "statistics"));
     const std::string text = ReadText(directory.File("spstat.dat"));

@@ -65,11 +65,11 @@ TEST_F(SparseMatrixTest, CachedElementsReachTheKit) {
     b[2] = Complex(1, 4);
     // 2 x1 = 2 and x1 + 4j x2 = 1 + 4j: x = (1, 1).
     const ArrayComplex x = matrix.Solve(b);
-    EXPECT_NEAR(x[1].re, 1.0f, 1e-6);
-    EXPECT_NEAR(x[2].re, 1.0f, 1e-6);
-    EXPECT_NEAR(x[2].im, 0.0f, 1e-6);
+    EXPECT_NEAR(x[1].re, 1.0, 1e-6);
+    EXPECT_NEAR(x[2].re, 1.0, 1e-6);
+    EXPECT_NEAR(x[2].im, 0.0, 1e-6);
     // Reading an element through the cache gives the value written.
-    EXPECT_EQ(matrix.Element(2, 1).re, 1.0f);
+    EXPECT_EQ(matrix.Element(2, 1).re, 1.0);
 }
 
 TEST_F(SparseMatrixTest, FactoringTwiceFactorsOnceAndAppendsOneReport) {
@@ -150,11 +150,11 @@ TEST_F(SparseMatrixTest, CopySelectedTakesTheMaskedElements) {
     ArrayComplex x(n);
     x[3] = Complex(1, 0);
     const ArrayComplex column = matrix.Multiply(x);
-    EXPECT_FLOAT_EQ(column[1].re, static_cast<float>(a[0][2].real()));
-    EXPECT_FLOAT_EQ(column[3].im, static_cast<float>(a[2][2].imag()));
-    EXPECT_EQ(column[2].re, 0.0f);
-    EXPECT_EQ(source->Element(1, 3).re, 0.0f);
-    EXPECT_EQ(source->Element(2, 1).re, static_cast<float>(a[1][0].real()));
+    EXPECT_FLOAT_EQ(column[1].re, static_cast<double>(a[0][2].real()));
+    EXPECT_FLOAT_EQ(column[3].im, static_cast<double>(a[2][2].imag()));
+    EXPECT_EQ(column[2].re, 0.0);
+    EXPECT_EQ(source->Element(1, 3).re, 0.0);
+    EXPECT_EQ(source->Element(2, 1).re, static_cast<double>(a[1][0].real()));
 }
 
 TEST_F(SparseMatrixTest, StorageAndSolverBlocks) {
@@ -188,7 +188,7 @@ TEST_F(SparseMatrixTest, StorageAndSolverBlocks) {
 
 TEST_F(SparseMatrixTest, MatrixFileIsTheKitsFormat) {
     SparseMatrix matrix(2, 4, 1, 1, "Sparse", 1);
-    matrix.Element(2, 2) = Complex(1.5f, 0);
+    matrix.Element(2, 2) = Complex(1.5, 0);
     matrix.Write("matrix.txt");
     EXPECT_EQ(ReadText(directory_.File("matrix.txt")),
               "The matrix\n2\tcomplex\n2\t2\t1.500000000e+00\t0.000000000e+00\n"

@@ -17,12 +17,12 @@ constexpr double kDegree = kPi / 180.0;
 const DoubleComplex kJ(0.0, 1.0);
 
 // The ground of the tests: eps_r = 10, sigma = 0.01 S/m at 10 MHz.
-constexpr float kRelativePermittivity = 10.0f;
-constexpr float kConductivity = 0.01f;
-constexpr float kFrequency = 10.0f;
+constexpr double kRelativePermittivity = 10.0;
+constexpr double kConductivity = 0.01;
+constexpr double kFrequency = 10.0;
 
 // eps = eps_r - j 59.96 lambda sigma with the grids' wavelength 299.8 / f.
-DoubleComplex Permittivity(float relativePermittivity, float conductivity, float frequency) {
+DoubleComplex Permittivity(double relativePermittivity, double conductivity, double frequency) {
     return DoubleComplex(relativePermittivity, -59.96 * (299.8 / frequency) * conductivity);
 }
 
@@ -99,7 +99,7 @@ TEST_F(SommerfeldGridTest, DescriptionCoversTheThreeRegions) {
     }
     // Grid 1 starts at the image, grids 2 and 3 where grid 1 ends, and grid 3
     // where grid 2's angles end.
-    EXPECT_EQ(grid_->firstDistance[1], 0.0f);
+    EXPECT_EQ(grid_->firstDistance[1], 0.0);
     EXPECT_EQ(grid_->firstDistance[2], grid_->firstDistance[3]);
     EXPECT_NEAR(grid_->firstDistance[2], 0.2, 1e-7);
     EXPECT_NEAR(grid_->firstAngle[3], 20.0 * kDegree, 1e-7);
@@ -225,13 +225,13 @@ TEST_F(SommerfeldGridTest, IntegrationPathsAgreeWhereEvluaSwitchesBetweenThem) {
 // A vacuum "ground" reflects nothing: every correction term vanishes.
 TEST(Somnec, VacuumGroundHasNoCorrection) {
     SommerfeldGrid grid;
-    Somnec(1.0f, 0.0f, kFrequency, grid);
+    Somnec(1.0, 0.0, kFrequency, grid);
     for (int g = 1; g <= SommerfeldGrid::kGrids; ++g) {
         SCOPED_TRACE(testing::Message() << "grid " << g);
         for (int ir = 1; ir <= grid.distanceCount[g]; ++ir) {
             for (int ith = 1; ith <= grid.angleCount[g]; ++ith) {
                 for (int c = 1; c <= SommerfeldGrid::kComponents; ++c) {
-                    EXPECT_LT(Abs(grid.Table(g)(ir, ith, c)), 1e-6f);
+                    EXPECT_LT(Abs(grid.Table(g)(ir, ith, c)), 1e-6);
                 }
             }
         }
@@ -244,8 +244,8 @@ TEST(Somnec, VacuumGroundHasNoCorrection) {
 TEST(Somnec, HugeConductivityApproachesThePerfectGround) {
     SommerfeldGrid good;
     SommerfeldGrid better;
-    Somnec(kRelativePermittivity, 1e4f, kFrequency, good);
-    Somnec(kRelativePermittivity, 1e6f, kFrequency, better);
+    Somnec(kRelativePermittivity, 1e4, kFrequency, good);
+    Somnec(kRelativePermittivity, 1e6, kFrequency, better);
     for (int g = 1; g <= SommerfeldGrid::kGrids; ++g) {
         SCOPED_TRACE(testing::Message() << "grid " << g);
         const double goodLargest = LargestAwayFromZeroDistance(good, g);
