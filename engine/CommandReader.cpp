@@ -171,6 +171,13 @@ void CommandReader::ReadNextStructure() {
     sectionEnd_ = 1;
     input_->ResetCardCount();
     interface_->NextStructure();
+    // Many decks close their last structure with NX instead of EN.
+    if (input_->AtEndOfDeck()) {
+        ReportWarning("CommandReader",
+                      "The input deck ends after an NX card instead of an EN card; the run ends "
+                      "with the structure before it");
+        moreStructures_ = 0;
+    }
 }
 
 void CommandReader::ReadEnd() {

@@ -5,7 +5,8 @@
 // its continuation cards) are read and exactly one operation of the Interface
 // is called per card; program-control cards are echoed into the output file
 // right after their fields are read. A deck that ends before its section's
-// last card is a fatal error.
+// last card is a fatal error, except after an NX card: a deck that ends there
+// ends the run with a warning.
 
 #include <cstddef>
 #include <memory>
@@ -32,7 +33,8 @@ public:
     void ReadComments();
     // The geometry section, ended by GE.
     void ReadGeometry();
-    // The program-control section, ended by EN or NX.
+    // The program-control section, ended by EN or NX (NX at the end of the
+    // deck also ends the run).
     void ReadProgramControl();
 
 private:

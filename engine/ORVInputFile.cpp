@@ -146,17 +146,34 @@ bool ORVInputFile::ReadReal(float& value) {
     return true;
 }
 
+bool ORVInputFile::TakeComma() {
+    SkipWhiteSpace();
+    const int c = Get();
+    if (c == ',') return true;
+    if (c != EOF) pushedBack_.push_back(c);
+    return false;
+}
+
+template <typename Value, typename Slots>
+bool ORVInputFile::ReadFieldRun(Slots& slots, int count, bool (ORVInputFile::*read)(Value&)) {
+    for (int i = 1; i <= count && i <= kFieldSlots; ++i) {
+        Value value{};
+        // A comma where a field should start closes an empty field.
+        if (!TakeComma()) {
+            if (!(this->*read)(value)) return false;
+            TakeComma();
+        }
+        slots[static_cast<std::size_t>(i)] = value;
+    }
+    return true;
+}
+
 void ORVInputFile::ReadFields(int n, int m) {
     ClearFields();
-    for (int i = 1; i <= n && i <= kFieldSlots; ++i) {
-        int value = 0;
-        if (!ReadInteger(value)) return;
-        ints_[static_cast<std::size_t>(i)] = value;
-    }
-    for (int i = 1; i <= m && i <= kFieldSlots; ++i) {
-        float value = 0.0f;
-        if (!ReadReal(value)) return;
-        reals_[static_cast<std::size_t>(i)] = value;
+    // A comma right after the card name ends the name as a blank does.
+    TakeComma();
+    if (ReadFieldRun(ints_, n, &ORVInputFile::ReadInteger)) {
+        ReadFieldRun(reals_, m, &ORVInputFile::ReadReal);
     }
 }
 
@@ -204,7 +221,7 @@ bool ORVInputFile::ReadWord(String& word) {
     std::string text;
     bool tooLong = false;
     int c = Get();
-    while (c != EOF && !IsSpace(c)) {
+    while (c != EOF && !IsSpace(c) && c != ',') {
         if (static_cast<int>(text.size()) < kMaxWordLength) {
             text.push_back(static_cast<char>(c));
         } else {
@@ -215,6 +232,14 @@ bool ORVInputFile::ReadWord(String& word) {
     if (c != EOF) pushedBack_.push_back(c);
     word = text.c_str();
     return !text.empty() && !tooLong;
+}
+
+bool ORVInputFile::AtEndOfDeck() {
+    SkipWhiteSpace();
+    const int c = Get();
+    if (c == EOF) return true;
+    pushedBack_.push_back(c);
+    return false;
 }
 
 }  // namespace orvo

@@ -2,7 +2,11 @@
 // The open input deck: card names, the integer and real fields of the current
 // card, comment texts and words. A card is its name followed by fields, all
 // separated by white space (newlines included, so a card may span lines and
-// a name may touch its first field, as in GW1).
+// a name may touch its first field, as in GW1). A comma ends a field, or the
+// card name, as white space does: between two fields any mix of white space
+// and one comma separates them, a comma may follow the last field, and two
+// commas with only white space between them hold an empty field, read as 0.
+// Comment texts keep their commas.
 //
 // Fields are read so that a field that does not convert is left in the deck
 // untouched: it is then read as the next card's name. An integer takes the
@@ -41,7 +45,7 @@ public:
     // name becomes empty.
     bool ReadCardName(String& name);
     // Zeroes both field arrays, then reads up to n integers into slots 1..n
-    // and, when all of them converted, up to m reals into slots 1..m. Reading
+    // and, when all of them were read, up to m reals into slots 1..m. Reading
     // stops at the first field that does not convert; the slots not read stay
     // 0. n and m are at most kFieldSlots.
     void ReadFields(int n, int m);
@@ -52,10 +56,13 @@ public:
     // to the line end (which stays in the deck); at most kMaxCommentLength
     // characters, the rest of a longer line is dropped with a warning.
     String ReadComment();
-    // The next blank-separated word. False at the end of the deck and for a
-    // word longer than kMaxWordLength (which is then passed over); word holds
-    // what was read.
+    // The next word: white space skipped, then every character up to white
+    // space or a comma. False at the end of the deck and for a word longer
+    // than kMaxWordLength (which is then passed over); word holds what was
+    // read.
     bool ReadWord(String& word);
+    // Skips white space; true when nothing else is left in the deck.
+    bool AtEndOfDeck();
 
     int GetCardCount() const { return cardCount_; }
     void ResetCardCount() { cardCount_ = 0; }
@@ -77,6 +84,14 @@ private:
     bool ReadInteger(int& value);
     // One real field; false (nothing consumed) when none converts.
     bool ReadReal(float& value);
+    // Skips white space and takes one comma when one follows; true when it
+    // did.
+    bool TakeComma();
+    // Reads up to count fields with read into slots 1..count, each field
+    // with the comma that ends it; an empty field reads as 0. False at the
+    // first field that does not convert.
+    template <typename Value, typename Slots>
+    bool ReadFieldRun(Slots& slots, int count, bool (ORVInputFile::*read)(Value&));
 
     std::FILE* deck_;
     String name_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,51 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 3, 0, 0},
                   {100.0, 10.0},
                   "EN"},
-        FieldCase{"end of deck", "EN 1", 4, 6, {1, 0, 0, 0}, {0.0}, ""}),
+        FieldCase{"end of deck", "EN 1", 4, 6, {1, 0, 0, 0}, {0.0f}, ""},
+        // A comma ends a field as white space does.
+        FieldCase{"commas blanks and tabs between fields",
+                  "GW 1,\t2 , 3.5,\t 4.5\nGE\n",
+                  2,
+                  7,
+                  {1, 2},
+                  {3.5f, 4.5f, 0.0f},
+                  "GE"},
+        FieldCase{"comma after the last field a card takes",
+                  "CP 1,6,2,6,1,2,3,4,5,6,\nEN\n",
+                  4,
+                  6,
+                  {1, 6, 2, 6},
+                  {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f},
+                  "EN"},
+        FieldCase{"comma after a short card",
+                  "FR 0,1,0,0, 14.17,\nRP 0\n",
+                  4,
+                  6,
+                  {0, 1, 0, 0},
+                  {14.17f, 0.0f},
+                  "RP"},
+        FieldCase{"comma right after the name", "GE,1\nFR 0\n", 2, 7, {1, 0}, {0.0f}, "FR"},
+        FieldCase{"two commas hold an empty field",
+                  "TL 1,,2 , ,3,,4\nEN\n",
+                  4,
+                  6,
+                  {1, 0, 2, 0},
+                  {3.0f, 0.0f, 4.0f, 0.0f},
+                  "EN"},
+        FieldCase{"commas over several lines",
+                  "FR 0,\n3,0\n,0,\n100,\n10\nEN\n",
+                  4,
+                  6,
+                  {0, 3, 0, 0},
+                  {100.0f, 10.0f, 0.0f},
+                  "EN"},
+        FieldCase{"real in an integer field before a comma stops the card",
+                  "GW 1.5,3,0\nGE\n",
+                  2,
+                  7,
+                  {1, 0},
+                  {0.0f},
+                  ".5"}),
     [](const testing::TestParamInfo<FieldCase>& info) {
         std::string name;
         for (const char* c = info.param.description; *c != '\0'; ++c) {
@@ -129,6 +174,160 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// How the deck reader takes one card: its name, then its integer and real
+// fields; an EF card has its file name between the two.
+struct CardLayout {
+    const char* name;
+    int integers;
+    int reals;
+    bool fileName;
+};
+
+// Every field slot of the current card: the integers, then the reals.
+std::string Slots(ORVInputFile& deck) {
+    std::string text;
+    for (int i = 1; i <= ORVInputFile::kFieldSlots; ++i) {
+        text += " " + std::to_string(deck.GetInt(i));
+    }
+    text += " |";
+    for (int i = 1; i <= ORVInputFile::kFieldSlots; ++i) {
+        char value[32];
+        std::snprintf(value, sizeof value, " %.9g", static_cast<double>(deck.GetReal(i)));
+        text += value;
+    }
+    return text;
+}
+
+// Reads the cards of deck as layouts say, followed by an EN card; one line
+// per card with its name and what it read, then the name after the cards.
+std::vector<std::string> ReadCards(const std::string& text,
+                                   const std::vector<CardLayout>& layouts) {
+    DeckFile deck(text + "\nEN\n");
+    std::vector<std::string> cards;
+    String name;
+    for (const CardLayout& layout : layouts) {
+        deck->ReadCardName(name);
+        std::string card = name.Text();
+        if (layout.fileName) {
+            deck->ReadFields(layout.integers, 0);
+            card += Slots(*deck);
+            String word;
+            deck->ReadWord(word);
+            card += std::string(" file ") + word.Text();
+            deck->ReadFields(0, layout.reals);
+        } else {
+            deck->ReadFields(layout.integers, layout.reals);
+        }
+        cards.push_back(card + Slots(*deck));
+    }
+    deck->ReadCardName(name);
+    cards.push_back(std::string("next ") + name.Text());
+    return cards;
+}
+
+struct CommaCard {
+    const char* kind;
+    const char* blanks;  // the card and its continuation cards, blank-separated
+    const char* commas;  // the same written with commas, as decks in use are
+    std::vector<CardLayout> layouts;
+};
+
+class CommaSeparatedCards : public testing::TestWithParam<CommaCard> {};
+
+TEST_P(CommaSeparatedCards, ReadTheSameFieldsAsWithBlanks) {
+    const CommaCard& c = GetParam();
+    const std::vector<std::string> blanks = ReadCards(c.blanks, c.layouts);
+    // Every card read under its own name and the EN card after them: nothing
+    // was left over for a card name.
+    for (std::size_t i = 0; i < c.layouts.size(); ++i) {
+        EXPECT_EQ(blanks[i].substr(0, 2), c.layouts[i].name);
+    }
+    EXPECT_EQ(blanks.back(), "next EN");
+    EXPECT_EQ(ReadCards(c.commas, c.layouts), blanks);
+}
+
+// The fields each card kind reads: geometry cards 2 integers and 7 reals,
+// control cards 4 and 6, the FC continuation cards their integers only.
+CardLayout Geometry(const char* name) { return {name, 2, 7, false}; }
+CardLayout Control(const char* name) { return {name, 4, 6, false}; }
+CardLayout Integers(const char* name, int count) { return {name, count, 0, false}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, CommaSeparatedCards,
+    testing::Values(
+        CommaCard{"GW",
+                  "GW 1 21 0 -10.64 0 0 10.64 0 0.004",
+                  "GW 1 21  0,    -10.64,     0,       0,  +10.64,        0,        0.004",
+                  {Geometry("GW")}},
+        CommaCard{"GC",
+                  "GW 2 8 0 0 -1 0 0 1 0\nGC 0 0 1.1 .002 .004",
+                  "GW,2,8,0,0,-1,0,0,1,0\nGC,0,0,1.1,.002,.004",
+                  {Geometry("GW"), Geometry("GC")}},
+        CommaCard{
+            "GA", "GA 3 10 0.5 15 90 0.001", "GA 3,10, 0.5, 15, 90, 0.001,", {Geometry("GA")}},
+        CommaCard{"GH",
+                  "GH 4 20 0.05 1.0 0.1 0.12 0.14 0.16 0.001",
+                  "GH\t4,\t20,\t0.05,\t1.0,\t0.1,\t0.12,\t0.14,\t0.16,\t0.001",
+                  {Geometry("GH")}},
+        CommaCard{"GS", "GS 0 0 .3048", "GS 0,0,.3048", {Geometry("GS")}},
+        CommaCard{"GX", "GX 100 011", "GX 100,011", {Geometry("GX")}},
+        CommaCard{"GR", "GR 10 4", "GR 10 , 4 ,", {Geometry("GR")}},
+        CommaCard{"GM",
+                  "GM 1 2 10 20 45 0.5 0.25 1.5 3",
+                  "GM 1, 2, 10, 20, 45, 0.5, 0.25, 1.5, 3",
+                  {Geometry("GM")}},
+        CommaCard{"GE", "GE 1", "GE,1", {Geometry("GE")}},
+        CommaCard{"GN", "GN 2 0 1 0 13 .005", "GN 2,0,1,0,13,.005", {Control("GN")}},
+        CommaCard{"GD", "GD 1 0 0 0 5 .001 10 -2", "GD 1,,,, 5, .001, 10, -2", {Control("GD")}},
+        CommaCard{"EX", "EX 0 1 1 1 1. 0.5 50", "EX 0,1,1,1,1.,0.5,50", {Control("EX")}},
+        CommaCard{"EF",
+                  "EX 6 0 0 0 1 2 3 45 30 15\nEF 0 1 2 0 pattern.out 0.5 1e3",
+                  "EX 6,0,0,0,1,2,3,45,30,15\nEF 0,1,2,0,pattern.out,0.5,1e3",
+                  {Control("EX"), CardLayout{"EF", 4, 2, true}}},
+        CommaCard{"LD",
+                  "LD 0 1 2 5 10. 3.e-6 1.e-12",
+                  "LD 0, 1, 2, 5, 10., 3.e-6, 1.e-12",
+                  {Control("LD")}},
+        CommaCard{"NT",
+                  "NT 1 1 2 1 0 .01 .002 0 0 .01",
+                  "NT 1, 1, 2, 1, 0, .01, .002, 0, 0, .01",
+                  {Control("NT")}},
+        CommaCard{"TL",
+                  "TL 1 4 2 4 -50 0 0 .001 0 .002",
+                  "TL 1,4,2,4,-50,, 0, .001,, .002",
+                  {Control("TL")}},
+        CommaCard{"FR", "FR 0 3 0 0 14.170 .5", "FR  0,3,0,0, 14.170, .5,", {Control("FR")}},
+        CommaCard{
+            "RP", "RP 0 19 37 1001 0 0 5 10", "RP  0, 19, 37, 1001, 0, 0, 5, 10", {Control("RP")}},
+        CommaCard{"NE",
+                  "NE 0 10 1 5 -1 0 0 .2 0 .5",
+                  "NE 0, 10, 1, 5, -1, 0, 0, .2, 0, .5",
+                  {Control("NE")}},
+        CommaCard{
+            "NH", "NH 1 2 3 4 1 2 3 0.1 0.2 0.3", "NH,1,2,3,4,1,2,3,0.1,0.2,0.3", {Control("NH")}},
+        CommaCard{"PT", "PT -1 0 0 1", "PT -1,0,0,1", {Control("PT")}},
+        CommaCard{"PQ", "PQ -1 0", "PQ -1, 0,", {Control("PQ")}},
+        CommaCard{"KH", "KH 0 0 0 0 .25", "KH 0,0,0,0,.25", {Control("KH")}},
+        CommaCard{"EK", "EK -1", "EK,-1,", {Control("EK")}},
+        CommaCard{"CP", "CP 1 6 2 6", "CP 1,6,2,6", {Control("CP")}},
+        CommaCard{"CK", "CK 1 0 0 0 146.", "CK 1,0,0,0,146.", {Control("CK")}},
+        CommaCard{"PL",
+                  "PL 1 1 3 1\nDL 0 0 .01 1e-3 4 1\nCR 0 1 0 0 0\nCR 0 1 1 0 0\nCR 0 0 0 1 0",
+                  "PL 1,1,3,1\nDL 0,0,.01,1e-3,4,1\nCR 0,1,0,0,0\nCR 0,1,1,0,0\nCR 0,0,0,1,0",
+                  {Geometry("PL"), Geometry("DL"), Geometry("CR"), Geometry("CR"), Geometry("CR")}},
+        CommaCard{"CY",
+                  "CY 1 0 0 0 0 2 .5 .25\nCB 1 0 30 45",
+                  "CY 1,0, 0,0,0, 2,.5,.25\nCB 1,0,30,45",
+                  {Geometry("CY"), Geometry("CB")}},
+        CommaCard{"FC",
+                  "FC 1 1\nFC 0 0 1 0 0 0 1 0\nFC 0 0 0 2 0 0 0 0\nFC 1 0 1\nFC 0 1 0 0 0 0\n"
+                  "FC 1 0 0 0 0 0 0 1",
+                  "FC 1,1\nFC 0,0,1,0,0,0,1,0\nFC 0,,,2,,0,0\nFC 1,0,1\nFC 0,1,0,0,0,0,\n"
+                  "FC 1,0,0,0,0,0,0,1",
+                  {Control("FC"), Integers("FC", 8), Integers("FC", 8), Integers("FC", 3),
+                   Integers("FC", 6), Integers("FC", 8)}}),
+    [](const testing::TestParamInfo<CommaCard>& info) { return std::string(info.param.kind); });
 
 TEST(ORVInputFile, ReadFieldsZeroesTheSlotsOfThePreviousCard) {
     DeckFile deck("GW 1 2 3 4 5 6 7 8 9\nGE\n");
@@ -165,6 +364,15 @@ TEST(ORVInputFile, CommentIsTheRestOfTheLine) {
     EXPECT_STREQ(deck->ReadComment().Text(), "  two blanks");
     deck->ReadCardName(name);
     EXPECT_STREQ(deck->ReadComment().Text(), "");
+    EXPECT_STREQ(name.Text(), "CE");
+}
+
+TEST(ORVInputFile, CommentKeepsItsCommas) {
+    DeckFile deck("CM, 3 elements, 14 MHz,\nCE\n");
+    String name;
+    deck->ReadCardName(name);
+    EXPECT_STREQ(deck->ReadComment().Text(), ", 3 elements, 14 MHz,");
+    ASSERT_TRUE(deck->ReadCardName(name));
     EXPECT_STREQ(name.Text(), "CE");
 }
 

@@ -1,0 +1,201 @@
+// Decks as they are written in use: data card fields separated by commas or
+// tabs instead of blanks, and decks that close their last structure with NX.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DriverTestSupport.h"
+#include "PrintoutSupport.h"
+
+namespace orvo {
+namespace {
+
+using test::HasLinesInOrder;
+using test::InputParameters;
+using test::InputRow;
+using test::Near;
+using test::SolvedDeck;
+using test::SolveDeck;
+
+// One way of writing the fields of the data cards; comment cards stay as
+// they are.
+struct FieldStyle {
+    const char* name;
+    const char* afterName;  // between the card name and its first field
+    const char* between;    // between two fields
+    const char* afterLast;  // after the last field
+};
+
+bool IsComment(const std::string& line) {
+    return line.compare(0, 2, "CM") == 0 || line.compare(0, 2, "CE") == 0;
+}
+
+// deck, written with blanks between its fields, rewritten in style.
+std::string Rewrite(const std::string& deck, const FieldStyle& style) {
+    std::istringstream lines(deck);
+    std::string result;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        if (!IsComment(line)) {
+            line = name;
+            const char* separator = style.afterName;
+            bool hasFields = false;
+            for (std::string field; words >> field; separator = style.between) {
+                line += separator + field;
+                hasFields = true;
+            }
+            if (hasFields) line += style.afterLast;
+        }
+        result += line + "\n";
+    }
+    return result;
+}
+
+// The print-out without its run-time line, the one line that differs from
+// run to run.
+std::string WithoutRunTime(const std::string& output) {
+    std::string result;
+    for (const std::string& line : test::SplitLines(output)) {
+        if (line.compare(0, 11, " RUN TIME =") != 0) result += line + "\n";
+    }
+    return result;
+}
+
+// One wavelength is one metre at 299.7925 MHz.
+const char* const kDipole =
+    "CM Half-wave dipole, 11 segments, fed at its centre\n"
+    "CE\n"
+    "GW 1 11 0. 0. -.25 0. 0. .25 .001\n"
+    "GE 0\n"
+    "FR 0 1 0 0 299.7925\n"
+    "EX 0 1 6 0 1. 0.\n"
+    "RP 0 3 2 1000 0. 0. 45. 90.\n"
+    "EN\n";
+// Reflector, driven element and director 0.2 wavelength apart.
+const char* const kYagi =
+    "CM Three-element Yagi\n"
+    "CE\n"
+    "GW 1 9 -.2 0 -.25 -.2 0 .25 .003\n"
+    "GW 2 9 0 0 -.235 0 0 .235 .003\n"
+    "GW 3 9 .2 0 -.22 .2 0 .22 .003\n"
+    "GE 0\n"
+    "FR 0 1 0 0 299.7925\n"
+    "EX 0 2 5 0 1. 0.\n"
+    "RP 0 1 7 1000 90. 0. 0. 30.\n"
+    "EN\n";
+// Copper wire, a series RLC in one arm and a fixed impedance in the other,
+// at two frequencies.
+const char* const kLoaded =
+    "CM Loaded dipole\n"
+    "CE\n"
+    "GW 1 11 0 0 -.3 0 0 .3 1.e-3\n"
+    "GE 0\n"
+    "LD 5 1 0 0 5.8e7\n"
+    "LD 0 1 3 3 10. 1.e-8 1.e-11\n"
+    "LD 4 1 9 9 10. 20.\n"
+    "FR 0 2 0 0 250. 25.\n"
+    "EX 0 1 6 0 1. 0.\n"
+    "PT -1\n"
+    "XQ\n"
+    "EN\n";
+
+struct DeckForm {
+    const char* deckName;
+    const char* deck;
+    FieldStyle style;
+};
+
+class DeckForms : public testing::TestWithParam<DeckForm> {};
+
+TEST_P(DeckForms, PrintTheSameAsWithBlanks) {
+    const DeckForm& c = GetParam();
+    const SolvedDeck blanks = SolveDeck(c.deck);
+    ASSERT_EQ(blanks.exitCode, 0) << blanks.console;
+    ASSERT_NE(blanks.output.find("ANTENNA INPUT PARAMETERS"), std::string::npos);
+    const std::string deck = Rewrite(c.deck, c.style);
+    const SolvedDeck rewritten = SolveDeck(deck);
+    EXPECT_EQ(rewritten.exitCode, 0) << deck << rewritten.console;
+    EXPECT_EQ(WithoutRunTime(rewritten.output), WithoutRunTime(blanks.output)) << deck;
+}
+
+const FieldStyle kCommas{"Commas", " ", ",", ""};
+const FieldStyle kTrailingCommas{"TrailingCommas", ",", ",  ", ","};
+const FieldStyle kTabs{"Tabs", "\t", "\t", ""};
+
+INSTANTIATE_TEST_SUITE_P(Decks, DeckForms,
+                         testing::Values(DeckForm{"Dipole", kDipole, kCommas},
+                                         DeckForm{"Dipole", kDipole, kTrailingCommas},
+                                         DeckForm{"Dipole", kDipole, kTabs},
+                                         DeckForm{"Yagi", kYagi, kCommas},
+                                         DeckForm{"Yagi", kYagi, kTrailingCommas},
+                                         DeckForm{"Yagi", kYagi, kTabs},
+                                         DeckForm{"Loaded", kLoaded, kCommas},
+                                         DeckForm{"Loaded", kLoaded, kTrailingCommas},
+                                         DeckForm{"Loaded", kLoaded, kTabs}),
+                         [](const testing::TestParamInfo<DeckForm>& info) {
+                             return std::string(info.param.deckName) + info.param.style.name;
+                         });
+
+// A deck as found in use, its geometry card written with commas; no FR card,
+// so the run is at 299.7925 MHz, where the wire is half a wavelength.
+TEST(CommaDeck, SolvesToTheInputImpedanceOfItsBlankTwin) {
+    const std::string control = "GE\nEX  0    0    4    0    1.\nXQ\nEN\n";
+    const SolvedDeck commas =
+        SolveDeck("CM dipole\nCE\nGW 0,7,0.,0.,-.25,0.,0.,.25,.001\n" + control);
+    const SolvedDeck blanks =
+        SolveDeck("CM dipole\nCE\nGW 0 7 0. 0. -.25 0. 0. .25 .001\n" + control);
+    ASSERT_EQ(commas.exitCode, 0) << commas.console;
+    const std::vector<InputRow> rows = InputParameters(commas.output);
+    const std::vector<InputRow> twin = InputParameters(blanks.output);
+    ASSERT_EQ(rows.size(), 1u) << commas.output;
+    ASSERT_EQ(twin.size(), 1u) << blanks.output;
+    EXPECT_EQ(rows[0].tag, 0);
+    EXPECT_EQ(rows[0].segment, 4);
+    EXPECT_EQ(rows[0].resistance, twin[0].resistance);
+    EXPECT_EQ(rows[0].reactance, twin[0].reactance);
+    // A half-wave dipole of radius 0.001 wavelength: 85 + j48 ohm when finely
+    // segmented; seven segments of 0.07 wavelength lie within a few ohms.
+    EXPECT_TRUE(Near(rows[0].resistance, 85.0, 4.0));
+    EXPECT_TRUE(Near(rows[0].reactance, 48.0, 4.0));
+}
+
+const char* const kSolvedStructure =
+    "CM short dipole\nCE\nGW 1 5 0 0 -.25 0 0 .25 .001\nGE\nEX 0 1 3 0 1.\nXQ\n";
+
+TEST(DeckEndingWithNX, EndsTheRunAfterItsStructureWithAWarning) {
+    const SolvedDeck nx = SolveDeck(std::string(kSolvedStructure) + "NX\n\n   \n\t\n");
+    const SolvedDeck en = SolveDeck(std::string(kSolvedStructure) + "EN\n");
+    EXPECT_EQ(nx.exitCode, 0) << nx.console;
+    EXPECT_TRUE(HasLinesInOrder(nx.console,
+                                {"WARNING CommandReader : The input deck ends after an NX card "
+                                 "instead of an EN card; the run ends with the structure before it",
+                                 "Simulation Complete "}));
+    // The structure was solved and printed as the same deck with EN prints it,
+    // and nothing of a further structure follows.
+    ASSERT_NE(en.output.find("ANTENNA INPUT PARAMETERS"), std::string::npos);
+    const std::size_t nxEcho = nx.output.find("***** DATA CARD NO.  3   NX");
+    const std::size_t enEcho = en.output.find("***** DATA CARD NO.  3   EN");
+    ASSERT_NE(nxEcho, std::string::npos) << nx.output;
+    ASSERT_NE(enEcho, std::string::npos) << en.output;
+    EXPECT_EQ(nx.output.substr(0, nxEcho), en.output.substr(0, enEcho));
+    std::vector<std::string> rest;
+    for (const std::string& line : test::SplitLines(nx.output.substr(nxEcho))) {
+        if (line.find_first_not_of(" ") != std::string::npos) rest.push_back(line);
+    }
+    ASSERT_EQ(rest.size(), 2u) << nx.output.substr(nxEcho);
+    EXPECT_EQ(rest[1].compare(0, 11, " RUN TIME ="), 0) << rest[1];
+}
+
+TEST(DeckEndingWithNX, ANextStructureCutShortIsStillAnError) {
+    const SolvedDeck run = SolveDeck(std::string(kSolvedStructure) + "NX\nCM second structure\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(HasLinesInOrder(run.console,
+                                {"ERROR CommandReader : The input deck ended before the CE card"}));
+}
+
+}  // namespace
+}  // namespace orvo
