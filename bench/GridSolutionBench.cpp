@@ -11,7 +11,7 @@
 // table lists the figures and checks them: the factorisation within 10 % of the bare zgetrf rate;
 // on the largest grid the fill no slower than the factorisation, the whole
 // run within 1.5 times fill plus factor and the peak memory within 1.3 times
-// the matrix (8 N^2 bytes) plus 100 MB; on every grid the input impedance as
+// the matrix (16 N^2 bytes) plus 100 MB; on every grid the input impedance as
 // printed before the fill ran in parallel (5 significant digits). The exit
 // code is 1 when a check fails.
 //
@@ -392,7 +392,7 @@ bool PrintTable() {
         const Figures& f = found->second;
         const double rate = FactorFlops(f.segments) / f.factor * 1e-9;
         const double matrixMegabytes =
-            8.0 * f.segments * static_cast<double>(f.segments) / 1048576.0;
+            16.0 * f.segments * static_cast<double>(f.segments) / 1048576.0;
         const double limit = 1.3 * matrixMegabytes + 100.0;
         std::printf("%6d %8.3f %8.3f %8.1f %8.1f %8.3f %8.3f %8.1f %9.1f  %s %s\n", f.segments,
                     f.fill, f.factor, rate, f.bareRate, f.solve, f.run, f.peakMegabytes, limit,
