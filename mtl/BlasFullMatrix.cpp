@@ -11,6 +11,7 @@
 #include "LookupTable.h"
 #include "ReportError.h"
 #include "RunOutput.h"
+#include "ThreadLimit.h"
 
 namespace orvo {
 
@@ -21,7 +22,11 @@ static_assert(std::is_same<std::int32_t, FortranInt>::value,
 
 namespace {
 
-// The block of n x n complex values, zeroed; null when n x n x 8 bytes
+// Below this order one thread factors faster than several: starting them and
+// the barriers of the blocked factorisation cost more than they share.
+constexpr int kSerialFactorOrder = 256;
+
+// The block of n x n complex values, zeroed; null when n x n x 16 bytes
 // overflow std::size_t or cannot be allocated.
 std::unique_ptr<Complex[]> AllocateBlock(int n) {
     const std::size_t side = n > 0 ? static_cast<std::size_t>(n) : 0;
@@ -94,6 +99,7 @@ int BlasFullMatrix::Factor() {
     if (blockDimension_ == 0) return 0;
     const FortranInt order = blockDimension_;
     FortranInt info = 0;
+    const ThreadLimit threads(order < kSerialFactorOrder ? 1 : omp_get_max_threads());
     zgetrf_(&order, &order, block_.get(), &order, pivots_.Data(), &info);
     if (info < 0) {
         ReportError("BlasFullMatrix", "zgetrf refused its argument %i", -info);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, only those that are missing.
 set -e
-PACKAGES="g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev libopenblas-dev liblapack-dev libeigen3-dev"
+PACKAGES="g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev libopenblas-openmp-dev liblapack-dev libeigen3-dev"
 missing=""
 for p in $PACKAGES; do
     dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

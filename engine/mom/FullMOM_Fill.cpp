@@ -34,7 +34,7 @@ namespace orvo {
 
 namespace {
 
-// Rows in a block of one thread: two cache lines of a column.
+// Rows in a block of one thread: four cache lines of a column.
 constexpr int kRowBlock = 16;
 
 // The first failure of a parallel fill. A fatal error ends the run, so the
@@ -93,7 +93,9 @@ private:
 int FullMOM::FillThreads() {
     if (Verbose() != 0 || !Paths().EvaluatesConcurrently() || !StoredInCore()) return 1;
     if (Structure().GetPropagator() == nullptr) return 1;
-    return omp_get_max_threads();
+    // A thread without a block of rows would only wait.
+    const int rowBlocks = (CellUnknowns() + kRowBlock - 1) / kRowBlock;
+    return std::max(1, std::min(omp_get_max_threads(), rowBlocks));
 }
 
 bool FullMOM::StoredInCore() {
