@@ -82,8 +82,8 @@ private:
     // CheckField's highest for a value without an upper bound.
     static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
     // Refuses a value of the current card outside lowest..highest (kNoLimit:
-    // no upper bound): meaning says what it holds, fields
-    // where it comes from ("I2", "I2 x I3"). False after the fatal error.
+    // no upper bound): meaning says what it holds, fields where it comes from
+    // ("I2", "I2 x I3"). False after the fatal error.
     bool CheckField(const char* meaning, double value, const std::string& fields, double lowest,
                     double highest) const;
     // CheckField of integer field i.

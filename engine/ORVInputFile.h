@@ -83,11 +83,11 @@ private:
     void SkipWhiteSpace();
     // Appends to text the run of decimal digits that follows; their count.
     int ReadDigits(std::string& text);
-    // Integer field number field (I1, I2, ...); false (nothing consumed) when
-    // none converts.
+    // The integer field numbered field (I1, I2, ...); false (nothing
+    // consumed) when none converts.
     bool ReadInteger(int field, int& value);
-    // Real field number field (R1, R2, ...); false (nothing consumed) when
-    // none converts.
+    // The real field numbered field (R1, R2, ...); false (nothing consumed)
+    // when none converts.
     bool ReadReal(int field, float& value);
     // The fatal error of a field that converts but does not fit its type:
     // kind 'I' or 'R', the field's number and its text.
