@@ -2,6 +2,7 @@
 // of program-control cards and the comment cards.
 #include "CommandReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -66,15 +67,48 @@ void CommandReader::EchoCard() const {
                  input_->GetReal(3), input_->GetReal(4), input_->GetReal(5), input_->GetReal(6));
 }
 
-int CommandReader::Truncate(double value) {
-    if (!std::isfinite(value)) return 0;
-    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(value);
-}
-
 void CommandReader::ReportCardError(const char* context, const char* message) const {
     ReportError(context, "%s on card NO. %i %s", message, input_->GetCardCount(), cardName_.Text());
+}
+
+bool CommandReader::CheckField(const char* meaning, double value, const std::string& fields,
+                               double lowest, double highest) const {
+    if (value >= lowest && value <= highest) return true;
+    // Integers with every digit, reals with the digits a float holds.
+    char shown[32];
+    std::snprintf(shown, sizeof shown, value == std::trunc(value) ? "%.15g" : "%.7g", value);
+    char bounds[64];
+    if (std::isinf(highest)) {
+        std::snprintf(bounds, sizeof bounds, "at least %.10g", lowest);
+    } else {
+        std::snprintf(bounds, sizeof bounds, "%.10g to %.10g", lowest, highest);
+    }
+    ReportError("CommandReader", "%s %s (%s) must be %s on card NO. %i %s", meaning, shown,
+                fields.c_str(), bounds, input_->GetCardCount(), cardName_.Text());
+    return false;
+}
+
+bool CommandReader::CheckIntField(int i, const char* meaning, double lowest, double highest) const {
+    return CheckField(meaning, input_->GetInt(i), "I" + std::to_string(i), lowest, highest);
+}
+
+bool CommandReader::TruncateField(int i, const char* meaning, int& value) const {
+    const double real = std::trunc(static_cast<double>(input_->GetReal(i)));
+    value = 0;
+    if (!CheckField(meaning, real, "R" + std::to_string(i), INT_MIN, INT_MAX)) return false;
+    value = static_cast<int>(real);
+    return true;
+}
+
+bool CommandReader::CheckFieldPoints(int first, int last, const char* meaning) const {
+    double points = 1.0;
+    std::string fields;
+    for (int i = first; i <= last; ++i) {
+        if (!CheckIntField(i, "Count", 0, static_cast<double>(kMaxFieldPoints))) return false;
+        points *= std::max(input_->GetInt(i), 1);
+        fields += (i == first ? "I" : " x I") + std::to_string(i);
+    }
+    return CheckField(meaning, points, fields, 1, static_cast<double>(kMaxFieldPoints));
 }
 
 void CommandReader::ReadComments() {
@@ -161,6 +195,7 @@ void CommandReader::ReadProgramControl() {
 
 void CommandReader::ReadDebug() {
     ReadControlFields();
+    if (!CheckIntField(1, "Debug flag", 0, 1)) return;
     interface_->SetDebug(input_->GetInt(1));
 }
 

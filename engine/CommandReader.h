@@ -7,9 +7,18 @@
 // right after their fields are read. A deck that ends before its section's
 // last card is a fatal error, except after an NX card: a deck that ends there
 // ends the run with a warning.
+//
+// Every field is checked at its card against the values that make sense
+// before the Interface sees it: mode fields against the values they have,
+// counts against 0 (a count that reads 0 keeps its meaning) and the bounds
+// below, physical values against their sign. A refusal is a fatal error that
+// names the card, the field and its value.
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "String.h"
 
@@ -20,6 +29,14 @@ class ORVInputFile;
 
 class CommandReader {
 public:
+    // The most frequencies an FR card may ask for: the largest count of a
+    // five-column field of a NEC card. Each frequency is a whole solution.
+    static constexpr int kMaxFrequencies = 99999;
+    // The most directions of an RP card, points of an NE or NH card and
+    // incidence directions of a plane-wave card: a pattern at 0.1 degree over
+    // the whole sphere has 6.5 million; every point prints a line.
+    static constexpr std::int64_t kMaxFieldPoints = 10000000;
+
     // Takes both over; they are deleted with the reader, the Interface first.
     CommandReader(ORVInputFile* input, Interface* model);
     ~CommandReader();
@@ -60,11 +77,25 @@ private:
     void ReadControlFields();
     // The echo line of the current card.
     void EchoCard() const;
-    // The integer part of a card real that counts or numbers something
-    // (truncated towards 0); held at the int limits, 0 when not finite.
-    static int Truncate(double value);
     // Reports a value of the current card that the card does not allow.
     void ReportCardError(const char* context, const char* message) const;
+    // CheckField's highest for a value without an upper bound.
+    static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+    // Refuses a value of the current card outside lowest..highest (kNoLimit:
+    // no upper bound): meaning says what it holds, fields where it comes from
+    // ("I2", "I2 x I3"). False after the fatal error.
+    bool CheckField(const char* meaning, double value, const std::string& fields, double lowest,
+                    double highest) const;
+    // CheckField of integer field i.
+    bool CheckIntField(int i, const char* meaning, double lowest, double highest) const;
+    // The integer part (truncated towards 0) of real field i, a real that
+    // counts or numbers something; beyond the int range it is refused. False
+    // after the fatal error.
+    bool TruncateField(int i, const char* meaning, int& value) const;
+    // Refuses a product of the counts in integer fields first..last (a count
+    // of 0 reads as 1) above kMaxFieldPoints, each count checked first;
+    // meaning says what they count. False after the fatal error.
+    bool CheckFieldPoints(int first, int last, const char* meaning) const;
 
     // Geometry section.
     void ReadWire();
@@ -101,6 +132,9 @@ private:
     void ReadRadiationPattern();
     void ReadNearEField();
     void ReadNearHField();
+    // The coordinate mode and the point counts of an NE or NH card; false
+    // after the fatal error.
+    bool CheckNearFieldGrid() const;
     void ReadCoupling();
     void ReadNGF();
     void ReadNextStructure();

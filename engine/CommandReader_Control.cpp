@@ -78,7 +78,8 @@ void CommandReader::ReadPlaneWave(int type) {
         ReportError("ComandReader", "Plane wave input error, theta must be between 0 and 180");
         return;
     }
-    const double lastTheta = theta + static_cast<double>(thetaCount - 1) * thetaStep;
+    if (!CheckFieldPoints(2, 3, "Number of incidence directions")) return;
+    const double lastTheta = theta + (static_cast<double>(thetaCount) - 1.0) * thetaStep;
     if (lastTheta < 0.0 || lastTheta > 180.0) {
         ReportError("ComandReader",
                     "Plane wave input error, theta range must be between 0 and 180");
@@ -129,6 +130,11 @@ void CommandReader::ReadBSC() {
 
 void CommandReader::ReadFrequency() {
     ReadControlFields();
+    // 1 multiplies by the step; 0 and 2 add it.
+    if (!CheckIntField(1, "Step mode", 0, 2) ||
+        !CheckIntField(2, "Number of frequencies", 0, kMaxFrequencies)) {
+        return;
+    }
     interface_->SetFrequency(input_->GetReal(1), input_->GetReal(2), input_->GetInt(1),
                              input_->GetInt(2));
 }
@@ -232,6 +238,11 @@ void CommandReader::ReadGround() {
         ReportError("CommandReader", "Conductivity of non-perfect primary ground is zero");
         return;
     }
+    // Only a perfect ground has no permittivity.
+    if (type != -1 && type != 1 &&
+        !CheckField("Relative permittivity", input_->GetReal(1), "R1", 0.0, kNoLimit)) {
+        return;
+    }
     if (type == -1) {
         interface_->RemoveGround();
         return;
@@ -247,6 +258,10 @@ void CommandReader::ReadSecondMedium() {
         ReportError("CommandReader", "Conductivity of secondary ground is zero");
         return;
     }
+    if (!CheckField("Relative permittivity", input_->GetReal(1), "R1", 0.0, kNoLimit) ||
+        !CheckField("Conductivity", input_->GetReal(2), "R2", 0.0, kNoLimit)) {
+        return;
+    }
     interface_->ClearSecondMedium();
     interface_->SetSecondMedium(input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
                                 kUnboundedRegion, input_->GetReal(4), input_->GetInt(1));
@@ -259,17 +274,29 @@ void CommandReader::ReadChargePrint() {
 
 void CommandReader::ReadPrintControl() {
     ReadControlFields();
-    interface_->SetPrintControl(input_->GetInt(1), input_->GetInt(2), Truncate(input_->GetReal(2)),
-                                input_->GetInt(3), input_->GetInt(4), Truncate(input_->GetReal(1)));
+    int option4 = 0;
+    int option2 = 0;
+    if (!TruncateField(1, "Option", option4) || !TruncateField(2, "Option", option2)) return;
+    interface_->SetPrintControl(input_->GetInt(1), input_->GetInt(2), option2, input_->GetInt(3),
+                                input_->GetInt(4), option4);
 }
 
 void CommandReader::ReadExecute() {
     ReadControlFields();
+    // As NEC decks write it (0 to 3); the patterns come from RP cards.
+    if (!CheckIntField(1, "Execute option", 0, 3)) return;
     interface_->Execute();
 }
 
 void CommandReader::ReadRadiationPattern() {
     ReadControlFields();
+    // 0 far field, 1 ground wave; XNDA has four digits, A is 0 to 2.
+    if (!CheckIntField(1, "Pattern mode", 0, 1) ||
+        !CheckFieldPoints(2, 3, "Number of directions") ||
+        !CheckIntField(4, "Pattern options XNDA", 0, 9999) ||
+        !CheckField("Averaging option (A of XNDA)", input_->GetInt(4) % 10, "I4", 0, 2)) {
+        return;
+    }
     const int mode = input_->GetInt(1);
     const int thetaCount = AtLeastOne(input_->GetInt(2));
     const int phiCount = AtLeastOne(input_->GetInt(3));
@@ -286,6 +313,7 @@ void CommandReader::ReadRadiationPattern() {
 
 void CommandReader::ReadNearEField() {
     ReadControlFields();
+    if (!CheckNearFieldGrid()) return;
     interface_->RequestNearEField(input_->GetInt(1), AtLeastOne(input_->GetInt(2)),
                                   AtLeastOne(input_->GetInt(3)), AtLeastOne(input_->GetInt(4)),
                                   input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
@@ -294,10 +322,16 @@ void CommandReader::ReadNearEField() {
 
 void CommandReader::ReadNearHField() {
     ReadControlFields();
+    if (!CheckNearFieldGrid()) return;
     interface_->RequestNearHField(input_->GetInt(1), AtLeastOne(input_->GetInt(2)),
                                   AtLeastOne(input_->GetInt(3)), AtLeastOne(input_->GetInt(4)),
                                   input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
                                   input_->GetReal(4), input_->GetReal(5), input_->GetReal(6));
+}
+
+bool CommandReader::CheckNearFieldGrid() const {
+    // 0 rectangular, 1 spherical.
+    return CheckIntField(1, "Coordinate mode", 0, 1) && CheckFieldPoints(2, 4, "Number of points");
 }
 
 void CommandReader::ReadCoupling() {

@@ -7,6 +7,7 @@
 #include "Interface.h"
 #include "ORVInputFile.h"
 #include "ReportError.h"
+#include "TransformStructure.h"
 
 namespace orvo {
 
@@ -15,10 +16,15 @@ namespace {
 // Digit `place` (1 units, 10 tens, 100 hundreds) of a code such as GX's 110.
 int Digit(int code, int place) { return (code / place) % 10; }
 
+// Counts of segments and copies: no card may make more than a structure holds.
+constexpr double kMaxItems = static_cast<double>(TransformStructure::kMaxItems);
+
 }  // namespace
 
 void CommandReader::ReadWire() {
     input_->ReadFields(2, 7);
+    if (!CheckIntField(2, "Number of segments", 0, kMaxItems)) return;
+    if (!CheckField("Wire radius", input_->GetReal(7), "R7", 0.0, kNoLimit)) return;
     const int tag = input_->GetInt(1);
     const int segments = input_->GetInt(2);
     double end[6];
@@ -41,6 +47,10 @@ void CommandReader::ReadWire() {
         ReportError("Interface", "ERROR IN GC CARD - RADIUS CANNOT BE ZERO");
         return;
     }
+    if (!CheckField("First segment radius", firstRadius, "R2", 0.0, kNoLimit) ||
+        !CheckField("Last segment radius", lastRadius, "R3", 0.0, kNoLimit)) {
+        return;
+    }
     // The radius ratio of consecutive segments spreads the taper over
     // segments - 1 steps, so one segment has no ratio.
     if (segments == 1) {
@@ -59,12 +69,16 @@ void CommandReader::ReadTaperAlone() {
 
 void CommandReader::ReadArc() {
     input_->ReadFields(2, 7);
+    if (!CheckIntField(2, "Number of segments", 0, kMaxItems)) return;
+    if (!CheckField("Wire radius", input_->GetReal(4), "R4", 0.0, kNoLimit)) return;
     interface_->GenerateArc(input_->GetInt(1), input_->GetInt(2), input_->GetReal(1),
                             input_->GetReal(2), input_->GetReal(3), input_->GetReal(4));
 }
 
 void CommandReader::ReadHelix() {
     input_->ReadFields(2, 7);
+    if (!CheckIntField(2, "Number of segments", 0, kMaxItems)) return;
+    if (!CheckField("Wire radius", input_->GetReal(7), "R7", 0.0, kNoLimit)) return;
     interface_->GenerateHelix(input_->GetInt(1), input_->GetInt(2), input_->GetReal(1),
                               input_->GetReal(2), input_->GetReal(3), input_->GetReal(4),
                               input_->GetReal(5), input_->GetReal(6), input_->GetReal(7));
@@ -72,6 +86,8 @@ void CommandReader::ReadHelix() {
 
 void CommandReader::ReadReflection() {
     input_->ReadFields(2, 7);
+    // One digit per axis: X hundreds, Y tens, Z units.
+    if (!CheckIntField(2, "Reflection code", 0, 999)) return;
     const int code = input_->GetInt(2);
     interface_->ReflectStructure(Digit(code, 100) != 0 ? 1 : 0, Digit(code, 10) != 0 ? 1 : 0,
                                  Digit(code, 1) != 0 ? 1 : 0, input_->GetInt(1));
@@ -79,6 +95,7 @@ void CommandReader::ReadReflection() {
 
 void CommandReader::ReadRotation() {
     input_->ReadFields(2, 7);
+    if (!CheckIntField(2, "Number of copies", 0, kMaxItems)) return;
     interface_->RotateStructure(input_->GetInt(2), input_->GetInt(1));
 }
 
@@ -89,9 +106,12 @@ void CommandReader::ReadScale() {
 
 void CommandReader::ReadMoveWires() {
     input_->ReadFields(2, 7);
+    if (!CheckIntField(2, "Number of copies", 0, kMaxItems)) return;
+    int firstTag = 0;
+    if (!TruncateField(7, "First tag", firstTag)) return;
     interface_->MoveWires(input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
                           input_->GetReal(4), input_->GetReal(5), input_->GetReal(6),
-                          input_->GetInt(2), input_->GetInt(1), Truncate(input_->GetReal(7)));
+                          input_->GetInt(2), input_->GetInt(1), firstTag);
 }
 
 void CommandReader::ReadMoveAll() {
@@ -104,8 +124,12 @@ void CommandReader::ReadPlate() {
     input_->ReadFields(2, 7);
     const int number = input_->GetInt(1);
     const int transparent = input_->GetInt(2);
-    const int cornerCount = Truncate(input_->GetReal(1));
-    const int layerCount = Truncate(input_->GetReal(2));
+    int cornerCount = 0;
+    int layerCount = 0;
+    if (!TruncateField(1, "Number of corners", cornerCount) ||
+        !TruncateField(2, "Number of layers", layerCount)) {
+        return;
+    }
     if (transparent != 0 && layerCount <= 0) {
         ReportError("CommandReader", "Transparent plate with no dielectric layers specified");
         return;
@@ -180,6 +204,8 @@ void CommandReader::ReadMoveCylinders() {
 
 void CommandReader::ReadEndGeometry() {
     input_->ReadFields(2, 7);
+    // -1, 0 or 1 as NEC decks write it; the ground itself comes from GN.
+    if (!CheckIntField(1, "Ground flag", -1, 1)) return;
     sectionEnd_ = 1;
     interface_->EndGeometry();
 }

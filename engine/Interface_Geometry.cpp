@@ -43,11 +43,13 @@ void Interface::GenerateHelix(int tag, int segments, double spacing, double tota
 }
 
 void Interface::ReflectStructure(int x, int y, int z, int tagIncrement) {
+    if (!structure_->CheckReflect(x, y, z, tagIncrement, card_)) return;
     structure_->Reflect(x, y, z, tagIncrement);
     utd_->Reflect(x, y, z, tagIncrement);
 }
 
 void Interface::RotateStructure(int copies, int tagIncrement) {
+    if (!structure_->CheckRotate(copies, tagIncrement, card_)) return;
     structure_->Rotate(copies, tagIncrement);
     utd_->Rotate(copies, tagIncrement);
 }
@@ -56,6 +58,11 @@ void Interface::ScaleStructure(double factor) {
     // A zero or non-finite factor leaves no geometry to compute with.
     if (factor == 0.0 || !std::isfinite(factor)) {
         ReportCardValue("The scale factor must be finite and not 0");
+        return;
+    }
+    // A negative factor would turn every wire radius negative.
+    if (factor < 0.0) {
+        ReportCardValue("The scale factor must not be negative");
         return;
     }
     pathFinder_->Scale(factor);

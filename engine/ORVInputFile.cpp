@@ -1,7 +1,10 @@
 #include "ORVInputFile.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "ReportError.h"
@@ -82,7 +85,7 @@ int ORVInputFile::ReadDigits(std::string& text) {
     return count;
 }
 
-bool ORVInputFile::ReadInteger(int& value) {
+bool ORVInputFile::ReadInteger(int field, int& value) {
     SkipWhiteSpace();
     std::string text;
     const int c = Get();
@@ -95,14 +98,19 @@ bool ORVInputFile::ReadInteger(int& value) {
         Unget(text);
         return false;
     }
-    // Decimal always (a leading 0 does not make it octal); an integer beyond
-    // the 32-bit range is held at the nearest limit.
+    // Decimal always (a leading 0 does not make it octal).
+    errno = 0;
     const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-    value = static_cast<int>(parsed < INT_MIN ? INT_MIN : (parsed > INT_MAX ? INT_MAX : parsed));
+    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
+        ReportOutOfRange('I', field, text);
+        value = 0;
+        return true;
+    }
+    value = static_cast<int>(parsed);
     return true;
 }
 
-bool ORVInputFile::ReadReal(float& value) {
+bool ORVInputFile::ReadReal(int field, float& value) {
     SkipWhiteSpace();
     // [sign] digits [. digits] or [sign] . digits, then [e|E [sign] digits].
     std::string text;
@@ -143,7 +151,25 @@ bool ORVInputFile::ReadReal(float& value) {
         pushedBack_.push_back(c);
     }
     value = std::strtof(text.c_str(), nullptr);
+    // Only a number too large for a float converts to infinity.
+    if (!std::isfinite(value)) {
+        ReportOutOfRange('R', field, text);
+        value = 0.0f;
+    }
     return true;
+}
+
+void ORVInputFile::ReportOutOfRange(char kind, int field, const std::string& text) const {
+    // The text of the field is shown up to 40 characters.
+    if (kind == 'I') {
+        ReportError("ORVInputFile", "Integer %.40s (I%i) must be %i to %i on card NO. %i %s",
+                    text.c_str(), field, INT_MIN, INT_MAX, cardCount_, lastCardName_.Text());
+    } else {
+        ReportError(
+            "ORVInputFile",
+            "Real %.40s (R%i) is too large: its size must be at most %.7g on card NO. %i %s",
+            text.c_str(), field, static_cast<double>(FLT_MAX), cardCount_, lastCardName_.Text());
+    }
 }
 
 bool ORVInputFile::TakeComma() {
@@ -155,12 +181,12 @@ bool ORVInputFile::TakeComma() {
 }
 
 template <typename Value, typename Slots>
-bool ORVInputFile::ReadFieldRun(Slots& slots, int count, bool (ORVInputFile::*read)(Value&)) {
+bool ORVInputFile::ReadFieldRun(Slots& slots, int count, bool (ORVInputFile::*read)(int, Value&)) {
     for (int i = 1; i <= count && i <= kFieldSlots; ++i) {
         Value value{};
         // A comma where a field should start closes an empty field.
         if (!TakeComma()) {
-            if (!(this->*read)(value)) return false;
+            if (!(this->*read)(i, value)) return false;
             TakeComma();
         }
         slots[static_cast<std::size_t>(i)] = value;

@@ -11,7 +11,9 @@
 // Fields are read so that a field that does not convert is left in the deck
 // untouched: it is then read as the next card's name. An integer takes the
 // longest decimal prefix of its field ("010" is ten, "2.5" gives 2 and leaves
-// ".5"); a real takes the longest prefix that is a decimal number.
+// ".5"); a real takes the longest prefix that is a decimal number. An integer
+// beyond the 32-bit range, or a real too large for a float (which would read
+// as infinity), is a fatal error naming the card and the field.
 
 #include <cstdio>
 #include <string>
@@ -47,7 +49,8 @@ public:
     // Zeroes both field arrays, then reads up to n integers into slots 1..n
     // and, when all of them were read, up to m reals into slots 1..m. Reading
     // stops at the first field that does not convert; the slots not read stay
-    // 0. n and m are at most kFieldSlots.
+    // 0. n and m are at most kFieldSlots. A field that converts but does not
+    // fit its type is a fatal error.
     void ReadFields(int n, int m);
     // Field i (1-based) of the current card.
     int GetInt(int i) const;
@@ -80,10 +83,15 @@ private:
     void SkipWhiteSpace();
     // Appends to text the run of decimal digits that follows; their count.
     int ReadDigits(std::string& text);
-    // One integer field; false (nothing consumed) when none converts.
-    bool ReadInteger(int& value);
-    // One real field; false (nothing consumed) when none converts.
-    bool ReadReal(float& value);
+    // The integer field numbered field (I1, I2, ...); false (nothing
+    // consumed) when none converts.
+    bool ReadInteger(int field, int& value);
+    // The real field numbered field (R1, R2, ...); false (nothing consumed)
+    // when none converts.
+    bool ReadReal(int field, float& value);
+    // The fatal error of a field that converts but does not fit its type:
+    // kind 'I' or 'R', the field's number and its text.
+    void ReportOutOfRange(char kind, int field, const std::string& text) const;
     // Skips white space and takes one comma when one follows; true when it
     // did.
     bool TakeComma();
@@ -91,7 +99,7 @@ private:
     // with the comma that ends it; an empty field reads as 0. False at the
     // first field that does not convert.
     template <typename Value, typename Slots>
-    bool ReadFieldRun(Slots& slots, int count, bool (ORVInputFile::*read)(Value&));
+    bool ReadFieldRun(Slots& slots, int count, bool (ORVInputFile::*read)(int, Value&));
 
     std::FILE* deck_;
     String name_;

@@ -66,7 +66,7 @@ void SegStructure::Move(double rotationX, double rotationY, double rotationZ,
         if (firstItem == 0) return;
     }
     TransformStructure::Move(rotationX, rotationY, rotationZ, translation, copies, tagIncrement,
-                             firstItem);
+                             firstItem, card);
 }
 
 int SegStructure::FindSegmentAt(const Vector3& point) const {

@@ -41,7 +41,7 @@ public:
     const Vector3& GetDirection() const { return direction_; }
     double GetLength() const { return length_; }
     double GetRadius() const { return radius_; }
-    int GetTag() const { return tag_; }
+    int GetTag() const override { return tag_; }
     // The absolute number 1..N, 0 before the GE card.
     int GetNumber() const { return number_; }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -196,6 +197,11 @@ bool SimulationControl::StoreValue(const String& key, const String& value) {
                                                             : ParseFloat(value, *entry.real);
             if (!converted) {
                 ConfigurationError("Value %s of %s is not a number", value.Text(), entry.name);
+            } else if (entry.real != nullptr && !std::isfinite(*entry.real)) {
+                // "%f" reads inf and nan, and a number past the double range
+                // as inf.
+                ConfigurationError("Value %s of %s is not a finite number", value.Text(),
+                                   entry.name);
             }
         }
         return true;
@@ -204,6 +210,40 @@ bool SimulationControl::StoreValue(const String& key, const String& value) {
 }
 
 void SimulationControl::CheckSettings() {
+    // Counts, memory sizes, tolerances, the improvement factor and interaction
+    // sizes are never negative; densities are percentages of the matrix.
+    struct Bound {
+        const char* key;
+        double value;
+        double highest;
+    };
+    constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+    const Bound bounds[] = {
+        {"Iterations", static_cast<double>(iterations_), kNoLimit},
+        {"StabIterations", static_cast<double>(stabIterations_), kNoLimit},
+        {"MachineMem", machineMem_, kNoLimit},
+        {"ReservedMem", reservedMem_, kNoLimit},
+        {"Degredation", degredation_, kNoLimit},
+        {"FullETanTolerance", full_.tolerance, kNoLimit},
+        {"FullElemTolerance", fullElemTolerance_, kNoLimit},
+        {"SparseTolerance", sparse_.tolerance, kNoLimit},
+        {"Sparse2Tolerance", sparse2_.tolerance, kNoLimit},
+        {"Interaction", interaction_, kNoLimit},
+        {"Interaction2", interaction2_, kNoLimit},
+        {"MinDensity", minDensity_, 100.0},
+        {"MaxDensity", maxDensity_, 100.0},
+    };
+    for (const Bound& bound : bounds) {
+        if (bound.value < 0.0) {
+            ConfigurationError("Value %g of %s must not be negative", bound.value, bound.key);
+            return;
+        }
+        if (bound.value > bound.highest) {
+            ConfigurationError("Value %g of %s must be at most %g", bound.value, bound.key,
+                               bound.highest);
+            return;
+        }
+    }
     if (fillMethod_ < 1 || fillMethod_ > 3) {
         ConfigurationError("Unknown filling method - for precon of full\n");
         return;

@@ -7,7 +7,10 @@
 // techniques ask for by system type ("FULL", "SPARSE", "SPARSEPRECON").
 //
 // Configuration errors print "Control File Error :- <message> " on the
-// console and end the run with exit code 1 (FatalError).
+// console and end the run with exit code 1 (FatalError). Values are checked
+// as card values are: every real must be finite; counts, memory sizes,
+// tolerances, the improvement factor (Degredation) and interaction sizes must
+// not be negative; densities are percentages, 0 to 100.
 
 #include <cstdint>
 #include <memory>

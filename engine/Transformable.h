@@ -26,6 +26,8 @@ public:
     virtual void Scale(double factor) = 0;
     // A new copy that the caller owns.
     virtual Transformable* Clone() const = 0;
+    // The tag the transforms raise; 0 means untagged.
+    virtual int GetTag() const = 0;
 };
 
 }  // namespace orvo

@@ -1,6 +1,7 @@
 #include "Wire.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "CardLabel.h"
@@ -42,6 +43,11 @@ bool Wire::CreateSegment(const Vector3& end1, const Vector3& end2, double radius
     return true;
 }
 
+bool Wire::CheckSegmentTotal(const std::string& card) const {
+    return structure_->CheckItemTotal(std::int64_t{structure_->SegmentCount()} + segmentCount_,
+                                      card);
+}
+
 int Wire::LastSegmentNumber() const { return structure_->SegmentCount(); }
 
 int Wire::FirstSegmentNumber() const { return LastSegmentNumber() - segmentCount_ + 1; }
@@ -64,6 +70,7 @@ bool StraightWire::IsTapered() const {
 }
 
 bool StraightWire::Generate(const std::string& card) {
+    if (!CheckSegmentTotal(card)) return false;
     if (segmentCount_ < 1) {
         structure_->DropSymmetry();
         return true;
@@ -118,6 +125,7 @@ ArcWire::ArcWire(SegStructure* structure, FieldStore* store, int wireNumber, int
       wireRadius_(wireRadius) {}
 
 bool ArcWire::Generate(const std::string& card) {
+    if (!CheckSegmentTotal(card)) return false;
     if (segmentCount_ < 1) {
         ReportWarning("Arc", "Specified with 0 segments, the structure was ignored");
         return true;
@@ -195,6 +203,7 @@ void HelixWire::ComputeTurnGeometry() {
 }
 
 bool HelixWire::Generate(const std::string& card) {
+    if (!CheckSegmentTotal(card)) return false;
     if (spacing_ == 0.0 || !std::isfinite(spacing_)) {
         ReportCardError("Helix", card, "Helix spacing between turns must not be zero");
         return false;

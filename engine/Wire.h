@@ -43,6 +43,9 @@ protected:
     // length is a fatal error with context ("Wire" or "Arc"). False after it.
     bool CreateSegment(const Vector3& end1, const Vector3& end2, double radius, const char* context,
                        const std::string& card);
+    // Refuses (fatal error naming card) a segment count that would take the
+    // structure past the segments it may hold; false after it.
+    bool CheckSegmentTotal(const std::string& card) const;
     // A fatal error of this generator: message, then the card.
     void ReportCardError(const char* context, const std::string& card, const char* message) const;
     // The numbers of the first and last segment made, from the structure's

@@ -10,6 +10,7 @@
 #include "DriverTestSupport.h"
 #include "ORVInputFile.h"
 #include "ReportError.h"
+#include "StructureFixtures.h"
 
 namespace orvo {
 namespace {
@@ -101,12 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
             "exponent without digits stays", "GS 0 0 1.5e+ GE\n", 2, 7, {0, 0}, {1.5, 0.0}, "e+"},
         FieldCase{"lone sign stays", "LD - 5\nEN\n", 4, 6, {0, 0}, {}, "-"},
         FieldCase{"nan is not a number", "KH 0 0 0 0 nan\nEN\n", 4, 6, {0, 0, 0, 0}, {0.0}, "na"},
-        FieldCase{"integer beyond 32 bits held at the limit",
-                  "GW 99999999999 -99999999999\nGE\n",
+        FieldCase{"integers at the 32 bit limits",
+                  "GW 2147483647 -2147483648\nGE\n",
                   2,
                   7,
                   {INT_MAX, INT_MIN},
                   {},
+                  "GE"},
+        // The largest float and the smallest positive one; a smaller real
+        // reads as 0.
+        FieldCase{"reals at the float limits",
+                  "GS 0 0 3.4028234e38 -1.1754944e-38 1e-50\nGE\n",
+                  2,
+                  7,
+                  {0, 0},
+                  {3.4028234e38, -1.1754944e-38, 0.0},
                   "GE"},
         FieldCase{"name touching its first field",
                   "GW1 3 0 0 0 0 0 1 .001\nGE\n",
@@ -405,6 +415,46 @@ TEST(ORVInputFile, WordsAreBoundedTo255Characters) {
     EXPECT_TRUE(deck->ReadWord(word));
     EXPECT_STREQ(word.Text(), "next");
     EXPECT_FALSE(deck->ReadWord(word));
+}
+
+struct OversizedField {
+    const char* deck;  // a card, after a comment card
+    int integers;
+    int reals;
+    const char* message;
+};
+
+// A field that converts but does not fit its type used to be clamped (an
+// integer) or read as infinity (a real) and used.
+TEST(ORVInputFile, FieldBeyondItsTypeIsFatalNamingCardAndField) {
+    const OversizedField cases[] = {
+        {"GW 1 2147483648", 2, 7,
+         "Integer 2147483648 (I2) must be -2147483648 to 2147483647 on card NO. 2 GW"},
+        {"GW -2147483649", 2, 7,
+         "Integer -2147483649 (I1) must be -2147483648 to 2147483647 on card NO. 2 GW"},
+        // Past 64 bits too; the text is shown up to 40 characters.
+        {"FR 0 1 0 123456789012345678901234567890123456789012345", 4, 6,
+         "Integer 1234567890123456789012345678901234567890 (I4) must be -2147483648 to "
+         "2147483647 on card NO. 2 FR"},
+        {"EX 0 1 3 0 1e39", 4, 6,
+         "Real 1e39 (R1) is too large: its size must be at most 3.402823e+38 on card NO. 2 EX"},
+        {"LD 0 1 1 1, 0, 0, -3.5e38", 4, 6,
+         "Real -3.5e38 (R3) is too large: its size must be at most 3.402823e+38 on card NO. 2 LD"},
+        {"GW 1 5 0 0 0 0 0 1 1e39", 2, 7,
+         "Real 1e39 (R7) is too large: its size must be at most 3.402823e+38 on card NO. 2 GW"},
+    };
+    for (const OversizedField& c : cases) {
+        DeckFile deck(std::string("CM\n") + c.deck + "\nEN\n");
+        String name;
+        deck->ReadCardName(name);
+        deck->ReadComment();
+        deck->ReadCardName(name);
+        testing::internal::CaptureStdout();
+        const std::string message =
+            test::FatalMessage([&] { deck->ReadFields(c.integers, c.reals); });
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(message, std::string("ORVInputFile : ") + c.message) << c.deck;
+    }
 }
 
 TEST(ORVInputFile, MissingDeckIsFatal) {

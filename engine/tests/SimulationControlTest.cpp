@@ -175,7 +175,8 @@ TEST(SimulationControlMemory, FitsInCoreComparesBytesIn64Bits) {
 
 // MachineMem converts to 64-bit bytes over the whole double range: 2^32 +
 // 1280000 is not 1280000, a budget above the largest 64-bit value
-// saturates, and negative or undefined budgets hold nothing.
+// saturates, and a budget of 0 holds nothing (negative and undefined budgets
+// are configuration errors).
 TEST(SimulationControlMemory, MachineMemConvertsOverTheWholeRange) {
     struct Case {
         const char* value;
@@ -184,8 +185,7 @@ TEST(SimulationControlMemory, MachineMemConvertsOverTheWholeRange) {
     const Case cases[] = {{"800000", 800000},
                           {"4296247296", std::int64_t(4296247296)},
                           {"1e30", std::numeric_limits<std::int64_t>::max()},
-                          {"-5", 0},
-                          {"nan", 0}};
+                          {"0", 0}};
     for (const Case& c : cases) {
         ConfigFile file(std::string("MachineMem ") + c.value + "\nEND\n");
         SimulationControl control(file.Name(), 1);
@@ -354,6 +354,45 @@ TEST(SimulationControlFile, ErrorsOfTheFile) {
                   std::string("Control File Error :- ") + c.message + " \n")
             << c.fixture;
     }
+}
+
+// Values are checked as card values are: NaN, infinity and negative numbers
+// were accepted and reached the solvers and the density search.
+TEST(SimulationControlFile, ValuesOutsideTheirRangeAreErrors) {
+    struct Case {
+        const char* config;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Interaction nan\nEND\n", "Value nan of Interaction is not a finite number"},
+        {"FullETanTolerance inf\nEND\n", "Value inf of FullETanTolerance is not a finite number"},
+        {"MaxDensity -INFINITY\nEND\n", "Value -INFINITY of MaxDensity is not a finite number"},
+        // Past the double range.
+        {"MachineMem 1e400\nEND\n", "Value 1e400 of MachineMem is not a finite number"},
+        {"Iterations -5\nEND\n", "Value -5 of Iterations must not be negative"},
+        {"StabIterations -1\nEND\n", "Value -1 of StabIterations must not be negative"},
+        {"MachineMem -1e6\nEND\n", "Value -1e+06 of MachineMem must not be negative"},
+        {"ReservedMem -1\nEND\n", "Value -1 of ReservedMem must not be negative"},
+        {"Degredation -0.5\nEND\n", "Value -0.5 of Degredation must not be negative"},
+        {"FullElemTolerance -1e-5\nEND\n",
+         "Value -1e-05 of FullElemTolerance must not be negative"},
+        {"SparseTolerance -1\nEND\n", "Value -1 of SparseTolerance must not be negative"},
+        {"Sparse2Tolerance -1\nEND\n", "Value -1 of Sparse2Tolerance must not be negative"},
+        {"Interaction -0.2\nEND\n", "Value -0.2 of Interaction must not be negative"},
+        {"Interaction2 -0.1\nEND\n", "Value -0.1 of Interaction2 must not be negative"},
+        {"MinDensity -1\nEND\n", "Value -1 of MinDensity must not be negative"},
+        {"MinDensity 20 MaxDensity 100.5\nEND\n", "Value 100.5 of MaxDensity must be at most 100"},
+    };
+    for (const Case& c : cases) {
+        ConfigFile file(c.config);
+        EXPECT_EQ(ConfigurationErrorOf([&] { SimulationControl control(file.Name(), 1); }),
+                  std::string("Control File Error :- ") + c.message + " \n")
+            << c.config;
+    }
+    // The ends of the ranges stand.
+    ConfigFile edges("MinDensity 0\nMaxDensity 100\nIterations 0\nInteraction 0\nEND\n");
+    SimulationControl control(edges.Name(), 1);
+    EXPECT_EQ(control.GetMaxDensity(), 100.0);
 }
 
 // The factories: unknown types and names, and solvers whose storage does not

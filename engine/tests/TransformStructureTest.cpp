@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "NECSeg.h"
@@ -201,6 +203,107 @@ TEST(MoveTest, MissingFirstTagIsFatalNamingTheCard) {
     EXPECT_EQ(FatalMessage([&] { structure.Move(0.0, 0.0, 0.0, Vector3(), 1, 1, 9, "NO. 4 GM"); }),
               "SegStructure : No Segment has a tag of 9 on card NO. 4 GM");
     EXPECT_EQ(structure.ItemCount(), 2);
+}
+
+// Tags are raised in 64 bits and refused past the int range, before any copy
+// is made; untagged items stay untagged whatever the increment. The last
+// generation carries the most: 7k for GX 111, (c - 1) k for GR c, m k for GM
+// with m copies, k for GM in place.
+TEST(TagLimitsTest, TransformsRaiseTagsUpToTheIntRangeOnly) {
+    struct Case {
+        const char* transform;
+        int tag;
+        int increment;
+        std::function<void(SegStructure&, int)> run;
+        const char* message;
+    };
+    const auto reflectZ = [](SegStructure& s, int k) {
+        if (s.CheckReflect(0, 0, 1, k, "NO. 4 GX")) s.Reflect(0, 0, 1, k);
+    };
+    const auto reflectAll = [](SegStructure& s, int k) {
+        if (s.CheckReflect(1, 1, 1, k, "NO. 4 GX")) s.Reflect(1, 1, 1, k);
+    };
+    const auto rotate4 = [](SegStructure& s, int k) {
+        if (s.CheckRotate(4, k, "NO. 4 GR")) s.Rotate(4, k);
+    };
+    const auto move2 = [](SegStructure& s, int k) {
+        s.Move(0.0, 0.0, 0.0, Vector3(0.0, 0.0, 1.0), 2, k, 0, "NO. 4 GM");
+    };
+    const auto moveInPlace = [](SegStructure& s, int k) {
+        s.Move(0.0, 0.0, 0.0, Vector3(0.0, 0.0, 1.0), 0, k, 0, "NO. 4 GM");
+    };
+    const Case cases[] = {
+        {"GX 001", 2147483646, 1, reflectZ, "no error"},
+        {"GX 001", 2147483647, 1, reflectZ,
+         "TransformStructure : The tag 2147483647 would become 2147483648, outside -2147483648 "
+         "to 2147483647 on card NO. 4 GX"},
+        {"GX 001 down", -2147483647, -1, reflectZ, "no error"},
+        {"GX 001 down", -2147483647, -2, reflectZ,
+         "TransformStructure : The tag -2147483647 would become -2147483649, outside "
+         "-2147483648 to 2147483647 on card NO. 4 GX"},
+        // 1 + 7 x 306783378 = 2^31 - 1; the increment doubled after the last
+        // image (8k) is past the int range but used for nothing.
+        {"GX 111", 1, 306783378, reflectAll, "no error"},
+        {"GX 111", 1, 306783379, reflectAll,
+         "TransformStructure : The tag 1 would become 2147483654, outside -2147483648 to "
+         "2147483647 on card NO. 4 GX"},
+        {"GX 111 untagged", 0, 2147483647, reflectAll, "no error"},
+        // 1 + 3 x 715827882 = 2^31 - 1.
+        {"GR 4", 1, 715827882, rotate4, "no error"},
+        {"GR 4", 1, 715827883, rotate4,
+         "TransformStructure : The tag 1 would become 2147483650, outside -2147483648 to "
+         "2147483647 on card NO. 4 GR"},
+        // 1 + 2 x 1073741823 = 2^31 - 1.
+        {"GM 2 copies", 1, 1073741823, move2, "no error"},
+        {"GM 2 copies", 1, 1073741824, move2,
+         "TransformStructure : The tag 1 would become 2147483649, outside -2147483648 to "
+         "2147483647 on card NO. 4 GM"},
+        {"GM in place", 1, 2147483646, moveInPlace, "no error"},
+        {"GM in place", 2, 2147483646, moveInPlace,
+         "TransformStructure : The tag 2 would become 2147483648, outside -2147483648 to "
+         "2147483647 on card NO. 4 GM"},
+    };
+    for (const Case& c : cases) {
+        SegStructure structure;
+        AddWire(structure, c.tag, 1, Vector3(1.0, 2.0, 3.0), Vector3(2.0, 3.0, 4.0), 0.01);
+        CapturedOutput output;
+        EXPECT_EQ(FatalMessage([&] { c.run(structure, c.increment); }), c.message)
+            << c.transform << " tag " << c.tag << " increment " << c.increment;
+        const int last = structure.ItemCount();
+        if (std::string(c.message) == "no error") {
+            // The last item carries the largest raise the check allowed.
+            const std::int64_t generations = last == 1 ? 1 : last - 1;
+            const std::int64_t expected =
+                c.tag == 0 ? 0 : c.tag + generations * std::int64_t{c.increment};
+            EXPECT_EQ(structure.GetSegment(last)->GetTag(), expected) << c.transform;
+        } else {
+            EXPECT_EQ(last, 1) << c.transform << ": nothing is copied or moved";
+            EXPECT_EQ(structure.GetSegment(1)->GetTag(), c.tag) << c.transform;
+        }
+    }
+}
+
+// More than 1000000 segments are refused before the first copy or segment
+// is made (a GR count of 2^31 - 1 used to run out of memory).
+TEST(TagLimitsTest, SegmentTotalsAreCheckedBeforeAnythingIsCopied) {
+    SegStructure structure;
+    AddWire(structure, 1, 2, Vector3(1.0, 0.0, 0.0), Vector3(1.0, 0.0, 1.0), 0.01);
+    CapturedOutput output;
+    EXPECT_TRUE(structure.CheckRotate(500000, 1, "NO. 4 GR"));
+    EXPECT_EQ(FatalMessage([&] { structure.CheckRotate(500001, 1, "NO. 4 GR"); }),
+              "TransformStructure : The structure would have 1000002 segments, more than the "
+              "1000000 it may hold on card NO. 4 GR");
+    EXPECT_EQ(FatalMessage([&] { structure.CheckRotate(2147483647, 0, "NO. 4 GR"); }),
+              "TransformStructure : The structure would have 4294967294 segments, more than the "
+              "1000000 it may hold on card NO. 4 GR");
+    // From the segment of tag 2, the third: 3 + 999998 copies of it.
+    AddWire(structure, 2, 1, Vector3(2.0, 0.0, 0.0), Vector3(2.0, 0.0, 1.0), 0.01);
+    EXPECT_EQ(FatalMessage([&] {
+                  structure.Move(0.0, 0.0, 0.0, Vector3(0.0, 0.0, 1.0), 999998, 0, 2, "NO. 5 GM");
+              }),
+              "TransformStructure : The structure would have 1000001 segments, more than the "
+              "1000000 it may hold on card NO. 5 GM");
+    EXPECT_EQ(structure.ItemCount(), 3);
 }
 
 }  // namespace

@@ -110,6 +110,27 @@ TEST(StraightWireTest, NoSegmentsMakesNothingAndDropsTheSymmetry) {
     EXPECT_EQ(structure.CellItemCount(), 4);
 }
 
+// A count that would take the structure past 1000000 segments is refused
+// before the first segment is made, on every wire card.
+TEST(WireTest, SegmentTotalPastTheLimitIsRefusedBeforeAnySegment) {
+    SegStructure structure;
+    test::AddWire(structure, 1, 1, Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 1.0), 0.01);
+    CapturedOutput output;
+    StraightWire straight(&structure, nullptr, 2, 2, 1000000, 1.0, 0.0, 0.0, 1.0, 0.0, 1.0, 0.01,
+                          1.0, 1.0, 0.01, 0.01);
+    ArcWire arc(&structure, nullptr, 3, 3, 1000000, 1.0, 0.0, 90.0, 0.001);
+    HelixWire helix(&structure, nullptr, 4, 4, 1000000, 1.0, 2.0, 0.5, 0.0, 0.5, 0.0, 0.001);
+    const char* const cards[] = {"NO. 4 GW", "NO. 4 GA", "NO. 4 GH"};
+    Wire* const wires[] = {&straight, &arc, &helix};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(test::FatalMessage([&] { wires[i]->Generate(cards[i]); }),
+                  std::string("TransformStructure : The structure would have 1000001 segments, "
+                              "more than the 1000000 it may hold on card ") +
+                      cards[i]);
+        EXPECT_EQ(structure.SegmentCount(), 1);
+    }
+}
+
 TEST(ArcWireTest, FullCircleClosesOnItsStart) {
     SegStructure structure;
     ArcWire wire(&structure, nullptr, 1, 3, 8, 1.0, 0.0, 360.0, 0.001);
