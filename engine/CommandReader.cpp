@@ -74,18 +74,30 @@ void CommandReader::ReportCardError(const char* context, const char* message) co
 bool CommandReader::CheckField(const char* meaning, double value, const std::string& fields,
                                double lowest, double highest) const {
     if (value >= lowest && value <= highest) return true;
-    // Integers with every digit, reals with the digits a float holds.
-    char shown[32];
-    std::snprintf(shown, sizeof shown, value == std::trunc(value) ? "%.15g" : "%.7g", value);
     char bounds[64];
     if (std::isinf(highest)) {
         std::snprintf(bounds, sizeof bounds, "at least %.10g", lowest);
     } else {
         std::snprintf(bounds, sizeof bounds, "%.10g to %.10g", lowest, highest);
     }
+    RefuseField(meaning, value, fields, bounds);
+    return false;
+}
+
+bool CommandReader::CheckPositiveField(const char* meaning, double value,
+                                       const std::string& fields) const {
+    if (value > 0.0) return true;
+    RefuseField(meaning, value, fields, "greater than 0");
+    return false;
+}
+
+void CommandReader::RefuseField(const char* meaning, double value, const std::string& fields,
+                                const char* bounds) const {
+    // Integers with every digit, reals with the digits a float holds.
+    char shown[32];
+    std::snprintf(shown, sizeof shown, value == std::trunc(value) ? "%.15g" : "%.7g", value);
     ReportError("CommandReader", "%s %s (%s) must be %s on card NO. %i %s", meaning, shown,
                 fields.c_str(), bounds, input_->GetCardCount(), cardName_.Text());
-    return false;
 }
 
 bool CommandReader::CheckIntField(int i, const char* meaning, double lowest, double highest) const {

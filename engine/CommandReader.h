@@ -86,6 +86,11 @@ private:
     // ("I2", "I2 x I3"). False after the fatal error.
     bool CheckField(const char* meaning, double value, const std::string& fields, double lowest,
                     double highest) const;
+    // As CheckField, for a value that must be greater than 0.
+    bool CheckPositiveField(const char* meaning, double value, const std::string& fields) const;
+    // Reports "<meaning> <value> (<fields>) must be <bounds>" naming the card.
+    void RefuseField(const char* meaning, double value, const std::string& fields,
+                     const char* bounds) const;
     // CheckField of integer field i.
     bool CheckIntField(int i, const char* meaning, double lowest, double highest) const;
     // The integer part (truncated towards 0) of real field i, a real that

@@ -47,7 +47,8 @@ void CommandReader::ReadWire() {
         ReportError("Interface", "ERROR IN GC CARD - RADIUS CANNOT BE ZERO");
         return;
     }
-    if (!CheckField("First segment radius", firstRadius, "R2", 0.0, kNoLimit) ||
+    if (!CheckPositiveField("Segment length ratio", lengthRatio, "R1") ||
+        !CheckField("First segment radius", firstRadius, "R2", 0.0, kNoLimit) ||
         !CheckField("Last segment radius", lastRadius, "R3", 0.0, kNoLimit)) {
         return;
     }
@@ -70,7 +71,8 @@ void CommandReader::ReadTaperAlone() {
 void CommandReader::ReadArc() {
     input_->ReadFields(2, 7);
     if (!CheckIntField(2, "Number of segments", 0, kMaxItems)) return;
-    if (!CheckField("Wire radius", input_->GetReal(4), "R4", 0.0, kNoLimit)) return;
+    // The kernels divide by the radius: an arc or helix has no taper card.
+    if (!CheckPositiveField("Wire radius", input_->GetReal(4), "R4")) return;
     interface_->GenerateArc(input_->GetInt(1), input_->GetInt(2), input_->GetReal(1),
                             input_->GetReal(2), input_->GetReal(3), input_->GetReal(4));
 }
@@ -78,7 +80,7 @@ void CommandReader::ReadArc() {
 void CommandReader::ReadHelix() {
     input_->ReadFields(2, 7);
     if (!CheckIntField(2, "Number of segments", 0, kMaxItems)) return;
-    if (!CheckField("Wire radius", input_->GetReal(7), "R7", 0.0, kNoLimit)) return;
+    if (!CheckPositiveField("Wire radius", input_->GetReal(7), "R7")) return;
     interface_->GenerateHelix(input_->GetInt(1), input_->GetInt(2), input_->GetReal(1),
                               input_->GetReal(2), input_->GetReal(3), input_->GetReal(4),
                               input_->GetReal(5), input_->GetReal(6), input_->GetReal(7));

@@ -173,12 +173,22 @@ INSTANTIATE_TEST_SUITE_P(
         HostileDeck{"GCRadius", "GW 1 3 0 0 0 0 0 7 0\nGC 0 0 2 0.001 -0.002\nGE\n",
                     "ERROR CommandReader : Last segment radius -0.002 (R3) must be at least 0 on "
                     "card NO. 4 GC"},
+        HostileDeck{"GCLengthRatio", "GW 1 3 0 0 0 0 0 7 0\nGC 0 0 -2 0.001 0.002\nGE\n",
+                    "ERROR CommandReader : Segment length ratio -2 (R1) must be greater than 0 on "
+                    "card NO. 4 GC"},
         HostileDeck{"GARadius", "GA 1 8 1 0 90 -0.001\nGE\n",
-                    "ERROR CommandReader : Wire radius -0.001 (R4) must be at least 0 on card NO. "
-                    "3 GA"},
+                    "ERROR CommandReader : Wire radius -0.001 (R4) must be greater than 0 on card "
+                    "NO. 3 GA"},
+        // An arc or a helix has no taper card: a zero radius is divided by.
+        HostileDeck{"GAZeroRadius", "GA 1 8 1 0 90 0\nGE\n",
+                    "ERROR CommandReader : Wire radius 0 (R4) must be greater than 0 on card NO. 3 "
+                    "GA"},
         HostileDeck{"GHRadius", "GH 1 8 1 2 0.1 0.1 0.1 0.1 -0.001\nGE\n",
-                    "ERROR CommandReader : Wire radius -0.001 (R7) must be at least 0 on card NO. "
-                    "3 GH"},
+                    "ERROR CommandReader : Wire radius -0.001 (R7) must be greater than 0 on card "
+                    "NO. 3 GH"},
+        HostileDeck{"GHZeroRadius", "GH 1 8 1 2 0.1 0.1 0.1 0.1 0\nGE\n",
+                    "ERROR CommandReader : Wire radius 0 (R7) must be greater than 0 on card NO. 3 "
+                    "GH"},
         HostileDeck{"GSNegative", "GW 1 11 0 0 -0.25 0 0 0.25 0.001\nGS 0 0 -2\nGE\n",
                     "ERROR Interface : The scale factor must not be negative on card NO. 4 GS"},
         HostileDeck{"GNFinitePermittivity", kFed + "GN 0 0 0 0 -4 0.005\n",
