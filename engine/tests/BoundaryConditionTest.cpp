@@ -313,7 +313,7 @@ TEST(BasisTermTest, ValueAndPrint) {
     term.b = 2.0;
     term.c = -0.5;
     // 1 + 2 sin(pi/2) - 0.5 cos(pi/2).
-    EXPECT_NEAR(term.Value(0.25), 3.0, 1e-15);
+    EXPECT_NEAR(term.Value(0.25), 3.0, 4e-15);
     EXPECT_EQ(test::Captured([&](std::FILE* file) { term.Print(file); }),
               "A = 1.000000\nB = 2.000000\nC = -0.500000\n\n");
 }

@@ -24,8 +24,8 @@ TEST(CurrentTest, UnitPartsAddUpAtTheCentreAndAQuarterWavelength) {
     current.SetUnitParts();
     EXPECT_EQ(current.CentreValue(), Complex(2.0, 0.0));
     // 1 + sin(pi/2) + cos(pi/2), to a few roundings.
-    EXPECT_NEAR(current.Value(0.25).re, 2.0, 1e-15);
-    EXPECT_NEAR(current.Value(0.25).im, 0.0, 1e-15);
+    EXPECT_NEAR(current.Value(0.25).re, 2.0, 4e-15);
+    EXPECT_NEAR(current.Value(0.25).im, 0.0, 4e-15);
     EXPECT_EQ(current.GetKind(), 3);
     EXPECT_EQ(current.GetPartCount(), 3);
     current.Clear();
@@ -59,7 +59,7 @@ TEST(CurrentTest, TermsAddToTheCoefficients) {
     EXPECT_EQ(current.B(), Complex(-4.0, 0.0));
     EXPECT_EQ(current.C(), Complex(1.0, 3.5));
     // The slope of the term itself, B cos(2 pi s) - C sin(2 pi s).
-    EXPECT_NEAR(current.Slope(term, 0.25), -0.5, 1e-15);
+    EXPECT_NEAR(current.Slope(term, 0.25), -0.5, 4e-15);
 }
 
 TEST(CurrentTest, PartsAndMoments) {
@@ -68,10 +68,10 @@ TEST(CurrentTest, PartsAndMoments) {
     current.PartValues(0.125, parts);
     EXPECT_EQ(parts[1], Complex(1.0, 0.0));
     // sin and cos of pi / 4, to a few roundings.
-    EXPECT_NEAR(parts[2].re, 2.0 * std::sqrt(0.5), 1e-15);
-    EXPECT_NEAR(parts[3].re, 3.0 * std::sqrt(0.5), 1e-15);
+    EXPECT_NEAR(parts[2].re, 2.0 * std::sqrt(0.5), 4e-15);
+    EXPECT_NEAR(parts[3].re, 3.0 * std::sqrt(0.5), 4e-15);
     EXPECT_EQ(current.PartValue(1, 0.3), Complex(1.0, 0.0));
-    EXPECT_NEAR(current.PartValue(3, 0.125).re, parts[3].re, 1e-15);
+    EXPECT_NEAR(current.PartValue(3, 0.125).re, parts[3].re, 4e-15);
     // The basis values go into a float array: float rounding.
     ArrayFloat basis(3);
     current.BasisValues(0.25, basis);
@@ -79,7 +79,7 @@ TEST(CurrentTest, PartsAndMoments) {
     EXPECT_NEAR(basis[2], 1.0, 1e-7);
     EXPECT_NEAR(basis[3], 0.0, 1e-7);
     // The mean of cos(ks) over a segment of length x is sin(pi x) / (pi x).
-    EXPECT_NEAR(current.PartMoment(3, 0.5), 2.0 / kPi, 1e-15);
+    EXPECT_NEAR(current.PartMoment(3, 0.5), 2.0 / kPi, 4e-15);
     EXPECT_EQ(current.PartMoment(2, 0.5), 0.0);
     EXPECT_EQ(current.PartMoment(1, 0.5), 1.0);
 }

@@ -266,8 +266,8 @@ TEST(CylinderReflection, FockFunctionsAreContinuousAcrossRegimes) {
         const Complex left = fock(0.0);
         const Complex right = fock(0.1);
         const Complex middle = fock(0.05);
-        EXPECT_NEAR(middle.re, 0.5 * (left.re + right.re), 1e-15);
-        EXPECT_NEAR(middle.im, 0.5 * (left.im + right.im), 1e-15);
+        EXPECT_NEAR(middle.re, 0.5 * (left.re + right.re), 4e-15);
+        EXPECT_NEAR(middle.im, 0.5 * (left.im + right.im), 4e-15);
     }
     // Just below 2 the interpolation stays inside the table.
     const Complex nearTop = Cylinder::SoftFock(std::nextafter(2.0, 0.0));

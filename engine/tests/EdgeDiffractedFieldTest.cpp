@@ -192,9 +192,11 @@ TEST(EdgeFaceMatricesTest, VanishingCoatingWeightsAsConductor) {
     const FaceMatrixSet m = edge.FaceMatrices(sHatPrime, phiPrime, phiPrime.Cross(sHatPrime));
     const Complex expectedT[4] = {Complex(1, 0), Complex(), Complex(), Complex(1, 0)};
     const Complex expectedR[4] = {Complex(-1, 0), Complex(), Complex(), Complex(1, 0)};
+    // The round trip through a coating of thickness t turns the reflection
+    // by 2 k t cos(theta): at most 1.3e-6 for t = 1e-7 wavelengths.
     for (int i = 0; i < 8; ++i) {
-        EXPECT_LT(Abs(m.transmission[i] - expectedT[i % 4]), 1e-3) << i;
-        EXPECT_LT(Abs(m.reflection[i] - expectedR[i % 4]), 1e-3) << i;
+        EXPECT_LT(Abs(m.transmission[i] - expectedT[i % 4]), 1e-5) << i;
+        EXPECT_LT(Abs(m.reflection[i] - expectedR[i % 4]), 1e-5) << i;
     }
 }
 

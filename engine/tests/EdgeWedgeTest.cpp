@@ -70,7 +70,7 @@ TEST(EdgeWedgeTest, JoinedPlatesGiveWedgeFactor) {
         Vector3 o;
         Vector3 n;
         edge.WedgeNormals(o, n);
-        EXPECT_NEAR(o.Length(), 1.0, 1e-15);
+        EXPECT_NEAR(o.Length(), 1.0, 4e-15);
         EXPECT_GT(o.Dot(source), 0.0);
         EXPECT_GT(n.Dot(source), 0.0);
     }

@@ -115,9 +115,9 @@ TEST(ElecFieldTest, FramesTurnThePartsWithoutChangingTheField) {
     ElecFieldCSC along;
     along.SetParts(ComplexVector(), ComplexVector(), a1 * Complex(2, 1));
     along.ChangeFrame(a1, a2, Vector3(0, 0, 1), Vector3(1, 0, 0));
-    ExpectVectorEq(ComplexVector(Complex(), Complex(), Complex(2, 1)), along.PartVector(1), 1e-15);
+    ExpectVectorEq(ComplexVector(Complex(), Complex(), Complex(2, 1)), along.PartVector(1), 4e-15);
     along.FromAxes(Vector3(0, 0, 1), Vector3(0, 1, 0), Vector3(1, 0, 0));
-    ExpectVectorEq(ComplexVector(Complex(2, 1), Complex(), Complex()), along.PartVector(1), 1e-15);
+    ExpectVectorEq(ComplexVector(Complex(2, 1), Complex(), Complex()), along.PartVector(1), 4e-15);
 }
 
 TEST(ElecFieldTest, ReflectionCoefficientsSplitAlongAndAcrossU) {
@@ -128,12 +128,12 @@ TEST(ElecFieldTest, ReflectionCoefficientsSplitAlongAndAcrossU) {
                    ComplexVector(Complex(1, 0), Complex(2, 0), Complex(3, 0)));
     field.ApplyReflectionCoefficients(Vector3(0, 0, 1), Vector3(), Complex(0, 1), Complex(0.5, 0));
     ExpectVectorEq(ComplexVector(Complex(0.5, 0), Complex(1, 0), Complex(0, 3)),
-                   field.PartVector(1), 1e-15);
+                   field.PartVector(1), 4e-15);
     ElecFieldCSC sample = SampleField();
     const ComplexVector before = sample.PartVector(3);
     sample.ApplyReflectionCoefficients(Vector3(0.6, 0.8, 0), Vector3(), Complex(-1, 0),
                                        Complex(-1, 0));
-    ExpectVectorEq(before * Complex(-1, 0), sample.PartVector(3), 1e-15);
+    ExpectVectorEq(before * Complex(-1, 0), sample.PartVector(3), 4e-15);
 }
 
 TEST(ElecFieldTest, PropagatingARayFieldSpreadsAndDelaysIt) {

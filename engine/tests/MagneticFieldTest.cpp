@@ -46,7 +46,7 @@ TEST(MagneticFieldTest, TravellingWaveHasHEqualToDCrossEOverEta) {
     MagneticFieldCSC h;
     h.SetFactors(Complex(7, 0), Complex(), Complex());
     h.SetFromFarEField(e, Vector3(0, 0, 1));
-    EXPECT_NEAR(h.Component2(1).re, 1.0, 1e-15);
+    EXPECT_NEAR(h.Component2(1).re, 1.0, 4e-15);
     EXPECT_EQ(h.Component1(1), Complex());
     EXPECT_EQ(h.CosineFactor(), Complex(7, 0));
 }

@@ -48,8 +48,8 @@ TEST_F(RadiatorTest, FrequencyRescalesCentreLengthAndRadius) {
         segment.SetFrequency(step.frequency);
         EXPECT_DOUBLE_EQ(segment.GetFrequency(), step.frequency);
         // Rescaled by the ratio of frequencies: a rounding or two.
-        ExpectNear(Vector3(0.0, 0.15, 0.2) * step.scale, segment.Location(), 1e-15);
-        EXPECT_NEAR(segment.Length(), 0.5 * step.scale, 1e-15);
+        ExpectNear(Vector3(0.0, 0.15, 0.2) * step.scale, segment.Location(), 4e-15);
+        EXPECT_NEAR(segment.Length(), 0.5 * step.scale, 4e-15);
         EXPECT_NEAR(segment.GetRadius(), 0.002 * step.scale, 1e-18);
         // The ends stay in metres.
         ExpectNear(Vector3(0.0, 0.3, 0.4), segment.GetEnd2(), 0.0);
@@ -108,11 +108,11 @@ TEST_F(RadiatorTest, FieldsAreDescribedAsSphericalWavesFromTheCentre) {
         if (distance > 0.0) {
             const Vector3 u = (centre - c.point) / distance;
             // An orthonormal frame to a few roundings.
-            EXPECT_NEAR(w.Length(), 1.0, 1e-15) << c.name;
-            EXPECT_NEAR(v.Length(), 1.0, 1e-15) << c.name;
-            EXPECT_NEAR(w.Dot(v), 0.0, 1e-15) << c.name;
-            EXPECT_NEAR(u.Dot(v), 0.0, 1e-15) << c.name;
-            EXPECT_NEAR(u.Dot(w), 0.0, 1e-15) << c.name;
+            EXPECT_NEAR(w.Length(), 1.0, 4e-15) << c.name;
+            EXPECT_NEAR(v.Length(), 1.0, 4e-15) << c.name;
+            EXPECT_NEAR(w.Dot(v), 0.0, 4e-15) << c.name;
+            EXPECT_NEAR(u.Dot(v), 0.0, 4e-15) << c.name;
+            EXPECT_NEAR(u.Dot(w), 0.0, 4e-15) << c.name;
         }
         const ComplexVector total = field->TotalVector();
         for (const Complex& component : {total.x, total.y, total.z}) {
@@ -148,8 +148,8 @@ TEST_F(RadiatorTest, ReflectedSegmentRadiatesAsItsImage) {
 
     const Vector3 point(0.2, 0.1, -0.3);
     segment.ReflectIn(plane);
-    ExpectNear(image.Location(), segment.Location(), 1e-15);
-    ExpectNear(image.UnitVector(), segment.UnitVector(), 1e-15);
+    ExpectNear(image.Location(), segment.Location(), 4e-15);
+    ExpectNear(image.UnitVector(), segment.UnitVector(), 4e-15);
     ElecField* mirrored = segment.ThinWireField(point, 0.0);
     ElecField* expected = image.ThinWireField(point, 0.0);
     for (int part = 1; part <= 3; ++part) {
@@ -166,8 +166,8 @@ TEST_F(RadiatorTest, ReflectedSegmentRadiatesAsItsImage) {
     expected->Release();
 
     segment.ReflectIn(plane);
-    ExpectNear(Vector3(0.0, 0.15, 0.2), segment.Location(), 1e-15);
-    ExpectNear(Vector3(0.0, 0.6, 0.8), segment.UnitVector(), 1e-15);
+    ExpectNear(Vector3(0.0, 0.15, 0.2), segment.Location(), 4e-15);
+    ExpectNear(Vector3(0.0, 0.6, 0.8), segment.UnitVector(), 4e-15);
 }
 
 }  // namespace

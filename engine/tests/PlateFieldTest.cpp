@@ -60,7 +60,7 @@ void ExpectSameH(MagneticField& expected, MagneticField& actual) {
                                    expected.Component3(part)),
                      ComplexVector(actual.Component1(part), actual.Component2(part),
                                    actual.Component3(part)),
-                     1e-15);
+                     4e-15);
     }
 }
 

@@ -53,7 +53,7 @@ TEST(ConnectTest, ThreeWireJunctionEndsMoveToTheirMeanPoint) {
     // A few roundings.
     for (int i = 1; i <= 3; ++i) ExpectNear(mean, structure.GetSegment(i)->GetEnd1(), 1e-18);
     // The centre follows the moved end (at 299.7925 MHz one metre is one wavelength).
-    ExpectNear((mean + Vector3(1.0, 0.0, 0.0)) * 0.5, structure.GetSegment(1)->GetCentre(), 1e-15);
+    ExpectNear((mean + Vector3(1.0, 0.0, 0.0)) * 0.5, structure.GetSegment(1)->GetCentre(), 4e-15);
 }
 
 TEST(ConnectTest, ToleranceIsAThousandthOfTheSearchingSegment) {

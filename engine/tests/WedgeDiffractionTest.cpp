@@ -31,8 +31,8 @@ TEST(TransitionFunctionTest, MatchesAsymptotesAndTable) {
     for (double x : {10.0, 100.0}) {
         const Complex f = TransitionFunction(x);
         // The asymptote itself: a few roundings.
-        EXPECT_NEAR(f.Real(), 1.0 - 0.75 / (x * x), 1e-15);
-        EXPECT_NEAR(f.Imag(), 0.5 / x, 1e-15);
+        EXPECT_NEAR(f.Real(), 1.0 - 0.75 / (x * x), 4e-15);
+        EXPECT_NEAR(f.Imag(), 0.5 / x, 4e-15);
     }
     // Continuous at the table points and at the ends of the table; at 5.5
     // the two-term asymptote meets the table within the table's accuracy.

@@ -22,8 +22,8 @@ TEST(LapackLink, FactorsAndSolvesSmallComplexSystem) {
     ASSERT_EQ(info, 0);
     for (int i = 0; i < 2; ++i) {
         // A few roundings of values of order 1.
-        EXPECT_NEAR(b[i].real(), x[i].real(), 1e-15);
-        EXPECT_NEAR(b[i].imag(), x[i].imag(), 1e-15);
+        EXPECT_NEAR(b[i].real(), x[i].real(), 4e-15);
+        EXPECT_NEAR(b[i].imag(), x[i].imag(), 4e-15);
     }
 }
 

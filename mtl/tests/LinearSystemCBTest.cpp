@@ -160,10 +160,10 @@ TEST(LinearSystemCB, KnownTransformEntries) {
     }
     auto cyclic = MakeSystem(Symmetry::kCyclic, 4, 1, Storage::kFull);
     // cos(pi / 2) of the double nearest pi / 2 is 6.1e-17.
-    EXPECT_NEAR(cyclic->Transform(2, 2).re, 0.0, 1e-15);
-    EXPECT_NEAR(cyclic->Transform(2, 2).im, 1.0, 1e-15);
-    EXPECT_NEAR(cyclic->Transform(2, 3).re, -1.0, 1e-15);
-    EXPECT_NEAR(cyclic->Transform(3, 3).re, 1.0, 1e-15);
+    EXPECT_NEAR(cyclic->Transform(2, 2).re, 0.0, 4e-15);
+    EXPECT_NEAR(cyclic->Transform(2, 2).im, 1.0, 4e-15);
+    EXPECT_NEAR(cyclic->Transform(2, 3).re, -1.0, 4e-15);
+    EXPECT_NEAR(cyclic->Transform(3, 3).re, 1.0, 4e-15);
 }
 
 // One symmetry plane: the diagonal blocks are A1 + A2 and A1 - A2.

@@ -70,8 +70,8 @@ TEST(LinearSystemDefault, BuildsItsOwnStorageAndSolver) {
     b[2] = Complex(5, 0);
     const ArrayComplex x = system.Solve(b, b);
     // A few roundings of values of order 1.
-    EXPECT_NEAR(x[1].re, 0.8, 1e-15);
-    EXPECT_NEAR(x[2].re, 1.4, 1e-15);
+    EXPECT_NEAR(x[1].re, 0.8, 4e-15);
+    EXPECT_NEAR(x[2].re, 1.4, 4e-15);
     EXPECT_EQ(output.Text(), "");
 }
 

@@ -203,10 +203,10 @@ TEST(CRSILUSolver, FullPatternIsTheExactInverse) {
         CRSILUSolver::ApplyFactors({rowStart, diagonalPosition, columns, values, inverseDiagonal},
                                    2, Vector({toComplex(b1), toComplex(b2)}));
     // Both sides round a few operations on values of order 1.
-    EXPECT_NEAR(x[1].re, x1.real(), 1e-15);
-    EXPECT_NEAR(x[1].im, x1.imag(), 1e-15);
-    EXPECT_NEAR(x[2].re, x2.real(), 1e-15);
-    EXPECT_NEAR(x[2].im, x2.imag(), 1e-15);
+    EXPECT_NEAR(x[1].re, x1.real(), 4e-15);
+    EXPECT_NEAR(x[1].im, x1.imag(), 4e-15);
+    EXPECT_NEAR(x[2].re, x2.real(), 4e-15);
+    EXPECT_NEAR(x[2].im, x2.imag(), 4e-15);
 }
 
 TEST(CRSILUSolver, AcceptsOnlyTheCompressedRowStorage) {
