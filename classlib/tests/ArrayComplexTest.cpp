@@ -96,21 +96,21 @@ TEST(ArrayComplex, ConjugateDotAndNorms) {
 
     // conj(3+4j) 1 + conj(-2j) j + conj(1+j) (2-j) = (3-4j) + (-2) + (1-3j)
     const Complex dot = a.ConjugateDot(b);
-    EXPECT_FLOAT_EQ(dot.Real(), 2.0);
-    EXPECT_FLOAT_EQ(dot.Imag(), -7.0);
+    EXPECT_DOUBLE_EQ(dot.Real(), 2.0);
+    EXPECT_DOUBLE_EQ(dot.Imag(), -7.0);
     // <a, a> is |a|^2, real.
     const Complex self = a.ConjugateDot(a);
-    EXPECT_FLOAT_EQ(self.Real(), 25.0 + 4.0 + 2.0);
-    EXPECT_FLOAT_EQ(self.Imag(), 0.0);
-    EXPECT_FLOAT_EQ(ArrayComplex(0).ConjugateDot(ArrayComplex(0)).Real(), 0.0);
+    EXPECT_DOUBLE_EQ(self.Real(), 25.0 + 4.0 + 2.0);
+    EXPECT_DOUBLE_EQ(self.Imag(), 0.0);
+    EXPECT_DOUBLE_EQ(ArrayComplex(0).ConjugateDot(ArrayComplex(0)).Real(), 0.0);
 
-    EXPECT_FLOAT_EQ(a.Norm(3), std::sqrt(31.0));
-    EXPECT_FLOAT_EQ(a.Norm(2), std::sqrt(29.0));
-    EXPECT_FLOAT_EQ(a.Norm(0), 0.0);
-    EXPECT_FLOAT_EQ(a.Norm(-4), 0.0);
+    EXPECT_DOUBLE_EQ(a.Norm(3), std::sqrt(31.0));
+    EXPECT_DOUBLE_EQ(a.Norm(2), std::sqrt(29.0));
+    EXPECT_DOUBLE_EQ(a.Norm(0), 0.0);
+    EXPECT_DOUBLE_EQ(a.Norm(-4), 0.0);
     // |a - b|^2 over two elements: |2+4j|^2 + |-3j|^2 = 20 + 9
-    EXPECT_FLOAT_EQ(a.DifferenceNorm(b, 2), std::sqrt(29.0));
-    EXPECT_FLOAT_EQ(SumAbs(a), 5.0 + 2.0 + std::sqrt(2.0));
+    EXPECT_DOUBLE_EQ(a.DifferenceNorm(b, 2), std::sqrt(29.0));
+    EXPECT_DOUBLE_EQ(SumAbs(a), 5.0 + 2.0 + std::sqrt(2.0));
 
     ExpectFatalError([&] { a.Norm(4); }, "ArrayComplex", "Invalid array location 4");
     ArrayComplex shorter(2);
@@ -120,16 +120,18 @@ TEST(ArrayComplex, ConjugateDotAndNorms) {
 }
 
 TEST(ArrayComplex, LongSumsKeepTheirAccuracy) {
-    // A double running sum of a million tenths drifts by about one per cent.
+    // A float running sum of a million tenths would drift by about one per
+    // cent; the double sums stay within their rounding bound, a million
+    // roundings of 1.1e-16 relative.
     const std::size_t count = 1000000;
     ArrayComplex tenths(count);
     for (std::size_t i = 1; i <= count; ++i) tenths[i] = Complex(0.1, 0.0);
     ArrayComplex ones(count);
     for (std::size_t i = 1; i <= count; ++i) ones[i] = Complex(1.0, 0.0);
     const double exact = count * double(0.1);
-    EXPECT_NEAR(ones.ConjugateDot(tenths).Real(), exact, 1e-6 * exact);
-    EXPECT_NEAR(SumAbs(tenths), exact, 1e-6 * exact);
-    EXPECT_NEAR(tenths.Norm(count), std::sqrt(count * double(0.1) * double(0.1)), 1e-6 * 100.0);
+    EXPECT_NEAR(ones.ConjugateDot(tenths).Real(), exact, 2e-10 * exact);
+    EXPECT_NEAR(SumAbs(tenths), exact, 2e-10 * exact);
+    EXPECT_NEAR(tenths.Norm(count), std::sqrt(count * double(0.1) * double(0.1)), 2e-10 * 100.0);
 }
 
 TEST(ArrayComplex, BinaryFileHoldsRealThenImaginaryDoubles) {

@@ -15,9 +15,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 Reference ToReference(const Complex& c) { return Reference(c.Real(), c.Imag()); }
 
-// Float results against a double reference: relative to the reference's
-// modulus, a few double roundings.
-void ExpectClose(const Complex& actual, const Reference& expected, double tolerance = 4e-7) {
+// Results against std::complex<double>: relative to the reference's modulus
+// (at least 1), a few roundings of 1.1e-16 each.
+void ExpectClose(const Complex& actual, const Reference& expected, double tolerance = 2e-15) {
     const double scale = std::max(1.0, std::abs(expected));
     EXPECT_NEAR(actual.Real(), expected.real(), tolerance * scale);
     EXPECT_NEAR(actual.Imag(), expected.imag(), tolerance * scale);
@@ -83,8 +83,8 @@ TEST(Complex, QuotientsOfPartsWhoseSquaresOverflowAFloat) {
 
 TEST(Complex, RealDividedByComplex) {
     const Complex quotient = 1.0 / Complex(0.0, 2.0);
-    EXPECT_FLOAT_EQ(quotient.Real(), 0.0);
-    EXPECT_FLOAT_EQ(quotient.Imag(), -0.5);
+    EXPECT_DOUBLE_EQ(quotient.Real(), 0.0);
+    EXPECT_DOUBLE_EQ(quotient.Imag(), -0.5);
 }
 
 TEST(Complex, DivisionByZeroIsNotGuarded) {
@@ -111,7 +111,8 @@ TEST(Complex, ElementaryFunctionsMatchStdComplex) {
     for (const FunctionCase& c : cases) {
         for (const Complex& a : arguments) {
             SCOPED_TRACE(c.name);
-            ExpectClose(c.ours(a), c.reference(ToReference(a)), 1e-6);
+            // The library's exp, sin and cos round once more each.
+            ExpectClose(c.ours(a), c.reference(ToReference(a)), 1e-14);
         }
     }
 }
@@ -121,8 +122,9 @@ TEST(Complex, AbsAndArgMatchPolarForm) {
                               Complex(-5.0, 1e-3), Complex(3e20, 4e20)};
     for (const Complex& value : values) {
         const Reference reference = ToReference(value);
-        EXPECT_NEAR(Abs(value), std::abs(reference), 1e-6 * std::abs(reference));
-        EXPECT_NEAR(Arg(value), std::arg(reference), 1e-6);
+        // A few double roundings.
+        EXPECT_NEAR(Abs(value), std::abs(reference), 1e-15 * std::abs(reference));
+        EXPECT_NEAR(Arg(value), std::arg(reference), 1e-15);
     }
 }
 
@@ -140,19 +142,20 @@ TEST(Complex, ArgIsZeroWhenBothPartsAreBelow1em20) {
         {Complex(-1e-21, 0.0), 0.0},
     };
     for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(Arg(c.value), c.expected) << c.value.Real() << " " << c.value.Imag();
+        EXPECT_DOUBLE_EQ(Arg(c.value), c.expected) << c.value.Real() << " " << c.value.Imag();
     }
 }
 
 TEST(Complex, SqrtIsThePrincipalRoot) {
     const Complex minusFour = Sqrt(Complex(-4.0, 0.0));
-    EXPECT_NEAR(minusFour.Real(), 0.0, 1e-6);
+    // cos(pi / 2) of the double nearest pi / 2, times 2: 1.2e-16.
+    EXPECT_NEAR(minusFour.Real(), 0.0, 1e-15);
     EXPECT_GE(minusFour.Real(), 0.0);
-    EXPECT_FLOAT_EQ(minusFour.Imag(), 2.0);
+    EXPECT_DOUBLE_EQ(minusFour.Imag(), 2.0);
 
     const Complex twoJ = Sqrt(Complex(0.0, 2.0));
-    EXPECT_FLOAT_EQ(twoJ.Real(), 1.0);
-    EXPECT_FLOAT_EQ(twoJ.Imag(), 1.0);
+    EXPECT_DOUBLE_EQ(twoJ.Real(), 1.0);
+    EXPECT_DOUBLE_EQ(twoJ.Imag(), 1.0);
 
     // The root's real part is never negative and its square is the value.
     const Complex values[] = {Complex(-3.0, -4.0), Complex(-3.0, 4.0), Complex(-1e3, 1e-3),
@@ -160,7 +163,7 @@ TEST(Complex, SqrtIsThePrincipalRoot) {
     for (const Complex& value : values) {
         const Complex root = Sqrt(value);
         EXPECT_GE(root.Real(), 0.0);
-        ExpectClose(root * root, ToReference(value), 1e-6);
+        ExpectClose(root * root, ToReference(value), 1e-14);
     }
     // Below the Arg threshold the angle is 0.
     const Complex tiny = Sqrt(Complex(-1e-21, 0.0));
@@ -170,8 +173,9 @@ TEST(Complex, SqrtIsThePrincipalRoot) {
 
 TEST(Complex, ExpOfJPiIsMinusOne) {
     const Complex value = Exp(Complex(0.0, static_cast<double>(kPi)));
-    EXPECT_NEAR(value.Real(), -1.0, 1e-7);
-    EXPECT_NEAR(value.Imag(), 0.0, 1e-6);
+    // sin of the double nearest pi is 1.2e-16.
+    EXPECT_NEAR(value.Real(), -1.0, 1e-15);
+    EXPECT_NEAR(value.Imag(), 0.0, 1e-15);
 }
 
 TEST(Complex, EqualityIsExact) {

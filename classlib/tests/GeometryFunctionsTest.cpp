@@ -15,8 +15,8 @@ TEST(GeometryFunctions, SafeAcosSnapsNearThePoles) {
     EXPECT_EQ(SafeAcos(0.99), 0.0);
     EXPECT_EQ(SafeAcos(-0.995), kPi);
     EXPECT_EQ(SafeAcos(1.5), 0.0);
-    EXPECT_FLOAT_EQ(SafeAcos(0.5), kPi / 3.0);
-    EXPECT_FLOAT_EQ(SafeAcos(-0.5), 2.0 * kPi / 3.0);
+    EXPECT_DOUBLE_EQ(SafeAcos(0.5), kPi / 3.0);
+    EXPECT_DOUBLE_EQ(SafeAcos(-0.5), 2.0 * kPi / 3.0);
 }
 
 struct AngleCase {
@@ -39,21 +39,23 @@ TEST(GeometryFunctions, PlanarAngleAndSafeAtan2Guards) {
         {1e-10, 1e-10, 0.0, kPi / 4.0},
     };
     for (const AngleCase& c : cases) {
-        EXPECT_FLOAT_EQ(PlanarAngle(c.y, c.x), c.planar) << c.y << " " << c.x;
-        EXPECT_FLOAT_EQ(SafeAtan2(c.y, c.x), c.safe) << c.y << " " << c.x;
+        EXPECT_DOUBLE_EQ(PlanarAngle(c.y, c.x), c.planar) << c.y << " " << c.x;
+        EXPECT_DOUBLE_EQ(SafeAtan2(c.y, c.x), c.safe) << c.y << " " << c.x;
     }
 }
 
+// Tolerances: fmod is exact; the arguments and the added 2 pi round by a few
+// units of 4e-15 (the spacing of doubles near 30).
 TEST(GeometryFunctions, WrapAngleIntoOneTurn) {
-    EXPECT_NEAR(WrapAngle(-0.1), kTwoPi - 0.1, 1e-6);
+    EXPECT_NEAR(WrapAngle(-0.1), kTwoPi - 0.1, 1e-14);
     EXPECT_EQ(WrapAngle(6.2831850), 0.0);
     EXPECT_EQ(WrapAngle(kTwoPi), 0.0);
-    EXPECT_NEAR(WrapAngle(3.0 * kTwoPi + 1.0), 1.0, 1e-5);
-    EXPECT_NEAR(WrapAngle(-5.0 * kTwoPi + 2.0), 2.0, 1e-5);
+    EXPECT_NEAR(WrapAngle(3.0 * kTwoPi + 1.0), 1.0, 2e-14);
+    EXPECT_NEAR(WrapAngle(-5.0 * kTwoPi + 2.0), 2.0, 2e-14);
 }
 
 TEST(GeometryFunctions, WrapAngleOfHugeAngleTerminates) {
-    // Repeated subtraction of 2 pi would never change 1e30f.
+    // Repeated subtraction of 2 pi would never change 1e30.
     const double wrapped = WrapAngle(1e30);
     EXPECT_GE(wrapped, 0.0);
     EXPECT_LT(wrapped, kTwoPi);
@@ -63,27 +65,28 @@ TEST(GeometryFunctions, NormalizeAnglesFoldsThetaBeyondPi) {
     double theta = 4.0;
     double phi = 1.0;
     NormalizeAngles(theta, phi);
-    EXPECT_NEAR(theta, kTwoPi - 4.0, 1e-6);
-    EXPECT_NEAR(phi, 1.0 + kPi, 1e-6);
+    // A few double roundings of values below 2 pi.
+    EXPECT_NEAR(theta, kTwoPi - 4.0, 1e-14);
+    EXPECT_NEAR(phi, 1.0 + kPi, 1e-14);
     // The direction is the same one: (sin t cos p, sin t sin p, cos t).
-    EXPECT_NEAR(std::sin(theta) * std::cos(phi), std::sin(4.0) * std::cos(1.0), 1e-6);
-    EXPECT_NEAR(std::cos(theta), std::cos(4.0), 1e-6);
+    EXPECT_NEAR(std::sin(theta) * std::cos(phi), std::sin(4.0) * std::cos(1.0), 1e-14);
+    EXPECT_NEAR(std::cos(theta), std::cos(4.0), 1e-14);
     theta = -0.5;
     phi = 6.0;
     NormalizeAngles(theta, phi);
-    EXPECT_NEAR(theta, 0.5, 1e-6);
-    EXPECT_NEAR(phi, 6.0 + kPi - kTwoPi, 1e-5);
+    EXPECT_NEAR(theta, 0.5, 1e-14);
+    EXPECT_NEAR(phi, 6.0 + kPi - kTwoPi, 1e-14);
 }
 
 TEST(GeometryFunctions, DecibelsPhaseAndConversions) {
-    EXPECT_FLOAT_EQ(ToDecibels(0.0), -999.99);
-    EXPECT_FLOAT_EQ(ToDecibels(100.0), 20.0);
-    EXPECT_FLOAT_EQ(ToDecibels(0.5), 10.0 * std::log10(0.5));
-    EXPECT_FLOAT_EQ(PhaseDegrees(Complex(0.0, 0.0)), 0.0);
-    EXPECT_FLOAT_EQ(PhaseDegrees(Complex(1e-21, -1e-21)), 0.0);
-    EXPECT_FLOAT_EQ(PhaseDegrees(Complex(-1.0, 1.0)), 135.0);
-    EXPECT_FLOAT_EQ(RadToDeg(kPi), 180.0);
-    EXPECT_NEAR(DegToRad(90.0), kPi / 2.0, 1e-6);
+    EXPECT_DOUBLE_EQ(ToDecibels(0.0), -999.99);
+    EXPECT_DOUBLE_EQ(ToDecibels(100.0), 20.0);
+    EXPECT_DOUBLE_EQ(ToDecibels(0.5), 10.0 * std::log10(0.5));
+    EXPECT_DOUBLE_EQ(PhaseDegrees(Complex(0.0, 0.0)), 0.0);
+    EXPECT_DOUBLE_EQ(PhaseDegrees(Complex(1e-21, -1e-21)), 0.0);
+    EXPECT_DOUBLE_EQ(PhaseDegrees(Complex(-1.0, 1.0)), 135.0);
+    EXPECT_DOUBLE_EQ(RadToDeg(kPi), 180.0);
+    EXPECT_DOUBLE_EQ(DegToRad(90.0), kPi / 2.0);
     EXPECT_EQ(ApplySign(2.0, 1), 2.0);
     EXPECT_EQ(ApplySign(2.0, 0), -2.0);
     EXPECT_EQ(ApplySign(-2.0, -3), 2.0);

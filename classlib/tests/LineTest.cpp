@@ -23,9 +23,13 @@ double SampledDistance(const Line& a, const Line& b) {
     return best;
 }
 
+// Double rounding of coordinates of order 3 (spacing 4.4e-16), with room for
+// the solves of the closest-approach geometry.
+constexpr double kRounding = 1e-13;
+
 void ExpectPointOnSegment(const Vector3& p, const Line& line) {
     Vector3 foot;
-    EXPECT_NEAR(line.Distance(p, foot), 0.0, 1e-5)
+    EXPECT_NEAR(line.Distance(p, foot), 0.0, kRounding)
         << "(" << p.x << ", " << p.y << ", " << p.z << ")";
 }
 
@@ -63,13 +67,13 @@ TEST(Line, DistanceToSegmentWithFoot) {
     };
     for (const auto& c : cases) {
         Vector3 foot;
-        EXPECT_FLOAT_EQ(line.Distance(c.p, foot), c.distance);
+        EXPECT_DOUBLE_EQ(line.Distance(c.p, foot), c.distance);
         EXPECT_TRUE(foot == c.foot) << foot.x << " " << foot.y << " " << foot.z;
     }
     // Equidistant from both ends: the end wins.
     const Line point(0, 0, 0, 0, 0, 0);
     Vector3 foot(9, 9, 9);
-    EXPECT_FLOAT_EQ(point.Distance(Vector3(0, 3, 4), foot), 5.0);
+    EXPECT_DOUBLE_EQ(point.Distance(Vector3(0, 3, 4), foot), 5.0);
     EXPECT_TRUE(foot == Vector3(0, 0, 0));
 }
 
@@ -90,14 +94,15 @@ TEST(Line, ShortestLineOfSkewSegmentsMatchesAnalyticDistance) {
         const double analytic =
             std::fabs((c.b.Start() - c.a.Start()).Dot(normal)) / normal.Length();
         const Line shortest = c.a.ShortestLine(c.b);
-        EXPECT_NEAR(shortest.Length(), analytic, 1e-5);
+        EXPECT_NEAR(shortest.Length(), analytic, kRounding);
+        // The sampled minimum carries the sampling error of 400 steps.
         EXPECT_NEAR(shortest.Length(), SampledDistance(c.a, c.b), 1e-2);
         ExpectPointOnSegment(shortest.Start(), c.a);
         ExpectPointOnSegment(shortest.End(), c.b);
         // Perpendicular to both segments when the feet are interior.
         if (shortest.Length() > 1e-4) {
-            EXPECT_NEAR(shortest.Direction().Dot(c.a.Direction()), 0.0, 1e-4);
-            EXPECT_NEAR(shortest.Direction().Dot(c.b.Direction()), 0.0, 1e-4);
+            EXPECT_NEAR(shortest.Direction().Dot(c.a.Direction()), 0.0, kRounding);
+            EXPECT_NEAR(shortest.Direction().Dot(c.b.Direction()), 0.0, kRounding);
         }
     }
 }
@@ -131,7 +136,7 @@ TEST(Line, ShortestLineSpecialPositions) {
     };
     for (const auto& c : cases) {
         const Line shortest = c.a.ShortestLine(c.b);
-        EXPECT_NEAR(shortest.Length(), c.length, 1e-5) << c.name;
+        EXPECT_NEAR(shortest.Length(), c.length, kRounding) << c.name;
         EXPECT_NEAR(shortest.Length(), SampledDistance(c.a, c.b), 1e-2) << c.name;
         EXPECT_TRUE(shortest.Start() == c.from) << c.name;
         EXPECT_TRUE(shortest.End() == c.to) << c.name;
@@ -166,7 +171,7 @@ TEST(Line, TransformAndScale) {
     EXPECT_TRUE(line.Direction() == Vector3(0, 1, 0));
     line.Scale(2.0);
     EXPECT_TRUE(line.End() == Vector3(0, 4, 10));
-    EXPECT_FLOAT_EQ(line.Length(), 2.0);
+    EXPECT_DOUBLE_EQ(line.Length(), 2.0);
     EXPECT_TRUE(line.Direction() == Vector3(0, 1, 0));
 }
 

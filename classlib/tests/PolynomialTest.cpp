@@ -8,6 +8,15 @@
 
 namespace {
 
+constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
+
+// Laguerre's iteration stops once |p| is below 1e-7 of the rounding bound of
+// its evaluation (Polynomial.cpp's kRoundoff): simple roots come out within
+// about 2e-7 of the exact ones, double roots, which converge linearly, within
+// about the square root of that (1.2e-4).
+constexpr double kSimpleRoot = 1e-6;
+constexpr double kDoubleRoot = 5e-4;
+
 // The coefficients of the product of (z - root) over the roots, power 0 first.
 std::vector<Complex> FromRoots(const std::vector<Complex>& roots) {
     std::vector<Complex> coefficients{Complex(1.0, 0.0)};
@@ -47,7 +56,7 @@ TEST(Polynomial, RealRootsInAscendingOrder) {
         for (const Complex& root : c.roots) expected.push_back(root.re);
         std::sort(expected.begin(), expected.end());
         for (std::size_t j = 1; j <= roots.Size(); ++j) {
-            EXPECT_NEAR(roots[j].re, expected[j - 1], 1e-4);
+            EXPECT_NEAR(roots[j].re, expected[j - 1], kSimpleRoot);
             EXPECT_EQ(roots[j].im, 0.0);
         }
     }
@@ -78,7 +87,7 @@ TEST(Polynomial, MultipleRootsAndZeroTopCoefficients) {
         for (const Complex& expected : c.roots) {
             bool found = false;
             for (std::size_t j = 1; j <= roots.Size() && !found; ++j) {
-                if (!used[j] && Abs(roots[j] - expected) < 2e-3) used[j] = found = true;
+                if (!used[j] && Abs(roots[j] - expected) < kDoubleRoot) used[j] = found = true;
             }
             EXPECT_TRUE(found) << expected.re << " " << expected.im;
         }
@@ -90,8 +99,8 @@ TEST(Polynomial, MinusOneAndOneForZSquaredMinusOne) {
     p.SetCoefficient(0, Complex(-1, 0));
     p.SetCoefficient(2, Complex(1, 0));
     const ArrayComplex roots = p.Roots();
-    EXPECT_FLOAT_EQ(roots[1].re, -1.0);
-    EXPECT_FLOAT_EQ(roots[2].re, 1.0);
+    EXPECT_DOUBLE_EQ(roots[1].re, -1.0);
+    EXPECT_DOUBLE_EQ(roots[2].re, 1.0);
 }
 
 TEST(Polynomial, ComplexRoots) {
@@ -101,8 +110,8 @@ TEST(Polynomial, ComplexRoots) {
     // Ascending real part: -3 + 0.5j, 0.2 - j, 1 + 2j.
     const Complex order[] = {expected[1], expected[2], expected[0]};
     for (std::size_t j = 1; j <= 3; ++j) {
-        EXPECT_NEAR(roots[j].re, order[j - 1].re, 1e-4);
-        EXPECT_NEAR(roots[j].im, order[j - 1].im, 1e-4);
+        EXPECT_NEAR(roots[j].re, order[j - 1].re, kSimpleRoot);
+        EXPECT_NEAR(roots[j].im, order[j - 1].im, kSimpleRoot);
     }
 }
 
@@ -115,15 +124,15 @@ TEST(Polynomial, RootsOfUnityBeyondTheInitialTenCoefficients) {
     const ArrayComplex roots = p.Roots();
     ASSERT_EQ(roots.Size(), 11u);
     for (std::size_t j = 1; j <= 11; ++j) {
-        EXPECT_NEAR(Abs(roots[j]), 1.0, 1e-5) << j;
-        // Arg is a multiple of 2 pi / 11.
-        const double turns = Arg(roots[j]) * 11.0 / 6.2831855;
-        EXPECT_NEAR(turns, std::round(turns), 1e-3) << j;
+        EXPECT_NEAR(Abs(roots[j]), 1.0, kSimpleRoot) << j;
+        // Arg is a multiple of 2 pi / 11 (up to 5.2e-8 turns off).
+        const double turns = Arg(roots[j]) * 11.0 / kTwoPi;
+        EXPECT_NEAR(turns, std::round(turns), kSimpleRoot) << j;
         if (j > 1) {
             EXPECT_LE(roots[j - 1].re, roots[j].re);
         }
     }
-    EXPECT_FLOAT_EQ(roots[11].re, 1.0);
+    EXPECT_NEAR(roots[11].re, 1.0, kSimpleRoot);
 }
 
 TEST(Polynomial, ClearResetsDegreeAndCoefficients) {
@@ -134,7 +143,7 @@ TEST(Polynomial, ClearResetsDegreeAndCoefficients) {
     EXPECT_EQ(p.Roots().Size(), 0u);
     p.SetCoefficient(0, Complex(-2, 0));
     p.SetCoefficient(1, Complex(1, 0));
-    EXPECT_FLOAT_EQ(p.Roots()[1].re, 2.0);
+    EXPECT_DOUBLE_EQ(p.Roots()[1].re, 2.0);
 }
 
 TEST(Polynomial, LaguerreFromAFarEstimate) {
@@ -145,8 +154,8 @@ TEST(Polynomial, LaguerreFromAFarEstimate) {
     Complex x(5.0, 5.0);
     int iterations = 0;
     Polynomial::Laguerre(c, 2, x, iterations);
-    EXPECT_NEAR(x.re, 0.0, 1e-5);
-    EXPECT_NEAR(x.im, 1.0, 1e-5);
+    EXPECT_NEAR(x.re, 0.0, kSimpleRoot);
+    EXPECT_NEAR(x.im, 1.0, kSimpleRoot);
     EXPECT_GE(iterations, 1);
     EXPECT_LE(iterations, 80);
     // Already a root: stops at the first iteration, unchanged.

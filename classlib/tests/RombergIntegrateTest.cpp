@@ -60,8 +60,8 @@ TEST(RombergIntegrate, KnownIntegrals) {
 TEST(RombergIntegrate, ConstantConvergesInOneStep) {
     FunctionIntegrand integrand(1, [](int, double) { return Complex(1.0, 0.0); });
     const ArrayComplex& result = RombergIntegrate(integrand, 0.0, 2.0, 0.0, 1);
-    EXPECT_FLOAT_EQ(result[1].re, 2.0);
-    EXPECT_FLOAT_EQ(result[1].im, 0.0);
+    EXPECT_DOUBLE_EQ(result[1].re, 2.0);
+    EXPECT_DOUBLE_EQ(result[1].im, 0.0);
     // z = 0, 1 and 2 only.
     EXPECT_EQ(integrand.evaluations, 3);
 }
@@ -84,8 +84,9 @@ TEST(RombergIntegrate, ManyComponentsGrowTheWorkArrays) {
 TEST(RombergIntegrate, ReversedLimitsNegate) {
     FunctionIntegrand integrand(1, [](int, double x) { return Complex(x, -x); });
     const Complex result = RombergIntegrate(integrand, 2.0, 0.0, 0.0, 1)[1];
-    EXPECT_NEAR(result.re, -2.0, 1e-5);
-    EXPECT_NEAR(result.im, 2.0, 1e-5);
+    // The trapezoidal rule is exact for a straight line.
+    EXPECT_DOUBLE_EQ(result.re, -2.0);
+    EXPECT_DOUBLE_EQ(result.im, 2.0);
 }
 
 TEST(RombergIntegrate, UnconvergedStepPrintsTheStepLimitLine) {

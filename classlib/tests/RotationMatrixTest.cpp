@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180.0;
+// A few double roundings of values of order 1 to 4 (spacing up to 8.9e-16).
+constexpr double kRounding = 1e-14;
 
 void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -40,36 +42,38 @@ TEST(RotationMatrix, SetGivesAProperRotation) {
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
                 const double product = m(i, 0) * m(j, 0) + m(i, 1) * m(j, 1) + m(i, 2) * m(j, 2);
-                EXPECT_NEAR(product, i == j ? 1.0 : 0.0, 1e-6);
+                EXPECT_NEAR(product, i == j ? 1.0 : 0.0, kRounding);
             }
         }
-        EXPECT_NEAR(Determinant(m), 1.0, 1e-6);
+        EXPECT_NEAR(Determinant(m), 1.0, kRounding);
     }
 }
 
 TEST(RotationMatrix, TurnsAboutXThenYThenZ) {
     Vector3 v(1, 0, 0);
     RotationMatrix(0, 0, 90).Rotate(v);
-    ExpectVectorNear(v, Vector3(0, 1, 0), 1e-6);
+    ExpectVectorNear(v, Vector3(0, 1, 0), kRounding);
     v = Vector3(0, 1, 0);
     RotationMatrix(90, 0, 0).Rotate(v);
-    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6);
+    ExpectVectorNear(v, Vector3(0, 0, 1), kRounding);
     // x turned about y by 90 degrees goes to -z, then about z changes nothing.
     v = Vector3(1, 0, 0);
     RotationMatrix(0, 90, 90).Rotate(v);
-    ExpectVectorNear(v, Vector3(0, 0, -1), 1e-6);
+    ExpectVectorNear(v, Vector3(0, 0, -1), kRounding);
     // y about x by 90 -> z, then about y by 90 -> x.
     v = Vector3(0, 1, 0);
     RotationMatrix(90, 90, 0).Rotate(v);
-    ExpectVectorNear(v, Vector3(1, 0, 0), 1e-6);
+    ExpectVectorNear(v, Vector3(1, 0, 0), kRounding);
 }
 
 TEST(RotationMatrix, AnglesRoundTrip) {
+    // At 89 degrees the angle about y comes out of asin, which magnifies the
+    // rounding of its argument by 1 / cos(89 deg) = 57.
     for (const Angles& a : kAngleTable) {
         const RotationMatrix m(a.ax, a.ay, a.az);
-        EXPECT_NEAR(m.AngleX(), a.ax * kDegree, 2e-3) << a.ax << " " << a.ay << " " << a.az;
-        EXPECT_NEAR(m.AngleY(), a.ay * kDegree, 2e-3) << a.ax << " " << a.ay << " " << a.az;
-        EXPECT_NEAR(m.AngleZ(), a.az * kDegree, 2e-3) << a.ax << " " << a.ay << " " << a.az;
+        EXPECT_NEAR(m.AngleX(), a.ax * kDegree, 1e-13) << a.ax << " " << a.ay << " " << a.az;
+        EXPECT_NEAR(m.AngleY(), a.ay * kDegree, 1e-13) << a.ax << " " << a.ay << " " << a.az;
+        EXPECT_NEAR(m.AngleZ(), a.az * kDegree, 1e-13) << a.ax << " " << a.ay << " " << a.az;
     }
 }
 
@@ -78,50 +82,50 @@ TEST(RotationMatrix, InverseRotateUndoesRotate) {
     Vector3 v(0.3, -1.2, 2.5);
     m.Rotate(v);
     m.InverseRotate(v);
-    ExpectVectorNear(v, Vector3(0.3, -1.2, 2.5), 1e-5);
+    ExpectVectorNear(v, Vector3(0.3, -1.2, 2.5), kRounding);
     ComplexVector field(Complex(1, 2), Complex(-3, 0.5), Complex(0, 4));
     m.Rotate(field);
     // A rotation keeps the length of the real and of the imaginary parts.
     const Vector3 real(field.x.re, field.y.re, field.z.re);
     const Vector3 imaginary(field.x.im, field.y.im, field.z.im);
-    EXPECT_NEAR(real.Length(), std::sqrt(10.0), 1e-5);
-    EXPECT_NEAR(imaginary.Length(), std::sqrt(20.25), 1e-5);
+    EXPECT_NEAR(real.Length(), std::sqrt(10.0), kRounding);
+    EXPECT_NEAR(imaginary.Length(), std::sqrt(20.25), kRounding);
     m.InverseRotate(field);
-    EXPECT_NEAR(field.y.re, -3.0, 1e-5);
-    EXPECT_NEAR(field.z.im, 4.0, 1e-5);
+    EXPECT_NEAR(field.y.re, -3.0, kRounding);
+    EXPECT_NEAR(field.z.im, 4.0, kRounding);
 }
 
 TEST(RotationMatrix, TransformAndMultiplyInto) {
     Vector3 p(1, 0, 0);
     RotationMatrix(0, 0, 90).Transform(p, Vector3(1, 1, 1));
-    ExpectVectorNear(p, Vector3(1, 2, 1), 1e-6);
+    ExpectVectorNear(p, Vector3(1, 2, 1), kRounding);
     RotationMatrix product(0, 0, 60);
     RotationMatrix(0, 0, 30).MultiplyInto(product);
     const RotationMatrix expected(0, 0, 90);
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(product(i, j), expected(i, j), 1e-6);
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(product(i, j), expected(i, j), kRounding);
     }
     // The product applies the right factor first.
     RotationMatrix turned(90, 0, 0);
     RotationMatrix(0, 0, 90).MultiplyInto(turned);
     Vector3 v(0, 1, 0);
     turned.Rotate(v);
-    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6);
+    ExpectVectorNear(v, Vector3(0, 0, 1), kRounding);
 }
 
 TEST(RotationMatrix, ReflectAlongAxisMirrorsOneCoordinate) {
     RotationMatrix m;
     m.ReflectAlongAxis(Vector3(0, 1, 0));
-    EXPECT_NEAR(Determinant(m), -1.0, 1e-6);
+    EXPECT_NEAR(Determinant(m), -1.0, kRounding);
     Vector3 v(1, 2, 3);
     m.Rotate(v);
-    ExpectVectorNear(v, Vector3(1, -2, 3), 1e-6);
+    ExpectVectorNear(v, Vector3(1, -2, 3), kRounding);
     testing::internal::CaptureStdout();
     EXPECT_THROW(m.ReflectAlongAxis(Vector3(-1, 0, 0)), FatalError);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "ERROR RotationMatrix : Reflecting matrix along illegal axis\n");
-    EXPECT_FLOAT_EQ(m(1, 1), -1.0);
-    EXPECT_FLOAT_EQ(m(0, 0), 1.0);
+    EXPECT_DOUBLE_EQ(m(1, 1), -1.0);
+    EXPECT_DOUBLE_EQ(m(0, 0), 1.0);
 }
 
 TEST(RotationMatrix, SetAxesChecksPerpendicularity) {
@@ -144,15 +148,15 @@ TEST(RotationMatrix, SetAxesChecksPerpendicularity) {
         EXPECT_EQ(threw, !c.accepted) << c.thetaX;
         if (!c.accepted) continue;
         // Rows are x (made perpendicular to z), y = z x x and z.
-        ExpectVectorNear(Vector3(m(0, 0), m(0, 1), m(0, 2)), Vector3(1, 0, 0), 1e-6);
-        ExpectVectorNear(Vector3(m(1, 0), m(1, 1), m(1, 2)), Vector3(0, 1, 0), 1e-6);
-        ExpectVectorNear(Vector3(m(2, 0), m(2, 1), m(2, 2)), Vector3(0, 0, 1), 1e-6);
+        ExpectVectorNear(Vector3(m(0, 0), m(0, 1), m(0, 2)), Vector3(1, 0, 0), kRounding);
+        ExpectVectorNear(Vector3(m(1, 0), m(1, 1), m(1, 2)), Vector3(0, 1, 0), kRounding);
+        ExpectVectorNear(Vector3(m(2, 0), m(2, 1), m(2, 2)), Vector3(0, 0, 1), kRounding);
     }
     RotationMatrix tilted;
     tilted.SetAxes(90.0, 90.0, 90.0, 0.0);  // z along y, x along x
     Vector3 v(0, 1, 0);
     tilted.Rotate(v);
-    ExpectVectorNear(v, Vector3(0, 0, 1), 1e-6);
+    ExpectVectorNear(v, Vector3(0, 0, 1), kRounding);
 }
 
 TEST(RotationMatrix, RotateAnglesTurnsTheDirection) {
@@ -172,13 +176,14 @@ TEST(RotationMatrix, RotateAnglesTurnsTheDirection) {
         EXPECT_LE(phi, 2.0 * kPi);
         ExpectVectorNear(Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
                                  std::cos(theta)),
-                         direction, 1e-4);
+                         direction, kRounding);
     }
     // Onto the z axis: theta 0 and phi 0, never NaN.
     double theta = kPi / 2.0;
     double phi = 0.0;
     RotationMatrix(0, -90, 0).RotateAngles(theta, phi);
-    EXPECT_NEAR(theta, 0.0, 1e-3);
+    // acos turns a rounding of 1.1e-16 below 1 into 1.5e-8.
+    EXPECT_NEAR(theta, 0.0, 1e-7);
     EXPECT_FALSE(std::isnan(phi));
     theta = 0.0;
     phi = 1.0;
@@ -191,9 +196,9 @@ TEST(RotationMatrix, ElementAccessOutsideIsAnError) {
     RotationMatrix m;
     m(2, 1) = 0.5;
     const double elements[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    EXPECT_FLOAT_EQ(m(2, 1), 0.5);
+    EXPECT_DOUBLE_EQ(m(2, 1), 0.5);
     m.Assign(elements);
-    EXPECT_FLOAT_EQ(m(1, 2), 6.0);
+    EXPECT_DOUBLE_EQ(m(1, 2), 6.0);
     testing::internal::CaptureStdout();
     EXPECT_THROW(m(3, 0), FatalError);
     EXPECT_THROW(m(0, -1), FatalError);

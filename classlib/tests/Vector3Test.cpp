@@ -11,18 +11,19 @@ TEST(Vector3, CrossProductIsPerpendicularWithLagrangeLength) {
     const Vector3 a(1.0, 2.0, 3.0);
     const Vector3 b(-4.0, 0.5, 2.0);
     const Vector3 c = a.Cross(b);
-    EXPECT_NEAR(c.Dot(a), 0.0, 1e-5);
-    EXPECT_NEAR(c.Dot(b), 0.0, 1e-5);
+    // The components are multiples of 1/2: every product and sum is exact.
+    EXPECT_EQ(c.Dot(a), 0.0);
+    EXPECT_EQ(c.Dot(b), 0.0);
     // |a x b|^2 = |a|^2 |b|^2 - (a . b)^2
     const double lagrange = a.Dot(a) * b.Dot(b) - a.Dot(b) * a.Dot(b);
-    EXPECT_NEAR(c.Dot(c), lagrange, 1e-4 * lagrange);
+    EXPECT_EQ(c.Dot(c), lagrange);
     // Right-handed: x cross y is z.
     EXPECT_TRUE(Vector3(1, 0, 0).Cross(Vector3(0, 1, 0)) == Vector3(0, 0, 1));
 }
 
 TEST(Vector3, LengthAndDistanceAreEuclidean) {
-    EXPECT_FLOAT_EQ(Vector3(3.0, 4.0, 12.0).Length(), 13.0);
-    EXPECT_FLOAT_EQ(Vector3(1.0, 1.0, 1.0).Distance(Vector3(4.0, 5.0, 1.0)), 5.0);
+    EXPECT_DOUBLE_EQ(Vector3(3.0, 4.0, 12.0).Length(), 13.0);
+    EXPECT_DOUBLE_EQ(Vector3(1.0, 1.0, 1.0).Distance(Vector3(4.0, 5.0, 1.0)), 5.0);
 }
 
 TEST(Vector3, EqualityToleranceIsOneMillionth) {
@@ -37,8 +38,8 @@ TEST(Vector3, NormalizeKeepsZeroAndClampsZ) {
     zero.Normalize();
     EXPECT_TRUE(zero == Vector3());
     const Vector3 unit = Vector3(0.0, 3.0, 4.0).Normalized();
-    EXPECT_FLOAT_EQ(unit.y, 0.6);
-    EXPECT_FLOAT_EQ(unit.z, 0.8);
+    EXPECT_DOUBLE_EQ(unit.y, 0.6);
+    EXPECT_DOUBLE_EQ(unit.z, 0.8);
     // Many axial vectors whose normalised z must stay inside acos's domain.
     for (int i = 1; i < 2000; ++i) {
         const Vector3 axial = Vector3(0.0, 0.0, 0.1 * i).Normalized();
@@ -69,15 +70,15 @@ TEST(Vector3, MixedComplexOperations) {
     const Vector3 r(1.0, 2.0, 3.0);
     const Complex c(0.5, -2.0);
     const ComplexVector scaled = r * c;
-    EXPECT_FLOAT_EQ(scaled.y.re, 1.0);
-    EXPECT_FLOAT_EQ(scaled.y.im, -4.0);
+    EXPECT_DOUBLE_EQ(scaled.y.re, 1.0);
+    EXPECT_DOUBLE_EQ(scaled.y.im, -4.0);
     const ComplexVector same = c * r;
-    EXPECT_FLOAT_EQ(same.z.re, 1.5);
-    EXPECT_FLOAT_EQ(same.z.im, -6.0);
+    EXPECT_DOUBLE_EQ(same.z.re, 1.5);
+    EXPECT_DOUBLE_EQ(same.z.im, -6.0);
     // No conjugation: (r c) . r = c |r|^2.
     const Complex dot = Dot(scaled, r);
-    EXPECT_FLOAT_EQ(dot.re, 0.5 * 14.0);
-    EXPECT_FLOAT_EQ(dot.im, -2.0 * 14.0);
+    EXPECT_DOUBLE_EQ(dot.re, 0.5 * 14.0);
+    EXPECT_DOUBLE_EQ(dot.im, -2.0 * 14.0);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ protected:
         return end.end == 2 ? CurrentOn(basis, end.segment, h) : -CurrentOn(basis, end.segment, -h);
     }
     // The sum of the coefficient magnitudes of the last basis function: the
-    // size of the rounding in its values.
+    // size of the rounding in its values (1.1e-16 of it per operation).
     double CoefficientScale(const BoundaryCondition& basis) const {
         double sum = 0.0;
         for (int i = 1; i <= basis.GetTermCount(); ++i) {
@@ -90,10 +90,10 @@ protected:
             for (const auto& junction : junctions) {
                 double sum = 0.0;
                 for (const End& end : junction) sum += IntoJunction(basis, end);
-                EXPECT_NEAR(sum, 0.0, 2e-6 * scale) << "basis " << j;
+                EXPECT_NEAR(sum, 0.0, 1e-14 * scale) << "basis " << j;
             }
             for (const End& end : freeEnds) {
-                EXPECT_NEAR(IntoJunction(basis, end), 0.0, 2e-6 * scale)
+                EXPECT_NEAR(IntoJunction(basis, end), 0.0, 1e-14 * scale)
                     << "basis " << j << " free end of segment " << end.segment;
             }
         }
@@ -115,9 +115,10 @@ TEST_F(BasisTest, IsolatedSegmentVanishesAtBothEnds) {
     EXPECT_EQ(term.SegmentNumber(), 1);
     EXPECT_EQ(term.a, -1.0);
     EXPECT_EQ(term.b, 0.0);
-    EXPECT_NEAR(term.c, 1.0 / std::cos(kPi * 0.1), 1e-6);
-    EXPECT_NEAR(term.Value(0.05), 0.0, 1e-6);
-    EXPECT_NEAR(term.Value(-0.05), 0.0, 1e-6);
+    // Values of order 1: a few roundings.
+    EXPECT_NEAR(term.c, 1.0 / std::cos(kPi * 0.1), 1e-14);
+    EXPECT_NEAR(term.Value(0.05), 0.0, 1e-14);
+    EXPECT_NEAR(term.Value(-0.05), 0.0, 1e-14);
 }
 
 TEST_F(BasisTest, EndCapMakesTheEndCurrentFlowOntoTheCap) {
@@ -133,8 +134,8 @@ TEST_F(BasisTest, EndCapMakesTheEndCurrentFlowOntoTheCap) {
     BoundaryCondition basis(&structure, 30);
     for (int j = 1; j <= 2; ++j) {
         basis.ComputeBasisFunction(j, 1);
-        EXPECT_NEAR(CurrentOn(basis, 1, -0.05), x / kTwoPi * SlopeOn(basis, 1, -0.05), 1e-6);
-        EXPECT_NEAR(CurrentOn(basis, 2, 0.05), -x / kTwoPi * SlopeOn(basis, 2, 0.05), 1e-6);
+        EXPECT_NEAR(CurrentOn(basis, 1, -0.05), x / kTwoPi * SlopeOn(basis, 1, -0.05), 1e-14);
+        EXPECT_NEAR(CurrentOn(basis, 2, 0.05), -x / kTwoPi * SlopeOn(basis, 2, 0.05), 1e-14);
     }
     basis.ComputeBasisFunction(1, 1);
     EXPECT_GT(std::fabs(CurrentOn(basis, 1, -0.05)), 1e-3);
@@ -207,9 +208,9 @@ TEST_F(BasisTest, GroundContactContinuesTheCurrentIntoTheImage) {
     const BasisTermCSC& image = basis.GetTerm(1);
     const BasisTermCSC& own = basis.GetTerm(3);
     EXPECT_GT(std::fabs(own.Value(-h)), 0.1);
-    EXPECT_NEAR(own.Value(-h), image.Value(-h), 1e-5);
+    EXPECT_NEAR(own.Value(-h), image.Value(-h), 1e-14);
     // The image term ends at the image's far end (s = +h mirrored).
-    EXPECT_NEAR(image.Value(h), 0.0, 1e-6);
+    EXPECT_NEAR(image.Value(h), 0.0, 1e-14);
     // Fill mode gathers own and image part into one term on the segment.
     basis.ComputeSegmentTerms(1);
     int onItself = 0;
@@ -242,9 +243,9 @@ TEST_F(BasisTest, FillTermsAreTheBasisFunctionsOnTheSegment) {
                 c += part.c;
             }
             const double scale = std::fabs(a) + std::fabs(b) + std::fabs(c);
-            EXPECT_NEAR(term.a, a, 1e-5 * scale) << "S " << s << " P " << term.SegmentNumber();
-            EXPECT_NEAR(term.b, b, 1e-5 * scale) << "S " << s << " P " << term.SegmentNumber();
-            EXPECT_NEAR(term.c, c, 1e-5 * scale) << "S " << s << " P " << term.SegmentNumber();
+            EXPECT_NEAR(term.a, a, 1e-14 * scale) << "S " << s << " P " << term.SegmentNumber();
+            EXPECT_NEAR(term.b, b, 1e-14 * scale) << "S " << s << " P " << term.SegmentNumber();
+            EXPECT_NEAR(term.c, c, 1e-14 * scale) << "S " << s << " P " << term.SegmentNumber();
         }
     }
 }
@@ -281,8 +282,8 @@ TEST_F(BasisTest, SourceBasisFunctionTreatsEnd1AsFreeAndRestoresIt) {
     ASSERT_EQ(basis.GetTermCount(), 1);
     const BasisTermCSC* own = basis.GetBoundaryCondition(2);
     ASSERT_NE(own, nullptr);
-    EXPECT_NEAR(own->Value(0.05), 0.0, 1e-6);
-    EXPECT_NEAR(own->Value(-0.05), 0.0, 1e-6);
+    EXPECT_NEAR(own->Value(0.05), 0.0, 1e-14);
+    EXPECT_NEAR(own->Value(-0.05), 0.0, 1e-14);
     EXPECT_EQ(test::FatalText([&] { basis.GetBoundaryCondition(1); }),
               "BoundaryCondition : Requested GetBoundaryCondition For Illegal Segment");
 }
@@ -312,7 +313,7 @@ TEST(BasisTermTest, ValueAndPrint) {
     term.b = 2.0;
     term.c = -0.5;
     // 1 + 2 sin(pi/2) - 0.5 cos(pi/2).
-    EXPECT_NEAR(term.Value(0.25), 3.0, 1e-6);
+    EXPECT_NEAR(term.Value(0.25), 3.0, 4e-15);
     EXPECT_EQ(test::Captured([&](std::FILE* file) { term.Print(file); }),
               "A = 1.000000\nB = 2.000000\nC = -0.500000\n\n");
 }

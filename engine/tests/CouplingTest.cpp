@@ -115,10 +115,13 @@ TEST(IsolationData, SwappedPortsGiveTheSameCoupling) {
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].port1, 17);
     EXPECT_EQ(b[0].port2, 6);
-    // The solved currents are single precision with four printed digits.
-    EXPECT_NEAR(a[0].decibels, b[0].decibels, 0.01);
-    EXPECT_TRUE(Close(b[0].load, std::conj(a[0].input), 5e-3));
-    EXPECT_TRUE(Close(b[0].input, std::conj(a[0].load), 5e-3));
+    // Reciprocity holds to the rounding of the double solution; what is left
+    // is the print: three decimals of the coupling in dB (each within
+    // 0.0005) and five significant digits of each impedance part (each
+    // within 5e-5 of itself).
+    EXPECT_NEAR(a[0].decibels, b[0].decibels, 0.002);
+    EXPECT_TRUE(Close(b[0].load, std::conj(a[0].input), 2e-4));
+    EXPECT_TRUE(Close(b[0].input, std::conj(a[0].load), 2e-4));
 }
 
 // Far apart, the coupling of two parallel half-wave dipoles follows the

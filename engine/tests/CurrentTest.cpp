@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -16,13 +17,15 @@
 namespace orvo {
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 TEST(CurrentTest, UnitPartsAddUpAtTheCentreAndAQuarterWavelength) {
     CurrentCSC current{Complex(), Complex(), Complex()};
     current.SetUnitParts();
     EXPECT_EQ(current.CentreValue(), Complex(2.0, 0.0));
-    // 1 + sin(pi/2) + cos(pi/2).
-    EXPECT_NEAR(current.Value(0.25).re, 2.0, 1e-6);
-    EXPECT_NEAR(current.Value(0.25).im, 0.0, 1e-6);
+    // 1 + sin(pi/2) + cos(pi/2), to a few roundings.
+    EXPECT_NEAR(current.Value(0.25).re, 2.0, 4e-15);
+    EXPECT_NEAR(current.Value(0.25).im, 0.0, 4e-15);
     EXPECT_EQ(current.GetKind(), 3);
     EXPECT_EQ(current.GetPartCount(), 3);
     current.Clear();
@@ -37,8 +40,8 @@ TEST(CurrentTest, ChargeFollowsTheSlopeAlone) {
     CurrentCSC sloped(Complex(), Complex(2.0, -4.0), Complex());
     const Complex charge = sloped.Charge(200.0);
     // j x 1e-6 / 200 x (2 - 4j) = (4 + 2j) x 5e-9.
-    EXPECT_FLOAT_EQ(charge.re, 2e-8);
-    EXPECT_FLOAT_EQ(charge.im, 1e-8);
+    EXPECT_DOUBLE_EQ(charge.re, 2e-8);
+    EXPECT_DOUBLE_EQ(charge.im, 1e-8);
 }
 
 TEST(CurrentTest, TermsAddToTheCoefficients) {
@@ -56,7 +59,7 @@ TEST(CurrentTest, TermsAddToTheCoefficients) {
     EXPECT_EQ(current.B(), Complex(-4.0, 0.0));
     EXPECT_EQ(current.C(), Complex(1.0, 3.5));
     // The slope of the term itself, B cos(2 pi s) - C sin(2 pi s).
-    EXPECT_NEAR(current.Slope(term, 0.25), -0.5, 1e-6);
+    EXPECT_NEAR(current.Slope(term, 0.25), -0.5, 4e-15);
 }
 
 TEST(CurrentTest, PartsAndMoments) {
@@ -64,17 +67,19 @@ TEST(CurrentTest, PartsAndMoments) {
     ArrayComplex parts(3);
     current.PartValues(0.125, parts);
     EXPECT_EQ(parts[1], Complex(1.0, 0.0));
-    EXPECT_NEAR(parts[2].re, 2.0 * 0.70710678, 1e-6);
-    EXPECT_NEAR(parts[3].re, 3.0 * 0.70710678, 1e-6);
+    // sin and cos of pi / 4, to a few roundings.
+    EXPECT_NEAR(parts[2].re, 2.0 * std::sqrt(0.5), 4e-15);
+    EXPECT_NEAR(parts[3].re, 3.0 * std::sqrt(0.5), 4e-15);
     EXPECT_EQ(current.PartValue(1, 0.3), Complex(1.0, 0.0));
-    EXPECT_NEAR(current.PartValue(3, 0.125).re, parts[3].re, 1e-7);
+    EXPECT_NEAR(current.PartValue(3, 0.125).re, parts[3].re, 4e-15);
+    // The basis values go into a float array: float rounding.
     ArrayFloat basis(3);
     current.BasisValues(0.25, basis);
     EXPECT_EQ(basis[1], 1.0);
-    EXPECT_NEAR(basis[2], 1.0, 1e-6);
-    EXPECT_NEAR(basis[3], 0.0, 1e-6);
+    EXPECT_NEAR(basis[2], 1.0, 1e-7);
+    EXPECT_NEAR(basis[3], 0.0, 1e-7);
     // The mean of cos(ks) over a segment of length x is sin(pi x) / (pi x).
-    EXPECT_NEAR(current.PartMoment(3, 0.5), 2.0 / 3.1415927, 1e-6);
+    EXPECT_NEAR(current.PartMoment(3, 0.5), 2.0 / kPi, 4e-15);
     EXPECT_EQ(current.PartMoment(2, 0.5), 0.0);
     EXPECT_EQ(current.PartMoment(1, 0.5), 1.0);
 }

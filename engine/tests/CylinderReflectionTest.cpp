@@ -84,9 +84,11 @@ TEST(CylinderReflection, SpecularPointObeysTheLawOfReflection) {
         const double ds = std::hypot(c.source.x - qx, c.source.y - qy);
         const double dO = std::hypot(c.observer.x - qx, c.observer.y - qy);
         const double z = c.source.z + (c.observer.z - c.source.z) * ds / (ds + dO);
+        // The point comes from the polynomial root finder, whose iteration
+        // stops within about 1e-7 (6.9e-8 seen).
         ExpectNear(
             Vector3(static_cast<double>(qx), static_cast<double>(qy), static_cast<double>(z)), r,
-            2e-4);
+            1e-6);
         EXPECT_EQ(1, cylinder.IsOnSurface(r));
         EXPECT_EQ(1, cylinder.CheckReflectionLaw(c.source, r, c.observer));
     }
@@ -96,9 +98,10 @@ TEST(CylinderReflection, CircularCasesFromClosedForm) {
     const Cylinder circle(1, Vector3(), 20.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
     Vector3 r;
     ASSERT_EQ(1, circle.FindReflectionPoints(Vector3(2, 0, 0), Vector3(0, 2, 0), r));
-    ExpectNear(Vector3(0.70710678, 0.70710678, 0), r, 1e-5);
+    // The root finder's 1e-7, as above.
+    ExpectNear(Vector3(std::sqrt(0.5), std::sqrt(0.5), 0), r, 1e-6);
     ASSERT_EQ(1, circle.FindReflectionPoints(Vector3(2, 0, -1), Vector3(2, 0, 3), r));
-    ExpectNear(Vector3(1, 0, 1), r, 1e-5);
+    ExpectNear(Vector3(1, 0, 1), r, 1e-6);
 }
 
 TEST(CylinderReflection, MovedCylinderReflectsInGlobalCoordinates) {
@@ -107,7 +110,7 @@ TEST(CylinderReflection, MovedCylinderReflectsInGlobalCoordinates) {
     circle.Transform(RotationMatrix(0.0, 90.0, 0.0), Vector3(0, 4, 0));
     Vector3 r;
     ASSERT_EQ(1, circle.FindReflectionPoints(Vector3(-1, 6, 0), Vector3(3, 6, 0), r));
-    ExpectNear(Vector3(1, 5, 0), r, 1e-4);
+    ExpectNear(Vector3(1, 5, 0), r, 1e-6);
 }
 
 TEST(CylinderReflection, NoReflectionInShadowInsideOrNearTheAxis) {
@@ -134,7 +137,9 @@ TEST(CylinderReflection, ShadowAngleIsPiOnTheBoundaryAndBelowInTheLitRegion) {
     double t1 = 0.0, t2 = 0.0;
     circle.TangentPoints(Vector3(2, 0, 0), d1, d2, t1, t2);
     const Vector3 touch = circle.SurfacePoint(t1, 0.0);
-    EXPECT_NEAR(circle.ShadowAngle(touch + d1 * 3.0, d1, t1), kPi, 1e-4);
+    // An angle near pi from acos: rounding of 1.1e-16 in its argument can
+    // move it by 1.5e-8.
+    EXPECT_NEAR(circle.ShadowAngle(touch + d1 * 3.0, d1, t1), kPi, 1e-7);
     EXPECT_LT(circle.ShadowAngle(Vector3(2, 2, 0), d1, t1), kPi - 0.1);
     EXPECT_GT(circle.ShadowAngle(Vector3(-2, 0.5, 0), d1, t1), kPi + 0.1);
 }
@@ -149,9 +154,10 @@ TEST(CylinderReflection, DistanceParameterOfASphericalWave) {
     // parameter of a spherical wave is s s' / (s + s').
     const double sourceDistance = 3.0;
     const double s = 5.0;
+    // A few roundings of values of order 3.
     EXPECT_NEAR(Cylinder::DistanceParameter(sourceDistance, sourceDistance, sourceDistance, s, 1),
-                s * sourceDistance / (s + sourceDistance), 1e-5);
-    EXPECT_NEAR(Cylinder::DistanceParameter(2.0, 6.0, 4.0, s, 0), 3.0, 1e-6);
+                s * sourceDistance / (s + sourceDistance), 1e-14);
+    EXPECT_NEAR(Cylinder::DistanceParameter(2.0, 6.0, 4.0, s, 0), 3.0, 1e-14);
 }
 
 // On a large cylinder far from grazing the coefficients approach those of a
@@ -226,10 +232,12 @@ TEST(CylinderReflection, ReflectedFieldDivergenceOfACircularCylinder) {
                 EXPECT_NEAR(want[k].re, got[k].re, 0.02 * divergence) << c.theta << " " << k;
                 EXPECT_NEAR(want[k].im, got[k].im, 0.02 * divergence) << c.theta << " " << k;
             }
-            // The stored wavefront radii are those at the observer.
+            // The stored wavefront radii are those at the observer: the
+            // closed forms to the rounding of the geometry, amplified by
+            // cylinder radii of up to 500 wavelengths (3e-13 seen).
             const double r1 = field.GetRadius1(), r2 = field.GetRadius2();
-            EXPECT_NEAR(std::min(r1, r2), std::min(rho1, rho2) + c.s, 1e-3 * (rho2 + c.s));
-            EXPECT_NEAR(std::max(r1, r2), std::max(rho1, rho2) + c.s, 1e-3 * (rho2 + c.s));
+            EXPECT_NEAR(std::min(r1, r2), std::min(rho1, rho2) + c.s, 1e-10 * (rho2 + c.s));
+            EXPECT_NEAR(std::max(r1, r2), std::max(rho1, rho2) + c.s, 1e-10 * (rho2 + c.s));
         }
     }
 }
@@ -258,8 +266,8 @@ TEST(CylinderReflection, FockFunctionsAreContinuousAcrossRegimes) {
         const Complex left = fock(0.0);
         const Complex right = fock(0.1);
         const Complex middle = fock(0.05);
-        EXPECT_NEAR(middle.re, 0.5 * (left.re + right.re), 1e-5);
-        EXPECT_NEAR(middle.im, 0.5 * (left.im + right.im), 1e-5);
+        EXPECT_NEAR(middle.re, 0.5 * (left.re + right.re), 4e-15);
+        EXPECT_NEAR(middle.im, 0.5 * (left.im + right.im), 4e-15);
     }
     // Just below 2 the interpolation stays inside the table.
     const Complex nearTop = Cylinder::SoftFock(std::nextafter(2.0, 0.0));

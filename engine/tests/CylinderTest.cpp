@@ -22,6 +22,9 @@ namespace {
 using test::ExpectNear;
 
 constexpr double kPi = 3.14159265358979323846;
+// Closed forms of the ellipse against the geometry: a few double roundings
+// of values of order 1 to 10.
+constexpr double kRounding = 1e-13;
 
 // A cylinder along the global z axis, caps perpendicular to it.
 Cylinder Upright(double a, double b, double length = 2.0) {
@@ -35,15 +38,15 @@ TEST(CylinderGeometry, SurfacePointsLieOnTheEllipseWithTheirNormalsAndTangents) 
     for (int degrees = 0; degrees < 360; degrees += 15) {
         const double t = static_cast<double>(degrees * kPi / 180.0);
         const Vector3 p = cylinder.SurfacePoint(t, 0.3);
-        EXPECT_NEAR(p.x * p.x / (a * a) + p.y * p.y / (b * b), 1.0, 1e-5) << degrees;
-        EXPECT_FLOAT_EQ(p.z, 0.3);
-        EXPECT_NEAR(cylinder.EllipticalAngle(p), std::atan2(std::sin(t), std::cos(t)), 1e-5);
+        EXPECT_NEAR(p.x * p.x / (a * a) + p.y * p.y / (b * b), 1.0, kRounding) << degrees;
+        EXPECT_DOUBLE_EQ(p.z, 0.3);
+        EXPECT_NEAR(cylinder.EllipticalAngle(p), std::atan2(std::sin(t), std::cos(t)), kRounding);
         // The outward normal is the unit gradient (x / a^2, y / b^2).
         const Vector3 gradient = Vector3(p.x / (a * a), p.y / (b * b), 0.0).Normalized();
-        ExpectNear(gradient, cylinder.NormalAtAngle(t), 1e-5);
+        ExpectNear(gradient, cylinder.NormalAtAngle(t), kRounding);
         // The tangent is the unit derivative dp/dt.
         const Vector3 derivative = Vector3(-a * std::sin(t), b * std::cos(t), 0.0).Normalized();
-        ExpectNear(derivative, cylinder.TangentAtAngle(t), 1e-5);
+        ExpectNear(derivative, cylinder.TangentAtAngle(t), kRounding);
     }
 }
 
@@ -55,11 +58,11 @@ TEST(CylinderGeometry, CircleNormalIsRadialInGlobalAxes) {
     const double t = static_cast<double>(kPi / 6.0);
     const Vector3 local = cylinder.SurfacePoint(t, 0.4);
     const Vector3 global = cylinder.ToGlobal(local, 1);
-    ExpectNear(local, cylinder.ToLocal(global, 1), 1e-5);
+    ExpectNear(local, cylinder.ToLocal(global, 1), kRounding);
     const Vector3 axis = cylinder.ToGlobal(Vector3(0, 0, 1), 0);
     Vector3 radial = global - Vector3(1.0, 2.0, 3.0);
     radial -= axis * radial.Dot(axis);
-    ExpectNear(radial.Normalized(), cylinder.SurfaceNormal(global), 1e-5);
+    ExpectNear(radial.Normalized(), cylinder.SurfaceNormal(global), kRounding);
 }
 
 TEST(CylinderGeometry, CurvatureRadiiOfEllipseCircleAndHelix) {
@@ -68,16 +71,16 @@ TEST(CylinderGeometry, CurvatureRadiiOfEllipseCircleAndHelix) {
     const Cylinder ellipse = Upright(a, b);
     const double halfPi = static_cast<double>(kPi / 2.0);
     // Ends of the major axis b^2 / a, of the minor axis a^2 / b.
-    EXPECT_NEAR(ellipse.GeodesicRadius(0.0, halfPi), b * b / a, 1e-5);
-    EXPECT_NEAR(ellipse.GeodesicRadius(halfPi, halfPi), a * a / b, 1e-4);
+    EXPECT_NEAR(ellipse.GeodesicRadius(0.0, halfPi), b * b / a, kRounding);
+    EXPECT_NEAR(ellipse.GeodesicRadius(halfPi, halfPi), a * a / b, kRounding);
     const Cylinder circle = Upright(0.7, 0.7);
     for (double t : {0.0, 0.4, 2.0, -1.0}) {
-        EXPECT_NEAR(circle.GeodesicRadius(t, halfPi), 0.7, 1e-6);
+        EXPECT_NEAR(circle.GeodesicRadius(t, halfPi), 0.7, kRounding);
     }
     // A helix at angle delta to the axis of a circular cylinder of radius a
     // has curvature sin^2(delta) / a.
     const double delta = 0.6;
-    EXPECT_NEAR(circle.GeodesicRadius(1.0, delta), 0.7 / std::pow(std::sin(0.6), 2), 1e-5);
+    EXPECT_NEAR(circle.GeodesicRadius(1.0, delta), 0.7 / std::pow(std::sin(0.6), 2), kRounding);
 }
 
 // The tangent line at angle t satisfies x0 cos t / a + y0 sin t / b = 1.
@@ -94,13 +97,15 @@ TEST(CylinderGeometry, TangentPointsTouchTheEllipse) {
         const Vector3 p(c.x0, c.y0, 7.0);
         const double cs = cylinder.TangentPoints(p, d1, d2, t1, t2);
         for (double t : {t1, t2}) {
-            EXPECT_NEAR(c.x0 * std::cos(t) / c.a + c.y0 * std::sin(t) / c.b, 1.0, 1e-4)
+            EXPECT_NEAR(c.x0 * std::cos(t) / c.a + c.y0 * std::sin(t) / c.b, 1.0, kRounding)
                 << c.x0 << " " << c.y0;
         }
         // d1 and d2 point from P to the two touching points.
-        ExpectNear((cylinder.SurfacePoint(t1, 0) - Vector3(c.x0, c.y0, 0)).Normalized(), d1, 1e-4);
-        ExpectNear((cylinder.SurfacePoint(t2, 0) - Vector3(c.x0, c.y0, 0)).Normalized(), d2, 1e-4);
-        EXPECT_NEAR(cs, d1.Dot(d2), 1e-6);
+        ExpectNear((cylinder.SurfacePoint(t1, 0) - Vector3(c.x0, c.y0, 0)).Normalized(), d1,
+                   kRounding);
+        ExpectNear((cylinder.SurfacePoint(t2, 0) - Vector3(c.x0, c.y0, 0)).Normalized(), d2,
+                   kRounding);
+        EXPECT_NEAR(cs, d1.Dot(d2), kRounding);
         // d1 runs on counter-clockwise: the tangent at t1 agrees with it.
         EXPECT_GT(d1.Dot(cylinder.TangentAtAngle(t1)), 0.999);
         EXPECT_GT(d2.Dot(-cylinder.TangentAtAngle(t2)), 0.999);
@@ -112,13 +117,13 @@ TEST(CylinderGeometry, TangentPointsOfUnitCircleFromTwo) {
     Vector3 d1, d2;
     double t1 = 0.0, t2 = 0.0;
     const double cs = circle.TangentPoints(Vector3(2, 0, 0), d1, d2, t1, t2);
-    EXPECT_NEAR(t1, kPi / 3.0, 1e-5);
-    EXPECT_NEAR(t2, -kPi / 3.0, 1e-5);
-    ExpectNear(Vector3(-0.8660254, 0.5, 0), d1, 1e-5);
+    EXPECT_NEAR(t1, kPi / 3.0, kRounding);
+    EXPECT_NEAR(t2, -kPi / 3.0, kRounding);
+    ExpectNear(Vector3(-std::sqrt(0.75), 0.5, 0), d1, kRounding);
     // Seen from distance d the circle subtends 2 asin(1/d): cos = 1 - 2/d^2.
-    EXPECT_NEAR(cs, 0.5, 1e-5);
+    EXPECT_NEAR(cs, 0.5, kRounding);
     circle.TangentPoints(Vector3(0, 5, 0), d1, d2, t1, t2);
-    EXPECT_NEAR(d1.Dot(d2), 1.0 - 2.0 / 25.0, 1e-5);
+    EXPECT_NEAR(d1.Dot(d2), 1.0 - 2.0 / 25.0, kRounding);
 }
 
 TEST(CylinderGeometry, NoTangentPointsFromInsideOrOnTheEllipse) {
@@ -147,17 +152,19 @@ double EllipticK(double m) {
 
 TEST(CylinderGeometry, ArcLengthAndInverseArcIntegral) {
     const Cylinder circle = Upright(1.5, 1.5);
-    EXPECT_NEAR(circle.ArcLength(0.2, 1.2), 1.5, 1e-5);
-    EXPECT_NEAR(circle.ArcLength(1.2, 0.2), -1.5, 1e-5);
-    EXPECT_NEAR(circle.InverseArcIntegral(-0.5, 0.5), 1.0 / 1.5, 1e-6);
+    EXPECT_NEAR(circle.ArcLength(0.2, 1.2), 1.5, kRounding);
+    EXPECT_NEAR(circle.ArcLength(1.2, 0.2), -1.5, kRounding);
+    EXPECT_NEAR(circle.InverseArcIntegral(-0.5, 0.5), 1.0 / 1.5, kRounding);
     const Cylinder ellipse = Upright(2.0, 1.0);
-    // The perimeter of the ellipse with semi-axes 2 and 1.
+    // The perimeter of the ellipse with semi-axes 2 and 1. The 32-point
+    // Gauss rule has converged on these smooth integrands: what is left is
+    // rounding (8.9e-15 seen).
     EXPECT_NEAR(4.0 * ellipse.ArcLength(0.0, static_cast<double>(kPi / 2)), 9.688448220547675,
-                1e-4);
+                1e-12);
     // Over a quarter, the integral of dt / sqrt(a^2 sin^2 + b^2 cos^2) is
     // K(1 - b^2/a^2) / a.
     EXPECT_NEAR(ellipse.InverseArcIntegral(0.0, static_cast<double>(kPi / 2)),
-                EllipticK(0.75) / 2.0, 1e-5);
+                EllipticK(0.75) / 2.0, 1e-12);
 }
 
 TEST(CylinderGeometry, BetweenCapsFollowsTiltedCapPlanes) {
@@ -273,24 +280,24 @@ TEST(CylinderGeometry, SegmentLeavingTheSurfaceOfAnEllipticCylinderIsNotBlocked)
 TEST(CylinderTransforms, FrequencyChangeRescalesEveryLength) {
     Cylinder cylinder(3, Vector3(1, -2, 0.5), 4.0, 1.0, 0.5, 10.0, -20.0, 1, 0);
     cylinder.SetFrequency(599.585);
-    EXPECT_FLOAT_EQ(cylinder.End1(), 4.0);
-    EXPECT_FLOAT_EQ(cylinder.End2(), -4.0);
-    EXPECT_FLOAT_EQ(cylinder.RadiusX(), 2.0);
-    EXPECT_FLOAT_EQ(cylinder.RadiusY(), 1.0);
-    ExpectNear(Vector3(2, -4, 1), cylinder.Centre(), 1e-6);
-    EXPECT_FLOAT_EQ(cylinder.Wave().k, static_cast<double>(2.0 * kPi));
-    EXPECT_FLOAT_EQ(cylinder.Wave().wavelength, 1.0);
-    EXPECT_FLOAT_EQ(cylinder.Wave().frequencyMHz, 599.585);
+    EXPECT_DOUBLE_EQ(cylinder.End1(), 4.0);
+    EXPECT_DOUBLE_EQ(cylinder.End2(), -4.0);
+    EXPECT_DOUBLE_EQ(cylinder.RadiusX(), 2.0);
+    EXPECT_DOUBLE_EQ(cylinder.RadiusY(), 1.0);
+    ExpectNear(Vector3(2, -4, 1), cylinder.Centre(), kRounding);
+    EXPECT_DOUBLE_EQ(cylinder.Wave().k, static_cast<double>(2.0 * kPi));
+    EXPECT_DOUBLE_EQ(cylinder.Wave().wavelength, 1.0);
+    EXPECT_DOUBLE_EQ(cylinder.Wave().frequencyMHz, 599.585);
     for (const EndCap* cap : {cylinder.GetEndCap1(), cylinder.GetEndCap2()}) {
-        EXPECT_FLOAT_EQ(cap->RadiusX(), 2.0);
-        EXPECT_FLOAT_EQ(std::fabs(cap->AxialPosition()), 4.0);
-        ExpectNear(Vector3(2, -4, 1), cap->Centre(), 1e-6);
-        EXPECT_FLOAT_EQ(cap->Wave().frequencyMHz, 599.585);
-        EXPECT_FLOAT_EQ(cap->Wave().k, static_cast<double>(2.0 * kPi));
+        EXPECT_DOUBLE_EQ(cap->RadiusX(), 2.0);
+        EXPECT_DOUBLE_EQ(std::fabs(cap->AxialPosition()), 4.0);
+        ExpectNear(Vector3(2, -4, 1), cap->Centre(), kRounding);
+        EXPECT_DOUBLE_EQ(cap->Wave().frequencyMHz, 599.585);
+        EXPECT_DOUBLE_EQ(cap->Wave().k, static_cast<double>(2.0 * kPi));
     }
     cylinder.Scale(0.5);
-    EXPECT_FLOAT_EQ(cylinder.RadiusX(), 1.0);
-    EXPECT_FLOAT_EQ(cylinder.GetEndCap1()->RadiusY(), 0.5);
+    EXPECT_DOUBLE_EQ(cylinder.RadiusX(), 1.0);
+    EXPECT_DOUBLE_EQ(cylinder.GetEndCap1()->RadiusY(), 0.5);
 }
 
 TEST(CylinderTransforms, ReflectionMirrorsCentreAndKeepsCapsWithTheCylinder) {
@@ -298,8 +305,8 @@ TEST(CylinderTransforms, ReflectionMirrorsCentreAndKeepsCapsWithTheCylinder) {
     Cylinder copy(cylinder);
     copy.ReflectAlongAxis(Vector3(1, 0, 0), 10);
     EXPECT_EQ(12, copy.Number());
-    ExpectNear(Vector3(-1, 2, 3), copy.Centre(), 1e-6);
-    ExpectNear(Vector3(1, 2, 3), cylinder.Centre(), 1e-6);
+    ExpectNear(Vector3(-1, 2, 3), copy.Centre(), kRounding);
+    ExpectNear(Vector3(1, 2, 3), cylinder.Centre(), kRounding);
     // The top cap of the mirror image still closes the image's top.
     const Vector3 top = copy.ToGlobal(Vector3(0.2, 0.1, 1.0), 1);
     EXPECT_EQ(1, copy.GetEndCap1()->IsOnCap(top, 0));
@@ -363,8 +370,9 @@ TEST(CylinderPrint, GeometryBlockAndBasicScatteringRecord) {
                               &v[10], &v[11], &v[12]));
     EXPECT_EQ(0u, record.find("CG:\n"));
     const double expected[13] = {1, 2, 3, 0, 0, 90, 0, 1.25, 0.5, -2.5, 90, 2.5, 60};
+    // Printed with "%f": six decimals.
     for (int i = 0; i < 13; ++i) {
-        EXPECT_NEAR(expected[i], v[i], 1e-4) << i;
+        EXPECT_NEAR(expected[i], v[i], 1e-6) << i;
     }
 }
 

@@ -11,9 +11,9 @@ namespace orvo {
 namespace {
 
 void ExpectPoint(const Vector3& expected, const Vector3& actual) {
-    EXPECT_FLOAT_EQ(expected.x, actual.x);
-    EXPECT_FLOAT_EQ(expected.y, actual.y);
-    EXPECT_FLOAT_EQ(expected.z, actual.z);
+    EXPECT_DOUBLE_EQ(expected.x, actual.x);
+    EXPECT_DOUBLE_EQ(expected.y, actual.y);
+    EXPECT_DOUBLE_EQ(expected.z, actual.z);
 }
 
 TEST(Disk, FrequencyScalesCentreAndLengthsNotDirection) {
@@ -21,13 +21,13 @@ TEST(Disk, FrequencyScalesCentreAndLengthsNotDirection) {
     disk.SetFrequency(2.0 * SPEED_OF_LIGHT);
     ExpectPoint(Vector3(2, -4, 6), disk.Centre());
     ExpectPoint(Vector3(0, 0.6, 0.8), disk.Direction());
-    EXPECT_FLOAT_EQ(1.0, disk.Length1());
-    EXPECT_FLOAT_EQ(0.5, disk.Length2());
-    EXPECT_FLOAT_EQ(1.0, disk.Wavelength());
-    EXPECT_FLOAT_EQ(2.0 * PI, disk.K());
+    EXPECT_DOUBLE_EQ(1.0, disk.Length1());
+    EXPECT_DOUBLE_EQ(0.5, disk.Length2());
+    EXPECT_DOUBLE_EQ(1.0, disk.Wavelength());
+    EXPECT_DOUBLE_EQ(2.0 * PI, disk.K());
     disk.SetFrequency(SPEED_OF_LIGHT / 2.0);
     ExpectPoint(Vector3(0.5, -1, 1.5), disk.Centre());
-    EXPECT_FLOAT_EQ(0.25, disk.Length1());
+    EXPECT_DOUBLE_EQ(0.25, disk.Length1());
 }
 
 TEST(Disk, ReflectAlongAxis) {

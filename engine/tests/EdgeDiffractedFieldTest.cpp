@@ -106,7 +106,8 @@ TEST_F(HalfPlane, FarFromBoundariesMatchesKeller) {
         const Cd expectHard = -Keller(c.phiPrime, c.phi, 1) * spread;
         EXPECT_LT(std::abs(along - expectHard), 0.03 * std::abs(expectHard))
             << c.phiPrime << " " << c.phi;
-        EXPECT_LT(std::abs(ToStd(hard.x)), 1e-6);
+        // No component along the edge but rounding of fields of order 0.2.
+        EXPECT_LT(std::abs(ToStd(hard.x)), 1e-15);
     }
 }
 
@@ -183,17 +184,19 @@ TEST(EdgeFaceMatricesTest, VanishingCoatingWeightsAsConductor) {
     Edge& edge = *plate.GetEdge(1);
     edge.AttachToPlate(plate);
     ASSERT_EQ(plate.HasLayers(), 1);
-    const Vector3 p1 = Vector3(0.0, 0.5, 0.8660254) * kSourceDistance;
+    const Vector3 p1 = Vector3(0.0, 0.5, std::sqrt(0.75)) * kSourceDistance;
     const Vector3 p2(0.0, -10.0, -3.0);
     const Vector3 d = edge.DiffractionPoint(p1, p2);
     const Vector3 sHatPrime = (d - p1) / (d - p1).Length();
-    const Vector3 phiPrime(0.0, -0.8660254, 0.5);
+    const Vector3 phiPrime(0.0, -std::sqrt(0.75), 0.5);
     const FaceMatrixSet m = edge.FaceMatrices(sHatPrime, phiPrime, phiPrime.Cross(sHatPrime));
     const Complex expectedT[4] = {Complex(1, 0), Complex(), Complex(), Complex(1, 0)};
     const Complex expectedR[4] = {Complex(-1, 0), Complex(), Complex(), Complex(1, 0)};
+    // The round trip through a coating of thickness t turns the reflection
+    // by 2 k t cos(theta): at most 1.3e-6 for t = 1e-7 wavelengths.
     for (int i = 0; i < 8; ++i) {
-        EXPECT_LT(Abs(m.transmission[i] - expectedT[i % 4]), 1e-3) << i;
-        EXPECT_LT(Abs(m.reflection[i] - expectedR[i % 4]), 1e-3) << i;
+        EXPECT_LT(Abs(m.transmission[i] - expectedT[i % 4]), 1e-5) << i;
+        EXPECT_LT(Abs(m.reflection[i] - expectedR[i % 4]), 1e-5) << i;
     }
 }
 

@@ -62,14 +62,15 @@ TEST(EdgeWedgeTest, JoinedPlatesGiveWedgeFactor) {
         const double beta = alpha + (2.0 * PI - alpha) / 2.0;
         const Vector3 source(0.5, 2 * std::cos(beta), 2 * std::sin(beta));
         edge.ComputeWedgeNormals(source, Vector3(0.5, 0, -3));
-        EXPECT_NEAR(edge.N(), c.n, 1e-5) << c.interiorDegrees;
-        EXPECT_NEAR(edge.ExteriorAngle(), 360.0 - c.interiorDegrees, 1e-3);
-        EXPECT_NEAR(edge.InteriorAngle(), alpha, 1e-5);
+        // A few double roundings (in degrees: of values up to 360).
+        EXPECT_NEAR(edge.N(), c.n, 1e-14) << c.interiorDegrees;
+        EXPECT_NEAR(edge.ExteriorAngle(), 360.0 - c.interiorDegrees, 1e-12);
+        EXPECT_NEAR(edge.InteriorAngle(), alpha, 1e-14);
         // Both normals point into the free space that holds the source.
         Vector3 o;
         Vector3 n;
         edge.WedgeNormals(o, n);
-        EXPECT_NEAR(o.Length(), 1.0, 1e-6);
+        EXPECT_NEAR(o.Length(), 1.0, 4e-15);
         EXPECT_GT(o.Dot(source), 0.0);
         EXPECT_GT(n.Dot(source), 0.0);
     }
@@ -81,7 +82,7 @@ TEST(EdgeWedgeTest, DiffractionPointObeysKellerCone) {
     const Vector3 p2(7, 0, -4);
     const Vector3 d = edge.DiffractionPoint(p1, p2);
     // Equal angles: (d - 1)/2 = (7 - d)/4 -> d = 3.
-    EXPECT_NEAR(d.x, 3.0, 1e-5);
+    EXPECT_NEAR(d.x, 3.0, 1e-14);
     EXPECT_EQ(edge.CheckDiffractionLaw(p1, d, p2), 1);
     EXPECT_EQ(edge.CheckDiffractionLaw(p1, Vector3(4, 0, 0), p2), 0);
     // Both points on the edge line: far outside any segment.
@@ -134,10 +135,10 @@ TEST(EdgeWedgeTest, DisplaceMovesOffTheMaterial) {
     edge.AttachToPlate(floor);
     Vector3 p(0.5, 0, 0);
     edge.Displace(p, 1e-4);
-    EXPECT_NEAR(p.y, -1e-4, 1e-9);  // off the plate, in its plane
+    EXPECT_NEAR(p.y, -1e-4, 1e-15);  // off the plate, in its plane
     Vector3 q(0.2, 0, 0);
     edge.DisplaceAlongEdge(&q);
-    EXPECT_NEAR(q.x, 0.2 + 1e-5, 1e-8);  // away from the nearer start
+    EXPECT_NEAR(q.x, 0.2 + 1e-5, 1e-15);  // away from the nearer start
 }
 
 }  // namespace

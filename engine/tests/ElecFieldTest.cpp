@@ -73,12 +73,13 @@ TEST(ElecFieldTest, TestingABasisTermIsTheTangentialFieldOfItsParts) {
     // The tangential component along u of A constant + B sine + C cosine.
     const Complex expected = Dot(field.PartVector(1), u) * 0.5 +
                              Dot(field.PartVector(2), u) * -2.0 + Dot(field.PartVector(3), u) * 1.5;
-    EXPECT_NEAR(tested.re, expected.re, 1e-5);
-    EXPECT_NEAR(tested.im, expected.im, 1e-5);
+    // Sums of a few products of order 1: a few roundings.
+    EXPECT_NEAR(tested.re, expected.re, 1e-14);
+    EXPECT_NEAR(tested.im, expected.im, 1e-14);
     // Multiplying by the term first and summing the tangential values agrees.
     field.MultiplyByTerm(term);
-    EXPECT_NEAR(field.TotalTangential().re, expected.re, 1e-5);
-    EXPECT_NEAR(field.TotalTangential().im, expected.im, 1e-5);
+    EXPECT_NEAR(field.TotalTangential().re, expected.re, 1e-14);
+    EXPECT_NEAR(field.TotalTangential().im, expected.im, 1e-14);
 }
 
 TEST(ElecFieldTest, MultiplyingByTheCurrentGivesTheTotalField) {
@@ -109,14 +110,14 @@ TEST(ElecFieldTest, FramesTurnThePartsWithoutChangingTheField) {
     field.FromLocalFrame(a1, a2);
     for (int part = 1; part <= 3; ++part) {
         ExpectVectorEq(const_cast<ElecFieldCSC&>(original).PartVector(part), field.PartVector(part),
-                       1e-5);
+                       1e-14);
     }
     ElecFieldCSC along;
     along.SetParts(ComplexVector(), ComplexVector(), a1 * Complex(2, 1));
     along.ChangeFrame(a1, a2, Vector3(0, 0, 1), Vector3(1, 0, 0));
-    ExpectVectorEq(ComplexVector(Complex(), Complex(), Complex(2, 1)), along.PartVector(1), 1e-6);
+    ExpectVectorEq(ComplexVector(Complex(), Complex(), Complex(2, 1)), along.PartVector(1), 4e-15);
     along.FromAxes(Vector3(0, 0, 1), Vector3(0, 1, 0), Vector3(1, 0, 0));
-    ExpectVectorEq(ComplexVector(Complex(2, 1), Complex(), Complex()), along.PartVector(1), 1e-6);
+    ExpectVectorEq(ComplexVector(Complex(2, 1), Complex(), Complex()), along.PartVector(1), 4e-15);
 }
 
 TEST(ElecFieldTest, ReflectionCoefficientsSplitAlongAndAcrossU) {
@@ -127,12 +128,12 @@ TEST(ElecFieldTest, ReflectionCoefficientsSplitAlongAndAcrossU) {
                    ComplexVector(Complex(1, 0), Complex(2, 0), Complex(3, 0)));
     field.ApplyReflectionCoefficients(Vector3(0, 0, 1), Vector3(), Complex(0, 1), Complex(0.5, 0));
     ExpectVectorEq(ComplexVector(Complex(0.5, 0), Complex(1, 0), Complex(0, 3)),
-                   field.PartVector(1), 1e-6);
+                   field.PartVector(1), 4e-15);
     ElecFieldCSC sample = SampleField();
     const ComplexVector before = sample.PartVector(3);
     sample.ApplyReflectionCoefficients(Vector3(0.6, 0.8, 0), Vector3(), Complex(-1, 0),
                                        Complex(-1, 0));
-    ExpectVectorEq(before * Complex(-1, 0), sample.PartVector(3), 1e-6);
+    ExpectVectorEq(before * Complex(-1, 0), sample.PartVector(3), 4e-15);
 }
 
 TEST(ElecFieldTest, PropagatingARayFieldSpreadsAndDelaysIt) {
@@ -145,10 +146,11 @@ TEST(ElecFieldTest, PropagatingARayFieldSpreadsAndDelaysIt) {
     field.SetPoint(Vector3(0, 0, 0));
     field.SetSource(2, Vector3(0, 1, 0), Vector3(0, 0, 1), 1.0, 1.0);
     field.propagate(Vector3(0, 0, 3));
-    EXPECT_NEAR(field.E1Component(1).re, 0.25, 1e-5);
-    EXPECT_NEAR(field.E1Component(1).im, 0.0, 1e-5);
-    EXPECT_FLOAT_EQ(field.GetRadius1(), 4.0);
-    EXPECT_FLOAT_EQ(field.GetRadius2(), 4.0);
+    // The phase 6 pi rounds by a few 1e-15.
+    EXPECT_NEAR(field.E1Component(1).re, 0.25, 1e-14);
+    EXPECT_NEAR(field.E1Component(1).im, 0.0, 1e-14);
+    EXPECT_DOUBLE_EQ(field.GetRadius1(), 4.0);
+    EXPECT_DOUBLE_EQ(field.GetRadius2(), 4.0);
     EXPECT_EQ(field.GetPoint(), Vector3(0, 0, 3));
     // The tangential value belongs to the observation segment: it stays.
     EXPECT_EQ(field.EtanConst(), Complex(1, 0));
@@ -157,12 +159,13 @@ TEST(ElecFieldTest, PropagatingARayFieldSpreadsAndDelaysIt) {
 TEST(ElecFieldTest, EffectiveRadiusLiesBetweenThePrincipalRadii) {
     ElecFieldCSC field;
     field.SetSource(1, Vector3(1, 0, 0), Vector3(), 2.0, 8.0);
-    EXPECT_FLOAT_EQ(field.EffectiveRadius(Vector3(1, 0, 0)), 2.0);
-    EXPECT_FLOAT_EQ(field.EffectiveRadius(Vector3(0, 1, 0)), 8.0);
+    EXPECT_DOUBLE_EQ(field.EffectiveRadius(Vector3(1, 0, 0)), 2.0);
+    EXPECT_DOUBLE_EQ(field.EffectiveRadius(Vector3(0, 1, 0)), 8.0);
     // At 60 degrees: 1 / (0.75 / 8 + 0.25 / 2).
-    EXPECT_NEAR(field.EffectiveRadius(Vector3(0.5, 0.8660254, 0)), 1.0 / (0.75 / 8 + 0.125), 1e-5);
+    EXPECT_NEAR(field.EffectiveRadius(Vector3(0.5, std::sqrt(0.75), 0)), 1.0 / (0.75 / 8 + 0.125),
+                1e-14);
     // An axis rounded just beyond unit length gives no NaN.
-    field.SetSource(1, Vector3(1.0000001, 0, 0), Vector3(), 2.0, 8.0);
+    field.SetSource(1, Vector3(std::nextafter(1.0, 2.0), 0, 0), Vector3(), 2.0, 8.0);
     EXPECT_TRUE(std::isfinite(field.EffectiveRadius(Vector3(1, 0, 0))));
 }
 

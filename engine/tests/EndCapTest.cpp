@@ -21,19 +21,22 @@ namespace {
 using test::ExpectNear;
 
 constexpr double kPi = 3.14159265358979323846;
+// The cap geometry against closed forms: a few double roundings of
+// coordinates of order 1 to 10.
+constexpr double kRounding = 1e-14;
 
 TEST(EndCapGeometry, PerpendicularCapIsTheCrossSection) {
     const Cylinder cylinder(1, Vector3(), 2.0, 2.0, 1.0, 0.0, 0.0, 1, 1);
     const EndCap& top = *cylinder.GetEndCap1();
-    EXPECT_NEAR(top.Tilt(), kPi / 2.0, 1e-6);
+    EXPECT_NEAR(top.Tilt(), kPi / 2.0, kRounding);
     // Halfway between the radii: inside on the major axis, outside on the minor.
     EXPECT_EQ(1, top.IsOnCap(Vector3(1.5, 0, 1), 0));
     EXPECT_EQ(0, top.IsOnCap(Vector3(0, 1.5, 1), 0));
     EXPECT_EQ(0, top.IsOnCap(Vector3(0.5, 0, 1.01), 0));
     EXPECT_EQ(1, cylinder.GetEndCap2()->IsOnCap(Vector3(-1.9, 0.1, -1), 0));
     // The rim is the cross-section ellipse at the cap's height.
-    ExpectNear(Vector3(0, 1, 1), top.RimPoint(90.0), 1e-5);
-    ExpectNear(Vector3(-2, 0, -1), cylinder.GetEndCap2()->RimPoint(180.0), 1e-5);
+    ExpectNear(Vector3(0, 1, 1), top.RimPoint(90.0), kRounding);
+    ExpectNear(Vector3(-2, 0, -1), cylinder.GetEndCap2()->RimPoint(180.0), kRounding);
 }
 
 TEST(EndCapGeometry, TiltedCapComparesDistanceWithTheCrossSectionRadii) {
@@ -41,15 +44,15 @@ TEST(EndCapGeometry, TiltedCapComparesDistanceWithTheCrossSectionRadii) {
     const Cylinder cylinder(1, Vector3(), 2.0, 1.0, 1.0, 45.0, 0.0, 1, 1);
     const EndCap& top = *cylinder.GetEndCap1();
     const double root2 = std::sqrt(2.0);
-    ExpectNear(Vector3(-1.0 / root2, 0, 1.0 / root2), top.Normal(), 1e-6);
+    ExpectNear(Vector3(-1.0 / root2, 0, 1.0 / root2), top.Normal(), kRounding);
     EXPECT_EQ(1, top.IsOnCap(Vector3(0.5, 0, 1.5), 0));
     // The rim point at alpha = 0 lies sqrt(2) from the cap centre: not on it.
     const Vector3 rim = top.RimPoint(0.0);
-    ExpectNear(Vector3(1, 0, 2), rim, 1e-5);
+    ExpectNear(Vector3(1, 0, 2), rim, kRounding);
     EXPECT_EQ(0, top.IsOnCap(rim, 0));
     // Cap-plane frame: the rim point lies at a / sin(th) on its x axis.
-    ExpectNear(Vector3(root2, 0, 0), top.CylinderToCap(top.ToLocal(rim, 1)), 1e-5);
-    ExpectNear(Vector3(1, 0, 2), top.CapToCylinder(Vector3(root2, 0, 0)), 1e-5);
+    ExpectNear(Vector3(root2, 0, 0), top.CylinderToCap(top.ToLocal(rim, 1)), kRounding);
+    ExpectNear(Vector3(1, 0, 2), top.CapToCylinder(Vector3(root2, 0, 0)), kRounding);
 }
 
 TEST(EndCapGeometry, SegmentCrossingTheCap) {
@@ -75,7 +78,7 @@ TEST(EndCapGeometry, SegmentCrossingTheCap) {
     }
     Vector3 point;
     ASSERT_EQ(1, top.IntersectLine(Line(Vector3(0.2, 0.1, 8), Vector3(0.2, 0.1, 0)), point));
-    ExpectNear(Vector3(0.2, 0.1, 1), point, 1e-5);
+    ExpectNear(Vector3(0.2, 0.1, 1), point, kRounding);
 }
 
 TEST(EndCapGeometry, MirrorInTheCapPlane) {
@@ -84,17 +87,17 @@ TEST(EndCapGeometry, MirrorInTheCapPlane) {
     const EndCap& top = *cylinder.GetEndCap1();
     const Vector3 p(2.0, -1.0, 4.0);
     const Vector3 image = top.MirrorPoint(p);
-    ExpectNear(p, top.MirrorPoint(image), 1e-4);
+    ExpectNear(p, top.MirrorPoint(image), kRounding);
     // The midpoint lies in the cap plane, and the image lies along the normal.
     const Vector3 midpoint = top.ToLocal((p + image) * 0.5, 1);
-    EXPECT_NEAR(top.Normal().Dot(midpoint - Vector3(0, 0, top.AxialPosition())), 0.0, 1e-4);
+    EXPECT_NEAR(top.Normal().Dot(midpoint - Vector3(0, 0, top.AxialPosition())), 0.0, kRounding);
     const Vector3 normal = top.ToGlobal(top.Normal(), 0);
-    EXPECT_NEAR(std::fabs((image - p).Normalized().Dot(normal)), 1.0, 1e-5);
+    EXPECT_NEAR(std::fabs((image - p).Normalized().Dot(normal)), 1.0, kRounding);
     // A direction: its normal component flips, the rest stays.
     const Vector3 d(0.3, 0.4, -0.5);
     const Vector3 mirrored = top.MirrorDirection(d);
-    EXPECT_NEAR(mirrored.Dot(normal), -d.Dot(normal), 1e-5);
-    ExpectNear(d - normal * d.Dot(normal), mirrored - normal * mirrored.Dot(normal), 1e-5);
+    EXPECT_NEAR(mirrored.Dot(normal), -d.Dot(normal), kRounding);
+    ExpectNear(d - normal * d.Dot(normal), mirrored - normal * mirrored.Dot(normal), kRounding);
 }
 
 TEST(EndCapGeometry, RimTangentFollowsTheRimCurve) {
@@ -106,23 +109,26 @@ TEST(EndCapGeometry, RimTangentFollowsTheRimCurve) {
             // Central difference of the rim curve, normalised.
             const Vector3 ahead = cap->RimPoint(alpha + 0.01);
             const Vector3 behind = cap->RimPoint(alpha - 0.01);
-            ExpectNear((ahead - behind).Normalized(), cap->RimTangent(alpha), 2e-3);
+            // The rim is linear in (cos alpha, sin alpha), whose central
+            // difference has the direction of the derivative: what is left is
+            // the rounding of points 3.5e-4 apart, 1e-12 of the difference.
+            ExpectNear((ahead - behind).Normalized(), cap->RimTangent(alpha), 1e-11);
             // The rim lies in the cap plane.
-            EXPECT_NEAR(cap->RimTangent(alpha).Dot(normal), 0.0, 1e-5);
+            EXPECT_NEAR(cap->RimTangent(alpha).Dot(normal), 0.0, kRounding);
         }
     }
 }
 
 TEST(EndCapGeometry, RimCurvatureOfCircleAndEllipse) {
     const Cylinder circle(1, Vector3(), 2.0, 0.8, 0.8, 30.0, 0.0, 1, 1);
-    EXPECT_NEAR(circle.GetEndCap1()->RimCurvatureRadius(1.1), 0.8, 1e-6);
+    EXPECT_NEAR(circle.GetEndCap1()->RimCurvatureRadius(1.1), 0.8, kRounding);
     const Cylinder ellipse(1, Vector3(), 2.0, 2.0, 1.0, 0.0, 0.0, 1, 1);
     const EndCap& cap = *ellipse.GetEndCap1();
     // b^2 / a at the end of the major axis, a^2 / b at the minor.
-    EXPECT_NEAR(cap.RimCurvatureRadius(0.0), 0.5, 1e-6);
-    EXPECT_NEAR(cap.RimCurvatureRadius(static_cast<double>(kPi / 2)), 4.0, 1e-5);
-    ExpectNear(Vector3(1, 0, 0), cap.RimNormalAtAngle(0.0), 1e-6);
-    ExpectNear(Vector3(0, 1, 0), cap.RimTangentAtAngle(0.0), 1e-6);
+    EXPECT_NEAR(cap.RimCurvatureRadius(0.0), 0.5, kRounding);
+    EXPECT_NEAR(cap.RimCurvatureRadius(static_cast<double>(kPi / 2)), 4.0, kRounding);
+    ExpectNear(Vector3(1, 0, 0), cap.RimNormalAtAngle(0.0), kRounding);
+    ExpectNear(Vector3(0, 1, 0), cap.RimTangentAtAngle(0.0), kRounding);
 }
 
 TEST(EndCapGeometry, FlatFaceReflectionNegatesTheField) {
@@ -131,9 +137,9 @@ TEST(EndCapGeometry, FlatFaceReflectionNegatesTheField) {
     EndCap::ReflectEField(field);
     Complex x, y, z;
     field.TotalComponents(x, y, z);
-    EXPECT_FLOAT_EQ(-0.5, x.re);
-    EXPECT_FLOAT_EQ(0.5, y.im);
-    EXPECT_FLOAT_EQ(-1.0, z.im);
+    EXPECT_DOUBLE_EQ(-0.5, x.re);
+    EXPECT_DOUBLE_EQ(0.5, y.im);
+    EXPECT_DOUBLE_EQ(-1.0, z.im);
 }
 
 // The law of edge diffraction at rim angle alpha (degrees) of a cap of an

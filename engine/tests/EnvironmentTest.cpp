@@ -125,8 +125,9 @@ TEST_F(EnvironmentTest, ASecondFarFieldGroundReplacesTheFirst) {
 TEST_F(EnvironmentTest, CliffReflectsFromItsLowerLevel) {
     GndCliff cliff(1e8, 1.0, 0, 0.0, 1e10, 10.0);
     cliff.SetFrequency(kTenMetres);
-    EXPECT_NEAR(-2.0 * PI, cliff.ReflectionPhase(60.0 * DEG_TO_RAD), 1e-5);
-    EXPECT_NEAR(0.0, cliff.ReflectionPhase(HALF_PI), 1e-6);
+    // A few roundings of phases of order 6.
+    EXPECT_NEAR(-2.0 * PI, cliff.ReflectionPhase(60.0 * DEG_TO_RAD), 1e-14);
+    EXPECT_NEAR(0.0, cliff.ReflectionPhase(HALF_PI), 1e-14);
 
     const double h = 0.3;
     ElementRadiator radiator(&store_, Vector3(0, 0, h), Vector3(0, 1, 0), 0.01);
@@ -136,7 +137,10 @@ TEST_F(EnvironmentTest, CliffReflectsFromItsLowerLevel) {
         const double theta = degrees * DEG_TO_RAD;
         const CVec reflected = Take(cliff.FindFarEField(radiator, theta, 0.4));
         const CVec expected = Take(image.FarField(theta, 0.4));
-        EXPECT_LT(DistanceBetween(reflected, expected), 2e-3 * Norm(expected)) << degrees;
+        // 1e8 S/m at 10 m: |eps| = 6e10, so the reflection coefficients lie
+        // within 2 / (sqrt|eps| sin(elevation)) = 2.4e-5 of the perfect
+        // ground's down to 20 degrees elevation (8e-6 seen).
+        EXPECT_LT(DistanceBetween(reflected, expected), 5e-5 * Norm(expected)) << degrees;
     }
     EXPECT_EQ("GndCliff : FindEField called ???",
               FatalText([&] { cliff.FindEField(radiator, Vector3(1, 0, 1), 0.0); }));

@@ -93,9 +93,11 @@ TEST(ExcitationDeckTest, LoadInSeriesWithTheFeedAddsItsImpedance) {
     EXPECT_NEAR(bare.imag(), 48.0, 8.0);
     const Cd loaded =
         InputImpedance(RunDeck(DipoleDeck("EX 0 1 11 0 1 0\nLD 4 1 11 11 50 25\nXQ\n")).printout);
-    // The print carries five digits.
-    EXPECT_NEAR(loaded.real() - bare.real(), 50.0, 0.02);
-    EXPECT_NEAR(loaded.imag() - bare.imag(), 25.0, 0.02);
+    // Exact in the model (a series load on the source segment adds to the
+    // input impedance); the print carries five significant digits, within
+    // 0.005 ohm at 135 ohm and 0.0005 below 100.
+    EXPECT_NEAR(loaded.real() - bare.real(), 50.0, 0.01);
+    EXPECT_NEAR(loaded.imag() - bare.imag(), 25.0, 0.01);
 }
 
 TEST(ExcitationDeckTest, SeriesLCAtResonanceIsAShortCircuit) {
@@ -118,8 +120,9 @@ TEST(ExcitationDeckTest, ResistorDissipatesHalfItsCurrentSquaredTimesR) {
         RunDeck(DipoleDeck("EX 0 1 11 0 1 0\nLD 0 1 6 6 50\nXQ\n")).printout;
     const double current = std::abs(SegmentCurrent(printout, 6));
     const double loss = BudgetValue(printout, "STRUCTURE LOSS=");
-    // The currents print four digits.
-    EXPECT_NEAR(loss, 0.5 * current * current * 50.0, 1e-3 * loss);
+    // The current's parts print five significant digits, so its square is
+    // within 1e-4 of itself; the loss prints five digits as well.
+    EXPECT_NEAR(loss, 0.5 * current * current * 50.0, 3e-4 * loss);
     const double input = BudgetValue(printout, "INPUT POWER   =");
     EXPECT_NEAR(BudgetValue(printout, "RADIATED POWER="), input - loss, 1e-4 * input);
 }
@@ -193,8 +196,10 @@ TEST(ExcitationDeckTest, SweepPrintsTheInputImpedanceTable) {
         const std::vector<double> row = NumbersAfter(printout.substr(table), "MHZ", 1 + i);
         ASSERT_EQ(row.size(), 9u);
         EXPECT_DOUBLE_EQ(row[0], 250.0 + 50.0 * i);
-        EXPECT_NEAR(row[1], impedances[i].real(), 1e-4 * largest);
-        EXPECT_NEAR(row[2], impedances[i].imag(), 1e-4 * largest);
+        // The table prints six significant digits, the report five: within
+        // 0.0055 ohm of each other here, 2.1e-5 of the largest.
+        EXPECT_NEAR(row[1], impedances[i].real(), 4e-5 * largest);
+        EXPECT_NEAR(row[2], impedances[i].imag(), 4e-5 * largest);
         // Both sides come from printed numbers of six significant digits.
         EXPECT_NEAR(row[7], std::abs(impedances[i]) / largest, 2e-5);
     }

@@ -26,6 +26,8 @@ using test::AddWire;
 using test::CapturedOutput;
 using test::FatalText;
 
+constexpr double kPi = 3.14159265358979323846;
+
 // A field source that logs every call into a shared log.
 class FakeFieldSource : public IlluminatingSource {
 public:
@@ -108,8 +110,9 @@ TEST_F(ExcitationTest, AppliedFieldSpreadsTheVoltageOverTheSegmentLength) {
     for (int i = 1; i <= 10; ++i) {
         const Complex expected =
             i == 3 ? Complex(-10.0, 0.0) : (i == 7 ? Complex(-20.0, -10.0) : Complex());
-        EXPECT_NEAR(rhs[i].re, expected.re, 1e-4) << i;
-        EXPECT_NEAR(rhs[i].im, expected.im, 1e-4) << i;
+        // V over a length of 0.1: a few roundings.
+        EXPECT_NEAR(rhs[i].re, expected.re, 1e-13) << i;
+        EXPECT_NEAR(rhs[i].im, expected.im, 1e-13) << i;
     }
 }
 
@@ -156,12 +159,12 @@ TEST_F(ExcitationTest, GainNormalizationPrefersAFieldSource) {
     const double lambda = 2.0;
     const double inputPower = 0.5;
     excitation_.GetGainNormalization(0, lambda, inputPower, 0.25, pattern, power);
-    const double expected = 2.0 * 3.1415927 * lambda * lambda / (376.73 * inputPower);
-    EXPECT_FLOAT_EQ(power, expected);
-    EXPECT_FLOAT_EQ(pattern, expected);
+    const double expected = 2.0 * kPi * lambda * lambda / (376.73 * inputPower);
+    EXPECT_DOUBLE_EQ(power, expected);
+    EXPECT_DOUBLE_EQ(pattern, expected);
     excitation_.GetGainNormalization(1, lambda, inputPower, 0.25, pattern, power);
-    EXPECT_FLOAT_EQ(power, expected);
-    EXPECT_FLOAT_EQ(pattern, 2.0 * expected);
+    EXPECT_DOUBLE_EQ(power, expected);
+    EXPECT_DOUBLE_EQ(pattern, 2.0 * expected);
 
     excitation_.AddFieldSource(MakeField("wave", 7.0));
     excitation_.GetGainNormalization(0, lambda, inputPower, 0.0, pattern, power);
@@ -177,7 +180,7 @@ TEST_F(ExcitationTest, InputPowerSumsTheSegmentSourcesOnly) {
     // 0.5 Re(V conj I): 0.5 x 2 x 0.1 and 0.5 x 1 x 0.3.
     excitation_.GetAFVS(1)->SetCurrent(Complex(0.1, 5.0));
     excitation_.GetCSDVS(1)->SetCurrent(Complex(7.0, 0.3));
-    EXPECT_FLOAT_EQ(excitation_.TotalInputPower(), 0.1 + 0.15);
+    EXPECT_DOUBLE_EQ(excitation_.TotalInputPower(), 0.1 + 0.15);
 }
 
 TEST_F(ExcitationTest, AntennaInputParametersBlock) {

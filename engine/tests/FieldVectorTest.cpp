@@ -66,11 +66,12 @@ TEST(FieldVectorTest, PolarisationOfKnownWaves) {
             const std::string sense =
                 c.sense != nullptr ? c.sense : PhysicalSense(c.eTheta, c.ePhi);
             EXPECT_EQ(std::string(field.GetSense()), sense) << c.name;
-            EXPECT_NEAR(field.GetAxialRatio(), c.axialRatio, 1e-3) << c.name;
+            // A few double roundings (the tilt in degrees).
+            EXPECT_NEAR(field.GetAxialRatio(), c.axialRatio, 1e-13) << c.name;
             if (c.axialRatio < 0.999) {
                 // An axis direction is defined up to 180 degrees.
                 const double turn = std::remainder(field.GetTiltAngle() - c.tilt, 180.0);
-                EXPECT_NEAR(turn, 0.0, 0.01) << c.name;
+                EXPECT_NEAR(turn, 0.0, 1e-12) << c.name;
             }
         }
     }
@@ -91,9 +92,10 @@ TEST(FieldVectorTest, ZFieldAtTheHorizonIsMinusETheta) {
     FieldVector field;
     field.Set(Complex(), Complex(), Complex(1, 0));
     field.ToSpherical(kPi / 2.0, 0.3, 1.0);
-    EXPECT_NEAR(field.ETheta().re, -1.0, 1e-6);
+    // cos(pi / 2) of the double nearest pi / 2 is 6.1e-17.
+    EXPECT_NEAR(field.ETheta().re, -1.0, 1e-15);
     EXPECT_EQ(field.EPhi(), Complex());
-    EXPECT_NEAR(Abs(field.ERadial()), 0.0, 1e-6);
+    EXPECT_NEAR(Abs(field.ERadial()), 0.0, 1e-15);
     EXPECT_EQ(field.GetState(), 2);
     field.ComputePolarisation();
     EXPECT_STREQ(field.GetSense(), "LINEAR");
@@ -112,26 +114,28 @@ TEST(FieldVectorTest, ThetaBeyondPiIsTheMirroredDirection) {
     FieldVector a;
     a.Set(Complex(1, 0), Complex(0, 2), Complex(-1, 1));
     FieldVector b = a;
-    a.ToSpherical(3.4906585, 0.4, 1.0);
-    b.ToSpherical(2.7925268, 0.4 + kPi, 1.0);
-    EXPECT_NEAR(a.ETheta().re, b.ETheta().re, 1e-6);
-    EXPECT_NEAR(a.EPhi().im, b.EPhi().im, 1e-6);
-    EXPECT_NEAR(a.ERadial().im, b.ERadial().im, 1e-6);
+    a.ToSpherical(200.0 * kPi / 180.0, 0.4, 1.0);
+    b.ToSpherical(160.0 * kPi / 180.0, 0.4 + kPi, 1.0);
+    // A few roundings of components of order 2.
+    EXPECT_NEAR(a.ETheta().re, b.ETheta().re, 1e-14);
+    EXPECT_NEAR(a.EPhi().im, b.EPhi().im, 1e-14);
+    EXPECT_NEAR(a.ERadial().im, b.ERadial().im, 1e-14);
 }
 
 TEST(FieldVectorTest, GainsAndPowerDensity) {
     FieldVector field = FromSpherical(1.0, 2.0, Complex(3, 0), Complex(0, 4));
     field.SetPowerFactors(0.01, 2.0);
     field.ComputePolarisation();
-    EXPECT_NEAR(field.VerticalGain(), 10.0 * std::log10(0.09), 1e-4);
-    EXPECT_NEAR(field.HorizontalGain(), 10.0 * std::log10(0.16), 1e-4);
-    EXPECT_NEAR(field.TotalGain(), 10.0 * std::log10(0.25), 1e-4);
+    // A few roundings of values of order 10 to 100.
+    EXPECT_NEAR(field.VerticalGain(), 10.0 * std::log10(0.09), 1e-13);
+    EXPECT_NEAR(field.HorizontalGain(), 10.0 * std::log10(0.16), 1e-13);
+    EXPECT_NEAR(field.TotalGain(), 10.0 * std::log10(0.25), 1e-13);
     // A 4:3 ellipse along phi: major axis 4, minor 3.
-    EXPECT_NEAR(field.MajorAxisGain(), 10.0 * std::log10(0.16), 1e-3);
-    EXPECT_NEAR(field.MinorAxisGain(), 10.0 * std::log10(0.09), 1e-3);
-    EXPECT_NEAR(field.PowerDensity(), 50.0, 1e-4);
-    EXPECT_NEAR(field.ThetaMagnitude(), 3.0, 1e-6);
-    EXPECT_NEAR(field.PhiPhase(), 90.0, 1e-4);
+    EXPECT_NEAR(field.MajorAxisGain(), 10.0 * std::log10(0.16), 1e-13);
+    EXPECT_NEAR(field.MinorAxisGain(), 10.0 * std::log10(0.09), 1e-13);
+    EXPECT_NEAR(field.PowerDensity(), 50.0, 1e-13);
+    EXPECT_NEAR(field.ThetaMagnitude(), 3.0, 1e-14);
+    EXPECT_NEAR(field.PhiPhase(), 90.0, 1e-13);
 }
 
 TEST(FieldVectorTest, NoFieldHasNoPolarisationAndNoGain) {
@@ -140,8 +144,8 @@ TEST(FieldVectorTest, NoFieldHasNoPolarisationAndNoGain) {
     field.ComputePolarisation();
     EXPECT_STREQ(field.GetSense(), "N/A   ");
     EXPECT_EQ(field.GetAxialRatio(), 0.0);
-    EXPECT_FLOAT_EQ(field.TotalGain(), -999.99);
-    EXPECT_FLOAT_EQ(field.MajorAxisGain(), -999.99);
+    EXPECT_DOUBLE_EQ(field.TotalGain(), -999.99);
+    EXPECT_DOUBLE_EQ(field.MajorAxisGain(), -999.99);
 }
 
 TEST(FieldVectorTest, VeryEllipticalFieldsStayWithinTheAxialRatioLimit) {

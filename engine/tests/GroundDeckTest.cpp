@@ -95,9 +95,9 @@ std::string HorizontalDipole(const std::string& height, const std::string& groun
 // Over a perfect ground the dipole is the dipole and its image, driven in
 // antiphase in free space: the same impedance, and 3.01 dB more gain in the
 // upper half-space (the power goes into half the space). The impedances
-// agree to the single-precision fill: the image's field is added into the
+// agree to their five printed digits: the image's field is added into the
 // segment's own field before testing, where the large parts of the self
-// term cancel.
+// term cancel, and in double that cancellation costs no printed digit.
 TEST(GroundDeckTest, PerfectGroundIsTheImageInAntiphase) {
     const std::string pattern = "XQ\nRP 0 9 1 1000 0 0 10 0\n";
     const DeckResult overGround = RunDeckText(HorizontalDipole("0.25", "GN 1\n", pattern));
@@ -108,7 +108,7 @@ TEST(GroundDeckTest, PerfectGroundIsTheImageInAntiphase) {
     ASSERT_EQ(0, overGround.exitCode) << overGround.console;
     ASSERT_EQ(0, pair.exitCode) << pair.console;
     const Cd z = Impedance(overGround.output);
-    EXPECT_LT(std::abs(z - Impedance(pair.output)), 3e-3 * std::abs(z));
+    EXPECT_LT(std::abs(z - Impedance(pair.output)), 2e-4 * std::abs(z));
     const std::vector<double> gains = TotalGains(overGround.output);
     const std::vector<double> pairGains = TotalGains(pair.output);
     ASSERT_EQ(9u, gains.size());
@@ -137,7 +137,8 @@ TEST(GroundDeckTest, MonopoleIsHalfTheDipole) {
     ASSERT_EQ(0, monopole.exitCode) << monopole.console;
     ASSERT_EQ(0, dipole.exitCode) << dipole.console;
     const Cd z = Impedance(monopole.output);
-    EXPECT_LT(std::abs(z - Impedance(dipole.output)), 1e-3 * std::abs(z));
+    // Five printed digits of each part: within 1e-4 of |z| each.
+    EXPECT_LT(std::abs(z - Impedance(dipole.output)), 2e-4 * std::abs(z));
     EXPECT_NEAR(2.00, AverageGain(monopole.output), 0.005);
     EXPECT_NEAR(1.00, AverageGain(dipole.output), 0.005);
     EXPECT_TRUE(HasLinesInOrder(

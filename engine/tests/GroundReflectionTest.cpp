@@ -71,8 +71,9 @@ TEST_F(GroundReflectionTest, FresnelCoefficientsMatchTheTextbookForms) {
         const Fresnel f = TextbookFresnel(eps, theta);
         // Rv is the TM coefficient; Rh is minus the TE one (the grounds
         // negate both).
-        ExpectNear(f.tm, r.vertical, 2e-6, 2e-5, "Rv");
-        ExpectNear(-f.te, r.horizontal, 2e-6, 2e-5, "Rh");
+        // The same formulas in another order: a few roundings.
+        ExpectNear(f.tm, r.vertical, 1e-14, 1e-13, "Rv");
+        ExpectNear(-f.te, r.horizontal, 1e-14, 1e-13, "Rh");
     }
 }
 
@@ -81,9 +82,10 @@ TEST_F(GroundReflectionTest, VerticalCoefficientVanishesAtTheBrewsterAngle) {
     const double brewster = std::atan(2.0);  // tan(theta_B) = sqrt(eps_r)
     const ReflectionCoefficients atBrewster =
         ground->FresnelCoefficients(brewster, ground->GetImpedanceRatio());
-    EXPECT_LT(Abs(atBrewster.vertical), 1e-6);
+    // Zero but for the rounding of atan(2) and of the coefficient.
+    EXPECT_LT(Abs(atBrewster.vertical), 1e-14);
     // The horizontal coefficient does not vanish there: -(c - root)/(c + root).
-    EXPECT_NEAR(Abs(atBrewster.horizontal), 0.6, 1e-5);
+    EXPECT_NEAR(Abs(atBrewster.horizontal), 0.6, 1e-14);
     const ReflectionCoefficients off =
         ground->FresnelCoefficients(brewster - 0.2, ground->GetImpedanceRatio());
     EXPECT_GT(Abs(off.vertical), 0.05);
@@ -100,8 +102,8 @@ TEST_F(GroundReflectionTest, CoefficientLimitsOfConductorAndVacuum) {
         ExpectNear(Cd(1.0, 0.0), rc.horizontal, 2e-3, 0.0, "conductor Rh");
         const ReflectionCoefficients rv =
             vacuum->FresnelCoefficients(theta, vacuum->GetImpedanceRatio());
-        EXPECT_LT(Abs(rv.vertical), 1e-6);
-        EXPECT_LT(Abs(rv.horizontal), 1e-6);
+        EXPECT_LT(Abs(rv.vertical), 1e-14);
+        EXPECT_LT(Abs(rv.horizontal), 1e-14);
     }
     // The perfect ground's ratio is 1 + 0j, the same as the vacuum's above:
     // only the perfect ground reflects fully.
@@ -144,8 +146,8 @@ TEST_F(GroundReflectionTest, ReflectionPointIsTheSpecularPoint) {
     for (const Case& c : cases) {
         const Vector3 r = ground.ReflectionPoint(c.source, c.observation);
         EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y));
-        EXPECT_NEAR(c.expected.x, r.x, 1e-6);
-        EXPECT_NEAR(c.expected.y, r.y, 1e-6);
+        EXPECT_NEAR(c.expected.x, r.x, 1e-14);
+        EXPECT_NEAR(c.expected.y, r.y, 1e-14);
         EXPECT_EQ(0.0, r.z);
     }
 }
@@ -171,11 +173,12 @@ TEST_F(GroundReflectionTest, PerfectGroundGivesTheImageFieldExactly) {
         ElementRadiator radiator(&store_, c.position, c.axis, moment);
         const CVec e = TakePart1(ground->FindEField(radiator, c.point, 0.0));
         const CVec expected = PerfectImageField(c.position, c.axis, moment, c.point, false);
-        EXPECT_LT(DistanceBetween(e, expected), 1e-5 * Norm(expected));
+        // The same image field: a few roundings.
+        EXPECT_LT(DistanceBetween(e, expected), 1e-13 * Norm(expected));
         // The magnetic field through the base's reflection coefficients.
         const CVec h = TakePart1(ground->FindHField(radiator, c.point, 0.0));
         const CVec expectedH = PerfectImageField(c.position, c.axis, moment, c.point, true);
-        EXPECT_LT(DistanceBetween(h, expectedH), 1e-5 * Norm(expectedH));
+        EXPECT_LT(DistanceBetween(h, expectedH), 1e-13 * Norm(expectedH));
         // The radiator is restored after every question.
         EXPECT_EQ(c.position, radiator.Location());
     }
@@ -192,11 +195,12 @@ TEST_F(GroundReflectionTest, PerfectGroundBoundaryConditions) {
         const CVec total = Sum(TakePart1(radiator.ThinWireField(onGround, 0.0)),
                                TakePart1(ground->FindEField(radiator, onGround, 0.0)));
         const CVec direct = TakePart1(radiator.ThinWireField(onGround, 0.0));
-        EXPECT_LT(std::abs(total[0]) + std::abs(total[1]), 1e-5 * Norm(direct));
+        // Cancelled to the rounding of the fields.
+        EXPECT_LT(std::abs(total[0]) + std::abs(total[1]), 1e-13 * Norm(direct));
         const CVec totalH = Sum(TakePart1(radiator.HField(onGround, 0.0)),
                                 TakePart1(ground->FindHField(radiator, onGround, 0.0)));
         const CVec directH = TakePart1(radiator.HField(onGround, 0.0));
-        EXPECT_LT(std::abs(totalH[2]), 1e-5 * Norm(directH));
+        EXPECT_LT(std::abs(totalH[2]), 1e-13 * Norm(directH));
     }
 }
 
@@ -207,12 +211,16 @@ TEST_F(GroundReflectionTest, FiniteGroundLimitsReproducePerfectGroundAndFreeSpac
     for (const ElementCase& c : kElements) {
         ElementRadiator radiator(&store_, c.position, c.axis, 0.01);
         const CVec reference = TakePart1(perfect->FindEField(radiator, c.point, 0.0));
+        // 1e8 S/m at one metre's wavelength: |eps| = 6e9, so the reflection
+        // coefficients lie within 2 / (sqrt|eps| sin(elevation)) of the
+        // perfect ground's: 7.8e-5 at the lowest elevation here, 19 degrees.
         const CVec e = TakePart1(conductor->FindEField(radiator, c.point, 0.0));
-        EXPECT_LT(DistanceBetween(e, reference), 1e-3 * Norm(reference));
+        EXPECT_LT(DistanceBetween(e, reference), 3e-4 * Norm(reference));
         const CVec h = TakePart1(conductor->FindHField(radiator, c.point, 0.0));
         const CVec referenceH = TakePart1(perfect->FindHField(radiator, c.point, 0.0));
-        EXPECT_LT(DistanceBetween(h, referenceH), 1e-3 * Norm(referenceH));
-        EXPECT_LT(Norm(TakePart1(vacuum->FindEField(radiator, c.point, 0.0))), 1e-6 * Norm(e));
+        EXPECT_LT(DistanceBetween(h, referenceH), 3e-4 * Norm(referenceH));
+        // A vacuum reflects nothing but rounding.
+        EXPECT_LT(Norm(TakePart1(vacuum->FindEField(radiator, c.point, 0.0))), 1e-14 * Norm(e));
     }
 }
 
@@ -233,7 +241,8 @@ TEST_F(GroundReflectionTest, FarFieldOverPerfectGroundIsTheTwoElementArray) {
             const double kh = kWaveNumberD * height * std::cos(double(theta));
             const double factor =
                 vertical ? 2.0 * std::fabs(std::cos(kh)) : 2.0 * std::fabs(std::sin(kh));
-            EXPECT_NEAR(factor * Norm(direct), Norm(total), 2e-5 * Norm(direct) + 1e-9)
+            // A few roundings; the floor covers the vertical element's null.
+            EXPECT_NEAR(factor * Norm(direct), Norm(total), 1e-13 * Norm(direct) + 1e-9)
                 << "theta " << degrees << (vertical ? " vertical" : " horizontal");
         }
     }
@@ -248,14 +257,15 @@ TEST_F(GroundReflectionTest, VerticalElementHasNoReflectionAtTheBrewsterAngle) {
     const double brewster = std::atan(3.0);
     const CVec direct = Take(radiator.FarField(brewster, 0.3));
     const CVec reflected = Take(ground->FindFarEField(radiator, brewster, 0.3));
-    EXPECT_LT(Norm(reflected), 1e-5 * Norm(direct));
+    // Zero but for the rounding of atan(3) and of the coefficient.
+    EXPECT_LT(Norm(reflected), 1e-13 * Norm(direct));
     // At normal-ish incidence a vertical element's reflected far field is the
     // image's times the TM coefficient: |Rv| of eps 9 at 30 degrees.
     const double theta = 30.0 * DEG_TO_RAD;
     const CVec direct30 = Take(radiator.FarField(theta, 0.0));
     const CVec reflected30 = Take(ground->FindFarEField(radiator, theta, 0.0));
     const Fresnel f = TextbookFresnel(Cd(9.0, 0.0), theta);
-    EXPECT_NEAR(std::abs(f.tm) * Norm(direct30), Norm(reflected30), 1e-5 * Norm(direct30));
+    EXPECT_NEAR(std::abs(f.tm) * Norm(direct30), Norm(reflected30), 1e-13 * Norm(direct30));
 }
 
 // The radial screen of 120 wires of 1 mm radius and 15 m length at 10 MHz.
@@ -279,8 +289,9 @@ TEST_F(RadialScreenTest, ScreenRatioInsideTheWireLengthPlainRatioBeyond) {
     const double rho = std::sqrt(0.3 * 0.3 + t2 * t2);
     const Cd zs = Cd(0.0, 2.0 * kPiD * kEta0 / 120.0) * rho * std::log(rho / t2);
     const Cd zd = ToCd(z);
+    // The engine's tabulated 2 pi eta0 = 2367.067 is 1.1e-6 above 2 pi 376.73.
     ExpectNear(zd * zs / (kEta0 * zd + zs), screen_.GetImpedanceRatioAt(Vector3(0.3, 0, 0)), 0.0,
-               1e-4, "screen ratio");
+               1e-5, "screen ratio");
     // The screen makes the ground look more conducting.
     EXPECT_LT(Abs(screen_.GetImpedanceRatioAt(Vector3(0.3, 0, 0))), Abs(z));
     EXPECT_EQ(1, screen_.IsType("finite"));

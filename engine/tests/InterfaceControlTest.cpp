@@ -147,10 +147,10 @@ TEST_F(ControlCardTest, LoadsOfOneGroupSumOnTheirSegments) {
     Card("LD", [](Interface& m) { m.AddLoad(4, {10, 0, 0, -20, 0, 0, 0}, 1, 2, 3); });
     const Complex z2 = model_.Structure()->GetSegment(2)->LoadImpedance();
     const Complex z3 = model_.Structure()->GetSegment(3)->LoadImpedance();
-    EXPECT_FLOAT_EQ(z2.re, 60.0);
-    EXPECT_FLOAT_EQ(z2.im, -20.0);
-    EXPECT_FLOAT_EQ(z3.re, 10.0);
-    EXPECT_FLOAT_EQ(z3.im, -20.0);
+    EXPECT_DOUBLE_EQ(z2.re, 60.0);
+    EXPECT_DOUBLE_EQ(z2.im, -20.0);
+    EXPECT_DOUBLE_EQ(z3.re, 10.0);
+    EXPECT_DOUBLE_EQ(z3.im, -20.0);
     Card("LD", [](Interface& m) { m.AddLoad(-1, {}, 0, 0, 0); });
     EXPECT_EQ(model_.Structure()->GetSegment(2)->LoadImpedance(), Complex());
 }

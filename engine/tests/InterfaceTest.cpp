@@ -49,14 +49,14 @@ protected:
 
 TEST_F(InterfaceModel, FrequencyCardIsRecorded) {
     Card("FR", [](Interface& m) { m.SetFrequency(100, 2, 1, 3); });
-    EXPECT_FLOAT_EQ(model_.Frequency(), 100.0);
-    EXPECT_FLOAT_EQ(model_.FrequencyStep(), 2.0);
-    EXPECT_FLOAT_EQ(model_.StepMode(), 1.0);
+    EXPECT_DOUBLE_EQ(model_.Frequency(), 100.0);
+    EXPECT_DOUBLE_EQ(model_.FrequencyStep(), 2.0);
+    EXPECT_DOUBLE_EQ(model_.StepMode(), 1.0);
     EXPECT_EQ(model_.FrequencyCount(), 3);
     EXPECT_EQ(model_.LastCardGroup(), Interface::kFrequencyGroup);
     // Step mode 2 is additive; a count of 0 means one frequency.
     Card("FR", [](Interface& m) { m.SetFrequency(150, 50, 2, 0); });
-    EXPECT_FLOAT_EQ(model_.StepMode(), 2.0);
+    EXPECT_DOUBLE_EQ(model_.StepMode(), 2.0);
     EXPECT_EQ(model_.FrequencyCount(), 1);
 }
 
@@ -162,7 +162,7 @@ TEST_F(InterfaceModel, PrintAndKernelCardsAreRecorded) {
     EXPECT_EQ(model_.ChargePrint(), 1);
     EXPECT_EQ(model_.StructureHeaderSwitch(), 0);
     EXPECT_EQ(model_.TechniqueOptions(), (std::array<int, 4>{2, 3, 4, 5}));
-    EXPECT_FLOAT_EQ(model_.ApproximationDistance(), 0.5);
+    EXPECT_DOUBLE_EQ(model_.ApproximationDistance(), 0.5);
     EXPECT_EQ(model_.LastCardGroup(), Interface::kFrequencyGroup);
 }
 
@@ -173,7 +173,7 @@ TEST_F(InterfaceModel, NextStructureResetsTheRunStateButKeepsWhatThePartSays) {
     Card("NX", [](Interface& m) { m.NextStructure(); });
     ASSERT_NE(model_.Structure(), nullptr);
     EXPECT_EQ(model_.Structure()->SegmentCount(), 0);
-    EXPECT_FLOAT_EQ(model_.Frequency(), 299.7925);
+    EXPECT_DOUBLE_EQ(model_.Frequency(), 299.7925);
     EXPECT_EQ(model_.FrequencyCount(), 1);
     EXPECT_EQ(model_.CurrentPrint(), 1);
     EXPECT_EQ(model_.StructureHeaderSwitch(), 1);

@@ -50,8 +50,11 @@ struct DeckCase {
 
 class IterativeDeck : public testing::TestWithParam<DeckCase> {};
 
-// The solvers stop at a relative current change of 1e-5; the print-out
-// rounds to 4 or 5 digits, which the tolerances below allow for.
+// The solvers stop at a relative current change of 1e-11 (the fixtures'
+// tolerances; single precision stalled near 1e-6), far below the print's
+// five significant digits: the print-outs agree but where a value lies at a
+// rounding boundary, by one unit of the fifth digit, at most 1e-4 of the
+// impedance's magnitude or of the peak current.
 TEST_P(IterativeDeck, PrintsTheDenseSolution) {
     const SolvedDeck dense = RunDeck(GetParam().deck);
     const SolvedDeck iterative = RunDeck(GetParam().deck, GetParam().config);
@@ -65,8 +68,8 @@ TEST_P(IterativeDeck, PrintsTheDenseSolution) {
         const double magnitude =
             std::abs(std::complex<double>(denseInputs[k].resistance, denseInputs[k].reactance));
         EXPECT_TRUE(
-            Near(iterativeInputs[k].resistance, denseInputs[k].resistance, 1e-3 * magnitude));
-        EXPECT_TRUE(Near(iterativeInputs[k].reactance, denseInputs[k].reactance, 1e-3 * magnitude));
+            Near(iterativeInputs[k].resistance, denseInputs[k].resistance, 2e-4 * magnitude));
+        EXPECT_TRUE(Near(iterativeInputs[k].reactance, denseInputs[k].reactance, 2e-4 * magnitude));
     }
     const auto denseCurrents = BlockRows(dense.output, "CURRENTS AND LOCATION");
     const auto iterativeCurrents = BlockRows(iterative.output, "CURRENTS AND LOCATION");
@@ -74,8 +77,8 @@ TEST_P(IterativeDeck, PrintsTheDenseSolution) {
     double peak = 0.0;
     for (const auto& row : denseCurrents) peak = std::max(peak, row[8]);
     for (std::size_t s = 0; s < denseCurrents.size(); ++s) {
-        EXPECT_TRUE(Near(iterativeCurrents[s][6], denseCurrents[s][6], 1e-3 * peak)) << s + 1;
-        EXPECT_TRUE(Near(iterativeCurrents[s][7], denseCurrents[s][7], 1e-3 * peak)) << s + 1;
+        EXPECT_TRUE(Near(iterativeCurrents[s][6], denseCurrents[s][6], 2e-4 * peak)) << s + 1;
+        EXPECT_TRUE(Near(iterativeCurrents[s][7], denseCurrents[s][7], 2e-4 * peak)) << s + 1;
     }
 }
 

@@ -52,13 +52,14 @@ const std::vector<WireSpec> kDistantDipoles = {{11, 0, 0, -0.25, 0, 0, 0.25},
 
 // The configuration of an iterative run: the full solver and a sparse LU
 // preconditioner chosen by a density window of 60 - 80 percent, with
-// tolerances of 1e-5, then the extra lines (a later key overrides an earlier one).
+// tolerances of 1e-11, then the extra lines (a later key overrides an earlier
+// one).
 // The stationary SIM iterations converge only when the preconditioner holds
 // the interactions up to about 0.2 wavelength: at 20 - 40 percent they
 // diverge on the dipole.
 std::string IterativeConfig(const std::string& fullSolver, const std::string& extra = "") {
     return "Method IterativeMom\nFullSolver " + fullSolver +
-           "\nFullETanTolerance 0.00001\nFullElemTolerance 0.00001\nIterations 200\n"
+           "\nFullETanTolerance 1e-11\nFullElemTolerance 1e-11\nIterations 200\n"
            "SparseStorage SPARSE\nSparseSolver SparseLUSolver\nMinDensity 60\nMaxDensity 80\n" +
            extra + "END\n";
 }
@@ -160,8 +161,9 @@ const ModelCase kModels[] = {
 class IterativeAgainstDense : public testing::TestWithParam<std::tuple<ModelCase, SolverCase>> {};
 
 // The iterative solvers stop when the relative change of every current and
-// the average residual are below 1e-5 (single precision stalls near 1e-6);
-// the currents are then within 1e-4 of the dense LU solution.
+// the average residual are below 1e-11 (single precision stalled near 1e-6);
+// the currents are then within 1e-9 of the dense LU solution (3.9e-12 seen,
+// from the SIM solvers on the Yagi).
 TEST_P(IterativeAgainstDense, GivesTheDenseCurrents) {
     const ModelCase& model = std::get<0>(GetParam());
     const SolverCase& solver = std::get<1>(GetParam());
@@ -170,7 +172,7 @@ TEST_P(IterativeAgainstDense, GivesTheDenseCurrents) {
     const ArrayComplex dense = wires.DenseCurrents();
     auto technique = wires.Make<IterativeMOM>(IterativeConfig(solver.fullSolver, solver.extra));
     const ArrayComplex iterative = WireModel::Solve(*technique);
-    EXPECT_TRUE(RelativelyNear(iterative, dense, 1e-4));
+    EXPECT_TRUE(RelativelyNear(iterative, dense, 1e-9));
     EXPECT_GT(dense.Norm(static_cast<std::int64_t>(dense.Size())), 0.0);
 }
 
@@ -227,8 +229,9 @@ TEST_F(DensitySearch, DensityCountsThePairsWithinTheDistance) {
     // Half way between centre spacings, so that rounding cannot move a pair.
     for (double steps : {-0.5, 0.5, 1.5, 4.5, 10.5, 19.5, 20.5, 30.0}) {
         const double d = steps * kLength;
+        // Percentages of pair counts: a few roundings.
         EXPECT_NEAR(technique.InteractionDensity(static_cast<double>(d)),
-                    WireDensity(kSegments, kLength, d), 1e-4)
+                    WireDensity(kSegments, kLength, d), 1e-12)
             << steps << " segment lengths";
     }
 }
@@ -240,7 +243,7 @@ TEST_F(DensitySearch, AcceptsHalfTheAverageDistanceInTheWindowAtOnce) {
         Technique(static_cast<double>(density - 1.0), static_cast<double>(density + 1.0));
     EXPECT_NEAR(technique.FindInteractionDist(static_cast<double>(density - 1.0),
                                               static_cast<double>(density + 1.0)),
-                half, 1e-5);
+                half, 1e-15);
     EXPECT_EQ(output_.Text().find("At start"), std::string::npos);
 }
 
@@ -280,7 +283,7 @@ TEST_F(DistantDipoles, SearchKeepsACandidateWhenBothDensitiesAreEqual) {
     ASSERT_TRUE(std::isfinite(distance));
     EXPECT_GT(distance, 0.5);
     EXPECT_LT(distance, 19.5);
-    EXPECT_FLOAT_EQ(technique_->InteractionDensity(distance), 50.0);
+    EXPECT_DOUBLE_EQ(technique_->InteractionDensity(distance), 50.0);
     const std::string text = output_.Text();
     EXPECT_NE(text.find("Took 0 tries to find interaction distance \n"), std::string::npos);
     EXPECT_EQ(text.find("counter = "), std::string::npos);
@@ -304,11 +307,12 @@ class DipolePreconditioner : public testing::Test {
 protected:
     DipolePreconditioner() : wires_(kDipole, 11) {}
 
-    // Success when the currents equal the dense technique's.
+    // Success when the currents equal the dense technique's, to the
+    // solver's stopping tolerance as above.
     testing::AssertionResult SolvesLikeTheDenseTechnique(const std::string& extra) {
         technique_ = wires_.Make<IterativeMOM>(IterativeConfig("BiCGS", extra));
         const ArrayComplex iterative = WireModel::Solve(*technique_);
-        return RelativelyNear(iterative, wires_.DenseCurrents(), 1e-4);
+        return RelativelyNear(iterative, wires_.DenseCurrents(), 1e-9);
     }
 
     OutputCapture output_;

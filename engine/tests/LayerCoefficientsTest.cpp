@@ -39,8 +39,9 @@ TEST(LayerCoefficientsTest, ConductorAndHalfSpace) {
         Cd perp;
         Cd par;
         Fresnel(4.0, theta, perp, par);
-        EXPECT_LT(std::abs(ToStd(c.reflectionPerp) - perp), 1e-5);
-        EXPECT_LT(std::abs(ToStd(c.reflectionPar) - par), 1e-5);
+        // The same Fresnel forms: a few roundings.
+        EXPECT_LT(std::abs(ToStd(c.reflectionPerp) - perp), 1e-14);
+        EXPECT_LT(std::abs(ToStd(c.reflectionPar) - par), 1e-14);
     }
 }
 
@@ -57,13 +58,14 @@ TEST(LayerCoefficientsTest, LosslessSlabMatchesAiry) {
             const Cd e = std::polar(1.0, -2.0 * delta);
             const Cd airyPerp = perp * (1.0 - e) / (1.0 - perp * perp * e);
             const Cd airyPar = par * (1.0 - e) / (1.0 - par * par * e);
-            EXPECT_NEAR(std::abs(ToStd(c.reflectionPerp)), std::abs(airyPerp), 1e-4) << d;
-            EXPECT_NEAR(std::abs(ToStd(c.reflectionPar)), std::abs(airyPar), 1e-4) << d;
+            // Closed forms and power balance to a few roundings.
+            EXPECT_NEAR(std::abs(ToStd(c.reflectionPerp)), std::abs(airyPerp), 1e-13) << d;
+            EXPECT_NEAR(std::abs(ToStd(c.reflectionPar)), std::abs(airyPar), 1e-13) << d;
             // Lossless: power balance |R|^2 + |T|^2 = 1.
             EXPECT_NEAR(std::norm(ToStd(c.reflectionPerp)) + std::norm(ToStd(c.transmissionPerp)),
-                        1.0, 1e-4);
+                        1.0, 1e-13);
             EXPECT_NEAR(std::norm(ToStd(c.reflectionPar)) + std::norm(ToStd(c.transmissionPar)),
-                        1.0, 1e-4);
+                        1.0, 1e-13);
         }
     }
 }
@@ -71,8 +73,8 @@ TEST(LayerCoefficientsTest, LosslessSlabMatchesAiry) {
 TEST(LayerCoefficientsTest, FreeSpaceSlabIsInvisible) {
     const DielectricLayer air(0.0, 0.0, 1.0, 1.0);
     const LayerCoefficientSet c = LayerCoefficients({&air}, true, K, 0.0);
-    EXPECT_LT(Abs(c.reflectionPerp), 1e-6);
-    EXPECT_LT(Abs(c.transmissionPerp - Complex(1, 0)), 1e-6);
+    EXPECT_LT(Abs(c.reflectionPerp), 1e-15);
+    EXPECT_LT(Abs(c.transmissionPerp - Complex(1, 0)), 1e-15);
 }
 
 // Normal-incidence reflection of a stack from the transmission-line
@@ -102,8 +104,9 @@ TEST(LayerCoefficientsTest, LayerOneMeetsTheFieldFirst) {
         const LayerCoefficientSet c =
             LayerCoefficients({&dielectric, &absorber}, transparent, K, 0.0);
         const Cd expected = ImpedanceReflection(closed, transparent ? 1.0 : 0.0);
-        EXPECT_LT(std::abs(ToStd(c.reflectionPerp) - expected), 1e-4) << transparent;
-        EXPECT_LT(std::abs(ToStd(c.reflectionPar) + expected), 1e-4) << transparent;
+        // The recursion against the stack: a few roundings.
+        EXPECT_LT(std::abs(ToStd(c.reflectionPerp) - expected), 1e-13) << transparent;
+        EXPECT_LT(std::abs(ToStd(c.reflectionPar) + expected), 1e-13) << transparent;
     }
 }
 
@@ -116,8 +119,9 @@ TEST(LayerCoefficientsTest, QuarterWaveLayerMatchesSubstrate) {
     for (bool transparent : {true, false}) {
         const LayerCoefficientSet c =
             LayerCoefficients({&quarter, &halfSpace, &quarter}, transparent, K, 0.0);
-        EXPECT_LT(Abs(c.reflectionPerp), 1e-5);
-        EXPECT_LT(Abs(c.reflectionPar), 1e-5);
+        // Zero but for the rounding of sqrt(2) in the thickness.
+        EXPECT_LT(Abs(c.reflectionPerp), 1e-13);
+        EXPECT_LT(Abs(c.reflectionPar), 1e-13);
         EXPECT_EQ(c.transmissionPerp, Complex());
     }
     const double conductivity = 0.04 / 59.96;  // eps'' = 0.04 at 1 m
@@ -142,8 +146,10 @@ TEST(LayerCoefficientsTest, ThickLossyLayerTendsToHalfSpace) {
             Cd perp;
             Cd par;
             Fresnel(Cd(4.0, -4.0), theta, perp, par);
-            EXPECT_LT(std::abs(ToStd(c.reflectionPerp) - perp), 1e-3) << transparent;
-            EXPECT_LT(std::abs(ToStd(c.reflectionPar) - par), 1e-3) << transparent;
+            // The back face's echo comes back attenuated by
+            // exp(-2 k d Im sqrt(eps - sin^2)), 1.1e-10 at normal incidence.
+            EXPECT_LT(std::abs(ToStd(c.reflectionPerp) - perp), 1e-9) << transparent;
+            EXPECT_LT(std::abs(ToStd(c.reflectionPar) - par), 1e-9) << transparent;
         }
     }
 }
@@ -151,7 +157,7 @@ TEST(LayerCoefficientsTest, ThickLossyLayerTendsToHalfSpace) {
 TEST(LayerCoefficientsTest, LayerThickerThanHalfWaveBecomesHalfSpace) {
     DielectricLayer layer(0.2, 0.0, 4.0, 1.0);
     layer.SetFrequency(2.0 * 299.7925);  // 0.4 wavelengths
-    EXPECT_NEAR(layer.Thickness(), 0.4, 1e-6);
+    EXPECT_NEAR(layer.Thickness(), 0.4, 1e-15);
     layer.SetFrequency(4.0 * 299.7925);
     EXPECT_EQ(layer.Thickness(), 1e9);
     layer.SetFrequency(299.7925);

@@ -95,9 +95,10 @@ TEST_F(LoadImpedanceTest, CircuitLoadsMatchCircuitTheory) {
     for (const Case& c : cases) {
         const Complex z =
             c.load->impedance(static_cast<double>(c.frequency), static_cast<double>(d));
-        // Single precision: the reactances of L and C (about 100 ohms) cancel
-        // at resonance to a few parts in 1e7 of themselves.
-        ExpectNear(c.segmentImpedance / d, z, 1e-3 / d, 2e-5, c.name);
+        // The reactances of L and C (about 100 ohms) cancel at resonance to
+        // a few roundings of themselves, 1e-14 ohm; elsewhere a few
+        // roundings of the impedance.
+        ExpectNear(c.segmentImpedance / d, z, 1e-12 / d, 1e-13, c.name);
     }
 }
 
@@ -136,9 +137,9 @@ TEST_F(LoadImpedanceTest, WireConductivityFollowsTheBesselSolution) {
         const double r = x / std::sqrt(2368.705 * s);
         const Complex z = load.impedance(static_cast<double>(frequency), static_cast<double>(r));
         const Cd expected = kJ * std::sqrt(60.0 / s) / r * ExactKelvinRatio(x);
-        // The series and asymptotic forms are good to a few parts in 1e7;
-        // single precision adds as much.
-        ExpectNear(expected, z, 0.0, 5e-6, ("x = " + std::to_string(x)).c_str());
+        // The series and asymptotic forms are good to a few parts in 1e7
+        // (2.2e-7 seen).
+        ExpectNear(expected, z, 0.0, 1e-6, ("x = " + std::to_string(x)).c_str());
     }
 }
 

@@ -16,6 +16,8 @@
 namespace orvo {
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 using test::CapturedOutput;
 
 TEST(MagneticFieldTest, CrossProductGivesEachPartTheAzimuthalDirection) {
@@ -40,11 +42,11 @@ TEST(MagneticFieldTest, TravellingWaveHasHEqualToDCrossEOverEta) {
     // A plane wave along z with E along x has H along y with |H| = |E| / 120 pi.
     ElecFieldCSC e;
     e.SetParts(ComplexVector(), ComplexVector(),
-               ComplexVector(Complex(120.0 * 3.1415927, 0), Complex(), Complex()));
+               ComplexVector(Complex(120.0 * kPi, 0), Complex(), Complex()));
     MagneticFieldCSC h;
     h.SetFactors(Complex(7, 0), Complex(), Complex());
     h.SetFromFarEField(e, Vector3(0, 0, 1));
-    EXPECT_NEAR(h.Component2(1).re, 1.0, 1e-6);
+    EXPECT_NEAR(h.Component2(1).re, 1.0, 4e-15);
     EXPECT_EQ(h.Component1(1), Complex());
     EXPECT_EQ(h.CosineFactor(), Complex(7, 0));
 }
@@ -73,8 +75,9 @@ TEST(MagneticFieldTest, ReflectionCoefficientsEnterInExchangedRoles) {
     EXPECT_EQ(field.Component3(1), Complex(0, 3));
     field.ApplyReflectionCoefficients(Vector3(0.6, 0.8, 0), Vector3(), Complex(-2, 0),
                                       Complex(-2, 0));
-    EXPECT_NEAR(field.Component1(1).re, -1.0, 1e-6);
-    EXPECT_NEAR(field.Component3(1).im, -6.0, 1e-6);
+    // A few roundings of the split along and across (0.6, 0.8).
+    EXPECT_NEAR(field.Component1(1).re, -1.0, 1e-14);
+    EXPECT_NEAR(field.Component3(1).im, -6.0, 1e-14);
 }
 
 TEST(MagneticFieldTest, AddLeavesTheFactorsAndClearZeroes) {

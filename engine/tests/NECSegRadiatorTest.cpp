@@ -46,10 +46,11 @@ TEST_F(RadiatorTest, FrequencyRescalesCentreLengthAndRadius) {
     const Step steps[] = {{599.585, 2.0}, {149.89625, 0.5}, {299.7925, 1.0}};
     for (const Step& step : steps) {
         segment.SetFrequency(step.frequency);
-        EXPECT_FLOAT_EQ(segment.GetFrequency(), step.frequency);
-        ExpectNear(Vector3(0.0, 0.15, 0.2) * step.scale, segment.Location(), 1e-6);
-        EXPECT_NEAR(segment.Length(), 0.5 * step.scale, 1e-6);
-        EXPECT_NEAR(segment.GetRadius(), 0.002 * step.scale, 1e-9);
+        EXPECT_DOUBLE_EQ(segment.GetFrequency(), step.frequency);
+        // Rescaled by the ratio of frequencies: a rounding or two.
+        ExpectNear(Vector3(0.0, 0.15, 0.2) * step.scale, segment.Location(), 4e-15);
+        EXPECT_NEAR(segment.Length(), 0.5 * step.scale, 4e-15);
+        EXPECT_NEAR(segment.GetRadius(), 0.002 * step.scale, 1e-18);
         // The ends stay in metres.
         ExpectNear(Vector3(0.0, 0.3, 0.4), segment.GetEnd2(), 0.0);
     }
@@ -97,8 +98,8 @@ TEST_F(RadiatorTest, FieldsAreDescribedAsSphericalWavesFromTheCentre) {
         ElecField* field = segment.ThinWireField(c.point, c.radius);
         const double distance = (centre - c.point).Length();
         EXPECT_EQ(field->GetSourceKind(), 2) << c.name;
-        EXPECT_FLOAT_EQ(field->GetRadius1(), distance) << c.name;
-        EXPECT_FLOAT_EQ(field->GetRadius2(), distance) << c.name;
+        EXPECT_DOUBLE_EQ(field->GetRadius1(), distance) << c.name;
+        EXPECT_DOUBLE_EQ(field->GetRadius2(), distance) << c.name;
         ExpectNear(c.point, field->GetPoint(), 0.0);
         const Vector3 w = field->GetSourceAxis();
         const Vector3 v = field->GetSourcePoint();
@@ -106,11 +107,12 @@ TEST_F(RadiatorTest, FieldsAreDescribedAsSphericalWavesFromTheCentre) {
             EXPECT_TRUE(std::isfinite(value)) << c.name;
         if (distance > 0.0) {
             const Vector3 u = (centre - c.point) / distance;
-            EXPECT_NEAR(w.Length(), 1.0, 1e-6) << c.name;
-            EXPECT_NEAR(v.Length(), 1.0, 1e-6) << c.name;
-            EXPECT_NEAR(w.Dot(v), 0.0, 1e-6) << c.name;
-            EXPECT_NEAR(u.Dot(v), 0.0, 1e-6) << c.name;
-            EXPECT_NEAR(u.Dot(w), 0.0, 1e-6) << c.name;
+            // An orthonormal frame to a few roundings.
+            EXPECT_NEAR(w.Length(), 1.0, 4e-15) << c.name;
+            EXPECT_NEAR(v.Length(), 1.0, 4e-15) << c.name;
+            EXPECT_NEAR(w.Dot(v), 0.0, 4e-15) << c.name;
+            EXPECT_NEAR(u.Dot(v), 0.0, 4e-15) << c.name;
+            EXPECT_NEAR(u.Dot(w), 0.0, 4e-15) << c.name;
         }
         const ComplexVector total = field->TotalVector();
         for (const Complex& component : {total.x, total.y, total.z}) {
@@ -146,8 +148,8 @@ TEST_F(RadiatorTest, ReflectedSegmentRadiatesAsItsImage) {
 
     const Vector3 point(0.2, 0.1, -0.3);
     segment.ReflectIn(plane);
-    ExpectNear(image.Location(), segment.Location(), 1e-6);
-    ExpectNear(image.UnitVector(), segment.UnitVector(), 1e-6);
+    ExpectNear(image.Location(), segment.Location(), 4e-15);
+    ExpectNear(image.UnitVector(), segment.UnitVector(), 4e-15);
     ElecField* mirrored = segment.ThinWireField(point, 0.0);
     ElecField* expected = image.ThinWireField(point, 0.0);
     for (int part = 1; part <= 3; ++part) {
@@ -155,16 +157,17 @@ TEST_F(RadiatorTest, ReflectedSegmentRadiatesAsItsImage) {
         const ComplexVector& b = expected->PartVector(part);
         for (const auto& [x, y] :
              {std::make_pair(a.x, b.x), std::make_pair(a.y, b.y), std::make_pair(a.z, b.z)}) {
-            EXPECT_NEAR(x.re, y.re, 1e-5 * (1.0 + Abs(y))) << "part " << part;
-            EXPECT_NEAR(x.im, y.im, 1e-5 * (1.0 + Abs(y))) << "part " << part;
+            // The geometry differs by roundings: so do the fields.
+            EXPECT_NEAR(x.re, y.re, 1e-13 * (1.0 + Abs(y))) << "part " << part;
+            EXPECT_NEAR(x.im, y.im, 1e-13 * (1.0 + Abs(y))) << "part " << part;
         }
     }
     mirrored->Release();
     expected->Release();
 
     segment.ReflectIn(plane);
-    ExpectNear(Vector3(0.0, 0.15, 0.2), segment.Location(), 1e-6);
-    ExpectNear(Vector3(0.0, 0.6, 0.8), segment.UnitVector(), 1e-6);
+    ExpectNear(Vector3(0.0, 0.15, 0.2), segment.Location(), 4e-15);
+    ExpectNear(Vector3(0.0, 0.6, 0.8), segment.UnitVector(), 4e-15);
 }
 
 }  // namespace

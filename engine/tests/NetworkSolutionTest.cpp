@@ -4,10 +4,12 @@
 // lossless line takes in no power, a network of zero admittances leaves its
 // port open. One wavelength is one metre at the default 299.7925 MHz.
 //
-// Tolerances: the printed values have five significant digits and the
-// solution is single precision; where a reference comes from another run,
-// the two structures differ only by parts five wavelengths apart, whose
-// coupling moves the impedances by well under 0.5 %.
+// Tolerances: the printed values have five significant digits, each within
+// 5e-5 of itself, and the double-precision solution adds nothing visible;
+// where a reference comes from another run, the two structures differ only by
+// parts five wavelengths apart, whose coupling moves the impedances by under
+// 2e-5 here. Comparing two prints thus allows 2e-4, a print and a reference
+// run 3e-4.
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -128,11 +130,11 @@ TEST_F(LineBetweenSourceAndDipole, QuarterWaveLineInvertsTheDipoleImpedance) {
     EXPECT_EQ(ports[1].segment, 12);
     // The line is loaded by the dipole: the current into port 2 is the
     // dipole's feed current reversed.
-    EXPECT_TRUE(Close(-ports[1].impedance, *dipole_, 5e-3));
-    EXPECT_TRUE(Close(ports[0].impedance, 2500.0 / *dipole_, 5e-3));
-    EXPECT_TRUE(Close(SourceImpedance(run), WithStub(2500.0 / *dipole_), 5e-3));
+    EXPECT_TRUE(Close(-ports[1].impedance, *dipole_, 3e-4));
+    EXPECT_TRUE(Close(ports[0].impedance, 2500.0 / *dipole_, 3e-4));
+    EXPECT_TRUE(Close(SourceImpedance(run), WithStub(2500.0 / *dipole_), 3e-4));
     // The dipole's feed segment carries the current the line delivers.
-    EXPECT_TRUE(Close(SegmentCurrent(run, 12), -ports[1].current, 2e-3));
+    EXPECT_TRUE(Close(SegmentCurrent(run, 12), -ports[1].current, 2e-4));
 }
 
 TEST_F(LineBetweenSourceAndDipole, HalfWaveLineRepeatsTheDipoleImpedance) {
@@ -154,8 +156,8 @@ TEST_F(LineBetweenSourceAndDipole, LosslessLineTakesInNoPower) {
         const std::vector<PortRow> ports = PortRows(run);
         ASSERT_EQ(ports.size(), 2u);
         EXPECT_GT(ports[0].power, 0.0) << line;
-        EXPECT_NEAR(ports[0].power + ports[1].power, 0.0, 1e-3 * ports[0].power) << line;
-        EXPECT_NEAR(ValueAfter(run.output, "NETWORK LOSS  ="), 0.0, 1e-3 * input) << line;
+        EXPECT_NEAR(ports[0].power + ports[1].power, 0.0, 2e-4 * ports[0].power) << line;
+        EXPECT_NEAR(ValueAfter(run.output, "NETWORK LOSS  ="), 0.0, 2e-4 * input) << line;
     }
 }
 
@@ -168,11 +170,12 @@ TEST_F(LineBetweenSourceAndDipole, ShuntConductanceIsTheNetworkLoss) {
     const double shunt = 0.5 * 0.01 * std::norm(ports[1].voltage);
     const double input = ValueAfter(run.output, "INPUT POWER   =");
     const double loss = ValueAfter(run.output, "NETWORK LOSS  =");
-    EXPECT_NEAR(loss, shunt, 2e-3 * shunt);
+    // |V2|^2 from its printed parts (within 1e-4) and the printed loss.
+    EXPECT_NEAR(loss, shunt, 3e-4 * shunt);
     EXPECT_NEAR(ValueAfter(run.output, "RADIATED POWER="), input - loss, 1e-4 * input);
     // The dipole with 100 ohms in parallel, seen through the quarter wave.
     const Impedance load = 1.0 / (1.0 / *dipole_ + 0.01);
-    EXPECT_TRUE(Close(ports[0].impedance, 2500.0 / load, 5e-3));
+    EXPECT_TRUE(Close(ports[0].impedance, 2500.0 / load, 3e-4));
 }
 
 // The front of a deck with the dipole fed and solved, before the line.
@@ -185,7 +188,7 @@ TEST_F(LineBetweenSourceAndDipole, LineAddedAfterASolveActsInTheNextOne) {
         kSourceAndDipole, std::string(kSolvedFirst) + "TL 1 1 2 11 50 0.25 0 0 0 0\nXQ\n");
     // The first report is the bare source wire, the second the line's.
     EXPECT_TRUE(Close(SourceImpedance(after, 0, 0), *stub_, 1e-4));
-    EXPECT_TRUE(Close(SourceImpedance(after, 0, 1), WithStub(2500.0 / *dipole_), 5e-3));
+    EXPECT_TRUE(Close(SourceImpedance(after, 0, 1), WithStub(2500.0 / *dipole_), 3e-4));
     EXPECT_EQ(SourceImpedance(after, 0, 1), SourceImpedance(before));
     EXPECT_EQ(Count(after.output, "NETWORK DATA"), 1);
 }
@@ -206,10 +209,10 @@ TEST(SymmetricStructure, NetworkPortsAsWithoutSymmetry) {
     ASSERT_EQ(b.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(a[i].segment, b[i].segment);
-        EXPECT_TRUE(Close(a[i].voltage, b[i].voltage, 1e-3)) << "port " << i + 1;
-        EXPECT_TRUE(Close(a[i].current, b[i].current, 1e-3)) << "port " << i + 1;
+        EXPECT_TRUE(Close(a[i].voltage, b[i].voltage, 2e-4)) << "port " << i + 1;
+        EXPECT_TRUE(Close(a[i].current, b[i].current, 2e-4)) << "port " << i + 1;
     }
-    EXPECT_TRUE(Close(SourceImpedance(mirrored), SourceImpedance(written), 1e-3));
+    EXPECT_TRUE(Close(SourceImpedance(mirrored), SourceImpedance(written), 2e-4));
 }
 
 TEST(TransmissionLineLength, ZeroLengthIsTheDistanceInMetresAfterASolve) {
@@ -255,7 +258,8 @@ TEST_P(ZeroAdmittanceNetwork, LeavesItsPortsOpen) {
     const double reference = std::abs(SegmentCurrent(run, c.reference));
     ASSERT_GT(reference, 0.0);
     for (int port : c.ports) {
-        EXPECT_LT(std::abs(SegmentCurrent(run, port)), 1e-3 * reference) << "segment " << port;
+        // Nothing but rounding of the solution.
+        EXPECT_LT(std::abs(SegmentCurrent(run, port)), 1e-12 * reference) << "segment " << port;
     }
     EXPECT_NE(run.console.find("WARNING TransmissionLine : Network Matrix is singular"),
               std::string::npos);
@@ -308,7 +312,7 @@ TEST(NetworkPrintout, BlocksAndRowsAsSpecified) {
     EXPECT_EQ(ports[1].segment, 17);
     // A capacitive shunt of j 0.01 S on each port: I = j 0.01 V.
     for (const PortRow& port : ports) {
-        EXPECT_TRUE(Close(port.current, Impedance(0.0, 0.01) * port.voltage, 1e-3));
+        EXPECT_TRUE(Close(port.current, Impedance(0.0, 0.01) * port.voltage, 2e-4));
     }
 }
 

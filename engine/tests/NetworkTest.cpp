@@ -17,7 +17,7 @@ namespace {
 
 using test::CapturedOutput;
 
-constexpr double kPi = 3.14159265;
+constexpr double kPi = 3.14159265358979323846;
 // At 299.7925 MHz the wavelength is 1 m.
 constexpr double kUnitWavelength = 299.7925;
 
@@ -61,19 +61,21 @@ TEST_P(TransmissionLineMatrix, MatchesTheClosedFormAndInverts) {
     EXPECT_EQ(line.Y12(), Complex());
     line.Update(frequency);
     EXPECT_EQ(line.Frequency(), frequency);
-    const double betaL = 2.0 * 3.14159265358979 * c.lengthInWavelengths;
+    const double betaL = 2.0 * kPi * c.lengthInWavelengths;
     const double z0 = std::fabs(c.impedance);
     const double diagonal = static_cast<double>(-std::cos(betaL) / std::sin(betaL) / z0);
     const double coupling =
         static_cast<double>(1.0 / (z0 * std::sin(betaL))) * (c.impedance < 0.0 ? -1.0 : 1.0);
-    EXPECT_TRUE(Near(line.Y11(), c.endOne + Complex(0.0, diagonal), 1e-5));
-    EXPECT_TRUE(Near(line.Y22(), c.endTwo + Complex(0.0, diagonal), 1e-5));
-    EXPECT_TRUE(Near(line.Y12(), Complex(0.0, coupling), 1e-5));
+    // The same trigonometry: a few roundings.
+    EXPECT_TRUE(Near(line.Y11(), c.endOne + Complex(0.0, diagonal), 1e-13));
+    EXPECT_TRUE(Near(line.Y22(), c.endTwo + Complex(0.0, diagonal), 1e-13));
+    EXPECT_TRUE(Near(line.Y12(), Complex(0.0, coupling), 1e-13));
     EXPECT_EQ(line.Y21(), line.Y12());
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
+            // Z is the inverse of a well-conditioned Y: a few roundings.
             EXPECT_TRUE(Near(ProductElement(line, row, column),
-                             Complex(row == column ? 1.0 : 0.0, 0.0), 1e-4))
+                             Complex(row == column ? 1.0 : 0.0, 0.0), 1e-12))
                 << "element " << row << column;
         }
     }
@@ -116,15 +118,17 @@ TEST_P(TerminatedLine, ShowsTheTransformedLoadAndTakesInNoPower) {
     const Complex jz0t(0.0, 50.0 * t);
     const Complex expected = 50.0 * (load + jz0t) / (50.0 + Complex(0.0, t) * load);
     EXPECT_TRUE(Near(line.PortImpedance(1), expected, c.tolerance));
-    EXPECT_TRUE(Near(-line.PortImpedance(2), load, 1e-4));
+    EXPECT_TRUE(Near(-line.PortImpedance(2), load, 1e-12));
     // A lossless line gives out at port 2 what it takes in at port 1.
     EXPECT_GT(line.Power1(), 0.0);
-    EXPECT_NEAR(line.Power1() + line.Power2(), 0.0, 1e-5 * line.Power1());
+    EXPECT_NEAR(line.Power1() + line.Power2(), 0.0, 1e-13 * line.Power1());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TerminatedLine,
-                         testing::Values(TerminatedCase{"QuarterWave", 0.25, 1e-4},
-                                         TerminatedCase{"TenthWave", 0.1, 1e-4},
+                         // Away from whole half waves the closed form holds
+                         // to a few roundings.
+                         testing::Values(TerminatedCase{"QuarterWave", 0.25, 1e-12},
+                                         TerminatedCase{"TenthWave", 0.1, 1e-12},
                                          TerminatedCase{"HalfWave", 0.5, 2e-3},
                                          TerminatedCase{"WholeWave", 1.0, 2e-3}),
                          [](const testing::TestParamInfo<TerminatedCase>& info) {
@@ -148,7 +152,7 @@ TEST(TwoPortNetworkTest, HoldsTheCardMatrixAndInvertsItAtUpdate) {
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
             EXPECT_TRUE(Near(ProductElement(network, row, column),
-                             Complex(row == column ? 1.0 : 0.0, 0.0), 1e-4));
+                             Complex(row == column ? 1.0 : 0.0, 0.0), 1e-12));
         }
     }
     EXPECT_EQ(network.PortSegment(1), 3);
@@ -173,8 +177,8 @@ TEST(NetworkPortTest, ExcitationRowsAndOpenOrShortedPorts) {
     // admittance with no voltage.
     network.SetVoltage1(Complex(2.0, 0.0));
     network.ComputeCurrents();
-    EXPECT_TRUE(Near(network.PortCurrent(1), Complex(0.02, 0.0), 1e-6));
-    EXPECT_FLOAT_EQ(network.Power1(), 0.02);
+    EXPECT_TRUE(Near(network.PortCurrent(1), Complex(0.02, 0.0), 1e-15));
+    EXPECT_DOUBLE_EQ(network.Power1(), 0.02);
     EXPECT_EQ(network.PortImpedance(2), Complex(1e6, 1e6));
     EXPECT_EQ(network.PortAdmittance(2), Complex(1e6, 1e6));
     CapturedOutput output;

@@ -38,8 +38,9 @@ Cd AttenuationByIntegral(Cd p) {
 struct AttenuationCase {
     double re;
     double im;
-    // Absolute tolerance: the asymptotic form of six terms just beyond
-    // |z| = 3 is good to a few 1e-4.
+    // Absolute tolerance: the series and Simpson's rule agree to 1.5e-12
+    // inside |z| = 3; the asymptotic form of six terms just beyond it is good
+    // to a few 1e-4.
     double tolerance;
 };
 
@@ -47,13 +48,13 @@ TEST(NortonAttenuationTest, MatchesTheIntegralRepresentation) {
     InitConstants();
     const AttenuationCase cases[] = {
         // Series, |z| <= 3.
-        {0.0, 0.0, 1e-6},
-        {0.01, 0.0, 1e-6},
-        {0.5, 0.5, 1e-6},
-        {2.0, -1.0, 1e-6},
-        {0.0, 4.0, 1e-6},
-        {-3.0, 4.0, 1e-6},
-        {8.0, -3.0, 2e-6},
+        {0.0, 0.0, 1e-11},
+        {0.01, 0.0, 1e-11},
+        {0.5, 0.5, 1e-11},
+        {2.0, -1.0, 1e-11},
+        {0.0, 4.0, 1e-11},
+        {-3.0, 4.0, 1e-11},
+        {8.0, -3.0, 1e-11},
         // Asymptotic, |z| > 3; Im p > 0 gives Re z < 0 and the exponential
         // correction.
         {9.5, -2.0, 1e-3},
@@ -66,7 +67,7 @@ TEST(NortonAttenuationTest, MatchesTheIntegralRepresentation) {
         const Cd p(c.re, c.im);
         ExpectNear(AttenuationByIntegral(p),
                    Ground::NortonAttenuation(Complex(double(c.re), double(c.im))), c.tolerance,
-                   2e-6, "F(p)");
+                   1e-13, "F(p)");
     }
 }
 
@@ -93,15 +94,16 @@ TEST(NortonAttenuationTest, NegativeRealDistanceIsTakenFromTheLossySide) {
 }
 
 // On either side of the switch at |z| = 3 (|p| = 9), for every phase of p:
-// the series (summed in double) is exact to single precision just inside;
-// just outside, the six-term asymptotic form is within its truncation error,
-// which is largest (about 4e-3) for a real positive p.
+// just inside, the series agrees with the integral to 1e-9 (9.4e-10 at the
+// phase where its terms cancel most); just outside, the six-term asymptotic
+// form is within its truncation error, which is largest (about 4e-3) for a
+// real positive p.
 TEST(NortonAttenuationTest, BothFormsHoldAtTheSwitch) {
     for (const double phase : {-3.0, -2.0, -1.0, -0.3, 0.0, 0.6, 1.5, 2.5}) {
         const Cd inside = std::polar(8.95, phase);
         ExpectNear(AttenuationByIntegral(inside),
                    Ground::NortonAttenuation(Complex(double(inside.real()), double(inside.imag()))),
-                   2e-6, 2e-6, "F(p) inside the switch");
+                   5e-9, 1e-13, "F(p) inside the switch");
         const Cd outside = std::polar(9.05, phase);
         ExpectNear(
             AttenuationByIntegral(outside),

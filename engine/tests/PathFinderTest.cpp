@@ -143,9 +143,10 @@ struct PointCase {
     Vector3 end1;
     Vector3 end2;
     Vector3 point;
-    // Below the approximation distance (1 wavelength) the exact field, good
-    // to single precision; beyond it the point-dipole closed form, whose
-    // error is of order (L/2R)^2 and (kL)^2 / 24 (4e-4 here).
+    // Below the approximation distance (1 wavelength) the exact field, whose
+    // integral Romberg's rule takes to a relative change of 1e-4 (1.1e-6
+    // seen); beyond it the point-dipole closed form, whose error is of order
+    // (L/2R)^2 and (kL)^2 / 24 (4e-4 here).
     double relative;
 };
 
@@ -192,6 +193,11 @@ struct DirectionCase {
 };
 
 const DirectionCase kDirections[] = {{30, 0}, {90, 45}, {150, 200}, {60, 300}, {5, 90}};
+
+// The engine's far-field factor eta0 / (4 pi) is tabulated as 29.979221,
+// 4.8e-9 above 376.73 / (4 pi): far fields that are exact in closed form
+// agree with it to that.
+constexpr double kFarFieldConstants = 2e-8;
 
 // Expects E-theta and E-phi of field (spherical) to match expected within
 // relative of the larger.
@@ -264,7 +270,7 @@ TEST(PathFinderTest, StructureFarFieldOfAShortWireIsOneHertzianDipole) {
         field->ToSpherical(static_cast<double>(theta), static_cast<double>(phi), 0.0);
         ExpectSpherical(
             HertzianFarField(axis, Vec{0, 0, 0}, LineMoment(0.03, axis, theta, phi), theta, phi),
-            *field, 1e-4, "theta " + std::to_string(d.thetaDegrees));
+            *field, kFarFieldConstants, "theta " + std::to_string(d.thetaDegrees));
         field->Release();
     }
 
@@ -284,9 +290,9 @@ TEST(PathFinderTest, StructureFarFieldOfAShortWireIsOneHertzianDipole) {
         expected.second *= wave;
         FieldVector* field = model.Finder().FarFieldWithGround(g.rho, g.phi, g.z);
         ASSERT_NE(field, nullptr);
-        // The phase of e^{-jkR} at R = 130 wavelengths in single precision
-        // is good to about 1e-4 radians.
-        ExpectSpherical(expected, *field, 3e-4, "rho " + std::to_string(g.rho));
+        // The phase of e^{-jkR} at R = 130 wavelengths is good to 1e-13
+        // radians: what is left is the engine's constants.
+        ExpectSpherical(expected, *field, kFarFieldConstants, "rho " + std::to_string(g.rho));
         field->Release();
     }
 }
@@ -353,7 +359,9 @@ TEST_F(DipoleModel, StructureMagneticFieldIsBiotSavart) {
         MagneticField* field = model.Finder().StructureHField(p);
         const auto& h = static_cast<const MagneticFieldCSC&>(*field);
         const CVec actual{ToCd(h.TotalX()), ToCd(h.TotalY()), ToCd(h.TotalZ())};
-        ExpectVectorNear(ReferenceField(ToVec(p), true), actual, 1e-4,
+        // The closed form against 4000-interval Simpson quadrature: both
+        // converged to rounding (2.3e-14 seen).
+        ExpectVectorNear(ReferenceField(ToVec(p), true), actual, 1e-11,
                          "H at x " + std::to_string(p.x));
         field->Release();
     }
@@ -429,7 +437,8 @@ TEST(PathFinderTest, EqualSegmentsAreReciprocal) {
         const char* names[] = {"constant", "sine", "cosine"};
         for (int p = 0; p < 3; ++p) {
             const Cd x = ToCd(parts[p].first), y = ToCd(parts[p].second);
-            EXPECT_LE(std::abs(x - y), 1e-5 * std::abs(x) + 1e-9)
+            // The two evaluations differ by roundings of the geometry.
+            EXPECT_LE(std::abs(x - y), 1e-12 * std::abs(x) + 1e-15)
                 << pc.name << " " << names[p] << ": " << x << " vs " << y;
         }
         aOnB->Release();
@@ -468,7 +477,8 @@ TEST(PathFinderTest, OverAPerfectGroundTheImageAdds) {
         ElecField* direct = imaged.Finder().EField(imaged.Segment(1), p, 0.0);
         ElecField* image = imaged.Finder().EField(imaged.Segment(2), p, 0.0);
         direct->Add(*image);
-        ExpectVectorNear(ToCVec(direct->TotalVector()), ToCVec(field->TotalVector()), 1e-5,
+        // The same fields, summed: a few roundings.
+        ExpectVectorNear(ToCVec(direct->TotalVector()), ToCVec(field->TotalVector()), 1e-13,
                          "E at x " + std::to_string(p.x));
         field->Release();
         direct->Release();
@@ -482,7 +492,7 @@ TEST(PathFinderTest, OverAPerfectGroundTheImageAdds) {
         FieldVector* pair = imaged.Finder().StructureFarField(theta, phi);
         const CVec expected{ToCd(pair->Ex()), ToCd(pair->Ey()), ToCd(pair->Ez())};
         const CVec actual{ToCd(field->Ex()), ToCd(field->Ey()), ToCd(field->Ez())};
-        ExpectVectorNear(expected, actual, 1e-5, "far field theta " + std::to_string(theta));
+        ExpectVectorNear(expected, actual, 1e-13, "far field theta " + std::to_string(theta));
         field->Release();
         pair->Release();
     }

@@ -94,12 +94,13 @@ TEST(PlanarSurfaceTest, MirrorInTiltedPlane) {
     // Plane z = x + 1 through (0,0,1): normal (-1, 0, 1)/sqrt 2.
     const PlanarSurface plane(
         {Vector3(0, 0, 1), Vector3(1, 0, 2), Vector3(1, 1, 2), Vector3(0, 1, 1)});
+    // The normal's 1 / sqrt 2 rounds: a few roundings remain.
     const Vector3 image = plane.MirrorPoint(Vector3(0, 0, 0));
-    EXPECT_NEAR(image.x, -1.0, 1e-6);
-    EXPECT_NEAR(image.z, 1.0, 1e-6);
+    EXPECT_NEAR(image.x, -1.0, 4e-15);
+    EXPECT_NEAR(image.z, 1.0, 4e-15);
     const Vector3 d = plane.MirrorDirection(Vector3(0, 0, 1));
-    EXPECT_NEAR(d.x, 1.0, 1e-6);
-    EXPECT_NEAR(d.z, 0.0, 1e-6);
+    EXPECT_NEAR(d.x, 1.0, 4e-15);
+    EXPECT_NEAR(d.z, 0.0, 4e-15);
     EXPECT_EQ(plane.MirrorPoint(plane.MirrorPoint(Vector3(3, 2, 1))), Vector3(3, 2, 1));
 }
 

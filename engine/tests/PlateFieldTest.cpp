@@ -60,7 +60,7 @@ void ExpectSameH(MagneticField& expected, MagneticField& actual) {
                                    expected.Component3(part)),
                      ComplexVector(actual.Component1(part), actual.Component2(part),
                                    actual.Component3(part)),
-                     1e-6);
+                     4e-15);
     }
 }
 
@@ -89,7 +89,8 @@ TEST(PlateReflection, PerfectConductorMatchesImageTheory) {
         plate->ReflectEField(field, in, out);
         const ComplexVector image(Complex(-incident.x.re, -incident.x.im),
                                   Complex(-incident.y.re, -incident.y.im), incident.z);
-        ExpectVector(image, field.PartVector(1), 2e-5);
+        // Fields of order 1: a few roundings.
+        ExpectVector(image, field.PartVector(1), 1e-14);
     }
 }
 
@@ -101,7 +102,7 @@ TEST(PlateReflection, PerfectConductorIncidentFrameIsMinusOne) {
         ElecFieldCSC field;
         field.PartVector(1) = incident;
         plate->ReflectIncidentEField(field, in, plate->MirrorDirection(in));
-        ExpectVector(incident * Complex(-1.0, 0.0), field.PartVector(1), 2e-5);
+        ExpectVector(incident * Complex(-1.0, 0.0), field.PartVector(1), 1e-14);
     }
 }
 
@@ -111,7 +112,7 @@ TEST(PlateReflection, PerfectConductorIncidentFrameIsMinusOne) {
 // R par = (4 ct - sqrt(4 - st^2)) / (4 ct + sqrt(4 - st^2)).
 TEST(PlateReflection, HalfSpaceGivesFresnelCoefficients) {
     const auto plate = SquarePlate(true, 1e9, 4.0, 0);
-    const double theta = 60.0 * 3.14159265358979 / 180.0;
+    const double theta = 60.0 * PI / 180.0;
     const double ct = std::cos(theta);
     const double root = std::sqrt(4.0 - std::sin(theta) * std::sin(theta));
     const double rPerp = static_cast<double>((ct - root) / (ct + root));
@@ -122,12 +123,12 @@ TEST(PlateReflection, HalfSpaceGivesFresnelCoefficients) {
     ElecFieldCSC field;
     field.PartVector(1) = FieldOf(u + w, Vector3());
     plate->ReflectIncidentEField(field, in, plate->MirrorDirection(in));
-    ExpectVector(FieldOf(u * rPerp - w * rPar, Vector3()), field.PartVector(1), 1e-5);
+    ExpectVector(FieldOf(u * rPerp - w * rPar, Vector3()), field.PartVector(1), 1e-14);
     // Normal incidence: (1 - 2) / (1 + 2).
     ElecFieldCSC normal;
     normal.PartVector(1) = FieldOf(Vector3(1, 0, 0), Vector3());
     plate->ReflectEField(normal, Vector3(0, 0, -1), Vector3(0, 0, 1));
-    ExpectVector(FieldOf(Vector3(-1.0 / 3.0, 0, 0), Vector3()), normal.PartVector(1), 1e-5);
+    ExpectVector(FieldOf(Vector3(-1.0 / 3.0, 0, 0), Vector3()), normal.PartVector(1), 1e-14);
 }
 
 // A lossless slab neither gains nor loses power: for each polarisation
@@ -147,7 +148,7 @@ TEST(PlateTransmission, LosslessSlabConservesPower) {
             transmitted.PartVector(1) = FieldOf(polarisation, Vector3());
             plate->TransmitEField(transmitted, in);
             EXPECT_NEAR(1.0, Power(reflected.PartVector(1)) + Power(transmitted.PartVector(1)),
-                        1e-4)
+                        1e-13)
                 << thetaDegrees << " degrees";
             EXPECT_GT(Power(reflected.PartVector(1)), 1e-4);
         }

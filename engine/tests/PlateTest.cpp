@@ -51,10 +51,11 @@ const std::vector<Vector3> kUnitSquare = {Vector3(0, 0, 0), Vector3(1, 0, 0), Ve
 using test::Captured;
 using test::OutputCapture;
 
+// Coordinates of order 1 to a few roundings.
 void ExpectPoint(const Vector3& expected, const Vector3& actual) {
-    EXPECT_NEAR(expected.x, actual.x, 1e-5);
-    EXPECT_NEAR(expected.y, actual.y, 1e-5);
-    EXPECT_NEAR(expected.z, actual.z, 1e-5);
+    EXPECT_NEAR(expected.x, actual.x, 1e-14);
+    EXPECT_NEAR(expected.y, actual.y, 1e-14);
+    EXPECT_NEAR(expected.z, actual.z, 1e-14);
 }
 
 TEST(PlateGeometry, CornersNormalAndContainment) {

@@ -90,7 +90,9 @@ TEST_F(KernelTest, ExactFieldOfEachPartIsTheSumOfItsCurrentElements) {
         for (int part = 1; part <= 3; ++part) {
             const CVec reference = test::SegmentFieldByQuadrature(
                 Vec{0, 0, 0}, Vec{0, 0, 1}, c.length, test::PartShape(part), ToVec(c.point), false);
-            ExpectVectorNear(reference, PartField(segment, c.point, 0.0, part), 2e-3,
+            // Romberg's rule stops at a relative change of 1e-4 (1.4e-5
+            // seen).
+            ExpectVectorNear(reference, PartField(segment, c.point, 0.0, part), 2e-4,
                              "part " + std::to_string(part) + " L " + std::to_string(c.length));
         }
     }
@@ -177,7 +179,8 @@ TEST_F(KernelTest, FarFieldOfAShortSegmentIsTheHertzianDipole) {
             const Cd expected =
                 Cd(0.0, kEta0 / 2.0) * current * double(length) * std::sin(double(theta));
             ExpectNear(expected, far->ETheta(), 1e-9, 3e-4, "E-theta");
-            EXPECT_LT(Abs(far->EPhi()), 1e-5 * Abs(far->ETheta()) + 1e-6);
+            // None along phi but rounding.
+            EXPECT_LT(Abs(far->EPhi()), 1e-14 * Abs(far->ETheta()));
             far->Release();
         }
     }
@@ -211,8 +214,10 @@ TEST_F(KernelTest, FarFieldOfEachPartIsTheRadiationIntegral) {
         FieldVector* far = kernel.FarField(segment, theta, phi);
         far->ToSpherical(theta, phi, 1.0);
         const double scale = std::abs(eTheta) + std::abs(ePhi) + 1.0;
-        ExpectNear(eTheta, far->ETheta(), 1e-4 * scale, 0.0, "E-theta");
-        ExpectNear(ePhi, far->EPhi(), 1e-4 * scale, 0.0, "E-phi");
+        // The quadrature has converged; the engine's eta / (4 pi), tabulated
+        // as 29.979221, is 4.8e-9 above 376.73 / (4 pi).
+        ExpectNear(eTheta, far->ETheta(), 2e-8 * scale, 0.0, "E-theta");
+        ExpectNear(ePhi, far->EPhi(), 2e-8 * scale, 0.0, "E-phi");
         far->Release();
     }
 }
@@ -303,9 +308,9 @@ TEST_F(KernelTest, SelfTermMatchesTheReducedKernelAndTheShortDipoleResistance) {
         ElecField* direct = kernel.ThinWireField(segment, radius, 0.0, 0);
         ExpectNear(ToCd(direct->E1Component(1)), ez, 0.0, 1e-3, "direct integration");
         // By symmetry the centre sees no axial field of the odd part and no
-        // radial field of the even parts.
-        EXPECT_LT(Abs(self->E1Component(2)), 1e-4 * Abs(ez));
-        EXPECT_LT(Abs(self->E2Component(1)), 1e-4 * Abs(ez));
+        // radial field of the even parts: zero but for rounding.
+        EXPECT_LT(Abs(self->E1Component(2)), 1e-13 * Abs(ez));
+        EXPECT_LT(Abs(self->E2Component(1)), 1e-13 * Abs(ez));
         if (length <= 0.05) {
             // -E L is the input impedance of a short dipole with a uniform
             // current, whose real part is the radiation resistance
@@ -392,7 +397,9 @@ TEST_F(KernelTest, MagneticFieldOfEachPartIsBiotSavart) {
                                                test::PartShape(part), ToVec(point), true, 20000);
             const CVec actual{ToCd(h->Component1(part)), ToCd(h->Component2(part)),
                               ToCd(h->Component3(part))};
-            ExpectVectorNear(reference, actual, 3e-3, "H part " + std::to_string(part));
+            // The constant part's integral stops at a relative change of
+            // 1e-4 (1.6e-5 seen).
+            ExpectVectorNear(reference, actual, 3e-4, "H part " + std::to_string(part));
         }
         h->Release();
     }
@@ -420,7 +427,8 @@ TEST_F(KernelTest, OnTheAxisBeyondTheEndTheFieldIsTheAxialLimit) {
                     Vec{0, 0, 0}, Vec{0, 0, 1}, 0.1, test::PartShape(part), ToVec(point), false);
                 const CVec actual = PartField(segment, point, 0.0, part);
                 for (const Cd& component : actual) EXPECT_TRUE(std::isfinite(std::abs(component)));
-                if (approximationDistance > 0.0) ExpectVectorNear(reference, actual, 2e-3, "axis");
+                // Romberg's 1e-4, as above.
+                if (approximationDistance > 0.0) ExpectVectorNear(reference, actual, 2e-4, "axis");
                 EXPECT_EQ(actual[0], Cd());
                 EXPECT_EQ(actual[1], Cd());
             }
@@ -456,12 +464,14 @@ TEST_F(KernelTest, FarZoneFieldAtAPointIsTheHertzianDipole) {
         const double sinTheta = std::sqrt(1.0 - (point.z / r) * (point.z / r));
         const Vec thetaHat{point.z / r * point.x / (r * sinTheta),
                            point.z / r * point.y / (r * sinTheta), -sinTheta};
-        // 30 ohms is the engine's eta / (4 pi).
+        // 30 ohms is the engine's eta / (4 pi). The point dipole leaves out
+        // the segment's array factor, within (kL)^2 / 24 = 1.6e-4 of 1; the
+        // phase at 1000 wavelengths is good to 1e-12.
         const Cd amplitude = Cd(0.0, 30.0 * kWaveNumberD * 0.01 * sinTheta) * Cd(1.0, 1.0) *
                              std::exp(Cd(0.0, -kWaveNumberD * r)) / r;
-        ExpectNear(amplitude * thetaHat[0], total.x, 0.0, 2e-3, "x");
-        ExpectNear(amplitude * thetaHat[1], total.y, 1e-12, 2e-3, "y");
-        ExpectNear(amplitude * thetaHat[2], total.z, 0.0, 2e-3, "z");
+        ExpectNear(amplitude * thetaHat[0], total.x, 0.0, 4e-4, "x");
+        ExpectNear(amplitude * thetaHat[1], total.y, 1e-12, 4e-4, "y");
+        ExpectNear(amplitude * thetaHat[2], total.z, 0.0, 4e-4, "z");
         field->Release();
     }
 }
@@ -489,11 +499,12 @@ TEST_F(KernelTest, ElementValueIsTheCurrentMomentTowardsThePoint) {
         const double phase = kWaveNumberD * test::DotD(d, test::Plus(centre, test::Scaled(u, s)));
         expected += current * std::exp(Cd(0.0, phase)) * (weight * h / 3.0);
     }
-    ExpectNear(expected, kernel.EvaluateG(segment, rho, phi, z), 0.0, 1e-4, "G");
+    // Simpson's rule with 2000 intervals has converged: a few roundings.
+    ExpectNear(expected, kernel.EvaluateG(segment, rho, phi, z), 0.0, 1e-12, "G");
     Complex direct;
     Complex image;
     kernel.EvaluateGTerms(segment, *segment.GetCurrent(), rho, phi, z, direct, image);
-    ExpectNear(expected, direct, 0.0, 1e-4, "direct");
+    ExpectNear(expected, direct, 0.0, 1e-12, "direct");
     EXPECT_EQ(direct, image);
 }
 

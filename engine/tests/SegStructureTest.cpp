@@ -50,9 +50,10 @@ TEST(ConnectTest, ThreeWireJunctionEndsMoveToTheirMeanPoint) {
     structure.Connect(0);
     EXPECT_EQ(Connections(structure), (std::vector<int>{-2, 0, -3, 0, -1, 0}));
     const Vector3 mean(0.0, 0.0004 / 3.0, 0.0004 / 3.0);
-    for (int i = 1; i <= 3; ++i) ExpectNear(mean, structure.GetSegment(i)->GetEnd1(), 1e-9);
+    // A few roundings.
+    for (int i = 1; i <= 3; ++i) ExpectNear(mean, structure.GetSegment(i)->GetEnd1(), 1e-18);
     // The centre follows the moved end (at 299.7925 MHz one metre is one wavelength).
-    ExpectNear((mean + Vector3(1.0, 0.0, 0.0)) * 0.5, structure.GetSegment(1)->GetCentre(), 1e-7);
+    ExpectNear((mean + Vector3(1.0, 0.0, 0.0)) * 0.5, structure.GetSegment(1)->GetCentre(), 4e-15);
 }
 
 TEST(ConnectTest, ToleranceIsAThousandthOfTheSearchingSegment) {

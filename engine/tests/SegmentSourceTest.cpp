@@ -68,7 +68,8 @@ TEST_F(SourceOnWireTest, AppliedFieldIsTheVoltageOverTheLengthInMetres) {
     const double length = 0.5 / kSegments;
     for (int i = 1; i <= kSegments; ++i) {
         const Cd expected = i == 5 ? Cd(-2.0, -1.0) / double(length) : Cd(0.0, 0.0);
-        ExpectNear(expected, rhs[i], 1e-6, 1e-5, "AFVS row");
+        // A few roundings.
+        ExpectNear(expected, rhs[i], 1e-14, 1e-13, "AFVS row");
     }
 }
 
@@ -104,7 +105,8 @@ TEST_F(SourceOnWireTest, SlopeDiscontinuityDrivesWithTheFieldOfItsKnownCurrent) 
             e->Release();
         }
         largest = std::max(largest, std::abs(field));
-        ExpectNear(-field, rhs[j], 1e-4 * largest, 1e-4, "CSDVS row");
+        // The same fields summed in another order.
+        ExpectNear(-field, rhs[j], 1e-12 * largest, 1e-12, "CSDVS row");
     }
     EXPECT_GT(largest, 0.0);
 }
@@ -147,7 +149,8 @@ TEST_F(SourceOnWireTest, LoadsCarryingTheKnownCurrentDropItsVoltage) {
             drop = ToCd(Segment(i).GetCurrent()->CentreValue()) * Cd(50.0, 25.0) /
                    double(Segment(i).GetLength());
         }
-        ExpectNear(drop, loaded[i] - unloaded[i], 1e-6 * std::abs(ToCd(unloaded[4])), 1e-4,
+        // A few roundings of the two fills.
+        ExpectNear(drop, loaded[i] - unloaded[i], 1e-13 * std::abs(ToCd(unloaded[4])), 1e-12,
                    "load drop");
     }
 }

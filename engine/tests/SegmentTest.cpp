@@ -20,11 +20,16 @@ using test::CountedLoad;
 using test::ExpectNear;
 using test::FatalMessage;
 
+constexpr double kPi = 3.14159265358979323846;
+// Coordinates of order 1 to 5 after a rotation, a reflection or a rescaling:
+// a few roundings (their spacing is up to 8.9e-16).
+constexpr double kRounding = 4e-15;
+
 TEST(SegmentTest, DerivedGeometry) {
     const NECSeg segment(nullptr, Vector3(1.0, 2.0, 2.0), Vector3(4.0, 6.0, 2.0), 0.01, 3);
     ExpectNear(Vector3(2.5, 4.0, 2.0), segment.GetCentre(), 0.0);
-    EXPECT_FLOAT_EQ(segment.GetLength(), 5.0);
-    ExpectNear(Vector3(0.6, 0.8, 0.0), segment.GetDirection(), 1e-7);
+    EXPECT_DOUBLE_EQ(segment.GetLength(), 5.0);
+    ExpectNear(Vector3(0.6, 0.8, 0.0), segment.GetDirection(), kRounding);
     EXPECT_EQ(segment.GetNumber(), 0);
 }
 
@@ -41,9 +46,9 @@ TEST(SegmentTest, TransformsRaiseOnlyNonZeroTags) {
     for (int tag : {0, 4}) {
         const int raised = tag == 0 ? 0 : tag + 10;
         NECSeg rotated(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01, tag);
-        rotated.Rotate(1.5707964, 10);
+        rotated.Rotate(kPi / 2.0, 10);
         EXPECT_EQ(rotated.GetTag(), raised);
-        ExpectNear(Vector3(0, 1, 0), rotated.GetEnd1(), 1e-6);
+        ExpectNear(Vector3(0, 1, 0), rotated.GetEnd1(), kRounding);
 
         NECSeg reflected(nullptr, Vector3(1, 2, 3), Vector3(2, 3, 4), 0.01, tag);
         reflected.Reflect(Vector3(0, 1, 0), 10);
@@ -54,13 +59,13 @@ TEST(SegmentTest, TransformsRaiseOnlyNonZeroTags) {
         NECSeg moved(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01, tag);
         moved.Transform(RotationMatrix(0.0, 0.0, 180.0), Vector3(0, 0, 1), 10);
         EXPECT_EQ(moved.GetTag(), raised);
-        ExpectNear(Vector3(-2, 0, 1), moved.GetEnd2(), 1e-6);
+        ExpectNear(Vector3(-2, 0, 1), moved.GetEnd2(), kRounding);
 
         NECSeg scaled(nullptr, Vector3(1, 0, 0), Vector3(2, 0, 0), 0.01, tag);
         scaled.Scale(3.0);
         EXPECT_EQ(scaled.GetTag(), tag);
-        EXPECT_FLOAT_EQ(scaled.GetRadius(), 0.03);
-        EXPECT_FLOAT_EQ(scaled.GetLength(), 3.0);
+        EXPECT_DOUBLE_EQ(scaled.GetRadius(), 0.03);
+        EXPECT_DOUBLE_EQ(scaled.GetLength(), 3.0);
     }
 }
 
@@ -76,12 +81,12 @@ TEST(NECSegTest, ImageTwiceRestoresCentreAndDirection) {
     const Vector3 direction = segment.UnitVector();
     // The plane z = 1: the centre (1.5, 2, 4) goes to (1.5, 2, -2).
     segment.Image(Vector3(0, 0, 1), Vector3(0, 0, 1));
-    ExpectNear(Vector3(1.5, 2.0, -2.0), segment.Location(), 1e-6);
-    ExpectNear(Vector3(direction.x, direction.y, -direction.z), segment.UnitVector(), 1e-6);
+    ExpectNear(Vector3(1.5, 2.0, -2.0), segment.Location(), kRounding);
+    ExpectNear(Vector3(direction.x, direction.y, -direction.z), segment.UnitVector(), kRounding);
     ExpectNear(Vector3(1, 2, 3), segment.GetEnd1(), 0.0);
     segment.Image(Vector3(0, 0, 1), Vector3(0, 0, 1));
-    ExpectNear(centre, segment.Location(), 1e-6);
-    ExpectNear(direction, segment.UnitVector(), 1e-6);
+    ExpectNear(centre, segment.Location(), kRounding);
+    ExpectNear(direction, segment.UnitVector(), kRounding);
 }
 
 TEST(NECSegTest, CopiesShareTheirLoads) {
@@ -102,12 +107,12 @@ TEST(NECSegTest, CopiesShareTheirLoads) {
 
 TEST(NECSegTest, RadiatorGeometryAndUnits) {
     NECSeg segment(nullptr, Vector3(0, 0, 0), Vector3(0, 3, 4), 0.01, 1);
-    EXPECT_FLOAT_EQ(segment.GetFrequency(), 299.7925);
+    EXPECT_DOUBLE_EQ(segment.GetFrequency(), 299.7925);
     segment.ToWavelengths();
     // At 299.7925 MHz a wavelength is one metre.
-    ExpectNear(Vector3(0.0, 1.5, 2.0), segment.Location(), 1e-6);
-    EXPECT_FLOAT_EQ(segment.Length(), 5.0);
-    ExpectNear(Vector3(0.0, 0.6, 0.8), segment.UnitVector(), 1e-6);
+    ExpectNear(Vector3(0.0, 1.5, 2.0), segment.Location(), kRounding);
+    EXPECT_DOUBLE_EQ(segment.Length(), 5.0);
+    ExpectNear(Vector3(0.0, 0.6, 0.8), segment.UnitVector(), kRounding);
     EXPECT_EQ(segment.GetCurrent(), nullptr);
 }
 

@@ -252,8 +252,8 @@ TEST(SimulationControlMemory, SectionsShareOneOutOfCoreMemory) {
 TEST(SimulationControlFile, ReadsKeysAndValues) {
     SimulationControl control(Fixture("settings.cfg"), 1);
     EXPECT_EQ(control.GetMethod(), String("IterativeMom"));
-    EXPECT_FLOAT_EQ(control.GetMinDensity(), 1.5);
-    EXPECT_FLOAT_EQ(control.GetMaxDensity(), 3.0);
+    EXPECT_DOUBLE_EQ(control.GetMinDensity(), 1.5);
+    EXPECT_DOUBLE_EQ(control.GetMaxDensity(), 3.0);
     EXPECT_EQ(control.GetFillMethod(), 1);
     OutputCapture output;
     control.Print();
@@ -293,8 +293,8 @@ TEST(SimulationControlFile, NestedPreconditionerAndOptionalParts) {
     SimulationControl control(Fixture("nested.cfg"), 1);
     EXPECT_EQ(control.GetUseNestedPrecon(), 1);
     EXPECT_EQ(control.GetFillMethod2(), 2);
-    EXPECT_FLOAT_EQ(control.GetInteraction(), 0.75);
-    EXPECT_FLOAT_EQ(control.GetInteraction2(), 1.25);
+    EXPECT_DOUBLE_EQ(control.GetInteraction(), 0.75);
+    EXPECT_DOUBLE_EQ(control.GetInteraction2(), 1.25);
     EXPECT_EQ(control.GetTestFileName(), String("run.bin"));
     OutputCapture output;
     control.Print();

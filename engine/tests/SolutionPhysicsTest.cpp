@@ -4,9 +4,11 @@
 // reciprocity, scaling, the near field against the far field, and symmetric
 // structures against the same structure written wire by wire.
 //
-// Tolerances: everything is single precision, and a thin-wire model with a
-// few segments per wire converges to its limit only within a few per cent;
-// each tolerance below names what it allows for.
+// Tolerances: the solution is double precision and the print-out carries
+// five significant digits (each value within 5e-5 of itself), so results that
+// are equal in the model agree to 2e-4; a thin-wire model with a few
+// segments per wire converges to its limit only within a few per cent; each
+// tolerance below names what it allows for.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,10 +68,11 @@ TEST(HalfWaveDipole, InputImpedanceIsAbout85PlusJ48Ohm) {
     // between 11 and 41 segments; 85 + j48 ohm is its value at 21.
     EXPECT_TRUE(Near(rows[0].resistance, 85.0, 2.0));
     EXPECT_TRUE(Near(rows[0].reactance, 48.0, 2.0));
-    // Z = V / I and the power 0.5 Re(V conj I) of the printed current.
+    // Z = V / I and the power 0.5 Re(V conj I) of the printed current, whose
+    // five digits move 1 / I by up to 1e-4 of |Z|.
     const std::complex<double> current(rows[0].currentRe, rows[0].currentIm);
-    EXPECT_TRUE(Near(rows[0].resistance, (1.0 / current).real(), 1e-3 * rows[0].resistance));
-    EXPECT_TRUE(Near(rows[0].power, 0.5 * current.real(), 1e-3 * rows[0].power));
+    EXPECT_TRUE(Near(rows[0].resistance, (1.0 / current).real(), 3e-4 * rows[0].resistance));
+    EXPECT_TRUE(Near(rows[0].power, 0.5 * current.real(), 2e-4 * rows[0].power));
 }
 
 TEST(HalfWaveDipole, CurrentsAreSymmetricAboutTheFeed) {
@@ -80,8 +83,8 @@ TEST(HalfWaveDipole, CurrentsAreSymmetricAboutTheFeed) {
     for (int k = 1; k <= 10; ++k) {
         const std::complex<double> below = SegmentCurrent(run.output, k);
         const std::complex<double> above = SegmentCurrent(run.output, 22 - k);
-        // Four printed digits and single-precision sums: 0.1 % of the peak.
-        EXPECT_LT(std::abs(below - above), 1e-3 * peak) << "segments " << k << " and " << 22 - k;
+        // Equal in the model: five printed digits, 2e-4 of the peak.
+        EXPECT_LT(std::abs(below - above), 2e-4 * peak) << "segments " << k << " and " << 22 - k;
         // The current falls towards the free ends (the feed segment itself
         // dips slightly below its neighbours).
         if (k < 10) {
@@ -147,6 +150,8 @@ TEST(Reciprocity, EachDipoleDrivenWithOneVoltGivesTheOtherTheSameCurrent) {
     const std::complex<double> inB = SegmentCurrent(driveA.output, 28);
     const std::complex<double> inA = SegmentCurrent(driveB.output, 11);
     EXPECT_GT(std::abs(inA), 1e-5);
+    // Point matching with unequal segments is reciprocal only to the
+    // discretisation: 1.1e-3 here.
     EXPECT_LT(std::abs(inA - inB), 0.01 * std::abs(inA)) << inA << " " << inB;
 }
 
@@ -159,9 +164,10 @@ TEST(Scaling, TenTimesTheGeometryAtATenthOfTheFrequencyChangesNothing) {
         Solve("GW 1 21 0 0 -2.5 0 0 2.5 0.01\n", "FR 0 1 0 0 29.97925\n" + control);
     const InputRow a = InputParameters(small.output).at(0);
     const InputRow b = InputParameters(large.output).at(0);
-    // Five printed digits.
-    EXPECT_TRUE(Near(b.resistance, a.resistance, 1e-3 * a.resistance));
-    EXPECT_TRUE(Near(b.reactance, a.reactance, 1e-3 * a.reactance));
+    // Five printed digits; the card values, read as float, change the
+    // ratios of the two decks by 1e-7.
+    EXPECT_TRUE(Near(b.resistance, a.resistance, 2e-4 * a.resistance));
+    EXPECT_TRUE(Near(b.reactance, a.reactance, 2e-4 * a.reactance));
     const std::vector<std::vector<double>> gainsA = BlockRows(small.output, "RADIATION PATTERNS");
     const std::vector<std::vector<double>> gainsB = BlockRows(large.output, "RADIATION PATTERNS");
     ASSERT_EQ(gainsA.size(), 2u);
@@ -220,9 +226,11 @@ TEST_P(Symmetry, GivesTheImpedancesOfTheSameStructureWireByWire) {
     ASSERT_EQ(a.size(), 2u);
     ASSERT_EQ(b.size(), 2u);
     for (std::size_t i = 0; i < a.size(); ++i) {
-        // Both are single-precision solutions of the same equations.
-        EXPECT_TRUE(Near(a[i].resistance, b[i].resistance, 1e-3 * std::abs(b[i].resistance)));
-        EXPECT_TRUE(Near(a[i].reactance, b[i].reactance, 1e-3 * std::abs(b[i].reactance) + 0.01));
+        // Both are double-precision solutions of the same equations: equal
+        // to their five printed digits.
+        const double magnitude = std::hypot(b[i].resistance, b[i].reactance);
+        EXPECT_TRUE(Near(a[i].resistance, b[i].resistance, 2e-4 * magnitude));
+        EXPECT_TRUE(Near(a[i].reactance, b[i].reactance, 2e-4 * magnitude));
     }
 }
 

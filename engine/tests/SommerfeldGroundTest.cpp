@@ -54,7 +54,10 @@ TEST_F(SommerfeldGroundTest, InterpolationReproducesTheGridAtItsNodes) {
                 for (std::size_t k = 1; k <= 4; ++k) {
                     const Complex expected =
                         table(static_cast<std::size_t>(i), static_cast<std::size_t>(j), k);
-                    EXPECT_LE(Abs(*values[k - 1] - expected), 2e-5 * (Abs(expected) + 1e-3))
+                    // At a node the interpolation gives the node's value
+                    // but for the rounding of its weighted sums (4.6e-12
+                    // seen).
+                    EXPECT_LE(Abs(*values[k - 1] - expected), 1e-10 * (Abs(expected) + 1e-3))
                         << "grid " << g << " node " << i << "," << j << " component " << k;
                 }
             }
@@ -83,7 +86,8 @@ TEST_F(SommerfeldGroundTest, VacuumParametersGiveFreeSpace) {
         ElementRadiator radiator(&store_, c.position, c.axis, 0.01);
         const CVec direct = TakePart1(radiator.ThinWireField(c.point, 0.0));
         const CVec reflected = TakePart1(ground->FindEField(radiator, c.point, 0.0));
-        EXPECT_LT(Norm(reflected), 1e-3 * Norm(direct));
+        // Nothing but rounding.
+        EXPECT_LT(Norm(reflected), 1e-13 * Norm(direct));
     }
     EXPECT_EQ(0, store_.OnLoan());
 }
@@ -191,7 +195,8 @@ TEST_F(SommerfeldGroundTest, VerticalElementMatchesTheSommerfeldIntegrals) {
         const double scale = std::hypot(std::abs(expected.radial), std::abs(expected.vertical));
         ExpectNear(expected.radial, ToComplex(e[0]), 2e-3 * scale, 0.0, "E rho");
         ExpectNear(expected.vertical, ToComplex(e[2]), 2e-3 * scale, 0.0, "E z");
-        EXPECT_LT(std::abs(e[1]), 1e-6 * scale);
+        // No azimuthal field by symmetry: rounding only.
+        EXPECT_LT(std::abs(e[1]), 1e-13 * scale);
     }
     // Four wavelengths out, Norton's approximation is within 3 %.
     const Cylindrical far = VerticalElementReflection(eps, 0.01, height, 4.0, 0.3);
@@ -235,15 +240,16 @@ TEST_F(SommerfeldGroundTest, NegativeConductivityIsConvertedOnce) {
     ground.SetFrequency(10.0);
     const Complex z1 = ground.GetImpedanceRatio();
     const Complex eps1 = 1.0 / (z1 * z1);
-    EXPECT_NEAR(10.0, eps1.re, 1e-4);
-    EXPECT_NEAR(-5.0, eps1.im, 1e-4);
+    // eps back from the impedance ratio 1 / sqrt(eps): a few roundings.
+    EXPECT_NEAR(10.0, eps1.re, 1e-13);
+    EXPECT_NEAR(-5.0, eps1.im, 1e-13);
     const double sigma = 5.0 / (59.96 * 29.979250);
-    EXPECT_NEAR(sigma, ground.GetConductivity(), 1e-7);
+    EXPECT_NEAR(sigma, ground.GetConductivity(), 1e-15 * sigma);
     ground.SetFrequency(20.0);
     const Complex z2 = ground.GetImpedanceRatio();
     const Complex eps2 = 1.0 / (z2 * z2);
-    EXPECT_NEAR(-2.5, eps2.im, 1e-4);
-    EXPECT_NEAR(sigma, ground.GetConductivity(), 1e-7);
+    EXPECT_NEAR(-2.5, eps2.im, 1e-13);
+    EXPECT_NEAR(sigma, ground.GetConductivity(), 1e-15 * sigma);
 }
 
 }  // namespace

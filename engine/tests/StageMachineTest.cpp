@@ -110,7 +110,8 @@ TEST(Stages, NewSourcesAreSolvedWithoutRefillingTheMatrix) {
     const InputRow two = InputParameters(run.output, 1).at(0);
     EXPECT_EQ(two.resistance, one.resistance);
     EXPECT_EQ(two.reactance, one.reactance);
-    EXPECT_TRUE(Near(two.currentRe, 2.0 * one.currentRe, 1e-3 * std::fabs(one.currentRe)));
+    // Twice the current: both printed with five significant digits.
+    EXPECT_TRUE(Near(two.currentRe, 2.0 * one.currentRe, 2e-4 * std::fabs(one.currentRe)));
 }
 
 // The fault of the slope-discontinuity source: its right-hand side took the

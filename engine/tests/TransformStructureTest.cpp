@@ -116,10 +116,11 @@ TEST(RotateTest, FourCopiesStepByNinetyDegrees) {
     EXPECT_EQ(structure.CellItemCount(), 1);
     const Vector3 ends1[4] = {Vector3(1, 0, 0.5), Vector3(0, 1, 0.5), Vector3(-1, 0, 0.5),
                               Vector3(0, -1, 0.5)};
+    // Rotated coordinates of order 1 to 3: a few roundings.
     for (int i = 1; i <= 4; ++i) {
-        ExpectNear(ends1[i - 1], structure.GetSegment(i)->GetEnd1(), 1e-6);
+        ExpectNear(ends1[i - 1], structure.GetSegment(i)->GetEnd1(), 4e-15);
         ExpectNear(ends1[i - 1] * 2.0 - Vector3(0, 0, 0.5), structure.GetSegment(i)->GetEnd2(),
-                   1e-6);
+                   4e-15);
         EXPECT_EQ(structure.GetSegment(i)->GetTag(), 1 + 10 * (i - 1));
     }
 }
@@ -142,8 +143,8 @@ TEST(ScaleTest, ScalesEndsAndRadiusAndKeepsTagsAndSymmetry) {
     structure.Scale(2.5);
     EXPECT_EQ(output.Text(), "     STRUCTURE SCALED BY FACTOR   2.50000 \n");
     ExpectNear(Vector3(2.5, 5.0, 7.5), structure.GetSegment(1)->GetEnd1(), 0.0);
-    EXPECT_FLOAT_EQ(structure.GetSegment(1)->GetRadius(), 0.025);
-    EXPECT_FLOAT_EQ(structure.GetSegment(1)->GetLength(), 2.5 * std::sqrt(3.0));
+    EXPECT_DOUBLE_EQ(structure.GetSegment(1)->GetRadius(), 0.025);
+    EXPECT_DOUBLE_EQ(structure.GetSegment(1)->GetLength(), 2.5 * std::sqrt(3.0));
     EXPECT_EQ(structure.GetSegment(3)->GetTag(), 4);
     EXPECT_EQ(structure.SymmetryCode(), 1);
 }
@@ -160,7 +161,8 @@ TEST(MoveTest, CopiesAppendGenerationsEachMovedOnceMore) {
     ASSERT_EQ(structure.ItemCount(), 6);
     for (int generation = 0; generation < 3; ++generation) {
         const NECSeg* tagged = structure.GetSegment(2 * generation + 1);
-        ExpectNear(Vector3(1.0, 2.0, 3.0 + generation), tagged->GetEnd1(), 1e-6);
+        // Moved coordinates: a few roundings.
+        ExpectNear(Vector3(1.0, 2.0, 3.0 + generation), tagged->GetEnd1(), 4e-15);
         EXPECT_EQ(tagged->GetTag(), 1 + generation);
         EXPECT_EQ(structure.GetSegment(2 * generation + 2)->GetTag(), 0);
     }
@@ -178,8 +180,9 @@ TEST(MoveTest, InPlaceFromTheFirstSegmentOfATag) {
     EXPECT_NE(output.Text().find("         2 \n"), std::string::npos);
     ASSERT_EQ(structure.ItemCount(), 3);
     ExpectNear(Vector3(1.0, 0.0, 0.0), structure.GetSegment(1)->GetEnd1(), 0.0);
-    ExpectNear(Vector3(-1.0, 1.0, 1.0), structure.GetSegment(2)->GetEnd1(), 1e-6);
-    ExpectNear(Vector3(-3.0, 1.0, 1.0), structure.GetSegment(3)->GetEnd2(), 1e-6);
+    // cos(pi / 2) rounds to 6.1e-17: a few roundings.
+    ExpectNear(Vector3(-1.0, 1.0, 1.0), structure.GetSegment(2)->GetEnd1(), 4e-15);
+    ExpectNear(Vector3(-3.0, 1.0, 1.0), structure.GetSegment(3)->GetEnd2(), 4e-15);
     // Not every item moved: no symmetry is left.
     EXPECT_EQ(structure.CellItemCount(), 3);
 }

@@ -30,8 +30,9 @@ TEST(TransitionFunctionTest, MatchesAsymptotesAndTable) {
     // Large argument: F ~ 1 + j/(2x) - 3/(4x^2).
     for (double x : {10.0, 100.0}) {
         const Complex f = TransitionFunction(x);
-        EXPECT_NEAR(f.Real(), 1.0 - 0.75 / (x * x), 1e-5);
-        EXPECT_NEAR(f.Imag(), 0.5 / x, 1e-5);
+        // The asymptote itself: a few roundings.
+        EXPECT_NEAR(f.Real(), 1.0 - 0.75 / (x * x), 4e-15);
+        EXPECT_NEAR(f.Imag(), 0.5 / x, 4e-15);
     }
     // Continuous at the table points and at the ends of the table; at 5.5
     // the two-term asymptote meets the table within the table's accuracy.
@@ -112,7 +113,7 @@ TEST(WedgeDiffractionTest, ArgumentsAreTransitionOverTwoPi) {
     const WedgeTerms w = WedgeDiffraction(wave, 0.4, 2.0, 1.0, 2.0, distances);
     // Term 1, N = 0: a = 2 cos^2(beta-/2).
     const double a = 2.0 * std::pow(std::cos((2.0 - 0.4) / 2.0), 2.0);
-    EXPECT_NEAR(w.arguments[0], a * 3.0, 1e-5);
+    EXPECT_NEAR(w.arguments[0], a * 3.0, 1e-14);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ using test::ExpectNear;
 using test::FatalMessage;
 
 constexpr double kPi = 3.14159265358979323846;
+// Generated coordinates and lengths of order 1 to 7: a few roundings (their
+// spacing is up to 8.9e-16).
+constexpr double kRounding = 4e-15;
 
 TEST(StraightWireTest, EqualSegmentsOfAVerticalDipole) {
     SegStructure structure;
@@ -30,9 +33,9 @@ TEST(StraightWireTest, EqualSegmentsOfAVerticalDipole) {
     ASSERT_EQ(structure.SegmentCount(), 5);
     for (int i = 1; i <= 5; ++i) {
         const NECSeg* segment = structure.GetSegment(i);
-        EXPECT_NEAR(segment->GetLength(), 0.2, 1e-6);
-        ExpectNear(Vector3(0.0, 0.0, -0.5 + 0.2 * (i - 1)), segment->GetEnd1(), 1e-6);
-        EXPECT_FLOAT_EQ(segment->GetRadius(), 0.001);
+        EXPECT_NEAR(segment->GetLength(), 0.2, kRounding);
+        ExpectNear(Vector3(0.0, 0.0, -0.5 + 0.2 * (i - 1)), segment->GetEnd1(), kRounding);
+        EXPECT_DOUBLE_EQ(segment->GetRadius(), 0.001);
         EXPECT_EQ(segment->GetTag(), 1);
     }
     // The last segment ends on end 2 exactly.
@@ -56,8 +59,8 @@ TEST(StraightWireTest, TaperWithRatioTwoGivesOneTwoAndFourMetres) {
     const double lengths[] = {1.0, 2.0, 4.0};
     const double radii[] = {0.01, 0.02, 0.04};
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_NEAR(structure.GetSegment(i)->GetLength(), lengths[i - 1], 1e-5);
-        EXPECT_NEAR(structure.GetSegment(i)->GetRadius(), radii[i - 1], 1e-7);
+        EXPECT_NEAR(structure.GetSegment(i)->GetLength(), lengths[i - 1], kRounding);
+        EXPECT_NEAR(structure.GetSegment(i)->GetRadius(), radii[i - 1], kRounding);
     }
     EXPECT_EQ(structure.GetSegment(3)->GetEnd2().x, 7.0);
 
@@ -75,7 +78,7 @@ TEST(StraightWireTest, LengthRatioWithinOneMillionthIsUntapered) {
     StraightWire wire(&structure, nullptr, 1, 1, 4, 0.0, 0.0, 0.0, 0.0, 4.0, 0.0, 0.01, 1.0,
                       1.0000001, 0.01, 0.01);
     ASSERT_TRUE(wire.Generate(""));
-    for (int i = 1; i <= 4; ++i) EXPECT_NEAR(structure.GetSegment(i)->GetLength(), 1.0, 1e-6);
+    for (int i = 1; i <= 4; ++i) EXPECT_NEAR(structure.GetSegment(i)->GetLength(), 1.0, kRounding);
     CapturedOutput output;
     wire.Print(output.File());
     EXPECT_EQ(output.Text().find("TAPERED"), std::string::npos);
@@ -140,8 +143,8 @@ TEST(ArcWireTest, FullCircleClosesOnItsStart) {
     const double chord = static_cast<double>(2.0 * std::sin(kPi / 8.0));
     for (int i = 1; i <= 8; ++i) {
         const NECSeg* segment = structure.GetSegment(i);
-        EXPECT_NEAR(segment->GetLength(), chord, 1e-6);
-        EXPECT_NEAR(segment->GetEnd1().Length(), 1.0, 1e-6);
+        EXPECT_NEAR(segment->GetLength(), chord, kRounding);
+        EXPECT_NEAR(segment->GetEnd1().Length(), 1.0, kRounding);
         EXPECT_EQ(segment->GetEnd1().y, 0.0);
         if (i > 1) {
             EXPECT_TRUE(segment->GetEnd1() == structure.GetSegment(i - 1)->GetEnd2());
@@ -149,8 +152,8 @@ TEST(ArcWireTest, FullCircleClosesOnItsStart) {
     }
     ExpectNear(Vector3(1.0, 0.0, 0.0), structure.GetSegment(1)->GetEnd1(), 0.0);
     // A quarter of the way round the arc is at the top, z = R.
-    ExpectNear(Vector3(0.0, 0.0, 1.0), structure.GetSegment(2)->GetEnd2(), 1e-7);
-    ExpectNear(structure.GetSegment(1)->GetEnd1(), structure.GetSegment(8)->GetEnd2(), 1e-7);
+    ExpectNear(Vector3(0.0, 0.0, 1.0), structure.GetSegment(2)->GetEnd2(), kRounding);
+    ExpectNear(structure.GetSegment(1)->GetEnd1(), structure.GetSegment(8)->GetEnd2(), kRounding);
 
     CapturedOutput output;
     wire.Print(output.File());
@@ -172,12 +175,12 @@ TEST(HelixWireTest, CircularHelixPointsAndPitch) {
     HelixWire wire(&structure, nullptr, 1, 4, 8, 1.0, 2.0, 0.5, 0.0, 0.5, 0.0, 0.001);
     ASSERT_TRUE(wire.Generate("NO. 1 GH"));
     ASSERT_EQ(structure.SegmentCount(), 8);
-    ExpectNear(Vector3(0.5, 0.0, 0.0), structure.GetSegment(1)->GetEnd1(), 1e-6);
-    ExpectNear(Vector3(0.0, 0.5, 0.25), structure.GetSegment(1)->GetEnd2(), 1e-6);
-    ExpectNear(Vector3(-0.5, 0.0, 0.5), structure.GetSegment(2)->GetEnd2(), 1e-6);
-    ExpectNear(Vector3(0.5, 0.0, 2.0), structure.GetSegment(8)->GetEnd2(), 1e-5);
+    ExpectNear(Vector3(0.5, 0.0, 0.0), structure.GetSegment(1)->GetEnd1(), kRounding);
+    ExpectNear(Vector3(0.0, 0.5, 0.25), structure.GetSegment(1)->GetEnd2(), kRounding);
+    ExpectNear(Vector3(-0.5, 0.0, 0.5), structure.GetSegment(2)->GetEnd2(), kRounding);
+    ExpectNear(Vector3(0.5, 0.0, 2.0), structure.GetSegment(8)->GetEnd2(), kRounding);
     // A quarter turn: chord sqrt(2) A1 across, 0.25 up.
-    EXPECT_NEAR(structure.GetSegment(3)->GetLength(), std::sqrt(0.5 + 0.0625), 1e-6);
+    EXPECT_NEAR(structure.GetSegment(3)->GetLength(), std::sqrt(0.5 + 0.0625), kRounding);
 
     // Pitch atan(S / (2 pi A1)) = atan(1 / pi) = 17.6568 degrees; wire per
     // turn sqrt(pi^2 + 1) = 3.2969.
@@ -196,8 +199,8 @@ TEST(HelixWireTest, NegativeLengthTurnsTheOtherWay) {
     SegStructure structure;
     HelixWire wire(&structure, nullptr, 1, 4, 8, 1.0, -2.0, 0.5, 0.5, 0.5, 0.5, 0.001);
     ASSERT_TRUE(wire.Generate(""));
-    ExpectNear(Vector3(0.0, 0.5, 0.0), structure.GetSegment(1)->GetEnd1(), 1e-6);
-    ExpectNear(Vector3(0.5, 0.0, 0.25), structure.GetSegment(1)->GetEnd2(), 1e-6);
+    ExpectNear(Vector3(0.0, 0.5, 0.0), structure.GetSegment(1)->GetEnd1(), kRounding);
+    ExpectNear(Vector3(0.5, 0.0, 0.25), structure.GetSegment(1)->GetEnd2(), kRounding);
 }
 
 TEST(HelixWireTest, SpiralWidensAndEndsItsConeAngleLine) {
@@ -206,10 +209,10 @@ TEST(HelixWireTest, SpiralWidensAndEndsItsConeAngleLine) {
     SegStructure structure;
     HelixWire wire(&structure, nullptr, 1, 1, 8, 1.0, 1.0, 0.1, 0.1, 0.2, 0.0, 0.001);
     ASSERT_TRUE(wire.Generate(""));
-    ExpectNear(Vector3(0.1, 0.0, 0.0), structure.GetSegment(1)->GetEnd1(), 1e-6);
-    ExpectNear(Vector3(0.2, 0.0, 1.0), structure.GetSegment(8)->GetEnd2(), 1e-5);
+    ExpectNear(Vector3(0.1, 0.0, 0.0), structure.GetSegment(1)->GetEnd1(), kRounding);
+    ExpectNear(Vector3(0.2, 0.0, 1.0), structure.GetSegment(8)->GetEnd2(), kRounding);
     // Half way up, half a turn round: radius 0.15 on the negative x axis.
-    ExpectNear(Vector3(-0.15, 0.0, 0.5), structure.GetSegment(4)->GetEnd2(), 1e-6);
+    ExpectNear(Vector3(-0.15, 0.0, 0.5), structure.GetSegment(4)->GetEnd2(), kRounding);
     CapturedOutput output;
     wire.Print(output.File());
     const std::string text = output.Text();

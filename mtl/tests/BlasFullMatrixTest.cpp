@@ -39,10 +39,10 @@ TEST(BlasFullMatrix, MultiplyGivesAxNotTransposed) {
     BlasFullMatrix matrix(n, n * n, 1);
     test::Fill(matrix, a);
     const ArrayComplex expected = test::Product(a, x);
-    EXPECT_LT(test::RelativeError(matrix.Multiply(x), expected), 1e-6);
+    EXPECT_LT(test::RelativeError(matrix.Multiply(x), expected), test::kProductError);
     ArrayComplex into(static_cast<std::size_t>(n));
     matrix.MultiplyInto(x, into);
-    EXPECT_LT(test::RelativeError(into, expected), 1e-6);
+    EXPECT_LT(test::RelativeError(into, expected), test::kProductError);
 }
 
 TEST(BlasFullMatrix, MultiplyRefusesAShortVector) {
@@ -62,7 +62,7 @@ TEST(BlasLUSolver, SolvesRandomSystemsWithKnownSolutions) {
         ASSERT_EQ(matrix.Factor(), 0) << "n = " << n;
         BlasLUSolver solver(n, 0, "Test");
         const ArrayComplex solution = solver.Solve(matrix, nullptr, test::Product(a, x), x);
-        EXPECT_LT(test::RelativeError(solution, x), 2e-4) << "n = " << n;
+        EXPECT_LT(test::RelativeError(solution, x), test::kDirectSolveError) << "n = " << n;
     }
 }
 

@@ -23,6 +23,12 @@ Complex ToComplex(const C& value) {
     return Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
 }
 
+// A reciprocal and the products of the 2 x 2 elimination: a few roundings.
+constexpr double kRounding = 1e-15;
+// Systems with the diagonal shifted by 5 are well conditioned: their solves
+// lose no more than a few roundings of 1.1e-16.
+constexpr double kWellConditionedSolve = 1e-13;
+
 void ExpectNear(const Complex& actual, const C& expected, double tolerance) {
     EXPECT_NEAR(actual.re, expected.real(), tolerance);
     EXPECT_NEAR(actual.im, expected.imag(), tolerance);
@@ -72,7 +78,9 @@ TEST(CRSMatrixFactor, DiagonalMaskGivesReciprocalDiagonal) {
     matrix.CopySelected(mask, *source, 0);
     for (int r = 1; r <= n + 1; ++r) EXPECT_EQ(matrix.RowStarts()[r], r);
     ASSERT_EQ(matrix.Factor(), 0);
-    for (int r = 1; r <= n; ++r) ExpectNear(matrix.Diagonal()[r], 1.0 / a[r - 1][r - 1], 1e-6);
+    for (int r = 1; r <= n; ++r) {
+        ExpectNear(matrix.Diagonal()[r], 1.0 / a[r - 1][r - 1], kRounding);
+    }
 }
 
 // D-ILU of a full 2 x 2 matrix: d1 = 1 / a11, d2 = 1 / (a22 - a21 a12 / a11).
@@ -82,12 +90,12 @@ TEST(CRSMatrixFactor, TwoByTwoModifiesTheSecondDiagonal) {
     CRSMatrix matrix(2, 4, 1);
     matrix.CopySelected(NonZeroMask(a), *source, 0);
     ASSERT_EQ(matrix.Factor(), 0);
-    ExpectNear(matrix.Diagonal()[1], 1.0 / a[0][0], 1e-6);
-    ExpectNear(matrix.Diagonal()[2], 1.0 / (a[1][1] - a[1][0] * a[0][1] / a[0][0]), 1e-6);
+    ExpectNear(matrix.Diagonal()[1], 1.0 / a[0][0], kRounding);
+    ExpectNear(matrix.Diagonal()[2], 1.0 / (a[1][1] - a[1][0] * a[0][1] / a[0][0]), kRounding);
     // The factors come from the stored entries: factoring again changes
     // nothing.
     ASSERT_EQ(matrix.Factor(), 0);
-    ExpectNear(matrix.Diagonal()[1], 1.0 / a[0][0], 1e-6);
+    ExpectNear(matrix.Diagonal()[1], 1.0 / a[0][0], kRounding);
 }
 
 // A tridiagonal matrix has no fill-in, so its incomplete factorisation is
@@ -101,7 +109,8 @@ TEST(CRSMatrixFactor, DILUIsExactOnATridiagonalMatrix) {
     matrix.CopySelected(NonZeroMask(a), *source, 0);
     ASSERT_EQ(matrix.Factor(), 0);
     const ArrayComplex b = test::RandomVector(n, random);
-    EXPECT_LT(test::RelativeError(ApplyDILU(matrix, b), test::DenseLUSolution(a, b)), 1e-6);
+    EXPECT_LT(test::RelativeError(ApplyDILU(matrix, b), test::DenseLUSolution(a, b)),
+              kWellConditionedSolve);
 }
 
 // Regression: every application of the preconditioner dumped the whole
@@ -120,7 +129,7 @@ TEST(CRSMatrixFactor, SolutionDumpOnlyWithPrintControl) {
         system.Factor();
         test::OutputCapture output;
         const ArrayComplex x = system.Solve(b, ArrayComplex(n));
-        EXPECT_LT(test::RelativeError(x, test::DenseLUSolution(a, b)), 1e-6);
+        EXPECT_LT(test::RelativeError(x, test::DenseLUSolution(a, b)), kWellConditionedSolve);
         EXPECT_EQ(output.Text().find("Solution : \n") != std::string::npos, printControl != 0);
     }
 }
@@ -214,7 +223,7 @@ TEST(CRSMatrixFill, FactorStoresTheBufferedLastRow) {
     matrix.Element(2, 1) = Complex(1, 0);
     matrix.Element(2, 2) = Complex(3, 0);
     ASSERT_EQ(matrix.Factor(), 0);
-    ExpectNear(matrix.Diagonal()[2], 1.0 / (3.0 - 1.0 * 1.0 / 2.0), 1e-6);
+    ExpectNear(matrix.Diagonal()[2], 1.0 / (3.0 - 1.0 * 1.0 / 2.0), kRounding);
 }
 
 TEST(CRSMatrixFill, AfterABulkFillOnlyTheLastRowCanBeRevisited) {
@@ -240,13 +249,14 @@ TEST(CRSMatrixMultiply, ProductOfTheStoredEntriesAndMultiplyIntoAdds) {
     matrix.CopySelected(NonZeroMask(a), *source, 0);
     const ArrayComplex x = test::RandomVector(n, random);
     const ArrayComplex expected = test::Product(a, x);
-    EXPECT_LT(test::RelativeError(matrix.Multiply(x), expected), 1e-6);
+    EXPECT_LT(test::RelativeError(matrix.Multiply(x), expected), test::kProductError);
     ArrayComplex sum(n);
     for (int i = 1; i <= n; ++i) sum[i] = Complex(1, -1);
     matrix.MultiplyInto(x, sum);
     for (int i = 1; i <= n; ++i) {
-        EXPECT_NEAR(sum[i].re, expected[i].re + 1.0, 1e-5);
-        EXPECT_NEAR(sum[i].im, expected[i].im - 1.0, 1e-5);
+        // Rows of three products of order 5.
+        EXPECT_NEAR(sum[i].re, expected[i].re + 1.0, 1e-14);
+        EXPECT_NEAR(sum[i].im, expected[i].im - 1.0, 1e-14);
     }
 }
 
@@ -309,7 +319,7 @@ TEST_F(CRSBinaryFile, RoundTripKeepsTheMatrixAndItsFactors) {
     }
     ArrayComplex x(5);
     x[2] = Complex(1, 0);
-    EXPECT_LT(test::RelativeError(read.Multiply(x), test::Product(a_, x)), 1e-7);
+    EXPECT_LT(test::RelativeError(read.Multiply(x), test::Product(a_, x)), test::kProductError);
 }
 
 // Regression: the reader took the arrays' sizes on trust. A file of

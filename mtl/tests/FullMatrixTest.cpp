@@ -25,7 +25,8 @@ ArrayComplex SolveWithFullLU(FullMatrix& matrix, const ArrayComplex& b) {
 }
 
 // Random non-symmetric systems of several sizes: LU with partial pivoting
-// reproduces the known solution to single-precision accuracy.
+// reproduces the known solution within the condition number times the
+// rounding.
 TEST(FullMatrixFactor, SolvesRandomSystemsWithKnownSolutions) {
     std::mt19937 random(11);
     for (int n : {1, 2, 3, 7, 40, 100}) {
@@ -35,7 +36,7 @@ TEST(FullMatrixFactor, SolvesRandomSystemsWithKnownSolutions) {
         test::Fill(matrix, a);
         ASSERT_EQ(matrix.Factor(), 0) << "n = " << n;
         const ArrayComplex solution = SolveWithFullLU(matrix, test::Product(a, x));
-        EXPECT_LT(test::RelativeError(solution, x), 2e-4) << "n = " << n;
+        EXPECT_LT(test::RelativeError(solution, x), test::kDirectSolveError) << "n = " << n;
     }
 }
 
@@ -53,8 +54,8 @@ TEST(FullMatrixFactor, PivotsOnZeroLeadingElementAndTakesLaterRowOnTies) {
     b[1] = Complex(1, 0);
     b[2] = Complex(4, 0);
     const ArrayComplex x = SolveWithFullLU(matrix, b);
-    EXPECT_FLOAT_EQ(x[1].re, 1.5);
-    EXPECT_FLOAT_EQ(x[2].re, 1.0);
+    EXPECT_DOUBLE_EQ(x[1].re, 1.5);
+    EXPECT_DOUBLE_EQ(x[2].re, 1.0);
 
     FullMatrix ties(3, 9, 1);
     ties.Element(1, 1) = Complex(1, 0);
@@ -115,8 +116,9 @@ TEST(FullMatrixInverse, ProductWithOriginalIsIdentity) {
                 const Complex inverse = matrix.Element(k, j);
                 sum += a[i - 1][k - 1] * std::complex<double>(inverse.re, inverse.im);
             }
-            EXPECT_NEAR(sum.real(), i == j ? 1.0 : 0.0, 1e-4);
-            EXPECT_NEAR(sum.imag(), 0.0, 1e-4);
+            // The computed inverse has the error of a direct solve.
+            EXPECT_NEAR(sum.real(), i == j ? 1.0 : 0.0, test::kDirectSolveError);
+            EXPECT_NEAR(sum.imag(), 0.0, test::kDirectSolveError);
         }
     }
 }
@@ -149,7 +151,8 @@ TEST(FullMatrixReduceColumns, KeepsTheSolutionOfTheSystem) {
 
     EXPECT_EQ(matrix.ReduceColumns(n - 1, b), n);
     for (int i = 2; i <= n; ++i) {
-        for (int j = 1; j < i; ++j) EXPECT_NEAR(Abs(matrix.Element(i, j)), 0.0, 1e-5);
+        // Rounding of elements of order 5.
+        for (int j = 1; j < i; ++j) EXPECT_NEAR(Abs(matrix.Element(i, j)), 0.0, 1e-14);
     }
     ArrayComplex solution(static_cast<std::size_t>(n));
     for (int i = n; i >= 1; --i) {
@@ -157,7 +160,7 @@ TEST(FullMatrixReduceColumns, KeepsTheSolutionOfTheSystem) {
         for (int j = i + 1; j <= n; ++j) sum = sum - matrix.Element(i, j) * solution[j];
         solution[i] = sum / matrix.Element(i, i);
     }
-    EXPECT_LT(test::RelativeError(solution, x), 1e-5);
+    EXPECT_LT(test::RelativeError(solution, x), test::kDirectSolveError);
 }
 
 TEST(FullMatrix, MultiplyGivesAx) {
@@ -192,7 +195,7 @@ TEST(MatrixDensity, IsPercentOfElementsCappedAt100) {
                           {100000, std::int64_t(100000) * 1000, 1.0}};
     for (const Case& c : cases) {
         const test::StubMatrix matrix(c.n, c.nonZeros);
-        EXPECT_FLOAT_EQ(matrix.Density(), c.density) << c.n << " " << c.nonZeros;
+        EXPECT_DOUBLE_EQ(matrix.Density(), c.density) << c.n << " " << c.nonZeros;
     }
 }
 

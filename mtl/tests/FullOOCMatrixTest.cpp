@@ -103,8 +103,8 @@ TEST(FullOOCMatrixFactor, MatchesTheInCoreSolutionForEveryPartition) {
         EXPECT_GE(std::stoi(console.substr(prefix.size(), 12)), 0);
         EXPECT_EQ(console.substr(prefix.size() + 12), suffix);
         const ArrayComplex solution = system->Solve(b, b);
-        EXPECT_LT(test::RelativeError(solution, x), 2e-4);
-        EXPECT_LT(test::RelativeError(solution, SolveInCore(a, b)), 2e-4);
+        EXPECT_LT(test::RelativeError(solution, x), test::kDirectSolveError);
+        EXPECT_LT(test::RelativeError(solution, SolveInCore(a, b)), test::kDirectSolveError);
     }
 }
 
@@ -125,7 +125,8 @@ TEST(FullOOCMatrixFactor, SolvesRepeatedlyAndRefillsPerFrequency) {
             const ArrayComplex x1 = test::RandomVector(c.n, random);
             const ArrayComplex x2 = test::RandomVector(c.n, random);
             for (const ArrayComplex* x : {&x1, &x2, &x1}) {
-                EXPECT_LT(test::RelativeError(system->Solve(test::Product(a, *x), *x), *x), 2e-4)
+                EXPECT_LT(test::RelativeError(system->Solve(test::Product(a, *x), *x), *x),
+                          test::kDirectSolveError)
                     << "frequency " << frequency;
             }
         }
@@ -207,7 +208,8 @@ TEST(FullOOCMatrixFactor, SolvesBlockCyclicSystems) {
             const ArrayComplex x1 = test::RandomVector(c.cells * c.m, random);
             const ArrayComplex x2 = test::RandomVector(c.cells * c.m, random);
             for (const ArrayComplex* x : {&x1, &x2, &x1}) {
-                EXPECT_LT(test::RelativeError(system->Solve(test::Product(a, *x), *x), *x), 2e-4)
+                EXPECT_LT(test::RelativeError(system->Solve(test::Product(a, *x), *x), *x),
+                          test::kDirectSolveError)
                     << "frequency " << frequency;
             }
         }
@@ -251,10 +253,11 @@ TEST(FullOOCMatrixFactor, ReportsSmallPivotsAndGoesOn) {
         for (auto& section : sections) {
             section->FinishFill();
             const ArrayComplex x = solver.Solve(*section, nullptr, b, b);
+            // Divisions by powers of two are exact.
             for (int i = 1; i <= m; ++i) {
                 const double d = i == 3 ? tiny : 2.0;
-                EXPECT_NEAR(x[i].re, double(i) / d, 1e-6 * double(i) / d);
-                EXPECT_NEAR(x[i].im, 1.0 / d, 1e-6 / d);
+                EXPECT_DOUBLE_EQ(x[i].re, double(i) / d);
+                EXPECT_DOUBLE_EQ(x[i].im, 1.0 / d);
             }
         }
     }

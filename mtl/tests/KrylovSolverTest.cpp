@@ -108,9 +108,12 @@ TEST(KrylovSolvers, ReproduceTheDenseLUSolution) {
             preconditioner->Factor();
             for (BaseLinearSystem* m : {static_cast<BaseLinearSystem*>(nullptr),
                                         static_cast<BaseLinearSystem*>(preconditioner.get())}) {
-                auto solver = c.make(n, 0, 1e-6, 1e-5);
+                // Stopped once the average residual is below 1e-12 and no
+                // element changes by more than 1e-11 of itself, the iterate
+                // is within 1e-10 of the solution (1.6e-13 seen).
+                auto solver = c.make(n, 0, 1e-12, 1e-11);
                 const Transcript run = RunSolve(*solver, *matrix, m, b, ArrayComplex(n));
-                EXPECT_LT(test::RelativeError(run.x, expected), 1e-5);
+                EXPECT_LT(test::RelativeError(run.x, expected), 1e-10);
             }
         }
     }
@@ -139,7 +142,7 @@ TEST(KrylovSolvers, ResidualAlreadyZeroReturnsTheCurrentSolution) {
         // multiplies it: the initial guess is (within rounding) the answer.
         const ArrayComplex b = matrix->Multiply(exact);
         const Transcript guessed = RunSolve(*solver, *matrix, nullptr, b, exact);
-        EXPECT_LT(test::RelativeError(guessed.x, exact), 1e-6);
+        EXPECT_LT(test::RelativeError(guessed.x, exact), test::kProductError);
         EXPECT_EQ(guessed.output.find("WARNING"), std::string::npos);
     }
 }
@@ -158,7 +161,8 @@ TEST(KrylovSolvers, ExactHalfStepGivesTheSolutionNotNaN) {
         auto solver = c.make(n, 0, 1e-6, 1e-6);
         const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(n));
         ASSERT_TRUE(AllFinite(run.x));
-        EXPECT_LT(test::RelativeError(run.x, b), 1e-7);
+        // One step on the identity: a few roundings remain.
+        EXPECT_LT(test::RelativeError(run.x, b), 1e-14);
         EXPECT_EQ(run.output.find("WARNING"), std::string::npos);
     }
 }

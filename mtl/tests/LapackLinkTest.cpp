@@ -21,8 +21,9 @@ TEST(LapackLink, FactorsAndSolvesSmallComplexSystem) {
     zgetrs_("N", &n, &nrhs, a, &n, ipiv, b, &n, &info, 1);
     ASSERT_EQ(info, 0);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_NEAR(b[i].real(), x[i].real(), 1e-6);
-        EXPECT_NEAR(b[i].imag(), x[i].imag(), 1e-6);
+        // A few roundings of values of order 1.
+        EXPECT_NEAR(b[i].real(), x[i].real(), 4e-15);
+        EXPECT_NEAR(b[i].imag(), x[i].imag(), 4e-15);
     }
 }
 

@@ -108,11 +108,12 @@ TEST(LinearSystemCB, MatchesTheExpandedDenseSystem) {
         system->Clear();
         FillFirstRow(*system, firstRow);
         const ArrayComplex product = system->Multiply(x);
-        EXPECT_LT(test::RelativeError(product, b), 1e-5);
-        EXPECT_LT(test::RelativeError(system->Multiply(x), product), 1e-7);  // not re-transformed
+        EXPECT_LT(test::RelativeError(product, b), test::kProductError);
+        // Not re-transformed.
+        EXPECT_LT(test::RelativeError(system->Multiply(x), product), test::kProductError);
         system->Factor();
         const ArrayComplex blockSolution = system->Solve(b, x);
-        EXPECT_LT(test::RelativeError(blockSolution, x), 2e-4);
+        EXPECT_LT(test::RelativeError(blockSolution, x), test::kDirectSolveError);
 
         LinearSystem dense(size, std::int64_t(size) * size,
                            std::make_unique<BlasLUSolver>(size, 0, "DenseMatrix"),
@@ -120,7 +121,7 @@ TEST(LinearSystemCB, MatchesTheExpandedDenseSystem) {
                            "FULL", "DenseMatrix");
         test::Fill(dense, a);
         dense.Factor();
-        EXPECT_LT(test::RelativeError(blockSolution, dense.Solve(b, x)), 2e-4);
+        EXPECT_LT(test::RelativeError(blockSolution, dense.Solve(b, x)), test::kDirectSolveError);
     }
 }
 
@@ -140,8 +141,10 @@ TEST(LinearSystemCB, TransformTablesAreUnitaryUpToN) {
                     sum += std::complex<double>(a.re, a.im) *
                            std::conj(std::complex<double>(b.re, b.im));
                 }
-                EXPECT_NEAR(sum.real(), i == k ? n : 0.0, 1e-5 * n) << n << " " << i << " " << k;
-                EXPECT_NEAR(sum.imag(), 0.0, 1e-5 * n) << n << " " << i << " " << k;
+                // n products of unit modulus, each rounded in its cosine
+                // and sine.
+                EXPECT_NEAR(sum.real(), i == k ? n : 0.0, 1e-14 * n) << n << " " << i << " " << k;
+                EXPECT_NEAR(sum.imag(), 0.0, 1e-14 * n) << n << " " << i << " " << k;
             }
         }
     }
@@ -156,10 +159,11 @@ TEST(LinearSystemCB, KnownTransformEntries) {
         }
     }
     auto cyclic = MakeSystem(Symmetry::kCyclic, 4, 1, Storage::kFull);
-    EXPECT_NEAR(cyclic->Transform(2, 2).re, 0.0, 1e-6);
-    EXPECT_NEAR(cyclic->Transform(2, 2).im, 1.0, 1e-6);
-    EXPECT_NEAR(cyclic->Transform(2, 3).re, -1.0, 1e-6);
-    EXPECT_NEAR(cyclic->Transform(3, 3).re, 1.0, 1e-6);
+    // cos(pi / 2) of the double nearest pi / 2 is 6.1e-17.
+    EXPECT_NEAR(cyclic->Transform(2, 2).re, 0.0, 4e-15);
+    EXPECT_NEAR(cyclic->Transform(2, 2).im, 1.0, 4e-15);
+    EXPECT_NEAR(cyclic->Transform(2, 3).re, -1.0, 4e-15);
+    EXPECT_NEAR(cyclic->Transform(3, 3).re, 1.0, 4e-15);
 }
 
 // One symmetry plane: the diagonal blocks are A1 + A2 and A1 - A2.
@@ -261,8 +265,9 @@ TEST(LinearSystemCB, CopySelectedEqualsFillingTheSelectionAndTransforming) {
         for (int j = 1; j <= size; ++j) {
             const Complex a = copied->Element(i, j);
             const Complex b = reference->Element(i, j);
-            EXPECT_NEAR(a.re, b.re, 1e-6);
-            EXPECT_NEAR(a.im, b.im, 1e-6);
+            // Sums of a few transformed elements of order 1.
+            EXPECT_NEAR(a.re, b.re, 1e-14);
+            EXPECT_NEAR(a.im, b.im, 1e-14);
             if (mask.Get(i, j)) {
                 EXPECT_EQ(source.Element(i, j), Complex());
             }

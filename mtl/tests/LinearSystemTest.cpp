@@ -69,8 +69,9 @@ TEST(LinearSystemDefault, BuildsItsOwnStorageAndSolver) {
     b[1] = Complex(3, 0);
     b[2] = Complex(5, 0);
     const ArrayComplex x = system.Solve(b, b);
-    EXPECT_NEAR(x[1].re, 0.8, 1e-6);
-    EXPECT_NEAR(x[2].re, 1.4, 1e-6);
+    // A few roundings of values of order 1.
+    EXPECT_NEAR(x[1].re, 0.8, 4e-15);
+    EXPECT_NEAR(x[2].re, 1.4, 4e-15);
     EXPECT_EQ(output.Text(), "");
 }
 
@@ -83,9 +84,10 @@ TEST(LinearSystem, SolvesARandomSystemThroughBlas) {
                         std::make_unique<BlasFullMatrix>(n, n * n, 1), 0, "FULL", "DenseMatrix");
     system.Clear();
     test::Fill(system, a);
-    EXPECT_LT(test::RelativeError(system.Multiply(x), test::Product(a, x)), 1e-6);
+    EXPECT_LT(test::RelativeError(system.Multiply(x), test::Product(a, x)), test::kProductError);
     system.Factor();
-    EXPECT_LT(test::RelativeError(system.Solve(test::Product(a, x), x), x), 2e-4);
+    EXPECT_LT(test::RelativeError(system.Solve(test::Product(a, x), x), x),
+              test::kDirectSolveError);
 }
 
 // With the print flag set every solve prints the accumulated solve time.

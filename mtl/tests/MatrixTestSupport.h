@@ -21,6 +21,16 @@ namespace test {
 
 using Dense = std::vector<std::vector<std::complex<double>>>;
 
+// Relative errors of double arithmetic on the random systems below (n up to
+// 200, unit roundoff u = 1.1e-16):
+// - a product A x summed in another order: n u relative to |A| |x|, which is
+//   within a small factor of |A x| for random A;
+constexpr double kProductError = 1e-13;
+// - a direct solve: the condition number times a few u. Condition numbers
+//   of these matrices are 5.4e3 for the n = 200 of the tests and about 1e5
+//   at worst in 600 random draws of n = 30 to 200: cond u near 1e-11.
+constexpr double kDirectSolveError = 1e-10;
+
 // An n x n matrix of random complex elements with parts in [-1, 1].
 inline Dense RandomMatrix(int n, std::mt19937& random) {
     std::uniform_real_distribution<double> part(-1.0, 1.0);
@@ -40,7 +50,7 @@ inline ArrayComplex RandomVector(int n, std::mt19937& random) {
     return x;
 }
 
-// A x in double precision, rounded to single precision at the end.
+// A x summed in double precision.
 inline ArrayComplex Product(const Dense& a, const ArrayComplex& x) {
     const std::size_t n = a.size();
     ArrayComplex b(n);

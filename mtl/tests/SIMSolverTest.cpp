@@ -81,16 +81,19 @@ TEST_F(SIMSolvers, ReproduceTheDenseLUSolution) {
         std::unique_ptr<IterativeSolver> solver;
     };
     Case cases[] = {
-        {"SIM", MakeSIM(n, 200, 0, 0.0, 1e-6, 1e-5)},
-        {"SIM with omega control", MakeSIM(n, 200, 1, 0.05, 1e-6, 1e-5)},
-        {"SIM+BiCGS", std::make_unique<SIMBiCGSolver>(n, 0, 200, 0, 2, 1.0, 0.0, 0.1, 1e-6, 1e-5,
+        {"SIM", MakeSIM(n, 200, 0, 0.0, 1e-12, 1e-11)},
+        {"SIM with omega control", MakeSIM(n, 200, 1, 0.05, 1e-12, 1e-11)},
+        {"SIM+BiCGS", std::make_unique<SIMBiCGSolver>(n, 0, 200, 0, 2, 1.0, 0.0, 0.1, 1e-12, 1e-11,
                                                       "UNDEFINED", "Full")},
-        {"SIM2", std::make_unique<SIMSolver2>(n, 0, 200, 1e-6, 1e-5, "UNDEFINED", "Full")},
+        {"SIM2", std::make_unique<SIMSolver2>(n, 0, 200, 1e-12, 1e-11, "UNDEFINED", "Full")},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Transcript run = RunSolve(*c.solver, *matrix, band.get(), b);
-        EXPECT_LT(test::RelativeError(run.x, expected), 1e-5);
+        // Stopped once the average residual is below 1e-12 and no element
+        // changes by more than 1e-11 of itself, the iterate is within 1e-10
+        // of the solution (4.5e-13 seen).
+        EXPECT_LT(test::RelativeError(run.x, expected), 1e-10);
     }
 }
 
@@ -111,7 +114,8 @@ TEST_F(SIMSolvers, ExactPreconditionerConvergesInTwoIterations) {
         EXPECT_EQ(test::Occurrences(run.output, " SIM1 error after iteration number "), 2);
         EXPECT_NE(run.output.find("\t\t SIM1 error after iteration number 2 was : "),
                   std::string::npos);
-        EXPECT_LT(test::RelativeError(run.x, test::DenseLUSolution(a, b)), 1e-5);
+        // The first pass is a direct solve of a well-conditioned system.
+        EXPECT_LT(test::RelativeError(run.x, test::DenseLUSolution(a, b)), 1e-13);
     }
 }
 
@@ -215,7 +219,8 @@ TEST_F(SIMSolvers, SIM2ExtrapolatesOnlyAfterThreeSparseSolvesAndNeverTwiceRunnin
     for (int i = 1; i <= n; ++i) b[i] = Complex(1.0, -0.5 * i);
     SIMSolver2 solver(n, 0, 30, 1e-4, 1e-4, "UNDEFINED", "Full");
     const Transcript run = RunSolve(solver, *matrix, sparse.get(), b);
-    EXPECT_LT(test::RelativeError(run.x, test::DenseLUSolution(a, b)), 1e-5);
+    // The extrapolated limit is exact but for rounding.
+    EXPECT_LT(test::RelativeError(run.x, test::DenseLUSolution(a, b)), 1e-13);
     const std::size_t first = run.output.find("\t\t Using Extrapolation \n");
     ASSERT_NE(first, std::string::npos);
     EXPECT_LT(run.output.find("The SIM2 error after iteration number 3 was"), first);
@@ -245,12 +250,12 @@ TEST(SIMSolver2Factor, EstimateAndExtrapolateAGeometricSequence) {
         x[i] = limit + q * q * d[i - 1];
     }
     const Complex a = SIMSolver2::EstimateFactor(x, x1, x2);
-    EXPECT_FLOAT_EQ(a.re, 0.5);
-    EXPECT_FLOAT_EQ(a.im, 0.0);
+    EXPECT_DOUBLE_EQ(a.re, 0.5);
+    EXPECT_DOUBLE_EQ(a.im, 0.0);
     const ArrayComplex extrapolated = SIMSolver2::Extrapolate(x, x1, a);
     for (std::size_t i = 1; i <= 2; ++i) {
-        EXPECT_NEAR(extrapolated[i].re, 3.0, 1e-6);
-        EXPECT_NEAR(extrapolated[i].im, 0.0, 1e-6);
+        EXPECT_NEAR(extrapolated[i].re, 3.0, 4e-15);
+        EXPECT_NEAR(extrapolated[i].im, 0.0, 4e-15);
     }
 }
 
@@ -273,18 +278,18 @@ TEST(OmegaControllerUpdate, StepsDirectionAndRestore) {
     int counted = -1;
     testing::internal::CaptureStdout();
     test::OutputCapture output;
-    EXPECT_FLOAT_EQ(controller.Update(residual, excitation, 1.0, counted), 0.9);
+    EXPECT_DOUBLE_EQ(controller.Update(residual, excitation, 1.0, counted), 0.9);
     EXPECT_EQ(counted, 1);
     EXPECT_EQ(controller.Direction(), -1);
     // Improvement 0.5 against the first record's 9999: the direction turns.
-    EXPECT_FLOAT_EQ(controller.Update(residual, excitation, 0.5, counted), 1.0);
+    EXPECT_DOUBLE_EQ(controller.Update(residual, excitation, 0.5, counted), 1.0);
     EXPECT_EQ(counted, 1);
     EXPECT_EQ(controller.Direction(), 1);
     // A diverging step restores the last accepted fields and lowers omega.
     ArrayComplex diverged(2), moved(2);
     diverged[1] = Complex(7, 0);
     moved[1] = Complex(8, 0);
-    EXPECT_FLOAT_EQ(controller.Update(diverged, moved, 0.75, counted), 0.9);
+    EXPECT_DOUBLE_EQ(controller.Update(diverged, moved, 0.75, counted), 0.9);
     EXPECT_EQ(counted, 0);
     EXPECT_EQ(controller.Direction(), -1);
     EXPECT_EQ(controller.Count(), 2);
@@ -304,7 +309,7 @@ TEST(OmegaControllerUpdate, DeltaZeroRejectsWithoutRestoring) {
     test::OutputCapture output;
     controller.Update(residual, excitation, 1.0, counted);
     residual[1] = Complex(5, 0);
-    EXPECT_FLOAT_EQ(controller.Update(residual, excitation, 2.0, counted), 1.0);
+    EXPECT_DOUBLE_EQ(controller.Update(residual, excitation, 2.0, counted), 1.0);
     EXPECT_EQ(counted, 0);
     EXPECT_EQ(residual[1], Complex(5, 0));
     EXPECT_EQ(controller.Count(), 2);
@@ -325,13 +330,13 @@ TEST(OmegaControllerUpdate, OmegaStaysWithinItsRange) {
     high.Update(residual, excitation, 1.0, counted);  // 1.85, direction -1
     high.Update(residual, excitation, 0.5, counted);  // turns: 1.95, direction +1
     high.Update(residual, excitation, 0.1, counted);  // 0.8 >= 0.5 keeps: 2.05 -> 1.9
-    EXPECT_FLOAT_EQ(high.Omega(), 1.9);
+    EXPECT_DOUBLE_EQ(high.Omega(), 1.9);
     OmegaController low(1, 10, 0.2, 0.1);
     low.Update(residual, excitation, 1.0, counted);  // 0.1, direction -1
     low.Update(residual, excitation, 0.5, counted);  // improvement 0.5 turns: 0.2, +1
     low.Update(residual, excitation, 0.4, counted);  // 0.2 < 0.5 turns: 0.1, -1
     // 0.25 >= 0.2 keeps going down to 0; accepted at 0, omega becomes delta.
-    EXPECT_FLOAT_EQ(low.Update(residual, excitation, 0.3, counted), 0.1);
+    EXPECT_DOUBLE_EQ(low.Update(residual, excitation, 0.3, counted), 0.1);
     EXPECT_EQ(counted, 1);
     testing::internal::GetCapturedStdout();
 }

@@ -63,7 +63,7 @@ TEST(IterativeSolverConvergence, ReportsChangesAgainstThePreviousSolution) {
                   0);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(output.Text(), "");
-        EXPECT_FLOAT_EQ(averageError, 5.0 / 3.0);
+        EXPECT_DOUBLE_EQ(averageError, 5.0 / 3.0);
 
         solver.SetIteration(1);
         testing::internal::CaptureStdout();
@@ -136,8 +136,8 @@ TEST(FullLUSolver, OneByOneSystemIsBOverA) {
     ASSERT_EQ(matrix.Factor(), 0);
     FullLUSolver solver(1, 0, "Default");
     const ArrayComplex x = solver.Solve(matrix, nullptr, Vector({Complex(4, 0)}), ArrayComplex(1));
-    EXPECT_FLOAT_EQ(x[1].re, 0.0);
-    EXPECT_FLOAT_EQ(x[1].im, -2.0);
+    EXPECT_DOUBLE_EQ(x[1].re, 0.0);
+    EXPECT_DOUBLE_EQ(x[1].im, -2.0);
 }
 
 // On a diagonal matrix the preconditioner is the exact inverse, the last
@@ -176,7 +176,7 @@ TEST(CRSILUSolver, FullPatternIsTheExactInverse) {
     const C determinant = a11 * a22 - a12 * a21;
     const C x1 = (b1 * a22 - a12 * b2) / determinant;
     const C x2 = (a11 * b2 - a21 * b1) / determinant;
-    auto single = [](C value) {
+    auto toComplex = [](C value) {
         return Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
     };
 
@@ -194,18 +194,19 @@ TEST(CRSILUSolver, FullPatternIsTheExactInverse) {
     const C entries[4] = {a11, a12, a21, a22};
     for (int p = 1; p <= 4; ++p) {
         columns[p] = columnOf[p - 1];
-        values[p] = single(entries[p - 1]);
+        values[p] = toComplex(entries[p - 1]);
     }
-    inverseDiagonal[1] = single(1.0 / a11);
-    inverseDiagonal[2] = single(1.0 / (a22 - a21 * a12 / a11));
+    inverseDiagonal[1] = toComplex(1.0 / a11);
+    inverseDiagonal[2] = toComplex(1.0 / (a22 - a21 * a12 / a11));
     test::OutputCapture output;
     const ArrayComplex x =
         CRSILUSolver::ApplyFactors({rowStart, diagonalPosition, columns, values, inverseDiagonal},
-                                   2, Vector({single(b1), single(b2)}));
-    EXPECT_NEAR(x[1].re, x1.real(), 1e-6);
-    EXPECT_NEAR(x[1].im, x1.imag(), 1e-6);
-    EXPECT_NEAR(x[2].re, x2.real(), 1e-6);
-    EXPECT_NEAR(x[2].im, x2.imag(), 1e-6);
+                                   2, Vector({toComplex(b1), toComplex(b2)}));
+    // Both sides round a few operations on values of order 1.
+    EXPECT_NEAR(x[1].re, x1.real(), 4e-15);
+    EXPECT_NEAR(x[1].im, x1.imag(), 4e-15);
+    EXPECT_NEAR(x[2].re, x2.real(), 4e-15);
+    EXPECT_NEAR(x[2].im, x2.imag(), 4e-15);
 }
 
 TEST(CRSILUSolver, AcceptsOnlyTheCompressedRowStorage) {
@@ -243,7 +244,8 @@ TEST(CRSILUSolver, SolvesATridiagonalSystemExactly) {
     sparse.CopySelected(band, dense, 0);
     sparse.Factor();
     test::OutputCapture output;
-    EXPECT_LT(test::RelativeError(sparse.Solve(test::Product(a, x), x), x), 1e-5);
+    // Diagonally dominant: the exact LU loses only a few roundings.
+    EXPECT_LT(test::RelativeError(sparse.Solve(test::Product(a, x), x), x), 1e-13);
     EXPECT_EQ(output.Text().rfind("Solution : \narray[0] = ", 0), 0u);
 }
 

@@ -104,9 +104,10 @@ TEST(SparseKitSolve, ReproducesAKnownSolutionAndMultipliesBack) {
     ASSERT_EQ(kit.Multiply(x.real, x.imag, b.real, b.imag), SparseKit::kOkay);
     ASSERT_EQ(kit.OrderAndFactor(0.0, 0.0, true), SparseKit::kOkay);
     ASSERT_EQ(kit.Solve(b.real, b.imag, solved.real, solved.imag), SparseKit::kOkay);
+    // Diagonally dominant: the solve loses only a few roundings.
     for (int i = 1; i <= n; ++i) {
-        EXPECT_NEAR(solved.real[i], x.real[i], 1e-5);
-        EXPECT_NEAR(solved.imag[i], x.imag[i], 1e-5);
+        EXPECT_NEAR(solved.real[i], x.real[i], 1e-14);
+        EXPECT_NEAR(solved.imag[i], x.imag[i], 1e-14);
     }
 }
 
@@ -175,7 +176,7 @@ TEST(SparseKitSolve, PivotBelowTheAbsoluteThresholdIsAWarningStatus) {
     Parts b(2), x(2);
     b.real[2] = 1.0;
     ASSERT_EQ(kit.Solve(b.real, b.imag, x.real, x.imag), SparseKit::kOkay);
-    EXPECT_NEAR(x.real[2], 1000.0, 1e-2);
+    EXPECT_NEAR(x.real[2], 1000.0, 1e-12);
     EXPECT_EQ(kit.OrderAndFactor(0.0, 1e-4, true), SparseKit::kOkay);
 }
 

@@ -47,8 +47,9 @@ TEST_F(SparseMatrixTest, SparseLUReproducesTheDenseLUSolution) {
     test::Fill(system, a);
     system.Factor();
     const ArrayComplex x = system.Solve(b, ArrayComplex(n));
-    EXPECT_LT(test::RelativeError(x, test::DenseLUSolution(a, b)), 2e-6);
-    EXPECT_LT(test::RelativeError(system.Multiply(x), b), 2e-6);
+    // Well conditioned (diagonal shift 12): a few roundings.
+    EXPECT_LT(test::RelativeError(x, test::DenseLUSolution(a, b)), 1e-13);
+    EXPECT_LT(test::RelativeError(system.Multiply(x), b), 1e-13);
 }
 
 // Each element reaches the kit when another one is addressed or at the
@@ -65,9 +66,9 @@ TEST_F(SparseMatrixTest, CachedElementsReachTheKit) {
     b[2] = Complex(1, 4);
     // 2 x1 = 2 and x1 + 4j x2 = 1 + 4j: x = (1, 1).
     const ArrayComplex x = matrix.Solve(b);
-    EXPECT_NEAR(x[1].re, 1.0, 1e-6);
-    EXPECT_NEAR(x[2].re, 1.0, 1e-6);
-    EXPECT_NEAR(x[2].im, 0.0, 1e-6);
+    EXPECT_DOUBLE_EQ(x[1].re, 1.0);
+    EXPECT_DOUBLE_EQ(x[2].re, 1.0);
+    EXPECT_NEAR(x[2].im, 0.0, 1e-15);
     // Reading an element through the cache gives the value written.
     EXPECT_EQ(matrix.Element(2, 1).re, 1.0);
 }
@@ -150,8 +151,8 @@ TEST_F(SparseMatrixTest, CopySelectedTakesTheMaskedElements) {
     ArrayComplex x(n);
     x[3] = Complex(1, 0);
     const ArrayComplex column = matrix.Multiply(x);
-    EXPECT_FLOAT_EQ(column[1].re, static_cast<double>(a[0][2].real()));
-    EXPECT_FLOAT_EQ(column[3].im, static_cast<double>(a[2][2].imag()));
+    EXPECT_DOUBLE_EQ(column[1].re, static_cast<double>(a[0][2].real()));
+    EXPECT_DOUBLE_EQ(column[3].im, static_cast<double>(a[2][2].imag()));
     EXPECT_EQ(column[2].re, 0.0);
     EXPECT_EQ(source->Element(1, 3).re, 0.0);
     EXPECT_EQ(source->Element(2, 1).re, static_cast<double>(a[1][0].real()));
