@@ -10,7 +10,7 @@
 // the system and the bare ones, taken in turn, three or more per repetition. A closing
 // table lists the figures and checks them: the factorisation within 10 % of the bare zgetrf rate;
 // on the largest grid the fill no slower than the factorisation, the whole
-// run within 1.5 times fill plus factor and the peak memory within 1.3 times
+// run within 1.3 times fill plus factor and the peak memory within 1.3 times
 // the matrix (16 N^2 bytes) plus 100 MB; on every grid the input impedance as
 // printed before the fill ran in parallel (5 significant digits). The exit
 // code is 1 when a check fails.
@@ -20,8 +20,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +41,7 @@
 #include "CommandReader.h"
 #include "Complex.h"
 #include "Constants.h"
+#include "EngineProcess.h"
 #include "FullMOM.h"
 #include "Interface.h"
 #include "LapackBlas.h"
@@ -50,8 +49,6 @@
 #include "RunOutput.h"
 #include "SimulationControl.h"
 #include "WireGridDeck.h"
-
-extern char** environ;
 
 namespace {
 
@@ -191,62 +188,13 @@ private:
 };
 
 // The rate of a bare zgetrf on a copy of a (GFLOP/s); 0 when it fails.
-double BareCgetrfRate(std::vector<Complex> a, int n) {
+double BareZgetrfRate(std::vector<Complex> a, int n) {
     std::vector<FortranInt> pivots(static_cast<std::size_t>(n));
     const FortranInt order = n;
     FortranInt info = 0;
     const double seconds =
         Timed([&] { zgetrf_(&order, &order, a.data(), &order, pivots.data(), &info); });
     return info == 0 ? FactorFlops(n) / seconds * 1e-9 : 0.0;
-}
-
-struct EngineRun {
-    double seconds = 0.0;
-    double peakMegabytes = 0.0;
-    bool completed = false;
-};
-
-// The peak resident memory (VmHWM, KiB) of a running process; 0 once it
-// has exited.
-long PeakKilobytes(pid_t process) {
-    std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
-
-// Runs orvo on the deck (print-out into out, console into /dev/null): wall
-// time, peak resident memory and whether it exited 0. The peak is sampled
-// from /proc while the engine runs: the rusage of a spawned child would count
-// the memory of this process too.
-EngineRun RunEngine(const std::string& deck, const std::string& out) {
-    EngineRun run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words = {ORVO_BINARY, deck, out};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, ORVO_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    long peak = 0;
-    pid_t ended = 0;
-    while ((ended = waitpid(child, &status, WNOHANG)) == 0) {
-        peak = std::max(peak, PeakKilobytes(child));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (ended != child) return run;
-    run.seconds = Seconds(std::chrono::steady_clock::now() - start);
-    run.peakMegabytes = static_cast<double>(peak) / 1024.0;
-    run.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
 }
 
 // The resistance and reactance of the first row of the ANTENNA INPUT
@@ -324,7 +272,7 @@ void GridSolution(benchmark::State& state) {
                 factor = std::min(factor, Timed([&] { technique.Factor(); }));
             };
             if (run % 2 == 0) factorOnce();
-            bareRate = std::max(bareRate, BareCgetrfRate(matrix, n));
+            bareRate = std::max(bareRate, BareZgetrfRate(matrix, n));
             if (run % 2 == 1) factorOnce();
             const double spent = Seconds(std::chrono::steady_clock::now() - factorStart);
             if (run >= kFactorRuns && spent >= kFactorSeconds) break;
@@ -335,7 +283,7 @@ void GridSolution(benchmark::State& state) {
             technique.Solve(1);
         });
         LetThreadsSettle();
-        const EngineRun run = RunEngine(runDeck, printOut);
+        const EngineRun run = RunEngine(ORVO_BINARY, runDeck, printOut);
         state.SetIterationTime(run.seconds);
 
         best.fill = std::min(best.fill, fill);
@@ -404,7 +352,7 @@ bool PrintTable() {
               "the input impedance changed", f.segments);
         if (&grid != &kGrids[sizeof kGrids / sizeof kGrids[0] - 1]) continue;
         check(f.fill <= f.factor, "the fill is slower than the factorisation", f.segments);
-        check(f.run <= 1.5 * (f.fill + f.factor), "the run takes over 1.5 x (fill + factor)",
+        check(f.run <= 1.3 * (f.fill + f.factor), "the run takes over 1.3 x (fill + factor)",
               f.segments);
         check(f.peakMegabytes <= limit, "the peak memory is over the limit", f.segments);
     }

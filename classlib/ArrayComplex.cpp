@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-// Sums over whole arrays (dot products, norms) are accumulated in double:
-// the arrays are as long as the number of unknowns, and a double sum of that
-// many terms loses the digits the iterative solvers' tolerances test.
-
 static_assert(sizeof(Complex) == 2 * sizeof(double), "Complex must be two adjacent doubles");
 
 ArrayComplex::ArrayComplex(std::size_t size) : NumericArray<Complex>(size, "ArrayComplex", true) {}

@@ -9,7 +9,7 @@ constexpr int kMaxIterations = 80;
 constexpr double kBreakFractions[] = {0.5, 0.25, 0.75, 0.13, 0.38, 0.62, 0.88, 1.0};
 // Relative rounding of the polynomial's value: below it the estimate is a
 // root.
-constexpr double kRoundoff = 1e-7;
+constexpr double kRoundoff = 1e-15;
 // An evaluation whose error bound passes this has overflowed.
 constexpr double kErrorBoundLimit = 1e9;
 

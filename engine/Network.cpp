@@ -18,8 +18,8 @@ constexpr double kLargeValue = 1e6;
 constexpr double kZeroPortValue = 1e-15;
 // The smallest |sin(beta l)| a line is given (0.001 rad of electrical
 // length): at whole half wavelengths the admittance matrix does not exist,
-// and close to them its elements outgrow the structure's by more than single
-// precision resolves.
+// and close to them its elements outgrow the structure's by many orders of
+// magnitude.
 constexpr double kMinimumLineSine = 1e-3;
 
 double PortPower(const Complex& v, const Complex& i) { return 0.5 * (v.re * i.re + v.im * i.im); }

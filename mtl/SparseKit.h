@@ -1,7 +1,7 @@
 #pragma once
 // The sparse LU kit behind SparseMatrix: one square complex matrix held
 // element by element, ordered and factored by Eigen's supernodal SparseLU
-// (COLAMD column ordering, threshold partial pivoting, single precision) and
+// (COLAMD column ordering, threshold partial pivoting, double precision) and
 // solved with the factors. Rows and columns are 1-based; position (0, 0) is
 // the discard element, which takes writes that belong nowhere.
 //
@@ -65,7 +65,7 @@ public:
     int OrderAndFactor(double relativeThreshold, double absoluteThreshold, bool diagonalPivoting);
 
     // solution = A^-1 rightHandSide with the factors, each part in its own
-    // array indexed from 1 (index 0 unused) of at least Size() + 1 floats.
+    // array indexed from 1 (index 0 unused) of at least Size() + 1 doubles.
     int Solve(const std::vector<double>& rightHandSideReal,
               const std::vector<double>& rightHandSideImaginary, std::vector<double>& solutionReal,
               std::vector<double>& solutionImaginary);

@@ -74,11 +74,18 @@ TEST(Complex, ArithmeticMatchesStdComplex) {
     }
 }
 
-TEST(Complex, QuotientsOfPartsWhoseSquaresOverflowAFloat) {
-    const Complex a(3e20, 4e20);
-    const Complex b(1e20, -2e20);
-    ExpectClose(a / b, ToReference(a) / ToReference(b));
-    ExpectClose(2e20 / b, 2e20 / ToReference(b));
+// Squares of these parts overflow or underflow a double; the quotients,
+// moduli and roots do not.
+TEST(Complex, ExtremePartsKeepTheirQuotientsModuliAndRoots) {
+    for (const double scale : {1e200, 1e-200}) {
+        const Complex a(3.0 * scale, 4.0 * scale);
+        const Complex b(1.0 * scale, -2.0 * scale);
+        ExpectClose(a / b, Reference(-1.0, 2.0));
+        ExpectClose((2.0 * scale) / b, Reference(0.4, 0.8));
+        EXPECT_NEAR(Abs(a) / scale, 5.0, 4e-15);
+    }
+    // (Parts below 1e-20 have no argument: their root is real.)
+    ExpectClose(Sqrt(Complex(0.0, 2e200)) / 1e100, Reference(1.0, 1.0));
 }
 
 TEST(Complex, RealDividedByComplex) {

@@ -10,12 +10,12 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 
-// Laguerre's iteration stops once |p| is below 1e-7 of the rounding bound of
-// its evaluation (Polynomial.cpp's kRoundoff): simple roots come out within
-// about 2e-7 of the exact ones, double roots, which converge linearly, within
-// about the square root of that (1.2e-4).
-constexpr double kSimpleRoot = 1e-6;
-constexpr double kDoubleRoot = 5e-4;
+// Laguerre's iteration stops once |p| is below 1e-15 of the rounding bound
+// of its evaluation (Polynomial.cpp's kRoundoff): simple roots come out
+// within rounding of the exact ones, double roots, which converge linearly,
+// within about the square root of that.
+constexpr double kSimpleRoot = 1e-12;
+constexpr double kDoubleRoot = 1e-6;
 
 // The coefficients of the product of (z - root) over the roots, power 0 first.
 std::vector<Complex> FromRoots(const std::vector<Complex>& roots) {

@@ -57,8 +57,10 @@ void CSCPropagatorTW::evaluate(double t, ArrayComplex& values) {
     // which SingularTerm integrates in closed form.
     double real = cosine / r;
     if (SelfTerm() == 1) {
-        // (cos R - 1) / R, by its series below R = 0.2.
-        real = r < 0.2 ? ((0.0416666667 - 0.00138888889 * r2) * r2 - 0.5) * r : (cosine - 1.0) / r;
+        // (cos R - 1) / R as -2 sin^2(R / 2) / R: the difference would cancel
+        // for small R.
+        const double halfSine = std::sin(0.5 * r);
+        real = -2.0 * halfSine * halfSine / r;
     }
     values[1] = Complex(real, sine / r);
 }
