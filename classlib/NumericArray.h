@@ -1,6 +1,6 @@
 #pragma once
-// The common core of the 1-based numeric arrays ArrayInt, ArrayFloat and
-// ArrayComplex: an owned, contiguous, zero-filled block that grows on demand.
+// The common core of the 1-based numeric arrays ArrayInt, ArrayFloat,
+// ArrayDouble and ArrayComplex: an owned, contiguous, zero-filled block that grows on demand.
 // Element 1 is the first; an access above the size grows the array once.
 
 #include <algorithm>

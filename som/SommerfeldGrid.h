@@ -15,7 +15,7 @@
 // phase and 1/R decay of the point so that the values vary smoothly.
 
 #include "Array3DComplex.h"
-#include "ArrayFloat.h"
+#include "ArrayDouble.h"
 #include "ArrayInt.h"
 
 namespace orvo {
@@ -34,10 +34,10 @@ struct SommerfeldGrid {
     // distance step DR in wavelengths, the first angle THET(1) and the angle
     // step DTH in radians, the numbers of distance points NR and of angle
     // points NTH.
-    ArrayFloat firstDistance{kGrids};
-    ArrayFloat distanceStep{kGrids};
-    ArrayFloat firstAngle{kGrids};
-    ArrayFloat angleStep{kGrids};
+    ArrayDouble firstDistance{kGrids};
+    ArrayDouble distanceStep{kGrids};
+    ArrayDouble firstAngle{kGrids};
+    ArrayDouble angleStep{kGrids};
     ArrayInt distanceCount{kGrids};
     ArrayInt angleCount{kGrids};
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ArrayComplex.h"
-#include "ArrayFloat.h"
+#include "ArrayDouble.h"
 #include "BasisTerm.h"
 #include "Constants.h"
 #include "ReportError.h"
@@ -87,7 +87,7 @@ void CurrentCSC::PartValues(double s, ArrayComplex& values) const {
     values[3] = c_ * std::cos(phase);
 }
 
-void CurrentCSC::BasisValues(double s, ArrayFloat& values) const {
+void CurrentCSC::BasisValues(double s, ArrayDouble& values) const {
     const double phase = kTwoPi * s;
     values[1] = 1.0;
     values[2] = std::sin(phase);

@@ -11,7 +11,7 @@
 #include "Complex.h"
 
 class ArrayComplex;
-class ArrayFloat;
+class ArrayDouble;
 
 namespace orvo {
 
@@ -50,7 +50,7 @@ public:
     // The three parts at s into elements 1..3 of values.
     virtual void PartValues(double s, ArrayComplex& values) const = 0;
     // The three bare basis parts at s into elements 1..3 of values.
-    virtual void BasisValues(double s, ArrayFloat& values) const = 0;
+    virtual void BasisValues(double s, ArrayDouble& values) const = 0;
     // The slope B cos(2 pi s) - C sin(2 pi s) of the term (not of this current).
     virtual double Slope(const BasisTermCSC& term, double s) const = 0;
     // All coefficients 0.
@@ -78,7 +78,7 @@ public:
     Complex PartValue(int part, double s) const override;
     double PartMoment(int part, double x) const override;
     void PartValues(double s, ArrayComplex& values) const override;
-    void BasisValues(double s, ArrayFloat& values) const override;
+    void BasisValues(double s, ArrayDouble& values) const override;
     double Slope(const BasisTermCSC& term, double s) const override;
     void Clear() override;
     void SetUnitParts() override;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ArrayComplex.h"
-#include "ArrayFloat.h"
+#include "ArrayDouble.h"
 #include "BasisTerm.h"
 #include "Current.h"
 #include "PrintCapture.h"
@@ -72,12 +72,12 @@ TEST(CurrentTest, PartsAndMoments) {
     EXPECT_NEAR(parts[3].re, 3.0 * std::sqrt(0.5), 4e-15);
     EXPECT_EQ(current.PartValue(1, 0.3), Complex(1.0, 0.0));
     EXPECT_NEAR(current.PartValue(3, 0.125).re, parts[3].re, 4e-15);
-    // The basis values go into a float array: float rounding.
-    ArrayFloat basis(3);
+    // sin and cos of pi / 2, to a few roundings.
+    ArrayDouble basis(3);
     current.BasisValues(0.25, basis);
     EXPECT_EQ(basis[1], 1.0);
-    EXPECT_NEAR(basis[2], 1.0, 1e-7);
-    EXPECT_NEAR(basis[3], 0.0, 1e-7);
+    EXPECT_NEAR(basis[2], 1.0, 4e-15);
+    EXPECT_NEAR(basis[3], 0.0, 4e-15);
     // The mean of cos(ks) over a segment of length x is sin(pi x) / (pi x).
     EXPECT_NEAR(current.PartMoment(3, 0.5), 2.0 / kPi, 4e-15);
     EXPECT_EQ(current.PartMoment(2, 0.5), 0.0);

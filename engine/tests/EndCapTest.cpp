@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ArrayFloat.h"
+#include "ArrayDouble.h"
 #include "Cylinder.h"
 #include "ElecField.h"
 #include "EndCap.h"
@@ -205,7 +205,7 @@ TEST(EndCapRim, DiffractionPointsObeyTheLawOfEdgeDiffraction) {
     for (const Case& c : cases) {
         const Cylinder cylinder(1, Vector3(), 2.0, c.a, c.b, c.elevation, 0.0, 1, 1);
         const EndCap& top = *cylinder.GetEndCap1();
-        ArrayFloat angles(4);
+        ArrayDouble angles(4);
         const int count = top.FindRimDiffractionPoints(c.source, c.observer, 0, angles);
         const bool far = c.observer.Length() > 999.0;
         const Vector3 observer = far ? c.observer.Normalized() : c.observer;

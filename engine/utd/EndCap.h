@@ -14,7 +14,7 @@
 #include "Vector3.h"
 #include "WaveNumber.h"
 
-class ArrayFloat;
+class ArrayDouble;
 class Complex;
 class Line;
 class Polynomial;
@@ -102,7 +102,7 @@ public:
     // hold -1000. An observer farther than 999 wavelengths from the origin, or
     // farMode 1, is taken as the direction O / |O|. Returns the count.
     int FindRimDiffractionPoints(const Vector3& source, const Vector3& observer, int farMode,
-                                 ArrayFloat& angles) const;
+                                 ArrayDouble& angles) const;
 
     // 1 when p lies on the cap face. p is global, or, when isCapRelative is 1,
     // already in the cylinder frame relative to the cap's centre (0, 0, zc).

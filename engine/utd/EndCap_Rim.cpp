@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "ArrayComplex.h"
-#include "ArrayFloat.h"
+#include "ArrayDouble.h"
 #include "Complex.h"
 #include "EndCap.h"
 #include "GeometryFunctions.h"
@@ -174,7 +174,7 @@ int EndCap::RimCandidates(const Polynomial& polynomial, double* candidates) {
 }
 
 int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& observer, int farMode,
-                                     ArrayFloat& angles) const {
+                                     ArrayDouble& angles) const {
     Vector3 target = observer;
     const double observerRange = observer.Length();
     if (observerRange > 999.0) {
