@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ProgressLine.h"
 #include "RepeatedWarning.h"
 
 namespace {
@@ -130,7 +131,11 @@ void RombergRun::IntegrateStep() {
         }
         easySteps_ = 0;
         if (subintervals_ >= kMaxSubintervals) {
-            if (stepLimit.Occur()) std::printf(" Step size limited at z = %10.5f \n", z_);
+            if (stepLimit.Occur()) {
+                // The matrix fill integrates between its progress marks.
+                BreakProgressLine();
+                std::printf(" Step size limited at z = %10.5f \n", z_);
+            }
             AddInto(work_.sum, work_.t20, n_);
             easySteps_ = 1;
             return;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ConsoleRules.h"
 #include "EngineEntry.h"
 
 namespace orvo {
@@ -92,24 +93,6 @@ private:
     int savedOutput_;
 };
 
-bool StartsWith(const std::string& line, const char* start) { return line.rfind(start, 0) == 0; }
-
-// What every run keeps to: exit code 0 or 1; a failed run says why on a
-// console line of its own that starts with ERROR (Control File Error for
-// the configuration file); no field object is left on loan.
-void CheckRun(int exitCode, const std::string& console) {
-    if (exitCode != 0 && exitCode != 1) std::abort();
-    bool saysError = false;
-    std::istringstream lines(console);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.find("Leaky field") != std::string::npos) std::abort();
-        saysError =
-            saysError || StartsWith(line, "ERROR") || StartsWith(line, "Control File Error");
-    }
-    if (exitCode == 1 && !saysError) std::abort();
-}
-
 }  // namespace
 
 int RunEngineOn(const std::string& deck, const std::optional<std::string>& config) {
@@ -127,7 +110,12 @@ int RunEngineOn(const std::string& deck, const std::optional<std::string>& confi
         const RunSurroundings surroundings(scratch.Path());
         exitCode = RunOrvo(static_cast<int>(arguments.size()), arguments.data());
     }
-    CheckRun(exitCode, ReadFile(scratch.Path() / "console.txt"));
+    const std::string broken =
+        test::BrokenConsoleRule(ReadFile(scratch.Path() / "console.txt"), exitCode);
+    if (!broken.empty()) {
+        std::fprintf(stderr, "The run breaks a console rule: %s\n", broken.c_str());
+        std::abort();
+    }
     scratch.Clear();
     return exitCode;
 }

@@ -16,17 +16,20 @@
 #include <utility>
 #include <vector>
 
+#include "ConsoleRules.h"
 #include "DriverTestSupport.h"
 
 namespace orvo {
 namespace {
 
+using test::BrokenConsoleRule;
 using test::EngineRun;
 using test::FixturePath;
 using test::ReadFile;
 using test::RunEngine;
 using test::ScratchDirectory;
 using test::SplitLines;
+using test::StartsWith;
 
 // A 5-segment vertical wire 1 m above the ground of the GN card given, at
 // 30 MHz.
@@ -96,14 +99,10 @@ std::vector<HostileCase> Cases() {
     };
 }
 
-bool StartsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
-}
-
 // Besides its own line, every run keeps to what every run must: a failure
-// says ERROR (or Control File Error) at the start of a line, no lent field
-// is left behind by an error, the console is not flooded, and a completed
-// run prints numbers only.
+// says ERROR (or Control File Error) at the start of a line, no message
+// sticks to the progress marks, no lent field is left behind by an error,
+// the console is not flooded, and a completed run prints numbers only.
 TEST(HostileDeck, EachRunShowsItsLineAndExitCode) {
     for (const HostileCase& c : Cases()) {
         SCOPED_TRACE(c.name);
@@ -112,17 +111,11 @@ TEST(HostileDeck, EachRunShowsItsLineAndExitCode) {
         if (!c.config.empty()) directory.Write("config.cfg", c.config);
         const EngineRun run = RunEngine(directory.Path(), c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.console;
+        EXPECT_EQ(BrokenConsoleRule(run.console, run.exitCode), "") << run.console;
         const std::vector<std::string> lines = SplitLines(run.console);
         bool shown = false;
-        bool saysError = false;
-        for (const std::string& line : lines) {
-            shown = shown || StartsWith(line, c.line);
-            saysError =
-                saysError || StartsWith(line, "ERROR") || StartsWith(line, "Control File Error");
-            EXPECT_EQ(line.find("Leaky field"), std::string::npos) << line;
-        }
+        for (const std::string& line : lines) shown = shown || StartsWith(line, c.line);
         EXPECT_TRUE(shown) << "no line starting \"" << c.line << "\" in:\n" << run.console;
-        EXPECT_EQ(saysError, c.exitCode != 0) << run.console;
         EXPECT_LT(lines.size(), 40u) << run.console.substr(0, 2000);
         if (c.exitCode == 0) {
             const std::string output = ReadFile(directory.Path() / "out.txt");
