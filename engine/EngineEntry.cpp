@@ -60,14 +60,18 @@ bool SameFile(const String& first, const String& second) {
 }
 
 // The output file may not be the deck or the configuration file: creating it
-// would destroy them before the run starts.
-void RefuseOutputReplacingInput(const String& output, const String& input,
-                                const String& configuration) {
+// would destroy them before the run starts. True (after the fatal error)
+// when it is one of them.
+bool OutputReplacesInput(const String& output, const String& input, const String& configuration) {
     if (SameFile(output, input)) {
         ReportError("Main", "ORVO output file <%s> is the input file ", output.Text());
-    } else if (configuration.Length() > 0 && SameFile(output, configuration)) {
-        ReportError("Main", "ORVO output file <%s> is the configuration file ", output.Text());
+        return true;
     }
+    if (configuration.Length() > 0 && SameFile(output, configuration)) {
+        ReportError("Main", "ORVO output file <%s> is the configuration file ", output.Text());
+        return true;
+    }
+    return false;
 }
 
 // Whether the file may be opened for reading, asked without opening it: the
@@ -76,15 +80,6 @@ void RefuseOutputReplacingInput(const String& output, const String& input,
 bool CanRead(const String& name) {
     return ::faccessat(AT_FDCWD, name.Text(), R_OK, AT_EACCESS) == 0;
 }
-
-// Closes an output file still open when the run ends by a failure.
-class OutputFileGuard {
-public:
-    OutputFileGuard() = default;
-    ~OutputFileGuard() { AbandonOutputFile(); }
-    OutputFileGuard(const OutputFileGuard&) = delete;
-    OutputFileGuard& operator=(const OutputFileGuard&) = delete;
-};
 
 // Reads and runs the whole deck; the run time goes to the output file. The
 // reader deletes the model and the deck, whose last lines are written before
@@ -117,16 +112,18 @@ int RunEngine(int argc, const char* const* argv) {
     if (configurationName.Length() > 0 && !CanRead(configurationName)) {
         ReportError("Main", "Error opening ORVO configuration file <%s> ",
                     configurationName.Text());
+        return 1;
     }
-    const OutputFileGuard output;
     if (outputName.Length() > 0) {
-        RefuseOutputReplacingInput(outputName, inputName, configurationName);
+        if (OutputReplacesInput(outputName, inputName, configurationName)) return 1;
         if (!OpenOutputFile(outputName.Text())) {
             ReportError("Main", "Error opening ORVO output file <%s> ", outputName.Text());
+            return 1;
         }
     }
     if (!CanRead(inputName)) {
         ReportError("Main", "Error opening Orvane input file <%s> \n", inputName.Text());
+        return 1;
     }
     PrintBanner(inputName, outputName, configurationName);
     RunDeck(inputName, configurationName);
@@ -138,11 +135,12 @@ int RunEngine(int argc, const char* const* argv) {
 }  // namespace
 
 int RunOrvo(int argc, const char* const* argv) {
+    int exitCode = 1;
     try {
         // Failures outside the engine's own checks end the run as its fatal
         // errors do.
         try {
-            return RunEngine(argc, argv);
+            exitCode = RunEngine(argc, argv);
         } catch (const std::bad_alloc&) {
             ReportError("Main", "Out of memory");
         } catch (const FatalError&) {
@@ -151,8 +149,11 @@ int RunOrvo(int argc, const char* const* argv) {
             ReportError("Main", "%s", error.what());
         }
     } catch (const FatalError&) {
+        // Reported where it was raised; the exit code stays 1.
     }
-    return 1;
+    // Closes the output file that a failed run left open, with what it wrote.
+    AbandonOutputFile();
+    return exitCode;
 }
 
 }  // namespace orvo
