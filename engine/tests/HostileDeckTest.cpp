@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -51,6 +52,10 @@ const char* const kHugeSegmentDeck =
     "CM electrically huge segments\nCE\nGW 1 41 0 0 -1e6 0 0 1e6 .001\nGE\n"
     "EX 0 1 21 0 1\nFR 0 1 0 0 300\nXQ\nEN\n";
 
+const char* const kFilamentError =
+    "ERROR Propagator : Observation point on the current filament of segment 1, where its field "
+    "is infinite";
+
 struct HostileCase {
     const char* name;
     std::string deck;    // written as deck.nec
@@ -59,6 +64,31 @@ struct HostileCase {
     // The start of a console line the run must show.
     const char* line;
     int exitCode;
+    // The fill on one thread (OMP_NUM_THREADS=1) instead of all.
+    bool oneThread = false;
+};
+
+// Sets an environment variable for the life of the object.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(const char* name, const char* value) : name_(name) {
+        const char* previous = std::getenv(name);
+        if (previous != nullptr) previous_ = previous;
+        ::setenv(name, value, 1);
+    }
+    ~EnvironmentSetting() {
+        if (previous_.empty()) {
+            ::unsetenv(name_);
+        } else {
+            ::setenv(name_, previous_.c_str(), 1);
+        }
+    }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+private:
+    const char* name_;
+    std::string previous_;
 };
 
 std::string Fixture(const std::string& name) { return ReadFile(FixturePath(name)); }
@@ -71,10 +101,9 @@ std::vector<HostileCase> Cases() {
          "deck.nec out.txt", "Simulation Complete ", 0},
         {"SommerfeldLargestConductivity", WireOverGround("GN 2 0 0 0 13 3.4e38", "0.001"), "",
          "deck.nec out.txt", "Simulation Complete ", 0},
-        {"ErrorInTheFill", kFilamentDeck, "", "deck.nec out.txt",
-         "ERROR Propagator : Observation point on the current filament of segment 1, where its "
-         "field is infinite",
-         1},
+        {"ErrorInTheFill", kFilamentDeck, "", "deck.nec out.txt", kFilamentError, 1},
+        {"ErrorInTheFillOnOneThread", kFilamentDeck, "", "deck.nec out.txt", kFilamentError, 1,
+         true},
         {"NestedPreconditioning", parallelDipoles, Fixture("iterative/nested_lu.cfg"),
          "-cconfig.cfg deck.nec out.txt",
          "ERROR IterativeMOM : Iterative MOM with nested preconditioning not implemented", 1},
@@ -109,6 +138,8 @@ TEST(HostileDeck, EachRunShowsItsLineAndExitCode) {
         const ScratchDirectory directory;
         directory.Write("deck.nec", c.deck);
         if (!c.config.empty()) directory.Write("config.cfg", c.config);
+        const std::unique_ptr<EnvironmentSetting> threads =
+            c.oneThread ? std::make_unique<EnvironmentSetting>("OMP_NUM_THREADS", "1") : nullptr;
         const EngineRun run = RunEngine(directory.Path(), c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.console;
         EXPECT_EQ(BrokenConsoleRule(run.console, run.exitCode), "") << run.console;
