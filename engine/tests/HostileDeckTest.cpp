@@ -52,6 +52,13 @@ const char* const kHugeSegmentDeck =
     "CM electrically huge segments\nCE\nGW 1 41 0 0 -1e6 0 0 1e6 .001\nGE\n"
     "EX 0 1 21 0 1\nFR 0 1 0 0 300\nXQ\nEN\n";
 
+// 2147483647 directions of a pattern over a perfect ground, all below its
+// horizon: passed over at once, and the loop over them must end (its int
+// counter once overflowed, and the run never ended).
+const char* const kPatternBelowHorizonDeck =
+    "CM pattern below the horizon\nCE\nGW 1 5 0 0 1 0 0 1.5 .001\nGE\nGN 1\nFR 0 1 0 0 300\n"
+    "EX 0 1 3 0 1\nXQ\nRP 0 2147483647 1 1000 91 0 1 0\nEN\n";
+
 const char* const kFilamentError =
     "ERROR Propagator : Observation point on the current filament of segment 1, where its field "
     "is infinite";
@@ -125,6 +132,8 @@ std::vector<HostileCase> Cases() {
          "ERROR RunOutput : Error writing ORVO output file </dev/full> ", 1},
         {"StepSizeLimitedMillionsOfTimes", kHugeSegmentDeck, "", "deck.nec out.txt",
          " Step size limited : ", 0},
+        {"PatternOfMostDirectionsBelowTheHorizon", kPatternBelowHorizonDeck, "", "deck.nec out.txt",
+         "Simulation Complete ", 0},
     };
 }
 
