@@ -1,11 +1,18 @@
-# The two set-up commands of the README: `make demo` and `make check`.
+# The two set-up commands of the README: `make demo` and `make check`; `make fuzz`
+# for the fuzzing campaign.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+# Inputs per fuzzing target, the campaign's seed and a cap on each target's
+# time in seconds (0: none).
+FUZZ_RUNS    ?= 20000
+FUZZ_SEED    ?= 1
+FUZZ_SECONDS ?= 0
 JOBS       ?= $(shell nproc)
 DEMO_DECK  ?= examples/dipole.nec
 
-.PHONY: all deps build demo check check-asan bench clean
+.PHONY: all deps build demo check check-asan fuzz bench clean
 
 all: build
 
@@ -34,10 +41,19 @@ check-asan: deps
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --timeout 600 --output-on-failure
 
+# The fuzzing targets of the deck and configuration readers, built with clang
+# and its libFuzzer under the sanitizers (tools/fuzz.sh).
+fuzz:
+	@sh tools/install-deps.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DORVO_SANITIZE=ON -DORVO_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target orvo_deck_fuzzer orvo_config_fuzzer
+	@sh tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_SECONDS) $(FUZZ_SEED)
+
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DORVO_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

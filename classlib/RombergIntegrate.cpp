@@ -4,11 +4,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ProgressLine.h"
+#include "RepeatedWarning.h"
+
 namespace {
 
 // Never more subintervals than this per unit step: beyond it a step is
 // accepted unconverged, with a line on the console.
 constexpr double kMaxSubintervals = 65536.0;
+
+// An electrically huge segment holds the step at the limit for millions of
+// steps: the line is printed once per run.
+RepeatedWarning stepLimit("Step size limited");
 
 // The work arrays, kept between calls so that the kernels' near zone does not
 // allocate per segment pair. One set per thread: the matrix fill integrates on
@@ -124,7 +131,11 @@ void RombergRun::IntegrateStep() {
         }
         easySteps_ = 0;
         if (subintervals_ >= kMaxSubintervals) {
-            std::printf(" Step size limited at z = %10.5f \n", z_);
+            if (stepLimit.Occur()) {
+                // The matrix fill integrates between its progress marks.
+                BreakProgressLine();
+                std::printf(" Step size limited at z = %10.5f \n", z_);
+            }
             AddInto(work_.sum, work_.t20, n_);
             easySteps_ = 1;
             return;

@@ -26,5 +26,7 @@ public:
 // per thread, valid until the calling thread's next call: copy what is needed
 // before integrating again. Threads may integrate at the same time.
 // floor is passed to Integrand::Converged. With b below a the integral is
-// taken from b to a and negated.
+// taken from b to a and negated. A step still unconverged at the smallest
+// step size is accepted as it is, with a console line the first time in a
+// run (RepeatedWarning).
 const ArrayComplex& RombergIntegrate(Integrand& integrand, double a, double b, double floor, int n);

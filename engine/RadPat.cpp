@@ -1,6 +1,7 @@
 #include "RadPat.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "Constants.h"
@@ -104,10 +105,12 @@ void RadPat::EvaluateFarField(double frequency) {
     GainFactors(wavelength, patternFactor, powerFactor);
     const bool overGround = environment_->GetPrimaryGround() != nullptr;
     // Both angles are running sums, as the pattern has always stepped them.
+    // The counters are 64-bit: a count of INT_MAX directions below the
+    // horizon of a ground is passed over quickly and must still end.
     double phi = request_.phi;
-    for (int j = 1; j <= request_.phiCount; ++j, phi += request_.phiStep) {
+    for (std::int64_t j = 1; j <= request_.phiCount; ++j, phi += request_.phiStep) {
         double theta = request_.theta;
-        for (int i = 1; i <= request_.thetaCount; ++i, theta += request_.thetaStep) {
+        for (std::int64_t i = 1; i <= request_.thetaCount; ++i, theta += request_.thetaStep) {
             if (overGround && std::fabs(theta) > kHorizon) continue;
             FieldVector* field = FarFieldAt(theta, phi, patternFactor, powerFactor);
             if (field == nullptr) return;
@@ -173,7 +176,8 @@ void RadPat::StoreNormalizedGain(const FieldVector& field, double theta, double 
     if (gain > largestGain_) largestGain_ = gain;
 }
 
-void RadPat::AccumulateAverage(const FieldVector& field, int i, int j, double theta) {
+void RadPat::AccumulateAverage(const FieldVector& field, std::int64_t i, std::int64_t j,
+                               double theta) {
     const double thetaStep = DegToRad(request_.thetaStep);
     // The band of solid angle this direction stands for: half steps inside
     // the grid, nothing beyond its first and last theta.
@@ -186,8 +190,8 @@ void RadPat::AccumulateAverage(const FieldVector& field, int i, int j, double th
 
 void RadPat::PrintAverageGain() const {
     const double first = DegToRad(request_.theta);
-    const double last = DegToRad(request_.theta +
-                                 static_cast<double>(request_.thetaCount - 1) * request_.thetaStep);
+    const double last = DegToRad(request_.theta + (static_cast<double>(request_.thetaCount) - 1.0) *
+                                                      request_.thetaStep);
     const double solidAngle =
         std::fabs((std::cos(first) - std::cos(last)) *
                   DegToRad(static_cast<double>(request_.phiCount - 1) * request_.phiStep));
@@ -259,9 +263,9 @@ void RadPat::EvaluateGroundWave(double frequency) {
     const double wavelength = 299.7925 / frequency;
     PrintGroundWaveHeader();
     double phi = request_.phi;
-    for (int j = 1; j <= request_.phiCount; ++j, phi += request_.phiStep) {
+    for (std::int64_t j = 1; j <= request_.phiCount; ++j, phi += request_.phiStep) {
         double z = request_.theta;
-        for (int i = 1; i <= request_.thetaCount; ++i, z += request_.thetaStep) {
+        for (std::int64_t i = 1; i <= request_.thetaCount; ++i, z += request_.thetaStep) {
             FieldVector* field = pathFinder_->FarFieldWithGround(request_.range / wavelength,
                                                                  DegToRad(phi), z / wavelength);
             if (field == nullptr) continue;

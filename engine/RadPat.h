@@ -12,6 +12,7 @@
 // frequencies in MHz. The path finder, the structure (for its power losses),
 // the excitation and the environment are borrowed from the model.
 
+#include <cstdint>
 #include <vector>
 
 namespace orvo {
@@ -81,7 +82,7 @@ private:
     void PrintPatternRow(const FieldVector& field, double theta, double phi,
                          double wavelength) const;
     void StoreNormalizedGain(const FieldVector& field, double theta, double phi);
-    void AccumulateAverage(const FieldVector& field, int i, int j, double theta);
+    void AccumulateAverage(const FieldVector& field, std::int64_t i, std::int64_t j, double theta);
     void PrintAverageGain() const;
     void PrintNormalizedGain() const;
     void PrintNormalizedGainHeader(double factor) const;

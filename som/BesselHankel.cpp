@@ -180,7 +180,9 @@ constexpr BlendBand kHankelBand = {4.0, 16.81};
 template <typename Series, typename Asymptote>
 void Blend(const DoubleComplex& z, double zz, const BlendBand& band, Series series,
            Asymptote asymptote, DoubleComplex& value, DoubleComplex& derivative) {
-    if (zz > band.upperSquared) {
+    // Written so that a zz that is not a number takes the asymptotic form:
+    // the series' term counts are a table indexed by zz.
+    if (!(zz <= band.upperSquared)) {
         asymptote(z, value, derivative);
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ReportError.h"
 #include "SommerfeldIntegrals.h"
 
 namespace orvo {
@@ -208,6 +209,18 @@ void HankelFormPath(SommerfeldState& state, double distance, SommerfeldVector& a
     BranchCutPath(state, p3, d, step2, a);
 }
 
+// True when every ground constant of state is a finite number: the
+// integrands are built from k1^6 at most, which overflows only for grounds
+// far beyond any card value, and a permittivity that is not a number
+// would reach the Bessel and Hankel series as their argument.
+bool IsFinite(const SommerfeldState& state) {
+    for (const DoubleComplex& value :
+         {state.k1Squared, state.k1, state.q0, state.c1, state.c2, state.c3}) {
+        if (!std::isfinite(value.real()) || !std::isfinite(value.imag())) return false;
+    }
+    return std::isfinite(state.expansionLimit);
+}
+
 }  // namespace
 
 void SetGroundConstants(const DoubleComplex& eps, SommerfeldState& state) {
@@ -251,6 +264,13 @@ void Somnec(const double& relativePermittivity, const double& conductivity, cons
     const DoubleComplex eps(relativePermittivity, -kConductivityFactor * wavelength * conductivity);
     SommerfeldState state;
     SetGroundConstants(eps, state);
+    if (!IsFinite(state)) {
+        ReportError("Somnec",
+                    "The ground of relative permittivity %g and conductivity %g S/m at %g MHz is "
+                    "out of the range of the Sommerfeld integrals",
+                    relativePermittivity, conductivity, frequency);
+        return;
+    }
     for (int g = 1; g <= SommerfeldGrid::kGrids; ++g) FillGrid(g, state, grid);
     FillZeroDistanceColumn(eps, grid);
 }

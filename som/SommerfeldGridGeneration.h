@@ -16,7 +16,9 @@ namespace orvo {
 // Fills grid (its description and all its elements) for a ground of real
 // relative permittivity relativePermittivity and conductivity conductivity in
 // S/m (not negative) at frequency in MHz. The wavelength is 299.8 / frequency
-// metres.
+// metres. A ground whose constants k1^2 ... k1^6 are not finite numbers is a
+// fatal error (context "Somnec"), after which grid holds its description
+// only.
 void Somnec(const double& relativePermittivity, const double& conductivity, const double& frequency,
             SommerfeldGrid& grid);
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "BesselHankel.h"
+#include "RepeatedWarning.h"
 
 namespace orvo {
 
@@ -24,6 +25,12 @@ constexpr int kWideningCredit = 4;
 // before it gives up.
 constexpr double kShanksTolerance = 1e-4;
 constexpr int kMaxPasses = 20;
+
+// A ground far from the usual ones holds Rom1 at its smallest step, or keeps
+// Gshank from converging, at point after point of the grids: each report is
+// printed once per run and counted.
+RepeatedWarning stepLimit("ROM1 -- STEP SIZE LIMITED");
+RepeatedWarning noConvergence("NO CONVERGENCE IN SUBROUTINE GSHANK");
 
 // g = sqrt(lambda^2 - k^2) for the Bessel form: the principal root, taken as
 // -j |Im g| on the branch cut where its real part is zero, so that the
@@ -132,14 +139,12 @@ void PrintStepLimit(const SommerfeldState& state, double z, double h,
 }
 
 // Where Rom1 stands on its piece: the parameter z, the subdivision nsub that
-// the step corresponds to, the widening credit (2 per three-point step, 1 per
-// five-point step, cleared by a refinement) and whether the step limit has
-// been reported in this call.
+// the step corresponds to and the widening credit (2 per three-point step, 1
+// per five-point step, cleared by a refinement).
 struct RombergCursor {
     double z;
     int nsub;
     int credit;
-    bool limitReported;
 };
 
 // Integrates one step of length h from cursor.z, halving it until the
@@ -171,9 +176,8 @@ double IntegrateStep(const SommerfeldState& state, double h, RombergCursor& curs
             f2 = f1;
             continue;
         }
-        if (!agreed && !cursor.limitReported) {
+        if (!agreed && stepLimit.Occur()) {
             PrintStepLimit(state, cursor.z, h, {&f0, &f1, &f2, &f3, &f4});
-            cursor.limitReported = true;
         }
         Accumulate(result, r5);
         cursor.credit += 1;
@@ -275,7 +279,7 @@ PassesEnd ShanksPasses(SommerfeldState& state, const DoubleComplex& step, bool b
             return PassesEnd::kResult;
         }
     }
-    PrintNoConvergence(e1, e2);
+    if (noConvergence.Occur()) PrintNoConvergence(e1, e2);
     MeanOfColumn(e1, e2, kMaxPasses, result);
     return PassesEnd::kResult;
 }
@@ -339,7 +343,7 @@ void Rom1(const SommerfeldState& state, SommerfeldVector& result, const int& nst
     const double eps0 = 1.0 / (1e4 * kMaxSubintervals);
     const double zlast = 1.0 - eps0;
     result.fill(0.0);
-    RombergCursor cursor{0.0, nstart, 0, false};
+    RombergCursor cursor{0.0, nstart, 0};
     SommerfeldVector f0;
     Saoa(state, cursor.z, f0);
     while (true) {

@@ -12,7 +12,8 @@
 // 1e-4 convergence tests rely on.
 //
 // Rom1 and Gshank report a limited step size and a failed convergence on the
-// console and go on with the values reached.
+// console, the first of each kind per run only, and go on with the values
+// reached.
 
 #include "SommerfeldState.h"
 

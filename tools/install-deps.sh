@@ -1,7 +1,10 @@
 #!/bin/sh
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, only those that are missing;
+# with the argument "fuzz" also those of the fuzzing build (clang with its
+# libFuzzer and sanitizer run-times, and clang's OpenMP).
 set -e
 PACKAGES="g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev libopenblas-openmp-dev liblapack-dev libeigen3-dev"
+[ "$1" = fuzz ] && PACKAGES="$PACKAGES clang libclang-rt-dev libomp-dev"
 missing=""
 for p in $PACKAGES; do
     dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ProgressLine.h"
 #include "ReportError.h"
 
 namespace {
@@ -21,8 +22,10 @@ std::string Compose(const char* format, va_list args) {
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-// Prints the composed message as plain text, so a '%' in it stays a '%'.
+// Prints the composed message as plain text, so a '%' in it stays a '%',
+// at the start of a line.
 void PrintLine(const char* word, const char* context, const std::string& message) {
+    BreakProgressLine();
     std::printf("%s %s : ", word, context);
     std::fputs(message.c_str(), stdout);
     std::fputs("\n", stdout);

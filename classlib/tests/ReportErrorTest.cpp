@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ProgressLine.h"
 #include "ReportError.h"
 
 TEST(ReportError, PrintsContextAndMessageThenThrows) {
@@ -33,4 +34,20 @@ TEST(ReportError, LongMessageIsNotCut) {
     testing::internal::CaptureStdout();
     EXPECT_THROW(ReportError("String", "%s", word.c_str()), FatalError);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR String : " + word + "\n");
+}
+
+// A fill prints a mark per source segment; an error in the middle of it once
+// stuck to the marks (".ERROR Propagator : ..."). An ended line of marks
+// gets no second line end.
+TEST(ReportError, MessagesStartOnAFreshLineAfterProgressMarks) {
+    testing::internal::CaptureStdout();
+    PrintProgressMark('.');
+    PrintProgressMark('.');
+    EXPECT_THROW(ReportError("Propagator", "singular"), FatalError);
+    PrintProgressMark('*');
+    EndProgressLine();
+    ReportWarning("FieldStore", "pool grew");
+    EndProgressLine();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "..\nERROR Propagator : singular\n*\nWARNING FieldStore : pool grew\n\n");
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "RepeatedWarning.h"
 #include "RombergIntegrate.h"
 
 namespace {
@@ -89,24 +90,23 @@ TEST(RombergIntegrate, ReversedLimitsNegate) {
     EXPECT_DOUBLE_EQ(result.im, 2.0);
 }
 
-TEST(RombergIntegrate, UnconvergedStepPrintsTheStepLimitLine) {
-    // A jump at 0.3: the step that holds it never converges.
+// A jump at 0.3: the step that holds it never converges. The line is
+// printed for the first such step of the run only (an electrically huge
+// segment once printed it 2.4 million times); the rest are counted.
+TEST(RombergIntegrate, UnconvergedStepPrintsTheStepLimitLineOncePerRun) {
     FunctionIntegrand integrand(1, [](int, double x) { return Complex(x < 0.3 ? 1.0 : 2.0, 0.0); });
+    RepeatedWarning::ResetAll();
     testing::internal::CaptureStdout();
     const Complex result = RombergIntegrate(integrand, 0.0, 1.0, 0.0, 1)[1];
+    const Complex again = RombergIntegrate(integrand, 0.0, 1.0, 0.0, 1)[1];
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_NEAR(result.re, 0.3 + 2.0 * 0.7, 1e-4);
-    std::istringstream lines(printed);
-    std::string line;
-    int count = 0;
-    while (std::getline(lines, line)) {
-        ++count;
-        ASSERT_EQ(line.rfind(" Step size limited at z = ", 0), 0u) << line;
-        EXPECT_EQ(line.size(), std::string(" Step size limited at z = ").size() + 10 + 1);
-        EXPECT_NEAR(std::stof(line.substr(26)), 0.3, 1e-4);
-    }
-    EXPECT_GE(count, 1);
-    EXPECT_LE(count, 2);
+    EXPECT_EQ(again, result);
+    const std::string prefix = " Step size limited at z = ";
+    ASSERT_EQ(printed.size(), prefix.size() + 10 + 2) << printed;
+    EXPECT_EQ(printed.rfind(prefix, 0), 0u) << printed;
+    EXPECT_NEAR(std::stof(printed.substr(prefix.size())), 0.3, 1e-4);
+    EXPECT_EQ(printed.substr(printed.size() - 2), " \n");
 }
 
 TEST(RombergIntegrate, ConvergedTest) {

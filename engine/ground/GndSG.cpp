@@ -7,6 +7,7 @@
 #include "Current.h"
 #include "EMSource.h"
 #include "ElecField.h"
+#include "FieldStore.h"
 #include "ReportError.h"
 #include "SommerfeldGridGeneration.h"
 
@@ -60,7 +61,7 @@ ElecField* GndSG::FindEField(EMSource& radiator, Vector3 point, double radius) {
     }
     radiator_ = &radiator;
     radiator.ReflectIn(*this);
-    ElecField* field = radiator.ThinWireField(point, radius);
+    LentField<ElecField> field(radiator.ThinWireField(point, radius));
     radiator.ReflectIn(*this);
     const std::unique_ptr<ElecField> imageField = field->Clone();
 
@@ -90,7 +91,7 @@ ElecField* GndSG::FindEField(EMSource& radiator, Vector3 point, double radius) {
 
     imageField->Multiply(imageFactor_);
     field->Subtract(*imageField);
-    return field;
+    return field.Take();
 }
 
 Vector3 GndSG::DisplacedPoint(const Vector3& point, const Vector3& w, double radius) const {

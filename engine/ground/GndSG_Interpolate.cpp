@@ -3,6 +3,7 @@
 // angle. Consecutive points in the same cell (the many evaluations of one
 // integration along a segment) reuse the cell's coefficients.
 
+#include <cmath>
 #include <cstdlib>
 
 #include "GndSG.h"
@@ -12,6 +13,17 @@ namespace orvo {
 namespace {
 
 constexpr double kSixth = 1.0 / 6.0;
+// Far outside every grid: the index of a point further out (the far end of
+// an electrically huge segment) is clamped to it before it is made an int.
+constexpr double kBeyondGrid = 1000.0;
+
+// The 1-based index of the grid point at or below offset from the first
+// point, in steps of step.
+int PointIndex(double offset, double step) {
+    double steps = offset / step;
+    if (!(std::fabs(steps) < kBeyondGrid)) steps = steps < 0.0 ? -kBeyondGrid : kBeyondGrid;
+    return static_cast<int>(steps) + 1;
+}
 
 // The first index of the cell around point index i of a grid whose last
 // usable cell starts at limit; bound is the lowest index for which the cell
@@ -40,8 +52,8 @@ Complex Cubic(const Complex& f1, const Complex& f2, const Complex& f3, const Com
 SommerfeldComponents GndSG::Interpolate(double r, double theta) {
     bool reuse = false;
     if (r >= cell_.x0 && theta >= cell_.y0) {
-        const int i = static_cast<int>((r - cell_.x0) / cell_.dx) + 1;
-        const int j = static_cast<int>((theta - cell_.y0) / cell_.dy) + 1;
+        const int i = PointIndex(r - cell_.x0, cell_.dx);
+        const int j = PointIndex(theta - cell_.y0, cell_.dy);
         reuse = i >= cell_.bi && j >= cell_.bj && std::abs(i - cell_.ci) < 2 &&
                 std::abs(j - cell_.cj) < 2;
     }
@@ -79,8 +91,8 @@ void GndSG::SelectCell(double r, double theta) {
         cell_.mi = ((cell_.li + 1) / 3) * 3 + 1;
         cell_.mj = ((cell_.lj + 1) / 3) * 3 + 1;
     }
-    const int i = static_cast<int>((r - cell_.x0) / cell_.dx) + 1;
-    const int j = static_cast<int>((theta - cell_.y0) / cell_.dy) + 1;
+    const int i = PointIndex(r - cell_.x0, cell_.dx);
+    const int j = PointIndex(theta - cell_.y0, cell_.dy);
     CellIndex(i, cell_.li, cell_.mi, cell_.ci, cell_.bi);
     CellIndex(j, cell_.lj, cell_.mj, cell_.cj, cell_.bj);
 }

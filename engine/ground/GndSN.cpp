@@ -172,7 +172,9 @@ ElecField* GndSN::FindEField(EMSource& radiator, Vector3 point, double radius) {
     const double dy = point.y - q.y;
     const double dz = point.z + q.z;
     const double d2 = dx * dx + dy * dy + dz * dz;
-    if (d2 > kSommerfeldRange) return norton_->FindEField(radiator, point, radius);
+    // Written so that a distance that is not a number goes to the Norton
+    // field, whose formulas take any value, not to the grid tables.
+    if (!(d2 <= kSommerfeldRange)) return norton_->FindEField(radiator, point, radius);
     return sommerfeld_->FindEField(radiator, point, radius);
 }
 

@@ -110,7 +110,9 @@ NortonTerms Ground::NortonFieldTerms(const Complex& u, const Complex& x1, const 
     // Vertical polarisation: reflection coefficient and attenuation.
     const Complex p1 = k2 * u2 * t1 / (2.0 * c2sq);
     const Complex rv = (s2 - u * t2) / (s2 + u * t2);
-    const Complex omr = 1.0 - rv;
+    // 1 - rv in its stable form 2 u t2 / (s2 + u t2): over a nearly perfect
+    // ground rv rounds to 1 and the difference would keep only noise.
+    const Complex omr = 2.0 * u * t2 / (s2 + u * t2);
     const Complex f = NortonAttenuation(4.0 * p1 / (omr * omr));
     // Horizontal polarisation.
     const Complex q1 = k2 * t1 / (2.0 * u2 * c2sq);

@@ -155,7 +155,6 @@ bool CSCPropagatorETW::IsSingular(double rho, double rh, double z1, double z2) c
 
 ElecField* CSCPropagatorETW::ExactField(NECSeg& segment, double rho, double z, int self) {
     SetSelfTerm(self);
-    ElecFieldCSC* field = LendElecField();
     ClassifyIfStale(segment);
     // The larger of the source and observation radii is RH, the smaller B.
     const double radius = segment.GetRadius();
@@ -165,10 +164,12 @@ ElecField* CSCPropagatorETW::ExactField(NECSeg& segment, double rho, double z, i
     const double length = segment.GetLength();
     const double z2 = 0.5 * length - z;
     const double z1 = -(z + 0.5 * length);
+    // Checked before a field is lent, so that the error leaves none on loan.
     if (IsSingular(rho, rh, z1, z2)) {
         ReportSingularPoint(segment);
-        return field;
+        return LendElecField();
     }
+    ElecFieldCSC* field = LendElecField();
     const double k = kWaveNumber;
     const Complex con = J_ETA_OVER_8PI2;
     const double shk = length * 0.5 * kWaveNumber;

@@ -80,12 +80,13 @@ Complex CSCPropagatorTW::ElectricIntegral(double halfPhase, double kz, double kR
 
 ElecField* CSCPropagatorTW::ExactField(NECSeg& segment, double rho, double z, int self) {
     SetSelfTerm(self);
-    ElecFieldCSC* field = LendElecField();
     const double length = segment.GetLength();
+    // Checked before a field is lent, so that the error leaves none on loan.
     if (rho < kOnAxis && std::fabs(z) <= 0.5 * length) {
         ReportSingularPoint(segment);
-        return field;
+        return LendElecField();
     }
+    ElecFieldCSC* field = LendElecField();
     const double k = kWaveNumber;
     const Complex con = J_ETA_OVER_8PI2;
     const double shk = length * 0.5 * kWaveNumber;

@@ -15,10 +15,7 @@ constexpr double kTwoPi = 2.0 * PI;
 }  // namespace
 
 void Current::Error(const char* message) const {
-    std::printf("Current Error - %s \n", message);
-    std::fflush(stdout);
-    // The run ends with exit code 1, as after every fatal error.
-    throw FatalError("Current", message);
+    ReportError("Current", "Current Error - %s ", message);
 }
 
 Complex CurrentCSC::CentreValue() const { return a_ + c_; }

@@ -22,8 +22,8 @@ public:
     explicit Current(int partCount) : partCount_(partCount) {}
     virtual ~Current() = default;
 
-    // Prints "Current Error - %s \n" with message on the standard output and
-    // ends the run with exit code 1 (through FatalError, context "Current").
+    // A fatal error (context "Current") with the message "Current Error - "
+    // followed by message.
     virtual void Error(const char* message) const;
     // The number of parts.
     virtual int GetKind() const { return partCount_; }

@@ -26,6 +26,7 @@
 #include "NECSeg.h"
 #include "NECSegST.h"
 #include "PathFinder.h"
+#include "ProgressLine.h"
 #include "Propagator.h"
 #include "RunOutput.h"
 #include "ThreadFieldContext.h"
@@ -123,11 +124,11 @@ void FullMOM::FillMatrixOn(int threads) {
 void FullMOM::FillSerial() {
     BoundaryCondition& terms = MutableTerms();
     for (int source = 1; source <= Unknowns(); ++source) {
-        std::printf(".");
+        PrintProgressMark('.');
         terms.ComputeSegmentTerms(source);
         FillSourceSegment(source, terms);
     }
-    std::printf("\n");
+    EndProgressLine();
 }
 
 void FullMOM::FillParallel(int threads) {
@@ -149,7 +150,7 @@ void FullMOM::FillParallel(int threads) {
         const ThreadFieldContext context(&pool, kernel.get());
         const RowBlocks rows(CellUnknowns(), omp_get_thread_num(), omp_get_num_threads());
         for (int source = 1; source <= Unknowns() && !failure.Failed(); ++source) {
-            if (rows.Thread() == 0) std::printf(".");
+            if (rows.Thread() == 0) PrintProgressMark('.');
             const TermList& terms = sourceTerms[static_cast<std::size_t>(source)];
             failure.Guard([&] {
                 rows.ForEach([&](int observation) { AddInteraction(observation, source, terms); });
@@ -157,8 +158,12 @@ void FullMOM::FillParallel(int threads) {
             });
         }
     }
-    failure.Rethrow();
-    std::printf("\n");
+    if (failure.Failed()) {
+        // A mark may have followed the error line.
+        BreakProgressLine();
+        failure.Rethrow();
+    }
+    EndProgressLine();
 }
 
 FullMOM::TermList FullMOM::TermsOf(const BoundaryCondition& terms) {
@@ -178,11 +183,10 @@ void FullMOM::FillSourceSegment(int source, const BoundaryCondition& terms) {
 }
 
 void FullMOM::AddInteraction(int observation, int source, const TermList& terms) {
-    ElecField* field = InteractionField(observation, source);
+    const LentField<ElecField> field(InteractionField(observation, source));
     for (const BasisTermCSC& term : terms) {
         LinearSystem().Element(observation, term.SegmentNumber()) += field->TestBasisTerm(term);
     }
-    field->Release();
 }
 
 void FullMOM::AddSegmentImpedances(int source, const TermList& terms) {

@@ -7,10 +7,12 @@
 #include "BaseLinearSystem.h"
 #include "BoundaryCondition.h"
 #include "ElecField.h"
+#include "FieldStore.h"
 #include "LinearSystem.h"
 #include "LinearSystemCB.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
+#include "ProgressLine.h"
 #include "ReportError.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
@@ -45,10 +47,7 @@ IterativeMOM::IterativeMOM(NECSegST* structure, PathFinder* pathFinder, Excitati
     const std::int64_t blockElements = static_cast<std::int64_t>(block) * block;
     SetLinearSystem(MakeBlockSystem("FULL", "DenseCBMatrix", blockElements, block, n * n));
     if (nesting_ != 0) {
-        std::printf("Iterative MOM with nested preconditioning not implemented\n");
-        std::fflush(stdout);
-        throw FatalError("IterativeMOM",
-                         "Iterative MOM with nested preconditioning not implemented");
+        ReportError("IterativeMOM", "Iterative MOM with nested preconditioning not implemented");
     }
 }
 
@@ -160,23 +159,22 @@ void IterativeMOM::FillMatrix() {
     BoundaryCondition& terms = MutableTerms();
     std::printf("\n");
     for (int source = 1; source <= Unknowns(); ++source) {
-        std::printf("*");
+        PrintProgressMark('*');
         terms.ComputeSegmentTerms(source);
         FillSourceSegment(source, terms);
     }
-    std::printf("\n");
+    EndProgressLine();
 }
 
 void IterativeMOM::FillSourceSegment(int source, const BoundaryCondition& terms) {
     // Symmetry: only the rows of the first cell are filled.
     for (int observation = 1; observation <= CellUnknowns(); ++observation) {
-        ElecField* field = InteractionField(observation, source);
+        const LentField<ElecField> field(InteractionField(observation, source));
         MarkInteraction(observation, source);
         for (int t = 1; t <= terms.GetTermCount(); ++t) {
             const BasisTermCSC& term = terms.GetTerm(t);
             LinearSystem().Element(observation, term.SegmentNumber()) += field->TestBasisTerm(term);
         }
-        field->Release();
     }
     if (source <= CellUnknowns()) SubtractLoad(source, terms);
 }

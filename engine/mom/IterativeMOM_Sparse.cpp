@@ -134,9 +134,10 @@ void IterativeMOM::FillSparse() {
             std::fprintf(OutputFile(),
                          "Filling sparse using matrix element magnitude not implemented for "
                          "symmetry \n");
-            throw FatalError("IterativeMOM",
-                             "Filling sparse using matrix element magnitude not implemented for "
-                             "symmetry");
+            ReportError("IterativeMOM",
+                        "Filling sparse using matrix element magnitude not implemented for "
+                        "symmetry");
+            return;
         }
         MarkByMagnitude();
     }

@@ -44,6 +44,9 @@ void MOMBase::SetOptions(int currentsOption, int chargesOption) {
 }
 
 void MOMBase::SetFrequency(double frequency) {
+    // A print-out that could not be written ends the run before the next
+    // frequency's fill, not hours later at its end.
+    CheckOutputFile();
     frequency_ = frequency;
     wavelength_ = 299.7925 / frequency;
     pathFinder_->SetFrequency(frequency);

@@ -30,10 +30,7 @@ void AddTo(ComplexVector& target, const ComplexVector& source) {
 }  // namespace
 
 void MagneticField::Error(const char* message) const {
-    std::printf("MagneticField Error - %s \n", message);
-    std::fflush(stdout);
-    // The run ends with exit code 1, as after every fatal error.
-    throw FatalError("MagneticField", message);
+    ReportError("MagneticField", "MagneticField Error - %s ", message);
 }
 
 void MagneticFieldCSC::Clear() {

@@ -25,9 +25,8 @@ public:
     // Virtual, so that the pool can delete its fields through this class.
     virtual ~MagneticField() = default;
 
-    // Prints "MagneticField Error - %s \n" with message on the standard output
-    // and ends the run with exit code 1 (through FatalError, context
-    // "MagneticField").
+    // A fatal error (context "MagneticField") with the message "MagneticField Error - "
+    // followed by message.
     virtual void Error(const char* message) const;
     // Factors and parts 0.
     virtual void Clear() = 0;

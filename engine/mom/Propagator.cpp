@@ -54,12 +54,13 @@ ElecField* CSCPropagatorHD::ThinWireField(NECSeg& segment, double rho, double z,
 }
 
 ElecField* CSCPropagatorHD::ApproximateField(NECSeg& segment, double rho, double z) {
-    ElecFieldCSC* field = LendElecField();
     const double r = std::sqrt(rho * rho + z * z);
+    // Checked before a field is lent, so that the error leaves none on loan.
     if (r < kZeroDistance) {
         ReportSingularPoint(segment);
-        return field;
+        return LendElecField();
     }
+    ElecFieldCSC* field = LendElecField();
     const double kr = kWaveNumber * r;
     const double cz = z / r;
     const double cr = rho / r;

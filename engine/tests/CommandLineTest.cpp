@@ -74,16 +74,16 @@ TEST_F(CommandLine, ConfigurationSwitchAttachedOrSeparate) {
 TEST_F(CommandLine, MissingConfigurationExits1BeforeTheOutputIsCreated) {
     const EngineRun run = Run("-cmissing.cfg deck.nec out.txt");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(
-        HasLinesInOrder(run.console, {"Error opening ORVO configuration file <missing.cfg> "}));
+    EXPECT_TRUE(HasLinesInOrder(
+        run.console, {"ERROR Main : Error opening ORVO configuration file <missing.cfg> "}));
     EXPECT_FALSE(Exists("out.txt"));
 }
 
 TEST_F(CommandLine, OutputThatCannotBeCreatedExits1) {
     const EngineRun run = Run("deck.nec no/such/dir/out.txt");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(
-        HasLinesInOrder(run.console, {"Error opening ORVO output file <no/such/dir/out.txt> "}));
+    EXPECT_TRUE(HasLinesInOrder(
+        run.console, {"ERROR Main : Error opening ORVO output file <no/such/dir/out.txt> "}));
 }
 
 TEST_F(CommandLine, MissingDeckLeavesAnEmptyOutputFile) {
@@ -101,8 +101,8 @@ TEST_F(CommandLine, OutputNamingTheDeckIsRefusedAndTheDeckKept) {
     for (const char* output : {"deck.nec", "./sub/../deck.nec", "link.nec"}) {
         const EngineRun run = Run(std::string("deck.nec ") + output);
         EXPECT_EQ(run.exitCode, 1) << output;
-        EXPECT_TRUE(HasLinesInOrder(
-            run.console, {std::string("ORVO output file <") + output + "> is the input file "}))
+        EXPECT_TRUE(HasLinesInOrder(run.console, {std::string("ERROR Main : ORVO output file <") +
+                                                  output + "> is the input file "}))
             << run.console;
         EXPECT_EQ(Text("deck.nec"), deckText_) << output;
     }
@@ -111,8 +111,8 @@ TEST_F(CommandLine, OutputNamingTheDeckIsRefusedAndTheDeckKept) {
 TEST_F(CommandLine, OutputNamingTheConfigurationIsRefusedAndTheFileKept) {
     const EngineRun run = Run("-cconfig.cfg deck.nec ./config.cfg");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(HasLinesInOrder(run.console,
-                                {"ORVO output file <./config.cfg> is the configuration file "}));
+    EXPECT_TRUE(HasLinesInOrder(
+        run.console, {"ERROR Main : ORVO output file <./config.cfg> is the configuration file "}));
     EXPECT_EQ(Text("config.cfg"), kConfiguration);
 }
 

@@ -98,13 +98,16 @@ std::pair<std::string, std::string> CurrentError(const std::function<void()>& ac
 
 TEST(CurrentTest, AnInvalidPartEndsTheRun) {
     CurrentCSC current{Complex(), Complex(), Complex()};
-    EXPECT_EQ(CurrentError([&] { current.PartValue(4, 0.0); }),
-              std::make_pair(std::string("Current Error - Evaluating invalid current value \n"),
-                             std::string("Current")));
+    EXPECT_EQ(
+        CurrentError([&] { current.PartValue(4, 0.0); }),
+        std::make_pair(
+            std::string("ERROR Current : Current Error - Evaluating invalid current value \n"),
+            std::string("Current")));
     EXPECT_EQ(
         CurrentError([&] { current.PartMoment(0, 0.1); }),
         std::make_pair(
-            std::string("Current Error - Current moment requested for illegal basis function\n \n"),
+            std::string("ERROR Current : Current Error - Current moment requested for illegal "
+                        "basis function\n \n"),
             std::string("Current")));
 }
 

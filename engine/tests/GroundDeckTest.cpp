@@ -158,15 +158,19 @@ struct LimitCase {
 };
 
 // Grounds that must reproduce another: the finite grounds with vacuum
-// parameters are free space, with a huge conductivity the perfect ground;
-// one wavelength up the Sommerfeld and the reflection-coefficient solutions
-// agree within 2 %.
+// parameters are free space, with a huge conductivity or permittivity the
+// perfect ground (up to the largest card values: the Norton field of a
+// nearly perfect ground once took 1 - R of a reflection coefficient R that
+// rounds to 1, and printed NaN); one wavelength up the Sommerfeld and the
+// reflection-coefficient solutions agree within 2 %.
 TEST(GroundDeckTest, GroundLimitsAndAgreement) {
     const LimitCase cases[] = {
         {"finite vacuum", "0.25", "GN 0 0 0 0 1 1e-12\n", "", 1e-5},
         {"Sommerfeld vacuum", "0.25", "GN 2 0 0 0 1 1e-12\n", "", 1e-5},
         {"finite conductor", "0.25", "GN 0 0 0 0 1 1e8\n", "GN 1\n", 1e-4},
         {"Sommerfeld conductor", "0.25", "GN 2 0 0 0 1 1e4\n", "GN 1\n", 2e-3},
+        {"Sommerfeld huge permittivity", "1.0", "GN 2 0 0 0 1e36 0.005\n", "GN 1\n", 1e-4},
+        {"Sommerfeld largest conductivity", "1.0", "GN 2 0 0 0 13 3e38\n", "GN 1\n", 1e-4},
         {"Sommerfeld one wavelength up", "1.0", "GN 2 0 0 0 15 0.005\n", "GN 0 0 0 0 15 0.005\n",
          0.02},
     };

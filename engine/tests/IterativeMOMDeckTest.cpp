@@ -232,13 +232,16 @@ TEST_P(RefusedSymmetricRun, EndsWithExitCode1AndItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     IterativeMOM, RefusedSymmetricRun,
-    testing::Values(RefusedRun{"Nested", "nested_lu.cfg",
-                               "\nIterative MOM with nested preconditioning not implemented\n",
-                               "SEGMENTATION DATA"},
-                    RefusedRun{
-                        "ByMagnitude", "magnitude_lu.cfg", "Starting to fill interaction matrix",
-                        "\nFilling sparse using matrix element magnitude not implemented for "
-                        "symmetry \n"}),
+    testing::Values(
+        RefusedRun{"Nested", "nested_lu.cfg",
+                   "\nERROR IterativeMOM : Iterative MOM with nested preconditioning not "
+                   "implemented\n",
+                   "SEGMENTATION DATA"},
+        RefusedRun{"ByMagnitude", "magnitude_lu.cfg",
+                   "\nERROR IterativeMOM : Filling sparse using matrix element magnitude not "
+                   "implemented for symmetry\n",
+                   "\nFilling sparse using matrix element magnitude not implemented for "
+                   "symmetry \n"}),
     [](const testing::TestParamInfo<RefusedRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

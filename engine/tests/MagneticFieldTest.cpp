@@ -110,7 +110,8 @@ TEST(MagneticFieldTest, AnIllegalPartEndsTheRun) {
             context = error.Context();
         }
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "MagneticField Error - Illegal current component requested \n \n");
+                  "ERROR MagneticField : MagneticField Error - Illegal current component "
+                  "requested \n \n");
         EXPECT_EQ(context, "MagneticField");
     }
 }

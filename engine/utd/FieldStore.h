@@ -31,6 +31,33 @@ public:
     virtual MagneticField* GetMagneticField() = 0;
 };
 
+// A borrowed field object held for the length of a scope: the holder hands
+// it back to its pool when the scope ends, also when a fatal error unwinds
+// the stack; Take passes the loan on to the caller instead. Field is any of
+// the lent kinds (ElecField, FieldVector, MagneticField).
+template <typename Field>
+class LentField {
+public:
+    explicit LentField(Field* field) : field_(field) {}
+    ~LentField() {
+        if (field_ != nullptr) field_->Release();
+    }
+    LentField(const LentField&) = delete;
+    LentField& operator=(const LentField&) = delete;
+
+    Field* operator->() const { return field_; }
+    Field& operator*() const { return *field_; }
+    // The object, now the caller's to hand back.
+    Field* Take() {
+        Field* field = field_;
+        field_ = nullptr;
+        return field;
+    }
+
+private:
+    Field* field_;
+};
+
 // One pool of objects of kind Base made as class Made: the objects in slots
 // 1..Count, each free or on loan by its own mark. It only grows, one object
 // per request that finds none free, with a warning on the console and a line

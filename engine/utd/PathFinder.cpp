@@ -6,6 +6,7 @@
 #include "Constants.h"
 #include "ElecField.h"
 #include "Environment.h"
+#include "FieldStore.h"
 #include "FieldVector.h"
 #include "Ground.h"
 #include "MagneticField.h"
@@ -65,15 +66,15 @@ bool PathFinder::HasSegments(const char* operation) const {
 }
 
 ElecField* PathFinder::EField(EMSource& source, const Vector3& point, double radius) {
-    ElecField* field = source.ThinWireField(point, radius);
+    LentField<ElecField> field(source.ThinWireField(point, radius));
     AddAndRelease(*field, environment_->FindEField(source, point, radius));
-    return field;
+    return field.Take();
 }
 
 FieldVector* PathFinder::FarField(EMSource& source, double theta, double phi) {
-    FieldVector* field = source.FarField(theta, phi);
+    LentField<FieldVector> field(source.FarField(theta, phi));
     AddAndRelease(*field, environment_->FindFarEField(source, theta, phi));
-    return field;
+    return field.Take();
 }
 
 double PathFinder::HostRadius(const Vector3& point) const {
@@ -83,12 +84,13 @@ double PathFinder::HostRadius(const Vector3& point) const {
 
 template <typename Field, typename Own, typename Reflected>
 Field* PathFinder::SumOverSegments(Field* sum, Own own, Reflected reflected) {
+    LentField<Field> held(sum);
     for (int i = 1; i <= structure_->SegmentCount(); ++i) {
         NECSeg& segment = *structure_->GetSegment(i);
-        AddAndRelease(*sum, own(segment));
-        AddAndRelease(*sum, reflected(segment));
+        AddAndRelease(*held, own(segment));
+        AddAndRelease(*held, reflected(segment));
     }
-    return sum;
+    return held.Take();
 }
 
 ElecField* PathFinder::StructureEField(const Vector3& point) {
@@ -127,7 +129,7 @@ FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {
         return nullptr;
     }
     const double theta = z >= kOnGround ? std::atan(rho / z) : kHalfPi;
-    FieldVector* field = structure_->GetSegment(1)->GetFieldVector();
+    LentField<FieldVector> field(structure_->GetSegment(1)->GetFieldVector());
     const Ground* ground = environment_->GetPrimaryGround();
     Complex factor;
     if (ground == nullptr || Abs(ground->GetImpedanceRatio()) > kSpaceWaveRatio) {
@@ -135,7 +137,7 @@ FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {
         factor = Exp(Complex(0.0, -kWaveNumber * range)) / range;
     } else {
         // Beyond the limit the field is left zero, in cartesian form.
-        if (range > kSurfaceWaveLimit) return field;
+        if (range > kSurfaceWaveLimit) return field.Take();
         for (int i = 1; i <= structure_->SegmentCount(); ++i) {
             NECSeg& segment = *structure_->GetSegment(i);
             AddAndRelease(*field, environment_->FindSurfaceWaveField(segment, rho, phi, z));
@@ -144,7 +146,7 @@ FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {
     }
     field->Multiply(factor);
     field->ToSpherical(theta, phi, range);
-    return field;
+    return field.Take();
 }
 
 void PathFinder::ConnectToUTD(int groundContact) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BesselHankel.h"
 #include "ExpectFatalError.h"
 #include "SomTestSupport.h"
@@ -133,6 +135,18 @@ TEST(Hankel, ZeroArgumentIsFatal) {
     ExpectFatalError([&] { Hankel(0.0, h0, h0d); }, "Hankel", "HANKEL NOT VALID FOR Z=0.");
     EXPECT_EQ(h0, DoubleComplex(0.0));
     EXPECT_EQ(h0d, DoubleComplex(0.0));
+}
+
+// An argument that is not a number never indexes the series' term-count
+// table (it once read far outside it); the result is not a number either.
+TEST(BesselHankel, ArgumentNotANumberGivesNotANumber) {
+    const DoubleComplex z(std::nan(""), 0.0);
+    DoubleComplex value;
+    DoubleComplex slope;
+    Bessel(z, value, slope);
+    EXPECT_TRUE(std::isnan(value.real()) || std::isnan(value.imag()));
+    Hankel(z, value, slope);
+    EXPECT_TRUE(std::isnan(value.real()) || std::isnan(value.imag()));
 }
 
 }  // namespace

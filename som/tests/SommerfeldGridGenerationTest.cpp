@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ExpectFatalError.h"
 #include "SomTestSupport.h"
 #include "SommerfeldGridGeneration.h"
 
@@ -253,6 +254,53 @@ TEST(Somnec, HugeConductivityApproachesThePerfectGround) {
         // 188.37 is the scale of the static correction over any conductor.
         EXPECT_LT(betterLargest, 1e-3 * 188.37);
         EXPECT_NEAR(goodLargest / betterLargest, 10.0, 1.0);
+    }
+}
+
+// The same limit up to the largest values a card holds (3.4e38): the
+// correction keeps falling as 1 / sqrt(eps), and every element stays finite.
+// The ratio holds to the quadrature's tolerances on integrals that nearly
+// cancel, well within 1 %.
+TEST(Somnec, LargestCardValuesStayOnTheConductorLimit) {
+    SommerfeldGrid large;
+    SommerfeldGrid larger;
+    Somnec(1e36, 0.0, kFrequency, large);
+    Somnec(1e38, 0.0, kFrequency, larger);
+    for (int g = 1; g <= SommerfeldGrid::kGrids; ++g) {
+        SCOPED_TRACE(testing::Message() << "grid " << g);
+        EXPECT_NEAR(LargestAwayFromZeroDistance(large, g) / LargestAwayFromZeroDistance(larger, g),
+                    10.0, 0.1);
+    }
+    SommerfeldGrid lossiest;
+    Somnec(kRelativePermittivity, 3.4e38, 1e-3, lossiest);
+    for (int g = 1; g <= SommerfeldGrid::kGrids; ++g) {
+        EXPECT_LT(LargestAwayFromZeroDistance(lossiest, g), 1e-18) << "grid " << g;
+    }
+}
+
+// A ground whose constants leave the double range (k1^6 overflows), or that
+// is not a number, is refused before a single integral is taken.
+TEST(Somnec, GroundOutOfRangeIsFatal) {
+    struct Case {
+        double permittivity;
+        double conductivity;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1e300, 0.0,
+         "The ground of relative permittivity 1e+300 and conductivity 0 S/m at 10 MHz is out of "
+         "the range of the Sommerfeld integrals"},
+        {std::nan(""), 0.01,
+         "The ground of relative permittivity nan and conductivity 0.01 S/m at 10 MHz is out of "
+         "the range of the Sommerfeld integrals"},
+        {10.0, INFINITY,
+         "The ground of relative permittivity 10 and conductivity inf S/m at 10 MHz is out of "
+         "the range of the Sommerfeld integrals"},
+    };
+    for (const Case& c : cases) {
+        SommerfeldGrid grid;
+        ExpectFatalError([&] { Somnec(c.permittivity, c.conductivity, kFrequency, grid); },
+                         "Somnec", c.message);
     }
 }
 

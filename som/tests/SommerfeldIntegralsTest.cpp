@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RepeatedWarning.h"
 #include "SomTestSupport.h"
 #include "SommerfeldGridGeneration.h"
 #include "SommerfeldIntegrals.h"
@@ -175,15 +176,20 @@ TEST(Rom1, AgreesWithADenseSimpsonRule) {
 
 // A piece from just below the branch point k1 to 60000 j, for a point almost
 // on the ground, varies far faster near its start than 131072 subintervals
-// resolve: Rom1 reports the step limit once and goes on.
-TEST(Rom1, ReportsTheStepSizeLimitOncePerCall) {
+// resolve: Rom1 reports the step limit the first time in the run and goes
+// on; later limited steps are only counted.
+TEST(Rom1, ReportsTheStepSizeLimitOncePerRun) {
     SommerfeldState state = GroundAt({4.0, -6.0}, 1e-5, 0.0, IntegrandForm::kHankel);
     state.pa = state.k1 - DoubleComplex(0.1, 0.2);
     state.pb = state.pa + DoubleComplex(0.0, 0.62831855 / 1e-5);
     SommerfeldVector result;
+    RepeatedWarning::ResetAll();
     testing::internal::CaptureStdout();
     Rom1(state, result, 2);
+    SommerfeldVector again;
+    Rom1(state, again, 2);
     const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(again, result);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_TRUE(IsNumberLine(lines[0], " ROM1 -- STEP SIZE LIMITED AT LAMBDA =", 2)) << lines[0];
     EXPECT_TRUE(IsNumberLine(lines[1], " ", 6)) << lines[1];
@@ -202,8 +208,12 @@ TEST(Gshank, ReportsNoConvergenceAndTakesTheMeanOfTheLastEstimates) {
     SommerfeldState state = GroundAt({4.0, -6.0}, 1e-8, 1e-7, IntegrandForm::kBessel);
     const SommerfeldVector seed{};
     SommerfeldVector result;
+    RepeatedWarning::ResetAll();
     testing::internal::CaptureStdout();
     Gshank(state, 0.1, 0.001, result, seed, 0, 0.0, 0.0);
+    // Printed the first time in the run only.
+    SommerfeldVector again;
+    Gshank(state, 0.1, 0.001, again, seed, 0, 0.0, 0.0);
     const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], " **** NO CONVERGENCE IN SUBROUTINE GSHANK ****");
