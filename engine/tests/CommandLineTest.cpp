@@ -2,6 +2,7 @@
 // files, and the exit codes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -133,6 +134,31 @@ TEST_F(CommandLine, FatalErrorKeepsWhatWasWrittenAndExits1) {
     const std::string output = Text("out.txt");
     EXPECT_NE(output.find("***** DATA CARD NO.  2   RP"), std::string::npos);
     EXPECT_EQ(output.find("RUN TIME"), std::string::npos);
+}
+
+// The OpenMP threads of a run sleep between parallel phases (OMP_WAIT_POLICY
+// PASSIVE) unless the user set the policy: spinning threads starve the
+// descheduled ones of a machine shared with other work. The run-time shows
+// its settings on request (OMP_DISPLAY_ENV).
+TEST_F(CommandLine, ThreadsWaitPassivelyUnlessTheUserChoosesOtherwise) {
+    const struct {
+        const char* setting;  // OMP_WAIT_POLICY, or null when unset
+        const char* shown;
+    } cases[] = {{nullptr, "OMP_WAIT_POLICY = 'PASSIVE'"},
+                 {"active", "OMP_WAIT_POLICY = 'ACTIVE'"}};
+    setenv("OMP_DISPLAY_ENV", "true", 1);
+    for (const auto& c : cases) {
+        if (c.setting != nullptr) {
+            setenv("OMP_WAIT_POLICY", c.setting, 1);
+        } else {
+            unsetenv("OMP_WAIT_POLICY");
+        }
+        const EngineRun run = Run("deck.nec out.txt");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.console.find(c.shown), std::string::npos) << run.console;
+    }
+    unsetenv("OMP_WAIT_POLICY");
+    unsetenv("OMP_DISPLAY_ENV");
 }
 
 }  // namespace
