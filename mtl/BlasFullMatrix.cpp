@@ -1,5 +1,7 @@
 #include "BlasFullMatrix.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -26,22 +28,12 @@ namespace {
 // the barriers of the blocked factorisation cost more than they share.
 constexpr int kSerialFactorOrder = 256;
 
-// The block of n x n complex values, zeroed; null when n x n x 16 bytes
-// overflow std::size_t or cannot be allocated.
-std::unique_ptr<Complex[]> AllocateBlock(int n) {
-    const std::size_t side = n > 0 ? static_cast<std::size_t>(n) : 0;
-    if (side != 0 && side > std::numeric_limits<std::size_t>::max() / sizeof(Complex) / side) {
-        return nullptr;
-    }
-    return std::unique_ptr<Complex[]>(new (std::nothrow) Complex[side * side]());
-}
-
 }  // namespace
 
 BlasFullMatrix::BlasFullMatrix(int dimension, std::int64_t nonZeros, int tag)
     : Matrix(dimension, nonZeros, tag),
       blockDimension_(0),
-      block_(AllocateBlock(dimension)),
+      block_(MapBlock(dimension)),
       pivots_(0) {
     if (!block_) {
         const double bytes = static_cast<double>(dimension) * dimension * sizeof(Complex);
@@ -108,9 +100,31 @@ int BlasFullMatrix::Factor() {
     return info;
 }
 
+// Anonymous pages, which the system zeroes when they are first touched, so
+// nothing here walks the whole block: the fill touches it first, on every
+// thread. Huge pages where the system gives them: fewer faults, and fewer TLB
+// misses in BLAS.
+std::unique_ptr<Complex[], BlasFullMatrix::UnmapBlock> BlasFullMatrix::MapBlock(int n) {
+    const std::size_t side = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (side != 0 && side > std::numeric_limits<std::size_t>::max() / sizeof(Complex) / side) {
+        return {nullptr, UnmapBlock{0}};
+    }
+    const std::size_t bytes = std::max<std::size_t>(side * side, 1) * sizeof(Complex);
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) return {nullptr, UnmapBlock{0}};
+    madvise(pages, bytes, MADV_HUGEPAGE);
+    return {static_cast<Complex*>(pages), UnmapBlock{bytes}};
+}
+
+void BlasFullMatrix::UnmapBlock::operator()(Complex* block) const { munmap(block, bytes); }
+
+// Column by column on every thread: the fill that follows writes the columns
+// on all of them too.
 void BlasFullMatrix::Clear() {
-    const std::size_t n = static_cast<std::size_t>(blockDimension_);
-    std::fill(block_.get(), block_.get() + n * n, Complex());
+    const std::int64_t n = blockDimension_;
+    Complex* const block = block_.get();
+#pragma omp parallel for schedule(static)
+    for (std::int64_t j = 0; j < n; ++j) std::fill(block + j * n, block + (j + 1) * n, Complex());
 }
 
 void BlasFullMatrix::Read(const char*) {

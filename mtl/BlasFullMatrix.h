@@ -65,7 +65,14 @@ private:
 
     // The dimension of the allocated block: n, or 0 when allocation failed.
     int blockDimension_;
-    std::unique_ptr<Complex[]> block_;
+    // Unmaps a block of MapBlock.
+    struct UnmapBlock {
+        std::size_t bytes;
+        void operator()(Complex* block) const;
+    };
+    // The zeroed block of n x n values; null when it cannot be had.
+    static std::unique_ptr<Complex[], UnmapBlock> MapBlock(int n);
+    std::unique_ptr<Complex[], UnmapBlock> block_;
     ArrayInt pivots_;
     // A copy of the multiplied vector with one element of slack: the BLAS
     // in use reads one element past x for some n.
