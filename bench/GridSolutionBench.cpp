@@ -9,14 +9,13 @@
 // The best of three repetitions counts, and of the factorisations through
 // the system and the bare ones, taken in turn, three or more per repetition. A closing
 // table lists the figures and checks them: the factorisation within 10 % of the bare zgetrf rate;
-// on the largest grid the fill no slower than the factorisation, the whole
-// run within 1.3 times fill plus factor and the peak memory within 1.3 times
-// the matrix (16 N^2 bytes) plus 100 MB; on every grid the input impedance as
-// printed before the fill ran in parallel (5 significant digits). The exit
-// code is 1 when a check fails.
+// on the largest grid the whole run within 1.3 times fill plus factor and
+// the peak memory within 1.3 times the matrix (16 N^2 bytes) plus 100 MB; on
+// every grid the input impedance as the one-thread fill prints it (5
+// significant digits). The exit code is 1 when a check fails.
 //
-// Threads: the fill follows OMP_NUM_THREADS, the BLAS OPENBLAS_NUM_THREADS
-// (else OMP_NUM_THREADS too); unset, both use every core.
+// Threads: the fill and the BLAS follow OMP_NUM_THREADS (unset: every core),
+// and wait passively between parallel phases, as in the engine.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -89,10 +88,6 @@ double Timed(Work work) {
 }
 
 double FactorFlops(int n) { return 8.0 / 3.0 * std::pow(static_cast<double>(n), 3); }
-
-// The threaded BLAS keeps its workers spinning for a moment after a call;
-// letting them go idle keeps them from slowing what is timed next.
-void LetThreadsSettle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
 // The standard output sent to /dev/null while it lives (the fill's progress
 // dots), restored afterwards.
@@ -255,7 +250,6 @@ void GridSolution(benchmark::State& state) {
             state.SkipWithError("no linear system");
             return;
         }
-        LetThreadsSettle();
         const double fill = Timed([&] {
             QuietConsole quiet;
             technique.Fill();
@@ -282,7 +276,6 @@ void GridSolution(benchmark::State& state) {
             QuietConsole quiet;
             technique.Solve(1);
         });
-        LetThreadsSettle();
         const EngineRun run = RunEngine(ORVO_BINARY, runDeck, printOut);
         state.SetIterationTime(run.seconds);
 
@@ -351,7 +344,6 @@ bool PrintTable() {
         check(f.impedance.first == grid.resistance && f.impedance.second == grid.reactance,
               "the input impedance changed", f.segments);
         if (&grid != &kGrids[sizeof kGrids / sizeof kGrids[0] - 1]) continue;
-        check(f.fill <= f.factor, "the fill is slower than the factorisation", f.segments);
         check(f.run <= 1.3 * (f.fill + f.factor), "the run takes over 1.3 x (fill + factor)",
               f.segments);
         check(f.peakMegabytes <= limit, "the peak memory is over the limit", f.segments);

@@ -13,6 +13,7 @@
 #include "LookupTable.h"
 #include "ReportError.h"
 #include "RunOutput.h"
+#include "ThreadBudget.h"
 #include "ThreadLimit.h"
 
 namespace orvo {
@@ -26,7 +27,7 @@ namespace {
 
 // Below this order one thread factors faster than several: starting them and
 // the barriers of the blocked factorisation cost more than they share.
-constexpr int kSerialFactorOrder = 256;
+constexpr int kSerialFactorOrder = 400;
 
 }  // namespace
 
@@ -91,7 +92,8 @@ int BlasFullMatrix::Factor() {
     if (blockDimension_ == 0) return 0;
     const FortranInt order = blockDimension_;
     FortranInt info = 0;
-    const ThreadLimit threads(order < kSerialFactorOrder ? 1 : omp_get_max_threads());
+    const ThreadLimit threads(order < kSerialFactorOrder ? 1
+                                                         : UsableThreadsNow(omp_get_max_threads()));
     zgetrf_(&order, &order, block_.get(), &order, pivots_.Data(), &info);
     if (info < 0) {
         ReportError("BlasFullMatrix", "zgetrf refused its argument %i", -info);
