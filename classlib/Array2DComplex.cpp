@@ -24,10 +24,10 @@ ArrayComplex Array2DComplex::operator*(const ArrayComplex& v) const {
         double re = 0.0;
         double im = 0.0;
         for (std::size_t j = 0; j < cols_; ++j) {
-            re += double(row[j].re) * x[j].re - double(row[j].im) * x[j].im;
-            im += double(row[j].re) * x[j].im + double(row[j].im) * x[j].re;
+            re += row[j].re * x[j].re - row[j].im * x[j].im;
+            im += row[j].re * x[j].im + row[j].im * x[j].re;
         }
-        product.Data()[i] = Complex(static_cast<double>(re), static_cast<double>(im));
+        product.Data()[i] = Complex(re, im);
     }
     return product;
 }

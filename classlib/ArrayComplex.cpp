@@ -42,10 +42,10 @@ Complex ArrayComplex::ConjugateDot(const ArrayComplex& other) const {
     double im = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
         // conj(a) b = (a.re b.re + a.im b.im) + j (a.re b.im - a.im b.re)
-        re += double(a[i].re) * b[i].re + double(a[i].im) * b[i].im;
-        im += double(a[i].re) * b[i].im - double(a[i].im) * b[i].re;
+        re += a[i].re * b[i].re + a[i].im * b[i].im;
+        im += a[i].re * b[i].im - a[i].im * b[i].re;
     }
-    return Complex(static_cast<double>(re), static_cast<double>(im));
+    return Complex(re, im);
 }
 
 double ArrayComplex::Norm(std::int64_t count) const {
@@ -54,9 +54,9 @@ double ArrayComplex::Norm(std::int64_t count) const {
     const Complex* a = Data();
     double sum = 0.0;
     for (std::size_t i = 0; i < checked; ++i) {
-        sum += double(a[i].re) * a[i].re + double(a[i].im) * a[i].im;
+        sum += a[i].re * a[i].re + a[i].im * a[i].im;
     }
-    return static_cast<double>(std::sqrt(sum));
+    return std::sqrt(sum);
 }
 
 double ArrayComplex::DifferenceNorm(const ArrayComplex& other, std::int64_t count) const {
@@ -66,11 +66,11 @@ double ArrayComplex::DifferenceNorm(const ArrayComplex& other, std::int64_t coun
     const Complex* b = other.Data();
     double sum = 0.0;
     for (std::size_t i = 0; i < checked; ++i) {
-        const double re = double(a[i].re) - b[i].re;
-        const double im = double(a[i].im) - b[i].im;
+        const double re = a[i].re - b[i].re;
+        const double im = a[i].im - b[i].im;
         sum += re * re + im * im;
     }
-    return static_cast<double>(std::sqrt(sum));
+    return std::sqrt(sum);
 }
 
 void ArrayComplex::Print(std::FILE* stream) const {
@@ -112,7 +112,7 @@ double SumAbs(const ArrayComplex& a) {
     double sum = 0.0;
     for (std::size_t i = 0; i < a.Size(); ++i) {
         const Complex& element = a.Data()[i];
-        sum += std::sqrt(double(element.re) * element.re + double(element.im) * element.im);
+        sum += std::sqrt(element.re * element.re + element.im * element.im);
     }
-    return static_cast<double>(sum);
+    return sum;
 }

@@ -20,15 +20,11 @@ bool Between(double value, double a, double b) {
 }
 
 Vector3 PointAlong(const Vector3& origin, const Vector3& direction, double parameter) {
-    return Vector3(static_cast<double>(origin.x + parameter * direction.x),
-                   static_cast<double>(origin.y + parameter * direction.y),
-                   static_cast<double>(origin.z + parameter * direction.z));
+    return Vector3(origin.x + parameter * direction.x, origin.y + parameter * direction.y,
+                   origin.z + parameter * direction.z);
 }
 
-double DotDouble(const Vector3& a, const Vector3& b) {
-    return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
-           static_cast<double>(a.z) * b.z;
-}
+double DotDouble(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 }  // namespace
 

@@ -58,7 +58,7 @@ Ground* MakePrimaryGround(int type, int radials, double screenRadius, double wir
 }
 
 // A load value that is taken as absent (no branch, no capacitor).
-bool IsAbsent(double value) { return std::fabs(double(value)) <= 1e-20; }
+bool IsAbsent(double value) { return std::fabs(value) <= 1e-20; }
 
 // The centre of segment in metres: the ends stay in metres, while the centre
 // is held in wavelengths once a solution has been set up.

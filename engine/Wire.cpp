@@ -131,18 +131,16 @@ bool ArcWire::Generate(const std::string& card) {
         return true;
     }
     // In double: 360.00001 is no double (it rounds to 360).
-    if (std::fabs(static_cast<double>(secondAngle_) - firstAngle_) >= 360.00001) {
+    if (std::fabs(secondAngle_ - firstAngle_) >= 360.00001) {
         ReportCardError("Arc", card, "Arc angle exceeds 360 degrees");
         return false;
     }
     // Angles in double with the exact degree factor, so that a full circle
     // ends where it started.
     const double first = firstAngle_ * PI / 180.0;
-    const double step =
-        (static_cast<double>(secondAngle_) - firstAngle_) / segmentCount_ * PI / 180.0;
+    const double step = (secondAngle_ - firstAngle_) / segmentCount_ * PI / 180.0;
     auto pointAt = [this](double angle) {
-        return Vector3(static_cast<double>(arcRadius_ * std::cos(angle)), 0.0,
-                       static_cast<double>(arcRadius_ * std::sin(angle)));
+        return Vector3(arcRadius_ * std::cos(angle), 0.0, arcRadius_ * std::sin(angle));
     };
     Vector3 start = pointAt(first);
     for (int k = 1; k <= segmentCount_; ++k) {
@@ -198,8 +196,8 @@ void HelixWire::ComputeTurnGeometry() {
     const double a = std::fabs(a1_);
     const double b = std::fabs(b1_);
     const double perimeter = PI * (3.0 * (a + b) - std::sqrt((3.0 * a + b) * (a + 3.0 * b)));
-    pitchAngle_ = static_cast<double>(std::atan(spacing_ / perimeter) * 180.0 / PI);
-    lengthPerTurn_ = static_cast<double>(std::sqrt(perimeter * perimeter + spacing_ * spacing_));
+    pitchAngle_ = std::atan(spacing_ / perimeter) * 180.0 / PI;
+    lengthPerTurn_ = std::sqrt(perimeter * perimeter + spacing_ * spacing_);
 }
 
 bool HelixWire::Generate(const std::string& card) {

@@ -53,7 +53,7 @@ int IterativeSolver::ReportConvergence(const ArrayComplex& solution, const Array
     const std::size_t n = previousSolution_.Size();
     double residualSum = 0.0;
     for (std::size_t i = 1; i <= n && i <= residual.Size(); ++i) residualSum += Abs(residual[i]);
-    averageError = n > 0 ? static_cast<double>(residualSum / static_cast<double>(n)) : 0.0;
+    averageError = n > 0 ? (residualSum / static_cast<double>(n)) : 0.0;
 
     int converged = 0;
     if (iteration_ > 0) {
@@ -70,8 +70,7 @@ int IterativeSolver::ReportConvergence(const ArrayComplex& solution, const Array
                 largestIndex = i;
             }
         }
-        const double averageChange =
-            n > 0 ? static_cast<double>(changeSum / static_cast<double>(n)) : 0.0;
+        const double averageChange = n > 0 ? (changeSum / static_cast<double>(n)) : 0.0;
         std::printf("Iteration %i\n", iteration_);
         std::printf("Max current change of %e on segment %i \n", largestChange,
                     static_cast<int>(largestIndex));

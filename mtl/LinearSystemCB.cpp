@@ -291,7 +291,7 @@ void LinearSystemCB::PlaneSymmetryTransform() {
 // are not stored.
 void LinearSystemCB::CyclicSymmetryTransform() {
     const int n = cells_;
-    const double step = static_cast<double>((2.0 * PI) / n);
+    const double step = (2.0 * PI) / n;
     for (int i = 2; i <= n; ++i) {
         for (int j = i; j <= n; ++j) {
             const long double angle = static_cast<long double>(j - 1) * step *

@@ -279,8 +279,7 @@ Complex SIMSolver2::EstimateFactor(const ArrayComplex& x, const ArrayComplex& x1
         im += ratio.im;
     }
     if (n == 0) return Complex();
-    return Complex(static_cast<double>(-re / static_cast<double>(n)),
-                   static_cast<double>(-im / static_cast<double>(n)));
+    return Complex(-re / static_cast<double>(n), -im / static_cast<double>(n));
 }
 
 bool SIMSolver2::CheckFactor(const ArrayComplex& x, const ArrayComplex& x1, const ArrayComplex& x2,

@@ -20,7 +20,7 @@ constexpr const char* kStatisticsFile = "spstat.dat";
 // elements / n^2 x 100, from the 64-bit count in floating point.
 double PercentOfSquare(std::int64_t elements, int n) {
     const double square = static_cast<double>(n) * static_cast<double>(n);
-    return square > 0.0 ? static_cast<double>(static_cast<double>(elements) / square * 100.0) : 0.0;
+    return square > 0.0 ? (static_cast<double>(elements) / square * 100.0) : 0.0;
 }
 
 }  // namespace

@@ -52,9 +52,7 @@ void DescribeGrids(SommerfeldGrid& grid) {
     }
 }
 
-Complex ToSingle(const DoubleComplex& value) {
-    return Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
-}
+Complex ToComplex(const DoubleComplex& value) { return Complex(value.real(), value.imag()); }
 
 // Fills the numerically integrated points of grid g. R and THET accumulate
 // their steps from the first value, the accumulated values being the grid
@@ -68,20 +66,20 @@ void FillGrid(int g, SommerfeldState& state, SommerfeldGrid& grid) {
     for (int ir = firstIndex; ir <= layout.distanceCount; ++ir) {
         r += layout.distanceStep;
         double thet = layout.firstAngle - layout.angleStep;
-        const DoubleComplex factor = -kJ * kNormalisingFactor * static_cast<double>(r) *
-                                     std::exp(kJ * (SommerfeldState::k2 * static_cast<double>(r)));
+        const DoubleComplex factor =
+            -kJ * kNormalisingFactor * r * std::exp(kJ * (SommerfeldState::k2 * r));
         for (int ith = 1; ith <= layout.angleCount; ++ith) {
             thet += layout.angleStep;
             // At 90 degrees rho is rounding noise, possibly negative: the
             // integrand needs rho > 0.
-            state.rho = r * std::cos(static_cast<double>(thet));
-            state.zh = r * std::sin(static_cast<double>(thet));
+            state.rho = r * std::cos(thet);
+            state.zh = r * std::sin(thet);
             if (state.rho < 1e-7) state.rho = 1e-8;
             if (state.zh < 1e-7) state.zh = 0.0;
             DoubleComplex components[SommerfeldGrid::kComponents];
             Evlua(state, components[0], components[1], components[2], components[3]);
             for (int c = 1; c <= SommerfeldGrid::kComponents; ++c) {
-                table(ir, ith, c) = ToSingle(components[c - 1] * factor);
+                table(ir, ith, c) = ToComplex(components[c - 1] * factor);
             }
         }
     }
@@ -104,17 +102,17 @@ void FillZeroDistanceColumn(const DoubleComplex& eps, SommerfeldGrid& grid) {
         DoubleComplex erh = l2 - 0.5 * l1;
         DoubleComplex eph = -erh;
         if (ith < layout.angleCount) {
-            const double co = std::cos(static_cast<double>(thet));
-            const double u1 = (1.0 - std::sin(static_cast<double>(thet))) / co;
+            const double co = std::cos(thet);
+            const double u1 = (1.0 - std::sin(thet)) / co;
             const double u2 = u1 / co;
             erv = eps * l1 * u1;
             erh = l1 * (u2 - 1.0) + l2;
             eph = l1 * u2 - l2;
         }
-        grid.grid1(1, ith, 1) = ToSingle(erv);
-        grid.grid1(1, ith, 2) = ToSingle(ezv);
-        grid.grid1(1, ith, 3) = ToSingle(erh);
-        grid.grid1(1, ith, 4) = ToSingle(eph);
+        grid.grid1(1, ith, 1) = ToComplex(erv);
+        grid.grid1(1, ith, 2) = ToComplex(ezv);
+        grid.grid1(1, ith, 3) = ToComplex(erh);
+        grid.grid1(1, ith, 4) = ToComplex(eph);
     }
 }
 

@@ -128,10 +128,10 @@ TEST(ArrayComplex, LongSumsKeepTheirAccuracy) {
     for (std::size_t i = 1; i <= count; ++i) tenths[i] = Complex(0.1, 0.0);
     ArrayComplex ones(count);
     for (std::size_t i = 1; i <= count; ++i) ones[i] = Complex(1.0, 0.0);
-    const double exact = count * double(0.1);
+    const double exact = count * 0.1;
     EXPECT_NEAR(ones.ConjugateDot(tenths).Real(), exact, 2e-10 * exact);
     EXPECT_NEAR(SumAbs(tenths), exact, 2e-10 * exact);
-    EXPECT_NEAR(tenths.Norm(count), std::sqrt(count * double(0.1) * double(0.1)), 2e-10 * 100.0);
+    EXPECT_NEAR(tenths.Norm(count), std::sqrt(count * 0.1 * 0.1), 2e-10 * 100.0);
 }
 
 TEST(ArrayComplex, BinaryFileHoldsRealThenImaginaryDoubles) {

@@ -144,8 +144,8 @@ TEST(Complex, ArgIsZeroWhenBothPartsAreBelow1em20) {
         {Complex(1e-21, -1e-21), 0.0},
         {Complex(-9e-21, 9e-21), 0.0},
         // One part at the threshold is a direction again.
-        {Complex(0.0, 2e-20), static_cast<double>(kPi / 2)},
-        {Complex(-1.0, 0.0), static_cast<double>(kPi)},
+        {Complex(0.0, 2e-20), kPi / 2},
+        {Complex(-1.0, 0.0), kPi},
         {Complex(-1e-21, 0.0), 0.0},
     };
     for (const auto& c : cases) {
@@ -179,7 +179,7 @@ TEST(Complex, SqrtIsThePrincipalRoot) {
 }
 
 TEST(Complex, ExpOfJPiIsMinusOne) {
-    const Complex value = Exp(Complex(0.0, static_cast<double>(kPi)));
+    const Complex value = Exp(Complex(0.0, kPi));
     // sin of the double nearest pi is 1.2e-16.
     EXPECT_NEAR(value.Real(), -1.0, 1e-15);
     EXPECT_NEAR(value.Imag(), 0.0, 1e-15);

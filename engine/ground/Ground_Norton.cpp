@@ -60,9 +60,7 @@ ComplexD AttenuationAsymptotic(ComplexD z) {
     return -sum;
 }
 
-Complex ToComplex(const ComplexD& value) {
-    return Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
-}
+Complex ToComplex(const ComplexD& value) { return Complex(value.real(), value.imag()); }
 
 // The cosine squared of an angle from its sine, kept off 0 so that the
 // terms that divide by it stay finite at grazing incidence.

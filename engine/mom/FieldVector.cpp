@@ -25,12 +25,12 @@ constexpr double kAngleFloor = 1e-10;
 constexpr double kLinearLimit = 0.0001;
 constexpr double kMaxAxialRatio = 999.0;
 
-double SquaredMagnitude(const Complex& c) { return double(c.re) * c.re + double(c.im) * c.im; }
+double SquaredMagnitude(const Complex& c) { return c.re * c.re + c.im * c.im; }
 
 // The phase in degrees, 0 when both parts are below 1e-20.
 double PhaseOf(const Complex& c) {
     if (std::fabs(c.re) < 1e-20 && std::fabs(c.im) < 1e-20) return 0.0;
-    return std::atan2(double(c.im), double(c.re)) * kRadiansToDegrees;
+    return std::atan2(c.im, c.re) * kRadiansToDegrees;
 }
 
 Complex ZeroBelowFloor(const Complex& c) { return Abs(c) < kComponentFloor ? Complex() : c; }
@@ -116,11 +116,11 @@ double FieldVector::MinorAxisGain() const {
 }
 
 double FieldVector::VerticalGain() const {
-    return ToDecibels(static_cast<double>(SquaredMagnitude(eTheta_) * gainFactor_));
+    return ToDecibels(SquaredMagnitude(eTheta_) * gainFactor_);
 }
 
 double FieldVector::HorizontalGain() const {
-    return ToDecibels(static_cast<double>(SquaredMagnitude(ePhi_) * gainFactor_));
+    return ToDecibels(SquaredMagnitude(ePhi_) * gainFactor_);
 }
 
 double FieldVector::TotalGain() const {
@@ -149,7 +149,7 @@ void FieldVector::ComputePolarisation() {
         std::fabs(q) < kAngleFloor && std::fabs(thetaSquared - phiSquared) < kAngleFloor
             ? 0.0
             : std::atan2(q, thetaSquared - phiSquared);
-    tilt_ = static_cast<double>(a / 2.0 * kRadiansToDegrees);
+    tilt_ = a / 2.0 * kRadiansToDegrees;
     const double e = std::sin(a / 2.0);
     const double f = e * e * (thetaSquared - phiSquared);
     const double g = std::cos(a / 2.0) * e * q;
@@ -157,14 +157,14 @@ void FieldVector::ComputePolarisation() {
     if (minorSquared < kAxisFloor) minorSquared = 0.0;
     const double majorSquared = std::max(thetaSquared + g - f, 0.0);
     const double ratio = majorSquared > kAxisFloor ? std::sqrt(minorSquared / majorSquared) : 0.0;
-    axialRatio_ = static_cast<double>(std::min(ratio, kMaxAxialRatio));
+    axialRatio_ = std::min(ratio, kMaxAxialRatio);
     if (axialRatio_ <= kLinearLimit) {
         sense_ = "LINEAR";
     } else {
         sense_ = difference <= 0.0 ? "RIGHT " : "LEFT  ";
     }
-    majorAxis_ = static_cast<double>(std::sqrt(majorSquared));
-    minorAxis_ = static_cast<double>(std::sqrt(minorSquared));
+    majorAxis_ = std::sqrt(majorSquared);
+    minorAxis_ = std::sqrt(minorSquared);
 }
 
 void FieldVector::ApplyReflectionCoefficients(const Vector3& u, const Vector3& /*v*/,

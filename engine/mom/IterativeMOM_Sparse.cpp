@@ -57,7 +57,7 @@ double IterativeMOM::InteractionDensity(double distance) const {
         }
     }
     const double pairs = static_cast<double>(n) * n;
-    return static_cast<double>(100.0 * (2.0 * static_cast<double>(count) + n) / pairs);
+    return 100.0 * (2.0 * static_cast<double>(count) + n) / pairs;
 }
 
 double IterativeMOM::FindInteractionDist(double minimumDensity, double maximumDensity) {

@@ -22,11 +22,11 @@ double Wavelength(double frequency) { return SPEED_OF_LIGHT / frequency; }
 
 // j w value for the angular frequency w = 2 pi f 1e6 of frequency (MHz).
 Complex JOmega(double frequency, double value) {
-    return Complex(0.0, static_cast<double>(2.0 * PI * frequency * 1e6 * value));
+    return Complex(0.0, 2.0 * PI * frequency * 1e6 * value);
 }
 
 // 1 / (j x).
-Complex InverseJ(double x) { return Complex(0.0, static_cast<double>(-1.0 / x)); }
+Complex InverseJ(double x) { return Complex(0.0, -1.0 / x); }
 
 // The impedance 1 / admittance of a parallel load; a zero admittance (no
 // branch, or branches that cancel exactly) has no impedance: a fatal error
@@ -161,34 +161,33 @@ Complex Load::impedance(double, double) const {
 Complex SeriesLoad::impedance(double frequency, double length) const {
     Complex z = Complex(Resistance(), 0.0) + JOmega(frequency, Inductance());
     z = z / length;
-    if (double(Capacitance()) > kAbsent)
-        z += 1.0 / JOmega(frequency, double(Capacitance()) * length);
+    if (Capacitance() > kAbsent) z += 1.0 / JOmega(frequency, Capacitance() * length);
     return z;
 }
 
 Complex ParallelLoad::impedance(double frequency, double length) const {
-    Complex admittance = JOmega(frequency, double(Capacitance()) * length);
-    if (std::fabs(double(Inductance())) > kAbsent) {
+    Complex admittance = JOmega(frequency, Capacitance() * length);
+    if (std::fabs(Inductance()) > kAbsent) {
         admittance += length / JOmega(frequency, Inductance());
     }
-    if (std::fabs(double(Resistance())) > kAbsent) {
+    if (std::fabs(Resistance()) > kAbsent) {
         admittance += Complex(length / Resistance(), 0.0);
     }
     return ParallelImpedance(admittance, *this, frequency);
 }
 
 Complex SeriesPerMeterLoad::impedance(double frequency, double length) const {
-    Complex z(Resistance() * Wavelength(frequency), static_cast<double>(kW0 * Inductance()));
-    if (double(Capacitance()) > kAbsent) {
-        z += InverseJ(kW0 * Capacitance() * double(length) * length);
+    Complex z(Resistance() * Wavelength(frequency), kW0 * Inductance());
+    if (Capacitance() > kAbsent) {
+        z += InverseJ(kW0 * Capacitance() * length * length);
     }
     return z;
 }
 
 Complex ParallelPerMeterLoad::impedance(double frequency, double length) const {
-    Complex admittance(0.0, static_cast<double>(kW0 * Capacitance() * double(length) * length));
-    if (std::fabs(double(Inductance())) > kAbsent) admittance += InverseJ(kW0 * Inductance());
-    if (std::fabs(double(Resistance())) > kAbsent) {
+    Complex admittance(0.0, kW0 * Capacitance() * length * length);
+    if (std::fabs(Inductance()) > kAbsent) admittance += InverseJ(kW0 * Inductance());
+    if (std::fabs(Resistance()) > kAbsent) {
         admittance += Complex(1.0 / (Resistance() * Wavelength(frequency)), 0.0);
     }
     return ParallelImpedance(admittance, *this, frequency);
@@ -291,7 +290,7 @@ namespace {
 // ln(rc / (lambda r)): the coating radius rc in metres over the wire radius r
 // given in wavelengths.
 double CoatingLogarithm(double coatingRadius, double frequency, double radius) {
-    return std::log(double(coatingRadius) / (double(Wavelength(frequency)) * radius));
+    return std::log(coatingRadius / (Wavelength(frequency) * radius));
 }
 
 }  // namespace
@@ -302,7 +301,7 @@ Complex CoatedWireLoad::impedance(double frequency, double, double radius) const
         kW0 * kMu0 * CoatingLogarithm(coatingRadius_, frequency, radius) / (2.0 * PI);
     // j factor (eps - 1) / eps.
     const Complex ratio = (eps - 1.0) / eps;
-    return Complex(static_cast<double>(-factor * ratio.im), static_cast<double>(factor * ratio.re));
+    return Complex(-factor * ratio.im, factor * ratio.re);
 }
 
 double CoatedWireLoad::PowerLoss(double frequency, double length, double radius,
@@ -310,18 +309,18 @@ double CoatedWireLoad::PowerLoss(double frequency, double length, double radius,
     const Complex eps = Permittivity(frequency);
     const double lambda = Wavelength(frequency);
     // K = W0 sqrt(mu0 eps0): the phase per wavelength of wire.
-    const double k = kW0 * std::sqrt(kMu0 * double(EPS0));
+    const double k = kW0 * std::sqrt(kMu0 * EPS0);
     // The sine coefficient B is the sine part at s = 1/4, the cosine
     // coefficient C the cosine part at s = 0; u and v in amperes.
     const double u = Abs(current.PartValue(2, 0.25)) * lambda;
     const double v = Abs(current.PartValue(3, 0.0)) * lambda;
     const double squaredSum = u * u + v * v;
     const double squaredDifference = u * u - v * v;
-    const double epsSquared = double(eps.re) * eps.re + double(eps.im) * eps.im;
+    const double epsSquared = eps.re * eps.re + eps.im * eps.im;
     const double loss = (length * squaredSum + std::sin(k * length) / k * squaredDifference) * k *
-                        k * CoatingLogarithm(coatingRadius_, frequency, radius) * -double(eps.im) /
-                        (8.0 * PI * kW0 * double(EPS0) * epsSquared);
-    return static_cast<double>(loss);
+                        k * CoatingLogarithm(coatingRadius_, frequency, radius) * -eps.im /
+                        (8.0 * PI * kW0 * EPS0 * epsSquared);
+    return loss;
 }
 
 }  // namespace orvo

@@ -86,9 +86,7 @@ TEST(CylinderReflection, SpecularPointObeysTheLawOfReflection) {
         const double z = c.source.z + (c.observer.z - c.source.z) * ds / (ds + dO);
         // The point comes from the polynomial root finder, whose iteration
         // stops within about 1e-7 (6.9e-8 seen).
-        ExpectNear(
-            Vector3(static_cast<double>(qx), static_cast<double>(qy), static_cast<double>(z)), r,
-            1e-6);
+        ExpectNear(Vector3(qx, qy, z), r, 1e-6);
         EXPECT_EQ(1, cylinder.IsOnSurface(r));
         EXPECT_EQ(1, cylinder.CheckReflectionLaw(c.source, r, c.observer));
     }
@@ -199,7 +197,7 @@ TEST(CylinderReflection, ReflectedFieldDivergenceOfACircularCylinder) {
         const Vector3 source =
             r + Vector3(std::cos(c.theta), std::sin(c.theta), 0) * c.sourceDistance;
         const Vector3 observer = r + Vector3(std::cos(c.theta), -std::sin(c.theta), 0) * c.s;
-        const double cosTheta = std::cos(static_cast<double>(c.theta));
+        const double cosTheta = std::cos(c.theta);
         const double rho1 = 1.0 / (1.0 / c.sourceDistance + 2.0 / (c.a * cosTheta));
         const double rho2 = c.sourceDistance;
         const double divergence = std::sqrt(rho1 * rho2 / ((rho1 + c.s) * (rho2 + c.s)));
@@ -224,8 +222,7 @@ TEST(CylinderReflection, ReflectedFieldDivergenceOfACircularCylinder) {
             Complex x, y, z;
             field.TotalComponents(x, y, z);
             const double factor = p.coefficient * divergence;
-            const Complex scale(static_cast<double>(factor * std::cos(phase)),
-                                static_cast<double>(factor * std::sin(phase)));
+            const Complex scale(factor * std::cos(phase), factor * std::sin(phase));
             const Complex want[3] = {scale * p.out.x, scale * p.out.y, scale * p.out.z};
             const Complex got[3] = {x, y, z};
             for (int k = 0; k < 3; ++k) {

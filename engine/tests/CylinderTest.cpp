@@ -36,7 +36,7 @@ TEST(CylinderGeometry, SurfacePointsLieOnTheEllipseWithTheirNormalsAndTangents) 
     const double b = 0.5;
     const Cylinder cylinder = Upright(a, b);
     for (int degrees = 0; degrees < 360; degrees += 15) {
-        const double t = static_cast<double>(degrees * kPi / 180.0);
+        const double t = degrees * kPi / 180.0;
         const Vector3 p = cylinder.SurfacePoint(t, 0.3);
         EXPECT_NEAR(p.x * p.x / (a * a) + p.y * p.y / (b * b), 1.0, kRounding) << degrees;
         EXPECT_DOUBLE_EQ(p.z, 0.3);
@@ -55,7 +55,7 @@ TEST(CylinderGeometry, CircleNormalIsRadialInGlobalAxes) {
     cylinder.Transform(RotationMatrix(90.0, 0.0, 0.0), Vector3(1.0, 2.0, 3.0));
     // After the turn about x the axis is global -y; a surface point at local
     // angle 30 degrees, height 0.4.
-    const double t = static_cast<double>(kPi / 6.0);
+    const double t = kPi / 6.0;
     const Vector3 local = cylinder.SurfacePoint(t, 0.4);
     const Vector3 global = cylinder.ToGlobal(local, 1);
     ExpectNear(local, cylinder.ToLocal(global, 1), kRounding);
@@ -69,7 +69,7 @@ TEST(CylinderGeometry, CurvatureRadiiOfEllipseCircleAndHelix) {
     const double a = 3.0;
     const double b = 1.0;
     const Cylinder ellipse = Upright(a, b);
-    const double halfPi = static_cast<double>(kPi / 2.0);
+    const double halfPi = kPi / 2.0;
     // Ends of the major axis b^2 / a, of the minor axis a^2 / b.
     EXPECT_NEAR(ellipse.GeodesicRadius(0.0, halfPi), b * b / a, kRounding);
     EXPECT_NEAR(ellipse.GeodesicRadius(halfPi, halfPi), a * a / b, kRounding);
@@ -159,12 +159,10 @@ TEST(CylinderGeometry, ArcLengthAndInverseArcIntegral) {
     // The perimeter of the ellipse with semi-axes 2 and 1. The 32-point
     // Gauss rule has converged on these smooth integrands: what is left is
     // rounding (8.9e-15 seen).
-    EXPECT_NEAR(4.0 * ellipse.ArcLength(0.0, static_cast<double>(kPi / 2)), 9.688448220547675,
-                1e-12);
+    EXPECT_NEAR(4.0 * ellipse.ArcLength(0.0, kPi / 2), 9.688448220547675, 1e-12);
     // Over a quarter, the integral of dt / sqrt(a^2 sin^2 + b^2 cos^2) is
     // K(1 - b^2/a^2) / a.
-    EXPECT_NEAR(ellipse.InverseArcIntegral(0.0, static_cast<double>(kPi / 2)),
-                EllipticK(0.75) / 2.0, 1e-12);
+    EXPECT_NEAR(ellipse.InverseArcIntegral(0.0, kPi / 2), EllipticK(0.75) / 2.0, 1e-12);
 }
 
 TEST(CylinderGeometry, BetweenCapsFollowsTiltedCapPlanes) {
@@ -223,7 +221,7 @@ TEST(CylinderGeometry, BlocksMatchesTheCrossSectionShadow) {
 TEST(CylinderGeometry, BlocksIgnoresNearbyAndQuarterTurnPoints) {
     const Cylinder large = Upright(50.0, 50.0);
     // 89 degrees apart around the axis: never hidden, however large.
-    const double angle = static_cast<double>(89.0 * kPi / 180.0);
+    const double angle = 89.0 * kPi / 180.0;
     EXPECT_EQ(0, large.Blocks(Vector3(51, 0, 0),
                               Vector3(51 * std::cos(angle), 51 * std::sin(angle), 0), 1));
     const Cylinder circle = Upright(1.0, 1.0);
@@ -285,7 +283,7 @@ TEST(CylinderTransforms, FrequencyChangeRescalesEveryLength) {
     EXPECT_DOUBLE_EQ(cylinder.RadiusX(), 2.0);
     EXPECT_DOUBLE_EQ(cylinder.RadiusY(), 1.0);
     ExpectNear(Vector3(2, -4, 1), cylinder.Centre(), kRounding);
-    EXPECT_DOUBLE_EQ(cylinder.Wave().k, static_cast<double>(2.0 * kPi));
+    EXPECT_DOUBLE_EQ(cylinder.Wave().k, 2.0 * kPi);
     EXPECT_DOUBLE_EQ(cylinder.Wave().wavelength, 1.0);
     EXPECT_DOUBLE_EQ(cylinder.Wave().frequencyMHz, 599.585);
     for (const EndCap* cap : {cylinder.GetEndCap1(), cylinder.GetEndCap2()}) {
@@ -293,7 +291,7 @@ TEST(CylinderTransforms, FrequencyChangeRescalesEveryLength) {
         EXPECT_DOUBLE_EQ(std::fabs(cap->AxialPosition()), 4.0);
         ExpectNear(Vector3(2, -4, 1), cap->Centre(), kRounding);
         EXPECT_DOUBLE_EQ(cap->Wave().frequencyMHz, 599.585);
-        EXPECT_DOUBLE_EQ(cap->Wave().k, static_cast<double>(2.0 * kPi));
+        EXPECT_DOUBLE_EQ(cap->Wave().k, 2.0 * kPi);
     }
     cylinder.Scale(0.5);
     EXPECT_DOUBLE_EQ(cylinder.RadiusX(), 1.0);

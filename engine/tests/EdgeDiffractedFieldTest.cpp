@@ -37,7 +37,7 @@ protected:
 
     static Vector3 Direction(double angleDegrees) {
         const double a = angleDegrees * kPiD / 180.0;
-        return Vector3(0.0, static_cast<double>(std::cos(a)), static_cast<double>(std::sin(a)));
+        return Vector3(0.0, std::cos(a), std::sin(a));
     }
 
     // A unit plane wave polarised along e, coming from p1.
@@ -90,7 +90,7 @@ TEST_F(HalfPlane, FarFromBoundariesMatchesKeller) {
     const Case cases[] = {{60, 200}, {30, 300}, {150, 250}, {45, 330}};
     const double s = 30.0;
     for (const Case& c : cases) {
-        const Cd spread = std::exp(Cd(0.0, -kK * s)) / std::sqrt(static_cast<double>(s));
+        const Cd spread = std::exp(Cd(0.0, -kK * s)) / std::sqrt(s);
         // Soft: E along the edge; the diffracted field stays along it.
         const ComplexVector soft = Diffracted(c.phiPrime, c.phi, s, Vector3(1, 0, 0));
         const Cd expectSoft = Keller(c.phiPrime, c.phi, -1) * spread;
@@ -98,8 +98,7 @@ TEST_F(HalfPlane, FarFromBoundariesMatchesKeller) {
             << c.phiPrime << " " << c.phi;
         // Hard: E across the edge, its magnetic field along the edge.
         const double a = c.phiPrime * kPiD / 180.0;
-        const Vector3 across(0.0, static_cast<double>(-std::sin(a)),
-                             static_cast<double>(std::cos(a)));
+        const Vector3 across(0.0, -std::sin(a), std::cos(a));
         const ComplexVector hard = Diffracted(c.phiPrime, c.phi, s, across);
         const double b = c.phi * kPiD / 180.0;
         const Cd along = ToStd(hard.y) * -std::sin(b) + ToStd(hard.z) * std::cos(b);

@@ -126,7 +126,7 @@ TEST(EndCapGeometry, RimCurvatureOfCircleAndEllipse) {
     const EndCap& cap = *ellipse.GetEndCap1();
     // b^2 / a at the end of the major axis, a^2 / b at the minor.
     EXPECT_NEAR(cap.RimCurvatureRadius(0.0), 0.5, kRounding);
-    EXPECT_NEAR(cap.RimCurvatureRadius(static_cast<double>(kPi / 2)), 4.0, kRounding);
+    EXPECT_NEAR(cap.RimCurvatureRadius(kPi / 2), 4.0, kRounding);
     ExpectNear(Vector3(1, 0, 0), cap.RimNormalAtAngle(0.0), kRounding);
     ExpectNear(Vector3(0, 1, 0), cap.RimTangentAtAngle(0.0), kRounding);
 }
@@ -227,7 +227,7 @@ TEST(EndCapRim, DiffractionPointsObeyTheLawOfEdgeDiffraction) {
 }
 
 TEST(EndCapGeometry, IllegalReflectionAxisIsFatal) {
-    EndCap cap(1, Vector3(), Vector3(0, 0, 1), 1.0, 1.0, 1.0, static_cast<double>(kPi / 2));
+    EndCap cap(1, Vector3(), Vector3(0, 0, 1), 1.0, 1.0, 1.0, kPi / 2);
     EXPECT_THROW(cap.ReflectAlongAxis(Vector3(0, 0.5, 0.5)), FatalError);
     cap.ReflectAlongAxis(Vector3(0, 0, 1));
     // Mirrored in z = 0, the cap at local z = 1 now sits at global z = -1.

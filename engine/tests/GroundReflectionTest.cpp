@@ -66,8 +66,8 @@ TEST_F(GroundReflectionTest, FresnelCoefficientsMatchTheTextbookForms) {
         const Cd eps(c.epsr, c.epsi);
         const Cd zd = 1.0 / std::sqrt(eps);
         const double theta = c.thetaDegrees * kPiD / 180.0;
-        const ReflectionCoefficients r = scaled->FresnelCoefficients(
-            static_cast<double>(theta), Complex(double(zd.real()), double(zd.imag())));
+        const ReflectionCoefficients r =
+            scaled->FresnelCoefficients(theta, Complex(zd.real(), zd.imag()));
         const Fresnel f = TextbookFresnel(eps, theta);
         // Rv is the TM coefficient; Rh is minus the TE one (the grounds
         // negate both).
@@ -238,7 +238,7 @@ TEST_F(GroundReflectionTest, FarFieldOverPerfectGroundIsTheTwoElementArray) {
             const double phi = 0.0;
             const CVec direct = Take(radiator.FarField(theta, phi));
             const CVec total = Sum(direct, Take(ground->FindFarEField(radiator, theta, phi)));
-            const double kh = kWaveNumberD * height * std::cos(double(theta));
+            const double kh = kWaveNumberD * height * std::cos(theta);
             const double factor =
                 vertical ? 2.0 * std::fabs(std::cos(kh)) : 2.0 * std::fabs(std::sin(kh));
             // A few roundings; the floor covers the vertical element's null.

@@ -20,9 +20,7 @@
 namespace orvo {
 namespace test {
 
-inline Complex ToComplex(const Cd& c) {
-    return Complex(static_cast<double>(c.real()), static_cast<double>(c.imag()));
-}
+inline Complex ToComplex(const Cd& c) { return Complex(c.real(), c.imag()); }
 
 // A current element of the given length along a unit axis, carrying the
 // constant current 1 (parts 2 and 3 zero): its moment is the length. As a
@@ -76,7 +74,7 @@ public:
                     std::cos(theta)};
         const Vec u = ToVec(axis_);
         const double along = DotD(r, u);
-        const Cd factor = Cd(0.0, 1.0) * kEta0 * kWaveNumberD * double(length_) / (4.0 * kPiD) *
+        const Cd factor = Cd(0.0, 1.0) * kEta0 * kWaveNumberD * length_ / (4.0 * kPiD) *
                           std::exp(Cd(0.0, kWaveNumberD * DotD(r, ToVec(position_))));
         return CVec{factor * (r[0] * along - u[0]), factor * (r[1] * along - u[1]),
                     factor * (r[2] * along - u[2])};
@@ -96,8 +94,8 @@ public:
     Complex EvaluateG(Complex& result, double rho, double phi, double z) override {
         const Vector3 point(rho * std::cos(phi), rho * std::sin(phi), z);
         const Vec d = ToVec((point - position_).Normalized());
-        const Cd value = double(length_) *
-                         std::exp(Cd(0.0, kWaveNumberD * DotD(d, ToVec(position_)))) / kWaveNumberD;
+        const Cd value =
+            length_ * std::exp(Cd(0.0, kWaveNumberD * DotD(d, ToVec(position_)))) / kWaveNumberD;
         result = ToComplex(value);
         return result;
     }
@@ -115,8 +113,8 @@ private:
 // horizontal moment reversed.
 inline CVec PerfectImageField(const Vector3& position, const Vector3& axis, double p,
                               const Vector3& point, bool magnetic) {
-    const Vec imagePosition{position.x, position.y, -double(position.z)};
-    const Vec imageAxis{-double(axis.x), -double(axis.y), axis.z};
+    const Vec imagePosition{position.x, position.y, -position.z};
+    const Vec imageAxis{-axis.x, -axis.y, axis.z};
     const Vec r = Minus(ToVec(point), imagePosition);
     return magnetic ? DipoleMagneticField(imageAxis, Cd(p, 0.0), r)
                     : DipoleElectricField(imageAxis, Cd(p, 0.0), r);

@@ -112,7 +112,7 @@ std::string DipoleDensity(int k) {
     int pairs = 21;
     for (int m = 1; m <= k; ++m) pairs += 2 * (21 - m);
     char text[32];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(100.0 * pairs / (21 * 21)));
+    std::snprintf(text, sizeof text, "%f", 100.0 * pairs / (21 * 21));
     return text;
 }
 

@@ -230,8 +230,7 @@ TEST_F(DensitySearch, DensityCountsThePairsWithinTheDistance) {
     for (double steps : {-0.5, 0.5, 1.5, 4.5, 10.5, 19.5, 20.5, 30.0}) {
         const double d = steps * kLength;
         // Percentages of pair counts: a few roundings.
-        EXPECT_NEAR(technique.InteractionDensity(static_cast<double>(d)),
-                    WireDensity(kSegments, kLength, d), 1e-12)
+        EXPECT_NEAR(technique.InteractionDensity(d), WireDensity(kSegments, kLength, d), 1e-12)
             << steps << " segment lengths";
     }
 }
@@ -239,11 +238,8 @@ TEST_F(DensitySearch, DensityCountsThePairsWithinTheDistance) {
 TEST_F(DensitySearch, AcceptsHalfTheAverageDistanceInTheWindowAtOnce) {
     const double half = AverageDistance() / 2.0;
     const double density = WireDensity(kSegments, kLength, half);
-    IterativeMOM& technique =
-        Technique(static_cast<double>(density - 1.0), static_cast<double>(density + 1.0));
-    EXPECT_NEAR(technique.FindInteractionDist(static_cast<double>(density - 1.0),
-                                              static_cast<double>(density + 1.0)),
-                half, 1e-15);
+    IterativeMOM& technique = Technique(density - 1.0, density + 1.0);
+    EXPECT_NEAR(technique.FindInteractionDist(density - 1.0, density + 1.0), half, 1e-15);
     EXPECT_EQ(output_.Text().find("At start"), std::string::npos);
 }
 

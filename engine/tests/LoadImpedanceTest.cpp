@@ -65,8 +65,7 @@ TEST_F(LoadImpedanceTest, CircuitLoadsMatchCircuitTheory) {
         return 1.0 / (1.0 / (r * length) + kJ * Omega(f) * c * length +
                       1.0 / (kJ * Omega(f) * l * length));
     };
-    const double fr = static_cast<double>(r), fl = static_cast<double>(l),
-                 fc = static_cast<double>(c);
+    const double fr = r, fl = l, fc = c;
     const Case cases[] = {
         {"series at resonance", std::make_shared<SeriesLoad>(1, 1, 1, fr, fc, fl), f0, Cd(r, 0.0)},
         {"series below resonance", std::make_shared<SeriesLoad>(1, 1, 1, fr, fc, fl), f0 / 3.0,
@@ -93,8 +92,7 @@ TEST_F(LoadImpedanceTest, CircuitLoadsMatchCircuitTheory) {
          Cd(50.0, 25.0)},
     };
     for (const Case& c : cases) {
-        const Complex z =
-            c.load->impedance(static_cast<double>(c.frequency), static_cast<double>(d));
+        const Complex z = c.load->impedance(c.frequency, d);
         // The reactances of L and C (about 100 ohms) cancel at resonance to
         // a few roundings of themselves, 1e-14 ohm; elsewhere a few
         // roundings of the impedance.
@@ -132,10 +130,10 @@ TEST_F(LoadImpedanceTest, WireConductivityFollowsTheBesselSolution) {
     const double s = sigma * lambda;
     // x = sqrt(2368.705 s) r picks the formula: the series up to 8, the
     // asymptotic forms up to 110.
-    const WireConductivityLoad load(1, 1, 1, static_cast<double>(sigma));
+    const WireConductivityLoad load(1, 1, 1, sigma);
     for (double x : {0.05, 1.0, 4.0, 7.99, 8.01, 15.0, 30.0, 60.0, 80.0}) {
         const double r = x / std::sqrt(2368.705 * s);
-        const Complex z = load.impedance(static_cast<double>(frequency), static_cast<double>(r));
+        const Complex z = load.impedance(frequency, r);
         const Cd expected = kJ * std::sqrt(60.0 / s) / r * ExactKelvinRatio(x);
         // The series and asymptotic forms are good to a few parts in 1e7
         // (2.2e-7 seen).
@@ -149,8 +147,7 @@ TEST_F(LoadImpedanceTest, WireConductivityLimits) {
     const double lambda = WavelengthMetres(1.0);
     const double a = 1e-4;
     const double sigma = 1e3;
-    const Complex dc = WireConductivityLoad(1, 1, 1, static_cast<double>(sigma))
-                           .impedance(1.0, static_cast<double>(a / lambda));
+    const Complex dc = WireConductivityLoad(1, 1, 1, sigma).impedance(1.0, a / lambda);
     ExpectNear(Cd(lambda / (kPiD * sigma * a * a), 0.0), dc, 0.0, 1e-4, "DC");
     // Beyond x = 110 the surface impedance (1 + j) sqrt(w mu0 / (2 sigma)) over
     // the circumference, per wavelength; the formula's 120 pi for mu0 c
@@ -158,8 +155,7 @@ TEST_F(LoadImpedanceTest, WireConductivityLimits) {
     const double sigmaCopper = 5.8e7;
     const double aThick = 0.01;
     const double surface = std::sqrt(Omega(1.0) * kMu0 / (2.0 * sigmaCopper));
-    const Complex skin = WireConductivityLoad(1, 1, 1, static_cast<double>(sigmaCopper))
-                             .impedance(1.0, static_cast<double>(aThick / lambda));
+    const Complex skin = WireConductivityLoad(1, 1, 1, sigmaCopper).impedance(1.0, aThick / lambda);
     ExpectNear(Cd(1.0, 1.0) * surface / (2.0 * kPiD * aThick) * lambda, skin, 0.0, 1e-3, "skin");
 }
 
@@ -184,16 +180,14 @@ TEST_F(LoadImpedanceTest, CoatingIsTheInductanceOfTheDielectricLayer) {
         double sigma;
     };
     for (const Case& c : {Case{3.0, 0.0}, Case{2.25, 1e-3}, Case{2.25, 0.05}, Case{4.0, -0.5}}) {
-        const CoatedWireLoad load(1, 1, 1, static_cast<double>(c.sigma), static_cast<double>(c.eps),
-                                  static_cast<double>(coatingRadius));
+        const CoatedWireLoad load(1, 1, 1, c.sigma, c.eps, coatingRadius);
         const Cd expected = ExactCoatingPerWavelength(frequency, c.eps, c.sigma, coatingRadius, a);
         const std::string name =
             "eps " + std::to_string(c.eps) + " sigma " + std::to_string(c.sigma);
         // The coating loss does not depend on the segmentation: the same
         // value for short and long segments.
         for (double d : {0.005, 0.05, 0.2}) {
-            const Complex z = load.impedance(static_cast<double>(frequency), static_cast<double>(d),
-                                             static_cast<double>(a / lambda));
+            const Complex z = load.impedance(frequency, d, a / lambda);
             ExpectNear(expected, z, 0.0, 3e-4, name.c_str());
             // A lossy coating absorbs power: a positive resistance.
             if (c.sigma != 0.0) {
@@ -236,10 +230,8 @@ TEST_F(LoadImpedanceTest, CoatingPowerLossIsTheDielectricLossOfTheCharge) {
         integral += weight * lossPerMetre(-length / 2.0 + length * i / intervals);
     }
     integral *= length / intervals / 3.0;
-    const CoatedWireLoad load(1, 1, 1, static_cast<double>(sigma), static_cast<double>(eps),
-                              static_cast<double>(coatingRadius));
-    const double loss = load.PowerLoss(static_cast<double>(frequency), static_cast<double>(d),
-                                       static_cast<double>(a / lambda), current);
+    const CoatedWireLoad load(1, 1, 1, sigma, eps, coatingRadius);
+    const double loss = load.PowerLoss(frequency, d, a / lambda, current);
     // eps0 and the wave number of the engine's constants agree with the
     // physical ones to 2e-4.
     EXPECT_NEAR(loss, integral, 1e-3 * integral);

@@ -76,8 +76,7 @@ TEST(PrintSegmentationTest, DipoleHorizontalAndDownwardSegments) {
 TEST(PrintSegmentationTest, SegmentAtFortyFiveDegrees) {
     // From (0, 0, 0) to (1, 1, sqrt 2): elevation 45, azimuth 45.
     NECSegST structure;
-    AddWire(structure, 1, 1, Vector3(0.0, 0.0, 0.0),
-            Vector3(1.0, 1.0, static_cast<double>(std::sqrt(2.0))), 0.01);
+    AddWire(structure, 1, 1, Vector3(0.0, 0.0, 0.0), Vector3(1.0, 1.0, std::sqrt(2.0)), 0.01);
     Finish(structure);
     CapturedOutput output;
     structure.PrintSegmentation();
@@ -92,9 +91,7 @@ void AddSpokes(NECSegST& structure, int count) {
     for (int k = 0; k < count; ++k) {
         const double angle = 2.0 * kPi * k / count;
         AddWire(structure, k + 1, 1, Vector3(0.0, 0.0, 0.0),
-                Vector3(static_cast<double>(std::cos(angle)), static_cast<double>(std::sin(angle)),
-                        0.0),
-                0.001);
+                Vector3(std::cos(angle), std::sin(angle), 0.0), 0.001);
     }
 }
 

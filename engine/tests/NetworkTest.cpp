@@ -63,9 +63,8 @@ TEST_P(TransmissionLineMatrix, MatchesTheClosedFormAndInverts) {
     EXPECT_EQ(line.Frequency(), frequency);
     const double betaL = 2.0 * kPi * c.lengthInWavelengths;
     const double z0 = std::fabs(c.impedance);
-    const double diagonal = static_cast<double>(-std::cos(betaL) / std::sin(betaL) / z0);
-    const double coupling =
-        static_cast<double>(1.0 / (z0 * std::sin(betaL))) * (c.impedance < 0.0 ? -1.0 : 1.0);
+    const double diagonal = -std::cos(betaL) / std::sin(betaL) / z0;
+    const double coupling = (1.0 / (z0 * std::sin(betaL))) * (c.impedance < 0.0 ? -1.0 : 1.0);
     // The same trigonometry: a few roundings.
     EXPECT_TRUE(Near(line.Y11(), c.endOne + Complex(0.0, diagonal), 1e-13));
     EXPECT_TRUE(Near(line.Y22(), c.endTwo + Complex(0.0, diagonal), 1e-13));

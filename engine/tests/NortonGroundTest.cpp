@@ -65,9 +65,8 @@ TEST(NortonAttenuationTest, MatchesTheIntegralRepresentation) {
     };
     for (const AttenuationCase& c : cases) {
         const Cd p(c.re, c.im);
-        ExpectNear(AttenuationByIntegral(p),
-                   Ground::NortonAttenuation(Complex(double(c.re), double(c.im))), c.tolerance,
-                   1e-13, "F(p)");
+        ExpectNear(AttenuationByIntegral(p), Ground::NortonAttenuation(Complex(c.re, c.im)),
+                   c.tolerance, 1e-13, "F(p)");
     }
 }
 
@@ -102,13 +101,12 @@ TEST(NortonAttenuationTest, BothFormsHoldAtTheSwitch) {
     for (const double phase : {-3.0, -2.0, -1.0, -0.3, 0.0, 0.6, 1.5, 2.5}) {
         const Cd inside = std::polar(8.95, phase);
         ExpectNear(AttenuationByIntegral(inside),
-                   Ground::NortonAttenuation(Complex(double(inside.real()), double(inside.imag()))),
-                   5e-9, 1e-13, "F(p) inside the switch");
+                   Ground::NortonAttenuation(Complex(inside.real(), inside.imag())), 5e-9, 1e-13,
+                   "F(p) inside the switch");
         const Cd outside = std::polar(9.05, phase);
-        ExpectNear(
-            AttenuationByIntegral(outside),
-            Ground::NortonAttenuation(Complex(double(outside.real()), double(outside.imag()))),
-            5e-3, 1e-5, "F(p) outside the switch");
+        ExpectNear(AttenuationByIntegral(outside),
+                   Ground::NortonAttenuation(Complex(outside.real(), outside.imag())), 5e-3, 1e-5,
+                   "F(p) outside the switch");
     }
 }
 

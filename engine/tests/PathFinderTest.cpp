@@ -88,9 +88,7 @@ public:
     FieldStoreCSC& Store() { return store_; }
 
 private:
-    static Complex ToComplex(const Cd& c) {
-        return Complex(static_cast<double>(c.real()), static_cast<double>(c.imag()));
-    }
+    static Complex ToComplex(const Cd& c) { return Complex(c.real(), c.imag()); }
 
     // Declared first: the pool outlives everything that borrows from it.
     FieldStoreCSC store_;
@@ -231,9 +229,8 @@ TEST(PathFinderTest, FarFieldOfAShortSegmentIsTheHertzianDipole) {
         for (const DirectionCase& d : kDirections) {
             const double theta = d.thetaDegrees * kPiD / 180.0;
             const double phi = d.phiDegrees * kPiD / 180.0;
-            FieldVector* field = model.Finder().FarField(
-                model.Segment(1), static_cast<double>(theta), static_cast<double>(phi));
-            field->ToSpherical(static_cast<double>(theta), static_cast<double>(phi), 0.0);
+            FieldVector* field = model.Finder().FarField(model.Segment(1), theta, phi);
+            field->ToSpherical(theta, phi, 0.0);
             const auto expected =
                 HertzianFarField(ToVec(segment.GetDirection()), ToVec(segment.GetCentre()),
                                  segment.GetLength(), theta, phi);
@@ -265,9 +262,8 @@ TEST(PathFinderTest, StructureFarFieldOfAShortWireIsOneHertzianDipole) {
     for (const DirectionCase& d : kDirections) {
         const double theta = d.thetaDegrees * kPiD / 180.0;
         const double phi = d.phiDegrees * kPiD / 180.0;
-        FieldVector* field =
-            model.Finder().StructureFarField(static_cast<double>(theta), static_cast<double>(phi));
-        field->ToSpherical(static_cast<double>(theta), static_cast<double>(phi), 0.0);
+        FieldVector* field = model.Finder().StructureFarField(theta, phi);
+        field->ToSpherical(theta, phi, 0.0);
         ExpectSpherical(
             HertzianFarField(axis, Vec{0, 0, 0}, LineMoment(0.03, axis, theta, phi), theta, phi),
             *field, kFarFieldConstants, "theta " + std::to_string(d.thetaDegrees));
@@ -384,7 +380,7 @@ TEST_F(DipoleModel, FieldAtASegmentCentreIsTakenAtTheWireSurface) {
     // distance a of segment 4's wire, as on the wire's surface.
     const Vector3 centre = model.Segment(4).GetCentre();
     ElecField* field = model.Finder().StructureEField(centre);
-    const CVec surface = ReferenceField(Vec{kRadius, 0.0, static_cast<double>(centre.z)}, false);
+    const CVec surface = ReferenceField(Vec{kRadius, 0.0, centre.z}, false);
     const Cd axial = ToCd(field->TotalVector().z);
     EXPECT_LE(std::abs(axial - surface[2]), 1e-4 * std::abs(surface[2]))
         << "expected " << surface[2] << " got " << axial;
@@ -486,8 +482,8 @@ TEST(PathFinderTest, OverAPerfectGroundTheImageAdds) {
     }
     for (const DirectionCase& d : kDirections) {
         if (d.thetaDegrees >= 90.0) continue;
-        const double theta = static_cast<double>(d.thetaDegrees * kPiD / 180.0);
-        const double phi = static_cast<double>(d.phiDegrees * kPiD / 180.0);
+        const double theta = d.thetaDegrees * kPiD / 180.0;
+        const double phi = d.phiDegrees * kPiD / 180.0;
         FieldVector* field = grounded.Finder().StructureFarField(theta, phi);
         FieldVector* pair = imaged.Finder().StructureFarField(theta, phi);
         const CVec expected{ToCd(pair->Ex()), ToCd(pair->Ey()), ToCd(pair->Ez())};

@@ -115,9 +115,9 @@ TEST(PlateReflection, HalfSpaceGivesFresnelCoefficients) {
     const double theta = 60.0 * PI / 180.0;
     const double ct = std::cos(theta);
     const double root = std::sqrt(4.0 - std::sin(theta) * std::sin(theta));
-    const double rPerp = static_cast<double>((ct - root) / (ct + root));
-    const double rPar = static_cast<double>((4.0 * ct - root) / (4.0 * ct + root));
-    const Vector3 in = Incoming(static_cast<double>(theta), 0.0);
+    const double rPerp = (ct - root) / (ct + root);
+    const double rPar = (4.0 * ct - root) / (4.0 * ct + root);
+    const Vector3 in = Incoming(theta, 0.0);
     const Vector3 u = Vector3(0, 0, 1).Cross(in).Normalized();
     const Vector3 w = in.Cross(u);
     ElecFieldCSC field;

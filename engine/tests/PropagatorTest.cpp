@@ -176,8 +176,7 @@ TEST_F(KernelTest, FarFieldOfAShortSegmentIsTheHertzianDipole) {
         for (const double phi : {0.0, 1.2, 4.0}) {
             FieldVector* far = kernel.FarField(segment, theta, phi);
             far->ToSpherical(theta, phi, 1.0);
-            const Cd expected =
-                Cd(0.0, kEta0 / 2.0) * current * double(length) * std::sin(double(theta));
+            const Cd expected = Cd(0.0, kEta0 / 2.0) * current * length * std::sin(theta);
             ExpectNear(expected, far->ETheta(), 1e-9, 3e-4, "E-theta");
             // None along phi but rounding.
             EXPECT_LT(Abs(far->EPhi()), 1e-14 * Abs(far->ETheta()));
@@ -239,7 +238,7 @@ void ExpectFarFieldAt(KernelTest& test, CSCPropagatorTW& kernel, SegmentWithCurr
     const auto [nearTheta, nearPhi] = ThetaPhi(near, theta, phi);
     FieldVector* far = kernel.FarField(segment, theta, phi);
     far->ToSpherical(theta, phi, 1.0);
-    const Cd wave = std::exp(Cd(0.0, -kWaveNumberD * r)) / double(r);
+    const Cd wave = std::exp(Cd(0.0, -kWaveNumberD * r)) / r;
     const Cd farTheta = ToCd(far->ETheta()) * wave;
     const Cd farPhi = ToCd(far->EPhi()) * wave;
     const double tolerance = relative * (std::abs(farTheta) + std::abs(farPhi));
@@ -338,7 +337,7 @@ Cd Reaction(KernelTest& test, SegmentWithCurrent& a, int i, SegmentWithCurrent& 
     for (int n = 0; n <= intervals; ++n) {
         const double s = -0.5 * length + n * h;
         const double weight = (n == 0 || n == intervals) ? 1.0 : (n % 2 == 1 ? 4.0 : 2.0);
-        const Vector3 point = b.GetCentre() + b.GetDirection() * double(s);
+        const Vector3 point = b.GetCentre() + b.GetDirection() * s;
         const CVec e = test.PartField(a, point, radius, i);
         const Vec u = ToVec(b.GetDirection());
         sum += (e[0] * u[0] + e[1] * u[1] + e[2] * u[2]) * shape(s) * (weight * h / 3.0);

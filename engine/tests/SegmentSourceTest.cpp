@@ -67,7 +67,7 @@ TEST_F(SourceOnWireTest, AppliedFieldIsTheVoltageOverTheLengthInMetres) {
     const ArrayComplex rhs = Fill();
     const double length = 0.5 / kSegments;
     for (int i = 1; i <= kSegments; ++i) {
-        const Cd expected = i == 5 ? Cd(-2.0, -1.0) / double(length) : Cd(0.0, 0.0);
+        const Cd expected = i == 5 ? Cd(-2.0, -1.0) / length : Cd(0.0, 0.0);
         // A few roundings.
         ExpectNear(expected, rhs[i], 1e-14, 1e-13, "AFVS row");
     }
@@ -147,7 +147,7 @@ TEST_F(SourceOnWireTest, LoadsCarryingTheKnownCurrentDropItsVoltage) {
         Cd drop = 0.0;
         if (i == 4 || i == 5) {
             drop = ToCd(Segment(i).GetCurrent()->CentreValue()) * Cd(50.0, 25.0) /
-                   double(Segment(i).GetLength());
+                   Segment(i).GetLength();
         }
         // A few roundings of the two fills.
         ExpectNear(drop, loaded[i] - unloaded[i], 1e-13 * std::abs(ToCd(unloaded[4])), 1e-12,

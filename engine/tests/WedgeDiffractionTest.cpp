@@ -23,8 +23,7 @@ TEST(TransitionFunctionTest, MatchesAsymptotesAndTable) {
         const std::complex<double> expected = (std::sqrt(M_PI * x) * std::polar(1.0, M_PI / 4.0) -
                                                std::complex<double>(0, 2 * x) - 2.0 / 3.0 * x * x) *
                                               std::polar(1.0, x);
-        EXPECT_LT(std::abs(ToStd(TransitionFunction(double(x))) - expected),
-                  2e-3 * std::abs(expected))
+        EXPECT_LT(std::abs(ToStd(TransitionFunction(x)) - expected), 2e-3 * std::abs(expected))
             << x;
     }
     // Large argument: F ~ 1 + j/(2x) - 3/(4x^2).
@@ -69,8 +68,7 @@ TEST(WedgeDiffractionTest, HalfPlaneFarFromBoundariesIsKeller) {
     for (const Case& c : cases) {
         const double pp = c.phiPrimeDeg * M_PI / 180.0;
         const double p = c.phiDeg * M_PI / 180.0;
-        const WedgeTerms w =
-            WedgeDiffraction(wave, double(pp), double(p), c.sinBeta0, n, distances);
+        const WedgeTerms w = WedgeDiffraction(wave, pp, p, c.sinBeta0, n, distances);
         const std::complex<double> t1 = KellerTerm(p - pp, 1, n, c.sinBeta0);
         const std::complex<double> t2 = KellerTerm(p - pp, -1, n, c.sinBeta0);
         const std::complex<double> t3 = KellerTerm(p + pp, 1, n, c.sinBeta0);

@@ -140,7 +140,7 @@ TEST(ArcWireTest, FullCircleClosesOnItsStart) {
     ASSERT_TRUE(wire.Generate("NO. 1 GA"));
     ASSERT_EQ(structure.SegmentCount(), 8);
     // Chord of 45 degrees on the unit circle: 2 sin(pi / 8).
-    const double chord = static_cast<double>(2.0 * std::sin(kPi / 8.0));
+    const double chord = 2.0 * std::sin(kPi / 8.0);
     for (int i = 1; i <= 8; ++i) {
         const NECSeg* segment = structure.GetSegment(i);
         EXPECT_NEAR(segment->GetLength(), chord, kRounding);

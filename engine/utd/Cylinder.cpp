@@ -57,14 +57,14 @@ GaussRule MakeGaussRule() {
 template <typename F>
 double GaussIntegral(double t1, double t2, F f) {
     static const GaussRule rule = MakeGaussRule();
-    const double middle = 0.5 * (static_cast<double>(t1) + t2);
-    const double half = 0.5 * (static_cast<double>(t2) - t1);
+    const double middle = 0.5 * (t1 + t2);
+    const double half = 0.5 * (t2 - t1);
     double sum = 0.0;
     for (int i = 0; i < kGaussPairs; ++i) {
         const double offset = half * rule.nodes[i];
         sum += rule.weights[i] * (f(middle + offset) + f(middle - offset));
     }
-    return static_cast<double>(sum * half);
+    return sum * half;
 }
 
 // |dp/dt| of the ellipse point p = (a cos t, b sin t).
@@ -156,7 +156,7 @@ void Cylinder::CheckTangent(const Vector3& local, const Vector3& touch, const Ve
     const Vector3 toPoint = Vector3(local.x - touch.x, local.y - touch.y, 0.0).Normalized();
     const double residual = (toPoint + direction).Length();
     if (residual > 0.001) {
-        std::printf(format, RadToDeg(t), static_cast<double>(residual));
+        std::printf(format, RadToDeg(t), residual);
     }
 }
 

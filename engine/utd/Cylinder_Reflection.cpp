@@ -254,8 +254,7 @@ int Cylinder::CheckReflectionLaw(const Vector3& source, const Vector3& reflectio
     if (std::fabs(incDot + refDot) <= 0.01) {
         return 1;
     }
-    ReportWarning("Cylinder", "Law of reflection FAILED (incDot, refDot) = %f, %f",
-                  static_cast<double>(incDot), static_cast<double>(refDot));
+    ReportWarning("Cylinder", "Law of reflection FAILED (incDot, refDot) = %f, %f", incDot, refDot);
     return 0;
 }
 

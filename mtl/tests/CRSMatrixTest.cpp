@@ -19,9 +19,7 @@ namespace {
 
 using C = std::complex<double>;
 
-Complex ToComplex(const C& value) {
-    return Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
-}
+Complex ToComplex(const C& value) { return Complex(value.real(), value.imag()); }
 
 // A reciprocal and the products of the 2 x 2 elimination: a few roundings.
 constexpr double kRounding = 1e-15;

@@ -201,7 +201,7 @@ TEST(FullOOCMatrixFactor, SolvesBlockCyclicSystems) {
             for (int i = 1; i <= c.m; ++i) {
                 for (int j = 1; j <= c.cells * c.m; ++j) {
                     const auto value = a[i - 1][j - 1];
-                    system->Element(i, j) = Complex(double(value.real()), double(value.imag()));
+                    system->Element(i, j) = Complex(value.real(), value.imag());
                 }
             }
             FactorQuietly(*system);

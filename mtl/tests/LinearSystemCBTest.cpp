@@ -70,7 +70,7 @@ void FillFirstRow(BaseLinearSystem& system, const std::vector<Dense>& firstRow) 
             for (int q = 1; q <= m; ++q) {
                 const auto value = firstRow[l][i - 1][q - 1];
                 system.Element(i, q + static_cast<int>(l) * m) =
-                    Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
+                    Complex(value.real(), value.imag());
             }
         }
     }

@@ -69,11 +69,10 @@ inline double RelativeError(const ArrayComplex& computed, const ArrayComplex& ex
     double difference = 0.0;
     double reference = 0.0;
     for (std::size_t i = 1; i <= expected.Size(); ++i) {
-        const double re = double(computed[i].re) - expected[i].re;
-        const double im = double(computed[i].im) - expected[i].im;
+        const double re = computed[i].re - expected[i].re;
+        const double im = computed[i].im - expected[i].im;
         difference += re * re + im * im;
-        reference +=
-            double(expected[i].re) * expected[i].re + double(expected[i].im) * expected[i].im;
+        reference += expected[i].re * expected[i].re + expected[i].im * expected[i].im;
     }
     return std::sqrt(difference / reference);
 }

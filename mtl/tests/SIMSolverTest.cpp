@@ -45,8 +45,7 @@ std::unique_ptr<LinearSystem> BandPreconditioner(const test::Dense& a) {
     for (int i = 1; i <= n; ++i) {
         for (int j = std::max(1, i - 1); j <= std::min(n, i + 1); ++j) {
             const C value = a[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
-            system->Element(i, j) =
-                Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
+            system->Element(i, j) = Complex(value.real(), value.imag());
         }
     }
     testing::internal::CaptureStdout();

@@ -176,9 +176,7 @@ TEST(CRSILUSolver, FullPatternIsTheExactInverse) {
     const C determinant = a11 * a22 - a12 * a21;
     const C x1 = (b1 * a22 - a12 * b2) / determinant;
     const C x2 = (a11 * b2 - a21 * b1) / determinant;
-    auto toComplex = [](C value) {
-        return Complex(static_cast<double>(value.real()), static_cast<double>(value.imag()));
-    };
+    auto toComplex = [](C value) { return Complex(value.real(), value.imag()); };
 
     ArrayInt rowStart(3);
     ArrayInt diagonalPosition(2);

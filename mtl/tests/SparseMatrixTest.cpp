@@ -151,11 +151,11 @@ TEST_F(SparseMatrixTest, CopySelectedTakesTheMaskedElements) {
     ArrayComplex x(n);
     x[3] = Complex(1, 0);
     const ArrayComplex column = matrix.Multiply(x);
-    EXPECT_DOUBLE_EQ(column[1].re, static_cast<double>(a[0][2].real()));
-    EXPECT_DOUBLE_EQ(column[3].im, static_cast<double>(a[2][2].imag()));
+    EXPECT_DOUBLE_EQ(column[1].re, a[0][2].real());
+    EXPECT_DOUBLE_EQ(column[3].im, a[2][2].imag());
     EXPECT_EQ(column[2].re, 0.0);
     EXPECT_EQ(source->Element(1, 3).re, 0.0);
-    EXPECT_EQ(source->Element(2, 1).re, static_cast<double>(a[1][0].real()));
+    EXPECT_EQ(source->Element(2, 1).re, a[1][0].real());
 }
 
 TEST_F(SparseMatrixTest, StorageAndSolverBlocks) {

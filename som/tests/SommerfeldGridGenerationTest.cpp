@@ -34,7 +34,7 @@ double LargestAwayFromZeroDistance(const SommerfeldGrid& grid, int g) {
     for (int ir = (g == 1) ? 2 : 1; ir <= grid.distanceCount[g]; ++ir) {
         for (int ith = 1; ith <= grid.angleCount[g]; ++ith) {
             for (int c = 1; c <= SommerfeldGrid::kComponents; ++c) {
-                largest = std::max(largest, static_cast<double>(Abs(grid.Table(g)(ir, ith, c))));
+                largest = std::max(largest, Abs(grid.Table(g)(ir, ith, c)));
             }
         }
     }
