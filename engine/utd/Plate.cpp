@@ -51,6 +51,8 @@ Plate::Plate(const Plate& other)
     AttachEdges();
 }
 
+Plate::~Plate() = default;
+
 void Plate::AttachEdges() {
     for (int i = 1; i <= EdgeCount(); ++i) GetEdge(i)->AttachToPlate(*this);
 }

@@ -31,7 +31,7 @@ public:
     Plate(const Plate& other);
     Plate& operator=(const Plate&) = delete;
     // Deletes the layers, then the polygon.
-    ~Plate() override = default;
+    ~Plate() override;
 
     // The polygon's transform, then every edge re-attached.
     void Transform(const RotationMatrix& rotation, const Vector3& translation) override;

@@ -3,26 +3,44 @@
 // plate that stands for a ground, elliptic cylinders and disks) with the
 // field-component switches of the FC cards. The model input fills it card by
 // card and applies the structure-wide geometry cards to it; the path finder
-// owns it.
+// owns it and asks it for the ray-path part of every field.
 //
-// The scatterers themselves are not part of the engine yet: the PL and CY
-// cards (and MP, MC) end the run before anything is added or moved, so the
-// container is always empty. Its transforms then have nothing to move, and its blocks print with
-// no rows. Coordinates are in metres until the first frequency is set.
+// Lists are 1-based and own their objects. Coordinates are in metres until
+// the first frequency is set, then in wavelengths of the current frequency.
+//
+// The container's own operations are in UTDStructure.cpp; the ray searches,
+// the shadow test and the field sums over the ray paths are in
+// UTDStructure_Searches.cpp.
 
 #include <cstdio>
 
+#include "PVector.h"
 #include "UTDFieldComponents.h"
 
+class Line;
 class RotationMatrix;
 class Vector3;
 
 namespace orvo {
 
+class Cylinder;
+class Disk;
+class EMSource;
+class ElecField;
+class FieldVector;
+class MagneticField;
+class Plate;
+class Ray;
+
 class UTDStructure {
 public:
     // No objects; every field component at its default.
-    UTDStructure() = default;
+    UTDStructure();
+    // Deletes every disk, cylinder and plate.
+    ~UTDStructure();
+
+    UTDStructure(const UTDStructure&) = delete;
+    UTDStructure& operator=(const UTDStructure&) = delete;
 
     // DB card: sets the engine-wide verbose flag; returns it.
     int SetVerbose(int flag);
@@ -31,6 +49,34 @@ public:
     void SetFieldComponents(const UTDFieldComponents::Words& words);
     const UTDFieldComponents& FieldComponents() const { return components_; }
 
+    // The frequency (MHz) of every plate, cylinder and disk, in that order;
+    // also the frequency of the ray objects the searches make.
+    void SetFrequency(double frequency);
+    double GetFrequency() const { return frequency_; }
+
+    // PL card: appends the plate (taken over).
+    void AddPlate(Plate* plate);
+    // CY card: appends the cylinder (taken over).
+    void AddCylinder(Cylinder* cylinder);
+    // Ground card: the plate (taken over) replaces the ground plate, or is
+    // appended and becomes the ground plate.
+    void SetGroundPlate(Plate* plate);
+    // The ground plate; null without one.
+    Plate* GetGroundPlate() const;
+    // Ground card that removes the ground: deletes the ground plate and
+    // closes the gap in the plate list.
+    void RemoveGroundPlate();
+
+    int PlateCount() const { return plateCount_; }
+    int CylinderCount() const { return cylinderCount_; }
+    int DiskCount() const { return diskCount_; }
+    // The slot of the ground plate, 0 without one.
+    int GroundPlateIndex() const { return groundPlateIndex_; }
+    // Object i, 1-based; null outside 1..count.
+    Plate* GetPlate(int i) const;
+    Cylinder* GetCylinder(int i) const;
+    Disk* GetDisk(int i) const;
+
     // GS card: scales every plate and cylinder (not the disks).
     void Scale(double factor);
     // GX card: mirrored copies of every object for each flagged axis (Z, Y,
@@ -38,8 +84,16 @@ public:
     void Reflect(int x, int y, int z, int tagIncrement);
     // GR card: copies in all about Z, copy k numbered k x tagIncrement higher.
     void Rotate(int copies, int tagIncrement);
-    // MA card: rotates, then translates (metres) every object.
+    // MA card: rotates, then translates every object.
     void MoveAll(const RotationMatrix& rotation, const Vector3& translation);
+    // MP and MC cards (and disks, which no card moves): the objects whose own
+    // number lies in first..last.
+    void MovePlates(const RotationMatrix& rotation, const Vector3& translation, int first,
+                    int last);
+    void MoveDisks(const RotationMatrix& rotation, const Vector3& translation, int first,
+                   int last);
+    void MoveCylinders(const RotationMatrix& rotation, const Vector3& translation, int first,
+                       int last);
 
     // Joins the plates' shared edges and prints the PLATE CONNECTIONS block
     // into the run's output file.
@@ -50,9 +104,37 @@ public:
     // The PLATE DATA and CYLINDER DATA blocks (the ground plate is not
     // listed), into out.
     void Print(std::FILE* out) const;
+    // The "PG:" record of every plate (the ground plate included), then the
+    // "CG:" record of every cylinder.
+    void WriteBSC(std::FILE* bsc) const;
+
+    // The ray-path sums (UTDStructure_Searches.cpp). Points and radii in
+    // wavelengths, angles in radians; the fields are lent from the source's
+    // pool and handed to the caller.
+    //
+    // The E and H sums of every enabled ray path of source at point for an
+    // observing wire of radius there (0 off wires).
+    void RayFields(EMSource& source, ElecField*& e, MagneticField*& h, const Vector3& point,
+                   double radius);
+    ElecField* EField(EMSource& source, const Vector3& point, double radius);
+    MagneticField* HField(EMSource& source, const Vector3& point, double radius);
+    // The ray-path sum at the far-field observer 10000 wavelengths away in
+    // (theta, phi), times 10000, in Cartesian components.
+    FieldVector* FarField(EMSource& source, double theta, double phi);
+    // 1 when no valid path of ray survives the blockage test; records the
+    // transparent plates the surviving sections cross.
+    int IsShadowed(Ray& ray) const;
 
 private:
+    PVector<Plate> plates_;
+    PVector<Cylinder> cylinders_;
+    PVector<Disk> disks_;
+    int plateCount_ = 0;
+    int diskCount_ = 0;
+    int cylinderCount_ = 0;
+    int groundPlateIndex_ = 0;
     UTDFieldComponents components_;
+    double frequency_ = 299.7925;
 };
 
 }  // namespace orvo
