@@ -18,8 +18,6 @@
 // and wait passively between parallel phases, as in the engine.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +43,7 @@
 #include "Interface.h"
 #include "LapackBlas.h"
 #include "ORVInputFile.h"
+#include "QuietConsole.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
 #include "WireGridDeck.h"
@@ -88,33 +87,6 @@ double Timed(Work work) {
 }
 
 double FactorFlops(int n) { return 8.0 / 3.0 * std::pow(static_cast<double>(n), 3); }
-
-// The standard output sent to /dev/null while it lives (the fill's progress
-// dots), restored afterwards.
-class QuietConsole {
-public:
-    QuietConsole() {
-        std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        const int sink = open("/dev/null", O_WRONLY);
-        if (sink >= 0) {
-            dup2(sink, STDOUT_FILENO);
-            close(sink);
-        }
-    }
-    ~QuietConsole() {
-        std::fflush(stdout);
-        if (saved_ >= 0) {
-            dup2(saved_, STDOUT_FILENO);
-            close(saved_);
-        }
-    }
-    QuietConsole(const QuietConsole&) = delete;
-    QuietConsole& operator=(const QuietConsole&) = delete;
-
-private:
-    int saved_;
-};
 
 // The full technique with its stages open to the benchmark.
 class StagedFullMOM : public orvo::FullMOM {
