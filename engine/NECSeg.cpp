@@ -43,15 +43,7 @@ NECSeg::NECSeg(FieldStore* store, const Vector3& end1, const Vector3& end2, doub
       kernel_(nullptr),
       frequency_(kSpeedOfLight) {}
 
-NECSeg::NECSeg(const NECSeg& other)
-    : Segment(other),
-      EMSource(other.Store()),
-      loads_(kInitialLoadCapacity),
-      loadCount_(0),
-      conductivity_(nullptr),
-      coating_(nullptr),
-      kernel_(nullptr),
-      frequency_(other.frequency_) {
+NECSeg::NECSeg(const NECSeg& other) : NECSeg(other, nullptr) {
     for (int i = 1; i <= other.loadCount_; ++i) AddLoad(other.loads_[i]);
     SetWireConductivity(other.conductivity_);
     SetCoating(other.coating_);
@@ -60,6 +52,18 @@ NECSeg::NECSeg(const NECSeg& other)
     if (other.current_ != nullptr) {
         ReportError("NECSeg", "Copy constructor called for copy with current");
     }
+}
+
+NECSeg::NECSeg(const NECSeg& source, Propagator* kernel)
+    : Segment(source),
+      EMSource(source.Store()),
+      loads_(kInitialLoadCapacity),
+      loadCount_(0),
+      conductivity_(nullptr),
+      coating_(nullptr),
+      kernel_(nullptr),
+      frequency_(source.frequency_) {
+    SetPropagator(kernel);
 }
 
 NECSeg::~NECSeg() { ClearLoads(); }
@@ -234,6 +238,10 @@ FieldVector* NECSeg::FarField(double theta, double phi) {
 void NECSeg::ReflectIn(const Surface& surface) {
     SetCentreAndDirection(surface.MirrorPoint(GetCentre()),
                           surface.MirrorDirection(GetDirection()));
+}
+
+void NECSeg::RestorePlacement(const NECSeg& source) {
+    SetCentreAndDirection(source.GetCentre(), source.GetDirection());
 }
 
 Complex NECSeg::EvaluateG(Complex& result, double rho, double phi, double z) {

@@ -40,6 +40,14 @@ public:
     // reference more. Segments are copied before they get a kernel: copying
     // one that carries a current is a fatal error (the copy gets none).
     NECSeg(const NECSeg& other);
+    // The radiator of source for one thread of the matrix fill, which
+    // mirrors it in place for images and reflections: the geometry (in the
+    // units source has), number, tag, store and frequency, with kernel
+    // (borrowed; null: none) and a new current of the kernel's basis with
+    // unit parts, as every current holds during the fill. No loads: the
+    // fields do not depend on them, and counting references to shared loads
+    // from several threads would race.
+    NECSeg(const NECSeg& source, Propagator* kernel);
     NECSeg& operator=(const NECSeg&) = delete;
     // Releases every load.
     ~NECSeg() override;
@@ -134,6 +142,10 @@ public:
     // Mirrors centre and direction in the surface (a ground's plane, a plate,
     // an end cap); the ends are not touched, so a second call restores.
     void ReflectIn(const Surface& surface) override;
+    // Centre and direction taken back from source, of which this segment is
+    // a copy: undoes every mirroring exactly, where a second mirroring in a
+    // tilted plane restores them only to rounding.
+    void RestorePlacement(const NECSeg& source);
     // The segment's current (owned by the segment); null without a kernel.
     Current* GetCurrent() override { return current_.get(); }
     // The kernel's element value at the cylindrical point (rho, phi, z),

@@ -16,6 +16,7 @@
 
 namespace orvo {
 
+class NECSeg;
 class SimulationControl;
 
 class FullMOM : public MOMBase {
@@ -38,10 +39,9 @@ public:
     void FillSourceSegment(int source, const BoundaryCondition& terms);
 
     // The threads the fill runs on: OpenMP's count (OMP_NUM_THREADS, else
-    // every core), but one with the DB card's debug flag set (the debug lines
-    // keep their order), when the path finder cannot evaluate on several
-    // threads at once (a ground, plates or cylinders) and when the matrix is
-    // not held in core.
+    // every core), but one when the path finder cannot evaluate on several
+    // threads at once (with the DB card's debug flag set, whose lines keep
+    // their order) and when the matrix is not held in core.
     int FillThreads();
 
 protected:
@@ -63,8 +63,11 @@ private:
     void FillSerial();
     void FillParallel(int threads);
     // Adds the interaction of source with observation to the row of
-    // observation: one path-finder evaluation, tested on every term.
-    void AddInteraction(int observation, int source, const TermList& terms);
+    // observation: one path-finder evaluation of radiator, the caller's
+    // copy of source (put back in source's place first), tested on every
+    // term.
+    void AddInteraction(int observation, const NECSeg& source, NECSeg& radiator,
+                        const TermList& terms);
     // The coating and load impedances of source (in the first cell) on its
     // own row.
     void AddSegmentImpedances(int source, const TermList& terms);

@@ -8,6 +8,13 @@
 // exactly as one thread fills them all. So the matrix is the same bit for bit
 // as the one-thread fill, and the threads never wait for each other until
 // the end.
+//
+// Every element is evaluated through a radiator copy of its source segment
+// (one per source segment and thread, with the thread's kernel), whose
+// placement is the segment's own at the start of each element: a ground's
+// image and a plate's reflection mirror the radiator in place, so the shared
+// segments are never moved, and no element depends on the roundings of the
+// mirrorings before it.
 #include <omp.h>
 
 #include <algorithm>
@@ -28,7 +35,6 @@
 #include "PathFinder.h"
 #include "ProgressLine.h"
 #include "Propagator.h"
-#include "RunOutput.h"
 #include "ThreadFieldContext.h"
 
 namespace orvo {
@@ -92,7 +98,7 @@ private:
 }  // namespace
 
 int FullMOM::FillThreads() {
-    if (Verbose() != 0 || !Paths().EvaluatesConcurrently() || !StoredInCore()) return 1;
+    if (!Paths().EvaluatesConcurrently() || !StoredInCore()) return 1;
     if (Structure().GetPropagator() == nullptr) return 1;
     // A thread without a block of rows would only wait.
     const int rowBlocks = (CellUnknowns() + kRowBlock - 1) / kRowBlock;
@@ -153,7 +159,11 @@ void FullMOM::FillParallel(int threads) {
             if (rows.Thread() == 0) PrintProgressMark('.');
             const TermList& terms = sourceTerms[static_cast<std::size_t>(source)];
             failure.Guard([&] {
-                rows.ForEach([&](int observation) { AddInteraction(observation, source, terms); });
+                const NECSeg& segment = *Structure().GetSegment(source);
+                NECSeg radiator(segment, kernel.get());
+                rows.ForEach([&](int observation) {
+                    AddInteraction(observation, segment, radiator, terms);
+                });
                 if (rows.Owns(source)) AddSegmentImpedances(source, terms);
             });
         }
@@ -175,15 +185,19 @@ FullMOM::TermList FullMOM::TermsOf(const BoundaryCondition& terms) {
 
 void FullMOM::FillSourceSegment(int source, const BoundaryCondition& terms) {
     const TermList list = TermsOf(terms);
+    const NECSeg& segment = *Structure().GetSegment(source);
+    NECSeg radiator(segment, segment.GetPropagator());
     // Symmetry: only the rows of the first cell are filled.
     for (int observation = 1; observation <= CellUnknowns(); ++observation) {
-        AddInteraction(observation, source, list);
+        AddInteraction(observation, segment, radiator, list);
     }
     if (source <= CellUnknowns()) AddSegmentImpedances(source, list);
 }
 
-void FullMOM::AddInteraction(int observation, int source, const TermList& terms) {
-    const LentField<ElecField> field(InteractionField(observation, source));
+void FullMOM::AddInteraction(int observation, const NECSeg& source, NECSeg& radiator,
+                             const TermList& terms) {
+    radiator.RestorePlacement(source);
+    const LentField<ElecField> field(InteractionField(observation, radiator));
     for (const BasisTermCSC& term : terms) {
         LinearSystem().Element(observation, term.SegmentNumber()) += field->TestBasisTerm(term);
     }

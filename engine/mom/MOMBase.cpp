@@ -59,9 +59,12 @@ void MOMBase::SetupExcitation() {
 }
 
 ElecField* MOMBase::InteractionField(int observation, int source) const {
+    return InteractionField(observation, *structure_->GetSegment(source));
+}
+
+ElecField* MOMBase::InteractionField(int observation, EMSource& source) const {
     const NECSeg& observer = *structure_->GetSegment(observation);
-    ElecField* field = pathFinder_->EField(*structure_->GetSegment(source), observer.Location(),
-                                           observer.GetRadius());
+    ElecField* field = pathFinder_->EField(source, observer.Location(), observer.GetRadius());
     field->ComputeTangential(observer.UnitVector());
     return field;
 }

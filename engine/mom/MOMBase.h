@@ -23,6 +23,7 @@ namespace orvo {
 class BaseLinearSystem;
 class BoundaryCondition;
 class Current;
+class EMSource;
 class ElecField;
 class Excitation;
 class NECSegST;
@@ -60,6 +61,9 @@ public:
     // its tangential parts along observation. Lent from the field pool: the
     // caller releases it.
     ElecField* InteractionField(int observation, int source) const;
+    // The same for a radiator that stands for a source segment (a copy that
+    // one thread may mirror in place).
+    ElecField* InteractionField(int observation, EMSource& source) const;
 
     // The right-hand side before a solve, the segment-centre currents
     // (normalised to the wavelength) after it; elements 1..N.

@@ -1,6 +1,6 @@
 // The matrix fill on several threads: the same matrix bit for bit as on one
-// thread, whatever the thread count, kernel, loading or symmetry; one thread
-// with the debug flag or a ground; the thread's own pool and kernel copy.
+// thread, whatever the thread count, kernel, loading, symmetry or ground; one
+// thread with the debug flag; the thread's own pool and kernel copy.
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -23,7 +23,7 @@
 #include "FieldStore.h"
 #include "FieldTestSupport.h"
 #include "FullMOM.h"
-#include "GndFinite.h"
+#include "Ground.h"
 #include "Interface.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
@@ -72,15 +72,38 @@ struct ModelCase {
     int kernel;     // EK card: -1 thin wire, 0 extended thin wire
     bool loaded;    // a lumped load and a coating on the first two wires
     int rotations;  // GR card: copies about z (0: no symmetry)
-    bool ground;    // a perfect ground under the structure
+};
+
+// The ground of a GN card under the model, with a GD card's cliff beyond
+// x = 0.1 m when cliff is set.
+struct GroundCase {
+    const char* name;
+    int type;  // GN: 0 finite, 1 perfect, 2 Sommerfeld/Norton, 3 radial screen
+    bool cliff;
+};
+
+// Every kind of ground the fill evaluates: the reflection-coefficient grounds
+// (perfect, finite, finite under a screen of 8 radials of 0.25 m), the
+// Sommerfeld/Norton ground, and a finite ground with a second medium.
+// Average ground: eps_r 10, sigma 0.01 S/m.
+const GroundCase kGrounds[] = {
+    {"GN 1 perfect", 1, false},
+    {"GN 0 finite", 0, false},
+    {"GN 2 Sommerfeld/Norton", 2, false},
+    {"GN 3 radial screen", 3, false},
+    {"GN 0 with a GD cliff", 0, true},
 };
 
 // A model made card by card: a grid of 3 x 3 cells of 0.2 m, each grid line
 // one wire of 6 segments (48 segments, junctions of up to four wires), or
-// with rotations an L-shaped cell of two wires copied about z.
+// with rotations an L-shaped cell of two wires copied about z. Over a ground
+// the grid lies 0.3 m up: the images of the nearest segments lie within the
+// Sommerfeld ground's range (0.95 square wavelengths), those of the farthest
+// beyond it, and the screen's wires end under the grid.
 class CardModel {
 public:
-    explicit CardModel(const ModelCase& c) : model_(String(), 1) {
+    explicit CardModel(const ModelCase& c, const GroundCase* ground = nullptr)
+        : model_(String(), 1) {
         InitConstants();
         if (c.rotations > 0) {
             model_.GenerateWire(1, 10, 1.0, 0.0, 0.0, 1.0, 0.0, 0.5, kRadius, 1, 1, kRadius,
@@ -89,7 +112,7 @@ public:
                                 kRadius);
             model_.RotateStructure(c.rotations, 100);
         } else {
-            AddGrid();
+            AddGrid(ground != nullptr ? 0.3 : 0.0);
         }
         model_.EndGeometry();
         model_.SelectKernel(c.kernel);
@@ -97,7 +120,7 @@ public:
             model_.AddLoad(4, {50.0, 0.0, 0.0, 25.0, 0.0, 0.0, 0.0}, 1, 2, 3);
             model_.AddLoad(6, {0.0, 0.0, 0.0, 0.0, 0.0, 3.0, 0.003}, 2, 1, 6);
         }
-        if (c.ground) model_.GetEnvironment()->AddGround(new GndPerfect(0, 0.0, 0.0));
+        if (ground != nullptr) AddGround(*ground);
         model_.GetPathFinder()->ConnectToUTD(0);
         terms_ = std::make_unique<BoundaryCondition>(model_.Structure(), 30);
         technique_ = std::make_unique<OpenFullMOM>(model_.Structure(), model_.GetPathFinder(),
@@ -109,15 +132,23 @@ public:
     NECSegST& Structure() { return *model_.Structure(); }
 
 private:
-    void AddGrid() {
+    // The grid at height (metres).
+    void AddGrid(double height) {
         int tag = 0;
         for (int line = 0; line <= 3; ++line) {
             const double at = -0.3 + 0.2 * static_cast<double>(line);
-            model_.GenerateWire(++tag, 6, -0.3, at, 0.0, 0.3, at, 0.0, kRadius, 1, 1, kRadius,
-                                kRadius);
-            model_.GenerateWire(++tag, 6, at, -0.3, 0.0, at, 0.3, 0.0, kRadius, 1, 1, kRadius,
-                                kRadius);
+            model_.GenerateWire(++tag, 6, -0.3, at, height, 0.3, at, height, kRadius, 1, 1,
+                                kRadius, kRadius);
+            model_.GenerateWire(++tag, 6, at, -0.3, height, at, 0.3, height, kRadius, 1, 1,
+                                kRadius, kRadius);
         }
+    }
+    // The GN card (and the GD card) of ground, as the deck reader passes them.
+    void AddGround(const GroundCase& ground) {
+        const int radials = ground.type == 3 ? 8 : 0;
+        model_.SetGround(ground.type, radials, 0, 0.25, kRadius, 10.0, 0.01, 0, -kUnboundedRegion,
+                         kUnboundedRegion, 0);
+        if (ground.cliff) model_.SetSecondMedium(5.0, 0.002, 0.1, kUnboundedRegion, 0.5, 0);
     }
 
     test::CapturedOutput output_;
@@ -133,10 +164,10 @@ bool SameBits(const std::vector<Complex>& a, const std::vector<Complex>& b) {
 
 TEST(ParallelFill, MatrixIsTheSameBitForBitOnEveryThreadCount) {
     const ModelCase cases[] = {
-        {"grid, thin-wire kernel", -1, false, 0, false},
-        {"grid, extended thin-wire kernel", 0, false, 0, false},
-        {"grid with a load and a coating", -1, true, 0, false},
-        {"rotational symmetry, 4 cells", -1, false, 4, false},
+        {"grid, thin-wire kernel", -1, false, 0},
+        {"grid, extended thin-wire kernel", 0, false, 0},
+        {"grid with a load and a coating", -1, true, 0},
+        {"rotational symmetry, 4 cells", -1, false, 4},
     };
     for (const ModelCase& c : cases) {
         CardModel model(c);
@@ -158,22 +189,38 @@ TEST(ParallelFill, MatrixIsTheSameBitForBitOnEveryThreadCount) {
     }
 }
 
+// Over every ground each fill thread mirrors its own copy of the source
+// segment for the image, and the grounds are only read: the matrix is the
+// one of the fill on one thread, bit for bit. The grid over the ground has
+// the thin-wire kernel, a load and a coating.
+TEST(ParallelFill, MatrixOverEveryGroundIsTheSameBitForBitOnEveryThreadCount) {
+    for (const GroundCase& ground : kGrounds) {
+        CardModel model({"grid", -1, true, 0}, &ground);
+        OpenFullMOM& technique = model.Technique();
+        const std::vector<Complex> serial = technique.FilledOn(1);
+        ASSERT_FALSE(serial.empty()) << ground.name;
+        for (int threads : {4, 8}) {
+            EXPECT_TRUE(SameBits(technique.FilledOn(threads), serial))
+                << ground.name << ", " << threads << " threads";
+        }
+    }
+}
+
 TEST(ParallelFill, ThreadCount) {
-    const ModelCase freeSpace{"free space", -1, false, 0, false};
-    const ModelCase perfectGround{"perfect ground", -1, false, 0, true};
     omp_set_num_threads(3);
     {
-        CardModel model(freeSpace);
+        CardModel model({"free space", -1, false, 0});
         EXPECT_EQ(model.Technique().FillThreads(), 3);
         // The DB card's flag keeps the debug lines in order: one thread.
         SetVerbose(1);
         EXPECT_EQ(model.Technique().FillThreads(), 1);
         SetVerbose(0);
     }
-    {
-        // A ground mirrors the shared source segment in place: one thread.
-        CardModel model(perfectGround);
-        EXPECT_EQ(model.Technique().FillThreads(), 1);
+    // A ground is only read while the threads mirror their own copies of
+    // the source segments.
+    for (const GroundCase& ground : kGrounds) {
+        CardModel model({"grid", -1, false, 0}, &ground);
+        EXPECT_EQ(model.Technique().FillThreads(), 3) << ground.name;
     }
     omp_set_num_threads(omp_get_num_procs());
 }
@@ -214,7 +261,7 @@ TEST(ParallelFill, KernelCopyGivesTheSameFieldsFromItsOwnPool) {
         int self;
     } points[] = {{kRadius, 0.0, 1}, {0.05, 0.1, 0}, {0.3, 2.0, 0}};
     for (int kernelCode : {-1, 0}) {
-        CardModel model({"grid", kernelCode, false, 0, false});
+        CardModel model({"grid", kernelCode, false, 0});
         NECSeg& source = *model.Structure().GetSegment(2);
         Propagator& kernel = *model.Structure().GetPropagator();
         test::TestFieldStore pool;
@@ -238,39 +285,58 @@ TEST(ParallelFill, KernelCopyGivesTheSameFieldsFromItsOwnPool) {
     }
 }
 
-// The whole run prints the same with the fill on one thread as on four: the
-// engine's fill follows OMP_NUM_THREADS. The BLAS, which reads that setting
-// too unless it has its own, keeps two threads in both runs: its rounding
-// depends on its thread count.
-TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
-    test::ScratchDirectory directory;
+// A deck of a grid of 4 x 4 cells of 0.2 m at height (metres) with a fed
+// stub standing on its centre, over the ground cards given, with a
+// radiation-pattern cut.
+std::string GridDeck(const std::string& height, const std::string& groundCards) {
     std::string deck = "CM grid of 4 x 4 cells with a fed stub\nCE\n";
     for (int line = 0; line <= 4; ++line) {
         const std::string at = std::to_string(-0.4 + 0.2 * line);
-        deck +=
-            "GW " + std::to_string(2 * line + 1) + " 4 -0.4 " + at + " 0 0.4 " + at + " 0 0.001\n";
-        deck +=
-            "GW " + std::to_string(2 * line + 2) + " 4 " + at + " -0.4 0 " + at + " 0.4 0 0.001\n";
+        deck += "GW " + std::to_string(2 * line + 1) + " 4 -0.4 " + at + " " + height + " 0.4 " +
+                at + " " + height + " 0.001\n";
+        deck += "GW " + std::to_string(2 * line + 2) + " 4 " + at + " -0.4 " + height + " " + at +
+                " 0.4 " + height + " 0.001\n";
     }
-    deck +=
-        "GW 20 2 0 0 0 0 0 0.2 0.001\nGE\nFR 0 1 0 0 299.7925\nEX 0 20 1 0 1.0 0.0\n"
-        "RP 0 19 1 1000 0 0 10 0\nEN\n";
-    directory.Write("grid.nec", deck);
-    std::string printOuts[2];
-    const char* threadCounts[2] = {"1", "4"};
+    deck += "GW 20 2 0 0 " + height + " 0 0 " + std::to_string(std::stod(height) + 0.2) +
+            " 0.001\nGE\n" + groundCards +
+            "FR 0 1 0 0 299.7925\nEX 0 20 1 0 1.0 0.0\nRP 0 19 1 1000 0 0 10 0\nEN\n";
+    return deck;
+}
+
+// The whole run prints the same with the fill on one thread as on four: the
+// engine's fill follows OMP_NUM_THREADS. The BLAS, which reads that setting
+// too unless it has its own, keeps two threads in both runs: its rounding
+// depends on its thread count. Over the ground the fill runs on four
+// threads too, and the pattern takes the cliff's reflections.
+TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
+    const struct {
+        const char* name;
+        const char* height;
+        const char* groundCards;
+    } runs[] = {
+        {"free space", "0", ""},
+        {"Sommerfeld/Norton ground with a cliff", "0.3",
+         "GN 2 0 0 0 10 0.01\nGD 0 0 0 0 5 0.002 0.1 0.5\n"},
+    };
     setenv("OPENBLAS_NUM_THREADS", "2", 1);
-    for (int run = 0; run < 2; ++run) {
-        setenv("OMP_NUM_THREADS", threadCounts[run], 1);
-        const test::EngineRun result = test::RunEngine(directory.Path(), "grid.nec grid.out");
-        ASSERT_EQ(result.exitCode, 0) << result.console;
-        printOuts[run] = test::ReadFile(directory.Path() / "grid.out");
-        // The run time is the one line that may differ.
-        printOuts[run].erase(printOuts[run].find(" RUN TIME"));
+    for (const auto& r : runs) {
+        test::ScratchDirectory directory;
+        directory.Write("grid.nec", GridDeck(r.height, r.groundCards));
+        std::string printOuts[2];
+        const char* threadCounts[2] = {"1", "4"};
+        for (int run = 0; run < 2; ++run) {
+            setenv("OMP_NUM_THREADS", threadCounts[run], 1);
+            const test::EngineRun result = test::RunEngine(directory.Path(), "grid.nec grid.out");
+            ASSERT_EQ(result.exitCode, 0) << r.name << "\n" << result.console;
+            printOuts[run] = test::ReadFile(directory.Path() / "grid.out");
+            // The run time is the one line that may differ.
+            printOuts[run].erase(printOuts[run].find(" RUN TIME"));
+        }
+        EXPECT_NE(printOuts[0].find("ANTENNA INPUT PARAMETERS"), std::string::npos) << r.name;
+        EXPECT_EQ(printOuts[0], printOuts[1]) << r.name;
     }
     unsetenv("OMP_NUM_THREADS");
     unsetenv("OPENBLAS_NUM_THREADS");
-    EXPECT_NE(printOuts[0].find("ANTENNA INPUT PARAMETERS"), std::string::npos);
-    EXPECT_EQ(printOuts[0], printOuts[1]);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "NECSeg.h"
 #include "NECSegST.h"
 #include "ReportError.h"
+#include "RunOutput.h"
 #include "UTDStructure.h"
 
 namespace orvo {
@@ -162,9 +163,7 @@ void PathFinder::ConnectToUTD(int groundContact) {
     }
 }
 
-bool PathFinder::EvaluatesConcurrently() const {
-    return utdFlag_ == 0 && environment_->Count() == 0;
-}
+bool PathFinder::EvaluatesConcurrently() const { return Verbose() == 0; }
 
 void PathFinder::PrintEnvironment() const { environment_->Print(); }
 

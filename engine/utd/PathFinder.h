@@ -91,11 +91,14 @@ public:
 
     // 1 once a plate or cylinder was added (the ground plate does not count).
     int HasUTDObjects() const { return utdFlag_; }
-    // True when threads may evaluate the fields of different radiators at
-    // once, each through its own kernel and pool (ThreadFieldContext): in
-    // free space without plates or cylinders. A ground mirrors the shared
-    // radiator in place for its image field, and the ray paths are searched
-    // with objects of the model.
+    // True when threads may evaluate fields at once, each through its own
+    // kernel and pool (ThreadFieldContext) and each with its own copy of
+    // every radiator it asks about: the grounds and the UTD objects are only
+    // read while a field is evaluated (a ground's image and a ray search's
+    // reflections mirror the radiator they are given in place, the thread's
+    // own copy; the ray objects of a search are local to it), and the
+    // grounds' tables are made by SetFrequency. False only with the DB
+    // card's debug flag set, whose lines keep their order on one thread.
     bool EvaluatesConcurrently() const;
     void SetHasUTDObjects() { utdFlag_ = 1; }
 

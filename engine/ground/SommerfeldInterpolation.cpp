@@ -1,12 +1,9 @@
-// Bivariate interpolation in the Sommerfeld grids: cubics through the 4 x 4
-// grid points around the point, first along the distance, then along the
-// angle. Consecutive points in the same cell (the many evaluations of one
-// integration along a segment) reuse the cell's coefficients.
+#include "SommerfeldInterpolation.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "GndSG.h"
+#include "SommerfeldGrid.h"
 
 namespace orvo {
 
@@ -49,7 +46,9 @@ Complex Cubic(const Complex& f1, const Complex& f2, const Complex& f3, const Com
 
 }  // namespace
 
-SommerfeldComponents GndSG::Interpolate(double r, double theta) {
+SommerfeldInterpolation::SommerfeldInterpolation(const SommerfeldGrid& grid) : grid_(grid) {}
+
+SommerfeldComponents SommerfeldInterpolation::At(double r, double theta) {
     bool reuse = false;
     if (r >= cell_.x0 && theta >= cell_.y0) {
         const int i = PointIndex(r - cell_.x0, cell_.dx);
@@ -65,18 +64,18 @@ SommerfeldComponents GndSG::Interpolate(double r, double theta) {
     const double u = (r - cell_.x1) / cell_.dx;
     const double v = (theta - cell_.y1) / cell_.dy;
     Complex value[4];
-    for (int k = 1; k <= 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         Complex f[4];
-        for (int row = 1; row <= 4; ++row) {
-            f[row - 1] = ((a_(row, k) * u + b_(row, k)) * u + c_(row, k)) * u + d_(row, k);
+        for (std::size_t row = 0; row < 4; ++row) {
+            f[row] = ((a_[row][k] * u + b_[row][k]) * u + c_[row][k]) * u + d_[row][k];
         }
-        value[k - 1] = Cubic(f[0], f[1], f[2], f[3], v);
+        value[k] = Cubic(f[0], f[1], f[2], f[3], v);
     }
     return SommerfeldComponents{value[0], value[1], value[2], value[3]};
 }
 
-void GndSG::SelectCell(double r, double theta) {
-    const SommerfeldGrid& grid = *grid_;
+void SommerfeldInterpolation::SelectCell(double r, double theta) {
+    const SommerfeldGrid& grid = grid_;
     int g = 1;
     if (r > grid.firstDistance[2]) g = theta > grid.firstAngle[3] ? 3 : 2;
     if (g != cell_.grid) {
@@ -97,20 +96,21 @@ void GndSG::SelectCell(double r, double theta) {
     CellIndex(j, cell_.lj, cell_.mj, cell_.cj, cell_.bj);
 }
 
-void GndSG::ComputeCoefficients() {
-    const Array3DComplex& table = grid_->Table(cell_.grid);
+void SommerfeldInterpolation::ComputeCoefficients() {
+    const Array3DComplex& table = grid_.Table(cell_.grid);
     const std::size_t ci = static_cast<std::size_t>(cell_.ci);
-    for (std::size_t k = 1; k <= 4; ++k) {
-        for (std::size_t row = 1; row <= 4; ++row) {
-            const std::size_t j = static_cast<std::size_t>(cell_.cj - 2) + row;
-            const Complex& p1 = table(ci - 1, j, k);
-            const Complex& p2 = table(ci, j, k);
-            const Complex& p3 = table(ci + 1, j, k);
-            const Complex& p4 = table(ci + 2, j, k);
-            a_(row, k) = (p4 - p1 + 3.0 * (p2 - p3)) * kSixth;
-            b_(row, k) = (p1 - 2.0 * p2 + p3) * 0.5;
-            c_(row, k) = p3 - (2.0 * p1 + 3.0 * p2 + p4) * kSixth;
-            d_(row, k) = p2;
+    for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t row = 0; row < 4; ++row) {
+            // 1-based grid indices of the cell's angle point and component.
+            const std::size_t j = static_cast<std::size_t>(cell_.cj - 1) + row;
+            const Complex& p1 = table(ci - 1, j, k + 1);
+            const Complex& p2 = table(ci, j, k + 1);
+            const Complex& p3 = table(ci + 1, j, k + 1);
+            const Complex& p4 = table(ci + 2, j, k + 1);
+            a_[row][k] = (p4 - p1 + 3.0 * (p2 - p3)) * kSixth;
+            b_[row][k] = (p1 - 2.0 * p2 + p3) * 0.5;
+            c_[row][k] = p3 - (2.0 * p1 + 3.0 * p2 + p4) * kSixth;
+            d_[row][k] = p2;
         }
     }
     cell_.x1 = static_cast<double>(cell_.ci - 1) * cell_.dx + cell_.x0;
