@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "CSCPropagatorTW.h"
@@ -12,6 +14,8 @@
 #include "Current.h"
 #include "ElecField.h"
 #include "FieldStore.h"
+#include "FieldTestSupport.h"
+#include "Load.h"
 #include "NECSeg.h"
 #include "StructureFixtures.h"
 #include "Surface.h"
@@ -168,6 +172,73 @@ TEST_F(RadiatorTest, ReflectedSegmentRadiatesAsItsImage) {
     segment.ReflectIn(plane);
     ExpectNear(Vector3(0.0, 0.15, 0.2), segment.Location(), 4e-15);
     ExpectNear(Vector3(0.0, 0.6, 0.8), segment.UnitVector(), 4e-15);
+}
+
+// The plane through point with the unit normal, tilted against every axis:
+// its mirror images round.
+class TiltedPlane : public Surface {
+public:
+    TiltedPlane(const Vector3& point, const Vector3& normal)
+        : point_(point), normal_(normal.Normalized()) {}
+    void Transform(const RotationMatrix&, const Vector3&) override {}
+    Vector3 MirrorPoint(const Vector3& p) const override {
+        return p + normal_ * (2.0 * (point_ - p).Dot(normal_));
+    }
+    Vector3 MirrorDirection(const Vector3& d) const override {
+        return d - normal_ * (2.0 * d.Dot(normal_));
+    }
+
+private:
+    Vector3 point_;
+    Vector3 normal_;
+};
+
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A thread of the fill evaluates a source through a radiator copy with its
+// own kernel: the copy radiates the segment's field bit for bit, lent from
+// the kernel's pool, takes no reference to the segment's shared loads (its
+// threads would race on the count), and mirroring it leaves the segment
+// where it is; RestorePlacement puts it back exactly, where two mirrorings
+// in a tilted plane restore only to rounding.
+TEST_F(RadiatorTest, ARadiatorCopyRadiatesAsTheSegmentAndMirrorsAlone) {
+    auto* load = new SeriesLoad(1, 1, 1, 50.0, 0.0, 1e-7);
+    segment.AddLoad(load);
+    test::TestFieldStore pool;
+    const std::unique_ptr<Propagator> threadKernel = kernel.Clone(&pool);
+    const Vector3 centre = segment.Location();
+    const Vector3 direction = segment.UnitVector();
+    {
+        NECSeg copy(segment, threadKernel.get());
+        EXPECT_EQ(copy.GetPropagator(), threadKernel.get());
+        EXPECT_EQ(copy.GetNumber(), segment.GetNumber());
+        EXPECT_FALSE(copy.HasLoads());
+        EXPECT_EQ(load->ReferenceCount(), 1);
+        for (const Vector3& point : {centre, Vector3(0.3, 0.1, -0.2), Vector3(0.0, 2.0, 1.5)}) {
+            ElecField* own = segment.ThinWireField(point, 0.002);
+            ElecField* copied = copy.ThinWireField(point, 0.002);
+            EXPECT_EQ(pool.OnLoan(), 1);
+            for (int part = 1; part <= 3; ++part) {
+                const ComplexVector& a = own->PartVector(part);
+                const ComplexVector& b = copied->PartVector(part);
+                EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "part " << part;
+            }
+            own->Release();
+            copied->Release();
+        }
+        const TiltedPlane plane(Vector3(0.1, -0.2, 0.05), Vector3(0.3, -0.7, 0.6));
+        copy.ReflectIn(plane);
+        EXPECT_TRUE(SameBits(segment.Location(), centre));
+        EXPECT_TRUE(SameBits(segment.UnitVector(), direction));
+        copy.ReflectIn(plane);
+        // Restored by the second mirroring to a few roundings.
+        ExpectNear(centre, copy.Location(), 4e-16);
+        copy.RestorePlacement(segment);
+        EXPECT_TRUE(SameBits(copy.Location(), centre));
+        EXPECT_TRUE(SameBits(copy.UnitVector(), direction));
+    }
+    // The copy let go of nothing it did not hold.
+    EXPECT_EQ(load->ReferenceCount(), 1);
 }
 
 }  // namespace
