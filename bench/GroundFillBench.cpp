@@ -64,9 +64,9 @@ public:
                          orvo::kUnboundedRegion, 0);
         model_.GetPathFinder()->ConnectToUTD(0);
         terms_ = std::make_unique<orvo::BoundaryCondition>(model_.Structure(), kTermCapacity);
-        technique_ = std::make_unique<TimedFullMOM>(model_.Structure(), model_.GetPathFinder(),
-                                                    model_.GetExcitation(), terms_.get(),
-                                                    settings_);
+        technique_ =
+            std::make_unique<TimedFullMOM>(model_.Structure(), model_.GetPathFinder(),
+                                           model_.GetExcitation(), terms_.get(), settings_);
         technique_->SetFrequency(kFrequency);
     }
     ~GroundGridModel() { orvo::SetOutputFile(nullptr); }

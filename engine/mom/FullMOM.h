@@ -50,8 +50,8 @@ protected:
     // The fill on threads threads (1: on the calling thread alone). The
     // matrix is the same bit for bit whatever the count: each thread owns
     // blocks of rows and fills them source segment after source segment,
-    // with its own pool and kernel copy, so every element sums its terms in
-    // the order of one thread.
+    // with its own pool, kernel copy and radiator copy of the source segment,
+    // so every element sums its terms in the order of one thread.
     void FillMatrixOn(int threads);
 
 private:

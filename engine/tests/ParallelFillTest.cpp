@@ -87,10 +87,8 @@ struct GroundCase {
 // Sommerfeld/Norton ground, and a finite ground with a second medium.
 // Average ground: eps_r 10, sigma 0.01 S/m.
 const GroundCase kGrounds[] = {
-    {"GN 1 perfect", 1, false},
-    {"GN 0 finite", 0, false},
-    {"GN 2 Sommerfeld/Norton", 2, false},
-    {"GN 3 radial screen", 3, false},
+    {"GN 1 perfect", 1, false},           {"GN 0 finite", 0, false},
+    {"GN 2 Sommerfeld/Norton", 2, false}, {"GN 3 radial screen", 3, false},
     {"GN 0 with a GD cliff", 0, true},
 };
 
@@ -137,10 +135,10 @@ private:
         int tag = 0;
         for (int line = 0; line <= 3; ++line) {
             const double at = -0.3 + 0.2 * static_cast<double>(line);
-            model_.GenerateWire(++tag, 6, -0.3, at, height, 0.3, at, height, kRadius, 1, 1,
-                                kRadius, kRadius);
-            model_.GenerateWire(++tag, 6, at, -0.3, height, at, 0.3, height, kRadius, 1, 1,
-                                kRadius, kRadius);
+            model_.GenerateWire(++tag, 6, -0.3, at, height, 0.3, at, height, kRadius, 1, 1, kRadius,
+                                kRadius);
+            model_.GenerateWire(++tag, 6, at, -0.3, height, at, 0.3, height, kRadius, 1, 1, kRadius,
+                                kRadius);
         }
     }
     // The GN card (and the GD card) of ground, as the deck reader passes them.

@@ -6,7 +6,9 @@
 // others installs its own pool and its own copy of the kernel for as long as
 // its context lives; meanwhile every radiator on that thread lends its field
 // objects from the context's pool and every segment evaluates through the
-// context's kernel. A thread without a context uses the model's.
+// context's kernel. A thread without a context uses the model's. Radiators
+// that are mirrored in place (a ground's image, a plate's reflection) are not
+// shared either: the thread asks about its own copies of them.
 //
 // Contexts nest: destroying one restores the one it replaced. A context
 // belongs to the thread that made it and must be destroyed on that thread.
