@@ -1,5 +1,6 @@
 #include "RefPlateRayNF.h"
 
+#include "ComplexVector.h"
 #include "EMSource.h"
 #include "ElecField.h"
 #include "FieldStore.h"
@@ -27,6 +28,31 @@ private:
     EMSource& source_;
     const Surface& surface_;
 };
+
+// v - 2 (v . n) n: the mirror image of a complex vector in a plane of unit
+// normal n.
+ComplexVector Mirrored(const ComplexVector& v, const Vector3& n) {
+    const Complex twiceNormal = (v.x * n.x + v.y * n.y + v.z * n.z) * 2.0;
+    return ComplexVector(v.x - twiceNormal * n.x, v.y - twiceNormal * n.y,
+                         v.z - twiceNormal * n.z);
+}
+
+void MirrorParts(ElecField& field, const Vector3& n) {
+    for (int part = 1; part <= field.GetKind(); ++part) {
+        field.PartVector(part) = Mirrored(field.PartVector(part), n);
+    }
+}
+
+void MirrorParts(MagneticField& field, const Vector3& n) {
+    for (int part = 1; part <= field.GetKind(); ++part) {
+        const ComplexVector v = Mirrored(
+            ComplexVector(field.Component1(part), field.Component2(part), field.Component3(part)),
+            n);
+        field.Component1(part) = v.x;
+        field.Component2(part) = v.y;
+        field.Component3(part) = v.z;
+    }
+}
 
 }  // namespace
 
@@ -63,11 +89,24 @@ Field* RefPlateRayNF::OfImage(EMSource& source, Evaluation evaluate) const {
     return evaluate();
 }
 
+// The image's field at the observer is the mirror image of the radiator's
+// own field at the observer's mirror image, which travels along the
+// incident section: the plates that section crosses act on the field in that
+// frame, between two mirrorings. (Applied to the image's field directly,
+// they would split it by the wrong plane of incidence.)
+template <typename Field, typename Transmit>
+void RefPlateRayNF::TransmitIncidentSection(Field& field, Transmit transmit) const {
+    if (!GetPath(1)->CrossesPlates()) return;
+    MirrorParts(field, plate_->Normal());
+    transmit();
+    MirrorParts(field, plate_->Normal());
+}
+
 void RefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     const RayPath& path = *GetPath(1);
     LentField<ElecField> field(OfImage<ElecField>(
         source, [&] { return source.ThinWireField(path.GetPoint(3), ObservationRadius()); }));
-    path.TransmitEField(*field, nullptr, 1);
+    TransmitIncidentSection(*field, [&] { path.TransmitEField(*field, nullptr, 1); });
     plate_->ReflectIncidentEField(*field, IncidentDirection(), ReflectedDirection());
     path.TransmitEField(*field, nullptr, 2);
     h = PathHField(source, *field, 1);
@@ -79,7 +118,7 @@ MagneticField* RefPlateRayNF::PathHField(EMSource& source, ElecField&, int i) {
     const RayPath& path = *GetPath(i);
     LentField<MagneticField> field(OfImage<MagneticField>(
         source, [&] { return source.HField(path.GetPoint(3), ObservationRadius()); }));
-    path.TransmitHField(*field, 1);
+    TransmitIncidentSection(*field, [&] { path.TransmitHField(*field, 1); });
     plate_->ReflectHField(*field, IncidentDirection(), ReflectedDirection());
     path.TransmitHField(*field, 2);
     return field.Take();

@@ -39,6 +39,10 @@ private:
     // What evaluate gives while the radiator is mirrored in the plate.
     template <typename Field, typename Evaluation>
     Field* OfImage(EMSource& source, Evaluation evaluate) const;
+    // Runs transmit, which passes field through the plates of the incident
+    // section, with field in the frame of that section.
+    template <typename Field, typename Transmit>
+    void TransmitIncidentSection(Field& field, Transmit transmit) const;
     // The unit directions of the incident section (source to reflection
     // point) and the reflected one (reflection point to observer).
     Vector3 IncidentDirection() const;
