@@ -107,8 +107,8 @@ TEST(PlateReflectionTest, PerfectConductorReflectsTheImageField) {
         const std::string where = " at x " + std::to_string(p.x);
         // The same image field, multiplied by -1 exactly: a few roundings.
         test::ExpectFieldNear(Total(image.Finder().EField(image.Segment(1), p, 0.0)),
-                              Total(plate.Finder().EField(plate.Segment(1), p, 0.0)), 1e-13,
-                              0.0, "E" + where);
+                              Total(plate.Finder().EField(plate.Segment(1), p, 0.0)), 1e-13, 0.0,
+                              "E" + where);
         test::ExpectFieldNear(Total(image.Finder().StructureHField(p)),
                               Total(plate.Finder().StructureHField(p)), 1e-13, 0.0, "H" + where);
     }
@@ -148,10 +148,10 @@ TEST(PlateReflectionTest, FarFieldOfTheReflectionIsTheImagesFarField) {
     const double directions[][2] = {{0.0, 0.0}, {30.0, 10.0}, {60.0, 200.0}, {80.0, 300.0}};
     for (const auto& d : directions) {
         const double theta = d[0] * kPiD / 180.0, phi = d[1] * kPiD / 180.0;
-        const CVec expected = Transverse(
-            test::Sum(Total(alone.Finder().FarField(alone.Segment(1), theta, phi)),
-                      Total(image.Finder().FarField(image.Segment(1), theta, phi))),
-            theta, phi);
+        const CVec expected =
+            Transverse(test::Sum(Total(alone.Finder().FarField(alone.Segment(1), theta, phi)),
+                                 Total(image.Finder().FarField(image.Segment(1), theta, phi))),
+                       theta, phi);
         const std::string where = " theta " + std::to_string(d[0]);
         test::ExpectFieldNear(
             expected,
@@ -253,10 +253,9 @@ TEST(PlateReflectionTest, HalfWaveSlabReflectsNothingAtNormalIncidence) {
 // A transparent slab (relative permittivity 4, 0.1 thick) standing in the
 // plane x = 0.2, from just above z = 0 up to z = 2.
 Plate* StandingSlab() {
-    return test::MakePlate(2,
-                           {Vector3(0.2, -2, 0.01), Vector3(0.2, 2, 0.01), Vector3(0.2, 2, 2),
-                            Vector3(0.2, -2, 2)},
-                           {{0.1, 0.0, 4.0, 1.0}}, 1);
+    return test::MakePlate(
+        2, {Vector3(0.2, -2, 0.01), Vector3(0.2, 2, 0.01), Vector3(0.2, 2, 2), Vector3(0.2, -2, 2)},
+        {{0.1, 0.0, 4.0, 1.0}}, 1);
 }
 
 // Two segments 1.02 wavelengths apart (where the kernel takes the segments'
@@ -299,11 +298,11 @@ TEST(PlateReflectionTest, FieldThroughASlabReflectsAsItsMirrorImage) {
     const CVec passedE = Total(open.Finder().StructureEField(mirror));
     const CVec passedH = Total(open.Finder().StructureHField(mirror));
     test::ExpectFieldNear(CVec{-passedE[0], -passedE[1], passedE[2]},
-                          Total(reflecting.UTD().EField(reflecting.Segment(1), b, 0.0)), 1e-13,
-                          0.0, "E");
+                          Total(reflecting.UTD().EField(reflecting.Segment(1), b, 0.0)), 1e-13, 0.0,
+                          "E");
     test::ExpectFieldNear(CVec{passedH[0], passedH[1], -passedH[2]},
-                          Total(reflecting.UTD().HField(reflecting.Segment(1), b, 0.0)), 1e-13,
-                          0.0, "H");
+                          Total(reflecting.UTD().HField(reflecting.Segment(1), b, 0.0)), 1e-13, 0.0,
+                          "H");
 }
 
 // ---- reciprocity ----------------------------------------------------------------------

@@ -73,12 +73,10 @@ TEST(RayPathTest, HFieldFromEFieldIsThatOfTheOutgoingWave) {
         test::ExpectFieldNear(own, formed, 5e-3, 0.0, "H from E");
         // Re(E x H*) . d > 0: the wave travels away from the radiator.
         const test::Vec u = test::ToVec(d.Normalized());
-        const Cd flow = (electric[1] * std::conj(formed[2]) - electric[2] * std::conj(formed[1])) *
-                            u[0] +
-                        (electric[2] * std::conj(formed[0]) - electric[0] * std::conj(formed[2])) *
-                            u[1] +
-                        (electric[0] * std::conj(formed[1]) - electric[1] * std::conj(formed[0])) *
-                            u[2];
+        const Cd flow =
+            (electric[1] * std::conj(formed[2]) - electric[2] * std::conj(formed[1])) * u[0] +
+            (electric[2] * std::conj(formed[0]) - electric[0] * std::conj(formed[2])) * u[1] +
+            (electric[0] * std::conj(formed[1]) - electric[1] * std::conj(formed[0])) * u[2];
         EXPECT_GT(flow.real(), 0.0);
     }
 }
@@ -86,8 +84,7 @@ TEST(RayPathTest, HFieldFromEFieldIsThatOfTheOutgoingWave) {
 // A slab of relative permittivity 4 and thickness 0.1 in z = 0, through which
 // the field of a section travels at normal incidence.
 std::unique_ptr<Plate> Slab() {
-    std::unique_ptr<Plate> slab(
-        HorizontalPlate(7, -1, 1, -1, 1, 0.0, {{0.1, 0.0, 4.0, 1.0}}, 1));
+    std::unique_ptr<Plate> slab(HorizontalPlate(7, -1, 1, -1, 1, 0.0, {{0.1, 0.0, 4.0, 1.0}}, 1));
     slab->SetFrequency(299.7925);
     return slab;
 }
@@ -158,8 +155,10 @@ TEST(RayPathTest, FarFieldObserverIsRecognisedWithinATenthOfAWavelength) {
 TEST(RayPathTest, PathsAndPointsOutsideTheCountAreRefused) {
     DirectRayNF ray(299.7925);
     ray.FindPaths(Vector3(0, 0, 0), Vector3(1, 0, 0), 0.0);
-    EXPECT_EQ("Ray : Ray accessing invalid path 2 of 1", FatalText([&] { ray.GetSection(2, 1, 1); }));
-    EXPECT_EQ("Ray : Ray accessing invalid path 0 of 1", FatalText([&] { ray.GetSection(0, 1, 0); }));
+    EXPECT_EQ("Ray : Ray accessing invalid path 2 of 1",
+              FatalText([&] { ray.GetSection(2, 1, 1); }));
+    EXPECT_EQ("Ray : Ray accessing invalid path 0 of 1",
+              FatalText([&] { ray.GetSection(0, 1, 0); }));
     EXPECT_EQ("Ray : Requesting invalid point in ray path",
               FatalText([&] { ray.GetPath(1)->GetPoint(3); }));
     EXPECT_EQ("Ray : Requesting invalid point in ray path",

@@ -11,6 +11,7 @@
 
 #include "CSCPropagatorTW.h"
 #include "Current.h"
+#include "Cylinder.h"
 #include "DielectricLayer.h"
 #include "Edge.h"
 #include "ElecField.h"
@@ -59,9 +60,8 @@ inline Plate* MakePlate(int number, const std::vector<Vector3>& corners,
 }
 
 // An axis-aligned rectangle in the plane z = height, x in x0..x1, y in y0..y1.
-inline Plate* HorizontalPlate(int number, double x0, double x1, double y0, double y1,
-                              double height, const std::vector<LayerValues>& layers = {},
-                              int transparent = 0) {
+inline Plate* HorizontalPlate(int number, double x0, double x1, double y0, double y1, double height,
+                              const std::vector<LayerValues>& layers = {}, int transparent = 0) {
     return MakePlate(number,
                      {Vector3(x0, y0, height), Vector3(x1, y0, height), Vector3(x1, y1, height),
                       Vector3(x0, y1, height)},
@@ -96,6 +96,11 @@ public:
     // A plate as the PL card adds it: the model then has UTD objects.
     void AddPlate(Plate* plate) {
         utd_->AddPlate(plate);
+        pathFinder_.SetHasUTDObjects();
+    }
+    // A cylinder as the CY card adds it.
+    void AddCylinder(Cylinder* cylinder) {
+        utd_->AddCylinder(cylinder);
         pathFinder_.SetHasUTDObjects();
     }
     // Numbers and connects the wires, gives them the kernel and sets the
@@ -153,7 +158,9 @@ inline CVec Total(FieldVector* field) {
 inline double Norm(const CVec& v) {
     return std::sqrt(std::norm(v[0]) + std::norm(v[1]) + std::norm(v[2]));
 }
-inline CVec Sum(const CVec& a, const CVec& b) { return CVec{a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+inline CVec Sum(const CVec& a, const CVec& b) {
+    return CVec{a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
 inline CVec Difference(const CVec& a, const CVec& b) {
     return CVec{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }

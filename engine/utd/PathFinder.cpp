@@ -141,8 +141,7 @@ FieldVector* PathFinder::DirectFarField(EMSource& source, double theta, double p
     return far.Take();
 }
 
-FieldVector* PathFinder::DirectObserverFarField(EMSource& source, double theta,
-                                                double phi) const {
+FieldVector* PathFinder::DirectObserverFarField(EMSource& source, double theta, double phi) const {
     if (utdFlag_ == 0) return source.FarField(theta, phi);
     const DirectRayNF* ray = OpenDirectPath(source, Ray::FarFieldObserver(theta, phi), 0.0);
     if (ray == nullptr) return nullptr;

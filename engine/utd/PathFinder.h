@@ -126,8 +126,7 @@ private:
     // source's location to point, or null when the direct field is switched
     // off or an object blocks the path (a point at the location itself is
     // not tested).
-    const DirectRayNF* OpenDirectPath(EMSource& source, const Vector3& point,
-                                      double radius) const;
+    const DirectRayNF* OpenDirectPath(EMSource& source, const Vector3& point, double radius) const;
     // True when the ground's reflection reaches point from the source's
     // location: always without UTD objects; with them, when the ground is
     // switched on, there is a ground and the path by the reflection point on

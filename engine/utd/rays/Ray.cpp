@@ -40,7 +40,7 @@ Line Ray::GetSection(int i, int s, int) const {
 
 RayPath* Ray::GetPath(int i) {
     return i >= 1 && i <= static_cast<int>(paths_.size()) ? &paths_[static_cast<std::size_t>(i - 1)]
-                                                           : nullptr;
+                                                          : nullptr;
 }
 
 const RayPath* Ray::GetPath(int i) const { return const_cast<Ray*>(this)->GetPath(i); }

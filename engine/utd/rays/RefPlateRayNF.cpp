@@ -33,8 +33,7 @@ private:
 // normal n.
 ComplexVector Mirrored(const ComplexVector& v, const Vector3& n) {
     const Complex twiceNormal = (v.x * n.x + v.y * n.y + v.z * n.z) * 2.0;
-    return ComplexVector(v.x - twiceNormal * n.x, v.y - twiceNormal * n.y,
-                         v.z - twiceNormal * n.z);
+    return ComplexVector(v.x - twiceNormal * n.x, v.y - twiceNormal * n.y, v.z - twiceNormal * n.z);
 }
 
 void MirrorParts(ElecField& field, const Vector3& n) {
