@@ -8,20 +8,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Cylinder.h"
 #include "ElecField.h"
 #include "FieldVector.h"
 #include "GndFinite.h"
+#include "Propagator.h"
 #include "RayTestSupport.h"
 #include "RunOutput.h"
+#include "ThreadFieldContext.h"
 
 namespace orvo {
 namespace {
@@ -269,6 +274,61 @@ TEST(HybridPlateTest, VerboseFlagWritesTheRayLabels) {
 
     model.Finder().StructureHField(point)->Release();
     EXPECT_EQ(std::string::npos, output.Text().find("DF "));
+}
+
+// ---- threads -----------------------------------------------------------------------------
+
+// Threads that evaluate the fields of their own radiators at once, each with
+// its own pool and kernel as the parallel fill gives them, share the model's
+// plates, slab and ground and write nothing of them: every thread gets, bit
+// for bit, what one thread gets alone, however often the radiators were
+// evaluated before.
+TEST(HybridPlateTest, ThreadsEvaluatingTheirOwnRadiatorsAgreeWithOneThread) {
+    HybridModel model;
+    model.AddWire(1, 4, Vector3(-0.3, 0, 0.3), Vector3(0.3, 0.1, 0.5), 0.001);
+    model.AddPlate(HorizontalPlate(1, -2, 2, -2, 2, 0.0));
+    model.AddPlate(test::MakePlate(
+        2, {Vector3(0.2, -2, 0.05), Vector3(0.2, 2, 0.05), Vector3(0.2, 2, 2), Vector3(0.2, -2, 2)},
+        {{0.1, 0.0, 4.0, 1.0}}, 1));
+    model.UTD().SetGroundPlate(test::GroundPlate());
+    model.Grounds().AddGround(new GndPerfect(0, -1e10, 1e10));
+    FinishWithCurrent(model);
+    const int segments = 4;
+    // The segments' centres, read before any thread starts: the ground
+    // mirrors a thread's radiator in place while it takes its image.
+    std::vector<Vector3> centres;
+    for (int o = 1; o <= segments; ++o) centres.push_back(model.Segment(o).Location());
+    // The field of segment s at every segment's centre, 50 times over.
+    const auto fieldsOf = [&](int s) {
+        std::vector<CVec> fields;
+        for (int pass = 0; pass < 50; ++pass) {
+            for (const Vector3& centre : centres) {
+                fields.push_back(Total(model.Finder().EField(model.Segment(s), centre, 0.001)));
+            }
+        }
+        return fields;
+    };
+    std::vector<std::vector<CVec>> alone;
+    for (int s = 1; s <= segments; ++s) alone.push_back(fieldsOf(s));
+    std::vector<std::vector<CVec>> together(segments);
+    std::vector<std::thread> threads;
+    for (int s = 1; s <= segments; ++s) {
+        threads.emplace_back([&, s] {
+            FieldStoreCSC pool;
+            const std::unique_ptr<Propagator> kernel =
+                model.Segment(s).GetPropagator()->Clone(&pool);
+            const ThreadFieldContext context(&pool, kernel.get());
+            together[static_cast<std::size_t>(s - 1)] = fieldsOf(s);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t s = 0; s < alone.size(); ++s) {
+        EXPECT_TRUE(together[s] == alone[s]) << "segment " << s + 1;
+        // Every pass the same: nothing drifts.
+        EXPECT_TRUE(
+            std::equal(alone[s].begin(), alone[s].begin() + segments, alone[s].end() - segments))
+            << "segment " << s + 1;
+    }
 }
 
 // ---- the pool -------------------------------------------------------------------------------

@@ -1,3 +1,13 @@
+// The reflected field is the field of the radiator's mirror image in the
+// plate, weighted by the plate's reflection coefficients. The image's field
+// at the observer is the mirror image of the radiator's own field at the
+// observer's mirror point (Maxwell's equations keep their form under a
+// reflection; the magnetic field, a pseudovector, changes sign besides), so
+// the radiator itself is never moved: a search only reads it, and no
+// rounding of repeated mirrorings creeps into its geometry. The radiator's
+// field at the mirror point travels along the incident section extended, so
+// the transparent plates that section crosses act on it in its own frame
+// before it is mirrored.
 #include "RefPlateRayNF.h"
 
 #include "ComplexVector.h"
@@ -11,46 +21,40 @@ namespace orvo {
 
 namespace {
 
-// Holds a radiator mirrored in a surface for the length of a scope: its
-// image radiates meanwhile, and the second mirroring restores it also when a
-// fatal error unwinds the stack.
-class MirroredRadiator {
-public:
-    MirroredRadiator(EMSource& source, const Surface& surface)
-        : source_(source), surface_(surface) {
-        source_.ReflectIn(surface_);
-    }
-    ~MirroredRadiator() { source_.ReflectIn(surface_); }
-    MirroredRadiator(const MirroredRadiator&) = delete;
-    MirroredRadiator& operator=(const MirroredRadiator&) = delete;
-
-private:
-    EMSource& source_;
-    const Surface& surface_;
-};
-
-// v - 2 (v . n) n: the mirror image of a complex vector in a plane of unit
-// normal n.
-ComplexVector Mirrored(const ComplexVector& v, const Vector3& n) {
+// sign (v - 2 (v . n) n): the mirror image of a complex vector in a plane of
+// unit normal n, times sign.
+ComplexVector Mirrored(const ComplexVector& v, const Vector3& n, double sign) {
     const Complex twiceNormal = (v.x * n.x + v.y * n.y + v.z * n.z) * 2.0;
-    return ComplexVector(v.x - twiceNormal * n.x, v.y - twiceNormal * n.y, v.z - twiceNormal * n.z);
+    return ComplexVector((v.x - twiceNormal * n.x) * sign, (v.y - twiceNormal * n.y) * sign,
+                         (v.z - twiceNormal * n.z) * sign);
 }
 
-void MirrorParts(ElecField& field, const Vector3& n) {
+// The field of the radiator's mirror image at point, from the radiator's
+// field at point's mirror image: every part mirrored, and the wavefront's
+// point and axis when it describes one.
+void MirrorToImage(ElecField& field, const Plate& plate, const Vector3& point) {
+    const Vector3& n = plate.Normal();
     for (int part = 1; part <= field.GetKind(); ++part) {
-        field.PartVector(part) = Mirrored(field.PartVector(part), n);
+        field.PartVector(part) = Mirrored(field.PartVector(part), n, 1.0);
     }
+    if (field.GetSourceKind() != 0) {
+        field.GetSourcePoint() = plate.MirrorPoint(field.GetSourcePoint());
+        field.GetSourceAxis() = plate.MirrorDirection(field.GetSourceAxis());
+    }
+    field.SetPoint(point);
 }
 
-void MirrorParts(MagneticField& field, const Vector3& n) {
+void MirrorToImage(MagneticField& field, const Plate& plate, const Vector3& point) {
+    const Vector3& n = plate.Normal();
     for (int part = 1; part <= field.GetKind(); ++part) {
         const ComplexVector v = Mirrored(
             ComplexVector(field.Component1(part), field.Component2(part), field.Component3(part)),
-            n);
+            n, -1.0);
         field.Component1(part) = v.x;
         field.Component2(part) = v.y;
         field.Component3(part) = v.z;
     }
+    field.SetPoint(point.x, point.y, point.z);
 }
 
 }  // namespace
@@ -82,30 +86,13 @@ Vector3 RefPlateRayNF::IncidentDirection() const { return GetPath(1)->SectionDir
 
 Vector3 RefPlateRayNF::ReflectedDirection() const { return GetPath(1)->SectionDirection(2); }
 
-template <typename Field, typename Evaluation>
-Field* RefPlateRayNF::OfImage(EMSource& source, Evaluation evaluate) const {
-    const MirroredRadiator image(source, *plate_);
-    return evaluate();
-}
-
-// The image's field at the observer is the mirror image of the radiator's
-// own field at the observer's mirror image, which travels along the
-// incident section: the plates that section crosses act on the field in that
-// frame, between two mirrorings. (Applied to the image's field directly,
-// they would split it by the wrong plane of incidence.)
-template <typename Field, typename Transmit>
-void RefPlateRayNF::TransmitIncidentSection(Field& field, Transmit transmit) const {
-    if (!GetPath(1)->CrossesPlates()) return;
-    MirrorParts(field, plate_->Normal());
-    transmit();
-    MirrorParts(field, plate_->Normal());
-}
-
 void RefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     const RayPath& path = *GetPath(1);
-    LentField<ElecField> field(OfImage<ElecField>(
-        source, [&] { return source.ThinWireField(path.GetPoint(3), ObservationRadius()); }));
-    TransmitIncidentSection(*field, [&] { path.TransmitEField(*field, nullptr, 1); });
+    const Vector3 observer = path.GetPoint(3);
+    LentField<ElecField> field(
+        source.ThinWireField(plate_->MirrorPoint(observer), ObservationRadius()));
+    path.TransmitEField(*field, nullptr, 1);
+    MirrorToImage(*field, *plate_, observer);
     plate_->ReflectIncidentEField(*field, IncidentDirection(), ReflectedDirection());
     path.TransmitEField(*field, nullptr, 2);
     h = PathHField(source, *field, 1);
@@ -115,9 +102,11 @@ void RefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h)
 
 MagneticField* RefPlateRayNF::PathHField(EMSource& source, ElecField&, int i) {
     const RayPath& path = *GetPath(i);
-    LentField<MagneticField> field(OfImage<MagneticField>(
-        source, [&] { return source.HField(path.GetPoint(3), ObservationRadius()); }));
-    TransmitIncidentSection(*field, [&] { path.TransmitHField(*field, 1); });
+    const Vector3 observer = path.GetPoint(3);
+    LentField<MagneticField> field(
+        source.HField(plate_->MirrorPoint(observer), ObservationRadius()));
+    path.TransmitHField(*field, 1);
+    MirrorToImage(*field, *plate_, observer);
     plate_->ReflectHField(*field, IncidentDirection(), ReflectedDirection());
     path.TransmitHField(*field, 2);
     return field.Take();

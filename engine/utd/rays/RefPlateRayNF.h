@@ -4,7 +4,7 @@
 // the plate's plane, and the reflected field is the image radiator's field
 // weighted by the plate's reflection coefficients. The plate search makes
 // one per search call; the path finder uses one for the ground's plate.
-// Debug label "RP".
+// Debug label "RP". The radiator is only read.
 
 #include "Ray.h"
 
@@ -26,8 +26,7 @@ public:
     int UsesPlate(const Plate& plate, int s) const override;
     int UsesCylinder(const Cylinder&, int) const override { return 0; }
     // The image radiator's fields at the observer, through the transparent
-    // plates of both sections and the plate's reflection coefficients. The
-    // radiator is mirrored in the plate in place and restored.
+    // plates of both sections and the plate's reflection coefficients.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
     // The image radiator's magnetic field, treated as the electric one.
     MagneticField* PathHField(EMSource& source, ElecField& e, int i) override;
@@ -36,13 +35,6 @@ public:
     void PrintLabel(const ElecField& field) const;
 
 private:
-    // What evaluate gives while the radiator is mirrored in the plate.
-    template <typename Field, typename Evaluation>
-    Field* OfImage(EMSource& source, Evaluation evaluate) const;
-    // Runs transmit, which passes field through the plates of the incident
-    // section, with field in the frame of that section.
-    template <typename Field, typename Transmit>
-    void TransmitIncidentSection(Field& field, Transmit transmit) const;
     // The unit directions of the incident section (source to reflection
     // point) and the reflected one (reflection point to observer).
     Vector3 IncidentDirection() const;
