@@ -25,8 +25,9 @@
 //
 // Threads: the direct and ground rays that test the two paths are the
 // calling thread's own (made at its first use and kept for the thread's
-// life), and the model's objects are only read, so threads may evaluate the
-// fields of their own radiators at once.
+// life), and the plates, cylinders and grounds are only read, so threads may
+// evaluate the fields of their own radiators at once (a ground mirrors the
+// radiator in place while it takes its image: no two threads may share one).
 
 #include <memory>
 
@@ -34,8 +35,8 @@
 
 namespace orvo {
 
-class EMSource;
 class DirectRayNF;
+class EMSource;
 class ElecField;
 class Environment;
 class FieldVector;

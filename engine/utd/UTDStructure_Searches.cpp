@@ -3,8 +3,7 @@
 // blocked paths and records the transparent plates a path crosses.
 //
 // A search owns its ray object for the length of the call and only reads the
-// plates and cylinders, so threads may search at once, each with its own
-// radiator (which a reflection mirrors in place while it evaluates).
+// plates, the cylinders and the radiator, so threads may search at once.
 #include "Cylinder.h"
 #include "EMSource.h"
 #include "ElecField.h"
