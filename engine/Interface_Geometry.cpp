@@ -2,9 +2,13 @@
 // debug, field-component and check cards.
 #include <cmath>
 
+#include "DielectricLayer.h"
+#include "Edge.h"
 #include "Interface.h"
 #include "NECSegST.h"
+#include "PVector.h"
 #include "PathFinder.h"
+#include "Plate.h"
 #include "RotationMatrix.h"
 #include "RunOutput.h"
 #include "UTDStructure.h"
@@ -99,14 +103,34 @@ void Interface::EndGeometry() {
     std::fputs("\n\n", OutputFile());
 }
 
-void Interface::AddPlate(int, int, const std::vector<PlateLayer>&,
+void Interface::AddPlate(int number, int transparent, const std::vector<PlateLayer>& layers,
                          const std::vector<PlateCorner>& corners) {
     // Fewer than three corners span no plane.
     if (corners.size() < 3) {
         ReportCardValue("Plate must have more than 2 sides");
         return;
     }
-    NotAvailable("Plates are");
+    const int cornerCount = static_cast<int>(corners.size());
+    PVector<Edge> edges(corners.size() + 1);
+    for (int i = 0; i < cornerCount; ++i) {
+        const PlateCorner& a = corners[static_cast<std::size_t>(i)];
+        const PlateCorner& b = corners[static_cast<std::size_t>((i + 1) % cornerCount)];
+        Edge* edge = new Edge(a.x, a.y, a.z, b.x, b.y, b.z);
+        edge->SetActive(a.edgeFlag != 0);
+        edges[i + 1] = edge;
+    }
+    PVector<DielectricLayer> plateLayers(layers.size() + 1);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        plateLayers[static_cast<std::int64_t>(i + 1)] =
+            new DielectricLayer(layers[i].thickness, layers[i].conductivity,
+                                layers[i].permittivity, layers[i].permeability);
+    }
+    Plate* plate = new Plate(number, cornerCount, edges, static_cast<int>(layers.size()),
+                             plateLayers, transparent);
+    plate->PrintGeometry(OutputFile());
+    utd_->AddPlate(plate);
+    structure_->DropSymmetry();
+    pathFinder_->SetHasUTDObjects();
 }
 
 void Interface::AddCylinder(int, double, double, double, double, double, double, double, double,

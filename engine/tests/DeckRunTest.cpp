@@ -333,8 +333,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeck{"bad_pl_two_corners.nec",
                 "ERROR Interface : Plate must have more than 2 sides on card NO. 3 PL",
                 {}},
-        BadDeck{
-            "bad_pl.nec", "ERROR Interface : Plates are not available yet on card NO. 3 PL", {}},
         BadDeck{"bad_pl_no_dl.nec", "ERROR CommandReader : Expected DL after PL and got CR", {}},
         BadDeck{"bad_pl_transparent.nec",
                 "ERROR CommandReader : Transparent plate with no dielectric layers specified",

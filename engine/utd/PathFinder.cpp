@@ -4,6 +4,7 @@
 
 #include "Complex.h"
 #include "Constants.h"
+#include "DirectRayNF.h"
 #include "ElecField.h"
 #include "Environment.h"
 #include "FieldStore.h"
@@ -12,6 +13,8 @@
 #include "MagneticField.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
+#include "Plate.h"
+#include "RefPlateRayNF.h"
 #include "ReportError.h"
 #include "RunOutput.h"
 #include "UTDStructure.h"
@@ -30,6 +33,34 @@ constexpr double kSurfaceWaveLimit = 100000.0;
 // wave (the far field over a flat ground) instead of the surface wave.
 constexpr double kSpaceWaveRatio = 0.5;
 
+// The rays that test the direct and the ground-reflected paths, one pair per
+// thread, made at the thread's first use and reused for every radiator and
+// point after it: each FindPaths starts afresh, and neither ray takes
+// anything from its own frequency.
+struct PathRays {
+    explicit PathRays(double frequency) : direct(frequency), ground(frequency) {}
+    DirectRayNF direct;
+    RefPlateRayNF ground;
+};
+
+PathRays& ThreadRays(double frequency) {
+    thread_local PathRays rays(frequency);
+    return rays;
+}
+
+// Passes a far field through the transparent plates crossed by the single
+// section of path, with a field lent from source's pool.
+void TransmitFarField(EMSource& source, const RayPath& path, FieldVector& far) {
+    const LentField<ElecField> field(source.GetElecField());
+    field->PartVector(1) = ComplexVector(far.Ex(), far.Ey(), far.Ez());
+    path.TransmitEField(*field, nullptr, 1);
+    Complex x;
+    Complex y;
+    Complex z;
+    field->TotalComponents(x, y, z);
+    far.Set(x, y, z);
+}
+
 }  // namespace
 
 PathFinder::PathFinder(NECSegST* structure, UTDStructure* utd, Environment* environment)
@@ -39,6 +70,7 @@ PathFinder::~PathFinder() = default;
 
 void PathFinder::SetFrequency(double frequency) {
     frequency_ = frequency;
+    utd_->SetFrequency(frequency);
     structure_->SetFrequency(frequency);
     environment_->SetFrequency(frequency);
 }
@@ -66,15 +98,92 @@ bool PathFinder::HasSegments(const char* operation) const {
     return false;
 }
 
+const DirectRayNF* PathFinder::OpenDirectPath(EMSource& source, const Vector3& point,
+                                              double radius) const {
+    if (directFlag_ == 0) return nullptr;
+    DirectRayNF& ray = ThreadRays(frequency_).direct;
+    const Vector3 location = source.Location();
+    ray.FindPaths(location, point, radius);
+    if (location != point && utd_->IsShadowed(ray) != 0) return nullptr;
+    return &ray;
+}
+
+bool PathFinder::GroundPathOpen(EMSource& source, const Vector3& point, double radius) const {
+    if (utdFlag_ == 0) return true;
+    if (groundFlag_ == 0 || environment_->GetPrimaryGround() == nullptr) return false;
+    const Plate* plate = utd_->GetGroundPlate();
+    // Without the ground's plate there is no reflection point to test by.
+    if (plate == nullptr) return true;
+    RefPlateRayNF& ray = ThreadRays(frequency_).ground;
+    ray.FindPaths(*plate, source.Location(), point, radius);
+    // A path without a reflection point on the plate counts as shadowed.
+    return utd_->IsShadowed(ray) == 0;
+}
+
+ElecField* PathFinder::DirectEField(EMSource& source, const Vector3& point, double radius) const {
+    if (utdFlag_ == 0) return source.ThinWireField(point, radius);
+    const DirectRayNF* ray = OpenDirectPath(source, point, radius);
+    return ray != nullptr ? ray->EField(source) : nullptr;
+}
+
+MagneticField* PathFinder::DirectHField(EMSource& source, const Vector3& point,
+                                        double radius) const {
+    if (utdFlag_ == 0) return source.HField(point, radius);
+    const DirectRayNF* ray = OpenDirectPath(source, point, radius);
+    return ray != nullptr ? ray->HField(source) : nullptr;
+}
+
+FieldVector* PathFinder::DirectFarField(EMSource& source, double theta, double phi) const {
+    const DirectRayNF* ray = OpenDirectPath(source, Ray::FarFieldObserver(theta, phi), 0.0);
+    if (ray == nullptr) return nullptr;
+    LentField<FieldVector> far(source.FarField(theta, phi));
+    const RayPath& path = *ray->GetPath(1);
+    if (path.CrossesPlates()) TransmitFarField(source, path, *far);
+    return far.Take();
+}
+
+FieldVector* PathFinder::DirectObserverFarField(EMSource& source, double theta, double phi) const {
+    if (utdFlag_ == 0) return source.FarField(theta, phi);
+    const DirectRayNF* ray = OpenDirectPath(source, Ray::FarFieldObserver(theta, phi), 0.0);
+    if (ray == nullptr) return nullptr;
+    LentField<FieldVector> far(source.GetFieldVector());
+    const LentField<ElecField> e(ray->EField(source));
+    Ray::AddFarField(*far, *e);
+    return far.Take();
+}
+
+ElecField* PathFinder::GroundEField(EMSource& source, const Vector3& point, double radius) const {
+    return GroundPathOpen(source, point, radius) ? environment_->FindEField(source, point, radius)
+                                                 : nullptr;
+}
+
+MagneticField* PathFinder::GroundHField(EMSource& source, const Vector3& point,
+                                        double radius) const {
+    return GroundPathOpen(source, point, radius) ? environment_->FindHField(source, point, radius)
+                                                 : nullptr;
+}
+
+FieldVector* PathFinder::GroundFarField(EMSource& source, double theta, double phi) const {
+    return GroundPathOpen(source, Ray::FarFieldObserver(theta, phi), 0.0)
+               ? environment_->FindFarEField(source, theta, phi)
+               : nullptr;
+}
+
 ElecField* PathFinder::EField(EMSource& source, const Vector3& point, double radius) {
-    LentField<ElecField> field(source.ThinWireField(point, radius));
-    AddAndRelease(*field, environment_->FindEField(source, point, radius));
+    // Once per matrix element: without UTD objects the radiator's own field
+    // is the sum to add to.
+    LentField<ElecField> field(utdFlag_ != 0 ? utd_->EField(source, point, radius)
+                                             : source.ThinWireField(point, radius));
+    if (utdFlag_ != 0) AddAndRelease(*field, DirectEField(source, point, radius));
+    AddAndRelease(*field, GroundEField(source, point, radius));
     return field.Take();
 }
 
 FieldVector* PathFinder::FarField(EMSource& source, double theta, double phi) {
-    LentField<FieldVector> field(source.FarField(theta, phi));
-    AddAndRelease(*field, environment_->FindFarEField(source, theta, phi));
+    LentField<FieldVector> field(utdFlag_ != 0 ? utd_->FarField(source, theta, phi)
+                                               : source.FarField(theta, phi));
+    if (utdFlag_ != 0) AddAndRelease(*field, DirectFarField(source, theta, phi));
+    AddAndRelease(*field, GroundFarField(source, theta, phi));
     return field.Take();
 }
 
@@ -83,13 +192,12 @@ double PathFinder::HostRadius(const Vector3& point) const {
     return host > 0 ? structure_->GetSegment(host)->GetRadius() : 0.0;
 }
 
-template <typename Field, typename Own, typename Reflected>
-Field* PathFinder::SumOverSegments(Field* sum, Own own, Reflected reflected) {
+template <typename Field, typename... Contributions>
+Field* PathFinder::SumOverSegments(Field* sum, Contributions... contributions) {
     LentField<Field> held(sum);
     for (int i = 1; i <= structure_->SegmentCount(); ++i) {
         NECSeg& segment = *structure_->GetSegment(i);
-        AddAndRelease(*held, own(segment));
-        AddAndRelease(*held, reflected(segment));
+        (AddAndRelease(*held, contributions(segment)), ...);
     }
     return held.Take();
 }
@@ -99,8 +207,11 @@ ElecField* PathFinder::StructureEField(const Vector3& point) {
     const double radius = HostRadius(point);
     return SumOverSegments(
         structure_->GetSegment(1)->GetElecField(),
-        [&](NECSeg& segment) { return segment.ThinWireField(point, radius); },
-        [&](NECSeg& segment) { return environment_->FindEField(segment, point, radius); });
+        [&](NECSeg& segment) { return DirectEField(segment, point, radius); },
+        [&](NECSeg& segment) { return GroundEField(segment, point, radius); },
+        [&](NECSeg& segment) {
+            return utdFlag_ != 0 ? utd_->EField(segment, point, radius) : nullptr;
+        });
 }
 
 MagneticField* PathFinder::StructureHField(const Vector3& point) {
@@ -108,16 +219,22 @@ MagneticField* PathFinder::StructureHField(const Vector3& point) {
     const double radius = HostRadius(point);
     return SumOverSegments(
         structure_->GetSegment(1)->GetMagneticField(),
-        [&](NECSeg& segment) { return segment.HField(point, radius); },
-        [&](NECSeg& segment) { return environment_->FindHField(segment, point, radius); });
+        [&](NECSeg& segment) { return DirectHField(segment, point, radius); },
+        [&](NECSeg& segment) { return GroundHField(segment, point, radius); },
+        [&](NECSeg& segment) {
+            return utdFlag_ != 0 ? utd_->HField(segment, point, radius) : nullptr;
+        });
 }
 
 FieldVector* PathFinder::StructureFarField(double theta, double phi) {
     if (!HasSegments("StructureFarField")) return nullptr;
     return SumOverSegments(
         structure_->GetSegment(1)->GetFieldVector(),
-        [&](NECSeg& segment) { return segment.FarField(theta, phi); },
-        [&](NECSeg& segment) { return environment_->FindFarEField(segment, theta, phi); });
+        [&](NECSeg& segment) { return DirectObserverFarField(segment, theta, phi); },
+        [&](NECSeg& segment) { return GroundFarField(segment, theta, phi); },
+        [&](NECSeg& segment) {
+            return utdFlag_ != 0 ? utd_->FarField(segment, theta, phi) : nullptr;
+        });
 }
 
 FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {

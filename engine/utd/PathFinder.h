@@ -3,8 +3,15 @@
 // radiator at a point or in a far-field direction (every matrix element,
 // every segment or plane-wave excitation), and the total field of all wire
 // segments at a point, in a direction or near the ground (the near-field and
-// pattern requests). Each field is the radiator's own field plus the ground's
-// reflected field from the environment.
+// pattern requests).
+//
+// Without plates or cylinders each field is the radiator's own field plus the
+// ground's reflected field from the environment. With them it is the sum of
+// the UTD ray paths over the objects, plus the direct field when no object
+// blocks the direct path (passed through the transparent plates the path
+// crosses), plus the ground's reflected field when no object blocks the path
+// by the reflection point on the ground's plate; the two FC switches choose
+// the direct and the ground contributions.
 //
 // It owns the model's geometry: the wire structure, the container of UTD
 // objects and the environment handed to its constructor, and forwards the
@@ -16,9 +23,11 @@
 // caller hands it back. Every partial result is handed back here as soon as
 // it is added, so no call leaves anything on loan but its result.
 //
-// The UTD container holds no plate or cylinder yet (the PL and CY cards are
-// refused), so every field is the free-space branch: direct plus ground,
-// with no ray paths and no blockage test.
+// Threads: the direct and ground rays that test the two paths are the
+// calling thread's own (made at its first use and kept for the thread's
+// life), and the plates, cylinders and grounds are only read, so threads may
+// evaluate the fields of their own radiators at once (a ground mirrors the
+// radiator in place while it takes its image: no two threads may share one).
 
 #include <memory>
 
@@ -26,6 +35,7 @@
 
 namespace orvo {
 
+class DirectRayNF;
 class EMSource;
 class ElecField;
 class Environment;
@@ -44,26 +54,24 @@ public:
     PathFinder(const PathFinder&) = delete;
     PathFinder& operator=(const PathFinder&) = delete;
 
-    // The frequency (MHz) of the wires (whose centres, lengths and radii
-    // become wavelengths at it) and of the grounds.
+    // The frequency (MHz) of the UTD objects, the wires (whose centres,
+    // lengths and radii become wavelengths at it) and the grounds.
     void SetFrequency(double frequency);
     double GetFrequency() const { return frequency_; }
     // GS card: scales the UTD objects, then the wires (which print the
     // STRUCTURE SCALED line).
     void Scale(double factor);
     // The first two FC values: direct-field and ground-reflection switches.
-    // They select the contributions of the ray-path sums only, so they have
-    // no effect without plates or cylinders.
+    // They have no effect without plates or cylinders.
     void SetComponents(int direct, int ground);
     int DirectFlag() const { return directFlag_; }
     int GroundFlag() const { return groundFlag_; }
 
     // The field of source at point for an observing wire of radius there (0
-    // when the point is not on a wire): the radiator's thin-wire field plus
-    // the ground-reflected field.
+    // when the point is not on a wire).
     ElecField* EField(EMSource& source, const Vector3& point, double radius);
     // The far field of source in the direction (theta, phi), in the
-    // radiator's normalisation (without e^{-jkr}/r), plus the ground's.
+    // radiator's normalisation (without e^{-jkr}/r).
     FieldVector* FarField(EMSource& source, double theta, double phi);
     // The total electric or magnetic field of all wire segments at point,
     // each seen by the wire of the segment that contains the point (radius 0
@@ -103,17 +111,39 @@ public:
     void SetHasUTDObjects() { utdFlag_ = 1; }
 
 private:
-    // Adds the ground's contribution (null: none) into sum and hands it back.
+    // Adds a contribution (null: none) into sum and hands it back.
     template <typename Field>
     static void AddAndRelease(Field& sum, Field* contribution);
+    // The contributions of one radiator, each null when it is switched off
+    // or its path is blocked. The direct fields pass through the transparent
+    // plates on the direct path.
+    ElecField* DirectEField(EMSource& source, const Vector3& point, double radius) const;
+    MagneticField* DirectHField(EMSource& source, const Vector3& point, double radius) const;
+    // With UTD objects, in the radiator's own normalisation.
+    FieldVector* DirectFarField(EMSource& source, double theta, double phi) const;
+    // A far field formed as the field at the far-field observer.
+    FieldVector* DirectObserverFarField(EMSource& source, double theta, double phi) const;
+    ElecField* GroundEField(EMSource& source, const Vector3& point, double radius) const;
+    MagneticField* GroundHField(EMSource& source, const Vector3& point, double radius) const;
+    FieldVector* GroundFarField(EMSource& source, double theta, double phi) const;
+    // With UTD objects: the calling thread's direct ray on the path from the
+    // source's location to point, or null when the direct field is switched
+    // off or an object blocks the path (a point at the location itself is
+    // not tested).
+    const DirectRayNF* OpenDirectPath(EMSource& source, const Vector3& point, double radius) const;
+    // True when the ground's reflection reaches point from the source's
+    // location: always without UTD objects; with them, when the ground is
+    // switched on, there is a ground and the path by the reflection point on
+    // the ground's plate exists and is not blocked.
+    bool GroundPathOpen(EMSource& source, const Vector3& point, double radius) const;
     // True with a segment; otherwise reports the fatal error for operation.
     bool HasSegments(const char* operation) const;
     // The radius of the segment whose wire contains point, 0 when none does.
     double HostRadius(const Vector3& point) const;
-    // Adds own(segment) and reflected(segment) of every segment into sum,
-    // handing each back; returns sum.
-    template <typename Field, typename Own, typename Reflected>
-    Field* SumOverSegments(Field* sum, Own own, Reflected reflected);
+    // Adds every contribution(segment) of every segment into sum, in the
+    // order given, handing each back; returns sum.
+    template <typename Field, typename... Contributions>
+    Field* SumOverSegments(Field* sum, Contributions... contributions);
 
     std::unique_ptr<NECSegST> structure_;
     std::unique_ptr<UTDStructure> utd_;

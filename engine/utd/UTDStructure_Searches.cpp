@@ -1,5 +1,129 @@
+// The UTD container's field sums: the dispatcher that runs the search of
+// every enabled ray kind, the searches, and the shadow test that switches off
+// blocked paths and records the transparent plates a path crosses.
+//
+// A search owns its ray object for the length of the call and only reads the
+// plates, the cylinders and the radiator, so threads may search at once.
+#include "Cylinder.h"
+#include "EMSource.h"
+#include "ElecField.h"
+#include "FieldStore.h"
+#include "FieldVector.h"
+#include "MagneticField.h"
+#include "Plate.h"
+#include "Ray.h"
+#include "RefPlateRayNF.h"
 #include "UTDStructure.h"
 
-// The ray searches, the shadow test and the sums over the ray paths.
+namespace orvo {
 
-namespace orvo {}  // namespace orvo
+namespace {
+
+// The field-component word of single plate reflections.
+constexpr int kSingleReflectionWord = 5;
+
+// Adds the fields of ray's paths into e and h when it found a path that the
+// objects of utd do not block.
+void AddOpenPaths(const UTDStructure& utd, Ray& ray, EMSource& source, ElecField& e,
+                  MagneticField& h) {
+    if (ray.HasValidPath() == 0 || utd.IsShadowed(ray) != 0) return;
+    ElecField* pathE = nullptr;
+    MagneticField* pathH = nullptr;
+    ray.Evaluate(source, pathE, pathH);
+    const LentField<ElecField> heldE(pathE);
+    const LentField<MagneticField> heldH(pathH);
+    e.Add(*pathE);
+    h.Add(*pathH);
+}
+
+// Single reflections on every plate but the ground's, whose reflection the
+// path finder takes from the ground itself.
+void SearchRefPlate(const UTDStructure& utd, EMSource& source, const Vector3& point, double radius,
+                    ElecField& e, MagneticField& h) {
+    RefPlateRayNF ray(utd.GetFrequency());
+    for (int a = 1; a <= utd.PlateCount(); ++a) {
+        if (a == utd.GroundPlateIndex()) continue;
+        ray.FindPaths(*utd.GetPlate(a), source.Location(), point, radius);
+        AddOpenPaths(utd, ray, source, e, h);
+    }
+}
+
+// True when a plate the section does not touch blocks section s of path i
+// of ray. A transparent plate crossed does not block: it is recorded on the
+// path for section s, and stays recorded even when a later section of the
+// path is blocked.
+bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, const Line& section,
+                      int s) {
+    for (int k = 1; k <= utd.PlateCount(); ++k) {
+        const Plate& plate = *utd.GetPlate(k);
+        if (ray.UsesPlate(plate, s) != 0 || plate.Intersects(section) == 0) continue;
+        if (plate.IsTransparent() == 0) return true;
+        path.AddTransparentPlate(plate, s);
+    }
+    for (int k = 1; k <= utd.CylinderCount(); ++k) {
+        const Cylinder& cylinder = *utd.GetCylinder(k);
+        if (ray.UsesCylinder(cylinder, s) == 0 && cylinder.BlocksLine(section) != 0) return true;
+    }
+    return false;
+}
+
+// True when an object blocks one of the sections of path i of ray; the
+// sections after the first blocked one are not tested.
+bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i) {
+    for (int s = 1; s <= path.SectionCount(); ++s) {
+        if (SectionIsBlocked(utd, ray, path, ray.GetSection(i, s, 1), s)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
+                             const Vector3& point, double radius) {
+    LentField<ElecField> sumE(source.GetElecField());
+    LentField<MagneticField> sumH(source.GetMagneticField());
+    if (components_.Word(kSingleReflectionWord) != 0) {
+        SearchRefPlate(*this, source, point, radius, *sumE, *sumH);
+    }
+    e = sumE.Take();
+    h = sumH.Take();
+}
+
+ElecField* UTDStructure::EField(EMSource& source, const Vector3& point, double radius) {
+    ElecField* e = nullptr;
+    MagneticField* h = nullptr;
+    RayFields(source, e, h, point, radius);
+    h->Release();
+    return e;
+}
+
+MagneticField* UTDStructure::HField(EMSource& source, const Vector3& point, double radius) {
+    ElecField* e = nullptr;
+    MagneticField* h = nullptr;
+    RayFields(source, e, h, point, radius);
+    e->Release();
+    return h;
+}
+
+FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi) {
+    LentField<FieldVector> far(source.GetFieldVector());
+    const LentField<ElecField> e(EField(source, Ray::FarFieldObserver(theta, phi), 0.0));
+    Ray::AddFarField(*far, *e);
+    return far.Take();
+}
+
+int UTDStructure::IsShadowed(Ray& ray) const {
+    int shadowed = 1;
+    for (int i = 1; i <= ray.PathCount(); ++i) {
+        RayPath& path = *ray.GetPath(i);
+        if (path.IsValid() == 0) continue;
+        if (PathIsBlocked(*this, ray, path, i)) {
+            ray.SetPathValid(i, 0);
+        } else {
+            shadowed = 0;
+        }
+    }
+    return shadowed;
+}
+
+}  // namespace orvo

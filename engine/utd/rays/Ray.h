@@ -1,0 +1,112 @@
+#pragma once
+// The base of every ray class: a contribution to a radiator's field that
+// follows a geometric path over the UTD objects (a reflection on a plate, the
+// direct path when it must be tested for blockage, ...). A ray object is made
+// for one search call (the path finder keeps its direct and ground rays
+// longer) and used in a fixed cycle: the class's own FindPaths fills the
+// paths for one radiator, one observation point and one candidate, the UTD
+// container's shadow test switches off the blocked paths and records the
+// transparent plates crossed, and Evaluate returns the field of the paths
+// that are left. FindPaths of every class first clears what the previous
+// candidate left.
+//
+// Paths are 1-based and made once by the constructor. Lengths are in
+// wavelengths of the current frequency. Every field returned is lent from the
+// radiator's pool; the caller hands it back. A ray object belongs to one
+// thread: it keeps the state of its last FindPaths.
+
+#include <vector>
+
+#include "Line.h"
+#include "RayPath.h"
+#include "Vector3.h"
+
+namespace orvo {
+
+class Cylinder;
+class EMSource;
+class ElecField;
+class FieldVector;
+class MagneticField;
+class Plate;
+
+class Ray {
+public:
+    // The engine evaluates far fields at an observer this many wavelengths
+    // from the origin; a whole number, so that e^{-jkR} is 1 there.
+    static constexpr double kFarFieldDistance = 10000.0;
+
+    // The far-field observer in the direction (theta, phi), radians.
+    static Vector3 FarFieldObserver(double theta, double phi);
+    // Adds the far field of e, a field at the far-field observer, into far:
+    // the distance times e, which at a whole number of wavelengths is the
+    // far field without e^{-jkR}/R.
+    static void AddFarField(FieldVector& far, const ElecField& e);
+
+    // frequency in MHz (kept for the record: the evaluations take everything
+    // that depends on it from the radiator and the objects); pathCount empty
+    // paths.
+    Ray(double frequency, unsigned pathCount);
+    virtual ~Ray() = default;
+
+    Ray(const Ray&) = delete;
+    Ray& operator=(const Ray&) = delete;
+
+    // Resets paths 1..PathCount(); no path, nothing found, no far field.
+    virtual void Reset();
+    // The number of paths the last FindPaths produced.
+    int PathCount() const { return pathCount_; }
+    // Section s of path i (1..PathCount()); displaced is 1 when the shadow
+    // test asks, for the classes that move a section's ends off the edge they
+    // diffract at. A path outside the count is a fatal error (and a line of
+    // zero length).
+    virtual Line GetSection(int i, int s, int displaced) const;
+    // Path i without a check against the count; null outside the paths made.
+    RayPath* GetPath(int i);
+    const RayPath* GetPath(int i) const;
+    // 1 when FindPaths found a path and one of them is still valid.
+    int HasValidPath() const;
+    void SetPathValid(int i, int valid);
+
+    // Non-zero when section s of the paths touches the plate or cylinder, so
+    // that the shadow test must not test the section against it.
+    virtual int UsesPlate(const Plate& plate, int s) const = 0;
+    virtual int UsesCylinder(const Cylinder& cylinder, int s) const = 0;
+    // The E and H fields of all valid paths for source (lent from its pool).
+    virtual void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) = 0;
+    // The H field of path i from its E field, as a wave travelling along the
+    // path's last section; lent from source's pool.
+    virtual MagneticField* PathHField(EMSource& source, ElecField& e, int i);
+
+    double GetFrequency() const { return frequency_; }
+    // 1 when the last observation point was the far-field observer, whose
+    // unit direction is then FarFieldDirection().
+    int IsFarField() const { return farField_; }
+    const Vector3& FarFieldDirection() const { return farFieldDirection_; }
+    // The radius of the observing wire (wavelengths; 0 off wires) given to
+    // the last FindPaths.
+    double ObservationRadius() const { return observationRadius_; }
+
+protected:
+    // Recognises the far-field observer: a point within 0.1 wavelength of
+    // the far-field distance from the origin.
+    void TestFarField(const Vector3& point);
+    void SetPathCount(int count) { pathCount_ = count; }
+    void SetFound(int found) { found_ = found; }
+    void SetObservationRadius(double radius) { observationRadius_ = radius; }
+    // While the verbose flag is set, writes the label format (three %i) with
+    // a, b and c, then the field's parts in magnitude and phase, into the
+    // run's output file.
+    static void PrintLabelLine(const char* format, int a, int b, int c, const ElecField& field);
+
+private:
+    std::vector<RayPath> paths_;
+    int pathCount_ = 0;
+    int found_ = 0;
+    Vector3 farFieldDirection_;
+    int farField_ = 0;
+    double frequency_;
+    double observationRadius_ = 0.0;
+};
+
+}  // namespace orvo
