@@ -1,5 +1,5 @@
-// The UTD container's field sums: the dispatcher that runs the search of
-// every enabled ray kind, the searches, and the shadow test that switches off
+// The UTD container's field sums: the dispatcher that runs the search
+// groups (RaySearch.h) in their order, and the shadow test that switches off
 // blocked paths and records the transparent plates a path crosses.
 //
 // A search owns its ray object for the length of the call and only reads the
@@ -12,41 +12,12 @@
 #include "MagneticField.h"
 #include "Plate.h"
 #include "Ray.h"
-#include "RefPlateRayNF.h"
+#include "RaySearch.h"
 #include "UTDStructure.h"
 
 namespace orvo {
 
 namespace {
-
-// The field-component word of single plate reflections.
-constexpr int kSingleReflectionWord = 5;
-
-// Adds the fields of ray's paths into e and h when it found a path that the
-// objects of utd do not block.
-void AddOpenPaths(const UTDStructure& utd, Ray& ray, EMSource& source, ElecField& e,
-                  MagneticField& h) {
-    if (ray.HasValidPath() == 0 || utd.IsShadowed(ray) != 0) return;
-    ElecField* pathE = nullptr;
-    MagneticField* pathH = nullptr;
-    ray.Evaluate(source, pathE, pathH);
-    const LentField<ElecField> heldE(pathE);
-    const LentField<MagneticField> heldH(pathH);
-    e.Add(*pathE);
-    h.Add(*pathH);
-}
-
-// Single reflections on every plate but the ground's, whose reflection the
-// path finder takes from the ground itself.
-void SearchRefPlate(const UTDStructure& utd, EMSource& source, const Vector3& point, double radius,
-                    ElecField& e, MagneticField& h) {
-    RefPlateRayNF ray(utd.GetFrequency());
-    for (int a = 1; a <= utd.PlateCount(); ++a) {
-        if (a == utd.GroundPlateIndex()) continue;
-        ray.FindPaths(*utd.GetPlate(a), source.Location(), point, radius);
-        AddOpenPaths(utd, ray, source, e, h);
-    }
-}
 
 // True when a plate the section does not touch blocks section s of path i
 // of ray. A transparent plate crossed does not block: it is recorded on the
@@ -78,13 +49,23 @@ bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i
 
 }  // namespace
 
+void RaySearch::AddOpenPaths(Ray& ray) const {
+    if (ray.HasValidPath() == 0 || utd.IsShadowed(ray) != 0) return;
+    ElecField* pathE = nullptr;
+    MagneticField* pathH = nullptr;
+    ray.Evaluate(source, pathE, pathH);
+    const LentField<ElecField> heldE(pathE);
+    const LentField<MagneticField> heldH(pathH);
+    e.Add(*pathE);
+    h.Add(*pathH);
+}
+
 void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
                              const Vector3& point, double radius) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
-    if (components_.Word(kSingleReflectionWord) != 0) {
-        SearchRefPlate(*this, source, point, radius, *sumE, *sumH);
-    }
+    const RaySearch search{*this, source, point, radius, *sumE, *sumH};
+    SearchPlatePaths(search);
     e = sumE.Take();
     h = sumH.Take();
 }

@@ -1,0 +1,40 @@
+#pragma once
+// What the ray searches of the UTD container share: the radiator and the
+// observation point of one field request, the two sums every unblocked path
+// adds into, and the step that adds a ray's paths. The searches come in
+// groups, one source file each, run by the container's dispatcher in this
+// order: the plate paths (UTDStructure_PlateSearches.cpp), ...
+//
+// Points and radii in wavelengths. A search makes its ray objects for the
+// call and only reads the objects and the radiator, so threads may search at
+// once.
+
+#include "Vector3.h"
+
+namespace orvo {
+
+class EMSource;
+class ElecField;
+class MagneticField;
+class Ray;
+class UTDStructure;
+
+struct RaySearch {
+    const UTDStructure& utd;
+    EMSource& source;
+    const Vector3& point;
+    // The radius of the observing wire, 0 off wires.
+    double radius;
+    ElecField& e;
+    MagneticField& h;
+
+    // Adds the fields of ray's paths into e and h when it found a path that
+    // the objects of utd do not block (the shadow test switches the blocked
+    // ones off and records the transparent plates crossed).
+    void AddOpenPaths(Ray& ray) const;
+};
+
+// The searches of the plate group whose field-component words are on.
+void SearchPlatePaths(const RaySearch& search);
+
+}  // namespace orvo
