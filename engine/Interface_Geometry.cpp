@@ -1,10 +1,15 @@
 // Interface: the cards of the geometry section, plates and cylinders, and the
 // debug, field-component and check cards.
 #include <cmath>
+#include <memory>
 
+#include "DielectricLayer.h"
+#include "Edge.h"
 #include "Interface.h"
 #include "NECSegST.h"
+#include "PVector.h"
 #include "PathFinder.h"
+#include "Plate.h"
 #include "RotationMatrix.h"
 #include "RunOutput.h"
 #include "UTDStructure.h"
@@ -82,16 +87,24 @@ void Interface::MoveAll(double rotationX, double rotationY, double rotationZ, do
     utd_->MoveAll(RotationMatrix(rotationX, rotationY, rotationZ), translation);
 }
 
-void Interface::MovePlates(double, double, double, double, double, double, int, int) {
-    NotAvailable("Plates are");
+void Interface::MovePlates(double rotationX, double rotationY, double rotationZ, double x, double y,
+                           double z, int first, int last) {
+    utd_->MovePlates(RotationMatrix(rotationX, rotationY, rotationZ), Vector3(x, y, z), first,
+                     last);
+    structure_->DropSymmetry();
 }
 
-void Interface::MoveDisks(double, double, double, double, double, double, int, int) {
-    NotAvailable("Disks are");
+void Interface::MoveDisks(double rotationX, double rotationY, double rotationZ, double x, double y,
+                          double z, int first, int last) {
+    utd_->MoveDisks(RotationMatrix(rotationX, rotationY, rotationZ), Vector3(x, y, z), first, last);
+    structure_->DropSymmetry();
 }
 
-void Interface::MoveCylinders(double, double, double, double, double, double, int, int) {
-    NotAvailable("Cylinders are");
+void Interface::MoveCylinders(double rotationX, double rotationY, double rotationZ, double x,
+                              double y, double z, int first, int last) {
+    utd_->MoveCylinders(RotationMatrix(rotationX, rotationY, rotationZ), Vector3(x, y, z), first,
+                        last);
+    structure_->DropSymmetry();
 }
 
 void Interface::EndGeometry() {
@@ -99,14 +112,34 @@ void Interface::EndGeometry() {
     std::fputs("\n\n", OutputFile());
 }
 
-void Interface::AddPlate(int, int, const std::vector<PlateLayer>&,
+void Interface::AddPlate(int number, int transparent, const std::vector<PlateLayer>& layers,
                          const std::vector<PlateCorner>& corners) {
     // Fewer than three corners span no plane.
     if (corners.size() < 3) {
         ReportCardValue("Plate must have more than 2 sides");
         return;
     }
-    NotAvailable("Plates are");
+    const int cornerCount = static_cast<int>(corners.size());
+    PVector<Edge> edges(corners.size() + 1);
+    for (int i = 1; i <= cornerCount; ++i) {
+        const PlateCorner& from = corners[static_cast<std::size_t>(i - 1)];
+        const PlateCorner& to = corners[static_cast<std::size_t>(i % cornerCount)];
+        edges[i] = new Edge(from.x, from.y, from.z, to.x, to.y, to.z);
+        if (from.edgeFlag == 0) edges[i]->SetActive(false);
+    }
+    const int layerCount = static_cast<int>(layers.size());
+    PVector<DielectricLayer> plateLayers(layers.size() + 1);
+    for (int i = 1; i <= layerCount; ++i) {
+        const PlateLayer& layer = layers[static_cast<std::size_t>(i - 1)];
+        plateLayers[i] = new DielectricLayer(layer.thickness, layer.conductivity,
+                                             layer.permittivity, layer.permeability);
+    }
+    auto plate =
+        std::make_unique<Plate>(number, cornerCount, edges, layerCount, plateLayers, transparent);
+    plate->PrintGeometry(OutputFile());
+    utd_->AddPlate(plate.release());
+    structure_->DropSymmetry();
+    pathFinder_->SetHasUTDObjects();
 }
 
 void Interface::AddCylinder(int, double, double, double, double, double, double, double, double,
