@@ -29,8 +29,6 @@ public:
     Complex Permeability() const;
     // The electrical thickness (wavelengths; 1e9 for a half space).
     double Thickness() const { return electricalThickness_; }
-    // The thickness as the card gave it, metres.
-    double ThicknessInMetres() const { return thickness_; }
 
     // The four layer lines of the plate print-outs (thickness in metres).
     void Print(std::FILE* out) const;
