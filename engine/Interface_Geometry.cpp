@@ -136,6 +136,11 @@ void Interface::AddPlate(int number, int transparent, const std::vector<PlateLay
     }
     auto plate =
         std::make_unique<Plate>(number, cornerCount, edges, layerCount, plateLayers, transparent);
+    // Corners on one line span no plane either: the plate has no normal.
+    if (plate->Normal().Length() == 0.0) {
+        ReportCardValue("The corners of a plate must not all lie on one line");
+        return;
+    }
     plate->PrintGeometry(OutputFile());
     utd_->AddPlate(plate.release());
     structure_->DropSymmetry();

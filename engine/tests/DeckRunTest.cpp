@@ -331,6 +331,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeck{"bad_pl_two_corners.nec",
                 "ERROR Interface : Plate must have more than 2 sides on card NO. 3 PL",
                 {}},
+        BadDeck{"bad_pl_collinear.nec",
+                "ERROR Interface : The corners of a plate must not all lie on one line on card NO. "
+                "3 PL",
+                {}},
         BadDeck{"bad_pl_no_dl.nec",
                 "ERROR CommandReader : Expected DL after PL and got CR on card NO. 3 PL",
                 {}},

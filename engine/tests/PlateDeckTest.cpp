@@ -199,6 +199,31 @@ TEST(PlateDeckTest, RotatedCopiesAndMovedRange) {
     EXPECT_TRUE(HasLinesInOrder(result.output, data));
 }
 
+// GS scales the plates with the wires, MA turns and moves them all; a plate
+// drops the symmetry the wires had. The triangle (1, 1, 1), (2, 1, 1),
+// (1, 2, 1) scaled by 2, turned 90 degrees about z ((x, y) -> (-y, x)) and
+// moved 1 m along x.
+TEST(PlateDeckTest, ScaleAndMoveAll) {
+    const DeckResult result = RunCards(
+        "GW 1 2 1 0 0 1 0 1 0.001\nGX 0 100\n"
+        "PL 1 0 3 0\nCR 0 1 1 1 1\nCR 0 1 2 1 1\nCR 0 1 1 2 1\nGS 0 0 2\n"
+        "MA 0 0 0 0 90 1 0 0\nGE\nEN\n");
+    ASSERT_EQ(0, result.exitCode) << result.console;
+    const std::vector<std::string> moved = {
+        "	 ----------------------- PLATE 1 HAS BEEN MOVED ------------------------ ",
+        "",
+        "		Plate has 3 edges ",
+        "		New coordinates of corner 1 : (-1.00,  2.00,  2.00)  active",
+        "		New coordinates of corner 2 : (-1.00,  4.00,  2.00)  active",
+        "		New coordinates of corner 3 : (-3.00,  2.00,  2.00)  active"};
+    EXPECT_TRUE(HasBlock(result.output, moved));
+    EXPECT_TRUE(HasLinesInOrder(result.output, {DataCorner(1, "-1.00", " 2.00", " 2.00"),
+                                                DataCorner(2, "-1.00", " 4.00", " 2.00"),
+                                                DataCorner(3, "-3.00", " 2.00", " 2.00")}));
+    EXPECT_TRUE(HasLinesInOrder(result.output, {"    TOTAL SEGMENTS USED=    4     NO. SEG. IN A "
+                                                "SYMMETRIC CELL=    4     SYMMETRY FLAG=  0"}));
+}
+
 // MC moves the cylinders of its range: without cylinders it moves nothing.
 TEST(PlateDeckTest, MoveCylindersWithoutCylinders) {
     const DeckResult result = RunFixture("mc_no_cylinders.nec");
