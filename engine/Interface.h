@@ -18,6 +18,7 @@
 // records instead of runs, and "EN:" at the EN card.
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -317,6 +318,13 @@ private:
     void WriteBSCEnd();
     // Ends the run: what is not available yet, named with the card.
     void NotAvailable(const char* capability) const;
+    // Refuses, before a GX or GR card copies the UTD objects copies times
+    // each, copies beyond TransformStructure::kMaxItems objects of a kind, an
+    // increment whose largestStep-fold leaves the int range, or a number that
+    // generations increments would raise beyond it. False after the fatal
+    // error.
+    bool CheckObjectCopies(std::int64_t copies, std::int64_t generations, std::int64_t largestStep,
+                           int tagIncrement) const;
     // Reports a value out of its domain, named with the card.
     void ReportCardValue(const char* message) const;
 

@@ -1,9 +1,14 @@
 // Interface: the cards of the geometry section, plates and cylinders, and the
 // debug, field-component and check cards.
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
+#include "Cylinder.h"
 #include "DielectricLayer.h"
+#include "Disk.h"
 #include "Edge.h"
 #include "Interface.h"
 #include "NECSegST.h"
@@ -12,6 +17,7 @@
 #include "Plate.h"
 #include "RotationMatrix.h"
 #include "RunOutput.h"
+#include "TransformStructure.h"
 #include "UTDStructure.h"
 #include "Vector3.h"
 #include "Wire.h"
@@ -49,14 +55,46 @@ void Interface::GenerateHelix(int tag, int segments, double spacing, double tota
 
 void Interface::ReflectStructure(int x, int y, int z, int tagIncrement) {
     if (!structure_->CheckReflect(x, y, z, tagIncrement, card_)) return;
+    // Each reflection doubles the objects and the increment of the next.
+    const std::int64_t cells = std::int64_t{1} << ((x != 0) + (y != 0) + (z != 0));
+    if (!CheckObjectCopies(cells, cells - 1, cells / 2, tagIncrement)) return;
     structure_->Reflect(x, y, z, tagIncrement);
     utd_->Reflect(x, y, z, tagIncrement);
 }
 
 void Interface::RotateStructure(int copies, int tagIncrement) {
     if (!structure_->CheckRotate(copies, tagIncrement, card_)) return;
+    if (copies > 1 && !CheckObjectCopies(copies, copies - 1, 1, tagIncrement)) return;
     structure_->Rotate(copies, tagIncrement);
     utd_->Rotate(copies, tagIncrement);
+}
+
+bool Interface::CheckObjectCopies(std::int64_t copies, std::int64_t generations,
+                                  std::int64_t largestStep, int tagIncrement) const {
+    const std::int64_t objects =
+        std::max({utd_->PlateCount(), utd_->CylinderCount(), utd_->DiskCount()});
+    if (objects * copies > TransformStructure::kMaxItems) {
+        ReportCardValue("The copies would hold more than 1000000 plates, cylinders or disks");
+        return false;
+    }
+    const std::int64_t step = largestStep * tagIncrement;
+    bool inRange = step >= INT_MIN && step <= INT_MAX;
+    const std::int64_t raise = generations * tagIncrement;
+    auto raised = [&](int number) {
+        return number + raise >= INT_MIN && number + raise <= INT_MAX;
+    };
+    for (int i = 1; i <= utd_->PlateCount(); ++i)
+        inRange = inRange && raised(utd_->GetPlate(i)->Number());
+    for (int i = 1; i <= utd_->CylinderCount(); ++i) {
+        inRange = inRange && raised(utd_->GetCylinder(i)->Number());
+    }
+    for (int i = 1; i <= utd_->DiskCount(); ++i)
+        inRange = inRange && raised(utd_->GetDisk(i)->Number());
+    if (!inRange) {
+        ReportCardValue(
+            "The increment would raise a plate, cylinder or disk number beyond the int range");
+    }
+    return inRange;
 }
 
 void Interface::ScaleStructure(double factor) {

@@ -331,6 +331,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeck{"bad_pl_two_corners.nec",
                 "ERROR Interface : Plate must have more than 2 sides on card NO. 3 PL",
                 {}},
+        BadDeck{"bad_gr_plate_number.nec",
+                "ERROR Interface : The increment would raise a plate, cylinder or disk number "
+                "beyond the int range on card NO. 7 GR",
+                {}},
+        // Two plates in 600000 copies.
+        BadDeck{"bad_gr_plate_copies.nec",
+                "ERROR Interface : The copies would hold more than 1000000 plates, cylinders or "
+                "disks on card NO. 11 GR",
+                {}},
         BadDeck{"bad_pl_collinear.nec",
                 "ERROR Interface : The corners of a plate must not all lie on one line on card NO. "
                 "3 PL",

@@ -1,5 +1,6 @@
 #include "UTDStructure.h"
 
+#include <cstdint>
 #include <limits>
 
 #include "Cylinder.h"
@@ -163,24 +164,28 @@ void UTDStructure::Reflect(int x, int y, int z, int tagIncrement) {
         {Vector3(-1, 1, 1), Vector3(1, 0, 0)},
     };
     const int flags[3] = {z, y, x};
-    int increment = tagIncrement;
+    std::int64_t increment = tagIncrement;
     for (int plane = 0; plane < 3; ++plane) {
         if (flags[plane] != 0) ReflectInPlane(planes[plane].signs, planes[plane].axis, increment);
     }
 }
 
-void UTDStructure::ReflectInPlane(const Vector3& signs, const Vector3& axis, int& increment) {
+void UTDStructure::ReflectInPlane(const Vector3& signs, const Vector3& axis,
+                                  std::int64_t& increment) {
+    // The model input has kept every increment a card applies within the int
+    // range; the one doubled after the last reflection may leave it unused.
+    const int applied = static_cast<int>(increment);
     std::FILE* out = OutputFile();
     plateCount_ = AppendMirroredCopies(plates_, plateCount_, [&](Plate& plate) {
-        plate.Reflect(signs, increment);
+        plate.Reflect(signs, applied);
         plate.PrintReflected(out);
     });
     diskCount_ = AppendMirroredCopies(disks_, diskCount_, [&](Disk& disk) {
-        disk.ReflectAlongAxis(axis, increment);
+        disk.ReflectAlongAxis(axis, applied);
         disk.PrintReflected(out);
     });
     cylinderCount_ = AppendMirroredCopies(cylinders_, cylinderCount_, [&](Cylinder& cylinder) {
-        cylinder.ReflectAlongAxis(axis, increment);
+        cylinder.ReflectAlongAxis(axis, applied);
     });
     if (plateCount_ != 0 || diskCount_ != 0 || cylinderCount_ != 0) increment *= 2;
 }

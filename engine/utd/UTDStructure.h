@@ -12,6 +12,7 @@
 // the shadow test and the field sums over the ray paths are in
 // UTDStructure_Searches.cpp.
 
+#include <cstdint>
 #include <cstdio>
 
 #include "PVector.h"
@@ -134,7 +135,7 @@ private:
     // coordinate plane whose plate signs are signs and whose normal is axis,
     // their numbers raised by increment, which then doubles when any list
     // holds an object.
-    void ReflectInPlane(const Vector3& signs, const Vector3& axis, int& increment);
+    void ReflectInPlane(const Vector3& signs, const Vector3& axis, std::int64_t& increment);
     // Undoes the joins of every plate.
     void ClearJoins();
 
