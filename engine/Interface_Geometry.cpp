@@ -78,18 +78,19 @@ bool Interface::CheckObjectCopies(std::int64_t copies, std::int64_t generations,
         return false;
     }
     const std::int64_t step = largestStep * tagIncrement;
-    bool inRange = step >= INT_MIN && step <= INT_MAX;
     const std::int64_t raise = generations * tagIncrement;
-    auto raised = [&](int number) {
-        return number + raise >= INT_MIN && number + raise <= INT_MAX;
-    };
-    for (int i = 1; i <= utd_->PlateCount(); ++i)
-        inRange = inRange && raised(utd_->GetPlate(i)->Number());
-    for (int i = 1; i <= utd_->CylinderCount(); ++i) {
-        inRange = inRange && raised(utd_->GetCylinder(i)->Number());
+    auto fits = [](std::int64_t value) { return value >= INT_MIN && value <= INT_MAX; };
+    // Only copies of objects apply the increment.
+    bool inRange = objects == 0 || fits(step);
+    for (int i = 1; i <= utd_->PlateCount(); ++i) {
+        inRange = inRange && fits(utd_->GetPlate(i)->Number() + raise);
     }
-    for (int i = 1; i <= utd_->DiskCount(); ++i)
-        inRange = inRange && raised(utd_->GetDisk(i)->Number());
+    for (int i = 1; i <= utd_->CylinderCount(); ++i) {
+        inRange = inRange && fits(utd_->GetCylinder(i)->Number() + raise);
+    }
+    for (int i = 1; i <= utd_->DiskCount(); ++i) {
+        inRange = inRange && fits(utd_->GetDisk(i)->Number() + raise);
+    }
     if (!inRange) {
         ReportCardValue(
             "The increment would raise a plate, cylinder or disk number beyond the int range");
