@@ -183,6 +183,20 @@ TEST(UTDStructureGround, RemovingTheGroundPlateClosesTheGap) {
     EXPECT_EQ(3, utd.GetPlate(2)->Number());
 }
 
+// A ground card after a solution brings a plate in metres into a container in
+// wavelengths: it takes the container's frequency, as every plate there.
+TEST(UTDStructureGround, ALateGroundPlateTakesTheFrequency) {
+    UTDStructure utd;
+    utd.AddPlate(NewPlate(1, kTriangle));
+    utd.SetFrequency(2.0 * SPEED_OF_LIGHT);
+    utd.SetGroundPlate(NewGroundPlate());
+    ExpectCorner(Vector3(-2e9, 2e9, 0), *utd.GetGroundPlate(), 1);
+    utd.SetGroundPlate(NewGroundPlate());
+    ExpectCorner(Vector3(2e9, 2e9, 0), *utd.GetGroundPlate(), 4);
+    utd.AddPlate(NewPlate(2, kTriangle));
+    ExpectCorner(Vector3(4, 2, 2), *utd.GetPlate(3), 2);
+}
+
 TEST(UTDStructureGround, DataLeavesOutTheGroundPlateTheDeckHasIt) {
     UTDStructure utd;
     utd.AddPlate(NewPlate(1, kTriangle));
