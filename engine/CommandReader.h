@@ -26,6 +26,7 @@ namespace orvo {
 
 class Interface;
 class ORVInputFile;
+struct PlateLayer;
 
 class CommandReader {
 public:
@@ -113,6 +114,10 @@ private:
     void ReadMoveWires();
     void ReadMoveAll();
     void ReadPlate();
+    // The DL card's layer: a relative permeability or permittivity of 0
+    // becomes 1, a conductivity of 0 becomes 1e-6; negative values are
+    // refused. False after the fatal error.
+    bool CheckLayer(PlateLayer& layer) const;
     void ReadCylinder();
     void ReadMovePlates();
     void ReadMoveCylinders();

@@ -1,8 +1,11 @@
 // CommandReader: the cards of the program-control section. Unless said
 // otherwise they read 4 integers and 6 reals (I1..I4, R1..R6) and are echoed
 // before any check.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "CommandReader.h"
 #include "Ground.h"
@@ -18,6 +21,31 @@ namespace {
 
 // A count where 0 means 1.
 int AtLeastOne(int count) { return count == 0 ? 1 : count; }
+
+// The bsc file of the deck: its name with the last three characters (a
+// three-letter extension) replaced by "bsc"; a shorter name gets ".bsc".
+std::string BSCFileName(const std::string& deck) {
+    if (deck.size() < 3) return deck + ".bsc";
+    return deck.substr(0, deck.size() - 3) + "bsc";
+}
+
+// True when the file path exists and is the same file as other (a path, or
+// an open stream).
+bool IsSameFile(const std::string& path, const struct stat& other) {
+    struct stat file;
+    return ::stat(path.c_str(), &file) == 0 && file.st_dev == other.st_dev &&
+           file.st_ino == other.st_ino;
+}
+
+bool IsSameFile(const std::string& path, const char* other) {
+    struct stat otherFile;
+    return ::stat(other, &otherFile) == 0 && IsSameFile(path, otherFile);
+}
+
+bool IsSameFile(const std::string& path, std::FILE* other) {
+    struct stat otherFile;
+    return ::fstat(::fileno(other), &otherFile) == 0 && IsSameFile(path, otherFile);
+}
 
 // The five FC continuation cards: their ordinal in the messages and the
 // component word (1..36) that each of their integers sets. The words follow
@@ -125,7 +153,23 @@ void CommandReader::ReadMeasuredSource() {
 }
 
 void CommandReader::ReadBSC() {
-    ReportCardError("CommandReader", "The NEC-BSC deck export is not available yet");
+    // A second BS card starts the file again.
+    interface_->CloseBSCFile();
+    const std::string name = BSCFileName(input_->GetName().Text());
+    const char* overwritten = nullptr;
+    if (IsSameFile(name, input_->GetName().Text())) overwritten = "the input deck";
+    if (IsSameFile(name, OutputFile())) overwritten = "the output file";
+    if (overwritten != nullptr) {
+        const std::string message = "The bsc file <" + name + "> would overwrite " + overwritten;
+        ReportCardError("CommandReader", message.c_str());
+        return;
+    }
+    std::FILE* bsc = std::fopen(name.c_str(), "w");
+    if (bsc == nullptr) {
+        ReportError("CommandReader", "Could not open bsc file <%s>", name.c_str());
+        return;
+    }
+    interface_->WriteBSCHeader(bsc);
 }
 
 void CommandReader::ReadFrequency() {

@@ -124,48 +124,39 @@ void CommandReader::ReadMoveAll() {
 
 void CommandReader::ReadPlate() {
     input_->ReadFields(2, 7);
+    // The continuation cards' errors name the PL card they belong to.
+    const int plateCard = input_->GetCardCount();
     const int number = input_->GetInt(1);
     const int transparent = input_->GetInt(2);
     int cornerCount = 0;
     int layerCount = 0;
     if (!TruncateField(1, "Number of corners", cornerCount) ||
-        !TruncateField(2, "Number of layers", layerCount)) {
+        !TruncateField(2, "Number of layers", layerCount) ||
+        !CheckField("Number of layers", layerCount, "R2", 0, kNoLimit)) {
         return;
     }
     if (transparent != 0 && layerCount <= 0) {
-        ReportError("CommandReader", "Transparent plate with no dielectric layers specified");
+        ReportCardError("CommandReader", "Transparent plate with no dielectric layers specified");
         return;
     }
     std::vector<PlateLayer> layers;
     for (int i = 0; i < layerCount; ++i) {
         if (!ReadContinuation("DL")) {
-            ReportError("CommandReader", "Expected DL after PL and got %s", NameOrEnd());
+            ReportError("CommandReader", "Expected DL after PL and got %s on card NO. %i PL",
+                        NameOrEnd(), plateCard);
             return;
         }
         input_->ReadFields(2, 7);
         PlateLayer layer{input_->GetReal(1), input_->GetReal(2), input_->GetReal(3),
                          input_->GetReal(4)};
-        if (layer.permeability == 0.0) layer.permeability = 1.0;
-        if (layer.permeability < 0.0) {
-            ReportError("Interface", "Layer permeability less than 0");
-            return;
-        }
-        if (layer.permittivity == 0.0) layer.permittivity = 1.0;
-        if (layer.permittivity < 0.0) {
-            ReportError("Interface", "Layer permittivity less than 0");
-            return;
-        }
-        if (layer.conductivity == 0.0) layer.conductivity = 1e-6;
-        if (layer.conductivity < 0.0) {
-            ReportError("Interface", "Layer conductivity less than 0");
-            return;
-        }
+        if (!CheckLayer(layer)) return;
         layers.push_back(layer);
     }
     std::vector<PlateCorner> corners;
     for (int i = 0; i < cornerCount; ++i) {
         if (!ReadContinuation("CR")) {
-            ReportError("CommandReader", "Expected CR after PL and got %s", NameOrEnd());
+            ReportError("CommandReader", "Expected CR after PL and got %s on card NO. %i PL",
+                        NameOrEnd(), plateCard);
             return;
         }
         input_->ReadFields(2, 7);
@@ -173,6 +164,31 @@ void CommandReader::ReadPlate() {
                                       input_->GetInt(2)});
     }
     interface_->AddPlate(number, transparent, layers, corners);
+}
+
+bool CommandReader::CheckLayer(PlateLayer& layer) const {
+    // 0 reads as the value of free space (a conductivity of 1e-6 S/m).
+    if (layer.permeability == 0.0) layer.permeability = 1.0;
+    if (layer.permeability < 0.0) {
+        ReportCardError("Interface", "Layer permeability less than 0");
+        return false;
+    }
+    if (layer.permittivity == 0.0) layer.permittivity = 1.0;
+    if (layer.permittivity < 0.0) {
+        ReportCardError("Interface", "Layer permittivity less than 0");
+        return false;
+    }
+    if (layer.conductivity == 0.0) layer.conductivity = 1e-6;
+    if (layer.conductivity < 0.0) {
+        ReportCardError("Interface", "Layer conductivity less than 0");
+        return false;
+    }
+    // A layer of negative thickness has no phase to compute.
+    if (layer.thickness < 0.0) {
+        ReportCardError("Interface", "Layer thickness less than 0");
+        return false;
+    }
+    return true;
 }
 
 void CommandReader::ReadCylinder() {

@@ -69,6 +69,9 @@ void Interface::Reset(int deleteParts) {
         environment_ = nullptr;
         fieldStore_.reset();
     }
+    // A structure's bsc file ends with it; only the EN card writes "EN:".
+    CloseBSCFile();
+    solutionRun_ = 0;
     kernelSelected_ = 0;
     allFrequenciesRun_ = 0;
     patternRequested_ = 0;

@@ -9,11 +9,17 @@
 // Units: card coordinates and radii in metres, angles in degrees, frequencies
 // in MHz. Tags and segment numbers are 1-based as on the cards.
 //
-// What needs subsystems that are not part of the engine yet (the solution and
-// its requests, field sources, plates and cylinders, grounds, kernels) ends
-// the run with a fatal error that says so and names the card.
+// What needs subsystems that are not part of the engine yet (field sources,
+// cylinders, the UTD solution of structures without wires) ends the run with
+// a fatal error that says so and names the card.
+//
+// After a BS card the run also writes a Basic Scattering Code deck (the bsc
+// file): the structure at the card, then the RP, NE and FR cards as its
+// records instead of runs, and "EN:" at the EN card.
 
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +84,9 @@ public:
 
     // The values of an LD card as the load kinds take them (L1..L7).
     using LoadValues = std::array<double, 7>;
+
+    // The number of the plate that stands for the ground.
+    static constexpr int kGroundPlateNumber = 100;
 
     // configurationName: the -c file (empty for none), read when the first
     // solution is set up. createParts 1 makes the model parts.
@@ -192,6 +201,12 @@ public:
     virtual void SetGround(int type, int radials, int wireEndFlag, double screenRadius,
                            double wireRadius, double permittivity, double conductivity,
                            int circular, double lowerBound, double upperBound, int unused);
+    // The ground of a GN card as a plate of the UTD model (number 100, a
+    // square of +-1e9 m in z = 0 whose edges do not diffract, with a half
+    // space of the ground's material unless the ground is perfect, type 1);
+    // type -1 removes it. False after the fatal error of a finite ground with
+    // a negative conductivity.
+    bool AddGroundPlate(int type, double permittivity, double conductivity);
     // KH card: metres.
     virtual void SetApproximationDistance(double distance);
     virtual void PrintBanner();
@@ -225,6 +240,14 @@ public:
     virtual void SetFieldComponents(const UTDFieldComponents::Words& words);
     // CK card: the segmentation checks at frequency (MHz).
     virtual void CheckSegments(double frequency, int extendedKernel);
+
+    // BS card: takes bsc (open for writing) over, writes the deck's header
+    // and the structure into it, and turns the RP, NE and FR cards that follow
+    // into its records. A structure with wires that was never solved gives
+    // sources without current, with a warning.
+    void WriteBSCHeader(std::FILE* bsc);
+    // Closes the bsc file, if one is open, without its "EN:" record.
+    void CloseBSCFile();
 
     // Run state, for the owner and the tests.
     int Stage() const { return stage_; }
@@ -284,8 +307,24 @@ private:
     // NE and NH: the request replaces the previous one and runs as the stage
     // and the number of frequencies allow.
     void RequestNearField(NearFieldRequest::Kind kind, const NearFieldRequest::Grid& grid);
+    // The bsc records (Interface_BSC.cpp): the frequency record of an FR
+    // card (MHz), the near-field record of an NE card and the pattern records
+    // of an RP card (angles in degrees, lengths in metres); and the "EN:"
+    // record, after which the file is closed.
+    void WriteBSCFrequency(double frequency);
+    void WriteBSCNearField(const NearFieldRequest::Grid& grid);
+    void WriteBSCPattern(int thetaCount, int phiCount, double theta, double phi, double thetaStep,
+                         double phiStep);
+    void WriteBSCEnd();
     // Ends the run: what is not available yet, named with the card.
     void NotAvailable(const char* capability) const;
+    // Refuses, before a GX or GR card copies the UTD objects copies times
+    // each, copies beyond TransformStructure::kMaxItems objects of a kind, an
+    // increment whose largestStep-fold leaves the int range, or a number that
+    // generations increments would raise beyond it. False after the fatal
+    // error.
+    bool CheckObjectCopies(std::int64_t copies, std::int64_t generations, std::int64_t largestStep,
+                           int tagIncrement) const;
     // Reports a value out of its domain, named with the card.
     void ReportCardValue(const char* message) const;
 
@@ -316,6 +355,8 @@ private:
 
     String configurationName_;
     std::string card_;
+    // The bsc file of a BS card, owned; null when the run writes none.
+    std::FILE* bscFile_ = nullptr;
 
     double approximationDistance_ = 1.0;
     double frequency_ = 299.7925;
@@ -340,6 +381,8 @@ private:
     int environmentFrequencySet_ = 0;
     // The GN card's wire-end flag (its third integer), 0 without one.
     int wireEndFlag_ = 0;
+    // 1 once the structure has been solved: its segments carry currents.
+    int solutionRun_ = 0;
     int bannerPrinted_ = 0;
     int wireCounter_ = 0;
     int structureHeaderSwitch_ = 1;

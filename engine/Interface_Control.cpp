@@ -7,6 +7,8 @@
 
 #include "CSCPropagatorETW.h"
 #include "CSCPropagatorTW.h"
+#include "DielectricLayer.h"
+#include "Edge.h"
 #include "Environment.h"
 #include "Excitation.h"
 #include "GndCliff.h"
@@ -17,8 +19,11 @@
 #include "NECSeg.h"
 #include "NECSegST.h"
 #include "Network.h"
+#include "PVector.h"
+#include "Plate.h"
 #include "ReportError.h"
 #include "SegmentSource.h"
+#include "UTDStructure.h"
 
 namespace orvo {
 
@@ -118,6 +123,10 @@ void Interface::SetFrequency(double first, double step, int stepMode, int count)
     if (count == 0) count = 1;
     if (!IsPositiveSweep(first, step, stepMode, count)) {
         ReportCardValue("Every frequency must be greater than 0 MHz");
+        return;
+    }
+    if (bscFile_ != nullptr) {
+        WriteBSCFrequency(first);
         return;
     }
     frequency_ = first;
@@ -269,10 +278,7 @@ void Interface::SetGround(int type, int radials, int wireEndFlag, double screenR
     lastCardGroup_ = kGroundGroup;
     RewindStage(1);
     environment_->Clear();
-    if (type != 1 && conductivity < 0.0) {
-        ReportError("Interface", "Conductivity must be positive for hybrid");
-        return;
-    }
+    if (!AddGroundPlate(type, permittivity, conductivity)) return;
     // The screen's impedance divides by the number of wires and takes the
     // logarithm of a distance over the wire radius.
     if (type == 3 && (radials < 1 || !(wireRadius > 0.0))) {
@@ -295,6 +301,41 @@ void Interface::RemoveGround() {
     lastCardGroup_ = kGroundGroup;
     RewindStage(1);
     environment_->Clear();
+    AddGroundPlate(-1, 0.0, 0.0);
+    // Without a ground no wire end rests on it: the next run connects the
+    // wires and joins the plates again, as after a GN card that sets one.
+    wireEndFlag_ = 0;
+    setUpPrinted_ = 0;
+}
+
+bool Interface::AddGroundPlate(int type, double permittivity, double conductivity) {
+    if (type == -1) {
+        utd_->RemoveGroundPlate();
+        return true;
+    }
+    if (type != 1 && conductivity < 0.0) {
+        ReportError("Interface", "Conductivity must be positive for hybrid");
+        return false;
+    }
+    // A square far beyond any structure, its edges at +-1e9 m do not diffract.
+    constexpr double kHalfSide = 1e9;
+    const Vector3 corners[4] = {
+        Vector3(-kHalfSide, kHalfSide, 0.0), Vector3(-kHalfSide, -kHalfSide, 0.0),
+        Vector3(kHalfSide, -kHalfSide, 0.0), Vector3(kHalfSide, kHalfSide, 0.0)};
+    PVector<Edge> edges(5);
+    for (int i = 1; i <= 4; ++i) {
+        edges[i] = new Edge(corners[i - 1], corners[i % 4]);
+        edges[i]->SetActive(false);
+    }
+    // A finite ground is a half space (a layer of 1e9 m) of its material; the
+    // layer keeps the conductivity negated, as the Basic Scattering Code deck
+    // takes it.
+    PVector<DielectricLayer> layers(2);
+    const int layerCount = type == 1 ? 0 : 1;
+    if (layerCount == 1)
+        layers[1] = new DielectricLayer(kHalfSide, -conductivity, permittivity, 1.0);
+    utd_->SetGroundPlate(new Plate(kGroundPlateNumber, 4, edges, layerCount, layers, 0));
+    return true;
 }
 
 void Interface::ClearSecondMedium() { environment_->RemoveFarFieldGrounds(); }

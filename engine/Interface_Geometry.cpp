@@ -1,8 +1,14 @@
 // Interface: the cards of the geometry section, plates and cylinders, and the
 // debug, field-component and check cards.
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
+#include "Cylinder.h"
 #include "DielectricLayer.h"
+#include "Disk.h"
 #include "Edge.h"
 #include "Interface.h"
 #include "NECSegST.h"
@@ -11,6 +17,7 @@
 #include "Plate.h"
 #include "RotationMatrix.h"
 #include "RunOutput.h"
+#include "TransformStructure.h"
 #include "UTDStructure.h"
 #include "Vector3.h"
 #include "Wire.h"
@@ -48,14 +55,47 @@ void Interface::GenerateHelix(int tag, int segments, double spacing, double tota
 
 void Interface::ReflectStructure(int x, int y, int z, int tagIncrement) {
     if (!structure_->CheckReflect(x, y, z, tagIncrement, card_)) return;
+    // Each reflection doubles the objects and the increment of the next.
+    const std::int64_t cells = std::int64_t{1} << ((x != 0) + (y != 0) + (z != 0));
+    if (!CheckObjectCopies(cells, cells - 1, cells / 2, tagIncrement)) return;
     structure_->Reflect(x, y, z, tagIncrement);
     utd_->Reflect(x, y, z, tagIncrement);
 }
 
 void Interface::RotateStructure(int copies, int tagIncrement) {
     if (!structure_->CheckRotate(copies, tagIncrement, card_)) return;
+    if (copies > 1 && !CheckObjectCopies(copies, copies - 1, 1, tagIncrement)) return;
     structure_->Rotate(copies, tagIncrement);
     utd_->Rotate(copies, tagIncrement);
+}
+
+bool Interface::CheckObjectCopies(std::int64_t copies, std::int64_t generations,
+                                  std::int64_t largestStep, int tagIncrement) const {
+    const std::int64_t objects =
+        std::max({utd_->PlateCount(), utd_->CylinderCount(), utd_->DiskCount()});
+    if (objects * copies > TransformStructure::kMaxItems) {
+        ReportCardValue("The copies would hold more than 1000000 plates, cylinders or disks");
+        return false;
+    }
+    const std::int64_t step = largestStep * tagIncrement;
+    const std::int64_t raise = generations * tagIncrement;
+    auto fits = [](std::int64_t value) { return value >= INT_MIN && value <= INT_MAX; };
+    // Only copies of objects apply the increment.
+    bool inRange = objects == 0 || fits(step);
+    for (int i = 1; i <= utd_->PlateCount(); ++i) {
+        inRange = inRange && fits(utd_->GetPlate(i)->Number() + raise);
+    }
+    for (int i = 1; i <= utd_->CylinderCount(); ++i) {
+        inRange = inRange && fits(utd_->GetCylinder(i)->Number() + raise);
+    }
+    for (int i = 1; i <= utd_->DiskCount(); ++i) {
+        inRange = inRange && fits(utd_->GetDisk(i)->Number() + raise);
+    }
+    if (!inRange) {
+        ReportCardValue(
+            "The increment would raise a plate, cylinder or disk number beyond the int range");
+    }
+    return inRange;
 }
 
 void Interface::ScaleStructure(double factor) {
@@ -86,16 +126,24 @@ void Interface::MoveAll(double rotationX, double rotationY, double rotationZ, do
     utd_->MoveAll(RotationMatrix(rotationX, rotationY, rotationZ), translation);
 }
 
-void Interface::MovePlates(double, double, double, double, double, double, int, int) {
-    NotAvailable("Plates are");
+void Interface::MovePlates(double rotationX, double rotationY, double rotationZ, double x, double y,
+                           double z, int first, int last) {
+    utd_->MovePlates(RotationMatrix(rotationX, rotationY, rotationZ), Vector3(x, y, z), first,
+                     last);
+    structure_->DropSymmetry();
 }
 
-void Interface::MoveDisks(double, double, double, double, double, double, int, int) {
-    NotAvailable("Disks are");
+void Interface::MoveDisks(double rotationX, double rotationY, double rotationZ, double x, double y,
+                          double z, int first, int last) {
+    utd_->MoveDisks(RotationMatrix(rotationX, rotationY, rotationZ), Vector3(x, y, z), first, last);
+    structure_->DropSymmetry();
 }
 
-void Interface::MoveCylinders(double, double, double, double, double, double, int, int) {
-    NotAvailable("Cylinders are");
+void Interface::MoveCylinders(double rotationX, double rotationY, double rotationZ, double x,
+                              double y, double z, int first, int last) {
+    utd_->MoveCylinders(RotationMatrix(rotationX, rotationY, rotationZ), Vector3(x, y, z), first,
+                        last);
+    structure_->DropSymmetry();
 }
 
 void Interface::EndGeometry() {
@@ -112,23 +160,28 @@ void Interface::AddPlate(int number, int transparent, const std::vector<PlateLay
     }
     const int cornerCount = static_cast<int>(corners.size());
     PVector<Edge> edges(corners.size() + 1);
-    for (int i = 0; i < cornerCount; ++i) {
-        const PlateCorner& a = corners[static_cast<std::size_t>(i)];
-        const PlateCorner& b = corners[static_cast<std::size_t>((i + 1) % cornerCount)];
-        Edge* edge = new Edge(a.x, a.y, a.z, b.x, b.y, b.z);
-        edge->SetActive(a.edgeFlag != 0);
-        edges[i + 1] = edge;
+    for (int i = 1; i <= cornerCount; ++i) {
+        const PlateCorner& from = corners[static_cast<std::size_t>(i - 1)];
+        const PlateCorner& to = corners[static_cast<std::size_t>(i % cornerCount)];
+        edges[i] = new Edge(from.x, from.y, from.z, to.x, to.y, to.z);
+        if (from.edgeFlag == 0) edges[i]->SetActive(false);
     }
+    const int layerCount = static_cast<int>(layers.size());
     PVector<DielectricLayer> plateLayers(layers.size() + 1);
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        plateLayers[static_cast<std::int64_t>(i + 1)] =
-            new DielectricLayer(layers[i].thickness, layers[i].conductivity,
-                                layers[i].permittivity, layers[i].permeability);
+    for (int i = 1; i <= layerCount; ++i) {
+        const PlateLayer& layer = layers[static_cast<std::size_t>(i - 1)];
+        plateLayers[i] = new DielectricLayer(layer.thickness, layer.conductivity,
+                                             layer.permittivity, layer.permeability);
     }
-    Plate* plate = new Plate(number, cornerCount, edges, static_cast<int>(layers.size()),
-                             plateLayers, transparent);
+    auto plate =
+        std::make_unique<Plate>(number, cornerCount, edges, layerCount, plateLayers, transparent);
+    // Corners on one line span no plane either: the plate has no normal.
+    if (plate->Normal().Length() == 0.0) {
+        ReportCardValue("The corners of a plate must not all lie on one line");
+        return;
+    }
     plate->PrintGeometry(OutputFile());
-    utd_->AddPlate(plate);
+    utd_->AddPlate(plate.release());
     structure_->DropSymmetry();
     pathFinder_->SetHasUTDObjects();
 }

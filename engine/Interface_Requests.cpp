@@ -138,6 +138,7 @@ void Interface::SolveDirection(int direction) {
     if (stage_ <= 4) {
         std::printf("Solving the matrix equation \n");
         technique_->Solve(1);
+        solutionRun_ = 1;
         if (direction == 1) {
             technique_->PrintResults();
         } else {
@@ -184,6 +185,10 @@ void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiC
         ReportCardValue("The normalised gain (N of XNDA) must be 0 to 5");
         return;
     }
+    if (bscFile_ != nullptr) {
+        WriteBSCPattern(thetaCount, phiCount, theta, phi, thetaStep, phiStep);
+        return;
+    }
     // In the order of RadPat::Request.
     const RadPat::Request request{
         normalMode, thetaCount, phiCount,  xDigit,  nDigit,   dDigit,           aDigit,
@@ -205,8 +210,13 @@ void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiC
 
 void Interface::RequestNearEField(int mode, int count1, int count2, int count3, double x, double y,
                                   double z, double step1, double step2, double step3) {
-    RequestNearField(NearFieldRequest::Kind::kElectric,
-                     {mode, {count1, count2, count3}, {x, y, z}, {step1, step2, step3}});
+    const NearFieldRequest::Grid grid{
+        mode, {count1, count2, count3}, {x, y, z}, {step1, step2, step3}};
+    if (bscFile_ != nullptr) {
+        WriteBSCNearField(grid);
+        return;
+    }
+    RequestNearField(NearFieldRequest::Kind::kElectric, grid);
 }
 
 void Interface::RequestNearHField(int mode, int count1, int count2, int count3, double x, double y,
@@ -266,6 +276,7 @@ void Interface::RequestCoupling(int tag1, int segment1, int tag2, int segment2) 
 }
 
 void Interface::EndRun() {
+    if (bscFile_ != nullptr) WriteBSCEnd();
     std::FILE* out = OutputFile();
     if (stage_ <= 1) {
         // Nothing was solved since the last rewind to the start: the structure

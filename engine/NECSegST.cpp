@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "CardLabel.h"
+#include "Constants.h"
 #include "Load.h"
 #include "NECSeg.h"
 #include "Network.h"
@@ -20,13 +21,20 @@ constexpr int kEndsPerJunctionLine = 20;
 
 }  // namespace
 
-NECSegST::NECSegST() : networks_(kInitialNetworkCapacity), networkCount_(0), loaded_(0) {}
+NECSegST::NECSegST()
+    : networks_(kInitialNetworkCapacity),
+      networkCount_(0),
+      loaded_(0),
+      frequency_(SPEED_OF_LIGHT),
+      inputPower_(0.0) {}
 
 // The segments release their loads as they are deleted; the network list
 // deletes the networks.
 NECSegST::~NECSegST() = default;
 
 void NECSegST::SetFrequency(double frequency) {
+    frequency_ = frequency;
+    inputPower_ = 0.0;
     for (int i = 1; i <= SegmentCount(); ++i) GetSegment(i)->SetFrequency(frequency);
 }
 

@@ -10,6 +10,7 @@
 // and M per cell, segment s + (k - 1) M is the image in cell k of segment s
 // of cell 1.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,11 @@ public:
     ~NECSegST() override;
 
     // Every segment's SetFrequency (MHz): centres, lengths and radii in
-    // wavelengths at the new frequency.
+    // wavelengths at the new frequency. The input power of the last power
+    // budget is forgotten.
     void SetFrequency(double frequency);
+    // The frequency of the last SetFrequency, MHz; 299.7925 before any.
+    double GetFrequency() const { return frequency_; }
     // Gives kernel (borrowed) to every segment, each with a new current.
     void SetPropagator(Propagator* kernel);
     // The kernel of segment 1; null without segments.
@@ -94,9 +98,17 @@ public:
     void PrintCurrents() const;
     // The CHARGE DENSITIES block.
     void PrintCharges() const;
-    // The POWER BUDGET block of the excitation's segment sources; nothing
-    // without them.
-    void PrintPowerBudget(const Excitation& excitation) const;
+    // The POWER BUDGET block of the excitation's segment sources, whose input
+    // power (watts) the structure keeps; nothing without them.
+    void PrintPowerBudget(const Excitation& excitation);
+    // The input power of the last POWER BUDGET at this frequency, watts; 0
+    // before one.
+    double InputPower() const { return inputPower_; }
+    // The "SM:" record of a Basic Scattering Code deck: the segments as
+    // sources, lengths in wavelengths and currents (A) divided by the
+    // wavelength of the structure's frequency. Segments that were never
+    // solved carry no current.
+    void WriteBSCSources(std::FILE* bsc) const;
 
 private:
     // Which load operation a selection serves; they differ in their checks.
@@ -119,6 +131,8 @@ private:
     PVector<Network> networks_;
     int networkCount_;
     int loaded_;
+    double frequency_;
+    double inputPower_;
 };
 
 }  // namespace orvo

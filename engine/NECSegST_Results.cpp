@@ -1,8 +1,10 @@
 // NECSegST: the power losses of the solved structure and its result blocks,
 // STRUCTURE EXCITATION DATA AT NETWORK CONNECTION POINTS, CURRENTS AND
-// LOCATION, CHARGE DENSITIES and POWER BUDGET, into the run's output file.
+// LOCATION, CHARGE DENSITIES and POWER BUDGET, into the run's output file,
+// and the segments as the sources of a Basic Scattering Code deck.
 #include <cstdio>
 
+#include "Constants.h"
 #include "Excitation.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
@@ -63,12 +65,13 @@ void NECSegST::PrintCharges() const {
     std::fputs("\n\n", out);
 }
 
-void NECSegST::PrintPowerBudget(const Excitation& excitation) const {
+void NECSegST::PrintPowerBudget(const Excitation& excitation) {
     if (excitation.GetSegmentSourceCount() == 0) return;
     double networkLoss = 0.0;
     double structureLoss = 0.0;
     PowerLosses(networkLoss, structureLoss);
     const double input = excitation.TotalInputPower();
+    inputPower_ = input;
     const double radiated = input - structureLoss - networkLoss;
     // A source that draws no power (a slope-discontinuity source of 0 V) has
     // no efficiency to print: 0 rather than the quotient 0 / 0.
@@ -82,6 +85,18 @@ void NECSegST::PrintPowerBudget(const Excitation& excitation) const {
         "                                          NETWORK LOSS  = %11.4E WATTS \n"
         "                                          EFFICIENCY    = %6.2f PERCENT\n\n\n\n\n\n\n",
         input, radiated, structureLoss, networkLoss, efficiency);
+}
+
+void NECSegST::WriteBSCSources(std::FILE* bsc) const {
+    const double wavelength = SPEED_OF_LIGHT / frequency_;
+    std::fprintf(bsc, "SM:\n");
+    std::fprintf(bsc, "%e\n", inputPower_ / (wavelength * wavelength));
+    std::fprintf(bsc, "%i\n", SegmentCount());
+    for (int i = 1; i <= SegmentCount(); ++i) GetSegment(i)->Print(bsc);
+    for (int i = 1; i <= SegmentCount(); ++i) {
+        const Complex current = GetSegment(i)->CurrentAtCentre() / wavelength;
+        std::fprintf(bsc, "%e   %e\n", current.re, current.im);
+    }
 }
 
 }  // namespace orvo

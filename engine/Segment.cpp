@@ -129,6 +129,11 @@ double Segment::ElevationDegrees() const {
 
 double Segment::AzimuthDegrees() const { return SafeAtan2(direction_.y, direction_.x) * kRadToDeg; }
 
+void Segment::Print(std::FILE* file) const {
+    std::fprintf(file, "%f   %f   %f   %f   %f   %f  \n", centre_.x, centre_.y, centre_.z, length_,
+                 ElevationDegrees(), AzimuthDegrees());
+}
+
 void Segment::ScaleCentreAndLength(double factor) {
     centre_ *= factor;
     length_ *= factor;

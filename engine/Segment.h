@@ -5,6 +5,8 @@
 // are in metres until the structure is connected and in wavelengths at the
 // current frequency afterwards (see NECSeg).
 
+#include <cstdio>
+
 #include "Transformable.h"
 #include "Vector3.h"
 
@@ -58,6 +60,9 @@ public:
     double ElevationDegrees() const;
     // The azimuth of the direction from the x axis, degrees.
     double AzimuthDegrees() const;
+    // The segment's line of a Basic Scattering Code deck: centre, length (as
+    // held), elevation and azimuth (degrees).
+    void Print(std::FILE* file) const;
 
 protected:
     // For the frequency scaling of the derived segment (see NECSeg).

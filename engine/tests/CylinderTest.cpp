@@ -329,21 +329,27 @@ std::string Captured(const Cylinder& cylinder, void (Cylinder::*print)(std::FILE
     return test::Captured([&](std::FILE* file) { (cylinder.*print)(file); });
 }
 
+// In metres at every frequency, although the cylinder holds wavelengths
+// (guards the print of wavelengths under "COORDINATES IN METERS").
 TEST(CylinderPrint, CylinderDataLayout) {
-    const Cylinder cylinder(4, Vector3(1, 2, 3), 5.0, 1.25, 0.5, 30.0, 0.0, 1, 0);
-    EXPECT_EQ(
-        "\t\tCylinder 4 \n"
-        "\t\tLocation           :  1.00   2.00   3.00  \n"
-        "\t\tLength             :  5.00 m \n"
-        "\t\tRadius (X)         :  1.25 m \n"
-        "\t\tRadius (Y)         :  0.50 m \n"
-        "\t\tTop diffraction    : TRUE \n"
-        "\t\tBottom diffraction : FALSE \n"
-        "\t\tElevation of end 1 : 30.00 degrees \n"
-        "\t\tElevation of end 2 :  0.00 degrees \n"
-        "\t\tOrientation (deg)  :  0.00   0.00   0.00  degrees \n"
-        "\n",
-        Captured(cylinder, &Cylinder::Print));
+    Cylinder cylinder(4, Vector3(1, 2, 3), 5.0, 1.25, 0.5, 30.0, 0.0, 1, 0);
+    for (double frequency : {299.7925, 4.0 * 299.7925, 0.5 * 299.7925}) {
+        cylinder.SetFrequency(frequency);
+        EXPECT_EQ(
+            "\t\tCylinder 4 \n"
+            "\t\tLocation           :  1.00   2.00   3.00  \n"
+            "\t\tLength             :  5.00 m \n"
+            "\t\tRadius (X)         :  1.25 m \n"
+            "\t\tRadius (Y)         :  0.50 m \n"
+            "\t\tTop diffraction    : TRUE \n"
+            "\t\tBottom diffraction : FALSE \n"
+            "\t\tElevation of end 1 : 30.00 degrees \n"
+            "\t\tElevation of end 2 :  0.00 degrees \n"
+            "\t\tOrientation (deg)  :  0.00   0.00   0.00  degrees \n"
+            "\n",
+            Captured(cylinder, &Cylinder::Print))
+            << frequency;
+    }
 }
 
 TEST(CylinderPrint, GeometryBlockAndBasicScatteringRecord) {

@@ -318,10 +318,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "ERROR Interface : A GD card needs a primary ground: no GN card defines one on "
                 "card NO. 1 GD",
                 {}},
-        BadDeck{
-            "bad_bs.nec",
-            "ERROR CommandReader : The NEC-BSC deck export is not available yet on card NO. 1 BS",
-            {}},
         BadDeck{"bad_wg.nec", "ERROR Interface : Not yet implemented - NGFfile", {}},
         BadDeck{"bad_fr_zero.nec",
                 "ERROR Interface : Every frequency must be greater than 0 MHz on card NO. 1 FR",
@@ -330,20 +326,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeck{"bad_fr_sweep.nec",
                 "ERROR Interface : Every frequency must be greater than 0 MHz on card NO. 1 FR",
                 {}},
+        // The plate cards: the continuation cards' errors name the PL card,
+        // the layer values' errors their DL card.
         BadDeck{"bad_pl_two_corners.nec",
                 "ERROR Interface : Plate must have more than 2 sides on card NO. 3 PL",
                 {}},
-        BadDeck{"bad_pl_no_dl.nec", "ERROR CommandReader : Expected DL after PL and got CR", {}},
-        BadDeck{"bad_pl_transparent.nec",
-                "ERROR CommandReader : Transparent plate with no dielectric layers specified",
+        BadDeck{"bad_gr_plate_number.nec",
+                "ERROR Interface : The increment would raise a plate, cylinder or disk number "
+                "beyond the int range on card NO. 7 GR",
                 {}},
-        BadDeck{"bad_dl_permittivity.nec", "ERROR Interface : Layer permittivity less than 0", {}},
+        // Two plates in 600000 copies.
+        BadDeck{"bad_gr_plate_copies.nec",
+                "ERROR Interface : The copies would hold more than 1000000 plates, cylinders or "
+                "disks on card NO. 11 GR",
+                {}},
+        BadDeck{"bad_pl_collinear.nec",
+                "ERROR Interface : The corners of a plate must not all lie on one line on card NO. "
+                "3 PL",
+                {}},
+        BadDeck{"bad_pl_no_dl.nec",
+                "ERROR CommandReader : Expected DL after PL and got CR on card NO. 3 PL",
+                {}},
+        BadDeck{"bad_pl_no_cr.nec",
+                "ERROR CommandReader : Expected CR after PL and got GE on card NO. 3 PL",
+                {}},
+        BadDeck{"bad_pl_transparent.nec",
+                "ERROR CommandReader : Transparent plate with no dielectric layers specified on "
+                "card NO. 3 PL",
+                {}},
+        BadDeck{
+            "bad_pl_layer_count.nec",
+            "ERROR CommandReader : Number of layers -1 (R2) must be at least 0 on card NO. 3 PL",
+            {}},
+        BadDeck{"bad_dl_permittivity.nec",
+                "ERROR Interface : Layer permittivity less than 0 on card NO. 4 DL",
+                {}},
+        BadDeck{"bad_dl_permeability.nec",
+                "ERROR Interface : Layer permeability less than 0 on card NO. 4 DL",
+                {}},
+        BadDeck{"bad_dl_conductivity.nec",
+                "ERROR Interface : Layer conductivity less than 0 on card NO. 5 DL",
+                {}},
+        BadDeck{"bad_dl_thickness.nec",
+                "ERROR Interface : Layer thickness less than 0 on card NO. 4 DL",
+                {}},
         BadDeck{
             "bad_cy_no_cb.nec", "ERROR CommandReader : Expected CB command after CY, got GE", {}},
-        BadDeck{
-            "bad_mp.nec", "ERROR Interface : Plates are not available yet on card NO. 3 MP", {}},
-        BadDeck{
-            "bad_mc.nec", "ERROR Interface : Cylinders are not available yet on card NO. 3 MC", {}},
         BadDeck{
             "bad_cy.nec", "ERROR Interface : Cylinders are not available yet on card NO. 3 CY", {}},
         BadDeck{"bad_gs_zero.nec",

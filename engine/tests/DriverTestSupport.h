@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PrintCapture.h"
 #include "RunOutput.h"
 
 namespace orvo {
@@ -113,32 +114,6 @@ inline testing::AssertionResult HasLinesInOrder(const std::string& text,
            << "missing the line \"" << expected[next] << "\" (in this order) in:\n"
            << text;
 }
-
-// Points the run's output file at a temporary file for the life of the
-// object; Text gives what was written so far.
-class OutputCapture {
-public:
-    OutputCapture() : file_(std::tmpfile()) { SetOutputFile(file_); }
-    ~OutputCapture() {
-        SetOutputFile(nullptr);
-        std::fclose(file_);
-    }
-    OutputCapture(const OutputCapture&) = delete;
-    OutputCapture& operator=(const OutputCapture&) = delete;
-
-    std::string Text() const {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string text;
-        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) {
-            text.push_back(static_cast<char>(c));
-        }
-        return text;
-    }
-
-private:
-    std::FILE* file_;
-};
 
 }  // namespace test
 }  // namespace orvo

@@ -154,14 +154,30 @@ TEST(LayerCoefficientsTest, ThickLossyLayerTendsToHalfSpace) {
     }
 }
 
-TEST(LayerCoefficientsTest, LayerThickerThanHalfWaveBecomesHalfSpace) {
+// Guards the fault where a layer once thicker than half a wavelength stayed
+// a half space at every later, lower frequency: the electrical thickness
+// follows each frequency, whatever came before.
+TEST(LayerCoefficientsTest, LayerThickerThanHalfWaveIsAHalfSpaceAtThatFrequencyOnly) {
     DielectricLayer layer(0.2, 0.0, 4.0, 1.0);
     layer.SetFrequency(2.0 * 299.7925);  // 0.4 wavelengths
     EXPECT_NEAR(layer.Thickness(), 0.4, 1e-15);
-    layer.SetFrequency(4.0 * 299.7925);
+    layer.SetFrequency(4.0 * 299.7925);  // 0.8 wavelengths
     EXPECT_EQ(layer.Thickness(), 1e9);
     layer.SetFrequency(299.7925);
-    EXPECT_EQ(layer.Thickness(), 1e9);
+    EXPECT_NEAR(layer.Thickness(), 0.2, 1e-15);
+    // The coefficients at a frequency do not depend on the frequencies before.
+    DielectricLayer fresh(0.2, 0.0, 4.0, 1.0);
+    fresh.SetFrequency(299.7925);
+    const LayerCoefficientSet after = LayerCoefficients({&layer}, true, K, 0.3);
+    const LayerCoefficientSet first = LayerCoefficients({&fresh}, true, K, 0.3);
+    EXPECT_EQ(after.reflectionPerp.re, first.reflectionPerp.re);
+    EXPECT_EQ(after.transmissionPar.im, first.transmissionPar.im);
+    // A half space of its own (the ground's layer) stays one at every frequency.
+    DielectricLayer ground(1e9, 0.01, 10.0, 1.0);
+    for (double f : {1.0, 299.7925, 3000.0}) {
+        ground.SetFrequency(f);
+        EXPECT_EQ(ground.Thickness(), 1e9) << f;
+    }
 }
 
 }  // namespace

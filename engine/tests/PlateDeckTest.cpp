@@ -1,23 +1,12 @@
-// Whole antennas beside plates, solved by the engine from their decks: a
-// half-wave dipole over a large perfectly conducting plate against the same
-// dipole over the perfect ground (GN 1), and how the plate's size sets what
-// it reproduces of the ground.
-//
-// Without edge diffraction a plate acts by geometrical optics: a reflection
-// exists where its image construction meets the plate and nowhere else. So
-// the matrix of a dipole equals the ground's exactly once the plate holds
-// every specular point between two of its segments, and the pattern equals
-// the ground's out to the direction whose specular point leaves the plate,
-// beyond which only the direct field is left (the edge-diffracted field that
-// would bridge that boundary, and the slow approach of the impedance that it
-// brings, are not modelled).
+// Plates on the deck, run by the engine: the plate cards and their print-out
+// blocks, the geometry cards that copy and move plates, the ground card's
+// plate on which wire ends rest, and the joins made again after a ground
+// card. Every coordinate is worked out by hand from the cards.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <complex>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,133 +18,254 @@ namespace {
 
 using Cd = std::complex<double>;
 
-// Height of the dipole over the plate or ground (wavelengths).
-constexpr double kHeight = 0.25;
+struct DeckResult {
+    int exitCode;
+    std::string console;
+    std::string output;
+};
 
-std::string RunDeck(const std::string& cards) {
+// The engine on the cards (after the comment section) in a scratch
+// directory.
+DeckResult RunCards(const std::string& cards) {
     const ScratchDirectory directory;
     directory.Write("deck.nec", "CM plate test\nCE\n" + cards);
     const EngineRun run = RunEngine(directory.Path(), "deck.nec deck.out");
-    EXPECT_EQ(0, run.exitCode) << run.console;
-    return ReadFile(directory.Path() / "deck.out");
+    return DeckResult{run.exitCode, run.console, ReadFile(directory.Path() / "deck.out")};
 }
 
-// A horizontal half-wave dipole along x of 21 segments at the height, fed at
-// its centre at 299.7925 MHz (one metre is one wavelength), with the pattern
-// card; between them the cards of the plate or the ground.
-std::string Dipole(const std::string& geometry, const std::string& ground,
-                   const std::string& pattern) {
-    return "GW 1 21 -0.25 0 0.25 0.25 0 0.25 0.001\n" + geometry + "GE\n" + ground +
-           "FR 0 1 0 0 299.7925\nEX 0 1 11 0 1.0 0.0\n" + pattern + "EN\n";
+DeckResult RunFixture(const std::string& deck) {
+    const ScratchDirectory directory;
+    const EngineRun run = RunEngine(directory.Path(), "'" + FixturePath(deck) + "' deck.out");
+    return DeckResult{run.exitCode, run.console, ReadFile(directory.Path() / "deck.out")};
 }
 
-// A perfectly conducting square plate in z = 0 with half-width a (PL with
-// four CR cards).
-std::string SquarePlate(double a) {
-    char cards[256];
-    std::snprintf(cards, sizeof cards,
-                  "PL 1 0 4 0\nCR 1 1 %.3f %.3f 0\nCR 2 1 %.3f %.3f 0\nCR 3 1 %.3f %.3f 0\n"
-                  "CR 4 1 %.3f %.3f 0\n",
-                  -a, -a, a, -a, a, a, -a, a);
-    return cards;
-}
-
-// The input impedance of the source (ohms).
+// The input impedance (ohms) of the first source: the row after the column
+// titles of ANTENNA INPUT PARAMETERS.
 Cd Impedance(const std::string& output) {
     const std::vector<std::string> lines = SplitLines(output);
     for (std::size_t i = 0; i + 4 < lines.size(); ++i) {
         if (lines[i].find("ANTENNA INPUT PARAMETERS") == std::string::npos) continue;
-        std::istringstream row(lines[i + 4]);
-        std::vector<double> numbers;
-        for (double value = 0.0; row >> value;) numbers.push_back(value);
-        if (numbers.size() >= 8) return Cd(numbers[6], numbers[7]);
+        double values[8] = {};
+        int tag = 0, segment = 0;
+        if (std::sscanf(lines[i + 4].c_str(), "%d %d %lf %lf %lf %lf %lf %lf %lf %lf", &tag,
+                        &segment, &values[0], &values[1], &values[2], &values[3], &values[4],
+                        &values[5], &values[6], &values[7]) == 10) {
+            return Cd(values[4], values[5]);
+        }
     }
     ADD_FAILURE() << "no input impedance in:\n" << output;
     return Cd();
 }
 
-// Theta and total gain (dB) of the pattern rows, in print order.
-std::vector<std::pair<double, double>> Gains(const std::string& output) {
-    std::vector<std::pair<double, double>> gains;
-    const std::vector<std::string> lines = SplitLines(output);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find("DEGREES  DEGREES") == std::string::npos) continue;
-        for (std::size_t row = i + 1; row < lines.size(); ++row) {
-            double theta = 0.0, phi = 0.0, vertical = 0.0, horizontal = 0.0, total = 0.0;
-            if (std::sscanf(lines[row].c_str(), "%lf %lf %lf %lf %lf", &theta, &phi, &vertical,
-                            &horizontal, &total) != 5) {
-                break;
-            }
-            gains.emplace_back(theta, total);
-        }
+int CountOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
     }
-    return gains;
+    return count;
 }
 
-// The dipole over a 10 x 10 wavelength plate: the impedance within 3 % and
-// the broadside gain within 0.5 dB of the dipole over the perfect ground.
-TEST(PlateDeckTest, DipoleOverALargePlateIsTheDipoleOverPerfectGround) {
-    const std::string broadside = "RP 0 1 1 1000 0 0 10 0\n";
-    const std::string plate = RunDeck(Dipole(SquarePlate(5.0), "", broadside));
-    const std::string ground = RunDeck(Dipole("", "GN 1\n", broadside));
-    const Cd z = Impedance(ground);
-    EXPECT_LT(std::abs(Impedance(plate) - z), 0.03 * std::abs(z));
-    const auto plateGain = Gains(plate), groundGain = Gains(ground);
-    ASSERT_EQ(1u, plateGain.size());
-    ASSERT_EQ(1u, groundGain.size());
-    EXPECT_NEAR(groundGain[0].second, plateGain[0].second, 0.5);
+// The PLATE DATA corner line (coordinates in metres).
+std::string DataCorner(int corner, const char* x, const char* y, const char* z,
+                       const char* activity = "active") {
+    return "\t\tCoordinates of corner " + std::to_string(corner) + " :  " + x + "  " + y + "  " +
+           z + "  " + activity;
 }
 
-// The impedance approaches the ground's as the plate grows and equals it (to
-// its five printed digits) once the plate reaches beyond the dipole's ends
-// (half-width 0.25), where it holds every specular point of the matrix. The
-// broadside gain likewise (two printed decimals).
-TEST(PlateDeckTest, ImpedanceReachesTheGroundsOnceThePlateHoldsTheSpecularPoints) {
-    const std::string broadside = "RP 0 1 1 1000 0 0 10 0\n";
-    const std::string ground = RunDeck(Dipole("", "GN 1\n", broadside));
-    const Cd z = Impedance(ground);
-    const double gain = Gains(ground).at(0).second;
-    double previousError = 1e30;
-    for (double a : {0.1, 0.15, 0.2}) {
-        const std::string plate = RunDeck(Dipole(SquarePlate(a), "", broadside));
-        const double error = std::abs(Impedance(plate) - z);
-        EXPECT_LT(error, previousError) << "half-width " << a;
-        EXPECT_GT(error, 1e-3 * std::abs(z)) << "half-width " << a;
-        previousError = error;
-    }
-    for (double a : {0.26, 1.0, 5.0}) {
-        const std::string plate = RunDeck(Dipole(SquarePlate(a), "", broadside));
-        EXPECT_LT(std::abs(Impedance(plate) - z), 2e-4 * std::abs(z)) << "half-width " << a;
-        EXPECT_NEAR(gain, Gains(plate).at(0).second, 0.005) << "half-width " << a;
+// A quarter-wave monopole of 10 segments and radius 0.002 wavelengths,
+// standing on a perfect ground and fed at its base, is the NEC-2 model whose
+// impedance is 43.5 + j25.4 ohms. Its base rests on the ground: joined to its
+// image by the connection search with the GN card's wire-end flag, and by the
+// ground card's plate without it. 2 % is the tolerance of the quoted value's
+// three digits and of the differences between codes.
+TEST(PlateDeckTest, MonopoleOnThePerfectGroundWithAndWithoutTheWireEndFlag) {
+    const Cd published(43.5, 25.4);
+    for (const char* flag : {"0", "1"}) {
+        const DeckResult result =
+            RunCards("GW 1 10 0 0 0 0 0 0.25 0.002\nGE\nGN 1 0 " + std::string(flag) +
+                     " 0\nFR 0 1 0 0 299.7925\nEX 0 1 1 0 1.0 0.0\nXQ\nEN\n");
+        ASSERT_EQ(0, result.exitCode) << result.console;
+        const Cd z = Impedance(result.output);
+        EXPECT_LT(std::abs(z - published), 0.02 * std::abs(published))
+            << "flag " << flag << ": " << z;
+        // Segment 1's end 1 is joined to its own image (I- = 1).
+        EXPECT_TRUE(HasLinesInOrder(result.output,
+                                    {"    1   0.00000   0.00000   0.01250   0.02500   90.00000   "
+                                     "0.00000   0.00200     1    1    2      1"}))
+            << "flag " << flag;
     }
 }
 
-// In the plane across the dipole (phi = 90 degrees) the specular point of
-// the direction theta lies at y = h tan(theta): the plate of half-width a
-// reflects up to theta_a = atan(a / h), where the gain is the ground's (the
-// field at the far observer, 10000 wavelengths away, differs from the far
-// field by 1e-3 at most: 0.01 dB, one printed digit, allowed twice); beyond
-// it only the direct field arrives, which over the ground the image would
-// cancel towards the horizon (by more than 0.5 dB in every row past the
-// boundary). The agreement reaches nearer the horizon as the plate grows.
-TEST(PlateDeckTest, PatternIsTheGroundsUpToTheSpecularBoundary) {
-    const std::string pattern = "RP 0 90 1 1000 0 90 1 0\n";
-    const auto ground = Gains(RunDeck(Dipole("", "GN 1\n", pattern)));
-    ASSERT_EQ(90u, ground.size());
-    for (double a : {1.0, 2.0, 5.0}) {
-        const auto plate = Gains(RunDeck(Dipole(SquarePlate(a), "", pattern)));
-        ASSERT_EQ(ground.size(), plate.size());
-        const double boundary = std::atan(a / kHeight) * 180.0 / 3.14159265358979;
-        for (std::size_t i = 0; i < plate.size(); ++i) {
-            const double theta = plate[i].first;
-            const double difference = std::fabs(plate[i].second - ground[i].second);
-            if (theta <= boundary - 1.0) {
-                EXPECT_LE(difference, 0.02) << "half-width " << a << " theta " << theta;
-            } else if (theta >= boundary + 1.0) {
-                EXPECT_GT(difference, 0.5) << "half-width " << a << " theta " << theta;
-            }
-        }
+// The PL card with its DL and CR cards: the geometry block as the card is
+// read, and the PLATE DATA block of the end card (nothing was solved).
+TEST(PlateDeckTest, LayeredPlateBlocks) {
+    const DeckResult result = RunFixture("plate_layered.nec");
+    ASSERT_EQ(0, result.exitCode) << result.console;
+    const std::vector<std::string> layer = {"\t\t\tDielectric layer number : 1",
+                                            "\t\t\tThickness                      = 0.010000 ",
+                                            "\t\t\tConductivity                   = 0.005000 ",
+                                            "\t\t\tRelative permittivity          = 4.000000 ",
+                                            // 0 on the DL card reads as 1.
+                                            "\t\t\tRelative permeability          = 1.000000 ", ""};
+    std::vector<std::string> geometry = {
+        "\t -------------------------- UTD PLATE GEOMETRY -------------------------- ", "",
+        "\t\tDielectric covered plate "};
+    geometry.insert(geometry.end(), layer.begin(), layer.end());
+    // The third CR card's flag 0 switches off the edge from corner 3 to 1.
+    const std::vector<std::string> corners = {
+        "\t\tPlate has 3 edges ",
+        "\t\tCoordinates of corner 1 : ( 0.00,  0.00,  0.00) active",
+        "\t\tCoordinates of corner 2 : ( 1.00,  0.00,  0.00) active",
+        "\t\tCoordinates of corner 3 : ( 0.00,  1.00,  0.00) inactive",
+        "",
+        "\t ------------------------------------------------------------------------ "};
+    geometry.insert(geometry.end(), corners.begin(), corners.end());
+    EXPECT_TRUE(HasBlock(result.output, geometry));
+    std::vector<std::string> data = {"                                       COORDINATES IN METERS",
+                                     "", "\t\tPlate 1 has 3 edges and 1 dielectric layers ",
+                                     "\t\tPlate transparent : FALSE ", ""};
+    data.insert(data.end(), layer.begin(), layer.end());
+    data.push_back(DataCorner(1, " 0.00", " 0.00", " 0.00"));
+    data.push_back(DataCorner(2, " 1.00", " 0.00", " 0.00"));
+    data.push_back(DataCorner(3, " 0.00", " 1.00", " 0.00", "inactive"));
+    EXPECT_TRUE(HasBlock(result.output, data));
+    EXPECT_TRUE(HasBlock(
+        result.output,
+        {"\t ----------------------------- PLATE CONNECTIONS ------------------------ ", "", "",
+         "\t ------------------------------------------------------------------------ "}));
+}
+
+// A triangle mirrored in all three planes with increment 10: eight plates,
+// the second reflection's copies numbered 20 higher, the third's 40.
+TEST(PlateDeckTest, ReflectedPlates) {
+    const DeckResult result =
+        RunCards("PL 1 0 3 0\nCR 0 1 1 1 1\nCR 0 1 2 1 1\nCR 0 1 1 2 1\nGX 10 111\nGE\nEN\n");
+    ASSERT_EQ(0, result.exitCode) << result.console;
+    EXPECT_TRUE(
+        HasBlock(result.output,
+                 {"\t ------------------ PLATE 31 GENERATED BY REFLECTION -------------------- ",
+                  "", "\t\tPerfectly conducting metalic plate ", "\t\tPlate has 3 edges ",
+                  "\t\tNew coordinates of corner 1 : ( 1.00, -1.00, -1.00)  active",
+                  "\t\tNew coordinates of corner 2 : ( 2.00, -1.00, -1.00)  active",
+                  "\t\tNew coordinates of corner 3 : ( 1.00, -2.00, -1.00)  active"}));
+    struct Mirror {
+        int number;
+        const char* x;
+        const char* y;
+        const char* z;
+    };
+    // Corner 2, (2, 1, 1), of each plate in slot order.
+    const Mirror mirrors[8] = {{1, " 2.00", " 1.00", " 1.00"},  {11, " 2.00", " 1.00", "-1.00"},
+                               {21, " 2.00", "-1.00", " 1.00"}, {31, " 2.00", "-1.00", "-1.00"},
+                               {41, "-2.00", " 1.00", " 1.00"}, {51, "-2.00", " 1.00", "-1.00"},
+                               {61, "-2.00", "-1.00", " 1.00"}, {71, "-2.00", "-1.00", "-1.00"}};
+    std::vector<std::string> data;
+    for (const Mirror& m : mirrors) {
+        data.push_back("\t\tPlate " + std::to_string(m.number) +
+                       " has 3 edges and 0 dielectric layers ");
+        data.push_back(DataCorner(2, m.x, m.y, m.z));
     }
+    EXPECT_TRUE(HasLinesInOrder(result.output, data));
+}
+
+// Two plates in four copies about z with increment 100, then the plates
+// numbered 101 to 201 turned 90 degrees about x and moved up 1 m: (x, y, z)
+// -> (x, -z, y + 1).
+TEST(PlateDeckTest, RotatedCopiesAndMovedRange) {
+    const DeckResult result = RunCards(
+        "PL 1 0 3 0\nCR 0 1 1 1 0.5\nCR 0 1 2 1 0.5\nCR 0 1 1 2 0.5\n"
+        "PL 2 0 3 0\nCR 0 1 1 1 1.5\nCR 0 1 2 1 1.5\nCR 0 1 1 2 1.5\n"
+        "GR 100 4\nMP 101 201 90 0 0 0 0 1\nGE\nEN\n");
+    ASSERT_EQ(0, result.exitCode) << result.console;
+    // Corner 1, (1, 1), turned k x 90 degrees: (-1, 1), (-1, -1), (1, -1).
+    EXPECT_TRUE(HasLinesInOrder(
+        result.output,
+        {"\t ------------------ PLATE 101 GENERATED BY ROTATION -------------------- ",
+         "\t\tNew coordinates of corner 1 : (-1.00,  1.00,  0.50)  active",
+         "\t ------------------ PLATE 302 GENERATED BY ROTATION -------------------- ",
+         "\t\tNew coordinates of corner 1 : ( 1.00, -1.00,  1.50)  active",
+         "\t ----------------------- PLATE 101 HAS BEEN MOVED ------------------------ ",
+         "\t\tNew coordinates of corner 1 : (-1.00, -0.50,  2.00)  active",
+         "\t ----------------------- PLATE 102 HAS BEEN MOVED ------------------------ ",
+         "\t ----------------------- PLATE 201 HAS BEEN MOVED ------------------------ ",
+         "\t\tNew coordinates of corner 1 : (-1.00, -0.50,  0.00)  active"}));
+    EXPECT_EQ(3, CountOf(result.output, "HAS BEEN MOVED"));
+    const int numbers[8] = {1, 2, 101, 102, 201, 202, 301, 302};
+    std::vector<std::string> data;
+    for (int number : numbers) {
+        data.push_back("\t\tPlate " + std::to_string(number) +
+                       " has 3 edges and 0 dielectric layers ");
+    }
+    EXPECT_TRUE(HasLinesInOrder(result.output, data));
+}
+
+// GS scales the plates with the wires, MA turns and moves them all; a plate
+// drops the symmetry the wires had. The triangle (1, 1, 1), (2, 1, 1),
+// (1, 2, 1) scaled by 2, turned 90 degrees about z ((x, y) -> (-y, x)) and
+// moved 1 m along x.
+TEST(PlateDeckTest, ScaleAndMoveAll) {
+    const DeckResult result = RunCards(
+        "GW 1 2 1 0 0 1 0 1 0.001\nGX 0 100\n"
+        "PL 1 0 3 0\nCR 0 1 1 1 1\nCR 0 1 2 1 1\nCR 0 1 1 2 1\nGS 0 0 2\n"
+        "MA 0 0 0 0 90 1 0 0\nGE\nEN\n");
+    ASSERT_EQ(0, result.exitCode) << result.console;
+    const std::vector<std::string> moved = {
+        "	 ----------------------- PLATE 1 HAS BEEN MOVED ------------------------ ",
+        "",
+        "		Plate has 3 edges ",
+        "		New coordinates of corner 1 : (-1.00,  2.00,  2.00)  active",
+        "		New coordinates of corner 2 : (-1.00,  4.00,  2.00)  active",
+        "		New coordinates of corner 3 : (-3.00,  2.00,  2.00)  active"};
+    EXPECT_TRUE(HasBlock(result.output, moved));
+    EXPECT_TRUE(HasLinesInOrder(result.output, {DataCorner(1, "-1.00", " 2.00", " 2.00"),
+                                                DataCorner(2, "-1.00", " 4.00", " 2.00"),
+                                                DataCorner(3, "-3.00", " 2.00", " 2.00")}));
+    EXPECT_TRUE(HasLinesInOrder(result.output, {"    TOTAL SEGMENTS USED=    4     NO. SEG. IN A "
+                                                "SYMMETRIC CELL=    4     SYMMETRY FLAG=  0"}));
+}
+
+// MC moves the cylinders of its range: without cylinders it moves nothing.
+TEST(PlateDeckTest, MoveCylindersWithoutCylinders) {
+    const DeckResult result = RunFixture("mc_no_cylinders.nec");
+    EXPECT_EQ(0, result.exitCode) << result.console;
+    EXPECT_EQ(std::string::npos, result.output.find("HAS BEEN MOVED"));
+}
+
+// A wire beside two plates that share an edge, solved at two frequencies,
+// then connected again after a ground card at the second. Every PLATE DATA
+// block shows metres, and every PLATE CONNECTIONS block the one join, made
+// afresh.
+TEST(PlateDeckTest, SecondSetUpAtAnotherFrequency) {
+    const DeckResult result = RunCards(
+        "GW 1 5 2 0 0.1 2 0 0.4 0.001\n"
+        "PL 1 0 4 0\nCR 0 1 0 0 0.5\nCR 0 1 0.5 0 0.5\nCR 0 1 0.5 0.5 0.5\nCR 0 1 0 0.5 0.5\n"
+        "PL 2 0 4 0\nCR 0 1 0.5 0.5 0.5\nCR 0 1 0.5 0 0.5\nCR 0 1 1 0 0.5\nCR 0 1 1 0.5 0.5\n"
+        "GE\nFR 0 2 0 0 299.7925 299.7925\nEX 0 1 3 0 1.0 0.0\nXQ\nGN 1 0 0 0\nXQ\nEN\n");
+    ASSERT_EQ(0, result.exitCode) << result.console;
+    EXPECT_EQ(1, CountOf(result.output, "GROUND PLANE SPECIFIED"));
+    EXPECT_EQ(2, CountOf(result.output, "PLATE DATA"));
+    EXPECT_EQ(2, CountOf(result.output, "\t\tPlate 1 edge 2 joined to plate 2 edge 1\n"));
+    EXPECT_EQ(2, CountOf(result.output, "\n" + DataCorner(3, " 1.00", " 0.00", " 0.50") + "\n"));
+    EXPECT_EQ(2, CountOf(result.output,
+                         "\n" + DataCorner(1, " 0.50", " 0.50", " 0.50", "inactive") + "\n"));
+}
+
+// GN -1 after a solve over ground takes the ground plate away: the next run
+// connects the wires again, and the monopole's base no longer rests on
+// anything.
+TEST(PlateDeckTest, RemovedGroundFreesTheWireEnd) {
+    const DeckResult result = RunCards(
+        "GW 1 4 0 0 0 0 0 0.25 0.002\nGE\nGN 1 0 1 0\nFR 0 1 0 0 299.7925\n"
+        "EX 0 1 2 0 1.0 0.0\nXQ\nGN -1\nXQ\nEN\n");
+    ASSERT_EQ(0, result.exitCode) << result.console;
+    EXPECT_TRUE(HasLinesInOrder(
+        result.output,
+        {"  GROUND PLANE SPECIFIED",
+         "    1   0.00000   0.00000   0.03125   0.06250   90.00000   0.00000   0.00200     1    1 "
+         "   2      1",
+         "    1   0.00000   0.00000   0.03125   0.06250   90.00000   0.00000   0.00200     0    1 "
+         "   2      1"}));
+    EXPECT_EQ(1, CountOf(result.output, "GROUND PLANE SPECIFIED"));
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ TEST(PlateGeometry, FrequencyScalesCornersAndLayers) {
     EXPECT_EQ(1e9, plate->GetLayer(1)->Thickness());
     plate->SetFrequency(SPEED_OF_LIGHT);
     ExpectPoint(Vector3(1, 1, 0), plate->GetSide(3)->Start());
-    EXPECT_EQ(1e9, plate->GetLayer(1)->Thickness());
+    // Back at 0.3 wavelengths: a slab again.
+    EXPECT_NEAR(0.3, plate->GetLayer(1)->Thickness(), 1e-15);
 }
 
 TEST(PlateGeometry, CopyReflectAndRotate) {

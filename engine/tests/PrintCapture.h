@@ -29,7 +29,8 @@ std::string Captured(Print print) {
     return ReadBack(file);
 }
 
-// Makes a scratch file the run's output file while it lives.
+// Makes a scratch file the run's output file while it lives. The one
+// definition of the engine's tests (the driver's tests use it too).
 class OutputCapture {
 public:
     OutputCapture() : file_(std::tmpfile()) { SetOutputFile(file_); }
@@ -40,11 +41,13 @@ public:
     OutputCapture(const OutputCapture&) = delete;
     OutputCapture& operator=(const OutputCapture&) = delete;
 
-    // What was printed so far; the capture ends.
-    std::string Text() {
-        SetOutputFile(nullptr);
-        const std::string text = ReadBack(file_);
-        file_ = nullptr;
+    // What was printed so far; the capture goes on.
+    std::string Text() const {
+        std::string text;
+        if (file_ == nullptr) return text;
+        std::fflush(file_);
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;) text.push_back(static_cast<char>(c));
         return text;
     }
 

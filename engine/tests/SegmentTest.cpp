@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "Load.h"
@@ -31,6 +32,37 @@ TEST(SegmentTest, DerivedGeometry) {
     EXPECT_DOUBLE_EQ(segment.GetLength(), 5.0);
     ExpectNear(Vector3(0.6, 0.8, 0.0), segment.GetDirection(), kRounding);
     EXPECT_EQ(segment.GetNumber(), 0);
+}
+
+// The line of a Basic Scattering Code deck: centre, length, then the
+// elevation above the xy plane and the azimuth from x of the direction.
+TEST(SegmentTest, PrintGivesCentreLengthElevationAndAzimuth) {
+    struct Case {
+        Vector3 end1, end2;
+        const char* line;
+    };
+    const Case cases[] = {
+        // (0, 1, 1) / sqrt 2: 45 degrees up, towards y.
+        {Vector3(0, 0, 0), Vector3(0, 1, 1),
+         "0.000000   0.500000   0.500000   1.414214   45.000000   90.000000  \n"},
+        // Straight down: theta = 180 degrees; the azimuth of no horizontal
+        // part is 0.
+        {Vector3(0, 0, 1), Vector3(0, 0, 0),
+         "0.000000   0.000000   0.500000   1.000000   -90.000000   0.000000  \n"},
+        // (-3, -4, 0) / 5: horizontal, atan2(-4, -3) = -126.869898 degrees.
+        {Vector3(3, 4, 2), Vector3(0, 0, 2),
+         "1.500000   2.000000   2.000000   5.000000   0.000000   -126.869898  \n"},
+    };
+    for (const Case& c : cases) {
+        const NECSeg segment(nullptr, c.end1, c.end2, 0.001, 1);
+        std::FILE* file = std::tmpfile();
+        segment.Print(file);
+        std::rewind(file);
+        char line[128] = {};
+        ASSERT_NE(nullptr, std::fgets(line, sizeof line, file));
+        std::fclose(file);
+        EXPECT_STREQ(c.line, line);
+    }
 }
 
 TEST(SegmentTest, ContainsWithinHalfALengthAndNinetyPercentOfRadiusSquared) {

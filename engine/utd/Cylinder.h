@@ -96,7 +96,7 @@ public:
     // The "HAS BEEN MOVED" block of the MA and MC cards.
     void PrintMoved(std::FILE* out) const;
     // This cylinder's lines of the CYLINDER DATA print-out (read back by the
-    // results plug-in).
+    // results plug-in), lengths in metres at any frequency.
     void Print(std::FILE* out) const;
     // The "CG:" record of the Basic Scattering Code deck.
     void WriteBSC(std::FILE* bsc) const;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Constants.h"
 #include "Cylinder.h"
 #include "EndCap.h"
 #include "GeometryFunctions.h"
@@ -64,10 +65,14 @@ void Cylinder::PrintMoved(std::FILE* out) const {
 }
 
 void Cylinder::Print(std::FILE* out) const {
+    // The lengths are held in wavelengths once a frequency is set; the block
+    // shows metres.
+    const double metresPerUnit = SPEED_OF_LIGHT / wave_.frequencyMHz;
+    const Vector3 centre = centre_ * metresPerUnit;
     std::fprintf(out, "\t\tCylinder %i \n", number_);
-    std::fprintf(out, "\t\tLocation           : %5.2f  %5.2f  %5.2f  \n", centre_.x, centre_.y,
-                 centre_.z);
-    PrintSizeLines(out, 2.0 * z1_, a_, b_);
+    std::fprintf(out, "\t\tLocation           : %5.2f  %5.2f  %5.2f  \n", centre.x, centre.y,
+                 centre.z);
+    PrintSizeLines(out, 2.0 * z1_ * metresPerUnit, a_ * metresPerUnit, b_ * metresPerUnit);
     std::fprintf(out, endCap1_->RimDiffraction() ? "\t\tTop diffraction    : TRUE \n"
                                                  : "\t\tTop diffraction    : FALSE \n");
     std::fprintf(out, endCap2_->RimDiffraction() ? "\t\tBottom diffraction : TRUE \n"

@@ -9,6 +9,8 @@ namespace orvo {
 namespace {
 
 constexpr double HALF_SPACE = 1e9;
+// A layer thicker than this (wavelengths) counts as a half space.
+constexpr double HALF_SPACE_FROM = 0.5;
 
 }  // namespace
 
@@ -18,12 +20,18 @@ DielectricLayer::DielectricLayer(double thickness, double conductivity, double r
       relativePermittivity_(relativePermittivity),
       relativePermeability_(relativePermeability),
       conductivity_(conductivity),
-      frequencyMHz_(SPEED_OF_LIGHT) {}
+      frequencyMHz_(SPEED_OF_LIGHT),
+      electricalThickness_(thickness) {}
 
 void DielectricLayer::SetFrequency(double mhz) {
-    if (thickness_ < HALF_SPACE) thickness_ *= mhz / frequencyMHz_;
-    if (thickness_ > 0.5) thickness_ = HALF_SPACE;
     frequencyMHz_ = mhz;
+    if (thickness_ >= HALF_SPACE) {
+        electricalThickness_ = HALF_SPACE;
+        return;
+    }
+    // Metres over the wavelength 299.7925 / mhz.
+    electricalThickness_ = thickness_ * mhz / SPEED_OF_LIGHT;
+    if (electricalThickness_ > HALF_SPACE_FROM) electricalThickness_ = HALF_SPACE;
 }
 
 Complex DielectricLayer::Permittivity() const {
@@ -42,8 +50,8 @@ void DielectricLayer::Print(std::FILE* out) const {
 
 void DielectricLayer::WriteBSC(std::FILE* bsc) {
     if (relativePermeability_ == 0.0) relativePermeability_ = 1.0;
-    std::fprintf(bsc, "%f   %f   %f   %f   %f\n", thickness_, relativePermittivity_, -conductivity_,
-                 relativePermeability_, 0.0);
+    std::fprintf(bsc, "%f   %f   %f   %f   %f\n", electricalThickness_, relativePermittivity_,
+                 -conductivity_, relativePermeability_, 0.0);
 }
 
 }  // namespace orvo

@@ -1,7 +1,10 @@
 #pragma once
-// One dielectric layer of a plate: thickness (metres at creation, then
-// wavelengths at the current frequency; 1e9 stands for a half space),
-// relative permittivity and permeability, conductivity (S/m).
+// One dielectric layer of a plate: thickness, relative permittivity and
+// permeability, conductivity (S/m). The thickness is kept in metres as the
+// card gives it (1e9 stands for a half space); the layer stack works with its
+// electrical thickness, in wavelengths at the current frequency, which is
+// worked out afresh at every frequency so that a run's results do not depend
+// on the order of its frequencies.
 
 #include <cstdio>
 
@@ -11,23 +14,26 @@ namespace orvo {
 
 class DielectricLayer {
 public:
+    // thickness in metres; the frequency is 299.7925 MHz, where the
+    // electrical thickness equals the thickness in metres.
     DielectricLayer(double thickness, double conductivity, double relativePermittivity,
                     double relativePermeability);
 
-    // Rescales the thickness to wavelengths at mhz; a layer thicker than half
-    // a wavelength becomes a half space (1e9) from then on.
+    // The electrical thickness at mhz: the thickness in wavelengths, or a
+    // half space (1e9) when that exceeds half a wavelength.
     void SetFrequency(double mhz);
 
     // Relative permittivity - j 59.96 lambda(m) |conductivity|.
     Complex Permittivity() const;
     // The relative permeability, real.
     Complex Permeability() const;
-    double Thickness() const { return thickness_; }
+    // The electrical thickness (wavelengths; 1e9 for a half space).
+    double Thickness() const { return electricalThickness_; }
 
-    // The four layer lines of the plate print-outs.
+    // The four layer lines of the plate print-outs (thickness in metres).
     void Print(std::FILE* out) const;
-    // The layer line of a "PG:" record; a relative permeability of 0 is set
-    // to 1 in the layer first.
+    // The layer line of a "PG:" record (electrical thickness); a relative
+    // permeability of 0 is set to 1 in the layer first.
     void WriteBSC(std::FILE* bsc);
 
 private:
@@ -36,6 +42,7 @@ private:
     double relativePermeability_;
     double conductivity_;
     double frequencyMHz_;
+    double electricalThickness_;
 };
 
 }  // namespace orvo

@@ -56,7 +56,7 @@ Edge::Edge(const Vector3& start, const Vector3& end) : Line(start, end) { Reset(
 Edge::Edge(const Edge& other) : Line(other) {
     Reset();
     wave_.frequencyMHz = other.wave_.frequencyMHz;
-    active_ = other.active_;
+    active_ = other.joinedAway_ != 0 ? 1 : other.active_;
     interiorAngle_ = other.interiorAngle_;
     n_ = other.n_;
     oFace_ = other.oFace_;
@@ -69,6 +69,7 @@ void Edge::Reset() {
     n_ = 2.0;
     exteriorAngle_ = 360.0;
     active_ = 1;
+    joinedAway_ = 0;
     faceCount_ = 0;
     oFace_ = 1;
     nFace_ = 1;
@@ -124,12 +125,28 @@ void Edge::JoinFace(const PlanarSurface& other, int otherEdge) {
         return;
     }
     AddFace(shared->FaceVector(shared->oFace_), &other);
-    shared->SetActive(false);
+    if (shared->active_ != 0) shared->joinedAway_ = 1;
+    shared->active_ = 0;
 }
 
 void Edge::JoinSurface(const PlanarSurface& other) {
     AddFace(direction_.Cross(other.Normal()), &other);
     AddFace(other.Normal().Cross(direction_), &other);
+}
+
+void Edge::ClearJoins() {
+    if (faceCount_ > 1) faceCount_ = 1;
+    faceVectors_.resize(2);
+    facePlates_.resize(2);
+    oFace_ = 1;
+    nFace_ = 1;
+    interiorAngle_ = 0.0;
+    n_ = 2.0;
+    exteriorAngle_ = 360.0;
+    oFaceNormal_ = Vector3();
+    nFaceNormal_ = Vector3();
+    if (joinedAway_ != 0) active_ = 1;
+    joinedAway_ = 0;
 }
 
 const Vector3& Edge::FaceVector(int i) const {

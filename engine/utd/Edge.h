@@ -38,8 +38,9 @@ class Edge : public Line {
 public:
     Edge(double x1, double y1, double z1, double x2, double y2, double z2);
     Edge(const Vector3& start, const Vector3& end);
-    // End points, frequency, active flag, interior angle, n and the o-face and
-    // n-face indices; no faces until its plate attaches it.
+    // End points, frequency, active flag (as its card set it: a join does not
+    // carry over), interior angle, n and the o-face and n-face indices; no
+    // faces until its plate attaches it.
     Edge(const Edge& other);
     Edge& operator=(const Edge&) = delete;
     ~Edge() override = default;
@@ -60,6 +61,10 @@ public:
     void JoinFace(const PlanarSurface& other, int otherEdge);
     // Adds the two half planes of other, in whose surface this edge lies.
     void JoinSurface(const PlanarSurface& other);
+    // Drops every face but the edge's own plate's and makes the edge diffract
+    // again when a join (not its card) had switched it off, so that the joins
+    // can be made afresh: the plates they referred to may be gone.
+    void ClearJoins();
 
     // Sets the o-face and n-face, the interior and exterior angles, n and the
     // two wedge normals for a source at p1 (p2 when p1 lies in a face plane);
@@ -116,7 +121,11 @@ public:
     void DisplaceAlongEdge(Vector3* point) const { DisplaceAlongEdge(*point); }
 
     bool IsActive() const { return active_ != 0; }
-    void SetActive(bool active) { active_ = active ? 1 : 0; }
+    // The card's diffraction switch.
+    void SetActive(bool active) {
+        active_ = active ? 1 : 0;
+        joinedAway_ = 0;
+    }
     int FaceCount() const { return faceCount_; }
     // Face vector i, 1-based (a unit vector in the face, from the edge into it).
     const Vector3& FaceVector(int i) const;
@@ -171,6 +180,9 @@ private:
     double n_ = 2.0;
     double exteriorAngle_ = 360.0;
     int active_ = 1;
+    // 1 while active_ is 0 only because another plate's edge took this one
+    // over in a join.
+    int joinedAway_ = 0;
     std::vector<Vector3> faceVectors_;              // slot 0 unused
     std::vector<const PlanarSurface*> facePlates_;  // slot 0 unused; not owned
     int faceCount_ = 0;

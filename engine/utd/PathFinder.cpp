@@ -268,16 +268,36 @@ FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {
 }
 
 void PathFinder::ConnectToUTD(int groundContact) {
+    // An end marked by an earlier call (on a ground or a plate that may be
+    // gone now) is found afresh below; the connection search keeps such marks.
+    if (SegmentConnections* earlier = structure_->GetConnections()) {
+        for (int i = 1; i <= earlier->SegmentCount(); ++i) {
+            if (earlier->End1Type(i) == SegmentConnections::kOwnImage) earlier->SetEnd1(i, 0);
+            if (earlier->End2Type(i) == SegmentConnections::kOwnImage) earlier->SetEnd2(i, 0);
+        }
+    }
     structure_->Connect(groundContact);
     utd_->ConnectPlates();
     SegmentConnections* connections = structure_->GetConnections();
     if (connections == nullptr) return;
+    // The ends stay in metres; the objects are in wavelengths of the
+    // container's frequency.
+    const double wavelengthsPerMetre = utd_->GetFrequency() / SPEED_OF_LIGHT;
     for (int i = 1; i <= structure_->SegmentCount(); ++i) {
         const NECSeg* segment = structure_->GetSegment(i);
         if (segment == nullptr) return;
-        if (utd_->IsOnObject(segment->GetEnd1())) connections->SetEnd1(i, i);
-        if (utd_->IsOnObject(segment->GetEnd2())) connections->SetEnd2(i, i);
+        if (utd_->IsOnObject(segment->GetEnd1() * wavelengthsPerMetre)) {
+            connections->SetEnd1(i, i);
+        }
+        if (utd_->IsOnObject(segment->GetEnd2() * wavelengthsPerMetre)) {
+            connections->SetEnd2(i, i);
+        }
     }
+}
+
+void PathFinder::WriteBSC(std::FILE* bsc) const {
+    structure_->WriteBSCSources(bsc);
+    utd_->WriteBSC(bsc);
 }
 
 bool PathFinder::EvaluatesConcurrently() const { return Verbose() == 0; }

@@ -29,6 +29,7 @@
 // evaluate the fields of their own radiators at once (a ground mirrors the
 // radiator in place while it takes its image: no two threads may share one).
 
+#include <cstdio>
 #include <memory>
 
 #include "Vector3.h"
@@ -92,8 +93,13 @@ public:
 
     // Connects the wire segments (groundContact is the GN card's wire-end
     // flag, 0 without one), joins the plates, and marks every segment end that
-    // rests on a UTD object as connected to its own segment.
+    // rests on a UTD object (the ground plate included) as connected to its
+    // own segment. The marks of an earlier call are not kept: every call
+    // finds the ends on the ground and on the objects afresh.
     void ConnectToUTD(int groundContact);
+    // The Basic Scattering Code deck's "SM:" record of the wires, then the
+    // "PG:" and "CG:" records of the UTD objects, into bsc.
+    void WriteBSC(std::FILE* bsc) const;
     // The ANTENNA ENVIRONMENT block into the run's output file.
     void PrintEnvironment() const;
 

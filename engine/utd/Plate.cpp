@@ -140,6 +140,10 @@ void Plate::JoinToSurface(const Plate& other) {
     }
 }
 
+void Plate::ClearJoins() {
+    for (int i = 1; i <= EdgeCount(); ++i) GetEdge(i)->ClearJoins();
+}
+
 int Plate::CheckFlatness() const {
     int flat = 1;
     for (int i = 1; i <= EdgeCount(); ++i) {

@@ -66,6 +66,9 @@ public:
     // Joins every active edge lying inside other's surface (but not on one of
     // its edges) to that surface. Prints to the output file.
     void JoinToSurface(const Plate& other);
+    // Undoes every join of the edges (see Edge::ClearJoins), so that the
+    // plates can be joined afresh.
+    void ClearJoins();
     // 1 when every edge lies in the plate's plane within 1 degree; 1 to 2
     // degrees warns, more is fatal.
     int CheckFlatness() const;
@@ -84,15 +87,17 @@ public:
     void TransmitEField(ElecField& field, const Vector3& direction) const;
     void TransmitHField(MagneticField& field, const Vector3& direction) const;
 
-    // Print-out blocks (coordinates as held: metres before the first
-    // frequency).
+    // Print-out blocks of the geometry cards, which come before the first
+    // frequency: coordinates as held, which are then metres.
     void PrintGeometry(std::FILE* out) const;
     void PrintMoved(std::FILE* out) const;
     void PrintReflected(std::FILE* out) const;
     void PrintRotated(std::FILE* out) const;
+    // This plate's lines of the PLATE DATA block, in metres at any frequency.
     void PrintData(std::FILE* out) const;
-    // The "PG:" record of a Basic Scattering Code deck; a layer's relative
-    // permeability of 0 becomes 1.
+    // The "PG:" record of a Basic Scattering Code deck, coordinates in
+    // wavelengths of the current frequency; a layer's relative permeability
+    // of 0 becomes 1.
     void WriteBSC(std::FILE* bsc);
 
 private:

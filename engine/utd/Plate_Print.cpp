@@ -1,6 +1,7 @@
 // The plate's print-out blocks and its Basic Scattering Code record. The
 // results plug-in parses the PLATE DATA lines back, so their spacing is fixed.
 
+#include "Constants.h"
 #include "DielectricLayer.h"
 #include "Edge.h"
 #include "Plate.h"
@@ -111,9 +112,11 @@ void Plate::PrintData(std::FILE* out) const {
                                        : "\t\tPlate transparent : FALSE \n\n");
     }
     PrintLayers(out);
+    // The corners are held in wavelengths once a frequency is set.
+    const double metresPerUnit = SPEED_OF_LIGHT / frequencyMHz_;
     for (int i = 1; i <= EdgeCount(); ++i) {
         const Edge& edge = *GetEdge(i);
-        const Vector3& corner = edge.Start();
+        const Vector3 corner = edge.Start() * metresPerUnit;
         std::fprintf(out, "\t\tCoordinates of corner %i :  % 5.2f  % 5.2f  % 5.2f  %s\n", i,
                      corner.x, corner.y, corner.z, ActiveWord(edge));
     }

@@ -53,6 +53,11 @@ const int kEndCapWords[] = {11, 12, 13};
 const int kCylinderWords[] = {14, 15, 16, 17, 18, 19, 20};
 const int kCylinderPlateWords[] = {29, 30, 31, 32, 33, 34, 35, 36};
 
+// The cylinder-rim word, which no card sets, and the triple-plate word that
+// doubles as the highest order of multiple plate reflections.
+constexpr int kCylinderRimWord = 20;
+constexpr int kReflectionOrderWord = 21;
+
 template <std::size_t N>
 constexpr int CountOf(const int (&)[N]) {
     return static_cast<int>(N);
@@ -62,11 +67,22 @@ constexpr int CountOf(const int (&)[N]) {
 
 UTDFieldComponents::UTDFieldComponents() {
     words_.fill(1);
-    words_[19] = 0;
+    words_[kCylinderRimWord - 1] = 0;
     for (int k = 21; k <= 28; ++k) words_[static_cast<std::size_t>(k - 1)] = 0;
 }
 
-void UTDFieldComponents::Set(const Words& words) { words_ = words; }
+void UTDFieldComponents::Set(const Words& words) {
+    words_ = words;
+    words_[kCylinderRimWord - 1] = 0;
+}
+
+UTDFieldComponents::ReflectionOrders UTDFieldComponents::HigherReflectionOrders() const {
+    const int n = Word(kReflectionOrderWord);
+    if (n >= 3) return {3, n};
+    if (n == 1) return {3, 3};
+    if (n <= -3) return {-n, -n};
+    return {3, 2};
+}
 
 void UTDFieldComponents::PrintGroup(std::FILE* out, const char* heading, const int* words,
                                     int count) const {

@@ -19,10 +19,23 @@ public:
     // has no card position) and the eight triple-plate words 21..28.
     UTDFieldComponents();
 
-    // Replaces every word; words[k - 1] is word k.
+    // The orders above 2 of multiple plate reflections that word 21 asks
+    // for, first..last (empty when first > last). Order 2 is word 7's alone.
+    struct ReflectionOrders {
+        int first;
+        int last;
+    };
+
+    // Replaces every word; words[k - 1] is word k. Word 20 has no card and
+    // stays 0.
     void Set(const Words& words);
     // Word k, 1 <= k <= 36.
     int Word(int k) const { return words_[static_cast<std::size_t>(k - 1)]; }
+    // True when word k is on (any value but 0).
+    bool IsOn(int k) const { return Word(k) != 0; }
+    // With n word 21: 3..n for n >= 3, 3 alone for 1, -n alone for n <= -3;
+    // none for 0, 2, -1 and -2.
+    ReflectionOrders HigherReflectionOrders() const;
 
     // The UTD FIELD COMPONENTS block, into out.
     void Print(std::FILE* out) const;

@@ -1,15 +1,64 @@
 #include "UTDStructure.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "Cylinder.h"
 #include "Disk.h"
 #include "Plate.h"
+#include "RotationMatrix.h"
 #include "RunOutput.h"
+#include "Vector3.h"
 
 namespace orvo {
 
 namespace {
 
 constexpr std::size_t kInitialCapacity = 10;
+// A point this close to a disk's surface (wavelengths) lies on it; the plates
+// use the same distance to their plane.
+constexpr double kOnSurface = 1e-4;
+
+const char* const kClosingRule =
+    "\t ------------------------------------------------------------------------ \n\n";
+
+// The mirror of a GX reflection in one coordinate plane: the signs that
+// mirror a plate, and the axis normal to the plane along which disks and
+// cylinders are mirrored.
+struct MirrorPlane {
+    Vector3 signs;
+    Vector3 axis;
+};
+
+// Slots count + 1 .. copies x count of list get copies made by turn, each
+// from the copy count slots before it, so copy k has been turned k times.
+// Returns the new count; nothing changes for an empty list or copies below 2.
+template <typename Object, typename Turn>
+int AppendTurnedCopies(PVector<Object>& list, int count, int copies, Turn turn) {
+    if (count == 0 || copies <= 1) return count;
+    for (int i = count + 1; i <= copies * count; ++i) {
+        list[i] = new Object(*list[i - count]);
+        turn(*list[i]);
+    }
+    return copies * count;
+}
+
+// Slots count + 1 .. 2 count of list get the copies of slots 1 .. count, each
+// mirrored by mirror. Returns the new count.
+template <typename Object, typename Mirror>
+int AppendMirroredCopies(PVector<Object>& list, int count, Mirror mirror) {
+    for (int i = 1; i <= count; ++i) {
+        list[count + i] = new Object(*list[i]);
+        mirror(*list[count + i]);
+    }
+    return 2 * count;
+}
+
+bool InRange(int number, int first, int last) { return number >= first && number <= last; }
+
+// The number range that takes in every object.
+constexpr int kLowestNumber = std::numeric_limits<int>::min();
+constexpr int kHighestNumber = std::numeric_limits<int>::max();
 
 }  // namespace
 
@@ -39,26 +88,36 @@ void UTDStructure::SetFrequency(double frequency) {
     for (int i = 1; i <= diskCount_; ++i) disks_[i]->SetFrequency(frequency);
 }
 
-void UTDStructure::AddPlate(Plate* plate) { plates_[++plateCount_] = plate; }
+void UTDStructure::AddPlate(Plate* plate) {
+    // A plate arrives in metres; the others are in wavelengths of the
+    // container's frequency once one is set.
+    plate->SetFrequency(frequency_);
+    plates_[++plateCount_] = plate;
+}
 
 void UTDStructure::AddCylinder(Cylinder* cylinder) {
+    cylinder->SetFrequency(frequency_);
     cylinders_[++cylinderCount_] = cylinder;
 }
 
 void UTDStructure::SetGroundPlate(Plate* plate) {
-    if (groundPlateIndex_ != 0) {
-        delete plates_[groundPlateIndex_];
-        plates_[groundPlateIndex_] = plate;
+    if (groundPlateIndex_ == 0) {
+        AddPlate(plate);
+        groundPlateIndex_ = plateCount_;
         return;
     }
-    AddPlate(plate);
-    groundPlateIndex_ = plateCount_;
+    // No edge may keep the old ground plate as a face once it is deleted.
+    ClearJoins();
+    delete plates_[groundPlateIndex_];
+    plate->SetFrequency(frequency_);
+    plates_[groundPlateIndex_] = plate;
 }
 
 Plate* UTDStructure::GetGroundPlate() const { return GetPlate(groundPlateIndex_); }
 
 void UTDStructure::RemoveGroundPlate() {
     if (groundPlateIndex_ == 0) return;
+    ClearJoins();
     plates_.Remove(groundPlateIndex_);
     groundPlateIndex_ = 0;
     --plateCount_;
@@ -72,50 +131,158 @@ Cylinder* UTDStructure::GetCylinder(int i) const {
     return i >= 1 && i <= cylinderCount_ ? cylinders_[i] : nullptr;
 }
 
-Disk* UTDStructure::GetDisk(int i) const {
-    return i >= 1 && i <= diskCount_ ? disks_[i] : nullptr;
+Disk* UTDStructure::GetDisk(int i) const { return i >= 1 && i <= diskCount_ ? disks_[i] : nullptr; }
+
+void UTDStructure::Scale(double factor) {
+    for (int i = 1; i <= plateCount_; ++i) plates_[i]->Scale(factor);
+    for (int i = 1; i <= cylinderCount_; ++i) cylinders_[i]->Scale(factor);
 }
 
-// Still to come: the transforms, the joins, the point-on-object test and the
-// prints with their rows.
-void UTDStructure::Scale(double) {}
+void UTDStructure::Rotate(int copies, int tagIncrement) {
+    if (copies <= 1) return;
+    const RotationMatrix turn(0.0, 0.0, 360.0 / copies);
+    std::FILE* out = OutputFile();
+    plateCount_ = AppendTurnedCopies(plates_, plateCount_, copies, [&](Plate& plate) {
+        plate.Rotate(turn, tagIncrement);
+        plate.PrintRotated(out);
+    });
+    diskCount_ = AppendTurnedCopies(disks_, diskCount_, copies, [&](Disk& disk) {
+        disk.Renumber(tagIncrement);
+        disk.PrintRotated(out);
+    });
+    cylinderCount_ =
+        AppendTurnedCopies(cylinders_, cylinderCount_, copies,
+                           [&](Cylinder& cylinder) { cylinder.Rotate(turn, tagIncrement); });
+}
 
-void UTDStructure::Reflect(int, int, int, int) {}
+void UTDStructure::Reflect(int x, int y, int z, int tagIncrement) {
+    // The planes in the order xy, xz, yz; each reflection of one card doubles
+    // the increment of the next.
+    const MirrorPlane planes[3] = {
+        {Vector3(1, 1, -1), Vector3(0, 0, 1)},
+        {Vector3(1, -1, 1), Vector3(0, 1, 0)},
+        {Vector3(-1, 1, 1), Vector3(1, 0, 0)},
+    };
+    const int flags[3] = {z, y, x};
+    std::int64_t increment = tagIncrement;
+    for (int plane = 0; plane < 3; ++plane) {
+        if (flags[plane] != 0) ReflectInPlane(planes[plane].signs, planes[plane].axis, increment);
+    }
+}
 
-void UTDStructure::Rotate(int, int) {}
+void UTDStructure::ReflectInPlane(const Vector3& signs, const Vector3& axis,
+                                  std::int64_t& increment) {
+    // The model input has kept every increment a card applies within the int
+    // range; the one doubled after the last reflection may leave it unused.
+    const int applied = static_cast<int>(increment);
+    std::FILE* out = OutputFile();
+    plateCount_ = AppendMirroredCopies(plates_, plateCount_, [&](Plate& plate) {
+        plate.Reflect(signs, applied);
+        plate.PrintReflected(out);
+    });
+    diskCount_ = AppendMirroredCopies(disks_, diskCount_, [&](Disk& disk) {
+        disk.ReflectAlongAxis(axis, applied);
+        disk.PrintReflected(out);
+    });
+    cylinderCount_ = AppendMirroredCopies(cylinders_, cylinderCount_, [&](Cylinder& cylinder) {
+        cylinder.ReflectAlongAxis(axis, applied);
+    });
+    if (plateCount_ != 0 || diskCount_ != 0 || cylinderCount_ != 0) increment *= 2;
+}
 
-void UTDStructure::MoveAll(const RotationMatrix&, const Vector3&) {}
+void UTDStructure::MoveAll(const RotationMatrix& rotation, const Vector3& translation) {
+    MovePlates(rotation, translation, kLowestNumber, kHighestNumber);
+    MoveDisks(rotation, translation, kLowestNumber, kHighestNumber);
+    MoveCylinders(rotation, translation, kLowestNumber, kHighestNumber);
+}
 
-void UTDStructure::MovePlates(const RotationMatrix&, const Vector3&, int, int) {}
+void UTDStructure::MovePlates(const RotationMatrix& rotation, const Vector3& translation, int first,
+                              int last) {
+    for (int i = 1; i <= plateCount_; ++i) {
+        Plate& plate = *plates_[i];
+        if (!InRange(plate.Number(), first, last)) continue;
+        plate.Transform(rotation, translation);
+        plate.PrintMoved(OutputFile());
+    }
+}
 
-void UTDStructure::MoveDisks(const RotationMatrix&, const Vector3&, int, int) {}
+void UTDStructure::MoveDisks(const RotationMatrix& rotation, const Vector3& translation, int first,
+                             int last) {
+    for (int i = 1; i <= diskCount_; ++i) {
+        Disk& disk = *disks_[i];
+        if (!InRange(disk.Number(), first, last)) continue;
+        disk.Move(rotation, translation);
+        disk.PrintMoved(OutputFile());
+    }
+}
 
-void UTDStructure::MoveCylinders(const RotationMatrix&, const Vector3&, int, int) {}
+void UTDStructure::MoveCylinders(const RotationMatrix& rotation, const Vector3& translation,
+                                 int first, int last) {
+    for (int i = 1; i <= cylinderCount_; ++i) {
+        Cylinder& cylinder = *cylinders_[i];
+        if (!InRange(cylinder.Number(), first, last)) continue;
+        cylinder.Transform(rotation, translation);
+        cylinder.PrintMoved(OutputFile());
+    }
+}
+
+void UTDStructure::ClearJoins() {
+    for (int i = 1; i <= plateCount_; ++i) plates_[i]->ClearJoins();
+}
 
 void UTDStructure::ConnectPlates() {
+    // Joined again from scratch: a join of an earlier call may name a plate
+    // that is gone, and joining twice would add its faces twice.
+    ClearJoins();
     std::FILE* out = OutputFile();
     std::fputs("\n", out);
     std::fputs("\t ----------------------------- PLATE CONNECTIONS ------------------------ \n\n",
                out);
+    for (int i = 1; i <= plateCount_; ++i) {
+        for (int j = i + 1; j <= plateCount_; ++j) plates_[i]->JoinEdges(*plates_[j]);
+    }
+    for (int i = 1; i <= plateCount_; ++i) {
+        for (int j = 1; j <= plateCount_; ++j) {
+            if (j != i) plates_[i]->JoinToSurface(*plates_[j]);
+        }
+    }
     std::fputs("\n", out);
-    std::fputs("\t ------------------------------------------------------------------------ \n\n",
-               out);
+    std::fputs(kClosingRule, out);
+    for (int i = 1; i <= plateCount_; ++i) plates_[i]->CheckFlatness();
 }
 
-bool UTDStructure::IsOnObject(const Vector3&) const { return false; }
+bool UTDStructure::IsOnObject(const Vector3& point) const {
+    for (int i = 1; i <= plateCount_; ++i) {
+        if (plates_[i]->Contains(point)) return true;
+    }
+    for (int i = 1; i <= diskCount_; ++i) {
+        if (disks_[i]->IsOnSurface(point, kOnSurface)) return true;
+    }
+    for (int i = 1; i <= cylinderCount_; ++i) {
+        if (cylinders_[i]->IsOnSurface(point)) return true;
+    }
+    return false;
+}
 
 void UTDStructure::Print(std::FILE* out) const {
     std::fputs(
         "\n\n\n\n                                    - - - - PLATE DATA - - - -\n\n"
         "                                       COORDINATES IN METERS\n\n",
         out);
+    for (int i = 1; i <= plateCount_; ++i) {
+        if (i != groundPlateIndex_) plates_[i]->PrintData(out);
+    }
     std::fputs(
         "\n\n\n\n                                  - - - - CYLINDER DATA - - - -\n\n"
         "                                       COORDINATES IN METERS\n\n",
         out);
+    for (int i = 1; i <= cylinderCount_; ++i) cylinders_[i]->Print(out);
     std::fputs("\n\n\n\n", out);
 }
 
-void UTDStructure::WriteBSC(std::FILE*) const {}
+void UTDStructure::WriteBSC(std::FILE* bsc) const {
+    for (int i = 1; i <= plateCount_; ++i) plates_[i]->WriteBSC(bsc);
+    for (int i = 1; i <= cylinderCount_; ++i) cylinders_[i]->WriteBSC(bsc);
+}
 
 }  // namespace orvo

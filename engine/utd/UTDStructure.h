@@ -12,6 +12,7 @@
 // the shadow test and the field sums over the ray paths are in
 // UTDStructure_Searches.cpp.
 
+#include <cstdint>
 #include <cstdio>
 
 #include "PVector.h"
@@ -54,17 +55,20 @@ public:
     void SetFrequency(double frequency);
     double GetFrequency() const { return frequency_; }
 
-    // PL card: appends the plate (taken over).
+    // PL card: appends the plate (taken over, in metres), brought to the
+    // container's frequency.
     void AddPlate(Plate* plate);
-    // CY card: appends the cylinder (taken over).
+    // CY card: appends the cylinder (taken over, in metres), brought to the
+    // container's frequency.
     void AddCylinder(Cylinder* cylinder);
-    // Ground card: the plate (taken over) replaces the ground plate, or is
-    // appended and becomes the ground plate.
+    // Ground card: the plate (taken over, in metres) replaces the ground
+    // plate, or is appended and becomes the ground plate. Replacing it undoes
+    // every join (the next ConnectPlates joins again).
     void SetGroundPlate(Plate* plate);
     // The ground plate; null without one.
     Plate* GetGroundPlate() const;
-    // Ground card that removes the ground: deletes the ground plate and
-    // closes the gap in the plate list.
+    // Ground card that removes the ground: undoes every join, deletes the
+    // ground plate and closes the gap in the plate list.
     void RemoveGroundPlate();
 
     int PlateCount() const { return plateCount_; }
@@ -90,22 +94,23 @@ public:
     // number lies in first..last.
     void MovePlates(const RotationMatrix& rotation, const Vector3& translation, int first,
                     int last);
-    void MoveDisks(const RotationMatrix& rotation, const Vector3& translation, int first,
-                   int last);
+    void MoveDisks(const RotationMatrix& rotation, const Vector3& translation, int first, int last);
     void MoveCylinders(const RotationMatrix& rotation, const Vector3& translation, int first,
                        int last);
 
-    // Joins the plates' shared edges and prints the PLATE CONNECTIONS block
-    // into the run's output file.
+    // Joins the plates' shared edges afresh (the joins of an earlier call are
+    // undone first) and prints the PLATE CONNECTIONS block into the run's
+    // output file; then checks every plate's flatness.
     void ConnectPlates();
-    // True when point lies on a plate, disk or cylinder.
+    // True when point (wavelengths of GetFrequency()) lies on a plate, disk
+    // or cylinder.
     bool IsOnObject(const Vector3& point) const;
 
     // The PLATE DATA and CYLINDER DATA blocks (the ground plate is not
-    // listed), into out.
+    // listed), into out, lengths in metres.
     void Print(std::FILE* out) const;
     // The "PG:" record of every plate (the ground plate included), then the
-    // "CG:" record of every cylinder.
+    // "CG:" record of every cylinder, lengths in wavelengths of GetFrequency().
     void WriteBSC(std::FILE* bsc) const;
 
     // The ray-path sums (UTDStructure_Searches.cpp). Points and radii in
@@ -126,6 +131,14 @@ public:
     int IsShadowed(Ray& ray) const;
 
 private:
+    // One reflection of the GX card: copies of every object mirrored in the
+    // coordinate plane whose plate signs are signs and whose normal is axis,
+    // their numbers raised by increment, which then doubles when any list
+    // holds an object.
+    void ReflectInPlane(const Vector3& signs, const Vector3& axis, std::int64_t& increment);
+    // Undoes the joins of every plate.
+    void ClearJoins();
+
     PVector<Plate> plates_;
     PVector<Cylinder> cylinders_;
     PVector<Disk> disks_;
