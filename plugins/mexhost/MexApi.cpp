@@ -12,8 +12,10 @@ using mexhost::MexSession;
 
 namespace {
 
+// As MATLAB: at least two dimensions, and no trailing singleton beyond them.
 mxArray* NewArray(mxClassID classId, std::vector<mwSize> dimensions) {
     if (dimensions.size() < 2) dimensions.resize(2, 1);
+    while (dimensions.size() > 2 && dimensions.back() == 1) dimensions.pop_back();
     mxArray* array = new mxArray;
     array->classId = classId;
     array->dimensions = std::move(dimensions);

@@ -48,6 +48,14 @@ private:
     void (*entry_)(int, mxArray**, int, const mxArray**);
 };
 
+// The argument list of a call, from arrays made below.
+template <typename... Arrays>
+std::vector<ArrayPtr> Arguments(Arrays... arrays) {
+    std::vector<ArrayPtr> list;
+    (list.push_back(std::move(arrays)), ...);
+    return list;
+}
+
 // Arguments as a MATLAB session writes them.
 ArrayPtr Text(const std::string& text);
 ArrayPtr Number(double value);

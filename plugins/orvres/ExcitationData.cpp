@@ -39,7 +39,7 @@ int ExcitationData::Extract(File& file) {
     const int before = count_;
     bool inMeasuredSource = false;
     String line;
-    while (NextLine(file, line) && line.Length() > 0) {
+    while (NextLine(file, line) && !IsBlank(line)) {
         String kind;
         ScanFields(line.Text(), "%s", {&kind});
         if (kind == "MEASURED" || kind == "SIMULATED") {

@@ -10,7 +10,7 @@ int InputParameterData::Extract(File& file) {
     extracted_ = 1;
     file.MoveDown(3);
     String line;
-    while (NextLine(file, line) && line.Length() > 0) {
+    while (NextLine(file, line) && !IsBlank(line)) {
         const Column& c = Column::Active();
         const int row = values_.AddRow();
         const std::size_t index = static_cast<std::size_t>(row);

@@ -33,7 +33,7 @@ template <typename Row>
 int NetworkData::ExtractRows(File& file, PVector<Row>& list, int count) {
     file.MoveDown(2);
     String line;
-    while (NextLine(file, line) && line.Length() > 0) {
+    while (NextLine(file, line) && !IsBlank(line)) {
         file.RewindLine();
         Row* row = new Row;
         list[++count] = row;

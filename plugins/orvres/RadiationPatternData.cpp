@@ -3,6 +3,7 @@
 #include "Column.h"
 #include "DataCard.h"
 #include "GridCounts.h"
+#include "SectionHeaderTable.h"
 
 namespace orvres {
 
@@ -26,9 +27,20 @@ void RadiationPatternData::ExtractCard(const String& card) {
 int RadiationPatternData::Extract(File& file) {
     extracted_ = 1;
     String line;
-    // A block that ends with the file before its table holds no rows.
+    // A block without its table holds no rows: the search ends with the
+    // file, and at the next heading or card, which is left to the
+    // simulation.
+    const SectionHeaderTable headers;
     do {
-        if (!NextLine(file, line)) return 1;
+        if (!NextLine(file, line)) {
+            SetGridFromTable();
+            return 1;
+        }
+        if (headers.GetHeadingId(line) != kNone) {
+            file.RewindLine();
+            SetGridFromTable();
+            return 1;
+        }
     } while (!line.Contains("ANGLES"));
     file.MoveDown(2);
     float values[7] = {};
@@ -55,6 +67,8 @@ void RadiationPatternData::SetGridFromTable() {
     if (rows == 0) {
         nTheta_ = 1;
         nPhi_ = 0;
+        dTheta_ = 0.0f;
+        dPhi_ = 0.0f;
         return;
     }
     theta0_ = table_.Get(kTheta, 1);

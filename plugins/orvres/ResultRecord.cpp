@@ -9,4 +9,11 @@ bool ResultRecord::NextLine(File& file, String& line) {
     return file.Stream() != nullptr && std::feof(file.Stream()) == 0;
 }
 
+bool ResultRecord::IsBlank(const String& line) {
+    for (const char* c = line.Text(); *c != '\0'; ++c) {
+        if (*c != ' ') return false;
+    }
+    return true;
+}
+
 }  // namespace orvres

@@ -24,6 +24,9 @@ protected:
     // file. A line of 256 characters or more is read in pieces (the file
     // warns), so it never ends the reading early.
     static bool NextLine(File& file, String& line);
+    // True for a line of blanks only (or none): the line that ends a block
+    // of rows.
+    static bool IsBlank(const String& line);
 
     // Set when the record's block has been read, and when the record has
     // decoded its data card.

@@ -6,7 +6,7 @@ int TextBlockData::Extract(File& file) {
     extracted_ = 1;
     file.MoveDown(1);
     String line;
-    while (NextLine(file, line) && line.Length() > 0) {
+    while (NextLine(file, line) && !IsBlank(line)) {
         line.TrimLeading();
         text_ += line;
         text_ += "\n";

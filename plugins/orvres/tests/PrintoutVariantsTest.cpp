@@ -1,0 +1,251 @@
+// The reader on variants of the engine's print-outs, driven without a host:
+// blocks that the engine of this build does not print yet (plates,
+// cylinders, field sources) inserted in the engine's layout, a request card
+// numbered above 99, and a banner that moves the columns.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+#include "ExtractionUtility.h"
+#include "HostStub.h"
+#include "PrintoutText.h"
+#include "ReportError.h"
+
+namespace orvres {
+namespace test {
+namespace {
+
+std::string PrintoutPath(const std::string& name) { return std::string(ORVRES_PRINTOUTS) + "/" + name; }
+
+MatlabValue Text(const std::string& text) { return MatlabValue::Text(text); }
+MatlabValue Number(double value) { return MatlabValue::Scalar(value); }
+
+class PrintoutVariants : public testing::Test {
+protected:
+    void TearDown() override {
+        for (const std::string& path : written_) std::remove(path.c_str());
+    }
+
+    // The lines of the engine's print-out name, with text inserted after the
+    // line (0-based) that after gives; the path of the file written.
+    std::string Variant(const std::string& name, const std::string& suffix,
+                        const std::function<std::size_t(const PrintoutText&)>& after,
+                        const std::vector<std::string>& inserted) {
+        const PrintoutText text(PrintoutPath(name));
+        const std::size_t at = after(text);
+        const std::string path = testing::TempDir() + "orvres_variant_" + suffix;
+        std::ofstream out(path);
+        for (std::size_t i = 0; i < text.LineCount(); ++i) {
+            out << text.Lines()[i] << "\n";
+            if (i == at) {
+                for (const std::string& line : inserted) out << line << "\n";
+            }
+        }
+        written_.push_back(path);
+        return path;
+    }
+
+    MatlabValue Run(const std::vector<MatlabValue>& arguments) { return *utility_.Run(arguments); }
+
+    ExtractionUtility utility_;
+    std::vector<std::string> written_;
+};
+
+// After the heading's two lines below it (the empty line and COORDINATES IN
+// METERS) and the empty line after them.
+std::function<std::size_t(const PrintoutText&)> BelowHeading(const std::string& heading) {
+    return [heading](const PrintoutText& text) { return text.After(heading, 0) + 2; };
+}
+
+TEST_F(PrintoutVariants, PlatesAndCylindersInTheStructure) {
+    const std::vector<std::string> plates = {
+        "\t\tPlate 1 has 4 edges and 2 dielectric layers ",
+        "\t\tPlate transparent : TRUE ",
+        "",
+        "\t\t\tDielectric layer number : 1",
+        "\t\t\tThickness                      = 0.010000 ",
+        "\t\t\tConductivity                   = 0.001000 ",
+        "\t\t\tRelative permittivity          = 4.000000 ",
+        "\t\t\tRelative permeability          = 1.000000 ",
+        "",
+        "\t\t\tDielectric layer number : 2",
+        "\t\t\tThickness                      = 0.020000 ",
+        "\t\t\tConductivity                   = 0.000000 ",
+        "\t\t\tRelative permittivity          = 2.500000 ",
+        "\t\t\tRelative permeability          = 1.000000 ",
+        "",
+        "\t\tCoordinates of corner 1 :   0.00   0.00   0.00  active",
+        "\t\tCoordinates of corner 2 :   1.00   0.00   0.00  inactive",
+        "\t\tCoordinates of corner 3 :   1.00   1.00  -0.50  active",
+        "\t\tCoordinates of corner 4 :   0.00   1.00  -0.50  active",
+        "",
+        "\t\tPlate 2 has 3 edges and 0 dielectric layers ",
+        "\t\tCoordinates of corner 1 :   2.00   0.00   0.00  active",
+        "\t\tCoordinates of corner 2 :   3.00   0.00   0.00  active",
+        "\t\tCoordinates of corner 3 :   2.00   1.00   0.00  inactive",
+        "",
+    };
+    const std::string withPlates = Variant("sweep.out", "plates.out", BelowHeading("- - - - PLATE DATA - - - -"), plates);
+    const std::vector<std::string> cylinders = {
+        "\t\tCylinder 1 ",
+        "\t\tLocation           :  1.00   2.00   3.00  ",
+        "\t\tLength             :  2.00 m ",
+        "\t\tRadius (X)         :  0.50 m ",
+        "\t\tRadius (Y)         :  0.25 m ",
+        "\t\tTop diffraction    : TRUE ",
+        "\t\tBottom diffraction : FALSE ",
+        "\t\tElevation of end 1 : 90.00 degrees ",
+        "\t\tElevation of end 2 : 80.00 degrees ",
+        "\t\tOrientation (deg)  : 10.00  20.00  30.00  degrees ",
+        "",
+    };
+    const PrintoutText platesText(withPlates);
+    written_.push_back(withPlates);
+    const std::size_t cylinderLine = platesText.After("- - - - CYLINDER DATA - - - -", 0) + 2;
+    std::ofstream(withPlates + ".cyl");
+    std::string path = withPlates + ".cyl";
+    {
+        std::ofstream out(path);
+        for (std::size_t i = 0; i < platesText.LineCount(); ++i) {
+            out << platesText.Lines()[i] << "\n";
+            if (i == cylinderLine) {
+                for (const std::string& line : cylinders) out << line << "\n";
+            }
+        }
+    }
+    written_.push_back(path);
+    Run({Text("extract"), Text(path)});
+    const MatlabValue structure = Run({Text("structure"), Number(1)});
+    const MatlabValue& plateArray = structure.Field(0, "gtdplate");
+    ASSERT_EQ(plateArray.Count(), 2u);
+    const MatlabValue& layer = plateArray.Field(0, "layer");
+    EXPECT_EQ(layer.Field(0, "thickness").RealPart(), (std::vector<double>{0.01f, 0.02f}));
+    EXPECT_EQ(layer.Field(0, "permittivity").RealPart(), (std::vector<double>{4.0, 2.5}));
+    const MatlabValue& vertex = plateArray.Field(0, "vertex");
+    EXPECT_EQ(vertex.Dimensions(), (std::vector<std::size_t>{4, 3}));
+    EXPECT_EQ(vertex.RealPart(), (std::vector<double>{0, 1, 1, 0, 0, 0, 1, 1, 0, 0, -0.5, -0.5}));
+    EXPECT_EQ(plateArray.Field(0, "active").RealPart(), (std::vector<double>{1, 0, 1, 1}));
+    // Without layers: four empty layer columns.
+    EXPECT_EQ(plateArray.Field(1, "layer").Field(0, "conductivity").Dimensions(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(plateArray.Field(1, "active").RealPart(), (std::vector<double>{1, 1, 0}));
+    // radius x, radius y, length, elevations, diffractions, location,
+    // orientation.
+    EXPECT_EQ(structure.Field(0, "gtdcyl").RealPart(),
+              (std::vector<double>{0.5, 0.25, 2, 90, 80, 1, 0, 1, 2, 3, 10, 20, 30}));
+    EXPECT_EQ(structure.Field(0, "momsegments").Rows(), 20u) << "the wires are read as before";
+}
+
+// One EXCITATION block holding two plane waves, a current source and a
+// measured source, in the engine's layout of field sources: each becomes a
+// source of the simulation (the block once kept only its first).
+TEST_F(PrintoutVariants, ExcitationBlockWithSeveralFieldSources) {
+    const std::vector<std::string> block = {
+        "",
+        "",
+        "",
+        "                                       - - - EXCITATION - - -",
+        "",
+        "   PLANE WAVE    THETA=  45.00 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  AXIAL RATIO=  0.000 ",
+        "   PLANE WAVE    THETA= -120.00 DEG,  PHI= 190.00 DEG,  ETA=  10.00 DEG,  TYPE -RIGHT    AXIAL RATIO= 0.500 ",
+        "                              POSITION (METERS)              ORIENTATION (DEG) ",
+        "                           X            Y            Z          ALPHA     BETA    DIPOLE MOMENT ",
+        "",
+        "   CURRENT SOURCE       0.10000      0.20000      0.30000      30.00     45.00       1.500 ",
+        "   SIMULATED SOURCE : File pattern.out",
+        "                      Pattern number 2",
+        "                      Location ( 0.00,  0.00,  0.00) ",
+        "                      Orientation : x-axis ( 0.00 deg.) ",
+        "                                    y-axis ( 0.00 deg.) ",
+        "                                    z-axis ( 0.00 deg.) ",
+        "                      Gain offset = 0.000000 ",
+        "                      Input power = 1.000000e+00 ",
+        "",
+        "",
+    };
+    // After the frequency block of the second structure's simulation.
+    const std::string path = Variant("structures.out", "excitation.out",
+                                     [](const PrintoutText& text) {
+                                         return text.After("- - - - - - FREQUENCY - - - - - -", 4) + 2;
+                                     },
+                                     block);
+    HostOutput().clear();
+    const MatlabValue summary = Run({Text("extract"), Text(path)});
+    EXPECT_EQ(HostOutput(), "") << "no warning";
+    const MatlabValue& excitations = summary.Field(0, "model").Field(1, "excitations");
+    ASSERT_EQ(excitations.Count(), 4u);
+    const double types[4] = {1, 2, 4, 0};
+    const std::vector<double> parameters[4] = {
+        {45, 30, 0, 0, -999, -999, -999},
+        {-120, 190, 10, 0.5, -999, -999, -999},
+        {0.1f, 0.2f, 0.3f, 0, 60, 45, 1.5},
+        {1, 1, 1, 0, -999, -999, -999},
+    };
+    for (std::size_t g = 0; g < 4; ++g) {
+        EXPECT_EQ(excitations.Field(g, "type").Real(0), types[g]) << g;
+        EXPECT_EQ(excitations.Field(g, "parameters").RealPart(), parameters[g]) << g;
+        EXPECT_EQ(excitations.Field(g, "sim").RealPart(), std::vector<double>{1}) << g;
+    }
+}
+
+// A simulation that starts at another heading takes its frequency from an
+// FR echo; from card 100 on the number joins its word ("NO.100"), which
+// once left the frequency unread.
+TEST_F(PrintoutVariants, FrequencyFromACardNumberedAboveNinetyNine) {
+    const std::vector<std::string> block = {
+        "***** DATA CARD NO. 99   EK   0     0     0     0  0.00000E+00 0.00000E+00 0.00000E+00 "
+        "0.00000E+00 0.00000E+00 0.00000E+00   ",
+        "                               - - - MATRIX TIMING - - -",
+        "***** DATA CARD NO.100   FR   0     1     0     0  1.23450E+02 0.00000E+00 0.00000E+00 "
+        "0.00000E+00 0.00000E+00 0.00000E+00   ",
+    };
+    // Before the second structure's EN echo.
+    const std::string path = Variant("structures.out", "fr100.out",
+                                     [](const PrintoutText& text) { return text.After("EN   0", 0) - 2; },
+                                     block);
+    const MatlabValue summary = Run({Text("extract"), Text(path)});
+    const std::vector<double>& frequencies = summary.Field(0, "model").Field(1, "frequency").RealPart();
+    ASSERT_EQ(frequencies.size(), 2u);
+    EXPECT_EQ(frequencies[1], 123.45f);
+}
+
+// A banner with 37 leading blanks and no word ORVANE moves every column two
+// to the right: rows moved with it read as before.
+TEST_F(PrintoutVariants, ColumnsFollowTheBanner) {
+    const PrintoutText text(PrintoutPath("sweep.out"));
+    const std::string path = testing::TempDir() + "orvres_variant_moved.out";
+    {
+        std::ofstream out(path);
+        for (const std::string& line : text.Lines()) {
+            if (line.find("ORVANE NUMERICAL ELECTROMAGNETICS CODE") != std::string::npos) {
+                out << std::string(37, ' ') << "NUMERICAL ELECTROMAGNETICS CODE\n";
+            } else {
+                out << "  " << line << "\n";
+            }
+        }
+    }
+    written_.push_back(path);
+    Run({Text("extract"), Text(PrintoutPath("sweep.out"))});
+    Run({Text("extract"), Text(path)});
+    for (const char* command : {"rpFields", "currents"}) {
+        const MatlabValue original = Run({Text(command), Number(1)});
+        const MatlabValue moved = Run({Text(command), Number(2)});
+        const std::string field = std::string(command) == "rpFields" ? "field" : "currents";
+        EXPECT_EQ(moved.Field(0, field).RealPart(), original.Field(0, field).RealPart()) << command;
+    }
+    const MatlabValue original = Run({Text("impedance"), Number(1), Number(2)});
+    const MatlabValue moved = Run({Text("impedance"), Number(2), Number(2)});
+    EXPECT_EQ(moved.Field(0, "impedance").RealPart(), original.Field(0, "impedance").RealPart());
+    EXPECT_EQ(moved.Field(0, "impedance").ImaginaryPart(), original.Field(0, "impedance").ImaginaryPart());
+}
+
+TEST_F(PrintoutVariants, ExitCallsPauseAndAnswersNothing) {
+    HostFunctionsCalled().clear();
+    EXPECT_FALSE(utility_.Run({Text("Exit")}).has_value());
+    EXPECT_EQ(HostFunctionsCalled(), std::vector<std::string>{"pause"});
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace orvres
