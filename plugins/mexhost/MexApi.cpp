@@ -115,8 +115,6 @@ std::size_t mxGetN(const mxArray* array) {
 
 std::size_t mxGetNumberOfElements(const mxArray* array) { return array->Count(); }
 
-mxClassID mxGetClassID(const mxArray* array) { return array->classId; }
-
 bool mxIsNumeric(const mxArray* array) { return IsNumericClass(array->classId); }
 
 bool mxIsComplex(const mxArray* array) { return array->complex; }
@@ -127,10 +125,6 @@ bool mxIsDouble(const mxArray* array) { return array->classId == mxDOUBLE_CLASS;
 
 bool mxIsChar(const mxArray* array) { return array->classId == mxCHAR_CLASS; }
 
-bool mxIsStruct(const mxArray* array) { return array->classId == mxSTRUCT_CLASS; }
-
-bool mxIsCell(const mxArray* array) { return array->classId == mxCELL_CLASS; }
-
 double* mxGetPr(const mxArray* array) {
     return array->real.empty() ? nullptr : const_cast<double*>(array->real.data());
 }
@@ -138,8 +132,6 @@ double* mxGetPr(const mxArray* array) {
 double* mxGetPi(const mxArray* array) {
     return array->imaginary.empty() ? nullptr : const_cast<double*>(array->imaginary.data());
 }
-
-double mxGetScalar(const mxArray* array) { return array->real.empty() ? 0.0 : array->real[0]; }
 
 // As MATLAB: the characters column by column, cut to fit the buffer; 1 when
 // the array is not a char array or was cut.

@@ -20,7 +20,7 @@ MatlabValue CouplingCommand::Execute(const std::vector<MatlabValue>& arguments) 
     std::vector<double> coupling;
     for (const IsolationData* isolation : isolations.records) coupling.push_back(isolation->GetCoupling(coupleNo));
     MatlabValue answer = MatlabValue::Structs({1, 1}, {"freq", "coupling"});
-    answer.Field(0, "freq") = MatlabValue::Column(std::vector<double>(isolations.frequencies.begin(), isolations.frequencies.end()));
+    answer.Field(0, "freq") = FrequencyColumn(isolations.frequencies);
     answer.Field(0, "coupling") = MatlabValue::Column(coupling);
     return answer;
 }

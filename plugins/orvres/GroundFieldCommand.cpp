@@ -30,7 +30,7 @@ void FillGroup(MatlabValue& answer, std::size_t element, const Gathered<GroundFi
     answer.Field(element, "z") = z;
     answer.Field(element, "phi") = phi;
     answer.Field(element, "rho") = MatlabValue::Scalar(first.Value(GroundFieldData::kRho, 1));
-    answer.Field(element, "freq") = FrequencyColumn(group);
+    answer.Field(element, "freq") = ResultsCommand::FrequencyColumn(group.frequencies);
     answer.Field(element, "field") = field;
 }
 

@@ -8,7 +8,6 @@ namespace orvres {
 GroundFieldData::GroundFieldData() : table_(9, 100) {}
 
 void GroundFieldData::ExtractCard(const String& card) {
-    cardRead_ = 1;
     const DataCard decoded = DataCard::Decode(card);
     cardNumber_ = decoded.number;
     int counts[2] = {decoded.integers[1], decoded.integers[2]};

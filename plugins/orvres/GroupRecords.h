@@ -28,10 +28,4 @@ std::vector<Gathered<Record>> GroupRecords(const Gathered<Record>& gathered) {
     return groups;
 }
 
-// The frequencies of a group as an n x 1 column.
-template <typename Record>
-MatlabValue FrequencyColumn(const Gathered<Record>& group) {
-    return MatlabValue::Column(std::vector<double>(group.frequencies.begin(), group.frequencies.end()));
-}
-
 }  // namespace orvres

@@ -23,7 +23,7 @@ MatlabValue ImpedanceCommand::Execute(const std::vector<MatlabValue>& arguments)
         impedance.Imaginary(k) = inputs.records[k]->GetImpedanceImaginary(exciteNo);
     }
     MatlabValue answer = MatlabValue::Structs({1, 1}, {"freq", "impedance"});
-    answer.Field(0, "freq") = MatlabValue::Column(std::vector<double>(inputs.frequencies.begin(), inputs.frequencies.end()));
+    answer.Field(0, "freq") = FrequencyColumn(inputs.frequencies);
     answer.Field(0, "impedance") = impedance;
     return answer;
 }

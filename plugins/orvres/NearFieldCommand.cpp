@@ -50,7 +50,7 @@ void FillGroup(MatlabValue& answer, std::size_t element, const Gathered<NearFiel
     answer.Field(element, "x") = Axis(first, NearFieldData::kX, nx, 1, 1);
     answer.Field(element, "y") = Axis(first, NearFieldData::kY, ny, FirstPhiRow(first, nx, ny, total), nx);
     answer.Field(element, "z") = Axis(first, NearFieldData::kZ, nz, 1, nx * ny);
-    answer.Field(element, "freq") = FrequencyColumn(group);
+    answer.Field(element, "freq") = ResultsCommand::FrequencyColumn(group.frequencies);
     answer.Field(element, "data") = data;
 }
 

@@ -16,7 +16,6 @@ constexpr double kDegreesPerRadian = 57.29578;
 NearFieldData::NearFieldData() : table_(9, 50) {}
 
 void NearFieldData::ExtractCard(const String& card) {
-    cardRead_ = 1;
     const DataCard decoded = DataCard::Decode(card);
     cardNumber_ = decoded.number;
     spherical_ = decoded.integers[0] != 0 ? 1 : 0;

@@ -50,7 +50,7 @@ void FillGroup(MatlabValue& answer, std::size_t element, const Gathered<Radiatio
     }
     answer.Field(element, "theta") = theta;
     answer.Field(element, "phi") = phi;
-    answer.Field(element, "freq") = FrequencyColumn(group);
+    answer.Field(element, "freq") = ResultsCommand::FrequencyColumn(group.frequencies);
     answer.Field(element, valueName) = values;
 }
 
@@ -170,7 +170,7 @@ MatlabValue RadiationPatternCommand::GetAveragePower(const std::vector<MatlabVal
     std::vector<double> gains;
     for (const RadiationPatternData* pattern : averages.records) gains.push_back(pattern->GetAverageGain());
     MatlabValue answer = MatlabValue::Structs({1, 1}, {"freq", "averagePower"});
-    answer.Field(0, "freq") = FrequencyColumn(averages);
+    answer.Field(0, "freq") = FrequencyColumn(averages.frequencies);
     answer.Field(0, "averagePower") = MatlabValue::Column(gains);
     return answer;
 }

@@ -10,7 +10,6 @@ namespace orvres {
 RadiationPatternData::RadiationPatternData() : table_(11, 100) {}
 
 void RadiationPatternData::ExtractCard(const String& card) {
-    cardRead_ = 1;
     const DataCard decoded = DataCard::Decode(card);
     cardNumber_ = decoded.number;
     mode_ = decoded.integers[0];

@@ -28,10 +28,8 @@ protected:
     // of rows.
     static bool IsBlank(const String& line);
 
-    // Set when the record's block has been read, and when the record has
-    // decoded its data card.
+    // Set when the record's block has been read.
     int extracted_ = 0;
-    int cardRead_ = 0;
     // Words that are read and dropped.
     String scratch_;
     // The number of the record's data card, where it keeps one; also a

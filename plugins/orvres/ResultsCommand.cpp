@@ -63,6 +63,10 @@ std::vector<float> ResultsCommand::FloatList(const MatlabValue& value, ListCount
     return numbers;
 }
 
+MatlabValue ResultsCommand::FrequencyColumn(const std::vector<float>& frequencies) {
+    return MatlabValue::Column(std::vector<double>(frequencies.begin(), frequencies.end()));
+}
+
 void ResultsCommand::Fail(const std::string& message) { throw HostCallError(message); }
 
 void ResultsCommand::Print(const std::string& text) { HostPrint(text.c_str()); }

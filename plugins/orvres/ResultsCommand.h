@@ -22,6 +22,8 @@ public:
     static bool IsRealScalar(const MatlabValue& value);
     // The 1 x 1 zero: the answer of a query that finds nothing.
     static MatlabValue CreateZeroResult();
+    // The frequencies (MHz) of gathered records as an n x 1 column.
+    static MatlabValue FrequencyColumn(const std::vector<float>& frequencies);
 
     // How many entries of a list argument are taken: its column count, or
     // the larger of its row and column counts (never more than it holds).

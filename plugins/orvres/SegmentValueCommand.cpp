@@ -45,7 +45,7 @@ MatlabValue SegmentValueCommand::Answer(const std::vector<MatlabValue>& argument
         }
     }
     MatlabValue answer = MatlabValue::Structs({1, 1}, {"freq", query.fieldName});
-    answer.Field(0, "freq") = MatlabValue::Column(std::vector<double>(records.frequencies.begin(), records.frequencies.end()));
+    answer.Field(0, "freq") = FrequencyColumn(records.frequencies);
     answer.Field(0, query.fieldName) = values;
     return answer;
 }

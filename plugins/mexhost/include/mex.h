@@ -56,19 +56,15 @@ std::size_t mxGetN(const mxArray* array);
 std::size_t mxGetNumberOfElements(const mxArray* array);
 
 // Classes.
-mxClassID mxGetClassID(const mxArray* array);
 bool mxIsNumeric(const mxArray* array);
 bool mxIsComplex(const mxArray* array);
 bool mxIsSparse(const mxArray* array);
 bool mxIsDouble(const mxArray* array);
 bool mxIsChar(const mxArray* array);
-bool mxIsStruct(const mxArray* array);
-bool mxIsCell(const mxArray* array);
 
 // Values.
 double* mxGetPr(const mxArray* array);
 double* mxGetPi(const mxArray* array);
-double mxGetScalar(const mxArray* array);
 int mxGetString(const mxArray* array, char* buffer, mwSize length);
 void mxSetField(mxArray* array, mwIndex element, const char* name, mxArray* value);
 mxArray* mxGetField(const mxArray* array, mwIndex element, const char* name);

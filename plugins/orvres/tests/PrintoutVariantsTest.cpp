@@ -22,25 +22,38 @@ std::string PrintoutPath(const std::string& name) { return std::string(ORVRES_PR
 MatlabValue Text(const std::string& text) { return MatlabValue::Text(text); }
 MatlabValue Number(double value) { return MatlabValue::Scalar(value); }
 
+// Lines inserted after the line (0-based) of the print-out that after gives.
+struct Insertion {
+    std::function<std::size_t(const PrintoutText&)> after;
+    std::vector<std::string> lines;
+};
+
+// After the heading's two lines below it (the empty line and COORDINATES IN
+// METERS) and the empty line after them.
+std::function<std::size_t(const PrintoutText&)> BelowHeading(const std::string& heading) {
+    return [heading](const PrintoutText& text) { return text.After(heading, 0) + 2; };
+}
+
 class PrintoutVariants : public testing::Test {
 protected:
     void TearDown() override {
         for (const std::string& path : written_) std::remove(path.c_str());
     }
 
-    // The lines of the engine's print-out name, with text inserted after the
-    // line (0-based) that after gives; the path of the file written.
+    // The engine's print-out name with the insertions; the path of the file
+    // written.
     std::string Variant(const std::string& name, const std::string& suffix,
-                        const std::function<std::size_t(const PrintoutText&)>& after,
-                        const std::vector<std::string>& inserted) {
+                        const std::vector<Insertion>& insertions) {
         const PrintoutText text(PrintoutPath(name));
-        const std::size_t at = after(text);
+        std::vector<std::size_t> places;
+        for (const Insertion& insertion : insertions) places.push_back(insertion.after(text));
         const std::string path = testing::TempDir() + "orvres_variant_" + suffix;
         std::ofstream out(path);
         for (std::size_t i = 0; i < text.LineCount(); ++i) {
             out << text.Lines()[i] << "\n";
-            if (i == at) {
-                for (const std::string& line : inserted) out << line << "\n";
+            for (std::size_t k = 0; k < insertions.size(); ++k) {
+                if (places[k] != i) continue;
+                for (const std::string& line : insertions[k].lines) out << line << "\n";
             }
         }
         written_.push_back(path);
@@ -52,12 +65,6 @@ protected:
     ExtractionUtility utility_;
     std::vector<std::string> written_;
 };
-
-// After the heading's two lines below it (the empty line and COORDINATES IN
-// METERS) and the empty line after them.
-std::function<std::size_t(const PrintoutText&)> BelowHeading(const std::string& heading) {
-    return [heading](const PrintoutText& text) { return text.After(heading, 0) + 2; };
-}
 
 TEST_F(PrintoutVariants, PlatesAndCylindersInTheStructure) {
     const std::vector<std::string> plates = {
@@ -87,7 +94,6 @@ TEST_F(PrintoutVariants, PlatesAndCylindersInTheStructure) {
         "\t\tCoordinates of corner 3 :   2.00   1.00   0.00  inactive",
         "",
     };
-    const std::string withPlates = Variant("sweep.out", "plates.out", BelowHeading("- - - - PLATE DATA - - - -"), plates);
     const std::vector<std::string> cylinders = {
         "\t\tCylinder 1 ",
         "\t\tLocation           :  1.00   2.00   3.00  ",
@@ -101,21 +107,9 @@ TEST_F(PrintoutVariants, PlatesAndCylindersInTheStructure) {
         "\t\tOrientation (deg)  : 10.00  20.00  30.00  degrees ",
         "",
     };
-    const PrintoutText platesText(withPlates);
-    written_.push_back(withPlates);
-    const std::size_t cylinderLine = platesText.After("- - - - CYLINDER DATA - - - -", 0) + 2;
-    std::ofstream(withPlates + ".cyl");
-    std::string path = withPlates + ".cyl";
-    {
-        std::ofstream out(path);
-        for (std::size_t i = 0; i < platesText.LineCount(); ++i) {
-            out << platesText.Lines()[i] << "\n";
-            if (i == cylinderLine) {
-                for (const std::string& line : cylinders) out << line << "\n";
-            }
-        }
-    }
-    written_.push_back(path);
+    const std::string path = Variant("sweep.out", "plates.out",
+                                     {{BelowHeading("- - - - PLATE DATA - - - -"), plates},
+                                      {BelowHeading("- - - - CYLINDER DATA - - - -"), cylinders}});
     Run({Text("extract"), Text(path)});
     const MatlabValue structure = Run({Text("structure"), Number(1)});
     const MatlabValue& plateArray = structure.Field(0, "gtdplate");
@@ -166,10 +160,10 @@ TEST_F(PrintoutVariants, ExcitationBlockWithSeveralFieldSources) {
     };
     // After the frequency block of the second structure's simulation.
     const std::string path = Variant("structures.out", "excitation.out",
-                                     [](const PrintoutText& text) {
-                                         return text.After("- - - - - - FREQUENCY - - - - - -", 4) + 2;
-                                     },
-                                     block);
+                                     {{[](const PrintoutText& text) {
+                                           return text.After("- - - - - - FREQUENCY - - - - - -", 4) + 2;
+                                       },
+                                       block}});
     HostOutput().clear();
     const MatlabValue summary = Run({Text("extract"), Text(path)});
     EXPECT_EQ(HostOutput(), "") << "no warning";
@@ -202,8 +196,8 @@ TEST_F(PrintoutVariants, FrequencyFromACardNumberedAboveNinetyNine) {
     };
     // Before the second structure's EN echo.
     const std::string path = Variant("structures.out", "fr100.out",
-                                     [](const PrintoutText& text) { return text.After("EN   0", 0) - 2; },
-                                     block);
+                                     {{[](const PrintoutText& text) { return text.After("EN   0", 0) - 2; },
+                                       block}});
     const MatlabValue summary = Run({Text("extract"), Text(path)});
     const std::vector<double>& frequencies = summary.Field(0, "model").Field(1, "frequency").RealPart();
     ASSERT_EQ(frequencies.size(), 2u);
