@@ -40,17 +40,18 @@ int MexSession::CallFunction(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[
     }
     calls_.push_back(std::move(call));
     if (nlhs == 0) return 0;
-    const auto answer = answers_.find(name);
-    if (answer == answers_.end() || answer->second.size() < static_cast<std::size_t>(nlhs)) {
+    std::deque<std::vector<ArrayPtr>>& queue = answers_[name];
+    if (queue.empty() || queue.front().size() < static_cast<std::size_t>(nlhs)) {
         throw CallEnded(std::string("Undefined function '") + name + "' in the test host's script");
     }
-    for (int i = 0; i < nlhs; ++i) plhs[i] = CopyArray(answer->second[static_cast<std::size_t>(i)].get());
+    for (int i = 0; i < nlhs; ++i) plhs[i] = CopyArray(queue.front()[static_cast<std::size_t>(i)].get());
+    queue.pop_front();
     return 0;
 }
 
 void MexSession::ScriptAnswer(const std::string& name, std::vector<ArrayPtr> outputs) {
     for (const ArrayPtr& output : outputs) Adopt(output.get());
-    answers_[name] = std::move(outputs);
+    answers_[name].push_back(std::move(outputs));
 }
 
 std::vector<HostFunctionCall> MexSession::TakeFunctionCalls() {

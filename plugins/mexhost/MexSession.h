@@ -4,6 +4,7 @@
 // answers of mexCallMATLAB with the calls made, and the plug-in's at-exit
 // functions. One session per process, as one MATLAB.
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,9 +53,11 @@ public:
 
     void Print(const std::string& text) { printed_ += text; }
 
-    // mexCallMATLAB: records the call and answers it from the script.
+    // mexCallMATLAB: records the call and answers it with the next answer
+    // scripted for the function; a call that asks for outputs when none is
+    // left ends the plug-in's call.
     int CallFunction(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name);
-    // From now on a call of name gets copies of outputs as its answer.
+    // Queues the outputs as the answer of one later call of name.
     void ScriptAnswer(const std::string& name, std::vector<ArrayPtr> outputs);
     // The calls of host functions made so far; hands them over.
     std::vector<HostFunctionCall> TakeFunctionCalls();
@@ -73,7 +76,7 @@ private:
     std::set<const mxArray*> unowned_;
     std::set<void*> allocations_;
     std::string printed_;
-    std::map<std::string, std::vector<ArrayPtr>> answers_;
+    std::map<std::string, std::deque<std::vector<ArrayPtr>>> answers_;
     std::vector<HostFunctionCall> calls_;
     std::vector<void (*)()> atExit_;
 };
