@@ -75,9 +75,9 @@ TEST_F(DamagedFile, ForeignFilesEndTheCall) {
     ExpectRefused(Write("long-lines", std::string(100000, 'x') + "\n" + std::string(700, ' ') + "\n"), kIncomplete);
 }
 
-// A pattern block whose table is gone and an RP card whose grid no engine
-// run prints: read without a crash or a hang, answered with what the file
-// holds.
+// A pattern block whose table is gone, and RP and NE cards whose grids no
+// engine run prints: read without a crash, a hang or a huge answer, answered
+// with what the file holds.
 TEST_F(DamagedFile, PatternWithoutItsTableIsReadAsEmpty) {
     const PrintoutText text(PrintoutPath("sweep.out"));
     std::vector<std::string> lines;
@@ -86,10 +86,15 @@ TEST_F(DamagedFile, PatternWithoutItsTableIsReadAsEmpty) {
     for (std::size_t i = 0; i < text.LineCount(); ++i) {
         const std::string& line = text.Lines()[i];
         if (i >= first && i < next) continue;
-        lines.push_back(line.find("RP   0") != std::string::npos
-                            ? "***** DATA CARD NO.  7   RP   0 999999 99999  1001  1.00000E+01 "
-                              "2.00000E+01 4.00000E+01 9.00000E+01 0.00000E+00 0.00000E+00   "
-                            : line);
+        if (line.find("DATA CARD NO.  7   RP") != std::string::npos) {
+            lines.push_back("***** DATA CARD NO.  7   RP   0 999999 99999  1001  1.00000E+01 "
+                            "2.00000E+01 4.00000E+01 9.00000E+01 0.00000E+00 0.00000E+00   ");
+        } else if (line.find("DATA CARD NO.  9   NE") != std::string::npos) {
+            lines.push_back("***** DATA CARD NO.  9   NE   1 99999 99999 -99999  5.00000E-01 "
+                            "0.00000E+00 0.00000E+00 5.00000E-01 6.00000E+01 9.00000E+01   ");
+        } else {
+            lines.push_back(line);
+        }
     }
     const CallResult summary = Call(Text("extract"), Text(Write("no-table", Join(lines, lines.size()))));
     ASSERT_FALSE(summary.Failed()) << summary.error;
@@ -100,6 +105,11 @@ TEST_F(DamagedFile, PatternWithoutItsTableIsReadAsEmpty) {
         << "a pattern without rows has no phi";
     EXPECT_EQ(mexhost::RealValues(mexhost::FieldOf(gains.Answer(), "freq", 1)).size(), 2u);
     EXPECT_FALSE(Call(Text("currents"), mexhost::Number(1)).Failed());
+    const CallResult near = Call(Text("nearEField"), mexhost::Number(1));
+    ASSERT_FALSE(near.Failed()) << near.error;
+    EXPECT_EQ(mexhost::DimensionsOf(mexhost::FieldOf(near.Answer(), "data")),
+              (std::vector<std::size_t>{1, 1, 1, 6}))
+        << "a grid of one point in place of the card's";
 }
 
 // An average gain with no pattern before it once ended the host process

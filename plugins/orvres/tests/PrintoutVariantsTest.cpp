@@ -234,6 +234,40 @@ TEST_F(PrintoutVariants, ColumnsFollowTheBanner) {
     EXPECT_EQ(moved.Field(0, "impedance").ImaginaryPart(), original.Field(0, "impedance").ImaginaryPart());
 }
 
+// The engine writes the symmetry line with four leading blanks, two more
+// than the columns of the counts expect (which read the flag as 0 and the
+// cell as empty): the counts are read after their equals signs.
+TEST(ResultsStore, SymmetryOfTheStructure) {
+    struct Case {
+        const char* printout;
+        const char* symmetry;
+        int cell;
+        int segments;
+    };
+    for (const Case c : {Case{"symmetry.out", "ROTATIONAL", 3, 12}, Case{"sweep.out", "NONE", 20, 20}}) {
+        ResultsDatabase database;
+        ASSERT_TRUE(database.ExtractFile(PrintoutPath(c.printout).c_str()));
+        const StructureData* structure = database.GetStructure(1);
+        ASSERT_NE(structure, nullptr);
+        EXPECT_STREQ(structure->GetSymmetry().Text(), c.symmetry);
+        EXPECT_EQ(structure->GetSegmentsInCell(), c.cell);
+        EXPECT_EQ(structure->GetSegmentCount(), c.segments);
+    }
+}
+
+// A comment line of 256 characters or more once ended the reading there,
+// losing the rest of the print-out: it is read in pieces now.
+TEST_F(PrintoutVariants, LongCommentLineIsReadInPieces) {
+    const std::string path = Variant("sweep.out", "long.out",
+                                     {{[](const PrintoutText& text) { return text.After("- - - - COMMENTS - - - -", 0) + 2; },
+                                       {std::string(24, ' ') + std::string(300, 'c')}}});
+    const MatlabValue summary = Run({Text("extract"), Text(path)});
+    const MatlabValue& model = summary.Field(0, "model");
+    EXPECT_EQ(model.Field(0, "frequency").Count(), 3u);
+    EXPECT_EQ(model.Field(0, "description").Rows(), 5u) << "the long line in two pieces, then the three comments";
+    EXPECT_EQ(Run({Text("currents"), Number(1)}).Field(0, "currents").Columns(), 3u);
+}
+
 TEST_F(PrintoutVariants, ExitCallsPauseAndAnswersNothing) {
     HostFunctionsCalled().clear();
     EXPECT_FALSE(utility_.Run({Text("Exit")}).has_value());
