@@ -10,8 +10,8 @@ namespace plugin {
 namespace {
 
 std::size_t Product(const std::vector<std::size_t>& dimensions, std::size_t from) {
-    return std::accumulate(dimensions.begin() + static_cast<std::ptrdiff_t>(from),
-                           dimensions.end(), std::size_t{1}, std::multiplies<std::size_t>());
+    return std::accumulate(dimensions.begin() + static_cast<std::ptrdiff_t>(from), dimensions.end(),
+                           std::size_t{1}, std::multiplies<std::size_t>());
 }
 
 }  // namespace
@@ -54,7 +54,8 @@ MatlabValue MatlabValue::CharRows(const std::vector<std::string>& rows) {
     std::size_t width = 0;
     for (const std::string& row : rows) width = std::max(width, row.size());
     value.dimensions_ = {rows.size(), rows.empty() ? 0 : width};
-    for (const std::string& row : rows) value.rows_.push_back(row + std::string(width - row.size(), ' '));
+    for (const std::string& row : rows)
+        value.rows_.push_back(row + std::string(width - row.size(), ' '));
     return value;
 }
 
@@ -103,7 +104,9 @@ MatlabValue MatlabValue::Doubles(const std::vector<std::size_t>& dimensions,
 
 std::size_t MatlabValue::Rows() const { return dimensions_.empty() ? 0 : dimensions_[0]; }
 
-std::size_t MatlabValue::Columns() const { return dimensions_.size() < 2 ? 1 : Product(dimensions_, 1); }
+std::size_t MatlabValue::Columns() const {
+    return dimensions_.size() < 2 ? 1 : Product(dimensions_, 1);
+}
 
 std::size_t MatlabValue::Count() const { return Product(dimensions_, 0); }
 

@@ -62,9 +62,8 @@ MatlabValue DoublesOf(const mxArray* array) {
 
 mxArray* DoubleArray(const MatlabValue& value) {
     const std::vector<mwSize> dimensions = HostDimensions(value);
-    mxArray* array =
-        mxCreateNumericArray(static_cast<mwSize>(dimensions.size()), dimensions.data(),
-                             mxDOUBLE_CLASS, value.IsComplex() ? mxCOMPLEX : mxREAL);
+    mxArray* array = mxCreateNumericArray(static_cast<mwSize>(dimensions.size()), dimensions.data(),
+                                          mxDOUBLE_CLASS, value.IsComplex() ? mxCOMPLEX : mxREAL);
     std::copy(value.RealPart().begin(), value.RealPart().end(), mxGetPr(array));
     if (value.IsComplex()) {
         std::copy(value.ImaginaryPart().begin(), value.ImaginaryPart().end(), mxGetPi(array));

@@ -75,7 +75,8 @@ mxArray* mxCreateCharMatrixFromStrings(mwSize rows, const char** texts) {
     mxArray* array = NewArray(mxCHAR_CLASS, {rows, rows == 0 ? 0 : width});
     array->characters.assign(rows * width, ' ');
     for (mwSize i = 0; i < rows; ++i) {
-        for (std::size_t j = 0; texts[i][j] != '\0'; ++j) array->characters[i + j * rows] = texts[i][j];
+        for (std::size_t j = 0; texts[i][j] != '\0'; ++j)
+            array->characters[i + j * rows] = texts[i][j];
     }
     return array;
 }

@@ -101,7 +101,8 @@ const mxArray* FieldOf(const mxArray* array, const std::string& name, std::size_
 
 std::vector<std::string> FieldNamesOf(const mxArray* array) {
     std::vector<std::string> names;
-    for (int i = 0; i < mxGetNumberOfFields(array); ++i) names.push_back(mxGetFieldNameByNumber(array, i));
+    for (int i = 0; i < mxGetNumberOfFields(array); ++i)
+        names.push_back(mxGetFieldNameByNumber(array, i));
     return names;
 }
 

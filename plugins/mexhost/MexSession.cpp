@@ -44,7 +44,8 @@ int MexSession::CallFunction(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[
     if (queue.empty() || queue.front().size() < static_cast<std::size_t>(nlhs)) {
         throw CallEnded(std::string("Undefined function '") + name + "' in the test host's script");
     }
-    for (int i = 0; i < nlhs; ++i) plhs[i] = CopyArray(queue.front()[static_cast<std::size_t>(i)].get());
+    for (int i = 0; i < nlhs; ++i)
+        plhs[i] = CopyArray(queue.front()[static_cast<std::size_t>(i)].get());
     queue.pop_front();
     return 0;
 }
@@ -63,7 +64,8 @@ std::vector<HostFunctionCall> MexSession::TakeFunctionCalls() {
 void MexSession::RunAtExit() {
     std::vector<void (*)()> functions;
     functions.swap(atExit_);
-    for (auto function = functions.rbegin(); function != functions.rend(); ++function) (*function)();
+    for (auto function = functions.rbegin(); function != functions.rend(); ++function)
+        (*function)();
 }
 
 void MexSession::BeginCall() {

@@ -7,10 +7,34 @@
 namespace orvres {
 
 enum CardId {
-    kEK = 0, kFR = 1, kGN = 2, kKH = 3, kLD = 4, kEX = 5, kNT = 6, kTL = 7, kCP = 8,
-    kEN = 9, kGD = 10, kNE = 11, kNH = 12, kNX = 13, kPQ = 14, kPT = 15, kRP = 16,
-    kWG = 17, kXQ = 18, kGW = 19, kGA = 20, kGH = 21, kGS = 22, kGM = 23, kGR = 24,
-    kGX = 25, kGE = 26, kNoCard = 27
+    kEK = 0,
+    kFR = 1,
+    kGN = 2,
+    kKH = 3,
+    kLD = 4,
+    kEX = 5,
+    kNT = 6,
+    kTL = 7,
+    kCP = 8,
+    kEN = 9,
+    kGD = 10,
+    kNE = 11,
+    kNH = 12,
+    kNX = 13,
+    kPQ = 14,
+    kPT = 15,
+    kRP = 16,
+    kWG = 17,
+    kXQ = 18,
+    kGW = 19,
+    kGA = 20,
+    kGH = 21,
+    kGS = 22,
+    kGM = 23,
+    kGR = 24,
+    kGX = 25,
+    kGE = 26,
+    kNoCard = 27
 };
 
 class CardTable {

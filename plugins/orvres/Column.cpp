@@ -12,9 +12,8 @@ namespace {
 // start in column 72, so a phase of -100 degrees or below keeps its sign;
 // 21-26: the counts of the symmetry line; 27-30: beta and the wire radius of
 // a segmentation row.
-constexpr int kInitialPositions[] = {1,   5,  8,  11, 12, 23, 24, 35, 60, 71,
-                                     72,  83, 72, 86, 87, 95, 96, 110, 111, 119,
-                                     23,  27, 62, 66, 86, 88, 57, 66, 70, 76};
+constexpr int kInitialPositions[] = {1,  5,  8,   11,  12,  23, 24, 35, 60, 71, 72, 83, 72, 86, 87,
+                                     95, 96, 110, 111, 119, 23, 27, 62, 66, 86, 88, 57, 66, 70, 76};
 
 }  // namespace
 

@@ -22,7 +22,8 @@ DataCard DataCard::Decode(const String& line) {
                                 &card.reals[3], &card.reals[4], &card.reals[5]}) -
                     6;
     } else {
-        card.number = std::atoi(numberWord.Text() + (std::strncmp(numberWord.Text(), "NO.", 3) == 0 ? 3 : 0));
+        card.number =
+            std::atoi(numberWord.Text() + (std::strncmp(numberWord.Text(), "NO.", 3) == 0 ? 3 : 0));
         converted = ScanFields(line.Text(), "%s %s %s %s %s %i %i %i %i %f %f %f %f %f %f",
                                {&stars, &data, &word, &numberWord, &card.name, &card.integers[0],
                                 &card.integers[1], &card.integers[2], &card.integers[3],

@@ -10,7 +10,8 @@ int ExcitationData::Extract(const InputParameterData& inputs, int rowCount) {
     for (int row = 1; row <= rowCount; ++row) {
         const int type = inputs.GetSourceType(row);
         if (type != SourceData::kAppliedField && type != SourceData::kSlopeDiscontinuity) {
-            ReportWarning("ExcitationData", "Programming error - ExcitationData::Extract (impedance)");
+            ReportWarning("ExcitationData",
+                          "Programming error - ExcitationData::Extract (impedance)");
         }
         AppliedSourceData* source = new AppliedSourceData(frequency_);
         source->SetFromInputParameters(inputs, row);
@@ -54,7 +55,8 @@ int ExcitationData::Extract(File& file) {
             source->extractData(file);
             inMeasuredSource = false;
         } else if (!inMeasuredSource) {
-            ReportWarning("ExcitationData", "Programming error - ExcitationData::Extract (FILE* necFile)");
+            ReportWarning("ExcitationData",
+                          "Programming error - ExcitationData::Extract (FILE* necFile)");
         }
     }
     return count_ > before ? 1 : 0;

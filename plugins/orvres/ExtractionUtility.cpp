@@ -86,7 +86,8 @@ std::optional<MatlabValue> ExtractionUtility::Run(const std::vector<MatlabValue>
     for (const auto& [name, handler] : commands) {
         if (command == name) return handler(arguments);
     }
-    throw HostCallError(("Illegal command for orvres (" + command + ")").substr(0, kCommandMessageLength));
+    throw HostCallError(
+        ("Illegal command for orvres (" + command + ")").substr(0, kCommandMessageLength));
 }
 
 MatlabValue ExtractionUtility::Extract(const std::vector<MatlabValue>& arguments) {
@@ -95,14 +96,16 @@ MatlabValue ExtractionUtility::Extract(const std::vector<MatlabValue>& arguments
         throw HostCallError("Illegal file name in extractData command");
     }
     const String name(arguments[1].Characters().c_str());
-    if (!database_.ExtractFile(name)) throw HostCallError("Could not open ORVO file for extracting data");
+    if (!database_.ExtractFile(name))
+        throw HostCallError("Could not open ORVO file for extracting data");
     return summary_.Execute();
 }
 
 MatlabValue ExtractionUtility::Delete(const std::vector<MatlabValue>& arguments) {
     const std::string usage = "Use : orvres ('delete', modelNos)";
     if (arguments.size() != 2) throw HostCallError(usage);
-    const std::vector<int> numbers = ResultsCommand::IntegerList(arguments[1], ResultsCommand::ListCount::kLarger, usage);
+    const std::vector<int> numbers =
+        ResultsCommand::IntegerList(arguments[1], ResultsCommand::ListCount::kLarger, usage);
     database_.DeleteModels(numbers);
     return summary_.Execute();
 }

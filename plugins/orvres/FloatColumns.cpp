@@ -3,7 +3,8 @@
 namespace orvres {
 
 FloatColumns::FloatColumns(int columnCount, std::size_t initialSize) {
-    for (int i = 0; i < columnCount; ++i) columns_.push_back(std::make_unique<ArrayFloat>(initialSize));
+    for (int i = 0; i < columnCount; ++i)
+        columns_.push_back(std::make_unique<ArrayFloat>(initialSize));
 }
 
 int FloatColumns::AddRow() {

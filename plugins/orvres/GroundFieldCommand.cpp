@@ -11,7 +11,8 @@ void FillGroup(MatlabValue& answer, std::size_t element, const Gathered<GroundFi
     const std::size_t heights = static_cast<std::size_t>(first.GetCount1());
     const std::size_t angles = static_cast<std::size_t>(first.GetCount2());
     MatlabValue z = MatlabValue::Zeros({heights, 1});
-    for (std::size_t a = 0; a < heights; ++a) z.Real(a) = first.Value(GroundFieldData::kZ, static_cast<int>(a + 1));
+    for (std::size_t a = 0; a < heights; ++a)
+        z.Real(a) = first.Value(GroundFieldData::kZ, static_cast<int>(a + 1));
     MatlabValue phi = MatlabValue::Zeros({angles, 1});
     for (std::size_t b = 0; b < angles; ++b) {
         phi.Real(b) = first.Value(GroundFieldData::kPhi, static_cast<int>(1 + b * heights));
@@ -21,7 +22,8 @@ void FillGroup(MatlabValue& answer, std::size_t element, const Gathered<GroundFi
     std::size_t index = 0;
     for (std::size_t k = 0; k < n; ++k) {
         for (int p = 0; p < 6; ++p) {
-            const auto column = static_cast<GroundFieldData::GroundColumn>(GroundFieldData::kThetaMagnitude + p);
+            const auto column =
+                static_cast<GroundFieldData::GroundColumn>(GroundFieldData::kThetaMagnitude + p);
             for (std::size_t row = 1; row <= heights * angles; ++row) {
                 field.Real(index++) = group.records[k]->Value(column, static_cast<int>(row));
             }
@@ -44,13 +46,15 @@ MatlabValue GroundFieldCommand::Execute(const std::vector<MatlabValue>& argument
     if (arguments.size() == 3) numbers = IntegerList(arguments[2], ListCount::kColumns, usage);
     const Model* model = ModelOf(modelNo);
     Gathered<GroundFieldData> fields;
-    if (model != nullptr) fields = model->GatherGroundFields(arguments.size() == 3 ? &numbers : nullptr);
+    if (model != nullptr)
+        fields = model->GatherGroundFields(arguments.size() == 3 ? &numbers : nullptr);
     if (fields.Count() == 0) {
         Print("No ground field data found\n");
         return CreateZeroResult();
     }
     const std::vector<Gathered<GroundFieldData>> groups = GroupRecords(fields);
-    MatlabValue answer = MatlabValue::Structs({1, groups.size()}, {"z", "phi", "rho", "freq", "field"});
+    MatlabValue answer =
+        MatlabValue::Structs({1, groups.size()}, {"z", "phi", "rho", "freq", "field"});
     for (std::size_t g = 0; g < groups.size(); ++g) FillGroup(answer, g, groups[g]);
     return answer;
 }

@@ -21,8 +21,8 @@ int GroundFieldData::Extract(File& file) {
     extracted_ = 1;
     file.MoveDown(5);
     float v[9] = {};
-    while (file.Read("%f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                     &v[6], &v[7], &v[8]) == 9) {
+    while (file.Read("%f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                     &v[7], &v[8]) == 9) {
         const int row = table_.AddRow();
         for (int column = 0; column < 9; ++column) table_.Set(column, row, v[column]);
     }

@@ -12,8 +12,17 @@ class GroundFieldData : public ResultRecord {
 public:
     // Columns: rho (metres), phi (degrees), z (metres), then magnitude
     // (volts per metre) and phase (degrees) of E(theta), E(phi), E(radial).
-    enum GroundColumn { kRho, kPhi, kZ, kThetaMagnitude, kThetaPhase, kPhiMagnitude, kPhiPhase,
-                        kRadialMagnitude, kRadialPhase };
+    enum GroundColumn {
+        kRho,
+        kPhi,
+        kZ,
+        kThetaMagnitude,
+        kThetaPhase,
+        kPhiMagnitude,
+        kPhiPhase,
+        kRadialMagnitude,
+        kRadialPhase
+    };
 
     GroundFieldData();
 

@@ -5,14 +5,16 @@ namespace orvres {
 MatlabValue ImpedanceCommand::Execute(const std::vector<MatlabValue>& arguments) const {
     if (arguments.size() < 3) Fail("Use : orvres ('impedance', modelNo, exciteNo [, simNo])");
     const std::string usage =
-        "Use : orvres ('impedance', modelNo, exciteNo [, simNo]), modelNo, exciteNo should be integer";
+        "Use : orvres ('impedance', modelNo, exciteNo [, simNo]), modelNo, exciteNo should be "
+        "integer";
     const int modelNo = IntegerArgument(arguments[1], usage);
     const int exciteNo = IntegerArgument(arguments[2], usage);
     std::vector<int> simNos;
     if (arguments.size() == 4) simNos = IntegerList(arguments[3], ListCount::kLarger, usage);
     const Model* model = ModelOf(modelNo);
     Gathered<InputParameterData> inputs;
-    if (model != nullptr) inputs = model->GatherInputParameters(arguments.size() == 4 ? &simNos : nullptr);
+    if (model != nullptr)
+        inputs = model->GatherInputParameters(arguments.size() == 4 ? &simNos : nullptr);
     if (inputs.Count() == 0 || exciteNo < 1 || exciteNo > inputs.records[0]->GetRowCount()) {
         Print("No impedance data found\n");
         return CreateZeroResult();

@@ -14,7 +14,9 @@ public:
     int Extract(File& file);
 
     int GetLoadCount() const { return count_; }
-    const SegmentLoadData* GetLoad(int n) const { return n >= 1 && n <= count_ ? loads_[n] : nullptr; }
+    const SegmentLoadData* GetLoad(int n) const {
+        return n >= 1 && n <= count_ ? loads_[n] : nullptr;
+    }
 
 private:
     PVector<SegmentLoadData> loads_;

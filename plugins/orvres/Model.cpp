@@ -126,7 +126,8 @@ const SimulationData* Model::GetSimulation(int n) const {
     return n >= 1 && n <= simulationCount_ ? simulations_[n] : nullptr;
 }
 
-const RadiationPatternData* Model::GetRadiationPattern(int simNo, int patNo, float& frequency) const {
+const RadiationPatternData* Model::GetRadiationPattern(int simNo, int patNo,
+                                                       float& frequency) const {
     const SimulationData* simulation = GetSimulation(simNo);
     if (simulation == nullptr) return nullptr;
     frequency = simulation->GetFrequency();
@@ -244,11 +245,13 @@ Gathered<Record> Model::GatherBlocks(const std::vector<int>* patNos, PatternKind
     return gathered;
 }
 
-Gathered<RadiationPatternData> Model::GatherRadiationPatterns(const std::vector<int>* patNos) const {
+Gathered<RadiationPatternData> Model::GatherRadiationPatterns(
+    const std::vector<int>* patNos) const {
     return GatherBlocks<RadiationPatternData>(patNos, PatternKind::kRadiation);
 }
 
-Gathered<NearFieldData> Model::GatherNearFields(const std::vector<int>* patNos, bool electric) const {
+Gathered<NearFieldData> Model::GatherNearFields(const std::vector<int>* patNos,
+                                                bool electric) const {
     return GatherBlocks<NearFieldData>(
         patNos, electric ? PatternKind::kNearElectric : PatternKind::kNearMagnetic);
 }
@@ -257,7 +260,8 @@ Gathered<GroundFieldData> Model::GatherGroundFields(const std::vector<int>* patN
     return GatherBlocks<GroundFieldData>(patNos, PatternKind::kGround);
 }
 
-Gathered<RadiationPatternData> Model::GatherPatternsByFreq(const std::vector<float>& frequencies) const {
+Gathered<RadiationPatternData> Model::GatherPatternsByFreq(
+    const std::vector<float>& frequencies) const {
     ArrayFloat listed(frequencies.size());
     for (std::size_t i = 0; i < frequencies.size(); ++i) listed[i + 1] = frequencies[i];
     Gathered<RadiationPatternData> gathered;

@@ -72,7 +72,8 @@ public:
     Gathered<GroundFieldData> GatherGroundFields(const std::vector<int>* patNos) const;
     // Every radiation pattern of every simulation whose frequency equals one
     // of frequencies exactly, simulations and patterns in order.
-    Gathered<RadiationPatternData> GatherPatternsByFreq(const std::vector<float>& frequencies) const;
+    Gathered<RadiationPatternData> GatherPatternsByFreq(
+        const std::vector<float>& frequencies) const;
 
 private:
     // Starts a simulation at the held-back heading line and reads it.

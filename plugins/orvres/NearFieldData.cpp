@@ -31,8 +31,8 @@ int NearFieldData::Extract(File& file) {
     extracted_ = 1;
     file.MoveDown(4);
     float v[9] = {};
-    while (file.Read("%f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                     &v[6], &v[7], &v[8]) == 9) {
+    while (file.Read("%f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                     &v[7], &v[8]) == 9) {
         if (spherical_ != 0) {
             const double x = v[0];
             const double y = v[1];

@@ -14,7 +14,17 @@ public:
     // Columns: x, y, z in metres (spherical: r in metres, phi and theta in
     // degrees, phi -999 on the z axis), then magnitude and phase (degrees) of
     // the x, y and z components.
-    enum FieldColumn { kX, kY, kZ, kXMagnitude, kXPhase, kYMagnitude, kYPhase, kZMagnitude, kZPhase };
+    enum FieldColumn {
+        kX,
+        kY,
+        kZ,
+        kXMagnitude,
+        kXPhase,
+        kYMagnitude,
+        kYPhase,
+        kZMagnitude,
+        kZPhase
+    };
 
     NearFieldData();
 

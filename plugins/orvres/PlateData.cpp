@@ -18,8 +18,8 @@ int PlateData::Extract(File& file) {
     extracted_ = 1;
     int cornerCount = 0;
     int layerCount = 0;
-    file.Read("%s %i %s %i %s %s %i %s %s", &scratch_, &number_, &scratch_, &cornerCount,
-              &scratch_, &scratch_, &layerCount, &scratch_, &scratch_);
+    file.Read("%s %i %s %i %s %s %i %s %s", &scratch_, &number_, &scratch_, &cornerCount, &scratch_,
+              &scratch_, &layerCount, &scratch_, &scratch_);
     if (layerCount > 0) {
         String word;
         file.Read("%s %s %s %s", &scratch_, &scratch_, &scratch_, &word);
@@ -59,7 +59,8 @@ void PlateData::ExtractCorners(File& file, int cornerCount) {
 }
 
 int PlateData::IsCornerActive(int corner) const {
-    return corner >= 1 && corner <= GetCornerCount() ? active_[static_cast<std::size_t>(corner)] : 0;
+    return corner >= 1 && corner <= GetCornerCount() ? active_[static_cast<std::size_t>(corner)]
+                                                     : 0;
 }
 
 }  // namespace orvres

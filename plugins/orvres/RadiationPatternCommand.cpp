@@ -22,8 +22,9 @@ constexpr Column kFieldPlanes[] = {
 // pattern, and the planes of each pattern in valueName, an
 // nPhi x nTheta x planes x n array.
 template <std::size_t Planes>
-void FillGroup(MatlabValue& answer, std::size_t element, const Gathered<RadiationPatternData>& group,
-               const Column (&planes)[Planes], const std::string& valueName) {
+void FillGroup(MatlabValue& answer, std::size_t element,
+               const Gathered<RadiationPatternData>& group, const Column (&planes)[Planes],
+               const std::string& valueName) {
     const RadiationPatternData& first = *group.records[0];
     const std::size_t nTheta = static_cast<std::size_t>(first.GetThetaCount());
     const std::size_t nPhi = static_cast<std::size_t>(first.GetPhiCount());
@@ -58,8 +59,10 @@ template <std::size_t Planes>
 MatlabValue GroupedAnswer(const Gathered<RadiationPatternData>& patterns,
                           const Column (&planes)[Planes], const std::string& valueName) {
     const std::vector<Gathered<RadiationPatternData>> groups = GroupRecords(patterns);
-    MatlabValue answer = MatlabValue::Structs({1, groups.size()}, {"theta", "phi", "freq", valueName});
-    for (std::size_t g = 0; g < groups.size(); ++g) FillGroup(answer, g, groups[g], planes, valueName);
+    MatlabValue answer =
+        MatlabValue::Structs({1, groups.size()}, {"theta", "phi", "freq", valueName});
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        FillGroup(answer, g, groups[g], planes, valueName);
     return answer;
 }
 
@@ -115,7 +118,8 @@ MatlabValue RadiationPatternCommand::GetGainsByNo(const std::vector<MatlabValue>
     return GroupedAnswer(one, kGainPlanes, "gain");
 }
 
-MatlabValue RadiationPatternCommand::GetGainsByFreq(const std::vector<MatlabValue>& arguments) const {
+MatlabValue RadiationPatternCommand::GetGainsByFreq(
+    const std::vector<MatlabValue>& arguments) const {
     const Gathered<RadiationPatternData> patterns =
         PatternsByFrequency(arguments, "Use : orvres ('rpGainByFreq', modelNo, freqArray)");
     if (patterns.Count() == 0) {
@@ -139,8 +143,9 @@ Gathered<RadiationPatternData> RadiationPatternCommand::SortByFrequency(
     Gathered<RadiationPatternData> patterns) {
     const std::size_t count = patterns.Count();
     for (std::size_t i = 0; i < count; ++i) {
-        const auto lowest = std::min_element(patterns.frequencies.begin() + static_cast<std::ptrdiff_t>(i),
-                                             patterns.frequencies.end());
+        const auto lowest =
+            std::min_element(patterns.frequencies.begin() + static_cast<std::ptrdiff_t>(i),
+                             patterns.frequencies.end());
         const std::size_t j = static_cast<std::size_t>(lowest - patterns.frequencies.begin());
         std::swap(patterns.frequencies[i], patterns.frequencies[j]);
         std::swap(patterns.records[i], patterns.records[j]);
@@ -148,14 +153,16 @@ Gathered<RadiationPatternData> RadiationPatternCommand::SortByFrequency(
     Gathered<RadiationPatternData> averages;
     float last = 0.0f;
     for (std::size_t i = 0; i < count; ++i) {
-        if (patterns.records[i]->GetAverageGain() == 0.0f || patterns.frequencies[i] == last) continue;
+        if (patterns.records[i]->GetAverageGain() == 0.0f || patterns.frequencies[i] == last)
+            continue;
         averages.Add(patterns.records[i], patterns.frequencies[i]);
         last = patterns.frequencies[i];
     }
     return averages;
 }
 
-MatlabValue RadiationPatternCommand::GetAveragePower(const std::vector<MatlabValue>& arguments) const {
+MatlabValue RadiationPatternCommand::GetAveragePower(
+    const std::vector<MatlabValue>& arguments) const {
     const Gathered<RadiationPatternData> patterns =
         PatternsByFrequency(arguments, "Use : orvres ('rpARPByFreq', modelNo, freqArray)");
     if (patterns.Count() == 0) {
@@ -168,7 +175,8 @@ MatlabValue RadiationPatternCommand::GetAveragePower(const std::vector<MatlabVal
         return CreateZeroResult();
     }
     std::vector<double> gains;
-    for (const RadiationPatternData* pattern : averages.records) gains.push_back(pattern->GetAverageGain());
+    for (const RadiationPatternData* pattern : averages.records)
+        gains.push_back(pattern->GetAverageGain());
     MatlabValue answer = MatlabValue::Structs({1, 1}, {"freq", "averagePower"});
     answer.Field(0, "freq") = FrequencyColumn(averages.frequencies);
     answer.Field(0, "averagePower") = MatlabValue::Column(gains);

@@ -48,11 +48,13 @@ int RadiationPatternData::Extract(File& file) {
         file.RewindLine();
         file.ReadLine(line);
         const int row = table_.AddRow();
-        for (int column = kTheta; column <= kTilt; ++column) table_.Set(column, row, values[column]);
+        for (int column = kTheta; column <= kTilt; ++column)
+            table_.Set(column, row, values[column]);
         const Column& columns = Column::Active();
         for (int field = 0; field < 4; ++field) {
-            table_.Set(kThetaMagnitude + field, row,
-                       line.GetFloat(columns.Position(13 + 2 * field), columns.Position(14 + 2 * field)));
+            table_.Set(
+                kThetaMagnitude + field, row,
+                line.GetFloat(columns.Position(13 + 2 * field), columns.Position(14 + 2 * field)));
         }
     }
     file.RewindLine();

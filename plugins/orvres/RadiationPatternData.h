@@ -13,8 +13,17 @@ public:
     // The table's columns: angles in degrees, gains in dB, field magnitudes
     // in volts per metre, phases in degrees.
     enum PatternColumn {
-        kTheta, kPhi, kVerticalGain, kHorizontalGain, kTotalGain, kAxialRatio, kTilt,
-        kThetaMagnitude, kThetaPhase, kPhiMagnitude, kPhiPhase
+        kTheta,
+        kPhi,
+        kVerticalGain,
+        kHorizontalGain,
+        kTotalGain,
+        kAxialRatio,
+        kTilt,
+        kThetaMagnitude,
+        kThetaPhase,
+        kPhiMagnitude,
+        kPhiPhase
     };
 
     RadiationPatternData();

@@ -6,8 +6,9 @@ int RLCLoadData::Extract(File& file) {
     extracted_ = 1;
     String line;
     file.ReadLine(line);
-    ScanFields(line.Text(), "%i %i %i %f %f %f %s",
-               {&tag_, &segment_, &lastSegment_, &resistance_, &inductance_, &capacitance_, &type_});
+    ScanFields(
+        line.Text(), "%i %i %i %f %f %f %s",
+        {&tag_, &segment_, &lastSegment_, &resistance_, &inductance_, &capacitance_, &type_});
     if (line.Contains("PER METER")) type_.Concatenate(" PER METER");
     return 1;
 }

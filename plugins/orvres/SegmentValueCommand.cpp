@@ -7,7 +7,8 @@ namespace {
 template <typename Record>
 Gathered<SegmentValueData> AsSegmentValues(const Gathered<Record>& gathered) {
     Gathered<SegmentValueData> values;
-    for (std::size_t i = 0; i < gathered.Count(); ++i) values.Add(gathered.records[i], gathered.frequencies[i]);
+    for (std::size_t i = 0; i < gathered.Count(); ++i)
+        values.Add(gathered.records[i], gathered.frequencies[i]);
     return values;
 }
 
@@ -26,7 +27,8 @@ MatlabValue SegmentValueCommand::Answer(const std::vector<MatlabValue>& argument
     if (arguments.size() < 2) Fail(query.usage);
     const int modelNo = IntegerArgument(arguments[1], query.modelUsage);
     std::vector<int> simNos;
-    if (arguments.size() == 3) simNos = IntegerList(arguments[2], ListCount::kLarger, query.modelUsage);
+    if (arguments.size() == 3)
+        simNos = IntegerList(arguments[2], ListCount::kLarger, query.modelUsage);
     const Model* model = ModelOf(modelNo);
     Gathered<SegmentValueData> records;
     if (model != nullptr) records = query.gather(*model, arguments.size() == 3 ? &simNos : nullptr);
@@ -40,8 +42,10 @@ MatlabValue SegmentValueCommand::Answer(const std::vector<MatlabValue>& argument
     for (std::size_t k = 0; k < n; ++k) {
         for (std::size_t s = 0; s < segments; ++s) {
             const int segment = static_cast<int>(s + 1);
-            values.Real(s + k * segments) = records.records[k]->Value(SegmentValueData::kReal, segment);
-            values.Imaginary(s + k * segments) = records.records[k]->Value(SegmentValueData::kImaginary, segment);
+            values.Real(s + k * segments) =
+                records.records[k]->Value(SegmentValueData::kReal, segment);
+            values.Imaginary(s + k * segments) =
+                records.records[k]->Value(SegmentValueData::kImaginary, segment);
         }
     }
     MatlabValue answer = MatlabValue::Structs({1, 1}, {"freq", query.fieldName});
@@ -51,15 +55,17 @@ MatlabValue SegmentValueCommand::Answer(const std::vector<MatlabValue>& argument
 }
 
 MatlabValue CurrentsCommand::Execute(const std::vector<MatlabValue>& arguments) const {
-    return Answer(arguments, {"Use : orvres ('currents', modelNo[, simNo])",
-                              "Use : orvres ('currents', modelNo[, simNo]), modelNo should be integer",
-                              "currents", "No currents found \n", GatherCurrents});
+    return Answer(arguments,
+                  {"Use : orvres ('currents', modelNo[, simNo])",
+                   "Use : orvres ('currents', modelNo[, simNo]), modelNo should be integer",
+                   "currents", "No currents found \n", GatherCurrents});
 }
 
 MatlabValue ChargesCommand::Execute(const std::vector<MatlabValue>& arguments) const {
-    return Answer(arguments, {"Use : orvres ('charges', modelNo[, simNo])",
-                              "Use : orvres ('charges', modelNo[, simNo]), modelNo should be integer",
-                              "charges", "No charges found \n", GatherCharges});
+    return Answer(arguments,
+                  {"Use : orvres ('charges', modelNo[, simNo])",
+                   "Use : orvres ('charges', modelNo[, simNo]), modelNo should be integer",
+                   "charges", "No charges found \n", GatherCharges});
 }
 
 }  // namespace orvres

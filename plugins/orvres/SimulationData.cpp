@@ -59,11 +59,13 @@ int SimulationData::Extract(File& file) {
 int SimulationData::ExtractBlock(File& file, HeadingId heading) {
     switch (heading) {
         case kComments:
-            ReportWarning("SimulationData", "Error in NEC file - comments found in middle of simulation");
+            ReportWarning("SimulationData",
+                          "Error in NEC file - comments found in middle of simulation");
             break;
         case kSegmentation:
         case kStructureSpecification:
-            ReportWarning("SimulationData", "Error in NEC file - structure found in middle of simulation");
+            ReportWarning("SimulationData",
+                          "Error in NEC file - structure found in middle of simulation");
             break;
         case kFrequency:
             return ExtractFrequency(file);

@@ -32,8 +32,13 @@ int AppliedSourceData::extractData(File&) {
 }
 
 void AppliedSourceData::GetParameters(double parameters[7]) const {
-    const double values[7] = {static_cast<double>(tag_), static_cast<double>(segment_),
-                              voltageReal_, voltageImaginary_, kNoValue, kNoValue, kNoValue};
+    const double values[7] = {static_cast<double>(tag_),
+                              static_cast<double>(segment_),
+                              voltageReal_,
+                              voltageImaginary_,
+                              kNoValue,
+                              kNoValue,
+                              kNoValue};
     for (int i = 0; i < 7; ++i) parameters[i] = values[i];
 }
 
@@ -43,13 +48,14 @@ bool PlaneWaveData::IsEqual(const SourceData& other) const {
            phi_ == wave->phi_ && eta_ == wave->eta_ && axialRatio_ == wave->axialRatio_;
 }
 
-// "   PLANE WAVE    THETA= %6.2f DEG,  PHI= %6.2f DEG,  ETA= %6.2f DEG,  TYPE -%5s    AXIAL RATIO= %5.3f"
+// "   PLANE WAVE    THETA= %6.2f DEG,  PHI= %6.2f DEG,  ETA= %6.2f DEG,  TYPE -%5s    AXIAL RATIO=
+// %5.3f"
 int PlaneWaveData::extractData(File& file) {
     extracted_ = 1;
     String& w = scratch_;
     String kind;
-    file.Read("%s %s %s %f %s %s %f %s %s %f %s %s %s %s %s %f", &w, &w, &w, &theta_, &w, &w,
-              &phi_, &w, &w, &eta_, &w, &w, &kind, &w, &w, &axialRatio_);
+    file.Read("%s %s %s %f %s %s %f %s %s %f %s %s %s %s %s %f", &w, &w, &w, &theta_, &w, &w, &phi_,
+              &w, &w, &eta_, &w, &w, &kind, &w, &w, &axialRatio_);
     if (kind == "-LINEAR") {
         type_ = kLinearPlaneWave;
     } else if (kind == "-RIGHT") {
@@ -84,8 +90,9 @@ int CurrentSourceData::extractData(File& file) {
 }
 
 void CurrentSourceData::GetParameters(double parameters[7]) const {
-    const double values[7] = {position_[0], position_[1], position_[2], 0.0,
-                              90.0 - static_cast<double>(alpha_), beta_, moment_};
+    const double values[7] = {
+        position_[0], position_[1], position_[2], 0.0, 90.0 - static_cast<double>(alpha_),
+        beta_,        moment_};
     for (int i = 0; i < 7; ++i) parameters[i] = values[i];
 }
 

@@ -24,7 +24,8 @@ MatlabValue Layers(const PlateData& plate) {
     for (int column = 0; column < 4; ++column) {
         MatlabValue values = MatlabValue::Zeros({count, 1});
         for (std::size_t i = 0; i < count; ++i) {
-            values.Real(i) = plate.GetLayerValue(static_cast<PlateData::LayerColumn>(column), static_cast<int>(i + 1));
+            values.Real(i) = plate.GetLayerValue(static_cast<PlateData::LayerColumn>(column),
+                                                 static_cast<int>(i + 1));
         }
         layers.Field(0, names[column]) = values;
     }
@@ -41,7 +42,8 @@ MatlabValue Plates(const StructureData& structure) {
         MatlabValue active = MatlabValue::Zeros({corners, 1});
         for (std::size_t c = 0; c < corners; ++c) {
             for (int axis = 0; axis < 3; ++axis) {
-                vertex.Real(c + static_cast<std::size_t>(axis) * corners) = plate.GetCorner(static_cast<int>(c + 1), axis);
+                vertex.Real(c + static_cast<std::size_t>(axis) * corners) =
+                    plate.GetCorner(static_cast<int>(c + 1), axis);
             }
             active.Real(c) = plate.IsCornerActive(static_cast<int>(c + 1));
         }
@@ -58,12 +60,21 @@ MatlabValue Cylinders(const StructureData& structure) {
     MatlabValue cylinders = MatlabValue::Zeros({count, 13});
     for (std::size_t i = 0; i < count; ++i) {
         const CylinderData& c = *structure.GetCylinder(static_cast<int>(i + 1));
-        const double row[13] = {c.GetRadiusX(),       c.GetRadiusY(),          c.GetLength(),
-                                c.GetElevation1(),    c.GetElevation2(),       static_cast<double>(c.GetTopDiffraction()),
-                                static_cast<double>(c.GetBottomDiffraction()), c.GetLocation(0),
-                                c.GetLocation(1),     c.GetLocation(2),        c.GetOrientation(0),
-                                c.GetOrientation(1),  c.GetOrientation(2)};
-        for (std::size_t column = 0; column < 13; ++column) cylinders.Real(i + column * count) = row[column];
+        const double row[13] = {c.GetRadiusX(),
+                                c.GetRadiusY(),
+                                c.GetLength(),
+                                c.GetElevation1(),
+                                c.GetElevation2(),
+                                static_cast<double>(c.GetTopDiffraction()),
+                                static_cast<double>(c.GetBottomDiffraction()),
+                                c.GetLocation(0),
+                                c.GetLocation(1),
+                                c.GetLocation(2),
+                                c.GetOrientation(0),
+                                c.GetOrientation(1),
+                                c.GetOrientation(2)};
+        for (std::size_t column = 0; column < 13; ++column)
+            cylinders.Real(i + column * count) = row[column];
     }
     return cylinders;
 }
@@ -72,7 +83,8 @@ MatlabValue Cylinders(const StructureData& structure) {
 
 MatlabValue StructureCommand::Execute(const std::vector<MatlabValue>& arguments) const {
     if (arguments.size() != 2) Fail("Use : orvres ('structure', modelNo)");
-    const int modelNo = IntegerArgument(arguments[1], "Use : orvres ('structure', modelNo), requires integer");
+    const int modelNo =
+        IntegerArgument(arguments[1], "Use : orvres ('structure', modelNo), requires integer");
     const StructureData* structure = database_->GetStructure(modelNo);
     if (structure == nullptr) {
         Print("No model number " + std::to_string(modelNo) + "\n");

@@ -21,7 +21,8 @@ int NumberAfter(const String& line, const char* text) {
 
 }  // namespace
 
-StructureData::StructureData() : segments_(7, 100), plates_(10), cylinders_(10), symmetry_("NOT ASSIGNED") {}
+StructureData::StructureData()
+    : segments_(7, 100), plates_(10), cylinders_(10), symmetry_("NOT ASSIGNED") {}
 
 int StructureData::ExtractSegmentation(File& file) {
     extracted_ = 1;

@@ -10,8 +10,8 @@ namespace {
 // placed and takes every later equal item; groups in the order of their
 // first items, items in their order. The indices of each group's items.
 template <typename Item>
-std::vector<std::vector<std::size_t>> GroupIndices(const std::vector<Item>& items,
-                                                   const std::function<bool(const Item&, const Item&)>& equal) {
+std::vector<std::vector<std::size_t>> GroupIndices(
+    const std::vector<Item>& items, const std::function<bool(const Item&, const Item&)>& equal) {
     std::vector<std::vector<std::size_t>> groups;
     std::vector<bool> placed(items.size(), false);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -26,7 +26,8 @@ std::vector<std::vector<std::size_t>> GroupIndices(const std::vector<Item>& item
     return groups;
 }
 
-MatlabValue SimulationColumn(const std::vector<std::size_t>& group, const std::vector<int>& simNos) {
+MatlabValue SimulationColumn(const std::vector<std::size_t>& group,
+                             const std::vector<int>& simNos) {
     std::vector<double> sims;
     for (const std::size_t i : group) sims.push_back(simNos[i]);
     return MatlabValue::Column(sims);
@@ -61,12 +62,14 @@ MatlabValue Excitations(const Model& model) {
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const SourceData& first = *sources[groups[g][0]];
         double parameters[7] = {0, 0, 0, 0, 0, 0, 0};
-        if (first.GetType() >= SourceData::kAppliedField && first.GetType() <= SourceData::kSlopeDiscontinuity) {
+        if (first.GetType() >= SourceData::kAppliedField &&
+            first.GetType() <= SourceData::kSlopeDiscontinuity) {
             first.GetParameters(parameters);
         }
         answer.Field(g, "sim") = SimulationColumn(groups[g], simNos);
         answer.Field(g, "type") = MatlabValue::Scalar(first.GetType());
-        answer.Field(g, "parameters") = MatlabValue::Column(std::vector<double>(parameters, parameters + 7));
+        answer.Field(g, "parameters") =
+            MatlabValue::Column(std::vector<double>(parameters, parameters + 7));
     }
     return answer;
 }
@@ -89,14 +92,17 @@ MatlabValue Couplings(const Model& model) {
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const CouplingPair& first = *pairs[groups[g][0]];
         answer.Field(g, "sim") = SimulationColumn(groups[g], simNos);
-        answer.Field(g, "tag") = MatlabValue::Column({static_cast<double>(first.firstTag), static_cast<double>(first.secondTag)});
-        answer.Field(g, "seg") = MatlabValue::Column({static_cast<double>(first.firstSegment), static_cast<double>(first.secondSegment)});
+        answer.Field(g, "tag") = MatlabValue::Column(
+            {static_cast<double>(first.firstTag), static_cast<double>(first.secondTag)});
+        answer.Field(g, "seg") = MatlabValue::Column(
+            {static_cast<double>(first.firstSegment), static_cast<double>(first.secondSegment)});
     }
     return answer;
 }
 
 // The numbers of the simulations that hold the record, or [] when none does.
-MatlabValue SimulationsWith(const Model& model, const std::function<bool(const SimulationData&)>& holds) {
+MatlabValue SimulationsWith(const Model& model,
+                            const std::function<bool(const SimulationData&)>& holds) {
     std::vector<double> sims;
     for (int s = 1; s <= model.GetSimulationCount(); ++s) {
         if (holds(*model.GetSimulation(s))) sims.push_back(s);
@@ -112,7 +118,8 @@ MatlabValue PatternRows(const Model& model) {
             const RadiationPatternData& p = *simulation.GetRadiationPattern(i);
             rows.push_back({static_cast<double>(s), p.GetPhi0(), p.GetPhiStep(),
                             static_cast<double>(p.GetPhiCount()), p.GetTheta0(), p.GetThetaStep(),
-                            static_cast<double>(p.GetThetaCount()), p.GetAverageGain() != 0.0f ? 1.0 : 0.0});
+                            static_cast<double>(p.GetThetaCount()),
+                            p.GetAverageGain() != 0.0f ? 1.0 : 0.0});
         }
     }
     return RowsMatrix(rows);
@@ -136,10 +143,13 @@ MatlabValue NearRows(const Model& model, bool electric) {
     std::vector<std::vector<double>> rows;
     for (int s = 1; s <= model.GetSimulationCount(); ++s) {
         const SimulationData& simulation = *model.GetSimulation(s);
-        const int count = electric ? simulation.GetNearElectricCount() : simulation.GetNearMagneticCount();
+        const int count =
+            electric ? simulation.GetNearElectricCount() : simulation.GetNearMagneticCount();
         for (int i = 1; i <= count; ++i) {
-            const NearFieldData& f = electric ? *simulation.GetNearElectric(i) : *simulation.GetNearMagnetic(i);
-            std::vector<double> row = {static_cast<double>(s), static_cast<double>(f.IsSpherical())};
+            const NearFieldData& f =
+                electric ? *simulation.GetNearElectric(i) : *simulation.GetNearMagnetic(i);
+            std::vector<double> row = {static_cast<double>(s),
+                                       static_cast<double>(f.IsSpherical())};
             for (int axis = 0; axis < 3; ++axis) {
                 row.push_back(f.GetStart(axis));
                 row.push_back(f.GetStep(axis));
@@ -155,11 +165,12 @@ MatlabValue NearRows(const Model& model, bool electric) {
 
 MatlabValue SummaryCommand::Execute() const {
     std::vector<std::string> files;
-    for (int f = 1; f <= database_->GetFileCount(); ++f) files.push_back(database_->GetFileName(f)->Text());
-    MatlabValue models = MatlabValue::Structs(
-        {1, static_cast<std::size_t>(database_->GetModelCount())},
-        {"description", "frequency", "excitations", "currents", "charges", "coupling", "radpats",
-         "gndpats", "neare", "nearh", "tagnames"});
+    for (int f = 1; f <= database_->GetFileCount(); ++f)
+        files.push_back(database_->GetFileName(f)->Text());
+    MatlabValue models =
+        MatlabValue::Structs({1, static_cast<std::size_t>(database_->GetModelCount())},
+                             {"description", "frequency", "excitations", "currents", "charges",
+                              "coupling", "radpats", "gndpats", "neare", "nearh", "tagnames"});
     for (int m = 1; m <= database_->GetModelCount(); ++m) {
         FillModel(models, static_cast<std::size_t>(m - 1), *database_->GetModel(m));
     }
@@ -172,15 +183,19 @@ MatlabValue SummaryCommand::Execute() const {
 void SummaryCommand::FillModel(MatlabValue& models, std::size_t m, const Model& model) const {
     const CommentData& comments = model.GetComments();
     std::vector<std::string> lines;
-    for (int i = 1; i <= comments.GetCommentCount(); ++i) lines.push_back(comments.GetComment(i).Text());
+    for (int i = 1; i <= comments.GetCommentCount(); ++i)
+        lines.push_back(comments.GetComment(i).Text());
     if (!lines.empty()) models.Field(m, "description") = MatlabValue::CharRows(lines);
-    MatlabValue tagNames = MatlabValue::Cells({1, static_cast<std::size_t>(comments.GetTagNameCount())});
+    MatlabValue tagNames =
+        MatlabValue::Cells({1, static_cast<std::size_t>(comments.GetTagNameCount())});
     for (int i = 1; i <= comments.GetTagNameCount(); ++i) {
-        tagNames.Cell(static_cast<std::size_t>(i - 1)) = MatlabValue::Text(comments.GetTagName(i).Text());
+        tagNames.Cell(static_cast<std::size_t>(i - 1)) =
+            MatlabValue::Text(comments.GetTagName(i).Text());
     }
     models.Field(m, "tagnames") = tagNames;
     std::vector<double> frequencies;
-    for (int s = 1; s <= model.GetSimulationCount(); ++s) frequencies.push_back(model.GetSimulation(s)->GetFrequency());
+    for (int s = 1; s <= model.GetSimulationCount(); ++s)
+        frequencies.push_back(model.GetSimulation(s)->GetFrequency());
     models.Field(m, "frequency") = MatlabValue::Column(frequencies);
     models.Field(m, "excitations") = Excitations(model);
     models.Field(m, "currents") =

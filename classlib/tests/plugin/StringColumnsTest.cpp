@@ -26,7 +26,8 @@ TEST(StringColumns, SignInTheFirstColumnOfTheFieldIsKept) {
 TEST(StringColumns, ShortTextIsReportedAndItsColumnsConverted) {
     TakeHostOutput();
     EXPECT_FLOAT_EQ(String("   1.5").GetFloat(4, 10), 1.5f);
-    EXPECT_EQ(TakeHostOutput(), "ERROR String : GetFloat using start=4 stop=10 and string (   1.5)\n");
+    EXPECT_EQ(TakeHostOutput(),
+              "ERROR String : GetFloat using start=4 stop=10 and string (   1.5)\n");
     EXPECT_EQ(String("").GetInt(1, 5), 0);
     EXPECT_EQ(TakeHostOutput(), "ERROR String : GetInt using start=1 stop=5 and string ()\n");
     // Ending one column before stop is no error.

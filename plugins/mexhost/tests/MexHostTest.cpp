@@ -57,7 +57,8 @@ TEST_F(MexHostTest, StructsHoldTheirFieldsAndCells) {
     EXPECT_EQ(FieldNamesOf(result.Answer()), (std::vector<std::string>{"name", "items"}));
     EXPECT_EQ(FieldOf(result.Answer(), "name", 0), nullptr) << "a field never set is empty";
     EXPECT_EQ(CharRows(FieldOf(result.Answer(), "name", 1)), std::vector<std::string>{"second"});
-    EXPECT_EQ(CharRows(mxGetCell(FieldOf(result.Answer(), "items", 1), 0)), std::vector<std::string>{"item"});
+    EXPECT_EQ(CharRows(mxGetCell(FieldOf(result.Answer(), "items", 1), 0)),
+              std::vector<std::string>{"item"});
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ TEST_F(CommandInterface, CallWithoutArgumentsPrintsTheUsage) {
     EXPECT_FALSE(result.Failed());
     EXPECT_EQ(result.Answer(), nullptr);
     EXPECT_EQ(result.printed.substr(0, 38), "ORVRES Extraction utility for Orvane\n ");
-    EXPECT_NE(result.printed.find("   nh = orvres ('nearHField', modelNo[, patNo])\n\n"), std::string::npos);
+    EXPECT_NE(result.printed.find("   nh = orvres ('nearHField', modelNo[, patNo])\n\n"),
+              std::string::npos);
     int lines = 0;
     for (const char c : result.printed) lines += c == '\n' ? 1 : 0;
     EXPECT_EQ(lines, 19) << "the banner, 17 usage lines and an empty line";
@@ -50,47 +51,66 @@ TEST_F(CommandInterface, ArgumentsThatFailEndTheCallWithTheirMessage) {
          "Could not extract command from prhs[0] !"},
         {"extract without a name", [] { return mexhost::Arguments(Text("extract")); },
          "Use : orvres ('extractData', 'fileName')"},
-        {"extract with two names", [] { return mexhost::Arguments(Text("extract"), Text("a"), Text("b")); },
+        {"extract with two names",
+         [] { return mexhost::Arguments(Text("extract"), Text("a"), Text("b")); },
          "Use : orvres ('extractData', 'fileName')"},
         {"extract of a number", [] { return mexhost::Arguments(Text("extract"), Number(1)); },
          "Illegal file name in extractData command"},
-        {"extract of a missing file", [] { return mexhost::Arguments(Text("extract"), Text("/no/such.out")); },
+        {"extract of a missing file",
+         [] { return mexhost::Arguments(Text("extract"), Text("/no/such.out")); },
          "Could not open ORVO file for extracting data"},
         {"currents without a model", [] { return mexhost::Arguments(Text("currents")); },
          "Use : orvres ('currents', modelNo[, simNo])"},
-        {"complex model number", [] { return mexhost::Arguments(Text("currents"), ComplexNumber(1, 1)); },
+        {"complex model number",
+         [] { return mexhost::Arguments(Text("currents"), ComplexNumber(1, 1)); },
          "Use : orvres ('currents', modelNo[, simNo]), modelNo should be integer"},
-        {"model number that no int holds", [] { return mexhost::Arguments(Text("charges"), Number(1e300)); },
+        {"model number that no int holds",
+         [] { return mexhost::Arguments(Text("charges"), Number(1e300)); },
          "Use : orvres ('charges', modelNo[, simNo]), modelNo should be integer"},
         {"model number of class int32",
          [] { return mexhost::Arguments(Text("power"), NumericOfClass(mxINT32_CLASS, 1, 1)); },
          "Use : orvres ('power', modelNo [, simNo]), modelNo should be integer"},
         {"pattern numbers of class int32",
-         [] { return mexhost::Arguments(Text("rpGains"), Number(1), NumericOfClass(mxINT32_CLASS, 1, 2)); },
+         [] {
+             return mexhost::Arguments(Text("rpGains"), Number(1),
+                                       NumericOfClass(mxINT32_CLASS, 1, 2));
+         },
          "Use : orvres ('rpGain', modelNo, [, patNos])"},
-        {"pattern numbers as text", [] { return mexhost::Arguments(Text("rpFields"), Number(1), Text("12")); },
+        {"pattern numbers as text",
+         [] { return mexhost::Arguments(Text("rpFields"), Number(1), Text("12")); },
          "Use : orvres ('rpField', modelNo, [, patNos])"},
         {"simulation number that is no number",
-         [] { return mexhost::Arguments(Text("rpGainsByNo"), Number(1), Matrix(1, 2, {1, 2}), Number(1)); },
+         [] {
+             return mexhost::Arguments(Text("rpGainsByNo"), Number(1), Matrix(1, 2, {1, 2}),
+                                       Number(1));
+         },
          "Use : orvres ('rpGain', modelNo, simNo, patNo)"},
         {"simulation numbers beyond an int",
-         [] { return mexhost::Arguments(Text("currents"), Number(1), Matrix(1, 2, {1, 4e10})); },
+         [] {
+             return mexhost::Arguments(Text("currents"), Number(1), Matrix(1, 2, {1, 4e10}));
+         },
          "Use : orvres ('currents', modelNo[, simNo]), modelNo should be integer"},
         {"frequency beyond a float",
          [] { return mexhost::Arguments(Text("rpGainsByFreq"), Number(1), Number(1e300)); },
          "Use : orvres ('rpGainByFreq', modelNo, freqArray)"},
-        {"frequencies and more", [] { return mexhost::Arguments(Text("ARPower"), Number(1), Number(300), Number(1)); },
+        {"frequencies and more",
+         [] { return mexhost::Arguments(Text("ARPower"), Number(1), Number(300), Number(1)); },
          "Use : orvres ('rpARPByFreq', modelNo, freqArray)"},
-        {"model numbers to delete as text", [] { return mexhost::Arguments(Text("delete"), Text("1")); },
+        {"model numbers to delete as text",
+         [] { return mexhost::Arguments(Text("delete"), Text("1")); },
          "Use : orvres ('delete', modelNos)"},
-        {"structure with a list", [] { return mexhost::Arguments(Text("structure"), Number(1), Number(2)); },
+        {"structure with a list",
+         [] { return mexhost::Arguments(Text("structure"), Number(1), Number(2)); },
          "Use : orvres ('structure', modelNo)"},
         {"near fields without a model", [] { return mexhost::Arguments(Text("nearHField")); },
          "Use : orvres ('nearEField', modelNo[, patNos])"},
-        {"ground fields of a text model", [] { return mexhost::Arguments(Text("surFields"), Text("1")); },
+        {"ground fields of a text model",
+         [] { return mexhost::Arguments(Text("surFields"), Text("1")); },
          "Use : orvres ('rpField', modelNo, [, patNos])"},
-        {"impedance of a complex source", [] { return mexhost::Arguments(Text("impedance"), Number(1), ComplexNumber(1, 2)); },
-         "Use : orvres ('impedance', modelNo, exciteNo [, simNo]), modelNo, exciteNo should be integer"},
+        {"impedance of a complex source",
+         [] { return mexhost::Arguments(Text("impedance"), Number(1), ComplexNumber(1, 2)); },
+         "Use : orvres ('impedance', modelNo, exciteNo [, simNo]), modelNo, exciteNo should be "
+         "integer"},
         {"coupling without a pair", [] { return mexhost::Arguments(Text("coupling"), Number(1)); },
          "Use : orvres ('coupling', modelNo, coupleNo [, simNo])"},
     };
@@ -113,17 +133,23 @@ TEST_F(CommandInterface, QueriesThatFindNothingAnswerZero) {
     };
     const Case cases[] = {
         {[] { return mexhost::Arguments(Text("currents"), Number(2)); }, "No currents found \n"},
-        {[] { return mexhost::Arguments(Text("charges"), Number(1), Number(4)); }, "No charges found \n"},
+        {[] { return mexhost::Arguments(Text("charges"), Number(1), Number(4)); },
+         "No charges found \n"},
         {[] { return mexhost::Arguments(Text("power"), Number(0)); }, "No power data found\n"},
-        {[] { return mexhost::Arguments(Text("impedance"), Number(1), Number(3)); }, "No impedance data found\n"},
-        {[] { return mexhost::Arguments(Text("coupling"), Number(1), Number(1)); }, "No coupling data found\n"},
-        {[] { return mexhost::Arguments(Text("rpGains"), Number(1), Number(4)); }, "No radiation patterns found\n"},
+        {[] { return mexhost::Arguments(Text("impedance"), Number(1), Number(3)); },
+         "No impedance data found\n"},
+        {[] { return mexhost::Arguments(Text("coupling"), Number(1), Number(1)); },
+         "No coupling data found\n"},
+        {[] { return mexhost::Arguments(Text("rpGains"), Number(1), Number(4)); },
+         "No radiation patterns found\n"},
         {[] { return mexhost::Arguments(Text("rpGainsByNo"), Number(1), Number(4), Number(1)); },
          "No radiation patterns found\n"},
         {[] { return mexhost::Arguments(Text("rpGainsByFreq"), Number(1), Number(280.001)); },
          "No radiation patterns found\n"},
-        {[] { return mexhost::Arguments(Text("surFields"), Number(1)); }, "No ground field data found\n"},
-        {[] { return mexhost::Arguments(Text("nearEField"), Number(1), Number(2)); }, "No near field data found\n"},
+        {[] { return mexhost::Arguments(Text("surFields"), Number(1)); },
+         "No ground field data found\n"},
+        {[] { return mexhost::Arguments(Text("nearEField"), Number(1), Number(2)); },
+         "No near field data found\n"},
         {[] { return mexhost::Arguments(Text("structure"), Number(7)); }, "No model number 7\n"},
     };
     for (const Case& c : cases) {
@@ -165,7 +191,8 @@ TEST_F(CommandInterface, DeleteRenumbersTheModels) {
     // The former models 1, 3, 4 and 5: the sweep's three frequencies are
     // now model 2's.
     EXPECT_EQ(mexhost::RealValues(mexhost::FieldOf(models, "frequency", 1)).size(), 3u);
-    const std::vector<std::string> sources = mexhost::CharRows(mexhost::FieldOf(deleted.Answer(), "source"));
+    const std::vector<std::string> sources =
+        mexhost::CharRows(mexhost::FieldOf(deleted.Answer(), "source"));
     EXPECT_EQ(sources.size(), 3u);
     const CallResult all = Call(Text("delete"), Matrix(1, 4, {1, 2, 3, 4}));
     EXPECT_EQ(ModelCount(all), 0u);

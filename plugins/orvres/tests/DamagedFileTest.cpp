@@ -14,7 +14,8 @@ namespace {
 using mexhost::CallResult;
 using mexhost::Text;
 
-constexpr char kIncomplete[] = "ORVO file ends before its EN card (a truncated file, or not a print-out of ORVO)";
+constexpr char kIncomplete[] =
+    "ORVO file ends before its EN card (a truncated file, or not a print-out of ORVO)";
 
 class DamagedFile : public HostSession {
 protected:
@@ -39,7 +40,8 @@ protected:
         const CallResult summary = Call(Text("summary"));
         ASSERT_FALSE(summary.Failed());
         EXPECT_EQ(mxGetNumberOfElements(mexhost::FieldOf(summary.Answer(), "model")), 2u) << path;
-        EXPECT_EQ(mexhost::CharRows(mexhost::FieldOf(summary.Answer(), "source")).size(), 1u) << path;
+        EXPECT_EQ(mexhost::CharRows(mexhost::FieldOf(summary.Answer(), "source")).size(), 1u)
+            << path;
     }
 
     std::vector<std::string> written_;
@@ -61,7 +63,8 @@ TEST_F(DamagedFile, TruncatedPrintoutsEndTheCall) {
         ExpectRefused(Write("cut" + std::to_string(tenth), Join(text.Lines(), count)), kIncomplete);
     }
     std::string cut = Join(text.Lines(), text.LineCount() / 2);
-    ExpectRefused(Write("mid-line", cut + text.Lines()[text.LineCount() / 2].substr(0, 40)), kIncomplete);
+    ExpectRefused(Write("mid-line", cut + text.Lines()[text.LineCount() / 2].substr(0, 40)),
+                  kIncomplete);
     const CallResult currents = Call(Text("currents"), mexhost::Number(1));
     EXPECT_FALSE(currents.Failed()) << currents.error;
 }
@@ -71,8 +74,12 @@ TEST_F(DamagedFile, ForeignFilesEndTheCall) {
     const std::string deck = std::string(ORVRES_TEST_DATA) + "/sweep.nec";
     ExpectRefused(deck, kIncomplete);
     ExpectRefused(Write("empty", ""), kIncomplete);
-    ExpectRefused(Write("binary", std::string("\0\x01\xff\n\0\0ANGLES\0", 13) + std::string(5000, '\0')), kIncomplete);
-    ExpectRefused(Write("long-lines", std::string(100000, 'x') + "\n" + std::string(700, ' ') + "\n"), kIncomplete);
+    ExpectRefused(
+        Write("binary", std::string("\0\x01\xff\n\0\0ANGLES\0", 13) + std::string(5000, '\0')),
+        kIncomplete);
+    ExpectRefused(
+        Write("long-lines", std::string(100000, 'x') + "\n" + std::string(700, ' ') + "\n"),
+        kIncomplete);
 }
 
 // A pattern block whose table is gone, and RP and NE cards whose grids no
@@ -87,16 +94,19 @@ TEST_F(DamagedFile, PatternWithoutItsTableIsReadAsEmpty) {
         const std::string& line = text.Lines()[i];
         if (i >= first && i < next) continue;
         if (line.find("DATA CARD NO.  7   RP") != std::string::npos) {
-            lines.push_back("***** DATA CARD NO.  7   RP   0 999999 99999  1001  1.00000E+01 "
-                            "2.00000E+01 4.00000E+01 9.00000E+01 0.00000E+00 0.00000E+00   ");
+            lines.push_back(
+                "***** DATA CARD NO.  7   RP   0 999999 99999  1001  1.00000E+01 "
+                "2.00000E+01 4.00000E+01 9.00000E+01 0.00000E+00 0.00000E+00   ");
         } else if (line.find("DATA CARD NO.  9   NE") != std::string::npos) {
-            lines.push_back("***** DATA CARD NO.  9   NE   1 99999 99999 -99999  5.00000E-01 "
-                            "0.00000E+00 0.00000E+00 5.00000E-01 6.00000E+01 9.00000E+01   ");
+            lines.push_back(
+                "***** DATA CARD NO.  9   NE   1 99999 99999 -99999  5.00000E-01 "
+                "0.00000E+00 0.00000E+00 5.00000E-01 6.00000E+01 9.00000E+01   ");
         } else {
             lines.push_back(line);
         }
     }
-    const CallResult summary = Call(Text("extract"), Text(Write("no-table", Join(lines, lines.size()))));
+    const CallResult summary =
+        Call(Text("extract"), Text(Write("no-table", Join(lines, lines.size()))));
     ASSERT_FALSE(summary.Failed()) << summary.error;
     const CallResult gains = Call(Text("rpGains"), mexhost::Number(1));
     ASSERT_FALSE(gains.Failed()) << gains.error;
@@ -121,7 +131,8 @@ TEST_F(DamagedFile, AverageGainWithoutItsPatternEndsTheCall) {
     const std::size_t pattern = text.After("- - - RADIATION PATTERNS - - -", 0) - 1;
     const std::size_t average = text.After("AVERAGE POWER GAIN", 0) - 1;
     std::swap(lines[pattern], lines[average]);
-    ExpectRefused(Write("average-first", Join(lines, lines.size())), "Programming error for average gain");
+    ExpectRefused(Write("average-first", Join(lines, lines.size())),
+                  "Programming error for average gain");
     EXPECT_FALSE(Extract("sweep.out").Failed()) << "the plug-in goes on";
 }
 

@@ -15,7 +15,9 @@ namespace orvres {
 namespace test {
 
 // True for an empty answer field ([] or a field left unset).
-inline bool IsEmpty(const mxArray* value) { return value == nullptr || mxGetNumberOfElements(value) == 0; }
+inline bool IsEmpty(const mxArray* value) {
+    return value == nullptr || mxGetNumberOfElements(value) == 0;
+}
 
 inline std::string PrintoutPath(const std::string& name) {
     return std::string(ORVRES_PRINTOUTS) + "/" + name;
@@ -34,7 +36,8 @@ protected:
     // Extracts the print-out name (made by the engine) and checks that the
     // call answered.
     mexhost::CallResult Extract(const std::string& name) {
-        mexhost::CallResult result = Call(mexhost::Text("extract"), mexhost::Text(PrintoutPath(name)));
+        mexhost::CallResult result =
+            Call(mexhost::Text("extract"), mexhost::Text(PrintoutPath(name)));
         EXPECT_EQ(result.error, "") << "run the orvres_printout tests of ctest first";
         EXPECT_FALSE(result.escaped);
         return result;

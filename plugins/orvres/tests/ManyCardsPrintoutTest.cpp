@@ -19,7 +19,8 @@ using ManyCardsPrintout = HostSession;
 
 TEST_F(ManyCardsPrintout, RequestsOfCardsNumberedAboveNinetyNine) {
     const PrintoutText text(PrintoutPath("many_cards.out"));
-    ASSERT_EQ(text.Count("***** DATA CARD NO.104   RP"), 1) << "the deck no longer numbers its RP card 104";
+    ASSERT_EQ(text.Count("***** DATA CARD NO.104   RP"), 1)
+        << "the deck no longer numbers its RP card 104";
     const CallResult summary = Extract("many_cards.out");
     const mxArray* model = FieldOf(summary.Answer(), "model");
     // NE 0 1 1 3 0.2 0 -0.2 0 0 0.2 and NH 0 1 1 2 0.2 0 0 0 0 0.1.
@@ -45,7 +46,8 @@ TEST_F(ManyCardsPrintout, RequestsOfCardsNumberedAboveNinetyNine) {
     EXPECT_EQ(RealValues(FieldOf(pattern.Answer(), "theta")), (std::vector<double>{30, 60, 90}));
     EXPECT_EQ(RealValues(FieldOf(pattern.Answer(), "phi")), (std::vector<double>{0, 90}));
     const Words frequency = text.LineAfter("- - - - - - FREQUENCY - - - - - -", 0, "FREQUENCY=");
-    EXPECT_EQ(static_cast<float>(RealValues(FieldOf(model, "frequency"))[0]), Printed(frequency[1]));
+    EXPECT_EQ(static_cast<float>(RealValues(FieldOf(model, "frequency"))[0]),
+              Printed(frequency[1]));
 }
 
 }  // namespace

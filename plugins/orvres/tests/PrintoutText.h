@@ -50,11 +50,13 @@ public:
     // The rows of the table after occurrence of heading: from the first line
     // whose first word is a number and that has at least minWords words, up
     // to the first line that is not such a row.
-    std::vector<Words> Table(const std::string& heading, int occurrence, std::size_t minWords) const {
+    std::vector<Words> Table(const std::string& heading, int occurrence,
+                             std::size_t minWords) const {
         std::size_t i = After(heading, occurrence);
         while (i < lines_.size() && !IsRow(lines_[i], minWords)) ++i;
         std::vector<Words> rows;
-        for (; i < lines_.size() && IsRow(lines_[i], minWords); ++i) rows.push_back(SplitWords(lines_[i]));
+        for (; i < lines_.size() && IsRow(lines_[i], minWords); ++i)
+            rows.push_back(SplitWords(lines_[i]));
         return rows;
     }
 
@@ -69,7 +71,8 @@ public:
     // How many lines hold text.
     int Count(const std::string& text) const {
         int count = 0;
-        for (const std::string& line : lines_) count += line.find(text) != std::string::npos ? 1 : 0;
+        for (const std::string& line : lines_)
+            count += line.find(text) != std::string::npos ? 1 : 0;
         return count;
     }
 

@@ -17,7 +17,9 @@ namespace orvres {
 namespace test {
 namespace {
 
-std::string PrintoutPath(const std::string& name) { return std::string(ORVRES_PRINTOUTS) + "/" + name; }
+std::string PrintoutPath(const std::string& name) {
+    return std::string(ORVRES_PRINTOUTS) + "/" + name;
+}
 
 MatlabValue Text(const std::string& text) { return MatlabValue::Text(text); }
 MatlabValue Number(double value) { return MatlabValue::Scalar(value); }
@@ -122,7 +124,8 @@ TEST_F(PrintoutVariants, PlatesAndCylindersInTheStructure) {
     EXPECT_EQ(vertex.RealPart(), (std::vector<double>{0, 1, 1, 0, 0, 0, 1, 1, 0, 0, -0.5, -0.5}));
     EXPECT_EQ(plateArray.Field(0, "active").RealPart(), (std::vector<double>{1, 0, 1, 1}));
     // Without layers: four empty layer columns.
-    EXPECT_EQ(plateArray.Field(1, "layer").Field(0, "conductivity").Dimensions(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(plateArray.Field(1, "layer").Field(0, "conductivity").Dimensions(),
+              (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(plateArray.Field(1, "active").RealPart(), (std::vector<double>{1, 1, 0}));
     // radius x, radius y, length, elevations, diffractions, location,
     // orientation.
@@ -141,12 +144,16 @@ TEST_F(PrintoutVariants, ExcitationBlockWithSeveralFieldSources) {
         "",
         "                                       - - - EXCITATION - - -",
         "",
-        "   PLANE WAVE    THETA=  45.00 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  AXIAL RATIO=  0.000 ",
-        "   PLANE WAVE    THETA= -120.00 DEG,  PHI= 190.00 DEG,  ETA=  10.00 DEG,  TYPE -RIGHT    AXIAL RATIO= 0.500 ",
+        "   PLANE WAVE    THETA=  45.00 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+        "AXIAL RATIO=  0.000 ",
+        "   PLANE WAVE    THETA= -120.00 DEG,  PHI= 190.00 DEG,  ETA=  10.00 DEG,  TYPE -RIGHT    "
+        "AXIAL RATIO= 0.500 ",
         "                              POSITION (METERS)              ORIENTATION (DEG) ",
-        "                           X            Y            Z          ALPHA     BETA    DIPOLE MOMENT ",
+        "                           X            Y            Z          ALPHA     BETA    DIPOLE "
+        "MOMENT ",
         "",
-        "   CURRENT SOURCE       0.10000      0.20000      0.30000      30.00     45.00       1.500 ",
+        "   CURRENT SOURCE       0.10000      0.20000      0.30000      30.00     45.00       "
+        "1.500 ",
         "   SIMULATED SOURCE : File pattern.out",
         "                      Pattern number 2",
         "                      Location ( 0.00,  0.00,  0.00) ",
@@ -159,11 +166,12 @@ TEST_F(PrintoutVariants, ExcitationBlockWithSeveralFieldSources) {
         "",
     };
     // After the frequency block of the second structure's simulation.
-    const std::string path = Variant("structures.out", "excitation.out",
-                                     {{[](const PrintoutText& text) {
-                                           return text.After("- - - - - - FREQUENCY - - - - - -", 4) + 2;
-                                       },
-                                       block}});
+    const std::string path =
+        Variant("structures.out", "excitation.out",
+                {{[](const PrintoutText& text) {
+                      return text.After("- - - - - - FREQUENCY - - - - - -", 4) + 2;
+                  },
+                  block}});
     HostOutput().clear();
     const MatlabValue summary = Run({Text("extract"), Text(path)});
     EXPECT_EQ(HostOutput(), "") << "no warning";
@@ -195,11 +203,12 @@ TEST_F(PrintoutVariants, FrequencyFromACardNumberedAboveNinetyNine) {
         "0.00000E+00 0.00000E+00 0.00000E+00   ",
     };
     // Before the second structure's EN echo.
-    const std::string path = Variant("structures.out", "fr100.out",
-                                     {{[](const PrintoutText& text) { return text.After("EN   0", 0) - 2; },
-                                       block}});
+    const std::string path =
+        Variant("structures.out", "fr100.out",
+                {{[](const PrintoutText& text) { return text.After("EN   0", 0) - 2; }, block}});
     const MatlabValue summary = Run({Text("extract"), Text(path)});
-    const std::vector<double>& frequencies = summary.Field(0, "model").Field(1, "frequency").RealPart();
+    const std::vector<double>& frequencies =
+        summary.Field(0, "model").Field(1, "frequency").RealPart();
     ASSERT_EQ(frequencies.size(), 2u);
     EXPECT_EQ(frequencies[1], 123.45f);
 }
@@ -231,7 +240,8 @@ TEST_F(PrintoutVariants, ColumnsFollowTheBanner) {
     const MatlabValue original = Run({Text("impedance"), Number(1), Number(2)});
     const MatlabValue moved = Run({Text("impedance"), Number(2), Number(2)});
     EXPECT_EQ(moved.Field(0, "impedance").RealPart(), original.Field(0, "impedance").RealPart());
-    EXPECT_EQ(moved.Field(0, "impedance").ImaginaryPart(), original.Field(0, "impedance").ImaginaryPart());
+    EXPECT_EQ(moved.Field(0, "impedance").ImaginaryPart(),
+              original.Field(0, "impedance").ImaginaryPart());
 }
 
 // The engine writes the symmetry line with four leading blanks, two more
@@ -244,7 +254,8 @@ TEST(ResultsStore, SymmetryOfTheStructure) {
         int cell;
         int segments;
     };
-    for (const Case c : {Case{"symmetry.out", "ROTATIONAL", 3, 12}, Case{"sweep.out", "NONE", 20, 20}}) {
+    for (const Case c :
+         {Case{"symmetry.out", "ROTATIONAL", 3, 12}, Case{"sweep.out", "NONE", 20, 20}}) {
         ResultsDatabase database;
         ASSERT_TRUE(database.ExtractFile(PrintoutPath(c.printout).c_str()));
         const StructureData* structure = database.GetStructure(1);
@@ -258,13 +269,15 @@ TEST(ResultsStore, SymmetryOfTheStructure) {
 // A comment line of 256 characters or more once ended the reading there,
 // losing the rest of the print-out: it is read in pieces now.
 TEST_F(PrintoutVariants, LongCommentLineIsReadInPieces) {
-    const std::string path = Variant("sweep.out", "long.out",
-                                     {{[](const PrintoutText& text) { return text.After("- - - - COMMENTS - - - -", 0) + 2; },
-                                       {std::string(24, ' ') + std::string(300, 'c')}}});
+    const std::string path = Variant(
+        "sweep.out", "long.out",
+        {{[](const PrintoutText& text) { return text.After("- - - - COMMENTS - - - -", 0) + 2; },
+          {std::string(24, ' ') + std::string(300, 'c')}}});
     const MatlabValue summary = Run({Text("extract"), Text(path)});
     const MatlabValue& model = summary.Field(0, "model");
     EXPECT_EQ(model.Field(0, "frequency").Count(), 3u);
-    EXPECT_EQ(model.Field(0, "description").Rows(), 5u) << "the long line in two pieces, then the three comments";
+    EXPECT_EQ(model.Field(0, "description").Rows(), 5u)
+        << "the long line in two pieces, then the three comments";
     EXPECT_EQ(Run({Text("currents"), Number(1)}).Field(0, "currents").Columns(), 3u);
 }
 

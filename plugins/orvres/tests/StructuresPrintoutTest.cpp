@@ -69,8 +69,10 @@ TEST_F(StructuresPrintout, CouplingAtEachFrequency) {
     ASSERT_EQ(mxGetNumberOfElements(pairs), 1u);
     EXPECT_EQ(RealValues(FieldOf(pairs, "sim")), (std::vector<double>{3, 4}));
     const Words row = text_.Table("- - - ISOLATION DATA - - -", 0, 11)[0];
-    EXPECT_EQ(RealValues(FieldOf(pairs, "tag")), (std::vector<double>{std::stod(row[0]), std::stod(row[3])}));
-    EXPECT_EQ(RealValues(FieldOf(pairs, "seg")), (std::vector<double>{std::stod(row[2]), std::stod(row[5])}));
+    EXPECT_EQ(RealValues(FieldOf(pairs, "tag")),
+              (std::vector<double>{std::stod(row[0]), std::stod(row[3])}));
+    EXPECT_EQ(RealValues(FieldOf(pairs, "seg")),
+              (std::vector<double>{std::stod(row[2]), std::stod(row[5])}));
 }
 
 // RP 1 2 3 0 0 0 1 45 20: two heights (0 and 1 m) by three phi values at a
@@ -87,13 +89,16 @@ TEST_F(StructuresPrintout, FieldsNearTheGround) {
     ASSERT_EQ(z.size(), 2u);
     ASSERT_EQ(phi.size(), 3u);
     for (std::size_t a = 0; a < 2; ++a) EXPECT_EQ(static_cast<float>(z[a]), Printed(rows[a][2]));
-    for (std::size_t b = 0; b < 3; ++b) EXPECT_EQ(static_cast<float>(phi[b]), Printed(rows[2 * b][1]));
+    for (std::size_t b = 0; b < 3; ++b)
+        EXPECT_EQ(static_cast<float>(phi[b]), Printed(rows[2 * b][1]));
     const std::vector<double> field = RealValues(FieldOf(fields, "field"));
     ASSERT_EQ(mexhost::DimensionsOf(FieldOf(fields, "field")), (std::vector<std::size_t>{2, 3, 6}));
     for (std::size_t row = 0; row < 6; ++row) {
-        for (std::size_t p = 0; p < 6; ++p) EXPECT_EQ(static_cast<float>(field[row + 6 * p]), Printed(rows[row][3 + p]));
+        for (std::size_t p = 0; p < 6; ++p)
+            EXPECT_EQ(static_cast<float>(field[row + 6 * p]), Printed(rows[row][3 + p]));
     }
-    const std::vector<double> summary = RealValues(FieldOf(FieldOf(summary_.Answer(), "model"), "gndpats", 1));
+    const std::vector<double> summary =
+        RealValues(FieldOf(FieldOf(summary_.Answer(), "model"), "gndpats", 1));
     // Simulation, then the card's reals 5, 2, 4, count 2, reals 1, 3, count 1.
     EXPECT_EQ(summary, (std::vector<double>{1, 20, 0, 45, 3, 0, 1, 2}));
 }
@@ -112,10 +117,12 @@ TEST_F(StructuresPrintout, PatternOverTheGround) {
             EXPECT_EQ(static_cast<float>(gain[p + 2 * (t + 4 * 2)]), Printed(rows[t + 4 * p][4]));
         }
     }
-    const CallResult average = Call(Text("ARPower"), Number(2), Number(RealValues(FieldOf(result.Answer(), "freq"))[0]));
+    const CallResult average =
+        Call(Text("ARPower"), Number(2), Number(RealValues(FieldOf(result.Answer(), "freq"))[0]));
     ASSERT_FALSE(average.Failed()) << average.error;
     const Words line = text_.LineAfter("- - - RADIATION PATTERNS - - -", 0, "AVERAGE POWER GAIN=");
-    EXPECT_EQ(static_cast<float>(RealValues(FieldOf(average.Answer(), "averagePower"))[0]), Printed(line[3]));
+    EXPECT_EQ(static_cast<float>(RealValues(FieldOf(average.Answer(), "averagePower"))[0]),
+              Printed(line[3]));
 }
 
 // The segments' ends, from the printed centre, length and angles: each end

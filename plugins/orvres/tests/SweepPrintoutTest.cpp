@@ -39,13 +39,15 @@ float FrequencyOf(const PrintoutText& text, int k) {
 TEST_F(SweepPrintout, SummaryDescribesTheModel) {
     const mxArray* model = FieldOf(summary_.Answer(), "model");
     ASSERT_EQ(mxGetNumberOfElements(model), 1u);
-    EXPECT_EQ(mexhost::CharRows(FieldOf(summary_.Answer(), "source"))[0], PrintoutPath("sweep.out"));
+    EXPECT_EQ(mexhost::CharRows(FieldOf(summary_.Answer(), "source"))[0],
+              PrintoutPath("sweep.out"));
     const std::vector<std::string> description = mexhost::CharRows(FieldOf(model, "description"));
     ASSERT_EQ(description.size(), 3u);
     EXPECT_EQ(description[0].substr(0, 31), "sweep.out : A loaded dipole bes");
     const std::vector<double> frequencies = RealValues(FieldOf(model, "frequency"));
     ASSERT_EQ(frequencies.size(), 3u);
-    for (int k = 0; k < kSimulations; ++k) EXPECT_EQ(static_cast<float>(frequencies[k]), FrequencyOf(text_, k));
+    for (int k = 0; k < kSimulations; ++k)
+        EXPECT_EQ(static_cast<float>(frequencies[k]), FrequencyOf(text_, k));
     EXPECT_EQ(RealValues(FieldOf(model, "currents")), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(RealValues(FieldOf(model, "charges")), (std::vector<double>{1, 2, 3}));
     EXPECT_TRUE(IsEmpty(FieldOf(model, "coupling")));
@@ -64,7 +66,8 @@ TEST_F(SweepPrintout, SummaryGroupsTheSourcesOfTheSweep) {
         const bool slope = rows[g][1] == "*";
         const std::size_t v = slope ? 3 : 2;
         EXPECT_EQ(RealValues(FieldOf(excitations, "sim", g)), (std::vector<double>{1, 2, 3}));
-        EXPECT_EQ(RealValues(FieldOf(excitations, "type", g)), std::vector<double>{slope ? 5.0 : 0.0});
+        EXPECT_EQ(RealValues(FieldOf(excitations, "type", g)),
+                  std::vector<double>{slope ? 5.0 : 0.0});
         const std::vector<double> parameters = RealValues(FieldOf(excitations, "parameters", g));
         ASSERT_EQ(parameters.size(), 7u);
         EXPECT_EQ(parameters[0], std::stod(rows[g][0]));
@@ -93,10 +96,13 @@ TEST_F(SweepPrintout, CurrentsAndChargesEqualThePrintedTables) {
             const std::vector<Words> rows = text_.Table(c.heading, k, 10);
             ASSERT_EQ(rows.size(), segments) << c.command;
             for (std::size_t s = 0; s < segments; ++s) {
-                EXPECT_EQ(static_cast<float>(real[s + k * segments]), Printed(rows[s][6])) << c.command;
-                EXPECT_EQ(static_cast<float>(imaginary[s + k * segments]), Printed(rows[s][7])) << c.command;
+                EXPECT_EQ(static_cast<float>(real[s + k * segments]), Printed(rows[s][6]))
+                    << c.command;
+                EXPECT_EQ(static_cast<float>(imaginary[s + k * segments]), Printed(rows[s][7]))
+                    << c.command;
             }
-            EXPECT_EQ(static_cast<float>(RealValues(FieldOf(result.Answer(), "freq"))[k]), FrequencyOf(text_, k));
+            EXPECT_EQ(static_cast<float>(RealValues(FieldOf(result.Answer(), "freq"))[k]),
+                      FrequencyOf(text_, k));
         }
     }
 }
@@ -119,10 +125,12 @@ TEST_F(SweepPrintout, ImpedanceOfEachSourceEqualsThePrintedRows) {
         const mxArray* impedance = FieldOf(result.Answer(), "impedance");
         ASSERT_EQ(mxGetNumberOfElements(impedance), static_cast<std::size_t>(kSimulations));
         for (int k = 0; k < kSimulations; ++k) {
-            const Words row = text_.Table("- - - ANTENNA INPUT PARAMETERS - - -", k, 10)[source - 1];
+            const Words row =
+                text_.Table("- - - ANTENNA INPUT PARAMETERS - - -", k, 10)[source - 1];
             const std::size_t z = row[1] == "*" ? 7 : 6;
             EXPECT_EQ(static_cast<float>(RealValues(impedance)[k]), Printed(row[z]));
-            EXPECT_EQ(static_cast<float>(mexhost::ImaginaryValues(impedance)[k]), Printed(row[z + 1]));
+            EXPECT_EQ(static_cast<float>(mexhost::ImaginaryValues(impedance)[k]),
+                      Printed(row[z + 1]));
         }
     }
 }
@@ -159,7 +167,8 @@ TEST_F(SweepPrintout, PatternGainsAndFieldsEqualThePrintedRows) {
     const CallResult fields = Call(Text("rpFields"), Number(1));
     ASSERT_FALSE(gains.Failed() || fields.Failed()) << gains.error << fields.error;
     ASSERT_EQ(mxGetNumberOfElements(gains.Answer()), 1u);
-    const std::vector<std::size_t> dimensions = mexhost::DimensionsOf(FieldOf(gains.Answer(), "gain"));
+    const std::vector<std::size_t> dimensions =
+        mexhost::DimensionsOf(FieldOf(gains.Answer(), "gain"));
     ASSERT_EQ(dimensions, (std::vector<std::size_t>{4, 5, 3, 3}));
     const std::vector<double> gain = RealValues(FieldOf(gains.Answer(), "gain"));
     const std::vector<double> field = RealValues(FieldOf(fields.Answer(), "field"));
@@ -167,7 +176,8 @@ TEST_F(SweepPrintout, PatternGainsAndFieldsEqualThePrintedRows) {
     const std::size_t nTheta = 5;
     int phasesBelowMinus100 = 0;
     for (std::size_t k = 0; k < 3; ++k) {
-        const std::vector<Words> rows = text_.Table("- - - RADIATION PATTERNS - - -", static_cast<int>(k), 12);
+        const std::vector<Words> rows =
+            text_.Table("- - - RADIATION PATTERNS - - -", static_cast<int>(k), 12);
         ASSERT_EQ(rows.size(), nPhi * nTheta);
         for (std::size_t p = 0; p < nPhi; ++p) {
             for (std::size_t t = 0; t < nTheta; ++t) {
@@ -192,7 +202,8 @@ TEST_F(SweepPrintout, PatternGainsAndFieldsEqualThePrintedRows) {
               (std::vector<double>{10, 50, 90, 130, 170}));
     EXPECT_EQ(RealValues(FieldOf(gains.Answer(), "phi")), (std::vector<double>{20, 110, 200, 290}));
     for (int k = 0; k < kSimulations; ++k) {
-        EXPECT_EQ(static_cast<float>(RealValues(FieldOf(gains.Answer(), "freq"))[k]), FrequencyOf(text_, k));
+        EXPECT_EQ(static_cast<float>(RealValues(FieldOf(gains.Answer(), "freq"))[k]),
+                  FrequencyOf(text_, k));
     }
 }
 
@@ -201,28 +212,35 @@ TEST_F(SweepPrintout, PatternGainsAndFieldsEqualThePrintedRows) {
 TEST_F(SweepPrintout, PatternsBySimulationAndByFrequency) {
     const CallResult byNo = Call(Text("rpGainsByNo"), Number(1), Number(2), Number(1));
     ASSERT_FALSE(byNo.Failed()) << byNo.error;
-    EXPECT_EQ(static_cast<float>(RealValues(FieldOf(byNo.Answer(), "freq"))[0]), FrequencyOf(text_, 1));
+    EXPECT_EQ(static_cast<float>(RealValues(FieldOf(byNo.Answer(), "freq"))[0]),
+              FrequencyOf(text_, 1));
     const std::vector<Words> second = text_.Table("- - - RADIATION PATTERNS - - -", 1, 12);
     EXPECT_EQ(static_cast<float>(RealValues(FieldOf(byNo.Answer(), "gain"))[2 * 4 * 5 + 1]),
-              Printed(second[5][4])) << "total gain at phi 110, theta 10";
+              Printed(second[5][4]))
+        << "total gain at phi 110, theta 10";
     const double frequencies[2] = {FrequencyOf(text_, 2), FrequencyOf(text_, 0)};
-    const CallResult byFrequency = Call(Text("rpGainsByFreq"), Number(1), Matrix(1, 2, {frequencies[0], frequencies[1]}));
+    const CallResult byFrequency =
+        Call(Text("rpGainsByFreq"), Number(1), Matrix(1, 2, {frequencies[0], frequencies[1]}));
     ASSERT_FALSE(byFrequency.Failed()) << byFrequency.error;
     EXPECT_EQ(RealValues(FieldOf(byFrequency.Answer(), "freq")),
-              (std::vector<double>{static_cast<float>(frequencies[1]), static_cast<float>(frequencies[0])}))
+              (std::vector<double>{static_cast<float>(frequencies[1]),
+                                   static_cast<float>(frequencies[0])}))
         << "simulations in order";
 }
 
 TEST_F(SweepPrintout, AveragePowerByFrequencyIsSorted) {
-    const double frequencies[3] = {FrequencyOf(text_, 2), FrequencyOf(text_, 0), FrequencyOf(text_, 1)};
-    const CallResult result = Call(Text("ARPower"), Number(1), Matrix(1, 3, {frequencies[0], frequencies[1], frequencies[2]}));
+    const double frequencies[3] = {FrequencyOf(text_, 2), FrequencyOf(text_, 0),
+                                   FrequencyOf(text_, 1)};
+    const CallResult result = Call(Text("ARPower"), Number(1),
+                                   Matrix(1, 3, {frequencies[0], frequencies[1], frequencies[2]}));
     ASSERT_FALSE(result.Failed()) << result.error;
     const std::vector<double> sorted = RealValues(FieldOf(result.Answer(), "freq"));
     const std::vector<double> averages = RealValues(FieldOf(result.Answer(), "averagePower"));
     ASSERT_EQ(averages.size(), 3u);
     for (int k = 0; k < kSimulations; ++k) {
         EXPECT_EQ(static_cast<float>(sorted[k]), FrequencyOf(text_, k));
-        const Words line = text_.LineAfter("- - - RADIATION PATTERNS - - -", k, "AVERAGE POWER GAIN=");
+        const Words line =
+            text_.LineAfter("- - - RADIATION PATTERNS - - -", k, "AVERAGE POWER GAIN=");
         EXPECT_EQ(static_cast<float>(averages[k]), Printed(line[3]));
     }
 }
@@ -245,11 +263,13 @@ TEST_F(SweepPrintout, NearElectricFieldsOnASphere) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(phi[i], expected[i], 0.01);
     EXPECT_EQ(RealValues(FieldOf(fields, "z")), (std::vector<double>{0.0, 90.0}));
     const std::vector<double> data = RealValues(FieldOf(fields, "data"));
-    ASSERT_EQ(mexhost::DimensionsOf(FieldOf(fields, "data")), (std::vector<std::size_t>{2, 3, 2, 6}));
+    ASSERT_EQ(mexhost::DimensionsOf(FieldOf(fields, "data")),
+              (std::vector<std::size_t>{2, 3, 2, 6}));
     const std::vector<Words> rows = text_.Table("- - - NEAR ELECTRIC FIELDS - - -", 0, 9);
     ASSERT_EQ(rows.size(), 12u);
     for (std::size_t row = 0; row < 12; ++row) {
-        for (std::size_t p = 0; p < 6; ++p) EXPECT_EQ(static_cast<float>(data[row + 12 * p]), Printed(rows[row][3 + p]));
+        for (std::size_t p = 0; p < 6; ++p)
+            EXPECT_EQ(static_cast<float>(data[row + 12 * p]), Printed(rows[row][3 + p]));
     }
 }
 
@@ -266,11 +286,13 @@ TEST_F(SweepPrintout, NearMagneticFieldsOnAGrid) {
     ASSERT_EQ(x.size(), 3u);
     ASSERT_EQ(y.size(), 2u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(static_cast<float>(x[i]), Printed(rows[i][0]));
-    for (std::size_t j = 0; j < 2; ++j) EXPECT_EQ(static_cast<float>(y[j]), Printed(rows[3 * j][1]));
+    for (std::size_t j = 0; j < 2; ++j)
+        EXPECT_EQ(static_cast<float>(y[j]), Printed(rows[3 * j][1]));
     EXPECT_EQ(static_cast<float>(RealValues(FieldOf(fields, "z"))[0]), Printed(rows[0][2]));
     const std::vector<double> data = RealValues(FieldOf(fields, "data"));
     for (std::size_t row = 0; row < 6; ++row) {
-        for (std::size_t p = 0; p < 6; ++p) EXPECT_EQ(static_cast<float>(data[row + 6 * p]), Printed(rows[row][3 + p]));
+        for (std::size_t p = 0; p < 6; ++p)
+            EXPECT_EQ(static_cast<float>(data[row + 6 * p]), Printed(rows[row][3 + p]));
     }
 }
 
@@ -284,11 +306,13 @@ TEST_F(SweepPrintout, SummaryRowsOfPatternsAndNearFields) {
         EXPECT_EQ(patterns[k], k + 1.0);
         for (std::size_t c = 0; c < 7; ++c) EXPECT_EQ(patterns[k + 3 * (c + 1)], row[c]);
     }
-    EXPECT_EQ(RealValues(FieldOf(model, "neare")), (std::vector<double>{3, 1, 0.5, 0.5, 2, 0, 60, 3, 0, 90, 2}));
+    EXPECT_EQ(RealValues(FieldOf(model, "neare")),
+              (std::vector<double>{3, 1, 0.5, 0.5, 2, 0, 60, 3, 0, 90, 2}));
     const std::vector<double> nearh = RealValues(FieldOf(model, "nearh"));
     const std::vector<double> expected = {3, 0, 0.1, 0.2, 3, -0.2, 0.4, 2, 0.3, 0, 1};
     ASSERT_EQ(nearh.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(static_cast<float>(nearh[i]), static_cast<float>(expected[i]));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(static_cast<float>(nearh[i]), static_cast<float>(expected[i]));
 }
 
 }  // namespace
