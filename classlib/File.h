@@ -2,9 +2,9 @@
 // A line-oriented reader of text files written by the system or the user:
 // reads lines of at most 256 characters into a String, searches forward for a
 // line, skips lines and scans a line with ScanFields; the results plug-in's
-// build can also hold the last line back for the next reading operation. A file opened for
-// writing refuses every reading operation with a warning; writing goes
-// through Stream directly.
+// build can also hold the last line back for the next reading operation. A
+// file opened for writing refuses every reading operation with a warning;
+// writing goes through Stream directly.
 
 #include <cstdio>
 
