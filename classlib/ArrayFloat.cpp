@@ -14,3 +14,11 @@ void ArrayFloat::Remove(std::size_t position) {
     std::copy(data + position, data + Size(), data + position - 1);
     data[Size() - 1] = 0.0f;
 }
+
+#ifdef CLASSLIB_ORVRES
+bool ArrayFloat::Contains(float value) const {
+    if (value == 0.0f) ReportError(Context(), "Searching for an illegal element");
+    const float* data = Data();
+    return std::find(data, data + Size(), value) != data + Size();
+}
+#endif

@@ -48,6 +48,7 @@ int File::Open(const String& name, const char* mode) {
     }
     Close();
     writeOnly_ = entry->writeOnly;
+    heldBack_ = 0;
     stream_ = std::fopen(name.Text(), entry->libraryMode);
     if (stream_ == nullptr) {
         std::printf("Error opening file in class File \n");
@@ -64,6 +65,11 @@ bool File::RefuseWriteOnly(const char* operation) const {
 
 int File::ReadLine(String& line) {
     if (RefuseWriteOnly("ReadLine")) return 0;
+    if (heldBack_ != 0) {
+        heldBack_ = 0;
+        line = lastLine_;
+        return 1;
+    }
     int ok = 0;
     line.ReadLine(stream_, ok, kMaxLineLength);
     lastLine_ = line;
@@ -72,6 +78,10 @@ int File::ReadLine(String& line) {
 
 int File::SearchForLine(const String& text) {
     if (RefuseWriteOnly("SearchForLine")) return 0;
+    if (heldBack_ != 0) {
+        heldBack_ = 0;
+        if (lastLine_.Contains(text)) return 1;
+    }
     String line;
     while (true) {
         const int ok = ReadLine(line);
@@ -82,9 +92,15 @@ int File::SearchForLine(const String& text) {
 
 int File::MoveDown(int n) {
     if (RefuseWriteOnly("MoveDown")) return 0;
+    // A held-back line counts as the first line skipped.
+    int skipped = 0;
+    if (heldBack_ != 0 && n > 0) {
+        heldBack_ = 0;
+        skipped = 1;
+    }
     lastLine_ = "";
     String line;
-    for (int skipped = 0; skipped < n; ++skipped) {
+    for (; skipped < n; ++skipped) {
         if (ReadLine(line) == 0) return 0;
     }
     return 1;
@@ -96,3 +112,12 @@ int File::ReadFields(const char* format, std::initializer_list<ScanTarget> targe
     ReadLine(line);
     return ScanFields(line.Text(), format, targets);
 }
+
+#ifdef CLASSLIB_ORVRES
+int File::RewindLine() {
+    if (RefuseWriteOnly("RewindLine")) return 0;
+    if (heldBack_ != 0) throw HostCallError("Error in file : Trying to rewind line twice in a row");
+    heldBack_ = 1;
+    return 1;
+}
+#endif

@@ -1,9 +1,10 @@
 #pragma once
 // A line-oriented reader of text files written by the system or the user:
 // reads lines of at most 256 characters into a String, searches forward for a
-// line, skips lines and scans a line with ScanFields. A file opened for
-// writing refuses every reading operation with a warning; writing goes
-// through Stream directly.
+// line, skips lines and scans a line with ScanFields; the results plug-in's
+// build can also hold the last line back for the next reading operation. A
+// file opened for writing refuses every reading operation with a warning;
+// writing goes through Stream directly.
 
 #include <cstdio>
 
@@ -39,6 +40,14 @@ public:
         return ReadFields(format, {ScanTarget(targets)...});
     }
 
+#ifdef CLASSLIB_ORVRES
+    // Holds the last line back: the next ReadLine, SearchForLine, MoveDown or
+    // Read gets it again. 1, or 0 for a write-only file. Holding back twice
+    // without a read in between is a reader's fault: it ends the host's call
+    // (HostCallError).
+    int RewindLine();
+#endif
+
     // The line most recently read.
     const String& LastLine() const { return lastLine_; }
     // The stream; null until a successful Open.
@@ -53,4 +62,6 @@ private:
     std::FILE* stream_ = nullptr;
     String lastLine_;
     int writeOnly_ = 0;
+    // 1 while the last line is held back for the next reading operation.
+    int heldBack_ = 0;
 };

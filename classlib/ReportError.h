@@ -32,3 +32,17 @@ private:
     std::string context_;
     std::string message_;
 };
+
+#ifdef CLASSLIB_PLUGIN
+// Prints text on the host's console (mexPrintf in a MEX file). Each plug-in's
+// bridge to its host defines it.
+void HostPrint(const char* text);
+
+// Ends the current call of the host with the message as its error, where the
+// engine would end the process; the plug-in stays loaded and usable. The
+// plug-in's bridge catches it and hands the message to mexErrMsgTxt.
+class HostCallError : public std::runtime_error {
+public:
+    explicit HostCallError(const std::string& message) : std::runtime_error(message) {}
+};
+#endif

@@ -177,6 +177,68 @@ bool String::Contains(const char* text) const {
 
 bool String::Contains(const String& text) const { return Contains(text.Text()); }
 
+#ifdef CLASSLIB_PLUGIN
+String& String::operator+=(const char* text) {
+    Concatenate(text);
+    return *this;
+}
+
+String& String::operator+=(const String& text) {
+    // text may be this string: copy before appending.
+    const String copy(text);
+    Concatenate(copy.Text());
+    return *this;
+}
+#endif
+
+#ifdef CLASSLIB_ORVRES
+void String::RemoveLeading(int count) {
+    const int length = Length();
+    const int removed = count < 0 ? 0 : (count > length ? length : count);
+    const String rest(Text() + removed);
+    *this = rest;
+}
+
+int String::TrimLeading() {
+    int blanks = 0;
+    while (Text()[blanks] == ' ') ++blanks;
+    RemoveLeading(blanks);
+    return blanks;
+}
+
+bool String::Contains(char character) const {
+    return character != '\0' && std::strchr(Text(), character) != nullptr;
+}
+
+namespace {
+
+// The characters of text in the 1-based columns start to stop that exist.
+std::string Columns(const String& text, int start, int stop, const char* name) {
+    const int length = text.Length();
+    if (length < stop - 1) {
+        ReportError("String", "%s using start=%i stop=%i and string (%s)", name, start, stop,
+                    text.Text());
+    }
+    const int first = start < 1 ? 0 : start - 1;
+    const int last = stop < length ? stop : length;
+    if (first >= last) return std::string();
+    return std::string(text.Text() + first, static_cast<std::size_t>(last - first));
+}
+
+}  // namespace
+
+float String::GetFloat(int start, int stop) const {
+    const std::string field = Columns(*this, start, stop, "GetFloat");
+    return std::strtof(field.c_str(), nullptr);
+}
+
+int String::GetInt(int start, int stop) const {
+    const std::string field = Columns(*this, start, stop, "GetInt");
+    const long value = std::strtol(field.c_str(), nullptr, 10);
+    return value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
+}
+#endif
+
 void String::Read(std::FILE* stream, int maxLen) {
     const std::size_t limit = static_cast<std::size_t>(maxLen > 0 ? maxLen : 0);
     std::vector<char> word;

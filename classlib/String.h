@@ -53,6 +53,28 @@ public:
     bool Contains(const char* text) const;
     bool Contains(const String& text) const;
 
+#ifdef CLASSLIB_PLUGIN
+    // Appends text as Concatenate does; the string itself.
+    String& operator+=(const char* text);
+    String& operator+=(const String& text);
+#endif
+
+#ifdef CLASSLIB_ORVRES
+    // Drops the first count characters (all of them when count is larger).
+    void RemoveLeading(int count);
+    // Removes the leading blanks (' ' only); how many were removed.
+    int TrimLeading();
+    // True when the character occurs in the text.
+    bool Contains(char character) const;
+    // The number written in the 1-based columns start to stop (inclusive),
+    // converted as atof and atoi do: leading white space skipped, conversion
+    // ending at the first character that does not fit, 0 when nothing
+    // converts. A text that ends before column stop - 1 is reported as an
+    // error, and the columns that exist are converted.
+    float GetFloat(int start, int stop) const;
+    int GetInt(int start, int stop) const;
+#endif
+
     // Replaces the text by the next blank-delimited word of stream (leading
     // white space skipped); empty at the end of the stream. A word longer than
     // maxLen is an error and only its first maxLen characters are kept.

@@ -1,0 +1,15 @@
+#pragma once
+// The MATLAB functions that a plug-in calls by name. The plug-in's bridge to
+// its host defines CallHost (mexCallMATLAB).
+
+#include <vector>
+
+#include "MatlabValue.h"
+
+namespace plugin {
+
+// Calls the host's function name with the arguments and no outputs. An error
+// of the function ends the plug-in's call, as the host decides.
+void CallHost(const char* name, const std::vector<MatlabValue>& arguments);
+
+}  // namespace plugin
