@@ -104,6 +104,14 @@ public:
     int FindRimDiffractionPoints(const Vector3& source, const Vector3& observer, int farMode,
                                  ArrayDouble& angles) const;
 
+    // Replaces the incident field at the rim point of angle alpha (degrees),
+    // coming from the global source point, by the rim-diffracted field at the
+    // global observer with its new wavefront, or clears it. grazing 1 is the
+    // form for a ray that arrives along a face of the rim. The field is
+    // borrowed; only the point observer (observerIsPoint 1) exists.
+    void RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
+                            double alphaDegrees, int observerIsPoint, int grazing) const;
+
     // 1 when p lies on the cap face. p is global, or, when isCapRelative is 1,
     // already in the cylinder frame relative to the cap's centre (0, 0, zc).
     // The distance from the centre is compared with the cross-section's radii
@@ -150,6 +158,9 @@ public:
 
 private:
     struct RimProblem;
+    struct RimGeometry;
+    // The rim's frame at alpha (radians) in the cylinder frame.
+    RimGeometry RimFrame(double alpha) const;
     // The Keller residual of the rim point at alpha (radians) in the
     // cap-plane frame and its derivative.
     static double KellerResidual(const RimProblem& problem, double alpha, double* derivative);

@@ -1,0 +1,56 @@
+// The ray searches over cylinders and their end caps.
+#include "Cylinder.h"
+#include "DifCylRayNF.h"
+#include "EndCap.h"
+#include "EMSource.h"
+#include "RaySearch.h"
+#include "RefCapRayNF.h"
+#include "RefCylRayNF.h"
+#include "UTDStructure.h"
+
+namespace orvo {
+
+namespace {
+
+// The field-component words of the cylinder group.
+constexpr int kRefCapWord = 12;
+constexpr int kRefCylWord = 14;
+constexpr int kDifCylWord = 15;
+
+// The interactions with each cap whose rim diffracts (the CB card's flag
+// also switches its reflection off).
+template <typename CapRay>
+void SearchEachCap(const RaySearch& search) {
+    const UTDStructure& utd = search.utd;
+    CapRay ray(utd.GetFrequency());
+    for (int z = 1; z <= utd.CylinderCount(); ++z) {
+        const Cylinder& cylinder = *utd.GetCylinder(z);
+        for (const EndCap* cap : {cylinder.GetEndCap1(), cylinder.GetEndCap2()}) {
+            if (cap->RimDiffraction() == 0) continue;
+            ray.FindPaths(cylinder, *cap, search.source.Location(), search.point, search.radius);
+            search.AddOpenPaths(ray);
+        }
+    }
+}
+
+// The single interactions with the curved surface of every cylinder.
+template <typename SingleRay>
+void SearchEachCylinder(const RaySearch& search) {
+    const UTDStructure& utd = search.utd;
+    SingleRay ray(utd.GetFrequency());
+    for (int z = 1; z <= utd.CylinderCount(); ++z) {
+        ray.FindPaths(*utd.GetCylinder(z), search.source.Location(), search.point, search.radius);
+        search.AddOpenPaths(ray);
+    }
+}
+
+}  // namespace
+
+void SearchCylinderPaths(const RaySearch& search) {
+    const UTDFieldComponents& words = search.utd.FieldComponents();
+    if (words.Word(kRefCapWord) != 0) SearchEachCap<RefCapRayNF>(search);
+    if (words.Word(kRefCylWord) != 0) SearchEachCylinder<RefCylRayNF>(search);
+    if (words.Word(kDifCylWord) != 0) SearchEachCylinder<DifCylRayNF>(search);
+}
+
+}  // namespace orvo
