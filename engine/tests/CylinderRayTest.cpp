@@ -202,21 +202,27 @@ TEST(CylinderRays, TotalFieldIsContinuousAcrossTheShadowBoundary) {
 // bound asked of every path kind; the segments stand several wavelengths
 // off the surface, where the near-zone terms of the incident field (which a
 // ray carries from its first interaction on) stay below a few tenths of a
-// percent.
+// percent. The rim's bound is 2 %: the term of the curved face's reflection
+// boundary takes its distance parameter from the reflected caustic of the
+// incident side, which is not symmetric in source and observer (1.6 % here,
+// with both segments above the cap and beside the cylinder).
 TEST(CylinderRays, EachPathKindIsReciprocal) {
     struct Case {
         int word;
+        double length;
+        double tolerance;
         Vector3 p1, p2;
         const char* what;
     } cases[] = {
-        {14, Vector3(2.5, 0.3, 0.2), Vector3(1.8, 2.0, -0.4), "reflection"},
-        {15, Vector3(6.0, 0.5, 0.3), Vector3(-5.5, -1.0, 1.0), "creeping waves"},
+        {14, 400.0, 0.01, Vector3(2.5, 0.3, 0.2), Vector3(1.8, 2.0, -0.4), "reflection"},
+        {15, 400.0, 0.01, Vector3(6.0, 0.5, 0.3), Vector3(-5.5, -1.0, 1.0), "creeping waves"},
+        {11, 2.0, 0.02, Vector3(-3.0, 3.5, 3.0), Vector3(4.5, 1.0, 2.5), "rim diffraction"},
     };
     for (const Case& c : cases) {
         HybridModel model;
         model.AddWire(1, 1, c.p1 - Vector3(0, 0.03, 0.04), c.p1 + Vector3(0, 0.03, 0.04), 0.001);
         model.AddWire(2, 1, c.p2 - Vector3(0.03, 0, 0.04), c.p2 + Vector3(0.03, 0, 0.04), 0.001);
-        model.AddCylinder(Circular(1.0));
+        model.AddCylinder(new Cylinder(1, Vector3(), c.length, 1.0, 1.0, 0.0, 0.0, 1, 1));
         model.Finish();
         model.SetCurrents(Cd(1.0), Cd(), Cd());
         model.Finder().SetComponents(0, 1);
@@ -230,7 +236,7 @@ TEST(CylinderRays, EachPathKindIsReciprocal) {
         const Cd e12 = along(1, 2);
         const Cd e21 = along(2, 1);
         ASSERT_GT(std::abs(e12), 0.0) << c.what;
-        EXPECT_LT(std::abs(e12 - e21), 0.01 * std::abs(e12)) << c.what;
+        EXPECT_LT(std::abs(e12 - e21), c.tolerance * std::abs(e12)) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 // The ray searches over cylinders and their end caps.
 #include "Cylinder.h"
 #include "DifCylRayNF.h"
+#include "DifRimRayNF.h"
 #include "EndCap.h"
 #include "EMSource.h"
 #include "RaySearch.h"
@@ -13,6 +14,7 @@ namespace orvo {
 namespace {
 
 // The field-component words of the cylinder group.
+constexpr int kDifRimWord = 11;
 constexpr int kRefCapWord = 12;
 constexpr int kRefCylWord = 14;
 constexpr int kDifCylWord = 15;
@@ -48,6 +50,7 @@ void SearchEachCylinder(const RaySearch& search) {
 
 void SearchCylinderPaths(const RaySearch& search) {
     const UTDFieldComponents& words = search.utd.FieldComponents();
+    if (words.Word(kDifRimWord) != 0) SearchEachCap<DifRimRayNF>(search);
     if (words.Word(kRefCapWord) != 0) SearchEachCap<RefCapRayNF>(search);
     if (words.Word(kRefCylWord) != 0) SearchEachCylinder<RefCylRayNF>(search);
     if (words.Word(kDifCylWord) != 0) SearchEachCylinder<DifCylRayNF>(search);
