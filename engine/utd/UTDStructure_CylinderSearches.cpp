@@ -2,6 +2,7 @@
 #include "Cylinder.h"
 #include "DifCylRayNF.h"
 #include "DifRimRayNF.h"
+#include "DoubleCylinderRays.h"
 #include "EndCap.h"
 #include "EMSource.h"
 #include "RaySearch.h"
@@ -18,6 +19,10 @@ constexpr int kDifRimWord = 11;
 constexpr int kRefCapWord = 12;
 constexpr int kRefCylWord = 14;
 constexpr int kDifCylWord = 15;
+constexpr int kRefCylRefCylWord = 16;
+constexpr int kRefCylDifCylWord = 17;
+constexpr int kDifCylRefCylWord = 18;
+constexpr int kDifCylDifCylWord = 19;
 
 // The interactions with each cap whose rim diffracts (the CB card's flag
 // also switches its reflection off).
@@ -46,6 +51,21 @@ void SearchEachCylinder(const RaySearch& search) {
     }
 }
 
+// Two interactions: every ordered pair of two different cylinders.
+template <typename PairRay>
+void SearchEachCylinderPair(const RaySearch& search) {
+    const UTDStructure& utd = search.utd;
+    PairRay ray(utd.GetFrequency());
+    for (int y = 1; y <= utd.CylinderCount(); ++y) {
+        for (int z = 1; z <= utd.CylinderCount(); ++z) {
+            if (z == y) continue;
+            ray.FindPaths(*utd.GetCylinder(y), *utd.GetCylinder(z), search.source.Location(),
+                          search.point, search.radius);
+            search.AddOpenPaths(ray);
+        }
+    }
+}
+
 }  // namespace
 
 void SearchCylinderPaths(const RaySearch& search) {
@@ -54,6 +74,10 @@ void SearchCylinderPaths(const RaySearch& search) {
     if (words.Word(kRefCapWord) != 0) SearchEachCap<RefCapRayNF>(search);
     if (words.Word(kRefCylWord) != 0) SearchEachCylinder<RefCylRayNF>(search);
     if (words.Word(kDifCylWord) != 0) SearchEachCylinder<DifCylRayNF>(search);
+    if (words.Word(kRefCylRefCylWord) != 0) SearchEachCylinderPair<RefCylRefCylRayNF>(search);
+    if (words.Word(kRefCylDifCylWord) != 0) SearchEachCylinderPair<RefCylDifCylRayNF>(search);
+    if (words.Word(kDifCylRefCylWord) != 0) SearchEachCylinderPair<DifCylRefCylRayNF>(search);
+    if (words.Word(kDifCylDifCylWord) != 0) SearchEachCylinderPair<DifCylDifCylRayNF>(search);
 }
 
 }  // namespace orvo

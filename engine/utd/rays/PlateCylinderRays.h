@@ -13,17 +13,15 @@
 //
 // The sequences with an edge diffraction of the plate are not among these.
 
-#include <functional>
-
-#include "MultiBounceRay.h"
+#include "SummedPathsRay.h"
 
 namespace orvo {
 
 // What the four classes share: the candidate pair and the observer used by
 // the search.
-class PlateCylinderRay : public MultiBounceRay {
+class PlateCylinderRay : public SummedPathsRay {
 public:
-    using MultiBounceRay::MultiBounceRay;
+    using SummedPathsRay::SummedPathsRay;
 
 protected:
     // Keeps the candidate and the radius; the observer the search uses.
@@ -33,14 +31,6 @@ protected:
     const Cylinder& GetCylinder() const { return *cylinder_; }
     bool IsOwnPlate(const Plate& plate) const { return &plate == plate_; }
     bool IsOwnCylinder(const Cylinder& cylinder) const { return &cylinder == cylinder_; }
-    // Makes path i of the points, valid.
-    void SetPath(int i, std::initializer_list<Vector3> points);
-    // Sums pathField (a field lent from source's pool) of every valid path
-    // with its H field into e and h, then writes the label with the numbers
-    // a and b.
-    void SumPaths(EMSource& source, ElecField*& e, MagneticField*& h,
-                  const std::function<ElecField*(const RayPath&, int)>& pathField,
-                  const char* label, int a, int b);
 
 private:
     const Plate* plate_ = nullptr;
