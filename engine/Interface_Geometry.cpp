@@ -186,9 +186,9 @@ void Interface::AddPlate(int number, int transparent, const std::vector<PlateLay
     pathFinder_->SetHasUTDObjects();
 }
 
-void Interface::AddCylinder(int number, double x, double y, double z, double length,
-                            double radiusX, double radiusY, double capAngle1, double capAngle2,
-                            int rimFlag1, int rimFlag2) {
+void Interface::AddCylinder(int number, double x, double y, double z, double length, double radiusX,
+                            double radiusY, double capAngle1, double capAngle2, int rimFlag1,
+                            int rimFlag2) {
     // The cross-section is divided by both semi-axes and the caps' planes by
     // the tangent of their tilt: a value that makes any of them zero or
     // non-finite leaves no cylinder to compute with.
@@ -198,7 +198,8 @@ void Interface::AddCylinder(int number, double x, double y, double z, double len
         return;
     }
     if (!(std::fabs(capAngle1) < 90.0) || !(std::fabs(capAngle2) < 90.0)) {
-        ReportCardValue("The elevations of a cylinder's end caps must lie between -90 and 90 degrees");
+        ReportCardValue(
+            "The elevations of a cylinder's end caps must lie between -90 and 90 degrees");
         return;
     }
     auto cylinder = std::make_unique<Cylinder>(number, Vector3(x, y, z), length, radiusX, radiusY,

@@ -34,36 +34,33 @@ TEST(CylinderDeckTest, CardsPrintMoveAndExportTheCylinder) {
     const EngineRun run = RunEngine(directory.Path(), "deck.nec deck.out");
     ASSERT_EQ(0, run.exitCode) << run.console;
     const std::string output = ReadFile(directory.Path() / "deck.out");
-    EXPECT_TRUE(HasBlock(output,
-                         {"\t ------------------------ UTD CYLINDER GEOMETRY "
-                          "------------------------- ",
-                          "", "\t\tLocation           : ( 0.00,  1.00,  2.00) ",
-                          "\t\tLength             :  4.00 m ", "\t\tRadius (X)         :  0.50 m ",
-                          "\t\tRadius (Y)         :  0.25 m ",
-                          "\t\tElevation of end 1 : 30.00 degrees ",
-                          "\t\tElevation of end 2 : 45.00 degrees ", "", kClosing}));
-    EXPECT_TRUE(HasBlock(output,
-                         {"\t --------------------- CYLINDER 3 HAS BEEN MOVED "
+    EXPECT_TRUE(HasBlock(
+        output, {"\t ------------------------ UTD CYLINDER GEOMETRY "
+                 "------------------------- ",
+                 "", "\t\tLocation           : ( 0.00,  1.00,  2.00) ",
+                 "\t\tLength             :  4.00 m ", "\t\tRadius (X)         :  0.50 m ",
+                 "\t\tRadius (Y)         :  0.25 m ", "\t\tElevation of end 1 : 30.00 degrees ",
+                 "\t\tElevation of end 2 : 45.00 degrees ", "", kClosing}));
+    EXPECT_TRUE(
+        HasBlock(output, {"\t --------------------- CYLINDER 3 HAS BEEN MOVED "
                           "----------------------- ",
                           "", "\t\tNew Location    : ( 0.00,  0.00,  2.00) meters ",
                           "\t\tNew Orientation : ( 0.00, -0.00, 90.00)  degrees ", "", kClosing}));
-    EXPECT_TRUE(HasBlock(output, {"\t\tCylinder 3 ", "\t\tLocation           :  0.00   0.00   2.00  ",
-                                  "\t\tLength             :  4.00 m ",
-                                  "\t\tRadius (X)         :  0.50 m ",
-                                  "\t\tRadius (Y)         :  0.25 m ",
-                                  "\t\tTop diffraction    : TRUE ",
-                                  "\t\tBottom diffraction : FALSE ",
-                                  "\t\tElevation of end 1 : 30.00 degrees ",
-                                  "\t\tElevation of end 2 : 45.00 degrees ",
-                                  "\t\tOrientation (deg)  :  0.00  -0.00  90.00  degrees ", ""}));
+    EXPECT_TRUE(HasBlock(
+        output, {"\t\tCylinder 3 ", "\t\tLocation           :  0.00   0.00   2.00  ",
+                 "\t\tLength             :  4.00 m ", "\t\tRadius (X)         :  0.50 m ",
+                 "\t\tRadius (Y)         :  0.25 m ", "\t\tTop diffraction    : TRUE ",
+                 "\t\tBottom diffraction : FALSE ", "\t\tElevation of end 1 : 30.00 degrees ",
+                 "\t\tElevation of end 2 : 45.00 degrees ",
+                 "\t\tOrientation (deg)  :  0.00  -0.00  90.00  degrees ", ""}));
     // In wavelengths: centre (0, 0, 4); axis polar 0 (azimuth 0), x axis
     // along global y (polar 90, azimuth 90); semi-axes 1 and 0.5; ends at
     // -+4 with tilts 90 - 45 and 90 - 30 degrees.
     ASSERT_TRUE(std::filesystem::exists(directory.Path() / "deck.bsc"));
-    EXPECT_TRUE(HasBlock(ReadFile(directory.Path() / "deck.bsc"),
-                         {"CG:", "0.000000 0.000000 4.000000",
-                          "0.000000 0.000000 90.000000 90.000000", "1.000000 0.500000",
-                          "-4.000000 45.000000 4.000000 60.000000"}));
+    EXPECT_TRUE(
+        HasBlock(ReadFile(directory.Path() / "deck.bsc"),
+                 {"CG:", "0.000000 0.000000 4.000000", "0.000000 0.000000 90.000000 90.000000",
+                  "1.000000 0.500000", "-4.000000 45.000000 4.000000 60.000000"}));
 }
 
 // The card values that leave no cylinder to compute with.

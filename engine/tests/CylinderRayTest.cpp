@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "ArrayDouble.h"
 #include "Cylinder.h"
+#include "DifRimDifRimRayNF.h"
+#include "EndCap.h"
 #include "RayTestSupport.h"
 #include "RunOutput.h"
 #include "UTDFieldComponents.h"
@@ -45,7 +49,8 @@ TEST(CylinderCreeping, AttachmentAndLaunchPointsOfTheUnitCircle) {
     struct Case {
         int counterClockwise;
         Vector3 q1, q2;
-    } cases[] = {{1, Vector3(c, s, 0), Vector3(-c, s, 0)}, {0, Vector3(c, -s, 0), Vector3(-c, -s, 0)}};
+    } cases[] = {{1, Vector3(c, s, 0), Vector3(-c, s, 0)},
+                 {0, Vector3(c, -s, 0), Vector3(-c, -s, 0)}};
     for (const Case& k : cases) {
         Vector3 q1, q2;
         ASSERT_EQ(1, circle.FindDiffractionPoints(Vector3(2, 0, 0), Vector3(-2, 0, 0), q1, q2,
@@ -229,7 +234,8 @@ TEST(CylinderRays, EachPathKindIsReciprocal) {
         OnlyWords(model, {c.word});
         auto along = [&](int from, int to) {
             NECSeg& target = model.Segment(to);
-            const CVec e = Total(model.Finder().EField(model.Segment(from), target.Location(), 0.0));
+            const CVec e =
+                Total(model.Finder().EField(model.Segment(from), target.Location(), 0.0));
             const Vector3 u = target.UnitVector();
             return e[0] * u.x + e[1] * u.y + e[2] * u.z;
         };
@@ -238,6 +244,31 @@ TEST(CylinderRays, EachPathKindIsReciprocal) {
         ASSERT_GT(std::abs(e12), 0.0) << c.what;
         EXPECT_LT(std::abs(e12 - e21), c.tolerance * std::abs(e12)) << c.what;
     }
+}
+
+// ---- double diffraction across a cap -----------------------------------------------
+
+// Source and observer on the x axis on either side of a unit circular cap
+// (at z = 1), a little above it: the ray crosses the cap along its diameter
+// from rim angle 180 to 0 (360) degrees, where the incident and diffracted
+// rays are normal to the rim. 0.1 degree: the bisection stops at a residual
+// of 0.001. A source at the observer has no such path.
+TEST(EndCapDoubleDiffraction, AcrossTheDiameterOfACircularCap) {
+    const Cylinder cylinder(1, Vector3(), 2.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
+    const EndCap& cap = *cylinder.GetEndCap1();
+    ArrayDouble first(8), second(8);
+    const int count =
+        cap.FindDoubleDiffractionPaths(Vector3(-3, 0, 1.5), Vector3(3, 0, 1.5), first, second);
+    bool diameter = false;
+    for (int i = 1; i <= count; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const double apart = std::fmod(second[k], 360.0);  // 360 and 0 are one rim point
+        diameter =
+            diameter || (std::fabs(first[k] - 180.0) < 0.1 && std::min(apart, 360.0 - apart) < 0.1);
+    }
+    EXPECT_TRUE(diameter) << count;
+    DifRimDifRimRayNF ray(299.7925);
+    EXPECT_EQ(0, ray.FindPaths(cylinder, cap, Vector3(2, 0, 2), Vector3(2, 0, 2), 0.001));
 }
 
 }  // namespace

@@ -73,8 +73,10 @@ TEST(DoubleCylinderRays, EachPathKindIsReciprocal) {
     for (const Case& c : cases) {
         auto along = [&](int word, int from, int to) {
             HybridModel model;
-            model.AddWire(1, 1, c.p1 - Vector3(0, 0.03, 0.04), c.p1 + Vector3(0, 0.03, 0.04), 0.001);
-            model.AddWire(2, 1, c.p2 - Vector3(0.03, 0, 0.04), c.p2 + Vector3(0.03, 0, 0.04), 0.001);
+            model.AddWire(1, 1, c.p1 - Vector3(0, 0.03, 0.04), c.p1 + Vector3(0, 0.03, 0.04),
+                          0.001);
+            model.AddWire(2, 1, c.p2 - Vector3(0.03, 0, 0.04), c.p2 + Vector3(0.03, 0, 0.04),
+                          0.001);
             model.AddCylinder(Left());
             model.AddCylinder(Right());
             model.Finish();
@@ -87,7 +89,8 @@ TEST(DoubleCylinderRays, EachPathKindIsReciprocal) {
             }
             model.Finder().SetComponents(0, 1);
             NECSeg& target = model.Segment(to);
-            const CVec e = Total(model.Finder().EField(model.Segment(from), target.Location(), 0.0));
+            const CVec e =
+                Total(model.Finder().EField(model.Segment(from), target.Location(), 0.0));
             const Vector3 u = target.UnitVector();
             return e[0] * u.x + e[1] * u.y + e[2] * u.z;
         };

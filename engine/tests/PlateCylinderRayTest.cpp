@@ -103,15 +103,18 @@ TEST(PlateCylinderRays, ReversedPathsAreReciprocal) {
     for (const Case& c : cases) {
         auto along = [&](int word, int from, int to) {
             HybridModel model;
-            model.AddWire(1, 1, c.p1 - Vector3(0, 0.03, 0.04), c.p1 + Vector3(0, 0.03, 0.04), 0.001);
-            model.AddWire(2, 1, c.p2 - Vector3(0.03, 0, 0.04), c.p2 + Vector3(0.03, 0, 0.04), 0.001);
+            model.AddWire(1, 1, c.p1 - Vector3(0, 0.03, 0.04), c.p1 + Vector3(0, 0.03, 0.04),
+                          0.001);
+            model.AddWire(2, 1, c.p2 - Vector3(0.03, 0, 0.04), c.p2 + Vector3(0.03, 0, 0.04),
+                          0.001);
             model.AddPlate(test::HorizontalPlate(1, -20, 20, -20, 20, 0.0));
             model.AddCylinder(Upright());
             model.Finish();
             model.SetCurrents(Cd(1.0), Cd(), Cd());
             OnlyWords(model, {word});
             NECSeg& target = model.Segment(to);
-            const CVec e = Total(model.Finder().EField(model.Segment(from), target.Location(), 0.0));
+            const CVec e =
+                Total(model.Finder().EField(model.Segment(from), target.Location(), 0.0));
             const Vector3 u = target.UnitVector();
             return e[0] * u.x + e[1] * u.y + e[2] * u.z;
         };

@@ -169,8 +169,8 @@ public:
                      Vector3& point) const;
     // 1 when the incident and launched rays are tangent to the surface and
     // make equal angles with the axis; else a warning and 0.
-    int CheckDiffractionLaw(const Vector3& source, const Vector3& attachment,
-                            const Vector3& launch, const Vector3& observer) const;
+    int CheckDiffractionLaw(const Vector3& source, const Vector3& attachment, const Vector3& launch,
+                            const Vector3& observer) const;
     // The Fock parameter of the helix at angle delta to the axis from
     // elliptical angle ta to tb; 0 for an interval below 1e-6.
     double FockParameter(double delta, double ta, double tb) const;
@@ -208,8 +208,7 @@ private:
 
     // The finite-arc and the shadow-boundary forms of DiffractedField.
     void CreepingField(ElecField& field, const Vector3& source, const Vector3& attachment,
-                       const Vector3& launch, const Vector3& observer,
-                       int counterClockwise) const;
+                       const Vector3& launch, const Vector3& observer, int counterClockwise) const;
     void GrazingCreepingField(ElecField& field, const Vector3& source, const Vector3& point,
                               const Vector3& observer, int counterClockwise) const;
     // The signed angular run from ta to tb in the given sense.

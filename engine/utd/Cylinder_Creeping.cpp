@@ -26,9 +26,7 @@ constexpr double kShadowClearance = 0.0085;
 constexpr double kSmallFock = 1e-9;
 
 // The angle of the unit direction v from the local +z axis.
-double AxisAngle(const Vector3& v) {
-    return std::atan2(std::sqrt(v.x * v.x + v.y * v.y), v.z);
-}
+double AxisAngle(const Vector3& v) { return std::atan2(std::sqrt(v.x * v.x + v.y * v.y), v.z); }
 
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, v.y, 0.0); }
 
@@ -38,8 +36,8 @@ Complex Phase(double angle) { return Complex(std::cos(angle), std::sin(angle)); 
 void SphericalUnits(const Vector3& d, Vector3& thetaHat, Vector3& phiHat) {
     const double delta = AxisAngle(d);
     const double phi = std::atan2(d.y, d.x);
-    thetaHat = Vector3(std::cos(phi) * std::cos(delta), std::sin(phi) * std::cos(delta),
-                       -std::sin(delta));
+    thetaHat =
+        Vector3(std::cos(phi) * std::cos(delta), std::sin(phi) * std::cos(delta), -std::sin(delta));
     phiHat = Vector3(-std::sin(phi), std::cos(phi), 0.0);
 }
 
@@ -91,13 +89,11 @@ int Cylinder::FindDiffractionPoints(const Vector3& source, const Vector3& observ
         return 1;
     }
     if (shadowAngle <= PI) return 0;  // lit on this side
-    return GeodesicPoints(localSource, localObserver, ta, tb, counterClockwise, attachment,
-                          launch);
+    return GeodesicPoints(localSource, localObserver, ta, tb, counterClockwise, attachment, launch);
 }
 
-int Cylinder::GeodesicPoints(const Vector3& source, const Vector3& observer, double ta,
-                             double tb, int counterClockwise, Vector3& attachment,
-                             Vector3& launch) const {
+int Cylinder::GeodesicPoints(const Vector3& source, const Vector3& observer, double ta, double tb,
+                             int counterClockwise, Vector3& attachment, Vector3& launch) const {
     const Vector3 pa = SurfacePoint(ta, 0.0);
     const Vector3 pb = SurfacePoint(tb, 0.0);
     const double d1 = (pa - Flat(source)).Length();
@@ -149,9 +145,8 @@ double Cylinder::FockParameter(double delta, double ta, double tb) const {
            std::cbrt(wave_.k / 2.0) * std::pow(a_ * b_, 2.0 / 3.0);
 }
 
-void Cylinder::DiffractionCoefficients(double rho1, double rho2, double arc, double L,
-                                       double delta, double ta, double tb, Complex& hard,
-                                       Complex& soft) const {
+void Cylinder::DiffractionCoefficients(double rho1, double rho2, double arc, double L, double delta,
+                                       double ta, double tb, Complex& hard, Complex& soft) const {
     const double k = wave_.k;
     // The geometric mean of m1 = (k rho1 / 2)^(1/3) and m2 = (k rho2 / 2)^(1/3).
     const double mm = std::pow(k * k * rho1 * rho2 / 4.0, 1.0 / 6.0);
@@ -170,9 +165,8 @@ void Cylinder::DiffractionCoefficients(double rho1, double rho2, double arc, dou
     soft = base * (SoftFock(xi) * sqrtTwoPi + cF);
 }
 
-void Cylinder::DiffractedField(ElecField& field, const Vector3& source,
-                               const Vector3& attachment, const Vector3& launch,
-                               const Vector3& observer, int counterClockwise,
+void Cylinder::DiffractedField(ElecField& field, const Vector3& source, const Vector3& attachment,
+                               const Vector3& launch, const Vector3& observer, int counterClockwise,
                                int /*observerIsPoint*/) const {
     const Vector3 gap = launch - attachment;
     if (std::fabs(gap.x) < 1e-6 && std::fabs(gap.y) < 1e-6 && std::fabs(gap.z) < 1e-6) {
@@ -198,8 +192,8 @@ void Cylinder::CreepingField(ElecField& field, const Vector3& source, const Vect
     Vector3 thetaHat, phiHat;
     SphericalUnits(d, thetaHat, phiHat);
     // The creeping arc along the helix.
-    const double arc = SenseArcLength(t1, t2, counterClockwise) /
-                       std::max(std::fabs(std::sin(delta)), 1e-6);
+    const double arc =
+        SenseArcLength(t1, t2, counterClockwise) / std::max(std::fabs(std::sin(delta)), 1e-6);
     const Vector3 i = (q1 - localSource).Normalized();
     if (s < 0.001 || (q1 - localSource).Length() < 0.001) {
         field.Clear();
@@ -213,8 +207,7 @@ void Cylinder::CreepingField(ElecField& field, const Vector3& source, const Vect
     const double rho1 = field.GetRadius1();
     const double rho2 = field.GetRadius2();
     const double rhoC = field.EffectiveRadius(n1) + arc;
-    const double spreading =
-        std::sqrt(rhoC / ((rhoC + s) * s)) * std::sqrt(rho2 / (arc + rho2));
+    const double spreading = std::sqrt(rhoC / ((rhoC + s) * s)) * std::sqrt(rho2 / (arc + rho2));
     const double L = (rhoC + s) * s * rho2 * rho1 / (rhoC * (rho2 + s) * (s + rho1));
     Complex hard, soft;
     DiffractionCoefficients(rhoG1, rhoG2, arc, L, delta, t1, t1 + dt, hard, soft);

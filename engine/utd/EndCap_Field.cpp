@@ -113,13 +113,12 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
         std::fabs(cosIncidence) < 1e-6
             ? sIn
             : sIn * rc * cosIncidence /
-                  (2.0 * sIn *
-                       (cosIncidence * cosIncidence * cosPsi * cosPsi + sinPsi * sinPsi) +
+                  (2.0 * sIn * (cosIncidence * cosIncidence * cosPsi * cosPsi + sinPsi * sinPsi) +
                    rc * cosIncidence);
     const double sinTh = std::sin(tilt_);
     const double aE = rc / (sinTh * sinTh);  // the rim's own radius of curvature
-    const double rhoER = sIn * aE * sin2Beta /
-                         (aE * sin2Beta + 2.0 * sIn * cosIncidence * g.rimNormal.Dot(nS));
+    const double rhoER =
+        sIn * aE * sin2Beta / (aE * sin2Beta + 2.0 * sIn * cosIncidence * g.rimNormal.Dot(nS));
     const double denominator = rhoER * (s + rhoR) * (s + sIn);
     const double lReflected = (s + rhoR) * (s + sIn) <= 1e-9
                                   ? 0.0

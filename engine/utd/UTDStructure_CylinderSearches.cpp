@@ -1,10 +1,11 @@
 // The ray searches over cylinders and their end caps.
 #include "Cylinder.h"
 #include "DifCylRayNF.h"
+#include "DifRimDifRimRayNF.h"
 #include "DifRimRayNF.h"
 #include "DoubleCylinderRays.h"
-#include "EndCap.h"
 #include "EMSource.h"
+#include "EndCap.h"
 #include "RaySearch.h"
 #include "RefCapRayNF.h"
 #include "RefCylRayNF.h"
@@ -17,6 +18,7 @@ namespace {
 // The field-component words of the cylinder group.
 constexpr int kDifRimWord = 11;
 constexpr int kRefCapWord = 12;
+constexpr int kDifRimDifRimWord = 13;
 constexpr int kRefCylWord = 14;
 constexpr int kDifCylWord = 15;
 constexpr int kRefCylRefCylWord = 16;
@@ -72,6 +74,7 @@ void SearchCylinderPaths(const RaySearch& search) {
     const UTDFieldComponents& words = search.utd.FieldComponents();
     if (words.Word(kDifRimWord) != 0) SearchEachCap<DifRimRayNF>(search);
     if (words.Word(kRefCapWord) != 0) SearchEachCap<RefCapRayNF>(search);
+    if (words.Word(kDifRimDifRimWord) != 0) SearchEachCap<DifRimDifRimRayNF>(search);
     if (words.Word(kRefCylWord) != 0) SearchEachCylinder<RefCylRayNF>(search);
     if (words.Word(kDifCylWord) != 0) SearchEachCylinder<DifCylRayNF>(search);
     if (words.Word(kRefCylRefCylWord) != 0) SearchEachCylinderPair<RefCylRefCylRayNF>(search);

@@ -35,17 +35,19 @@ void SearchEachPair(const RaySearch& search, Find find) {
 // Plate first in the ray's arguments.
 template <typename PairRay>
 void SearchPlateFirst(const RaySearch& search) {
-    SearchEachPair<PairRay>(search, [&](PairRay& ray, const Plate& plate, const Cylinder& cylinder) {
-        ray.FindPaths(plate, cylinder, search.source.Location(), search.point, search.radius);
-    });
+    SearchEachPair<PairRay>(
+        search, [&](PairRay& ray, const Plate& plate, const Cylinder& cylinder) {
+            ray.FindPaths(plate, cylinder, search.source.Location(), search.point, search.radius);
+        });
 }
 
 // Cylinder first in the ray's arguments.
 template <typename PairRay>
 void SearchCylinderFirst(const RaySearch& search) {
-    SearchEachPair<PairRay>(search, [&](PairRay& ray, const Plate& plate, const Cylinder& cylinder) {
-        ray.FindPaths(cylinder, plate, search.source.Location(), search.point, search.radius);
-    });
+    SearchEachPair<PairRay>(
+        search, [&](PairRay& ray, const Plate& plate, const Cylinder& cylinder) {
+            ray.FindPaths(cylinder, plate, search.source.Location(), search.point, search.radius);
+        });
 }
 
 }  // namespace

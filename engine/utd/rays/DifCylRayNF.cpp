@@ -10,8 +10,8 @@ namespace orvo {
 
 DifCylRayNF::DifCylRayNF(double frequency) : Ray(frequency, 2) {}
 
-int DifCylRayNF::FindPaths(const Cylinder& cylinder, const Vector3& source,
-                           const Vector3& observer, double radius) {
+int DifCylRayNF::FindPaths(const Cylinder& cylinder, const Vector3& source, const Vector3& observer,
+                           double radius) {
     Reset();
     cylinder_ = &cylinder;
     SetObservationRadius(radius);

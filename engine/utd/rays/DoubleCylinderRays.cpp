@@ -26,8 +26,7 @@ DoubleCylinderRay::DoubleCylinderRay(double frequency, unsigned pathCount,
 int DoubleCylinderRay::UsesCylinder(const Cylinder& cylinder, int s) const {
     if (s < 1 || s > static_cast<int>(sectionCylinders_.size())) return 0;
     const int mask = sectionCylinders_[static_cast<std::size_t>(s - 1)];
-    return ((mask & 1) != 0 && &cylinder == c1_) || ((mask & 2) != 0 && &cylinder == c2_) ? 1
-                                                                                            : 0;
+    return ((mask & 1) != 0 && &cylinder == c1_) || ((mask & 2) != 0 && &cylinder == c2_) ? 1 : 0;
 }
 
 bool DoubleCylinderRay::Interact(const Cylinder& cylinder, const Interaction& interaction,

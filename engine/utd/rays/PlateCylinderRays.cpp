@@ -34,8 +34,8 @@ int Sense(int i) { return i == 1 ? 1 : 0; }
 
 }  // namespace
 
-Vector3 PlateCylinderRay::Start(const Plate& plate, const Cylinder& cylinder,
-                                const Vector3& source, const Vector3& observer, double radius) {
+Vector3 PlateCylinderRay::Start(const Plate& plate, const Cylinder& cylinder, const Vector3& source,
+                                const Vector3& observer, double radius) {
     Reset();
     plate_ = &plate;
     cylinder_ = &cylinder;
@@ -48,8 +48,7 @@ Vector3 PlateCylinderRay::Start(const Plate& plate, const Cylinder& cylinder,
 RefPlateRefCylRayNF::RefPlateRefCylRayNF(double frequency) : PlateCylinderRay(frequency, 1) {}
 
 int RefPlateRefCylRayNF::FindPaths(const Plate& plate, const Cylinder& cylinder,
-                                   const Vector3& source, const Vector3& observer,
-                                   double radius) {
+                                   const Vector3& source, const Vector3& observer, double radius) {
     const Vector3 searched = Start(plate, cylinder, source, observer, radius);
     const Vector3 image = plate.MirrorPoint(source);
     Vector3 rc, rp;
@@ -94,8 +93,7 @@ void RefPlateRefCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFiel
 RefCylRefPlateRayNF::RefCylRefPlateRayNF(double frequency) : PlateCylinderRay(frequency, 1) {}
 
 int RefCylRefPlateRayNF::FindPaths(const Cylinder& cylinder, const Plate& plate,
-                                   const Vector3& source, const Vector3& observer,
-                                   double radius) {
+                                   const Vector3& source, const Vector3& observer, double radius) {
     const Vector3 searched = Start(plate, cylinder, source, observer, radius);
     const Vector3 image = plate.MirrorPoint(searched);
     Vector3 rc, rp;
@@ -142,8 +140,7 @@ void RefCylRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFiel
 DifCylRefPlateRayNF::DifCylRefPlateRayNF(double frequency) : PlateCylinderRay(frequency, 2) {}
 
 int DifCylRefPlateRayNF::FindPaths(const Cylinder& cylinder, const Plate& plate,
-                                   const Vector3& source, const Vector3& observer,
-                                   double radius) {
+                                   const Vector3& source, const Vector3& observer, double radius) {
     const Vector3 searched = Start(plate, cylinder, source, observer, radius);
     SetPathCount(2);
     const Vector3 image = plate.MirrorPoint(searched);
@@ -193,8 +190,7 @@ void DifCylRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFiel
 RefPlateDifCylRayNF::RefPlateDifCylRayNF(double frequency) : PlateCylinderRay(frequency, 2) {}
 
 int RefPlateDifCylRayNF::FindPaths(const Plate& plate, const Cylinder& cylinder,
-                                   const Vector3& source, const Vector3& observer,
-                                   double radius) {
+                                   const Vector3& source, const Vector3& observer, double radius) {
     const Vector3 searched = Start(plate, cylinder, source, observer, radius);
     SetPathCount(2);
     const Vector3 image = plate.MirrorPoint(source);

@@ -22,8 +22,8 @@ constexpr double kNearDistance = 1.0;
 
 RefCylRayNF::RefCylRayNF(double frequency) : Ray(frequency, 1) {}
 
-int RefCylRayNF::FindPaths(const Cylinder& cylinder, const Vector3& source,
-                           const Vector3& observer, double radius) {
+int RefCylRayNF::FindPaths(const Cylinder& cylinder, const Vector3& source, const Vector3& observer,
+                           double radius) {
     Reset();
     cylinder_ = &cylinder;
     SetObservationRadius(radius);
