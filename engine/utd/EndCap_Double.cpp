@@ -61,6 +61,7 @@ double EndCap::DoubleDiffractionAngle(const Vector3& source, double alpha) const
     const Vector3 f = Vector3(-bigA * std::sin(alpha), b_ * std::cos(alpha), 0.0).Normalized();
     const Vector3 p = CylinderToCap(ToLocal(source, 1));
     const Vector3 v = CrossingDirection(alpha, (r1 - p).Normalized().Dot(f));
+    if (v.Length() == 0.0) return alpha;  // after the fatal error: no crossing
     // R1 + lambda v on the rim ellipse.
     const double b2 = b_ * b_;
     const double a2 = bigA * bigA;
