@@ -145,11 +145,17 @@ double ImageMagnitude(const Vector3& source, const Vector3& observer) {
 // (1 - 2 s'/a: 8 % in power at most here) and the near-zone terms that the
 // ray form leaves out.
 TEST(CylinderReflectionRay, LargeCylinderReflectsLikeItsTangentPlane) {
-    const Vector3 source(2, 0, 0);
-    for (const Vector3& observer : {Vector3(3, 0.5, 0.3), Vector3(4, -1.0, 1.0)}) {
-        const double curved = ReflectedMagnitude(50.0, source, observer);
-        const double flat = ImageMagnitude(source, observer);
-        EXPECT_NEAR(0.0, Decibels(curved / flat), 0.5) << observer.x;
+    // Near the surface at near-normal incidence (within one wavelength) the
+    // ray takes the image radiator's field itself.
+    const struct {
+        Vector3 source, observer;
+    } cases[] = {{Vector3(2, 0, 0), Vector3(3, 0.5, 0.3)},
+                 {Vector3(2, 0, 0), Vector3(4, -1.0, 1.0)},
+                 {Vector3(0.5, 0, 0), Vector3(0.6, 0.05, 0.02)}};
+    for (const auto& c : cases) {
+        const double curved = ReflectedMagnitude(50.0, c.source, c.observer);
+        const double flat = ImageMagnitude(c.source, c.observer);
+        EXPECT_NEAR(0.0, Decibels(curved / flat), 0.5) << c.observer.x;
     }
 }
 
