@@ -54,8 +54,9 @@ TEST(DoubleCylinderRays, DoubleBounceBetweenTwoCylindersIsSymmetric) {
 // to the next, whose spreading factors are symmetric only to about 1 %
 // (2 % here); a reflection followed by a creeping wave and its reverse hand
 // the astigmatic wavefront over through different operators, which agree
-// to about 10 % here (15 %): a gross fault (a lost path, a wrong sign of a
-// component) still shows.
+// to about 6 % here (8 %; 12 % while the creeping wave took its spreading
+// from the wavefront's radius along the normal): a gross fault (a lost
+// path, a wrong sign of a component) still shows.
 TEST(DoubleCylinderRays, EachPathKindIsReciprocal) {
     struct Case {
         int forward, backward;
@@ -65,7 +66,7 @@ TEST(DoubleCylinderRays, EachPathKindIsReciprocal) {
     } cases[] = {
         {kRefCylRefCyl, kRefCylRefCyl, 0.01, Vector3(1.5, 3.0, 0.4), Vector3(2.5, 4.0, -0.2),
          "RC-RC"},
-        {kRefCylDifCyl, kDifCylRefCyl, 0.15, Vector3(2.0, 3.0, 0.3), Vector3(8.0, -0.5, 0.5),
+        {kRefCylDifCyl, kDifCylRefCyl, 0.08, Vector3(2.0, 3.0, 0.3), Vector3(8.0, -0.5, 0.5),
          "RC-DC"},
         {kDifCylDifCyl, kDifCylDifCyl, 0.02, Vector3(-4.0, 0.3, 0.3), Vector3(8.0, -0.4, 0.6),
          "DC-DC"},

@@ -206,14 +206,20 @@ void Cylinder::CreepingField(ElecField& field, const Vector3& source, const Vect
     const Vector3 n2 = NormalAtAngle(t2);
     const double rho1 = field.GetRadius1();
     const double rho2 = field.GetRadius2();
-    const double rhoC = field.EffectiveRadius(n1) + arc;
-    const double spreading = std::sqrt(rhoC / ((rhoC + s) * s)) * std::sqrt(rho2 / (arc + rho2));
+    // The surface rays fan out across the tangent plane, along the binormal
+    // b1: the incident wavefront's radius there spreads the creeping wave.
+    // (Along the normal it is the small caustic of a wave that comes off
+    // another curved surface, which would spread it far too fast.)
+    const Vector3 b1 = i.Cross(n1).Normalized();
+    const double rhoB = field.EffectiveRadius(b1);
+    const double rhoC = rhoB + arc;
+    const double spreading = std::sqrt(rhoC / ((rhoC + s) * s)) * std::sqrt(rhoB / (arc + rhoB));
     const double L = (rhoC + s) * s * rho2 * rho1 / (rhoC * (rho2 + s) * (s + rho1));
     Complex hard, soft;
     DiffractionCoefficients(rhoG1, rhoG2, arc, L, delta, t1, t1 + dt, hard, soft);
     // The normal component at attachment becomes the phi-hat one at launch,
     // the binormal one the theta-hat one.
-    field.ToLocalFrame(n1, i.Cross(n1).Normalized());
+    field.ToLocalFrame(n1, b1);
     FlipForSense(field, counterClockwise != 0);
     field.FromLocalFrame(phiHat, thetaHat);
     field.ApplyReflectionCoefficients(phiHat, thetaHat, hard, soft);
