@@ -186,9 +186,28 @@ void Interface::AddPlate(int number, int transparent, const std::vector<PlateLay
     pathFinder_->SetHasUTDObjects();
 }
 
-void Interface::AddCylinder(int, double, double, double, double, double, double, double, double,
-                            int, int) {
-    NotAvailable("Cylinders are");
+void Interface::AddCylinder(int number, double x, double y, double z, double length, double radiusX,
+                            double radiusY, double capAngle1, double capAngle2, int rimFlag1,
+                            int rimFlag2) {
+    // The cross-section is divided by both semi-axes and the caps' planes by
+    // the tangent of their tilt: a value that makes any of them zero or
+    // non-finite leaves no cylinder to compute with.
+    if (!(length > 0.0) || !(radiusX > 0.0) || !(radiusY > 0.0) || !std::isfinite(length) ||
+        !std::isfinite(radiusX) || !std::isfinite(radiusY)) {
+        ReportCardValue("The length and both radii of a cylinder must be greater than 0");
+        return;
+    }
+    if (!(std::fabs(capAngle1) < 90.0) || !(std::fabs(capAngle2) < 90.0)) {
+        ReportCardValue(
+            "The elevations of a cylinder's end caps must lie between -90 and 90 degrees");
+        return;
+    }
+    auto cylinder = std::make_unique<Cylinder>(number, Vector3(x, y, z), length, radiusX, radiusY,
+                                               capAngle1, capAngle2, rimFlag1, rimFlag2);
+    cylinder->PrintGeometry(OutputFile());
+    utd_->AddCylinder(cylinder.release());
+    structure_->DropSymmetry();
+    pathFinder_->SetHasUTDObjects();
 }
 
 void Interface::SetFieldComponents(const UTDFieldComponents::Words& words) {

@@ -218,14 +218,29 @@ TEST(CylinderGeometry, BlocksMatchesTheCrossSectionShadow) {
     }
 }
 
-TEST(CylinderGeometry, BlocksIgnoresNearbyAndQuarterTurnPoints) {
+TEST(CylinderGeometry, BlocksFollowsTheExactChordAndIgnoresNearbyPoints) {
+    // Regression: the segment from (6, 0) to (0.5, 6) passes within 4.42 of
+    // the axis of a radius-5 cylinder although the two points are less than
+    // 90 degrees apart around it; a quarter-turn rule called them visible.
+    const Cylinder five = Upright(5.0, 5.0);
+    EXPECT_EQ(1, five.Blocks(Vector3(6, 0, 0), Vector3(0.5, 6, 0), 1));
+    EXPECT_EQ(1, five.Blocks(Vector3(0.5, 6, 0), Vector3(6, 0, 0), 1));
+    // 89 degrees apart at radius 51 on radius 50: the chord passes at
+    // 51 cos(44.5 deg) = 36.4 from the axis.
     const Cylinder large = Upright(50.0, 50.0);
-    // 89 degrees apart around the axis: never hidden, however large.
     const double angle = 89.0 * kPi / 180.0;
-    EXPECT_EQ(0, large.Blocks(Vector3(51, 0, 0),
+    EXPECT_EQ(1, large.Blocks(Vector3(51, 0, 0),
                               Vector3(51 * std::cos(angle), 51 * std::sin(angle), 0), 1));
+    // Ends on the surface, or a ray tangent to it, are not hidden: the
+    // tangent from (2, 0) touches the unit circle at 60 degrees.
     const Cylinder circle = Upright(1.0, 1.0);
     EXPECT_EQ(0, circle.Blocks(Vector3(0, -1.0005, 0), Vector3(0.0, -1.0, 0.0), 1));
+    const double c60 = 0.5, s60 = std::sqrt(3.0) / 2.0;
+    EXPECT_EQ(0, circle.Blocks(Vector3(2, 0, 0), Vector3(c60, s60, 0), 1));
+    EXPECT_EQ(0, circle.Blocks(Vector3(2, 0, 0), Vector3(2 - 3 * (2 - c60), 3 * s60, 0), 1));
+    // An ellipse: the line x = 1.5 misses a = 1 but crosses a = 2.
+    EXPECT_EQ(0, Upright(1.0, 3.0).Blocks(Vector3(1.5, -4, 0), Vector3(1.5, 4, 0), 1));
+    EXPECT_EQ(1, Upright(2.0, 3.0).Blocks(Vector3(1.5, -4, 0), Vector3(1.5, 4, 0), 1));
 }
 
 // Truth by sampling: a segment is blocked when a point of it lies well inside

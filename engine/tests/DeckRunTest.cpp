@@ -373,7 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeck{
             "bad_cy_no_cb.nec", "ERROR CommandReader : Expected CB command after CY, got GE", {}},
         BadDeck{
-            "bad_cy.nec", "ERROR Interface : Cylinders are not available yet on card NO. 3 CY", {}},
+            "bad_cy.nec",
+            "ERROR Interface : The length and both radii of a cylinder must be greater than 0 on "
+            "card NO. 3 CY",
+            {}},
         BadDeck{"bad_gs_zero.nec",
                 "ERROR Interface : The scale factor must be finite and not 0 on card NO. 4 GS",
                 {}},

@@ -27,6 +27,7 @@
 #include "RayTestSupport.h"
 #include "RunOutput.h"
 #include "ThreadFieldContext.h"
+#include "UTDFieldComponents.h"
 
 namespace orvo {
 namespace {
@@ -97,6 +98,12 @@ TEST(HybridPlateTest, CylinderBetweenSourceAndObserverBlocksTheDirectField) {
     model.AddWire(1, 1, Vector3(-1.0, -0.01, 0.0), Vector3(-1.0, 0.01, 0.0), 0.001);
     model.AddCylinder(new Cylinder(1, Vector3(), 1.0, 0.3, 0.3, 0.0, 0.0, 1, 1));
     FinishWithCurrent(model);
+    // The direct field alone: the cylinder's own rays (the creeping waves
+    // that reach the hidden observer) are switched off.
+    {
+        test::CapturedOutput output;
+        model.UTD().SetFieldComponents(UTDFieldComponents::Words{});
+    }
     NECSeg& source = model.Segment(1);
     const Vector3 hidden(1.0, 0.0, 0.0), seen(1.0, 0.0, 2.0);
     EXPECT_EQ(0.0, Norm(Total(model.Finder().EField(source, hidden, 0.0))));

@@ -15,6 +15,7 @@ namespace orvo {
 namespace {
 
 constexpr double kNoTangentPoints = -1e9;
+constexpr double kGrazingChord = 1e-3;
 constexpr int kGaussPairs = 16;
 
 struct GaussRule {
@@ -234,21 +235,31 @@ int Cylinder::IsOnSurface(const Vector3& global) const {
 int Cylinder::Blocks(const Vector3& p1, const Vector3& p2, int /*isPoint*/) const {
     const Vector3 local1 = ToLocal(p1, 1);
     const Vector3 local2 = ToLocal(p2, 1);
-    // Within 90 degrees of each other around the axis: mutually visible.
-    if (local1.x * local2.x + local1.y * local2.y > 0.0) {
+    if ((local2 - local1).Length() < 0.001) {
         return 0;
     }
-    Vector3 d1;
-    Vector3 d2;
-    const double cs = SubtendedCosine(local1, d1, d2);
-    const Vector3 separation = local2 - local1;
-    if (separation.Length() < 0.001) {
+    // The segment in coordinates (x/a, y/b), where the cross-section is the
+    // unit circle: |P + lambda D|^2 = 1 for 0 <= lambda <= 1.
+    const double px = local1.x / a_;
+    const double py = local1.y / b_;
+    const double dx = (local2.x - local1.x) / a_;
+    const double dy = (local2.y - local1.y) / b_;
+    const double quadratic = dx * dx + dy * dy;
+    if (quadratic == 0.0) {
+        return 0;  // a purely axial separation never crosses the section
+    }
+    const double half = (px * dx + py * dy) / quadratic;
+    const double discriminant = half * half - (px * px + py * py - 1.0) / quadratic;
+    if (discriminant <= 0.0) {
         return 0;
     }
-    const Vector3 u = separation.Normalized();
-    const double phi = PolarAngle(u.x, u.y);
-    const Vector3 w(std::cos(phi), std::sin(phi), 0.0);
-    return w.Dot(d1) > cs && w.Dot(d2) > cs ? 1 : 0;
+    const double root = std::sqrt(discriminant);
+    const double enter = std::max(-half - root, 0.0);
+    const double leave = std::min(-half + root, 1.0);
+    // A segment that only touches the section (a tangent ray, an end on the
+    // surface) runs a chord shorter than the rounding of a surface point;
+    // kGrazingChord is in units of the semi-axes.
+    return (leave - enter) * std::sqrt(quadratic) > kGrazingChord ? 1 : 0;
 }
 
 int Cylinder::CapsBlockLine(const Line& section) const {

@@ -148,6 +148,44 @@ public:
     static Complex SoftFock(double xi);
     static Complex HardFock(double xi);
 
+    // Creeping waves. A ray from S attaches tangentially at Q1, follows the
+    // helical geodesic around the axis and leaves tangentially at Q2 towards
+    // O; counterClockwise 1 is the sense of increasing elliptical angle.
+    //
+    // 1 with the global attachment and launch points of the creeping path in
+    // the given sense between global S and O; 0 when there is none (either
+    // point inside the cross-section, O near the local +z axis, or O lit on
+    // that side). On a shadow boundary Q1 = Q2 is the grazing point.
+    int FindDiffractionPoints(const Vector3& source, const Vector3& observer, Vector3& attachment,
+                              Vector3& launch, int counterClockwise) const;
+    // The global points of the geodesic from local S to local O that attaches
+    // at angle ta and leaves at tb; 1 when both lie on the surface and O is
+    // not at the launch point.
+    int GeodesicPoints(const Vector3& source, const Vector3& observer, double ta, double tb,
+                       int counterClockwise, Vector3& attachment, Vector3& launch) const;
+    // The global point of angle t where the straight line from local S to
+    // local O touches the surface; 1 when it lies on the surface.
+    int GrazingPoint(const Vector3& source, const Vector3& observer, double t,
+                     Vector3& point) const;
+    // 1 when the incident and launched rays are tangent to the surface and
+    // make equal angles with the axis; else a warning and 0.
+    int CheckDiffractionLaw(const Vector3& source, const Vector3& attachment, const Vector3& launch,
+                            const Vector3& observer) const;
+    // The Fock parameter of the helix at angle delta to the axis from
+    // elliptical angle ta to tb; 0 for an interval below 1e-6.
+    double FockParameter(double delta, double ta, double tb) const;
+    // The UTD creeping-wave coefficients for the geodesic radii rho1, rho2 at
+    // the ends, the helix length arc and the distance parameter L.
+    void DiffractionCoefficients(double rho1, double rho2, double arc, double L, double delta,
+                                 double ta, double tb, Complex& hard, Complex& soft) const;
+    // Turns the incident field at Q1 (with its wavefront) into the creeping
+    // wave's field at O with its new wavefront, or clears it. Coinciding Q1
+    // and Q2 take the grazing form. The field is borrowed; only the point
+    // observer (observerIsPoint 1) exists.
+    void DiffractedField(ElecField& field, const Vector3& source, const Vector3& attachment,
+                         const Vector3& launch, const Vector3& observer, int counterClockwise,
+                         int observerIsPoint) const;
+
     int Number() const { return number_; }
     const Vector3& Centre() const { return centre_; }
     const RotationMatrix& Orientation() const { return orientation_; }
@@ -167,6 +205,16 @@ private:
     // reflection.
     bool PrepareReflection(ElecField& field, const Vector3& source, const Vector3& reflectionPoint,
                            const Vector3& observer, ReflectionGeometry& geometry) const;
+
+    // The finite-arc and the shadow-boundary forms of DiffractedField.
+    void CreepingField(ElecField& field, const Vector3& source, const Vector3& attachment,
+                       const Vector3& launch, const Vector3& observer, int counterClockwise) const;
+    void GrazingCreepingField(ElecField& field, const Vector3& source, const Vector3& point,
+                              const Vector3& observer, int counterClockwise) const;
+    // The signed angular run from ta to tb in the given sense.
+    static double SenseInterval(double ta, double tb, int counterClockwise);
+    // The arc length of the ellipse over the run from ta in the given sense.
+    double SenseArcLength(double ta, double tb, int counterClockwise) const;
 
     // z1, z2, the centre, a and b times factor (not the caps).
     void ScaleLengths(double factor);

@@ -312,7 +312,13 @@ bool Cylinder::PrepareReflection(ElecField& field, const Vector3& source,
     geometry.eperp = tau * std::sin(psi - PI / 2.0) + axis * std::cos(psi - PI / 2.0);
     geometry.parallelIncident = geometry.eperp.Cross(i);
     geometry.parallelReflected = geometry.eperp.Cross(r);
-    const double L = DistanceParameter(rho1, rho2, geometry.wavefront.rho1r, geometry.s, 1);
+    // The distance parameter takes the incident wavefront's caustic where the
+    // reflected one would stand: the reflected caustic shrinks to the surface
+    // at grazing incidence (rho1r ~ a cos(theta) / 2), and a parameter that
+    // grows with 1 / rho1r makes the reflected field there grow without
+    // bound instead of cancelling half the incident field at the shadow
+    // boundary. For a spherical wave this is the usual s s' / (s + s').
+    const double L = DistanceParameter(rho1, rho2, rho1, geometry.s, 1);
     ReflectionCoefficients(rhoI, n.Dot(r), L, geometry.hard, geometry.soft);
     return true;
 }

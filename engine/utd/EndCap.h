@@ -104,6 +104,26 @@ public:
     int FindRimDiffractionPoints(const Vector3& source, const Vector3& observer, int farMode,
                                  ArrayDouble& angles) const;
 
+    // The paths from the global source S that diffract at a rim point, cross
+    // the cap face and diffract at a second rim point towards the global
+    // observer O: the first and second rim angles (degrees) go to
+    // first[1..count] and second[1..count] (8 slots each). Returns the count.
+    int FindDoubleDiffractionPaths(const Vector3& source, const Vector3& observer,
+                                   ArrayDouble& first, ArrayDouble& second) const;
+    // The rim angle (radians) where the ray from S diffracted at rim angle
+    // alpha (radians) across the face meets the rim again.
+    double DoubleDiffractionAngle(const Vector3& source, double alpha) const;
+    // The law-of-diffraction residual at the second rim point beta towards O.
+    double DoubleDiffractionResidual(const Vector3& observer, double alpha, double beta) const;
+
+    // Replaces the incident field at the rim point of angle alpha (degrees),
+    // coming from the global source point, by the rim-diffracted field at the
+    // global observer with its new wavefront, or clears it. grazing 1 is the
+    // form for a ray that arrives along a face of the rim. The field is
+    // borrowed; only the point observer (observerIsPoint 1) exists.
+    void RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
+                            double alphaDegrees, int observerIsPoint, int grazing) const;
+
     // 1 when p lies on the cap face. p is global, or, when isCapRelative is 1,
     // already in the cylinder frame relative to the cap's centre (0, 0, zc).
     // The distance from the centre is compared with the cross-section's radii
@@ -150,6 +170,16 @@ public:
 
 private:
     struct RimProblem;
+    struct RimGeometry;
+    // Bisection for a first rim angle in [alpha1, alpha2] (radians) whose
+    // second rim point diffracts towards O; false when none is found.
+    bool FindDoubleDiffractionAngle(const Vector3& source, const Vector3& observer, double alpha1,
+                                    double alpha2, double& alpha, double& beta) const;
+    // The in-plane direction of the ray across the face from rim angle alpha
+    // (cap-plane frame) for the incident direction's tangential part w.
+    Vector3 CrossingDirection(double alpha, double w) const;
+    // The rim's frame at alpha (radians) in the cylinder frame.
+    RimGeometry RimFrame(double alpha) const;
     // The Keller residual of the rim point at alpha (radians) in the
     // cap-plane frame and its derivative.
     static double KellerResidual(const RimProblem& problem, double alpha, double* derivative);

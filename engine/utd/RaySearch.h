@@ -3,7 +3,9 @@
 // observation point of one field request, the two sums every unblocked path
 // adds into, and the step that adds a ray's paths. The searches come in
 // groups, one source file each, run by the container's dispatcher in this
-// order: the plate paths (UTDStructure_PlateSearches.cpp), ...
+// order: the plate paths (UTDStructure_PlateSearches.cpp), the cylinder and
+// end-cap paths (UTDStructure_CylinderSearches.cpp), the paths over a plate
+// and a cylinder (UTDStructure_PlateCylinderSearches.cpp), ...
 //
 // Points and radii in wavelengths. A search makes its ray objects for the
 // call and only reads the objects and the radiator, so threads may search at
@@ -36,5 +38,9 @@ struct RaySearch {
 
 // The searches of the plate group whose field-component words are on.
 void SearchPlatePaths(const RaySearch& search);
+// The searches of the cylinder and end-cap group whose words are on.
+void SearchCylinderPaths(const RaySearch& search);
+// The searches over a plate and a cylinder whose words are on.
+void SearchPlateCylinderPaths(const RaySearch& search);
 
 }  // namespace orvo

@@ -66,6 +66,8 @@ void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
     LentField<MagneticField> sumH(source.GetMagneticField());
     const RaySearch search{*this, source, point, radius, *sumE, *sumH};
     SearchPlatePaths(search);
+    SearchCylinderPaths(search);
+    SearchPlateCylinderPaths(search);
     e = sumE.Take();
     h = sumH.Take();
 }

@@ -1,0 +1,163 @@
+// Double diffraction across an end cap: a ray from the source diffracts at
+// one rim point, runs straight across the cap face and diffracts at a second
+// rim point towards the observer. The cap-plane frame holds the rim as the
+// ellipse (x/A)^2 + (y/b)^2 = 1, A = a / sin(th). Lengths in wavelengths.
+
+#include <algorithm>
+#include <cmath>
+
+#include "ArrayDouble.h"
+#include "Constants.h"
+#include "EndCap.h"
+#include "GeometryFunctions.h"
+#include "ReportError.h"
+
+namespace orvo {
+
+namespace {
+
+constexpr double kResidual = 0.001;
+constexpr int kPathSlots = 8;
+
+bool SameSign(double a, double b) { return (a < 0.0) == (b < 0.0); }
+
+}  // namespace
+
+Vector3 EndCap::CrossingDirection(double alpha, double w) const {
+    const double bigA = a_ / std::sin(tilt_);
+    const Vector3 f = Vector3(-bigA * std::sin(alpha), b_ * std::cos(alpha), 0.0).Normalized();
+    // v . f = w with |v| = 1: vy^2 + p vy + (w^2 - fx^2) = 0.
+    const double p = -2.0 * f.y * w;
+    double discriminant = p * p - 4.0 * (w * w - f.x * f.x);
+    if (std::fabs(discriminant) < 1e-6) discriminant = std::fabs(discriminant);
+    if (discriminant < 0.0) {
+        ReportError("EndCap", "Root negative number finding double diffraction rays");
+        return Vector3();
+    }
+    const Vector3 r1(bigA * std::cos(alpha), b_ * std::sin(alpha), 0.0);
+    Vector3 best;
+    double nearest = 0.0;
+    for (double vy : {(std::sqrt(discriminant) - p) / 2.0, -(std::sqrt(discriminant) + p) / 2.0}) {
+        vy = std::clamp(vy, -1.0, 1.0);
+        double vx = std::sqrt(1.0 - vy * vy);
+        if (std::fabs(w - (vy * f.y + vx * f.x)) > kResidual) vx = -vx;
+        const Vector3 v(vx, vy, 0.0);
+        // The ray runs into the cap: its unit step lands nearer the centre.
+        const double distance = (r1 + v).Length();
+        if (best.Length() == 0.0 || distance < nearest) {
+            best = v;
+            nearest = distance;
+        }
+    }
+    if (std::fabs(w - best.Dot(f)) > kResidual) {
+        ReportWarning("EndCap", "Computation of double diffraction direction failed");
+    }
+    return best;
+}
+
+double EndCap::DoubleDiffractionAngle(const Vector3& source, double alpha) const {
+    const double bigA = a_ / std::sin(tilt_);
+    const Vector3 r1(bigA * std::cos(alpha), b_ * std::sin(alpha), 0.0);
+    const Vector3 f = Vector3(-bigA * std::sin(alpha), b_ * std::cos(alpha), 0.0).Normalized();
+    const Vector3 p = CylinderToCap(ToLocal(source, 1));
+    const Vector3 v = CrossingDirection(alpha, (r1 - p).Normalized().Dot(f));
+    if (v.Length() == 0.0) return alpha;  // after the fatal error: no crossing
+    // R1 + lambda v on the rim ellipse.
+    const double b2 = b_ * b_;
+    const double a2 = bigA * bigA;
+    const double qa = b2 * v.x * v.x + a2 * v.y * v.y;
+    const double qb = 2.0 * (a2 * v.y * r1.y + b2 * v.x * r1.x);
+    const double qc = b2 * r1.x * r1.x + a2 * r1.y * r1.y - a2 * b2;
+    double discriminant = qb * qb - 4.0 * qa * qc;
+    if (discriminant < 0.0) {
+        ReportWarning("EndCap", "Double diffraction angle computation failed");
+        discriminant = 0.0;
+    }
+    const double root = std::sqrt(discriminant);
+    const Vector3 first = r1 + v * ((-qb + root) / (2.0 * qa));
+    const Vector3 r2 = (first - r1).Length() > 0.001 ? first : r1 + v * ((-qb - root) / (2.0 * qa));
+    double beta = std::atan2(bigA * r2.y, b_ * r2.x);
+    // The law at the first rim point, in space.
+    const double alphaDegrees = RadToDeg(alpha);
+    const Vector3 e = RimTangent(alphaDegrees);
+    const Vector3 rim1 = RimPoint(alphaDegrees);
+    const Vector3 i = (rim1 - source).Normalized();
+    Vector3 o = (RimPoint(RadToDeg(beta)) - rim1).Normalized();
+    if (std::fabs(e.Dot(o) + e.Dot(i)) < kResidual && std::fabs(e.Dot(i) - e.Dot(o)) > kResidual) {
+        beta = -beta;
+        o = (RimPoint(RadToDeg(beta)) - rim1).Normalized();
+    }
+    if (std::fabs(e.Dot(i) - e.Dot(o)) > kResidual) {
+        ReportWarning("EndCap", "Computation of double diffraction direction failed");
+    }
+    return beta;
+}
+
+double EndCap::DoubleDiffractionResidual(const Vector3& observer, double alpha, double beta) const {
+    const Vector3 r1 = RimPoint(RadToDeg(alpha));
+    const Vector3 r2 = RimPoint(RadToDeg(beta));
+    const Vector3 e2 = RimTangent(RadToDeg(beta));
+    return e2.Dot((r2 - r1).Normalized()) - e2.Dot((observer - r2).Normalized());
+}
+
+bool EndCap::FindDoubleDiffractionAngle(const Vector3& source, const Vector3& observer,
+                                        double alpha1, double alpha2, double& alpha,
+                                        double& beta) const {
+    double beta1 = DoubleDiffractionAngle(source, alpha1);
+    double beta2 = DoubleDiffractionAngle(source, alpha2);
+    double r1 = DoubleDiffractionResidual(observer, alpha1, beta1);
+    double r2 = DoubleDiffractionResidual(observer, alpha2, beta2);
+    while (true) {
+        if (std::fabs(r1) < kResidual) {
+            alpha = alpha1;
+            beta = beta1;
+            return true;
+        }
+        if (std::fabs(r2) < kResidual) {
+            alpha = alpha2;
+            beta = beta2;
+            return true;
+        }
+        if (SameSign(r1, r2) || alpha2 - alpha1 < 0.001) return false;
+        const double middle = (alpha1 + alpha2) / 2.0;
+        const double betaMiddle = DoubleDiffractionAngle(source, middle);
+        const double rMiddle = DoubleDiffractionResidual(observer, middle, betaMiddle);
+        if (SameSign(rMiddle, r1)) {
+            alpha1 = middle;
+            beta1 = betaMiddle;
+            r1 = rMiddle;
+        } else {
+            alpha2 = middle;
+            beta2 = betaMiddle;
+            r2 = rMiddle;
+        }
+    }
+}
+
+int EndCap::FindDoubleDiffractionPaths(const Vector3& source, const Vector3& observer,
+                                       ArrayDouble& first, ArrayDouble& second) const {
+    int count = 0;
+    for (int j = 1; j <= kPathSlots; ++j) {
+        double alpha = 0.0, beta = 0.0;
+        if (!FindDoubleDiffractionAngle(source, observer, (j - 1) * PI / 4.0, j * PI / 4.0, alpha,
+                                        beta) ||
+            std::fabs(alpha - beta) <= 0.001) {
+            continue;
+        }
+        if (alpha <= 0.0) alpha += 2.0 * PI;
+        if (beta <= 0.0) beta += 2.0 * PI;
+        // A pair found from both ends of two intervals counts once.
+        bool known = false;
+        for (int k = 1; k <= count; ++k) {
+            known =
+                known || std::fabs(first[static_cast<std::size_t>(k)] - RadToDeg(alpha)) < 0.001;
+        }
+        if (known) continue;
+        ++count;
+        first[static_cast<std::size_t>(count)] = RadToDeg(alpha);
+        second[static_cast<std::size_t>(count)] = RadToDeg(beta);
+    }
+    return count;
+}
+
+}  // namespace orvo

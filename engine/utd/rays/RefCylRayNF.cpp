@@ -1,0 +1,93 @@
+#include "RefCylRayNF.h"
+
+#include <cmath>
+
+#include "Cylinder.h"
+#include "EMSource.h"
+#include "ElecField.h"
+#include "FieldStore.h"
+#include "ImagePlane.h"
+#include "MagneticField.h"
+
+namespace orvo {
+
+namespace {
+
+// Incidence and reflection this close to the normal (cosines), with the
+// observer this near the surface (wavelengths), take the image field.
+constexpr double kNearNormalCosine = 0.9;
+constexpr double kNearDistance = 1.0;
+
+}  // namespace
+
+RefCylRayNF::RefCylRayNF(double frequency) : Ray(frequency, 1) {}
+
+int RefCylRayNF::FindPaths(const Cylinder& cylinder, const Vector3& source, const Vector3& observer,
+                           double radius) {
+    Reset();
+    cylinder_ = &cylinder;
+    SetObservationRadius(radius);
+    SetPathCount(1);
+    SetPathValid(1, 0);
+    Vector3 reflection;
+    if (cylinder.FindReflectionPoints(source, observer, reflection) == 0 ||
+        cylinder.IsOnSurface(reflection) == 0 || cylinder.Blocks(source, observer, 1) != 0) {
+        return 0;
+    }
+    TestFarField(observer);
+    RayPath& path = *GetPath(1);
+    path.AddPoint(source);
+    path.AddPoint(reflection);
+    path.AddPoint(observer);
+    path.SetValid(1);
+    SetFound(1);
+    return 1;
+}
+
+int RefCylRayNF::UsesCylinder(const Cylinder& cylinder, int) const {
+    return &cylinder == cylinder_ ? 1 : 0;
+}
+
+ElecField* RefCylRayNF::ReflectedEField(EMSource& source, const RayPath& path) const {
+    const Vector3 s = path.GetPoint(1);
+    const Vector3 r = path.GetPoint(2);
+    const Vector3 o = path.GetPoint(3);
+    const Vector3 n = cylinder_->SurfaceNormal(r);
+    const bool nearNormal = std::fabs(n.Dot((r - s).Normalized())) > kNearNormalCosine &&
+                            std::fabs(n.Dot((o - r).Normalized())) > kNearNormalCosine &&
+                            (o - r).Length() < kNearDistance;
+    if (!nearNormal) {
+        LentField<ElecField> field(source.Field(r, 0.0));
+        path.TransmitEField(*field, nullptr, 1);
+        cylinder_->ReflectedField(*field, s, r, o, 1);
+        return field.Take();
+    }
+    // The incident section extended beyond the tangent plane crosses the
+    // same transparent plates as the image's ray: they act on the radiator's
+    // field before it is mirrored.
+    const ImagePlane tangentPlane(n, r);
+    LentField<ElecField> field(
+        source.ThinWireField(tangentPlane.MirrorPoint(o), ObservationRadius()));
+    path.TransmitEField(*field, nullptr, 1);
+    tangentPlane.ToImage(*field, o);
+    cylinder_->NormalIncidenceReflectedField(*field, s, r, o, 1);
+    return field.Take();
+}
+
+void RefCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
+    LentField<ElecField> sumE(source.GetElecField());
+    LentField<MagneticField> sumH(source.GetMagneticField());
+    const RayPath& path = *GetPath(1);
+    if (path.IsValid() != 0) {
+        const LentField<ElecField> field(ReflectedEField(source, path));
+        path.TransmitEField(*field, nullptr, 2);
+        const LentField<MagneticField> pathH(PathHField(source, *field, 1));
+        sumE->Add(*field);
+        sumH->Add(*pathH);
+    }
+    PrintLabelLine("REFCYL  (%i, %i, %i)  ", cylinder_->Number(), 0, 0, *sumE);
+    e = sumE.Take();
+    h = sumH.Take();
+}
+
+}  // namespace orvo

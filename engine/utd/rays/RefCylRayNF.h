@@ -1,0 +1,40 @@
+#pragma once
+// A single specular reflection on the curved surface of a cylinder:
+// radiator, specular point, observer. The cylinder search makes one per
+// search call. Debug label "REFCYL". The radiator and the cylinder are only
+// read. Lengths in wavelengths.
+
+#include "Ray.h"
+
+namespace orvo {
+
+class RefCylRayNF : public Ray {
+public:
+    // frequency in MHz; one path.
+    explicit RefCylRayNF(double frequency);
+
+    // The reflection on cylinder (borrowed) of the ray from source to
+    // observer for an observing wire of radius there; 1 when the specular
+    // point exists, lies on the surface and the cross-section does not hide
+    // the observer.
+    int FindPaths(const Cylinder& cylinder, const Vector3& source, const Vector3& observer,
+                  double radius);
+
+    int UsesPlate(const Plate&, int) const override { return 0; }
+    // 1 for this ray's cylinder in every section.
+    int UsesCylinder(const Cylinder& cylinder, int s) const override;
+    // The reflected fields at the observer. Within one wavelength of the
+    // surface at near-normal incidence and reflection, the field is that of
+    // the radiator's image in the tangent plane (the curved-surface formula's
+    // caustic distances are not valid there).
+    void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+
+private:
+    // The reflected E field of path (lent from source's pool) at the
+    // observer, through the transparent plates of the incident section.
+    ElecField* ReflectedEField(EMSource& source, const RayPath& path) const;
+
+    const Cylinder* cylinder_ = nullptr;
+};
+
+}  // namespace orvo
