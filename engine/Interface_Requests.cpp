@@ -10,6 +10,7 @@
 #include "Environment.h"
 #include "Excitation.h"
 #include "FullMOM.h"
+#include "IlluminatingSource.h"
 #include "Interface.h"
 #include "IterativeMOM.h"
 #include "NECSegST.h"
@@ -175,7 +176,62 @@ void Interface::OutputResults() {
     }
 }
 
-void Interface::SimulateUTD() { NotAvailable("The UTD solution of structures without wires is"); }
+void Interface::SimulateUTD() {
+    if (patternRequested_ == 0 && nearFieldRequested_ == 0) return;
+    if (excitation_->GetFieldSourceCount() == 0) {
+        ReportError("ORVO", "No illuminating sources specified for pure UTD solution");
+        return;
+    }
+    IlluminatingSource& source = *excitation_->GetFieldSource(1);
+    if (setUpPrinted_ == 0) {
+        // The plates are joined once, as for a structure with wires.
+        setUpPrinted_ = 1;
+        pathFinder_->ConnectToUTD(wireEndFlag_);
+    }
+    StartSweep();
+    for (int i = 1; i <= frequencyCount_; ++i) {
+        RunUTDFrequency(source);
+        if (i < frequencyCount_) {
+            frequency_ =
+                stepMode_ == 1.0 ? frequency_ * frequencyStep_ : frequency_ + frequencyStep_;
+        }
+    }
+    stage_ = 4;
+}
+
+void Interface::RunUTDFrequency(IlluminatingSource& source) {
+    std::FILE* out = OutputFile();
+    if (stage_ < 4) {
+        std::printf("\nStarting simulation at %f MHz \n", frequency_);
+        structure_->PrintSegmentation();
+        utd_->Print(out);
+    }
+    // Every frequency of the sweep is set, also on a later request, so that
+    // each pattern is evaluated where its heading says.
+    pathFinder_->SetFrequency(frequency_);
+    excitation_->SetFrequency(frequency_);
+    for (int direction = 1; direction <= rightHandSides_; ++direction) {
+        source.NextDirection();
+        if (direction == 1) {
+            std::fprintf(out,
+                         "\n\n\n\n                                - - - - - - FREQUENCY - - - - - -\n\n");
+            std::fprintf(out,
+                         "                                   FREQUENCY= %11.4E MHZ \n"
+                         "                                   WAVELENGTH= %11.4E METERS \n",
+                         frequency_, 299.7925 / frequency_);
+            pathFinder_->PrintEnvironment();
+        }
+        excitation_->PrintExcitation(out);
+        if (patternRequested_ != 0) {
+            std::printf("Finding far fields \n");
+            radiationPattern_->EvaluateUTD(source, frequency_);
+        }
+        if (nearFieldRequested_ != 0) {
+            std::printf("Finding near fields \n");
+            nearFieldRequest_->EvaluateUTD(source, frequency_);
+        }
+    }
+}
 
 void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiCount, int xDigit,
                                         int nDigit, int dDigit, int aDigit, double theta,
