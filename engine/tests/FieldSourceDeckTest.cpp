@@ -109,6 +109,55 @@ TEST(FieldSourceDeckTest, PlateLitByAPlaneWaveHasAStandingWaveAboveIt) {
     }
 }
 
+// Image theory: a wire and an ideal dipole over a perfect ground carry the
+// currents of the same wire and dipole with their mirror images in free
+// space (a vertical element's image points the same way). The dipole's
+// right-hand side must therefore include the ground's reflection.
+TEST(FieldSourceDeckTest, IdealDipoleOverGroundDrivesWiresWithItsImage) {
+    const std::string wire = "GW 1 9 0 0 0.2 0 0 0.7 0.001\n";
+    const auto overGround = SolveDeck("CM ground\nCE\n" + wire +
+                                      "GE\nGN 1\nEX 4 0 0 0 0.6 0 0.45 90 0 1\nXQ\nEN\n");
+    ASSERT_EQ(overGround.exitCode, 0) << overGround.console;
+    const auto images =
+        SolveDeck("CM images\nCE\n" + wire +
+                  "GW 2 9 0 0 -0.2 0 0 -0.7 0.001\nGE\nEX 4 0 0 0 0.6 0 0.45 90 0 1\n"
+                  "EX 4 0 0 0 0.6 0 -0.45 90 0 1\nXQ\nEN\n");
+    ASSERT_EQ(images.exitCode, 0) << images.console;
+    for (int segment = 1; segment <= 9; ++segment) {
+        const std::vector<double> grounded = SegmentCurrent(overGround.output, segment, 0);
+        const std::vector<double> imaged = SegmentCurrent(images.output, segment, 0);
+        ASSERT_EQ(grounded.size(), 10u);
+        ASSERT_EQ(imaged.size(), 10u);
+        // 1 %: the two models are the same by image theory; the prints keep
+        // five digits.
+        EXPECT_NEAR(grounded[8], imaged[8], 0.01 * imaged[8]) << "segment " << segment;
+    }
+}
+
+// Without wires each incidence direction of a sweep is evaluated in turn:
+// a wave from 10 degrees off the zenith, polarised along theta, stands above
+// the plate as |E_x| = 2 cos(10) |sin(2 pi z cos(10))|.
+TEST(FieldSourceDeckTest, PlateLitByASweepTakesEachDirection) {
+    const auto run = SolveDeck(
+        "CM plate\nCE\nPL 1 0 4 0\nCR 0 1 -10 -10 0\nCR 0 1 10 -10 0\nCR 0 1 10 10 0\n"
+        "CR 0 1 -10 10 0\nGE\nEX 1 2 1 0 0 0 0 10 0\nNE 0 1 1 2 0 0 0.125 0 0 0.125\nEN\n");
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    EXPECT_TRUE(test::HasLinesInOrder(
+        run.output,
+        {"   PLANE WAVE    THETA=   0.00 DEG,  PHI=   0.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+         "AXIAL RATIO=  0.000 ",
+         "   PLANE WAVE    THETA=  10.00 DEG,  PHI=   0.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+         "AXIAL RATIO=  0.000 "}));
+    const auto rows = BlockRows(run.output, "NEAR ELECTRIC FIELDS", 1);
+    ASSERT_EQ(rows.size(), 2u);
+    const double cosine = std::cos(10.0 * kPi / 180.0);
+    for (const auto& row : rows) {
+        const double expected = 2.0 * cosine * std::fabs(std::sin(2.0 * kPi * row[2] * cosine));
+        // The print keeps four digits.
+        EXPECT_NEAR(row[3], expected, 1e-3 * expected) << "z = " << row[2];
+    }
+}
+
 TEST(FieldSourceDeckTest, RunWithoutWiresNeedsASourceAndHasNoGroundWave) {
     const std::string plate =
         "CM plate\nCE\nPL 1 0 3 0\nCR 0 1 0 0 0\nCR 0 1 1 0 0\nCR 0 1 0 1 0\nGE\n";
