@@ -301,6 +301,9 @@ private:
     void PrintSetUp();
     void CreateTechnique();
     void StartSweep();
+    // The next frequency of the sweep: times the step in the multiplicative
+    // mode, plus it otherwise.
+    void StepFrequency();
     void RunFrequency(int keepDirections);
     void SolveDirection(int direction);
     void PrintDirectionResults(int direction);

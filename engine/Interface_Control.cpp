@@ -132,8 +132,7 @@ void Interface::AddIdealDipole(double x, double y, double z, double elevation, d
 
 void Interface::AddMeasuredSource(const String& fileName, int fileType, int patternNumber,
                                   double firstValue, double secondValue, double x, double y,
-                                  double z, double rotationX, double rotationY,
-                                  double rotationZ) {
+                                  double z, double rotationX, double rotationY, double rotationZ) {
     // A measured source replaces every source before it, also one of the
     // same EX group.
     lastCardGroup_ = kSourceGroup;

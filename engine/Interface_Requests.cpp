@@ -13,6 +13,7 @@
 #include "IlluminatingSource.h"
 #include "Interface.h"
 #include "IterativeMOM.h"
+#include "MOMBase.h"
 #include "NECSegST.h"
 #include "NearFieldRequest.h"
 #include "PathFinder.h"
@@ -84,14 +85,17 @@ void Interface::Simulate(int allFrequencies, int keepDirections) {
     for (int i = 1; i <= count; ++i) {
         RunFrequency(keepDirections);
         if (i < count) {
-            frequency_ =
-                stepMode_ == 1.0 ? frequency_ * frequencyStep_ : frequency_ + frequencyStep_;
+            StepFrequency();
             stage_ = 1;
         }
     }
     // The coupling has been computed at every frequency of the run.
     couplingPending_ = 0;
     if (count > 1) excitation_->PrintInputImpedance(OutputFile());
+}
+
+void Interface::StepFrequency() {
+    frequency_ = stepMode_ == 1.0 ? frequency_ * frequencyStep_ : frequency_ + frequencyStep_;
 }
 
 // A sweep that runs again (after a card that rewound the stage) starts from
@@ -191,10 +195,7 @@ void Interface::SimulateUTD() {
     StartSweep();
     for (int i = 1; i <= frequencyCount_; ++i) {
         RunUTDFrequency(source);
-        if (i < frequencyCount_) {
-            frequency_ =
-                stepMode_ == 1.0 ? frequency_ * frequencyStep_ : frequency_ + frequencyStep_;
-        }
+        if (i < frequencyCount_) StepFrequency();
     }
     stage_ = 4;
 }
@@ -213,12 +214,7 @@ void Interface::RunUTDFrequency(IlluminatingSource& source) {
     for (int direction = 1; direction <= rightHandSides_; ++direction) {
         source.NextDirection();
         if (direction == 1) {
-            std::fprintf(out,
-                         "\n\n\n\n                                - - - - - - FREQUENCY - - - - - -\n\n");
-            std::fprintf(out,
-                         "                                   FREQUENCY= %11.4E MHZ \n"
-                         "                                   WAVELENGTH= %11.4E METERS \n",
-                         frequency_, 299.7925 / frequency_);
+            MOMBase::PrintFrequencyHeader(frequency_);
             pathFinder_->PrintEnvironment();
         }
         excitation_->PrintExcitation(out);

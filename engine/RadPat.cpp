@@ -89,8 +89,8 @@ void RadPat::GainFactors(double wavelength, double& patternFactor, double& power
                                       patternFactor, powerFactor);
 }
 
-FieldVector* RadPat::FarFieldAt(EMSource* source, double theta, double phi,
-                                double patternFactor, double powerFactor) const {
+FieldVector* RadPat::FarFieldAt(EMSource* source, double theta, double phi, double patternFactor,
+                                double powerFactor) const {
     double thetaRadians = DegToRad(theta);
     double phiRadians = DegToRad(phi);
     NormalizeAngles(thetaRadians, phiRadians);

@@ -29,8 +29,7 @@ std::string DipoleDeck(const std::string& control) {
 
 // The current (real, imaginary, magnitude) of segment in the occurrence-th
 // CURRENTS AND LOCATION block.
-std::vector<double> SegmentCurrent(const std::string& output, int segment,
-                                   std::size_t occurrence) {
+std::vector<double> SegmentCurrent(const std::string& output, int segment, std::size_t occurrence) {
     const auto rows = BlockRows(output, "CURRENTS AND LOCATION", occurrence);
     if (rows.size() < static_cast<std::size_t>(segment)) return {};
     return rows[static_cast<std::size_t>(segment - 1)];
@@ -115,8 +114,8 @@ TEST(FieldSourceDeckTest, PlateLitByAPlaneWaveHasAStandingWaveAboveIt) {
 // right-hand side must therefore include the ground's reflection.
 TEST(FieldSourceDeckTest, IdealDipoleOverGroundDrivesWiresWithItsImage) {
     const std::string wire = "GW 1 9 0 0 0.2 0 0 0.7 0.001\n";
-    const auto overGround = SolveDeck("CM ground\nCE\n" + wire +
-                                      "GE\nGN 1\nEX 4 0 0 0 0.6 0 0.45 90 0 1\nXQ\nEN\n");
+    const auto overGround =
+        SolveDeck("CM ground\nCE\n" + wire + "GE\nGN 1\nEX 4 0 0 0 0.6 0 0.45 90 0 1\nXQ\nEN\n");
     ASSERT_EQ(overGround.exitCode, 0) << overGround.console;
     const auto images =
         SolveDeck("CM images\nCE\n" + wire +

@@ -53,9 +53,8 @@ TEST_F(IdealDipoleTest, FieldIsThatOfAHertzianDipole) {
             test::DipoleElectricField(test::ToVec(axis), Cd(0.7, 0.0), test::ToVec(offset));
         const test::CVec actual = FieldAt(dipole, position + offset);
         for (int c = 0; c < 3; ++c) {
-            EXPECT_NEAR(std::abs(actual[c] - expected[c]), 0.0, 1e-9 * std::abs(expected[0]) +
-                                                                    1e-9 * std::abs(expected[2]) +
-                                                                    1e-12)
+            EXPECT_NEAR(std::abs(actual[c] - expected[c]), 0.0,
+                        1e-9 * std::abs(expected[0]) + 1e-9 * std::abs(expected[2]) + 1e-12)
                 << "component " << c;
         }
     }
@@ -77,8 +76,8 @@ TEST_F(IdealDipoleTest, GainIsOnePointFiveAtEveryFrequency) {
         dipole.GetPower(0, wavelength, 0.0, 0.0, pattern, power);
         for (double theta : {0.3, 1.0, kPiD / 2.0}) {
             const LentField<FieldVector> far(dipole.FarField(theta, 0.4));
-            const double magnitude2 =
-                std::norm(ToCd(far->Ex())) + std::norm(ToCd(far->Ey())) + std::norm(ToCd(far->Ez()));
+            const double magnitude2 = std::norm(ToCd(far->Ex())) + std::norm(ToCd(far->Ey())) +
+                                      std::norm(ToCd(far->Ez()));
             const double sine = std::sin(theta);
             // The far field is taken at 1000 wavelengths, where the 1/(kr)
             // terms leave a relative error of (1/2000 pi)^2.
@@ -95,10 +94,9 @@ TEST_F(IdealDipoleTest, FollowsTheFrequencyAndPrintsMetres) {
     // Elevation 30 degrees above the XY plane, 60 degrees from x in it.
     const double e = 30.0 * kPiD / 180.0;
     const double a = 60.0 * kPiD / 180.0;
-    IdealDipole dipole = Dipole(Vector3(1.0, -2.0, 0.5),
-                                Vector3(std::cos(e) * std::cos(a), std::cos(e) * std::sin(a),
-                                        std::sin(e)),
-                                0.25);
+    IdealDipole dipole =
+        Dipole(Vector3(1.0, -2.0, 0.5),
+               Vector3(std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e)), 0.25);
     dipole.SetFrequency(599.585);
     EXPECT_NEAR(dipole.Location().Distance(Vector3(2.0, -4.0, 1.0)), 0.0, 1e-12);
     test::CapturedOutput output;

@@ -30,7 +30,9 @@ protected:
     MeasuredSourceTest() { InitConstants(); }
 
     // The table text written into the scratch directory; its path.
-    String Table(const std::string& text) { return String(directory_.Write("table.txt", text).c_str()); }
+    String Table(const std::string& text) {
+        return String(directory_.Write("table.txt", text).c_str());
+    }
     // The theta gain the pattern gives for (theta, phi), degrees.
     static double ThetaGain(const RPData& pattern, double theta, double phi) {
         double thetaGain = 0.0;
@@ -47,8 +49,8 @@ protected:
 // nearest row wins (a half step rounds up), the table's start is honoured,
 // and a direction beyond either end takes the row at that end.
 TEST_F(MeasuredSourceTest, LookupTakesTheNearestRowWithinTheTable) {
-    const RPData pattern(Table("10 0 1 0\n20 0 2 0\n30 0 3 0\n40 0 4 0\n50 0 5 0\n"), 2, 1, 0.5,
-                         0, 0, 0);
+    const RPData pattern(Table("10 0 1 0\n20 0 2 0\n30 0 3 0\n40 0 4 0\n50 0 5 0\n"), 2, 1, 0.5, 0,
+                         0, 0);
     ASSERT_TRUE(pattern.IsValid());
     const double cases[][2] = {{14, 1.5}, {16, 2.5}, {0, 1.5}, {170, 5.5}, {44, 4.5}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ThetaGain(pattern, c[0], 0.0), c[1]) << c[0];
@@ -93,8 +95,8 @@ TEST_F(MeasuredSourceTest, FaultsOfTheFileAndTheValuesAreNamed) {
               "MeasuredSource : Number of radiation pattern points = 0");
     const String table = Table("0 0 0 0\n");
     EXPECT_EQ(FatalText([&] {
-                  MeasuredSource(nullptr, nullptr, &store_, table, 2, 1, -1.0, 0.0, Vector3(), 0,
-                                 0, 0);
+                  MeasuredSource(nullptr, nullptr, &store_, table, 2, 1, -1.0, 0.0, Vector3(), 0, 0,
+                                 0);
               }),
               "MeasuredSource : The input power -1 W on the EF card must not be negative");
     const String printout = Table("- - - RADIATION PATTERNS - - -\n - - ANGLES - -\n\n\n");
@@ -118,8 +120,8 @@ TEST_F(MeasuredSourceTest, FieldIsThatOfTheGainAndInputPower) {
         const Vector3 point = source.Location() + Vector3(distanceMetres / wavelength, 0.0, 0.0);
         const LentField<ElecField> field(source.ThinWireField(point, 0.0));
         const ComplexVector e = field->TotalVector();
-        const double magnitude = std::sqrt(std::norm(test::ToCd(e.x)) +
-                                           std::norm(test::ToCd(e.y)) + std::norm(test::ToCd(e.z)));
+        const double magnitude = std::sqrt(std::norm(test::ToCd(e.x)) + std::norm(test::ToCd(e.y)) +
+                                           std::norm(test::ToCd(e.z)));
         EXPECT_NEAR(magnitude * distanceMetres, std::sqrt(376.73 / (2.0 * kPiD)), 1e-9)
             << frequency;
     }
@@ -134,11 +136,13 @@ TEST_F(MeasuredSourceTest, FieldIsThatOfTheGainAndInputPower) {
 // lies along x: the gain at theta is the dipole's at |90 - theta|).
 TEST_F(MeasuredSourceTest, PrintoutOfADipoleRunGivesItsPatternAgain) {
     const std::string grid = "RP 0 37 1 1000 0 0 5 0\n";
-    directory_.Write("dipole.nec", "CM dipole\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n"
-                                   "EX 0 1 6 0 1 0\n" + grid + "EN\n");
+    directory_.Write("dipole.nec",
+                     "CM dipole\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n"
+                     "EX 0 1 6 0 1 0\n" +
+                         grid + "EN\n");
     ASSERT_EQ(test::RunEngine(directory_.Path(), "dipole.nec dipole.out").exitCode, 0);
-    const auto dipole = test::BlockRows(test::ReadFile(directory_.Path() / "dipole.out"),
-                                        "RADIATION PATTERNS");
+    const auto dipole =
+        test::BlockRows(test::ReadFile(directory_.Path() / "dipole.out"), "RADIATION PATTERNS");
     ASSERT_EQ(dipole.size(), 37u);
     for (double rotation : {0.0, 90.0}) {
         directory_.Write("source.nec", "CM source\nCE\nGE\nEX 6 0 0 0 0 0 0 0 " +
@@ -151,8 +155,8 @@ TEST_F(MeasuredSourceTest, PrintoutOfADipoleRunGivesItsPatternAgain) {
         const auto rows = test::BlockRows(output, "RADIATION PATTERNS");
         ASSERT_EQ(rows.size(), 37u);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::size_t k = rotation == 0.0 ? i : static_cast<std::size_t>(
-                                                            std::abs(18 - static_cast<int>(i)));
+            const std::size_t k =
+                rotation == 0.0 ? i : static_cast<std::size_t>(std::abs(18 - static_cast<int>(i)));
             if (dipole[k][2] < -100.0) continue;
             // 0.2 dB, the agreement asked of a measured source; the rows
             // here are the table's own, so only the print's 0.01 dB remain.

@@ -53,7 +53,8 @@ protected:
 // sweep starts again after the last one.
 TEST_F(PlaneWaveTest, SweepStepsThetaFastestAndWraps) {
     PlaneWave wave(nullptr, nullptr, &store_, 2, 3, 10.0, 0.0, 0.0, 5.0, 30.0, 0.0, 0);
-    const double expected[][2] = {{10, 0}, {15, 0}, {10, 30}, {15, 30}, {10, 60}, {15, 60}, {10, 0}};
+    const double expected[][2] = {{10, 0},  {15, 0},  {10, 30}, {15, 30},
+                                  {10, 60}, {15, 60}, {10, 0}};
     for (const auto& direction : expected) {
         wave.NextDirection();
         EXPECT_NEAR(wave.Theta(), direction[0] * kDeg, kTight);
@@ -146,8 +147,7 @@ TEST_F(PlaneWaveTest, HasNoFarFieldOfItsOwn) {
     PlaneWave wave = Wave(0.0, 0.0, 0.0);
     for (double theta : {0.0, 0.5, 3.0}) {
         const LentField<FieldVector> far(wave.FarField(theta, 1.0));
-        EXPECT_EQ(std::abs(ToCd(far->Ex())) + std::abs(ToCd(far->Ey())) +
-                      std::abs(ToCd(far->Ez())),
+        EXPECT_EQ(std::abs(ToCd(far->Ex())) + std::abs(ToCd(far->Ey())) + std::abs(ToCd(far->Ez())),
                   0.0);
     }
 }

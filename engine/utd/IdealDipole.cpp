@@ -151,7 +151,8 @@ void IdealDipole::GetPower(int directive, double wavelength, double, double powe
     const double power = RadiatedPower();
     patternFactor = 2.0 * PI * wavelength * wavelength / (power * ETA0);
     powerFactor = patternFactor;
-    if (directive != 0 && power > powerLoss) powerFactor = power * patternFactor / (power - powerLoss);
+    if (directive != 0 && power > powerLoss)
+        powerFactor = power * patternFactor / (power - powerLoss);
 }
 
 void IdealDipole::Print(std::FILE* out) const {

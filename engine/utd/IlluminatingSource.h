@@ -41,8 +41,7 @@ protected:
     // The magnetic field at point of a wave that travels there in the unit
     // direction: the electric field there (Field) turned into its magnetic
     // field, lent from the pool; the electric field is handed back.
-    MagneticField* TravellingHField(const Vector3& point, double radius,
-                                    const Vector3& direction);
+    MagneticField* TravellingHField(const Vector3& point, double radius, const Vector3& direction);
     // Subtracts from rhs (1-based, one element per segment) the tangential
     // field of this source at every segment's centre, as the path finder
     // gives it: the direct field, the ground's reflection and every ray.

@@ -8,6 +8,7 @@
 #include "FieldVector.h"
 #include "MagneticField.h"
 #include "RotationMatrix.h"
+#include "RunOutput.h"
 #include "Surface.h"
 
 namespace orvo {
@@ -20,11 +21,10 @@ constexpr double kPhaseCentreOffset = 0.05;
 
 }  // namespace
 
-MeasuredSource::MeasuredSource(PathFinder* pathFinder, Environment* environment,
-                               FieldStore* store, const String& fileName, int fileType,
-                               int patternNumber, double inputPower, double gainOffset,
-                               const Vector3& location, double rotationX, double rotationY,
-                               double rotationZ)
+MeasuredSource::MeasuredSource(PathFinder* pathFinder, Environment* environment, FieldStore* store,
+                               const String& fileName, int fileType, int patternNumber,
+                               double inputPower, double gainOffset, const Vector3& location,
+                               double rotationX, double rotationY, double rotationZ)
     : IlluminatingSource(pathFinder, environment, store),
       fileName_(fileName),
       fileType_(fileType),
@@ -104,6 +104,10 @@ FieldVector* MeasuredSource::FarField(double theta, double phi) {
     const Complex phase = Exp(Complex(0.0, kWaveNumber * direction.Dot(location_)));
     FieldVector* far = GetFieldVector();
     far->SetFromComplexVector(ComplexVector(PatternField(direction), Vector3()) * phase);
+    if (Verbose() != 0) {
+        std::fprintf(OutputFile(), "DF      (%i, %i, %i)  ", 0, 0, 0);
+        far->PrintCartesian();
+    }
     return far;
 }
 

@@ -27,8 +27,8 @@ public:
     // above 0, is a fatal error naming the file or the value.
     MeasuredSource(PathFinder* pathFinder, Environment* environment, FieldStore* store,
                    const String& fileName, int fileType, int patternNumber, double inputPower,
-                   double gainOffset, const Vector3& location, double rotationX,
-                   double rotationY, double rotationZ);
+                   double gainOffset, const Vector3& location, double rotationX, double rotationY,
+                   double rotationZ);
 
     // Source side.
     // Rescales the location and the gain normalisation to the new wavelength.

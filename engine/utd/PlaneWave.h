@@ -22,9 +22,9 @@ public:
     // the two steps, the polarisation angle eta (all five in degrees), the
     // axial ratio (0 for a linear wave, whatever is given) and the type.
     // pathFinder, environment and store are borrowed.
-    PlaneWave(PathFinder* pathFinder, Environment* environment, FieldStore* store,
-              int thetaCount, int phiCount, double theta0, double phi0, double eta,
-              double thetaStep, double phiStep, double axialRatio, int type);
+    PlaneWave(PathFinder* pathFinder, Environment* environment, FieldStore* store, int thetaCount,
+              int phiCount, double theta0, double phi0, double eta, double thetaStep,
+              double phiStep, double axialRatio, int type);
 
     // Takes the next direction of the sweep (the first one at the first
     // call) and advances to the one after it.

@@ -124,7 +124,8 @@ bool RPData::Analyse() {
         ++rowsPerCut_;
     }
     if (rowCount % rowsPerCut_ != 0) {
-        ReportError("RPData", "The pattern in <%s> has cuts of unequal length (%i rows, %i in the first)",
+        ReportError("RPData",
+                    "The pattern in <%s> has cuts of unequal length (%i rows, %i in the first)",
                     fileName_.c_str(), rowCount, rowsPerCut_);
         return false;
     }
@@ -159,16 +160,14 @@ void RPData::GainAt(double theta, double phi, double& thetaGain, double& phiGain
     Lookup(direction, thetaGain, phiGain, thetaHat, phiHat);
 }
 
-void RPData::Lookup(const Vector3& direction, double& thetaGain, double& phiGain,
-                    Vector3& thetaHat, Vector3& phiHat) const {
+void RPData::Lookup(const Vector3& direction, double& thetaGain, double& phiGain, Vector3& thetaHat,
+                    Vector3& phiHat) const {
     // The direction's angles in the pattern's own frame.
-    const double localTheta =
-        std::acos(std::clamp(direction.Dot(zAxis_), -1.0, 1.0));
+    const double localTheta = std::acos(std::clamp(direction.Dot(zAxis_), -1.0, 1.0));
     double localPhi = std::atan2(direction.Dot(yAxis_), direction.Dot(xAxis_));
     if (localPhi < 0.0) localPhi += 2.0 * PI;
     thetaHat = xAxis_ * (std::cos(localTheta) * std::cos(localPhi)) +
-               yAxis_ * (std::cos(localTheta) * std::sin(localPhi)) -
-               zAxis_ * std::sin(localTheta);
+               yAxis_ * (std::cos(localTheta) * std::sin(localPhi)) - zAxis_ * std::sin(localTheta);
     phiHat = yAxis_ * std::cos(localPhi) - xAxis_ * std::sin(localPhi);
     thetaGain = phiGain = -999.99;
     if (!valid_) return;
