@@ -286,6 +286,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {Echo(1, "EX", {6}, {1, 2, 3}),
                  "***** DATA CARD NO.  2   EF   6     1     1     0  pattern.out  1.00000E+00 "
                  "0.00000E+00 0.00000E+00 0.00000E+00 0.00000E+00 "}},
+        // Field sources light plates only in structures without wires.
+        BadDeck{"bad_plane_wave_plates.nec",
+                "ERROR Interface : Orvane does not support illuminating sources for structures "
+                "containing UTD primitives",
+                {}},
         BadDeck{"bad_plane_wave_theta.nec",
                 "ERROR ComandReader : Plane wave input error, theta must be between 0 and 180",
                 {}},

@@ -131,6 +131,19 @@ TEST_F(MeasuredSourceTest, FieldIsThatOfTheGainAndInputPower) {
     EXPECT_EQ(FatalText([&] { source.UnitVector(); }), "MeasuredSource : Getting unit vector");
 }
 
+// A pattern cannot drive wires: the right-hand side of a wire structure
+// lit by a measured source ends the run.
+TEST_F(MeasuredSourceTest, CannotDriveWires) {
+    directory_.Write("table.txt", "0 0 0 0\n");
+    directory_.Write("wire.nec", "CM wire\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n"
+                                 "EX 6 0 0 0 0 0 0 0 0 0\nEF 0 2 1 0 table.txt 1 0\nXQ\nEN\n");
+    const auto run = test::RunEngine(directory_.Path(), "wire.nec wire.out");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.console.find("ERROR MeasuredSource : Calling FillExcitationVector"),
+              std::string::npos)
+        << run.console;
+}
+
 // A source read back from the print-out of a half-wave dipole run gives the
 // dipole's pattern again, also turned 90 degrees about y (the dipole then
 // lies along x: the gain at theta is the dipole's at |90 - theta|).
