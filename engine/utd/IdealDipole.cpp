@@ -63,8 +63,8 @@ ComplexVector IdealDipole::NearField(const Vector3& point) const {
 }
 
 ElecField* IdealDipole::ThinWireField(const Vector3& point, double) {
-    ElecFieldCSC* field = static_cast<ElecFieldCSC*>(GetElecField());
-    field->SetParts(ComplexVector(), NearField(point), ComplexVector());
+    ElecField* field = GetElecField();
+    SetSourcePart(*field, NearField(point));
     DescribeWave(*field, point, position_, 2);
     return field;
 }
@@ -75,7 +75,7 @@ ElecField* IdealDipole::Field(const Vector3& point, double radius) {
 
 ElecField* IdealDipole::FieldAlong(const Vector3& point, const Vector3& e1, const Vector3& e2,
                                    double) {
-    ElecFieldCSC* field = static_cast<ElecFieldCSC*>(GetElecField());
+    ElecField* field = GetElecField();
     const Vector3 offset = point - position_;
     const double distance = offset.Length();
     if (distance < kAtElement) return field;
@@ -102,7 +102,7 @@ ElecField* IdealDipole::FieldAlong(const Vector3& point, const Vector3& e1, cons
                       (30.0 * kWaveNumber * kElementLength);
     const Complex g = Exp(Complex(0.0, -kWaveNumber * distance)) / distance;
     const Complex jg = Complex(0.0, 1.0) * g;
-    field->SetParts(ComplexVector(), ComplexVector(jg * v.x, jg * v.y, jg * v.z), ComplexVector());
+    SetSourcePart(*field, ComplexVector(jg * v.x, jg * v.y, jg * v.z));
     // The current of the element: its moment over its length.
     field->Scale(moment_ / kElementLength);
     return field;

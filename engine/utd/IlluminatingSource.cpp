@@ -25,6 +25,10 @@ void IlluminatingSource::DescribeWave(ElecField& field, const Vector3& point,
     field.SetPoint(point);
 }
 
+void IlluminatingSource::SetSourcePart(ElecField& field, const ComplexVector& value) {
+    field.PartVector(field.GetKind()) = value;
+}
+
 MagneticField* IlluminatingSource::TravellingHField(const Vector3& point, double radius,
                                                     const Vector3& direction) {
     LentField<ElecField> e(Field(point, radius));

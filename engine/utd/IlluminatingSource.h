@@ -38,6 +38,10 @@ protected:
     // both radii of curvature; the observation point becomes point.
     static void DescribeWave(ElecField& field, const Vector3& point, const Vector3& reference,
                              int kind);
+    // Puts the source's field value into the last part of field (the
+    // cosine part of the three-part basis, the only part of the constant
+    // basis); the other parts stay zero.
+    static void SetSourcePart(ElecField& field, const ComplexVector& value);
     // The magnetic field at point of a wave that travels there in the unit
     // direction: the electric field there (Field) turned into its magnetic
     // field, lent from the pool; the electric field is handed back.

@@ -73,13 +73,13 @@ Vector3 MeasuredSource::PatternField(const Vector3& direction) const {
 }
 
 ElecField* MeasuredSource::ThinWireField(const Vector3& point, double) {
-    ElecFieldCSC* field = static_cast<ElecFieldCSC*>(GetElecField());
+    ElecField* field = GetElecField();
     const Vector3 offset = point - location_;
     const double r = offset.Length();
     if (r == 0.0) return field;
     const Vector3 e = PatternField(offset / r);
     const Complex spreading = Exp(Complex(0.0, -kWaveNumber * r)) / r;
-    field->SetParts(ComplexVector(), ComplexVector(e, Vector3()) * spreading, ComplexVector());
+    SetSourcePart(*field, ComplexVector(e, Vector3()) * spreading);
     DescribeWave(*field, point, location_, 2);
     return field;
 }

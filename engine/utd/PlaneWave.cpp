@@ -77,8 +77,8 @@ ComplexVector PlaneWave::IncidentField(const Vector3& point) const {
 }
 
 ElecField* PlaneWave::ThinWireField(const Vector3& point, double) {
-    ElecFieldCSC* field = static_cast<ElecFieldCSC*>(GetElecField());
-    field->SetParts(ComplexVector(), IncidentField(point), ComplexVector());
+    ElecField* field = GetElecField();
+    SetSourcePart(*field, IncidentField(point));
     DescribeWave(*field, point, Direction(theta_, phi_) * kWavefrontDistance, 1);
     return field;
 }
