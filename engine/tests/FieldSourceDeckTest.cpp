@@ -95,7 +95,8 @@ TEST(FieldSourceDeckTest, IdealDipoleAloneHasTheGainAndFieldOfACurrentElement) {
 TEST(FieldSourceDeckTest, PlateLitByAPlaneWaveHasAStandingWaveAboveIt) {
     const auto run = SolveDeck(
         "CM plate\nCE\nPL 1 0 4 0\nCR 0 1 -10 -10 0\nCR 0 1 10 -10 0\nCR 0 1 10 10 0\n"
-        "CR 0 1 -10 10 0\nGE\nEX 1 1 1 0 0 0 0 0 0\nNE 0 1 1 3 0 0 0.125 0 0 0.125\nEN\n");
+        "CR 0 1 -10 10 0\nGE\nEX 1 1 1 0 0 0 0 0 0\nNE 0 1 1 3 0 0 0.125 0 0 0.125\n"
+        "NH 0 1 1 3 0 0 0.125 0 0 0.125\nEN\n");
     ASSERT_EQ(run.exitCode, 0) << run.console;
     const auto rows = BlockRows(run.output, "NEAR ELECTRIC FIELDS");
     ASSERT_EQ(rows.size(), 3u);
@@ -105,6 +106,15 @@ TEST(FieldSourceDeckTest, PlateLitByAPlaneWaveHasAStandingWaveAboveIt) {
         // The print keeps four digits.
         EXPECT_NEAR(row[3], expected, 1e-3 * expected) << "z = " << row[2];
         EXPECT_NEAR(row[5] + row[7], 0.0, 1e-6);
+    }
+    // The magnetic field stands as |H_y| = 2 |cos(2 pi z)| / eta0 (the rays
+    // turn E into H with 120 pi; the print keeps four digits).
+    const auto magnetic = BlockRows(run.output, "NEAR MAGNETIC FIELDS");
+    ASSERT_EQ(magnetic.size(), 3u);
+    for (const auto& row : magnetic) {
+        const double expected = 2.0 * std::fabs(std::cos(2.0 * kPi * row[2])) / (120.0 * kPi);
+        EXPECT_NEAR(row[5], expected, 1e-3 * expected + 1e-9) << "z = " << row[2];
+        EXPECT_NEAR(row[3] + row[7], 0.0, 1e-6);
     }
 }
 
