@@ -90,6 +90,10 @@ TEST_F(MeasuredSourceTest, FaultsOfTheFileAndTheValuesAreNamed) {
     EXPECT_EQ(FatalText([&] { RPData(repeated, 2, 1, 0.0, 0, 0, 0); }),
               "RPData : The pattern in <" + std::string(repeated.Text()) +
                   "> repeats a direction: no step between its rows");
+    const String endless = Table(std::string(5000, '1'));
+    EXPECT_EQ(FatalText([&] { RPData(endless, 2, 1, 0.0, 0, 0, 0); }),
+              "RPData : A line of the pattern file <" + std::string(endless.Text()) +
+                  "> is longer than 4096 characters");
     const String empty = Table("theta phi gain\n");
     EXPECT_EQ(FatalText([&] { RPData(empty, 2, 1, 0.0, 0, 0, 0); }),
               "MeasuredSource : Number of radiation pattern points = 0");
@@ -135,8 +139,9 @@ TEST_F(MeasuredSourceTest, FieldIsThatOfTheGainAndInputPower) {
 // lit by a measured source ends the run.
 TEST_F(MeasuredSourceTest, CannotDriveWires) {
     directory_.Write("table.txt", "0 0 0 0\n");
-    directory_.Write("wire.nec", "CM wire\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n"
-                                 "EX 6 0 0 0 0 0 0 0 0 0\nEF 0 2 1 0 table.txt 1 0\nXQ\nEN\n");
+    directory_.Write("wire.nec",
+                     "CM wire\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n"
+                     "EX 6 0 0 0 0 0 0 0 0 0\nEF 0 2 1 0 table.txt 1 0\nXQ\nEN\n");
     const auto run = test::RunEngine(directory_.Path(), "wire.nec wire.out");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.console.find("ERROR MeasuredSource : Calling FillExcitationVector"),

@@ -17,6 +17,8 @@ namespace {
 
 const char* const kPatternTitle = "- - - RADIATION PATTERNS - - -";
 const char* const kBudgetTitle = "- - - POWER BUDGET - - -";
+// The longest line a pattern file may hold.
+constexpr int kLongestLine = 4096;
 // Two angles of a table closer than this (degrees) are the same angle.
 constexpr double kSameAngle = 1e-9;
 
@@ -55,7 +57,16 @@ RPData::RPData(const String& fileName, int fileType, int patternNumber, double g
         return;
     }
     std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    // Lines are read into a buffer of fixed size: no line of a table or a
+    // print-out comes near it, and a file without line ends cannot take the
+    // memory.
+    char buffer[kLongestLine + 1];
+    while (file.getline(buffer, sizeof buffer)) lines.emplace_back(buffer);
+    if (!file.eof()) {
+        ReportError("RPData", "A line of the pattern file <%s> is longer than %i characters",
+                    fileName_.c_str(), kLongestLine);
+        return;
+    }
     if (fileType == 1) {
         if (!ReadPrintout(lines, patternNumber)) return;
     } else {
