@@ -9,9 +9,8 @@
 // Units: card coordinates and radii in metres, angles in degrees, frequencies
 // in MHz. Tags and segment numbers are 1-based as on the cards.
 //
-// What needs subsystems that are not part of the engine yet (field sources,
-// cylinders, the UTD solution of structures without wires) ends the run with
-// a fatal error that says so and names the card.
+// What needs subsystems that are not part of the engine yet (cylinders) ends
+// the run with a fatal error that says so and names the card.
 //
 // After a BS card the run also writes a Basic Scattering Code deck (the bsc
 // file): the structure at the card, then the RP, NE and FR cards as its
@@ -36,6 +35,7 @@ class CouplingCalculator;
 class Environment;
 class Excitation;
 class FieldStore;
+class IlluminatingSource;
 class MOMBase;
 class NECSegST;
 class PathFinder;
@@ -301,9 +301,15 @@ private:
     void PrintSetUp();
     void CreateTechnique();
     void StartSweep();
+    // The next frequency of the sweep: times the step in the multiplicative
+    // mode, plus it otherwise.
+    void StepFrequency();
     void RunFrequency(int keepDirections);
     void SolveDirection(int direction);
     void PrintDirectionResults(int direction);
+    // The run without wires at the current frequency: every incidence
+    // direction of source with its requested pattern and near fields.
+    void RunUTDFrequency(IlluminatingSource& source);
     // NE and NH: the request replaces the previous one and runs as the stage
     // and the number of frequencies allow.
     void RequestNearField(NearFieldRequest::Kind kind, const NearFieldRequest::Grid& grid);

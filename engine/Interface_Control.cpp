@@ -11,15 +11,19 @@
 #include "Edge.h"
 #include "Environment.h"
 #include "Excitation.h"
+#include "GeometryFunctions.h"
 #include "GndCliff.h"
 #include "GndFinite.h"
 #include "GndSN.h"
+#include "IdealDipole.h"
 #include "Interface.h"
 #include "Load.h"
+#include "MeasuredSource.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
 #include "Network.h"
 #include "PVector.h"
+#include "PlaneWave.h"
 #include "Plate.h"
 #include "ReportError.h"
 #include "SegmentSource.h"
@@ -104,17 +108,42 @@ void Interface::AddCSDVS(const Complex& voltage, int tag, int segment, int table
     rightHandSides_ = 1;
 }
 
-void Interface::AddPlaneWave(int, int, double, double, double, double, double, double, int) {
-    NotAvailable("Plane-wave sources are");
+void Interface::AddPlaneWave(int thetaCount, int phiCount, double theta, double phi,
+                             double polarisation, double thetaStep, double phiStep,
+                             double axialRatio, int sense) {
+    StartSourceGroup();
+    excitation_->AddFieldSource(std::make_unique<PlaneWave>(
+        pathFinder_.get(), environment_, fieldStore_.get(), thetaCount, phiCount, theta, phi,
+        polarisation, thetaStep, phiStep, axialRatio, sense));
+    // One right-hand side per incidence direction; none when a count is 0.
+    rightHandSides_ = thetaCount * phiCount;
 }
 
-void Interface::AddIdealDipole(double, double, double, double, double, double) {
-    NotAvailable("Ideal dipole sources are");
+void Interface::AddIdealDipole(double x, double y, double z, double elevation, double azimuth,
+                               double moment) {
+    StartSourceGroup();
+    const double e = DegToRad(elevation);
+    const double a = DegToRad(azimuth);
+    const Vector3 axis(std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e));
+    excitation_->AddFieldSource(std::make_unique<IdealDipole>(
+        pathFinder_.get(), environment_, fieldStore_.get(), Vector3(x, y, z), axis, moment));
+    rightHandSides_ = 1;
 }
 
-void Interface::AddMeasuredSource(const String&, int, int, double, double, double, double, double,
-                                  double, double, double) {
-    NotAvailable("Measured sources are");
+void Interface::AddMeasuredSource(const String& fileName, int fileType, int patternNumber,
+                                  double firstValue, double secondValue, double x, double y,
+                                  double z, double rotationX, double rotationY, double rotationZ) {
+    // A measured source replaces every source before it, also one of the
+    // same EX group.
+    lastCardGroup_ = kSourceGroup;
+    excitation_->Clear();
+    RewindStage(3);
+    auto source = std::make_unique<MeasuredSource>(
+        pathFinder_.get(), environment_, fieldStore_.get(), fileName, fileType, patternNumber,
+        firstValue, secondValue, Vector3(x, y, z), rotationX, rotationY, rotationZ);
+    if (!source->IsValid()) return;
+    excitation_->AddFieldSource(std::move(source));
+    rightHandSides_ = 1;
 }
 
 void Interface::SetFrequency(double first, double step, int stepMode, int count) {

@@ -10,8 +10,10 @@
 #include "Environment.h"
 #include "Excitation.h"
 #include "FullMOM.h"
+#include "IlluminatingSource.h"
 #include "Interface.h"
 #include "IterativeMOM.h"
+#include "MOMBase.h"
 #include "NECSegST.h"
 #include "NearFieldRequest.h"
 #include "PathFinder.h"
@@ -83,14 +85,17 @@ void Interface::Simulate(int allFrequencies, int keepDirections) {
     for (int i = 1; i <= count; ++i) {
         RunFrequency(keepDirections);
         if (i < count) {
-            frequency_ =
-                stepMode_ == 1.0 ? frequency_ * frequencyStep_ : frequency_ + frequencyStep_;
+            StepFrequency();
             stage_ = 1;
         }
     }
     // The coupling has been computed at every frequency of the run.
     couplingPending_ = 0;
     if (count > 1) excitation_->PrintInputImpedance(OutputFile());
+}
+
+void Interface::StepFrequency() {
+    frequency_ = stepMode_ == 1.0 ? frequency_ * frequencyStep_ : frequency_ + frequencyStep_;
 }
 
 // A sweep that runs again (after a card that rewound the stage) starts from
@@ -175,7 +180,54 @@ void Interface::OutputResults() {
     }
 }
 
-void Interface::SimulateUTD() { NotAvailable("The UTD solution of structures without wires is"); }
+void Interface::SimulateUTD() {
+    if (patternRequested_ == 0 && nearFieldRequested_ == 0) return;
+    if (excitation_->GetFieldSourceCount() == 0) {
+        ReportError("ORVO", "No illuminating sources specified for pure UTD solution");
+        return;
+    }
+    IlluminatingSource& source = *excitation_->GetFieldSource(1);
+    if (setUpPrinted_ == 0) {
+        // The plates are joined once, as for a structure with wires.
+        setUpPrinted_ = 1;
+        pathFinder_->ConnectToUTD(wireEndFlag_);
+    }
+    StartSweep();
+    for (int i = 1; i <= frequencyCount_; ++i) {
+        RunUTDFrequency(source);
+        if (i < frequencyCount_) StepFrequency();
+    }
+    stage_ = 4;
+}
+
+void Interface::RunUTDFrequency(IlluminatingSource& source) {
+    std::FILE* out = OutputFile();
+    if (stage_ < 4) {
+        std::printf("\nStarting simulation at %f MHz \n", frequency_);
+        structure_->PrintSegmentation();
+        utd_->Print(out);
+    }
+    // Every frequency of the sweep is set, also on a later request, so that
+    // each pattern is evaluated where its heading says.
+    pathFinder_->SetFrequency(frequency_);
+    excitation_->SetFrequency(frequency_);
+    for (int direction = 1; direction <= rightHandSides_; ++direction) {
+        source.NextDirection();
+        if (direction == 1) {
+            MOMBase::PrintFrequencyHeader(frequency_);
+            pathFinder_->PrintEnvironment();
+        }
+        excitation_->PrintExcitation(out);
+        if (patternRequested_ != 0) {
+            std::printf("Finding far fields \n");
+            radiationPattern_->EvaluateUTD(source, frequency_);
+        }
+        if (nearFieldRequested_ != 0) {
+            std::printf("Finding near fields \n");
+            nearFieldRequest_->EvaluateUTD(source, frequency_);
+        }
+    }
+}
 
 void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiCount, int xDigit,
                                         int nDigit, int dDigit, int aDigit, double theta,

@@ -5,11 +5,15 @@
 // ground reflection, UTD ray paths), printed as the NEAR ELECTRIC FIELDS or
 // NEAR MAGNETIC FIELDS block of the run's output file.
 //
+// A structure without wires has no currents: its request is evaluated for
+// the field source that lights it.
+//
 // Units: the grid in metres and degrees, frequencies in MHz. The path finder
 // is borrowed from the model.
 
 namespace orvo {
 
+class EMSource;
 class PathFinder;
 
 class NearFieldRequest {
@@ -30,14 +34,21 @@ public:
 
     // The block at frequency (MHz) of the solved currents.
     void Evaluate(double frequency);
+    // The block at frequency (MHz) of a structure without wires lit by
+    // source: its field at every point with the ground's reflection and
+    // every ray over the plates and cylinders.
+    void EvaluateUTD(EMSource& source, double frequency);
 
 private:
-    void EvaluateRectangular(double wavelength);
-    void EvaluateSpherical(double wavelength);
+    // The block of source's total field, or of the wires' currents when
+    // source is null; the same for the grid loops and the row of one point
+    // (metres).
+    void EvaluateGrid(double frequency, EMSource* source);
+    void EvaluateRectangular(double wavelength, EMSource* source);
+    void EvaluateSpherical(double wavelength, EMSource* source);
     void PrintElectricHeader() const;
     void PrintMagneticHeader() const;
-    // The row of the point (metres).
-    void PrintPoint(double x, double y, double z, double wavelength);
+    void PrintPoint(double x, double y, double z, double wavelength, EMSource* source);
 
     PathFinder* pathFinder_;
     Kind kind_;

@@ -11,6 +11,7 @@
 #include "GeometryFunctions.h"
 #include "NECSegST.h"
 #include "PathFinder.h"
+#include "ReportError.h"
 #include "RunOutput.h"
 
 namespace orvo {
@@ -65,9 +66,17 @@ RadPat::RadPat(PathFinder* pathFinder, NECSegST* structure, Excitation* excitati
 
 void RadPat::Evaluate(double frequency) {
     if (request_.normalMode == 1) {
-        EvaluateFarField(frequency);
+        EvaluateFarField(frequency, nullptr);
     } else {
         EvaluateGroundWave(frequency);
+    }
+}
+
+void RadPat::EvaluateUTD(EMSource& source, double frequency) {
+    if (request_.normalMode == 1) {
+        EvaluateFarField(frequency, &source);
+    } else {
+        ReportWarning("RadPat", "Cannot find ground fields for pure UTD structure");
     }
 }
 
@@ -80,12 +89,14 @@ void RadPat::GainFactors(double wavelength, double& patternFactor, double& power
                                       patternFactor, powerFactor);
 }
 
-FieldVector* RadPat::FarFieldAt(double theta, double phi, double patternFactor,
+FieldVector* RadPat::FarFieldAt(EMSource* source, double theta, double phi, double patternFactor,
                                 double powerFactor) const {
     double thetaRadians = DegToRad(theta);
     double phiRadians = DegToRad(phi);
     NormalizeAngles(thetaRadians, phiRadians);
-    FieldVector* field = pathFinder_->StructureFarField(thetaRadians, phiRadians);
+    FieldVector* field = source != nullptr
+                             ? pathFinder_->FarField(*source, thetaRadians, phiRadians)
+                             : pathFinder_->StructureFarField(thetaRadians, phiRadians);
     if (field == nullptr) return nullptr;
     field->ToSpherical(thetaRadians, phiRadians, 0.0);
     field->SetPowerFactors(patternFactor, powerFactor);
@@ -94,7 +105,7 @@ FieldVector* RadPat::FarFieldAt(double theta, double phi, double patternFactor,
     return field;
 }
 
-void RadPat::EvaluateFarField(double frequency) {
+void RadPat::EvaluateFarField(double frequency, EMSource* source) {
     const double wavelength = 299.7925 / frequency;
     PrintPatternHeader(wavelength);
     averageSum_ = 0.0;
@@ -112,7 +123,7 @@ void RadPat::EvaluateFarField(double frequency) {
         double theta = request_.theta;
         for (std::int64_t i = 1; i <= request_.thetaCount; ++i, theta += request_.thetaStep) {
             if (overGround && std::fabs(theta) > kHorizon) continue;
-            FieldVector* field = FarFieldAt(theta, phi, patternFactor, powerFactor);
+            FieldVector* field = FarFieldAt(source, theta, phi, patternFactor, powerFactor);
             if (field == nullptr) return;
             if (request_.normalizedGain > 0) StoreNormalizedGain(*field, theta, phi);
             if (request_.average != 0) AccumulateAverage(*field, i, j, DegToRad(theta));

@@ -17,6 +17,7 @@
 
 namespace orvo {
 
+class EMSource;
 class Environment;
 class Excitation;
 class FieldVector;
@@ -60,6 +61,11 @@ public:
 
     // The pattern at frequency (MHz) of the solved currents.
     void Evaluate(double frequency);
+    // The pattern at frequency (MHz) of a structure without wires lit by
+    // source (its own far field, the ground's and every ray's); in
+    // ground-wave mode only a warning, since no currents flow near the
+    // ground.
+    void EvaluateUTD(EMSource& source, double frequency);
 
 private:
     // One direction's gain of the kind N, kept with its own direction.
@@ -69,14 +75,16 @@ private:
         double gain;
     };
 
-    void EvaluateFarField(double frequency);
+    // The far-field pattern of source, or of the wires' currents when source
+    // is null.
+    void EvaluateFarField(double frequency, EMSource* source);
     void EvaluateGroundWave(double frequency);
     // The factors that turn |E|^2 into gains (pattern factor) and into power
     // density (power factor); wavelength in metres.
     void GainFactors(double wavelength, double& patternFactor, double& powerFactor) const;
     // The far field in the direction (degrees), with gains and polarisation;
     // lent from the pool.
-    FieldVector* FarFieldAt(double theta, double phi, double patternFactor,
+    FieldVector* FarFieldAt(EMSource* source, double theta, double phi, double patternFactor,
                             double powerFactor) const;
     void PrintPatternHeader(double wavelength) const;
     void PrintPatternRow(const FieldVector& field, double theta, double phi,

@@ -138,14 +138,19 @@ void MOMBase::UpdateSources() {
     }
 }
 
-void MOMBase::PrintResults() {
+void MOMBase::PrintFrequencyHeader(double frequency) {
     std::FILE* out = OutputFile();
     std::fprintf(out,
                  "\n\n\n\n                                - - - - - - FREQUENCY - - - - - -\n\n");
     std::fprintf(out,
                  "                                   FREQUENCY= %11.4E MHZ \n"
                  "                                   WAVELENGTH= %11.4E METERS \n",
-                 frequency_, 299.7925 / frequency_);
+                 frequency, 299.7925 / frequency);
+}
+
+void MOMBase::PrintResults() {
+    std::FILE* out = OutputFile();
+    PrintFrequencyHeader(frequency_);
     structure_->GetPropagator()->PrintKernel();
     structure_->PrintLoading();
     pathFinder_->PrintEnvironment();

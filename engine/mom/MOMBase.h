@@ -51,6 +51,9 @@ public:
     // The report of the frequency after its first solve, into the run's
     // output file.
     virtual void PrintResults();
+    // The FREQUENCY heading of a frequency's report (MHz) into the run's
+    // output file; the run without wires prints it too.
+    static void PrintFrequencyHeader(double frequency);
 
     // The print switches of the run (PT I1 and PQ I1): -1 suppresses the
     // currents or the charge densities of the report.

@@ -280,11 +280,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeck{
             "bad_ex6_no_ef.nec", "ERROR CommandReader : Expected EF command after EX type 6", {}},
         BadDeck{"bad_ef_type.nec", "ERROR CommandReader : File type = 3", {}},
+        // The pattern file does not exist.
         BadDeck{"bad_ef_source.nec",
-                "ERROR Interface : Measured sources are not available yet on card NO. 1 EX",
+                "ERROR RPData : Cannot open the pattern file <pattern.out>",
                 {Echo(1, "EX", {6}, {1, 2, 3}),
                  "***** DATA CARD NO.  2   EF   6     1     1     0  pattern.out  1.00000E+00 "
                  "0.00000E+00 0.00000E+00 0.00000E+00 0.00000E+00 "}},
+        // Field sources light plates only in structures without wires.
+        BadDeck{"bad_plane_wave_plates.nec",
+                "ERROR Interface : Orvane does not support illuminating sources for structures "
+                "containing UTD primitives",
+                {}},
         BadDeck{"bad_plane_wave_theta.nec",
                 "ERROR ComandReader : Plane wave input error, theta must be between 0 and 180",
                 {}},
@@ -293,9 +299,6 @@ INSTANTIATE_TEST_SUITE_P(
             "bad_plane_wave_range.nec",
             "ERROR ComandReader : Plane wave input error, theta range must be between 0 and 180",
             {}},
-        BadDeck{"bad_plane_wave.nec",
-                "ERROR Interface : Plane-wave sources are not available yet on card NO. 1 EX",
-                {}},
         // A pattern needs a source to normalise its gains.
         BadDeck{"bad_rp.nec", "ERROR Excitation : NO SOURCES ON THIS STRUCTURE", {}},
         BadDeck{"bad_ek_code.nec", "ERROR Interface : INVALID PROPAGATOR", {}},

@@ -179,6 +179,14 @@ ElecField* PathFinder::EField(EMSource& source, const Vector3& point, double rad
     return field.Take();
 }
 
+MagneticField* PathFinder::HField(EMSource& source, const Vector3& point, double radius) {
+    LentField<MagneticField> field(utdFlag_ != 0 ? utd_->HField(source, point, radius)
+                                                 : source.HField(point, radius));
+    if (utdFlag_ != 0) AddAndRelease(*field, DirectHField(source, point, radius));
+    AddAndRelease(*field, GroundHField(source, point, radius));
+    return field.Take();
+}
+
 FieldVector* PathFinder::FarField(EMSource& source, double theta, double phi) {
     LentField<FieldVector> field(utdFlag_ != 0 ? utd_->FarField(source, theta, phi)
                                                : source.FarField(theta, phi));

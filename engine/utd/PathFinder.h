@@ -71,6 +71,9 @@ public:
     // The field of source at point for an observing wire of radius there (0
     // when the point is not on a wire).
     ElecField* EField(EMSource& source, const Vector3& point, double radius);
+    // The magnetic field of source at point, summed as EField sums the
+    // electric one.
+    MagneticField* HField(EMSource& source, const Vector3& point, double radius);
     // The far field of source in the direction (theta, phi), in the
     // radiator's normalisation (without e^{-jkr}/r).
     FieldVector* FarField(EMSource& source, double theta, double phi);
@@ -105,6 +108,9 @@ public:
 
     // 1 once a plate or cylinder was added (the ground plate does not count).
     int HasUTDObjects() const { return utdFlag_; }
+    // The wire structure, owned by the path finder; the field sources walk
+    // its segments to fill their right-hand sides.
+    NECSegST* Structure() const { return structure_.get(); }
     // True when threads may evaluate fields at once, each through its own
     // kernel and pool (ThreadFieldContext) and each with its own copy of
     // every radiator it asks about: the grounds and the UTD objects are only

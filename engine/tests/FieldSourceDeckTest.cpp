@@ -1,0 +1,189 @@
+// Decks lit by field sources: a wire driven by a plane wave (checked by
+// reciprocity against the same wire transmitting), an ideal dipole alone
+// (its gain and field at several frequencies), and a plate without wires lit
+// by a plane wave (its standing wave), with the messages of the run without
+// wires.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "PrintoutSupport.h"
+
+namespace orvo {
+namespace {
+
+using test::BlockRows;
+using test::SolveDeck;
+
+// The engine's impedance of free space, ohms.
+constexpr double kEta0 = 376.73;
+constexpr double kPi = 3.14159265358979323846;
+
+// A half-wave wire along z (one metre is one wavelength at the default
+// 299.7925 MHz), fed at its centre segment 6, then the control cards.
+std::string DipoleDeck(const std::string& control) {
+    return "CM dipole\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n" + control + "EN\n";
+}
+
+// The current (real, imaginary, magnitude) of segment in the occurrence-th
+// CURRENTS AND LOCATION block.
+std::vector<double> SegmentCurrent(const std::string& output, int segment, std::size_t occurrence) {
+    const auto rows = BlockRows(output, "CURRENTS AND LOCATION", occurrence);
+    if (rows.size() < static_cast<std::size_t>(segment)) return {};
+    return rows[static_cast<std::size_t>(segment - 1)];
+}
+
+// Reciprocity: the short-circuit current that a theta-polarised plane wave
+// of 1 V/m from direction d drives at the feed equals 2 lambda |r E_theta(d)|
+// / eta0, r E_theta being the far field of the same wire fed with 1 V. Two
+// incidence directions of one sweep, one right-hand side each.
+TEST(FieldSourceDeckTest, PlaneWaveCurrentAgreesWithTheTransmittingPatternByReciprocity) {
+    const auto transmit = SolveDeck(DipoleDeck("EX 0 1 6 0 1 0\nRP 0 2 1 1000 90 30 -30 0\n"));
+    ASSERT_EQ(transmit.exitCode, 0) << transmit.console;
+    const auto pattern = BlockRows(transmit.output, "RADIATION PATTERNS");
+    ASSERT_EQ(pattern.size(), 2u);
+    const auto receive = SolveDeck(DipoleDeck("EX 1 2 1 0 90 30 0 -30 0\nXQ\n"));
+    ASSERT_EQ(receive.exitCode, 0) << receive.console;
+    for (std::size_t direction = 0; direction < 2; ++direction) {
+        // Row: theta, phi, three gains, axial ratio, tilt, |E_theta| (V, the
+        // far field times the range), its phase, |E_phi|, its phase.
+        const double farField = pattern[direction][7];
+        const std::vector<double> current = SegmentCurrent(receive.output, 6, direction);
+        ASSERT_EQ(current.size(), 10u);
+        // 1 %: the two runs solve the same matrix; the prints keep 5 digits.
+        EXPECT_NEAR(current[8], 2.0 * farField / kEta0, 0.01 * current[8])
+            << "direction " << direction;
+    }
+    // Each direction's own EXCITATION line, in the order of the sweep.
+    EXPECT_TRUE(test::HasLinesInOrder(
+        receive.output,
+        {"   PLANE WAVE    THETA=  90.00 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+         "AXIAL RATIO=  0.000 ",
+         "   PLANE WAVE    THETA=  60.00 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+         "AXIAL RATIO=  0.000 "}));
+}
+
+// An ideal dipole in free space, without wires: 1.76 dBi broadside and a
+// sin^2 theta pattern at 100, 300 and 900 MHz, and the far field r|E| =
+// eta0 I l / (2 lambda) sin theta of a current element of 1 A m.
+TEST(FieldSourceDeckTest, IdealDipoleAloneHasTheGainAndFieldOfACurrentElement) {
+    const auto run = SolveDeck(
+        "CM dipole\nCE\nGE\nFR 1 3 0 0 100 3\nEX 4 0 0 0 0 0 0 90 0 1\n"
+        "RP 0 3 1 1000 30 0 30 0\nEN\n");
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    const double frequencies[] = {100.0, 300.0, 900.0};
+    for (std::size_t f = 0; f < 3; ++f) {
+        const double wavelength = 299.7925 / frequencies[f];
+        const auto rows = BlockRows(run.output, "RADIATION PATTERNS", f);
+        ASSERT_EQ(rows.size(), 3u);
+        for (const auto& row : rows) {
+            const double sine = std::sin(row[0] * kPi / 180.0);
+            // Gains print with two decimals.
+            EXPECT_NEAR(row[2], 10.0 * std::log10(1.5 * sine * sine), 0.006) << row[0];
+            // Magnitudes print with five digits.
+            const double expected = kEta0 / (2.0 * wavelength) * sine;
+            EXPECT_NEAR(row[7], expected, 1e-4 * expected) << row[0];
+        }
+    }
+}
+
+// A plate of 20 x 20 wavelengths under a wave from the zenith polarised
+// along x: above its middle the incident and the reflected wave stand as
+// |E_x| = 2 |sin(2 pi z)| (the perfectly conducting plate reflects with -1).
+TEST(FieldSourceDeckTest, PlateLitByAPlaneWaveHasAStandingWaveAboveIt) {
+    const auto run = SolveDeck(
+        "CM plate\nCE\nPL 1 0 4 0\nCR 0 1 -10 -10 0\nCR 0 1 10 -10 0\nCR 0 1 10 10 0\n"
+        "CR 0 1 -10 10 0\nGE\nEX 1 1 1 0 0 0 0 0 0\nNE 0 1 1 3 0 0 0.125 0 0 0.125\n"
+        "NH 0 1 1 3 0 0 0.125 0 0 0.125\nEN\n");
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    const auto rows = BlockRows(run.output, "NEAR ELECTRIC FIELDS");
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows) {
+        // x, y, z, then magnitude and phase of Ex, Ey, Ez.
+        const double expected = 2.0 * std::fabs(std::sin(2.0 * kPi * row[2]));
+        // The print keeps four digits.
+        EXPECT_NEAR(row[3], expected, 1e-3 * expected) << "z = " << row[2];
+        EXPECT_NEAR(row[5] + row[7], 0.0, 1e-6);
+    }
+    // The magnetic field stands as |H_y| = 2 |cos(2 pi z)| / eta0 (the rays
+    // turn E into H with 120 pi; the print keeps four digits).
+    const auto magnetic = BlockRows(run.output, "NEAR MAGNETIC FIELDS");
+    ASSERT_EQ(magnetic.size(), 3u);
+    for (const auto& row : magnetic) {
+        const double expected = 2.0 * std::fabs(std::cos(2.0 * kPi * row[2])) / (120.0 * kPi);
+        EXPECT_NEAR(row[5], expected, 1e-3 * expected + 1e-9) << "z = " << row[2];
+        EXPECT_NEAR(row[3] + row[7], 0.0, 1e-6);
+    }
+}
+
+// Image theory: a wire and an ideal dipole over a perfect ground carry the
+// currents of the same wire and dipole with their mirror images in free
+// space (a vertical element's image points the same way). The dipole's
+// right-hand side must therefore include the ground's reflection.
+TEST(FieldSourceDeckTest, IdealDipoleOverGroundDrivesWiresWithItsImage) {
+    const std::string wire = "GW 1 9 0 0 0.2 0 0 0.7 0.001\n";
+    const auto overGround =
+        SolveDeck("CM ground\nCE\n" + wire + "GE\nGN 1\nEX 4 0 0 0 0.6 0 0.45 90 0 1\nXQ\nEN\n");
+    ASSERT_EQ(overGround.exitCode, 0) << overGround.console;
+    const auto images =
+        SolveDeck("CM images\nCE\n" + wire +
+                  "GW 2 9 0 0 -0.2 0 0 -0.7 0.001\nGE\nEX 4 0 0 0 0.6 0 0.45 90 0 1\n"
+                  "EX 4 0 0 0 0.6 0 -0.45 90 0 1\nXQ\nEN\n");
+    ASSERT_EQ(images.exitCode, 0) << images.console;
+    for (int segment = 1; segment <= 9; ++segment) {
+        const std::vector<double> grounded = SegmentCurrent(overGround.output, segment, 0);
+        const std::vector<double> imaged = SegmentCurrent(images.output, segment, 0);
+        ASSERT_EQ(grounded.size(), 10u);
+        ASSERT_EQ(imaged.size(), 10u);
+        // 1 %: the two models are the same by image theory; the prints keep
+        // five digits.
+        EXPECT_NEAR(grounded[8], imaged[8], 0.01 * imaged[8]) << "segment " << segment;
+    }
+}
+
+// Without wires each incidence direction of a sweep is evaluated in turn:
+// a wave from 10 degrees off the zenith, polarised along theta, stands above
+// the plate as |E_x| = 2 cos(10) |sin(2 pi z cos(10))|.
+TEST(FieldSourceDeckTest, PlateLitByASweepTakesEachDirection) {
+    const auto run = SolveDeck(
+        "CM plate\nCE\nPL 1 0 4 0\nCR 0 1 -10 -10 0\nCR 0 1 10 -10 0\nCR 0 1 10 10 0\n"
+        "CR 0 1 -10 10 0\nGE\nEX 1 2 1 0 0 0 0 10 0\nNE 0 1 1 2 0 0 0.125 0 0 0.125\nEN\n");
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    EXPECT_TRUE(test::HasLinesInOrder(
+        run.output,
+        {"   PLANE WAVE    THETA=   0.00 DEG,  PHI=   0.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+         "AXIAL RATIO=  0.000 ",
+         "   PLANE WAVE    THETA=  10.00 DEG,  PHI=   0.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+         "AXIAL RATIO=  0.000 "}));
+    const auto rows = BlockRows(run.output, "NEAR ELECTRIC FIELDS", 1);
+    ASSERT_EQ(rows.size(), 2u);
+    const double cosine = std::cos(10.0 * kPi / 180.0);
+    for (const auto& row : rows) {
+        const double expected = 2.0 * cosine * std::fabs(std::sin(2.0 * kPi * row[2] * cosine));
+        // The print keeps four digits.
+        EXPECT_NEAR(row[3], expected, 1e-3 * expected) << "z = " << row[2];
+    }
+}
+
+TEST(FieldSourceDeckTest, RunWithoutWiresNeedsASourceAndHasNoGroundWave) {
+    const std::string plate =
+        "CM plate\nCE\nPL 1 0 3 0\nCR 0 1 0 0 0\nCR 0 1 1 0 0\nCR 0 1 0 1 0\nGE\n";
+    const auto noSource = SolveDeck(plate + "RP 0 1 1 0 0 0 0 0\nEN\n");
+    EXPECT_EQ(noSource.exitCode, 1);
+    EXPECT_NE(noSource.console.find(
+                  "ERROR ORVO : No illuminating sources specified for pure UTD solution"),
+              std::string::npos)
+        << noSource.console;
+    const auto groundWave =
+        SolveDeck(plate + "GN 1\nEX 1 1 1 0 0 0 0 0 0\nRP 1 1 1 0 0 0 0 0 10 0\nEN\n");
+    EXPECT_EQ(groundWave.exitCode, 0) << groundWave.console;
+    EXPECT_NE(groundWave.console.find(
+                  "WARNING RadPat : Cannot find ground fields for pure UTD structure"),
+              std::string::npos)
+        << groundWave.console;
+}
+
+}  // namespace
+}  // namespace orvo
