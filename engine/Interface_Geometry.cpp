@@ -73,8 +73,10 @@ bool Interface::CheckObjectCopies(std::int64_t copies, std::int64_t generations,
                                   std::int64_t largestStep, int tagIncrement) const {
     const std::int64_t objects =
         std::max({utd_->PlateCount(), utd_->CylinderCount(), utd_->DiskCount()});
-    if (objects * copies > TransformStructure::kMaxItems) {
-        ReportCardValue("The copies would hold more than 1000000 plates, cylinders or disks");
+    // Joining plates takes every pair of them: more would take hours.
+    constexpr std::int64_t kMaxObjects = 5000;
+    if (objects * copies > kMaxObjects) {
+        ReportCardValue("The copies would hold more than 5000 plates, cylinders or disks");
         return false;
     }
     const std::int64_t step = largestStep * tagIncrement;

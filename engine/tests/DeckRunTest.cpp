@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         // Two plates in 600000 copies.
         BadDeck{"bad_gr_plate_copies.nec",
-                "ERROR Interface : The copies would hold more than 1000000 plates, cylinders or "
+                "ERROR Interface : The copies would hold more than 5000 plates, cylinders or "
                 "disks on card NO. 11 GR",
                 {}},
         BadDeck{"bad_pl_collinear.nec",
