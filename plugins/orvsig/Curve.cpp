@@ -94,8 +94,11 @@ PointPtr Curve::FindCoordOnCurveAt(double s) const {
 }
 
 std::unique_ptr<Curve> Curve::Divide(int n) const {
-    if (Count() < 1) ReportError("Curve", "Divide - noOfCoords in curve is zero or less");
     auto divided = std::make_unique<Curve>(curveNumber_, tag_);
+    if (Count() < 1) {
+        ReportError("Curve", "Divide - noOfCoords in curve is zero or less");
+        return divided;
+    }
     if (Count() == 1) {
         for (int i = 0; i < n; ++i) divided->Add(std::make_shared<Point>(*points_[0]));
         return divided;

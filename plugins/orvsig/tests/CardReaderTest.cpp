@@ -12,8 +12,9 @@ namespace {
 
 // The message of the error that ends the run of deck text, or "" when the
 // run ends without one.
-std::string RunError(const std::string& text, const std::string& name = "deck.sig") {
-    const std::string sig = test::ScratchFolder("reader") + "/" + name;
+std::string RunError(const std::string& text, const std::string& folder,
+                     const std::string& name = "deck.sig") {
+    const std::string sig = test::ScratchFolder(folder) + "/" + name;
     test::WriteText(sig, text);
     ResetSettings();
     try {
@@ -71,7 +72,7 @@ TEST(CardReader, FaultyDecksNameTheCard) {
         {"single point curves", "XS 1 1 0\nCV 1 0 0\nEN\n",
          "No segments to produce - maybe only single point curves"},
     };
-    for (const auto& c : cases) EXPECT_EQ(RunError(c.deck), c.message) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(RunError(c.deck, "reader"), c.message) << c.name;
 }
 
 TEST(CardReader, MissingFileIsAnErrorAndCreatesNothing) {
@@ -89,8 +90,8 @@ TEST(CardReader, MissingFileIsAnErrorAndCreatesNothing) {
 // A SIG deck named like its own output is not overwritten.
 TEST(CardReader, DeckNamedLikeItsOutputIsKept) {
     const std::string deck = "XS 1 1 0\n" + kSquare + "EN\n";
-    EXPECT_NE(RunError(deck, "deck.nec").find("would replace it"), std::string::npos);
-    EXPECT_EQ(test::ReadText("orvsig-scratch/reader/deck.nec"), deck);
+    EXPECT_NE(RunError(deck, "kept", "deck.nec").find("would replace it"), std::string::npos);
+    EXPECT_EQ(test::ReadText("orvsig-scratch/kept/deck.nec"), deck);
 }
 
 }  // namespace

@@ -177,3 +177,28 @@ TEST(GridRun, OutputNamesCutAtTheLastPointOfTheFileName) {
 
 }  // namespace
 }  // namespace orvsig
+
+namespace orvsig {
+namespace {
+
+// A GM record of the SIG deck: one copy of the whole grid 5 m up, its tags
+// raised by 10 (and written without leading zeros).
+TEST(GridRun, GMRecordCopiesTheGrid) {
+    const std::string folder = test::ScratchFolder("gm");
+    const std::string sig = folder + "/moved.sig";
+    test::WriteText(sig, "XS 1 0.25 0\nCV 1 0 0 1 0\nGM 10 1 0 0 0 0 0 5 1\nEN\n");
+    ResetSettings();
+    ASSERT_EQ(Interface().Run(sig), 1);
+    const std::vector<Wire> wires = ReadWires(folder + "/moved.nec");
+    ASSERT_EQ(wires.size(), 8u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(wires[i].tag, 11);
+        EXPECT_NEAR(wires[i].end1[2], 0.0, 1e-6);
+        EXPECT_EQ(wires[i + 4].tag, 21);
+        EXPECT_NEAR(wires[i + 4].end1[2], 5.0, 1e-6);
+        EXPECT_NEAR(wires[i + 4].end1[0], wires[i].end1[0], 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace orvsig
