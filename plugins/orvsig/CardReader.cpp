@@ -226,7 +226,6 @@ void CardReader::ReadSection() {
     GridCut cut = cut_;
     cut.segmentLength = Wavelength() * segmentLength;
     auto section = std::make_unique<XSection>(tag, cut);
-    section->SetUserDefined();
     currentSection_ = section.get();
     subStructure_->AddXSection(std::move(section));
     sectionCards_.push_back(cardNumber_);

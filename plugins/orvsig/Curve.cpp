@@ -27,14 +27,6 @@ void Curve::InsertAt(PointPtr point, int index) {
     points_.insert(points_.begin() + index, std::move(point));
 }
 
-void Curve::Remove(int index) {
-    if (index < 0 || index >= Count()) {
-        ReportError("PVector", "Trying to remove elem outside array");
-        return;
-    }
-    points_.erase(points_.begin() + index);
-}
-
 Point& Curve::GetCoord(int i) const {
     if (i < 0 || i >= Count()) {
         ReportError("Curve", "GetCoord - array index out of range");

@@ -41,10 +41,8 @@ public:
 
     void Add(PointPtr point) { points_.push_back(std::move(point)); }
     void InsertAt(PointPtr point, int index);
-    void Remove(int index);
     // Point i, 0-based; outside the curve an error.
     Point& GetCoord(int i) const;
-    const PointPtr& PointAt(int i) const { return points_[i]; }
 
     // Arc length (metres).
     double Length() const;

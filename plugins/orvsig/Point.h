@@ -16,7 +16,6 @@ public:
     int Equals(const Point& other) const;
     // Order by z, then y, then x, each beyond the distance tolerance.
     int LessThan(const Point& other) const;
-    int NotLessThan(const Point& other) const { return !LessThan(other); }
     void SwapYZ();
     // A new point at distance t from this one toward other (not fixed);
     // t beyond the distance is an error.

@@ -78,7 +78,7 @@ void Structure::SegmentLongitudinal(SegStructure& list) {
     for (int i = 0; i + 1 < userSubStructure_->Count(); ++i) {
         XSection& a = *userSubStructure_->GetXSection(i);
         XSection& b = *userSubStructure_->GetXSection(i + 1);
-        const bool hasStack = i < GeneratedCount() && generated_[i]->Count() > 0;
+        const bool hasStack = i < static_cast<int>(generated_.size()) && generated_[i]->Count() > 0;
         if (hasStack) {
             generated_[i]->SegmentLongitudinal(a, b, list);
         } else {

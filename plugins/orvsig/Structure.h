@@ -29,8 +29,6 @@ public:
     void Augment();
     // Transverse wires, longitudinal wires, face grids, then the GM moves.
     void Segment(SegStructure& list);
-    int GeneratedCount() const { return static_cast<int>(generated_.size()); }
-    const SubStructure* Generated(int i) const { return generated_[i].get(); }
 
 private:
     void SegmentTransverse(SegStructure& list);

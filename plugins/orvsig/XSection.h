@@ -22,9 +22,6 @@ public:
     int Tag() const { return tag_; }
     int CurveCount() const { return static_cast<int>(curves_.size()); }
     const GridCut& Cut() const { return cut_; }
-    void SetUserDefined() { userDefined_ = 1; }
-    int UserDefined() const { return userDefined_; }
-    int HasGridCurves() const { return hasGridCurves_; }
 
     void AddCurve(std::unique_ptr<Curve> curve);
     // The curve numbers of the GD card.
@@ -62,7 +59,6 @@ private:
     JunctionList junctions_;
     std::vector<std::unique_ptr<Curve>> curves_;
     int tag_;
-    int userDefined_ = 0;
     int hasGridCurves_ = 0;
     GridCut cut_;
 };

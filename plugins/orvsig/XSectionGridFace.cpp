@@ -54,7 +54,6 @@ std::unique_ptr<SubStructure> MakeRows(const std::vector<Point*>& sorted, const 
         if (!(cut.cutY1 < y0 && y0 < cut.cutY2)) {
             ++rowNumber;
             auto row = std::make_unique<XSection>(rowNumber, rowCut);
-            row->SetUserDefined();
             auto curve = std::make_unique<Curve>(1, rowNumber);
             for (std::size_t i = start; i < end; ++i) {
                 if (i > start && sorted[i]->Equals(*sorted[i - 1])) continue;
