@@ -47,8 +47,7 @@ std::unique_ptr<Structure> CardReader::Read() {
 }
 
 void CardReader::CardError() const {
-    ReportError("CardReader", "Card number %i (%s) has an error !!!!", cardNumber_,
-                label_.c_str());
+    ReportError("CardReader", "Card number %i (%s) has an error !!!!", cardNumber_, label_.c_str());
 }
 
 void CardReader::Misplaced() const {
@@ -105,8 +104,14 @@ void CardReader::ReadComments() {
         ReadLine();
     }
     switch (cardCode_) {
-        case CardCode::SY: case CardCode::CA: case CardCode::CP: case CardCode::RA:
-        case CardCode::FR: case CardCode::XS: case CardCode::SD: case CardCode::GD:
+        case CardCode::SY:
+        case CardCode::CA:
+        case CardCode::CP:
+        case CardCode::RA:
+        case CardCode::FR:
+        case CardCode::XS:
+        case CardCode::SD:
+        case CardCode::GD:
         case CardCode::GM:
             return;
         default:
@@ -124,7 +129,9 @@ void CardReader::ReadGlobals() {
     Settings& settings = GridSettings();
     for (;;) {
         switch (cardCode_) {
-            case CardCode::CM: ReadLine(); break;
+            case CardCode::CM:
+                ReadLine();
+                break;
             case CardCode::GS:
                 scale_ = ReadGlobalFloat(scale_);
                 CheckPositive(scale_);
@@ -139,8 +146,12 @@ void CardReader::ReadGlobals() {
                 settings.frequencyMHz = ReadGlobalFloat(settings.frequencyMHz);
                 CheckPositive(settings.frequencyMHz);
                 break;
-            case CardCode::XS: case CardCode::EN: case CardCode::CA: case CardCode::CP:
-            case CardCode::RA: case CardCode::GM:
+            case CardCode::XS:
+            case CardCode::EN:
+            case CardCode::CA:
+            case CardCode::CP:
+            case CardCode::RA:
+            case CardCode::GM:
                 return;
             default:
                 Misplaced();
@@ -158,9 +169,15 @@ void CardReader::ReadStructure() {
 bool CardReader::ReadStructureCard() {
     float a = 0.0f, b = 0.0f;
     switch (cardCode_) {
-        case CardCode::CM: ReadLine(); break;
-        case CardCode::GD: ReadGridCurves(); break;
-        case CardCode::GM: ReadGM(); break;
+        case CardCode::CM:
+            ReadLine();
+            break;
+        case CardCode::GD:
+            ReadGridCurves();
+            break;
+        case CardCode::GM:
+            ReadGM();
+            break;
         case CardCode::SD:
             GridSettings().distanceTolerance = ReadGlobalFloat(GridSettings().distanceTolerance);
             break;
@@ -179,7 +196,9 @@ bool CardReader::ReadStructureCard() {
             cut_.cutY2 = bounds[3];
             break;
         }
-        case CardCode::XS: ReadSection(); break;
+        case CardCode::XS:
+            ReadSection();
+            break;
         case CardCode::CV:
             ReadCurve();
             return true;

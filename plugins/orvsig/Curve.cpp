@@ -115,7 +115,8 @@ std::unique_ptr<Curve> Curve::InterpolateTo(const Curve& other, float z, int n) 
 
 void Curve::ShortenByLength(double s, int side) {
     if (Count() == 1 && s == 0.0) {
-        ReportError("Curve", "Curve::ShortenByLength - Single points not allowed on symmetry plane");
+        ReportError("Curve",
+                    "Curve::ShortenByLength - Single points not allowed on symmetry plane");
         return;
     }
     if (Length() < s) {

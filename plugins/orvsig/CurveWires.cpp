@@ -87,8 +87,8 @@ void Curve::WriteTransverseSegments(const GridCut& cut, const std::string& tag,
         const double length = p1.Distance(p2);
         const double radius = length / kTwoPi;
         if (!KeepSegment(p1, p2, cut, radius)) continue;
-        const std::string wireTag = CheckedTag(tag, length, 0.41 * cut.segmentLength,
-                                               2.0 * cut.segmentLength, "0.4");
+        const std::string wireTag =
+            CheckedTag(tag, length, 0.41 * cut.segmentLength, 2.0 * cut.segmentLength, "0.4");
         segStructure.AddWire(wireTag, SegmentsFor(length, cut.segmentLength), p1, p2,
                              radius * cut.radiusAdjust);
     }

@@ -51,8 +51,7 @@ int JunctionPoint::SamePair(const JunctionPoint& other) const {
 }
 
 int JunctionPoint::SameDetails(const JunctionPoint& other) const {
-    return (endA == other.endA && endB == other.endB) ||
-           (endA == other.endB && endB == other.endA);
+    return (endA == other.endA && endB == other.endB) || (endA == other.endB && endB == other.endA);
 }
 
 }  // namespace orvsig

@@ -65,7 +65,8 @@ void SegStructure::Move(float rx, float ry, float rz, const Point& shift, int co
 }
 
 void SegStructure::Connect() {
-    GridSettings().distanceTolerance = static_cast<float>(300.0 / GridSettings().frequencyMHz * 0.001);
+    GridSettings().distanceTolerance =
+        static_cast<float>(300.0 / GridSettings().frequencyMHz * 0.001);
     if (!sorted_) {
         Sort();
         sorted_ = 1;

@@ -44,11 +44,12 @@ void Structure::Augment() {
         int m = Round(smallest / segmentLength) - 1;
         if (m < 0) m = 0;
         if (m == 0 && smallest < 0.5 * segmentLength) {
-            std::snprintf(text, sizeof text,
-                          "Two user defined cross-sections are too close and \nlongitudinal segment "
-                          "lengths of less than half the \nsegment-length will result. "
-                          "(cross-sections %i and %i)",
-                          a.Tag(), b.Tag());
+            std::snprintf(
+                text, sizeof text,
+                "Two user defined cross-sections are too close and \nlongitudinal segment "
+                "lengths of less than half the \nsegment-length will result. "
+                "(cross-sections %i and %i)",
+                a.Tag(), b.Tag());
             LogWarning(text);
         }
         const double step = gap / (m + 1);

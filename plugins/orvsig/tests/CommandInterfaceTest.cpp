@@ -31,8 +31,7 @@ const char kUsage[] =
 
 TEST_F(OrvsigSession, WrongArgumentCountPrintsTheUsage) {
     for (int count : {0, 2}) {
-        const mexhost::CallResult result =
-            count == 0 ? Call() : Call(Text("a.sig"), Text("b.sig"));
+        const mexhost::CallResult result = count == 0 ? Call() : Call(Text("a.sig"), Text("b.sig"));
         EXPECT_FALSE(result.Failed());
         EXPECT_EQ(result.printed, kUsage);
     }
@@ -46,8 +45,8 @@ TEST_F(OrvsigSession, GridsTheDeckBesideIt) {
     std::filesystem::copy_file(std::string(ORVSIG_TEST_DATA) + "/box.sig", sig);
     const mexhost::CallResult result = Call(Text(sig));
     EXPECT_FALSE(result.Failed()) << result.error;
-    EXPECT_EQ(result.printed, "Reading input file " + sig +
-                                  " \nAugmenting structure \nSegmenting structure \n");
+    EXPECT_EQ(result.printed,
+              "Reading input file " + sig + " \nAugmenting structure \nSegmenting structure \n");
     EXPECT_EQ(orvsig::test::ReadWires(folder + "/box.nec").size(), 44u);
     EXPECT_TRUE(std::filesystem::exists(folder + "/box.log"));
 }

@@ -39,9 +39,7 @@ std::string ReadText(const std::string& name) {
     return text.str();
 }
 
-void WriteText(const std::string& name, const std::string& text) {
-    std::ofstream(name) << text;
-}
+void WriteText(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
 
 std::string ScratchFolder(const std::string& name) {
     const std::filesystem::path folder = std::filesystem::current_path() / "orvsig-scratch" / name;
@@ -52,7 +50,8 @@ std::string ScratchFolder(const std::string& name) {
 
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {

@@ -54,8 +54,8 @@ std::string GridCopy(const std::string& deck, const std::string& folderName) {
 // eight ring points between the rings; the top face adds the four wires
 // from its centre to the middles of its sides.
 std::set<WireKey> HandBox() {
-    const double ring[9][2] = {{0, 0}, {0.5, 0}, {1, 0},   {1, 0.5}, {1, 1},
-                               {0.5, 1}, {0, 1}, {0, 0.5}, {0, 0}};
+    const double ring[9][2] = {{0, 0},   {0.5, 0}, {1, 0},   {1, 0.5}, {1, 1},
+                               {0.5, 1}, {0, 1},   {0, 0.5}, {0, 0}};
     std::set<WireKey> keys;
     for (double z : {0.0, 0.5, 1.0}) {
         for (int i = 0; i < 8; ++i) {

@@ -32,10 +32,10 @@ TEST_F(SegmentTest, NumberFieldsFollowTheDeckLayout) {
         double value;
         const char* field;
     } cases[] = {
-        {0.0, "  0.000000"},        {0.5, "  0.500000"},         {0.001, "  0.001000"},
-        {0.0005, "  5.0E-004"},     {0.0001, "  1.0E-004"},      {-0.0001, " -1.0E-004"},
-        {-12.5, " -12.50000"},      {1234.5, "  1234.500"},      {123.25, "  123.2500"},
-        {12345.5, "  12345.50"},    {123456.5, "  123456.5"},    {1234567.0, " 1.235E+006"},
+        {0.0, "  0.000000"},     {0.5, "  0.500000"},      {0.001, "  0.001000"},
+        {0.0005, "  5.0E-004"},  {0.0001, "  1.0E-004"},   {-0.0001, " -1.0E-004"},
+        {-12.5, " -12.50000"},   {1234.5, "  1234.500"},   {123.25, "  123.2500"},
+        {12345.5, "  12345.50"}, {123456.5, "  123456.5"}, {1234567.0, " 1.235E+006"},
     };
     for (const auto& c : cases) EXPECT_EQ(Segment::NumberFormat(c.value), c.field) << c.value;
 }
@@ -109,8 +109,8 @@ TEST_F(SegmentTest, DeckHasSymmetryCardOnlyWhenDeclared) {
     const struct {
         int yz, xz;
         const char* card;
-    } cases[] = {{1, 1, "GX  1  110 \n"}, {1, 0, "GX  1  100 \n"}, {0, 1, "GX  1  010 \n"},
-                 {0, 0, ""}};
+    } cases[] = {
+        {1, 1, "GX  1  110 \n"}, {1, 0, "GX  1  100 \n"}, {0, 1, "GX  1  010 \n"}, {0, 0, ""}};
     for (const auto& c : cases) {
         GridSettings().yzSymmetry = c.yz;
         GridSettings().xzSymmetry = c.xz;
