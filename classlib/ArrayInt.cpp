@@ -7,3 +7,16 @@ ArrayInt& ArrayInt::operator=(const ArrayInt& other) {
     AssignFrom(other);
     return *this;
 }
+
+#ifdef CLASSLIB_ORVSIG
+int ArrayInt::Contains(std::int32_t value) const {
+    if (value == 0) {
+        ReportError("ArrayInt", "Searching for an illegal element");
+        return 0;
+    }
+    for (std::size_t i = 1; i <= Size(); ++i) {
+        if ((*this)[i] == value) return 1;
+    }
+    return 0;
+}
+#endif

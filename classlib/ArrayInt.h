@@ -19,4 +19,9 @@ public:
     // size x 4 bytes, no header; true when complete.
     using NumericArray<std::int32_t>::BinaryWrite;
     using NumericArray<std::int32_t>::BinaryRead;
+#ifdef CLASSLIB_ORVSIG
+    // 1 when any element (unused zeros included) equals value, else 0; the
+    // value 0 marks unused elements and is an error to search for.
+    int Contains(std::int32_t value) const;
+#endif
 };

@@ -1,0 +1,123 @@
+#include "SegStructure.h"
+
+#include "OutputFile.h"
+#include "ReportError.h"
+#include "RotationMatrix.h"
+#include "Settings.h"
+
+namespace orvsig {
+
+void SegStructure::Reset() {
+    segments_.clear();
+    sorted_ = 0;
+}
+
+void SegStructure::AddWire(const std::string& tag, int n, const Point& p1, const Point& p2,
+                           float radius) {
+    if (n < 1) {
+        ReportError("WIRE", "ERROR :-  %s\n", "NUMBER OF SEGMENTS LESS THAN OR EQUAL TO ZERO");
+        return;
+    }
+    const float stepX = (p2.x - p1.x) / n, stepY = (p2.y - p1.y) / n, stepZ = (p2.z - p1.z) / n;
+    Point start(p1.x, p1.y, p1.z, 0);
+    for (int i = 1; i < n; ++i) {
+        const Point end(start.x + stepX, start.y + stepY, start.z + stepZ, 0);
+        AddSegment(std::make_unique<Segment>(tag, start, end, radius));
+        start = end;
+    }
+    AddSegment(std::make_unique<Segment>(tag, start, p2, radius));
+}
+
+void SegStructure::AddSegment(std::unique_ptr<Segment> segment) {
+    segments_.push_back(std::move(segment));
+    sorted_ = 0;
+}
+
+std::unique_ptr<Segment> SegStructure::Release(int i) {
+    if (i < 0 || i >= Count()) {
+        ReportError("SegStructure", "Requesting segment outside range");
+        return nullptr;
+    }
+    return std::move(segments_[i]);
+}
+
+void SegStructure::Move(float rx, float ry, float rz, const Point& shift, int copies,
+                        int tagIncrement, int first) {
+    const RotationMatrix rotation(rx, ry, rz);
+    if (segments_.empty()) return;
+    if (first < 1) first = 1;
+    if (copies == 0) {
+        for (int i = first - 1; i < Count(); ++i) {
+            segments_[i]->Transform(rotation, shift, tagIncrement);
+        }
+        return;
+    }
+    int start = first - 1;
+    for (int pass = 0; pass < copies; ++pass) {
+        const int end = Count();
+        for (int i = start; i < end; ++i) {
+            std::unique_ptr<Segment> copy = segments_[i]->Clone();
+            copy->Transform(rotation, shift, tagIncrement);
+            AddSegment(std::move(copy));
+        }
+        start = end;
+    }
+}
+
+void SegStructure::Connect() {
+    GridSettings().distanceTolerance =
+        static_cast<float>(300.0 / GridSettings().frequencyMHz * 0.001);
+    if (!sorted_) {
+        Sort();
+        sorted_ = 1;
+    }
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        for (std::size_t j = i + 1; j < segments_.size();) {
+            if (segments_[i]->SameAs(*segments_[j])) {
+                segments_.erase(segments_.begin() + j);
+            } else {
+                ++j;
+            }
+        }
+    }
+}
+
+void SegStructure::Sift(int i, std::unique_ptr<Segment> e, int m) {
+    const auto at = [this](int position) -> std::unique_ptr<Segment>& {
+        return segments_[position - 1];
+    };
+    while (2 * i <= m) {
+        int j = 2 * i;
+        if (j < m && !at(j + 1)->LessThan(*at(j))) j = j + 1;
+        if (!e->LessThan(*at(j))) break;
+        at(i) = std::move(at(j));
+        i = j;
+    }
+    at(i) = std::move(e);
+}
+
+// A heap sort in place: equal elements and the tolerance-based order make
+// the result depend on the procedure, and this is the procedure the decks
+// were always ordered by.
+void SegStructure::Sort() {
+    const int n = Count();
+    for (int i = n; i >= 1; --i) Sift(i, std::move(segments_[i - 1]), n);
+    for (int m = n; m >= 2; --m) {
+        std::unique_ptr<Segment> top = std::move(segments_[0]);
+        Sift(1, std::move(segments_[m - 1]), m - 1);
+        segments_[m - 1] = std::move(top);
+    }
+}
+
+void SegStructure::WriteDeck(OutputFile& file, const std::string& sigName) const {
+    file.Print("CM File created from SIG file: %s \nCE .....\n", sigName.c_str());
+    for (const std::unique_ptr<Segment>& segment : segments_) segment->WriteGWCard(file);
+    const Settings& settings = GridSettings();
+    if (settings.yzSymmetry || settings.xzSymmetry) {
+        file.Print("GX  1  %i%i0 \n", settings.yzSymmetry ? 1 : 0, settings.xzSymmetry ? 1 : 0);
+    }
+    file.Print("GE \n");
+    file.Print("EN \n");
+}
+
+}  // namespace orvsig

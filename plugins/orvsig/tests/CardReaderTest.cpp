@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "GridDeck.h"
+#include "Interface.h"
+#include "ReportError.h"
+#include "Settings.h"
+
+namespace orvsig {
+namespace {
+
+// The message of the error that ends the run of deck text, or "" when the
+// run ends without one.
+std::string RunError(const std::string& text, const std::string& folder,
+                     const std::string& name = "deck.sig") {
+    const std::string sig = test::ScratchFolder(folder) + "/" + name;
+    test::WriteText(sig, text);
+    ResetSettings();
+    try {
+        Interface().Run(sig);
+    } catch (const HostCallError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+const std::string kSquare = "CV 1 0 0 1 0 1 1 0 1 0 0\n";
+
+// Every fault of a deck ends the call with a message that names the card
+// (or the line).
+TEST(CardReader, FaultyDecksNameTheCard) {
+    const struct {
+        const char* name;
+        std::string deck;
+        std::string message;
+    } cases[] = {
+        {"GS first after comments", "CM a\nGS 2\nXS 1 1 0\n" + kSquare + "EN\n",
+         "Card number 2 (GS) is misplaced"},
+        {"curve number not whole", "XS 1 1 0\nCV 1.5 0 0 1 0\nEN\n",
+         "Card number 2 (CV) has an error !!!!"},
+        {"FR after XS", "XS 1 1 0\n" + kSquare + "FR 300\nEN\n", "Card number 3 (FR) is misplaced"},
+        {"CP with three values", "CP 1 2 3\nXS 1 1 0\n" + kSquare + "EN\n",
+         "Card number 1 (CP) has an error !!!!"},
+        {"unknown label", "XS 1 1 0\nQQ 1\n" + kSquare + "EN\n", "Unknown card label - QQ"},
+        {"point that is no number", "XS 1 1 0\n" + kSquare + "QQ\nEN\n",
+         "Card number 2 (CV) has an error !!!!"},
+        {"CE", "CM a\nCE\nEN\n", "Card number 2 (CE) is misplaced"},
+        {"CV before XS", "CA 0 0\nCV 1 0 0 1 0\nEN\n", "Card number 2 (CV) is misplaced"},
+        {"point without y", "XS 1 1 0\nCV 1 0 0 1\n", "Card number 2 (CV) has an error !!!!"},
+        {"FR 0", "FR 0\nXS 1 1 0\n" + kSquare + "EN\n",
+         "Card number 1 (FR) has a value of 0 or below"},
+        {"GS below 0", "SY 0 0\nGS -2\nXS 1 1 0\n" + kSquare + "EN\n",
+         "Card number 2 (GS) has a value of 0 or below"},
+        {"XS segment length 0", "XS 1 0 0\n" + kSquare + "EN\n",
+         "Card number 1 (XS) has a value of 0 or below"},
+        {"sections share no curve", "XS 1 1 0\n" + kSquare + "XS 2 1 1\nCV 2 0 0 1 0\nEN\n",
+         "Card number 3 (XS) shares no curve with the cross-section before it"},
+        {"section without curve", "XS 1 1 0\nEN\n", "Card number 1 (XS) has no curve with points"},
+        {"no EN", "XS 1 1 0\n" + kSquare,
+         "The SIG file ends before its EN card (after card number 2)"},
+        {"no EN in comments", "CM only a comment\n",
+         "The SIG file ends before its EN card (after card number 1)"},
+        {"over-long comment line",
+         "CM a\nCM " + std::string(300, 'x') + "\nXS 1 1 0\n" + kSquare + "EN\n",
+         "Line 2 (card number 2, CM) is longer than 200 characters"},
+        {"two sections at one height", "XS 1 1 0\n" + kSquare + "XS 2 1 0\n" + kSquare + "EN\n",
+         "Two user defined cross-sections are at same z-coordingate \ncannot continue with "
+         "augmentation. (cross-sections 1 and 2)"},
+        {"face grid of curve 0", "XS 1 1 0\nCV 0 0 0 1 0\nGD 0\nEN\n",
+         "Searching for an illegal element"},
+        {"single point curves", "XS 1 1 0\nCV 1 0 0\nEN\n",
+         "No segments to produce - maybe only single point curves"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunError(c.deck, "reader"), c.message) << c.name;
+}
+
+TEST(CardReader, MissingFileIsAnErrorAndCreatesNothing) {
+    const std::string folder = test::ScratchFolder("missing");
+    ResetSettings();
+    try {
+        Interface().Run(folder + "/none.sig");
+        ADD_FAILURE() << "no error";
+    } catch (const HostCallError& error) {
+        EXPECT_EQ(std::string(error.what()), "File name " + folder + "/none.sig does not exist");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A SIG deck named like its own output is not overwritten.
+TEST(CardReader, DeckNamedLikeItsOutputIsKept) {
+    const std::string deck = "XS 1 1 0\n" + kSquare + "EN\n";
+    EXPECT_NE(RunError(deck, "kept", "deck.nec").find("would replace it"), std::string::npos);
+    EXPECT_EQ(test::ReadText("orvsig-scratch/kept/deck.nec"), deck);
+}
+
+}  // namespace
+}  // namespace orvsig
