@@ -63,6 +63,23 @@ Edge::Edge(const Edge& other) : Line(other) {
     nFace_ = other.nFace_;
 }
 
+void Edge::CopyWedge(const Edge& other) {
+    Line::operator=(other);
+    wave_ = other.wave_;
+    interiorAngle_ = other.interiorAngle_;
+    n_ = other.n_;
+    exteriorAngle_ = other.exteriorAngle_;
+    active_ = other.active_;
+    joinedAway_ = other.joinedAway_;
+    faceVectors_.assign(other.faceVectors_.begin(), other.faceVectors_.end());
+    facePlates_.assign(other.facePlates_.begin(), other.facePlates_.end());
+    faceCount_ = other.faceCount_;
+    oFace_ = other.oFace_;
+    nFace_ = other.nFace_;
+    oFaceNormal_ = other.oFaceNormal_;
+    nFaceNormal_ = other.nFaceNormal_;
+}
+
 void Edge::Reset() {
     wave_ = WaveNumber();
     interiorAngle_ = 0.0;
