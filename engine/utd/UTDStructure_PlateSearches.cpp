@@ -1,7 +1,11 @@
 // The ray searches over plates alone.
+#include <vector>
+
+#include "Combination.h"
 #include "DifEdgeRayNF.h"
 #include "EMSource.h"
 #include "Plate.h"
+#include "RPMultiRayNF.h"
 #include "RaySearch.h"
 #include "RefPlateRayNF.h"
 #include "UTDStructure.h"
@@ -15,6 +19,7 @@ constexpr int kCornerDiffractionWord = 3;
 constexpr int kSlopeDiffractionWord = 4;
 constexpr int kSingleReflectionWord = 5;
 constexpr int kSingleDiffractionWord = 6;
+constexpr int kDoubleReflectionWord = 7;
 
 // Single reflections on every plate but the ground's, whose reflection the
 // path finder takes from the ground itself.
@@ -46,12 +51,35 @@ void SearchDifEdge(const RaySearch& search) {
     }
 }
 
+// Reflections on every sequence of order plates (the ground plate among
+// them) in which no plate follows itself; the sequences run like an
+// odometer, the first plate fastest.
+void SearchRPMulti(const RaySearch& search, int order) {
+    const UTDStructure& utd = search.utd;
+    if (utd.PlateCount() < 2) return;
+    RPMultiRayNF ray(utd.GetFrequency(), order);
+    std::vector<const Plate*> sequence(static_cast<std::size_t>(order));
+    const Vector3 location = search.source.Location();
+    Combination counters(1, utd.PlateCount(), order);
+    do {
+        if (counters.HasEqualNeighbours()) continue;
+        for (int k = 1; k <= order; ++k) {
+            sequence[static_cast<std::size_t>(k - 1)] = utd.GetPlate(counters[k]);
+        }
+        ray.FindPaths(sequence.data(), order, location, search.point, search.radius);
+        search.AddOpenPaths(ray);
+    } while (!counters.Next());
+}
+
 }  // namespace
 
 void SearchPlatePaths(const RaySearch& search) {
     const UTDFieldComponents& words = search.utd.FieldComponents();
     if (words.IsOn(kSingleReflectionWord)) SearchRefPlate(search);
     if (words.IsOn(kSingleDiffractionWord)) SearchDifEdge(search);
+    if (words.IsOn(kDoubleReflectionWord)) SearchRPMulti(search, 2);
+    const UTDFieldComponents::ReflectionOrders orders = words.HigherReflectionOrders();
+    for (int order = orders.first; order <= orders.last; ++order) SearchRPMulti(search, order);
 }
 
 }  // namespace orvo
