@@ -228,3 +228,36 @@ TEST(EdgeDiffractionRayTest, InteractionThroughAnEdgeIsReciprocal) {
 
 }  // namespace
 }  // namespace orvo
+
+namespace orvo {
+namespace {
+
+// Two plates offset in height with a gap between them, and two skew
+// segments on either side: the doubly diffracted interaction is the same
+// either way (the search offers both orders of the two edges), within the
+// 1 % of the segments' near-field terms at ten wavelengths.
+TEST(EdgeDiffractionRayTest, DoubleDiffractionIsReciprocal) {
+    HybridModel model;
+    model.AddWire(1, 1, Vector3(-8.0, 1.0, 6.0), Vector3(-7.99, 1.01, 6.02), 0.002);
+    model.AddWire(2, 1, Vector3(9.0, -1.5, -7.0), Vector3(9.01, -1.52, -6.99), 0.002);
+    model.AddPlate(HorizontalPlate(1, -3, -1, -2, 2, 0.0));
+    model.AddPlate(HorizontalPlate(2, 1, 3, -2, 2, 1.0));
+    model.UseComponents(ComponentWords({10}));
+    model.Finish();
+    model.Finder().SetComponents(0, 0);
+    NECSeg& a = model.Segment(1);
+    NECSeg& b = model.Segment(2);
+    ElecField* aOnB = model.Finder().EField(a, b.Location(), b.GetRadius());
+    ElecField* bOnA = model.Finder().EField(b, a.Location(), a.GetRadius());
+    aOnB->ComputeTangential(b.UnitVector());
+    bOnA->ComputeTangential(a.UnitVector());
+    const Cd x = test::ToCd(static_cast<const ElecFieldCSC&>(*aOnB).EtanConst());
+    const Cd y = test::ToCd(static_cast<const ElecFieldCSC&>(*bOnA).EtanConst());
+    EXPECT_GT(std::abs(x), 0.0);
+    EXPECT_LE(std::abs(x - y), 0.01 * std::abs(x)) << x << " vs " << y;
+    aOnB->Release();
+    bOnA->Release();
+}
+
+}  // namespace
+}  // namespace orvo

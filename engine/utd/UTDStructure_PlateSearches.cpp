@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Combination.h"
+#include "DifEdgeDifEdgeRayNF.h"
 #include "DifEdgeRayNF.h"
 #include "EMSource.h"
 #include "Plate.h"
@@ -20,6 +21,7 @@ constexpr int kSlopeDiffractionWord = 4;
 constexpr int kSingleReflectionWord = 5;
 constexpr int kSingleDiffractionWord = 6;
 constexpr int kDoubleReflectionWord = 7;
+constexpr int kDoubleDiffractionWord = 10;
 
 // Single reflections on every plate but the ground's, whose reflection the
 // path finder takes from the ground itself.
@@ -38,8 +40,8 @@ void SearchRefPlate(const RaySearch& search) {
 void SearchDifEdge(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
     const UTDFieldComponents& words = utd.FieldComponents();
-    DifEdgeRayNF ray(utd.GetFrequency(), words.Word(kSlopeDiffractionWord) != 0 ? 1 : 0,
-                     words.Word(kCornerDiffractionWord) != 0 ? 1 : 0);
+    DifEdgeRayNF ray(utd.GetFrequency(), words.IsOn(kSlopeDiffractionWord) ? 1 : 0,
+                     words.IsOn(kCornerDiffractionWord) ? 1 : 0);
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         const Plate& plate = *utd.GetPlate(a);
@@ -71,6 +73,30 @@ void SearchRPMulti(const RaySearch& search, int order) {
     } while (!counters.Next());
 }
 
+// Diffraction at every diffracting edge, then at every other one (an edge
+// of the same plate or of another).
+void SearchDifEdgeDifEdge(const RaySearch& search) {
+    const UTDStructure& utd = search.utd;
+    const UTDFieldComponents& words = utd.FieldComponents();
+    DifEdgeDifEdgeRayNF ray(utd.GetFrequency(), words.IsOn(kSlopeDiffractionWord) ? 1 : 0,
+                            words.IsOn(kCornerDiffractionWord) ? 1 : 0);
+    const Vector3 location = search.source.Location();
+    for (int a = 1; a <= utd.PlateCount(); ++a) {
+        const Plate& first = *utd.GetPlate(a);
+        for (int b = 1; b <= utd.PlateCount(); ++b) {
+            const Plate& second = *utd.GetPlate(b);
+            for (int e = 1; e <= first.EdgeCount(); ++e) {
+                if (!first.GetSide(e)->IsActive()) continue;
+                for (int g = 1; g <= second.EdgeCount(); ++g) {
+                    if ((b == a && g == e) || !second.GetSide(g)->IsActive()) continue;
+                    ray.FindPaths(first, second, e, g, location, search.point, search.radius);
+                    search.AddOpenPaths(ray);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void SearchPlatePaths(const RaySearch& search) {
@@ -78,6 +104,7 @@ void SearchPlatePaths(const RaySearch& search) {
     if (words.IsOn(kSingleReflectionWord)) SearchRefPlate(search);
     if (words.IsOn(kSingleDiffractionWord)) SearchDifEdge(search);
     if (words.IsOn(kDoubleReflectionWord)) SearchRPMulti(search, 2);
+    if (words.IsOn(kDoubleDiffractionWord)) SearchDifEdgeDifEdge(search);
     const UTDFieldComponents::ReflectionOrders orders = words.HigherReflectionOrders();
     for (int order = orders.first; order <= orders.last; ++order) SearchRPMulti(search, order);
 }
