@@ -11,6 +11,7 @@
 
 #include "Plate.h"
 #include "RPMultiRayNF.h"
+#include "RunOutput.h"
 #include "RayTestSupport.h"
 
 namespace orvo {
@@ -109,6 +110,44 @@ TEST(MultipleReflectionTest, UnreachableSequencesGiveNoPath) {
     EXPECT_EQ(1, ray.UsesPlate(*above, 2));
     EXPECT_EQ(0, ray.UsesPlate(*above, 1));
     EXPECT_EQ(0, ray.UsesPlate(*floor, 3));
+}
+
+}  // namespace
+}  // namespace orvo
+
+namespace orvo {
+namespace {
+
+// Restores the verbose flag of the DB card when the test ends.
+struct VerboseRun {
+    VerboseRun() { SetVerbose(1); }
+    ~VerboseRun() { SetVerbose(0); }
+};
+
+// With the verbose flag every plate path kind writes its label line: the
+// edge- and corner-diffracted fields with plate and edge numbers, the double
+// reflection with its order, the double diffraction with both plates and
+// edges. Between two plates 2 x 2 at z = 0 and z = 1 the source and the
+// observer see each kind.
+TEST(MultipleReflectionTest, VerboseFlagWritesEveryPlatePathsLabel) {
+    HybridModel model;
+    model.AddWire(1, 1, kEnd1, kEnd2, 0.001);
+    model.AddPlate(HorizontalPlate(1, -1, 1, -1, 1, 0.0));
+    model.AddPlate(HorizontalPlate(2, -1, 1, -1, 1, kGap));
+    model.UseComponents(test::ComponentWords({3, 5, 6, 7, 10}));
+    model.Finish();
+    model.SetCurrents(kA, kB, kC);
+    model.Finder().SetComponents(0, 0);
+    test::CapturedOutput output;
+    {
+        const VerboseRun verbose;
+        model.Finder().EField(model.Segment(1), Vector3(0.5, 0.3, 0.6), 0.0)->Release();
+    }
+    const std::string text = output.Text();
+    for (const char* label : {"\nDE   ED (1, 1, 0)  (", "\nDE   CD (1, 1, 0)  (",
+                              "\nMULTIRP(2              )  (", "\nDE-DE (1, 1, 2, 3)  ("}) {
+        EXPECT_NE(std::string::npos, ("\n" + text).find(label)) << label << " in\n" << text;
+    }
 }
 
 }  // namespace
