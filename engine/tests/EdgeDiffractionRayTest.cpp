@@ -34,6 +34,10 @@ const double kWaveNumber = 2.0 * kPiD;  // wavelengths
 
 Cd Dot(const CVec& a, const Vector3& b) { return a[0] * b.x + a[1] * b.y + a[2] * b.z; }
 CVec Scaled(const Vector3& v, const Cd& c) { return CVec{c * v.x, c * v.y, c * v.z}; }
+// The part of v across the unit direction s.
+CVec Across(const CVec& v, const Vector3& s) {
+    return test::Difference(v, Scaled(s, Dot(v, s)));
+}
 
 // The angle (radians, [0, 2 pi)) of point about the edge through d with
 // direction e, from the face direction t towards the face normal n, and the
@@ -257,6 +261,58 @@ TEST(EdgeDiffractionRayTest, DoubleDiffractionIsReciprocal) {
     EXPECT_LE(std::abs(x - y), 0.01 * std::abs(x)) << x << " vs " << y;
     aOnB->Release();
     bOnA->Release();
+}
+
+}  // namespace
+}  // namespace orvo
+
+#include "DifEdgeRefPlateRayNF.h"
+
+namespace orvo {
+namespace {
+
+// Image theory for a diffraction followed by a reflection on a perfectly
+// conducting floor: the field reflected to the observer is the field
+// diffracted to the observer's mirror image with its components parallel to
+// the floor negated, edge and corner fields alike (the conductor's
+// coefficients do not depend on the angle). Compared across the ray only:
+// the segment's radial near field, which the ray field carries along its
+// direction, the plate's reflection keeps along the reflected ray where the
+// mirror turns it the other way. 1 %: the single diffraction takes the
+// segment's thin-wire field at the edge, this path its plain field, which
+// differ by order 1/(kR), 0.5 % at the 36 wavelengths used.
+TEST(EdgeDiffractionRayTest, DiffractionThenReflectionIsTheImageOfTheDiffraction) {
+    const Vector3 source(20.0, 3.0, 30.0);
+    const Vector3 observer(1.5, -0.4, 0.5);
+    const Vector3 image(observer.x, observer.y, -observer.z);
+    HybridModel model;
+    AddSource(model, source);
+    model.AddPlate(HorizontalPlate(1, -3, 0, -3, 3, 1.0));
+    model.AddPlate(HorizontalPlate(2, -50, 50, -50, 50, 0.0));
+    model.Finish();
+    SetSourceCurrent(model);
+    const Plate& edgePlate = *model.UTD().GetPlate(1);
+    const Plate& floor = *model.UTD().GetPlate(2);
+    for (const int flags : {0, 1}) {
+        DifEdgeRayNF direct(299.7925, flags, flags);
+        ASSERT_EQ(1, direct.FindPaths(edgePlate, 2, source, image, 0.0));
+        ElecField* e = nullptr;
+        MagneticField* h = nullptr;
+        direct.Evaluate(model.Segment(1), e, h);
+        h->Release();
+        const CVec diffracted = Total(e);
+        const CVec mirrored{-diffracted[0], -diffracted[1], diffracted[2]};
+
+        DifEdgeRefPlateRayNF ray(299.7925, flags, flags);
+        ASSERT_EQ(1, ray.FindPaths(edgePlate, 2, floor, source, observer, 0.0));
+        const Vector3 reflection = ray.GetPath(1)->GetPoint(3);
+        EXPECT_NEAR(0.0, reflection.z, 1e-12);
+        ray.Evaluate(model.Segment(1), e, h);
+        h->Release();
+        const Vector3 along = (observer - reflection).Normalized();
+        test::ExpectFieldNear(Across(mirrored, along), Across(Total(e), along), 0.01, 0.0,
+                              flags != 0 ? "with slope and corners" : "edge alone");
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Combination.h"
 #include "DifEdgeDifEdgeRayNF.h"
 #include "DifEdgeRayNF.h"
+#include "DifEdgeRefPlateRayNF.h"
 #include "EMSource.h"
 #include "Plate.h"
 #include "RPMultiRayNF.h"
@@ -21,6 +22,7 @@ constexpr int kSlopeDiffractionWord = 4;
 constexpr int kSingleReflectionWord = 5;
 constexpr int kSingleDiffractionWord = 6;
 constexpr int kDoubleReflectionWord = 7;
+constexpr int kDiffractionReflectionWord = 9;
 constexpr int kDoubleDiffractionWord = 10;
 
 // Single reflections on every plate but the ground's, whose reflection the
@@ -73,6 +75,28 @@ void SearchRPMulti(const RaySearch& search, int order) {
     } while (!counters.Next());
 }
 
+// Diffraction at every diffracting edge of a plate b, then reflection on
+// every other plate a (the ground plate among them).
+void SearchDifEdgeRefPlate(const RaySearch& search) {
+    const UTDStructure& utd = search.utd;
+    const UTDFieldComponents& words = utd.FieldComponents();
+    DifEdgeRefPlateRayNF ray(utd.GetFrequency(), words.IsOn(kSlopeDiffractionWord) ? 1 : 0,
+                             words.IsOn(kCornerDiffractionWord) ? 1 : 0);
+    const Vector3 location = search.source.Location();
+    for (int b = 1; b <= utd.PlateCount(); ++b) {
+        const Plate& edgePlate = *utd.GetPlate(b);
+        for (int a = 1; a <= utd.PlateCount(); ++a) {
+            if (a == b) continue;
+            const Plate& reflecting = *utd.GetPlate(a);
+            for (int e = 1; e <= edgePlate.EdgeCount(); ++e) {
+                if (!edgePlate.GetSide(e)->IsActive()) continue;
+                ray.FindPaths(edgePlate, e, reflecting, location, search.point, search.radius);
+                search.AddOpenPaths(ray);
+            }
+        }
+    }
+}
+
 // Diffraction at every diffracting edge, then at every other one (an edge
 // of the same plate or of another).
 void SearchDifEdgeDifEdge(const RaySearch& search) {
@@ -104,6 +128,7 @@ void SearchPlatePaths(const RaySearch& search) {
     if (words.IsOn(kSingleReflectionWord)) SearchRefPlate(search);
     if (words.IsOn(kSingleDiffractionWord)) SearchDifEdge(search);
     if (words.IsOn(kDoubleReflectionWord)) SearchRPMulti(search, 2);
+    if (words.IsOn(kDiffractionReflectionWord)) SearchDifEdgeRefPlate(search);
     if (words.IsOn(kDoubleDiffractionWord)) SearchDifEdgeDifEdge(search);
     const UTDFieldComponents::ReflectionOrders orders = words.HigherReflectionOrders();
     for (int order = orders.first; order <= orders.last; ++order) SearchRPMulti(search, order);
