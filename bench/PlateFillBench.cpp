@@ -47,8 +47,7 @@ public:
 };
 
 // A square plate of 2 m about centre, spanned by u and v (unit, metres).
-std::vector<orvo::PlateCorner> Square(const Vector3& centre, const Vector3& u,
-                                      const Vector3& v) {
+std::vector<orvo::PlateCorner> Square(const Vector3& centre, const Vector3& u, const Vector3& v) {
     std::vector<orvo::PlateCorner> corners;
     const double signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (const auto& s : signs) {

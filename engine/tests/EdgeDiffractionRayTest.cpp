@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DifEdgeRayNF.h"
+#include "DifEdgeRefPlateRayNF.h"
 #include "ElecField.h"
 #include "FieldVector.h"
 #include "Plate.h"
@@ -35,9 +36,7 @@ const double kWaveNumber = 2.0 * kPiD;  // wavelengths
 Cd Dot(const CVec& a, const Vector3& b) { return a[0] * b.x + a[1] * b.y + a[2] * b.z; }
 CVec Scaled(const Vector3& v, const Cd& c) { return CVec{c * v.x, c * v.y, c * v.z}; }
 // The part of v across the unit direction s.
-CVec Across(const CVec& v, const Vector3& s) {
-    return test::Difference(v, Scaled(s, Dot(v, s)));
-}
+CVec Across(const CVec& v, const Vector3& s) { return test::Difference(v, Scaled(s, Dot(v, s))); }
 
 // The angle (radians, [0, 2 pi)) of point about the edge through d with
 // direction e, from the face direction t towards the face normal n, and the
@@ -69,8 +68,8 @@ CVec KellerHalfPlane(const CVec& ei, const Vector3& p1, const Vector3& d, const 
     const Vector3 betaHatPrime = phiHatPrime.Cross(sHatPrime);
     const Vector3 betaHat = phiHat.Cross(sHat);
     const double sinBeta0 = e.Cross(sHat).Length();
-    const Cd prefactor = -std::exp(Cd(0.0, -0.25 * kPiD)) /
-                         (2.0 * std::sqrt(2.0 * kPiD * kWaveNumber) * sinBeta0);
+    const Cd prefactor =
+        -std::exp(Cd(0.0, -0.25 * kPiD)) / (2.0 * std::sqrt(2.0 * kPiD * kWaveNumber) * sinBeta0);
     const double secMinus = 1.0 / std::cos(0.5 * (phi - phiPrime));
     const double secPlus = 1.0 / std::cos(0.5 * (phi + phiPrime));
     const Cd soft = prefactor * (secMinus - secPlus);
@@ -153,7 +152,8 @@ TEST(EdgeDiffractionRayTest, TotalFieldIsContinuousAcrossTheBoundaries) {
             const double angle = centre + (step + 0.5) * 0.1 * kPiD / 180.0;
             const Vector3 observer = edge + Vector3(std::cos(angle), 0.0, std::sin(angle)) * 4.0;
             const double level =
-                20.0 * std::log10(Norm(Total(model.Finder().EField(model.Segment(1), observer, 0.0))));
+                20.0 *
+                std::log10(Norm(Total(model.Finder().EField(model.Segment(1), observer, 0.0))));
             if (step > -30) {
                 EXPECT_LT(std::fabs(level - previous), 1.0)
                     << "at " << angle * 180.0 / kPiD << " degrees";
@@ -185,8 +185,7 @@ TEST(EdgeDiffractionRayTest, FarFieldIsReferredToTheOrigin) {
         const Vector3 direction(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
                                 std::cos(theta));
         const CVec far = Total(model.Finder().FarField(model.Segment(1), theta, phi));
-        const CVec near =
-            Total(model.Finder().EField(model.Segment(1), direction * distance, 0.0));
+        const CVec near = Total(model.Finder().EField(model.Segment(1), direction * distance, 0.0));
         test::ExpectFieldNear(test::Times(near, Cd(distance, 0.0)), far, 1e-3, 0.0,
                               "theta " + std::to_string(theta));
     }
@@ -230,11 +229,6 @@ TEST(EdgeDiffractionRayTest, InteractionThroughAnEdgeIsReciprocal) {
     }
 }
 
-}  // namespace
-}  // namespace orvo
-
-namespace orvo {
-namespace {
 
 // Two plates offset in height with a gap between them, and two skew
 // segments on either side: the doubly diffracted interaction is the same
@@ -263,13 +257,6 @@ TEST(EdgeDiffractionRayTest, DoubleDiffractionIsReciprocal) {
     bOnA->Release();
 }
 
-}  // namespace
-}  // namespace orvo
-
-#include "DifEdgeRefPlateRayNF.h"
-
-namespace orvo {
-namespace {
 
 // Image theory for a diffraction followed by a reflection on a perfectly
 // conducting floor: the field reflected to the observer is the field

@@ -11,8 +11,8 @@
 
 #include "Plate.h"
 #include "RPMultiRayNF.h"
-#include "RunOutput.h"
 #include "RayTestSupport.h"
+#include "RunOutput.h"
 
 namespace orvo {
 namespace {
@@ -112,11 +112,6 @@ TEST(MultipleReflectionTest, UnreachableSequencesGiveNoPath) {
     EXPECT_EQ(0, ray.UsesPlate(*floor, 3));
 }
 
-}  // namespace
-}  // namespace orvo
-
-namespace orvo {
-namespace {
 
 // Restores the verbose flag of the DB card when the test ends.
 struct VerboseRun {
@@ -145,9 +140,9 @@ TEST(MultipleReflectionTest, VerboseFlagWritesEveryPlatePathsLabel) {
         model.Finder().EField(model.Segment(1), Vector3(0.5, 0.3, 0.6), 0.0)->Release();
     }
     const std::string text = output.Text();
-    for (const char* label : {"\nDE   ED (1, 1, 0)  (", "\nDE   CD (1, 1, 0)  (",
-                              "\nMULTIRP(2              )  (", "\nDERP ED (1, 1, 2)  (",
-                              "\nDERP CD (1, 1, 2)  (", "\nDE-DE (1, 1, 2, 3)  ("}) {
+    for (const char* label :
+         {"\nDE   ED (1, 1, 0)  (", "\nDE   CD (1, 1, 0)  (", "\nMULTIRP(2              )  (",
+          "\nDERP ED (1, 1, 2)  (", "\nDERP CD (1, 1, 2)  (", "\nDE-DE (1, 1, 2, 3)  ("}) {
         EXPECT_NE(std::string::npos, ("\n" + text).find(label)) << label << " in\n" << text;
     }
 }

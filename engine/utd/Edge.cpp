@@ -275,6 +275,10 @@ Vector3 Edge::GetEndPoint(int i) const { return i == 1 ? start_ : End(); }
 
 Vector3 Edge::DiffractionPoint(const Vector3& p1, const Vector3& p2) {
     ComputeWedgeNormals(p1, p2);
+    return KellerPoint(p1, p2);
+}
+
+Vector3 Edge::KellerPoint(const Vector3& p1, const Vector3& p2) const {
     const Vector3& e = direction_;
     const Vector3 q1 = start_ + e * (p1 - start_).Dot(e);
     const Vector3 q2 = start_ + e * (p2 - start_).Dot(e);

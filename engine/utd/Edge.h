@@ -88,6 +88,8 @@ public:
     // equal angles with the edge (not clamped to the segment); sets the wedge
     // state first.
     Vector3 DiffractionPoint(const Vector3& p1, const Vector3& p2);
+    // The same point without touching the wedge state.
+    Vector3 KellerPoint(const Vector3& p1, const Vector3& p2) const;
     // 1 when the path p1 -> d -> p2 obeys the diffraction law within 0.01.
     int CheckDiffractionLaw(const Vector3& p1, const Vector3& d, const Vector3& p2) const;
     // 1 when point lies on an edge of the o-face's or the n-face's plate.

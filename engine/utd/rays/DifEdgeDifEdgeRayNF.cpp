@@ -57,11 +57,18 @@ int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int
     Vector3 previous(1e9, 0.0, 0.0);
     Vector3 d1;
     Vector3 d2;
+    Vector3 off;
+    // The iteration asks for the points only; the one wedge state it needs,
+    // edge 1's for moving D1 off a wedge of several faces (a single face
+    // needs none), is set per pass, as it depends on X when the source lies
+    // in a face plane.
+    const bool wedge1 = edge1_.FaceCount() > 1;
     for (int pass = 1; pass <= kMaxPasses; ++pass) {
-        d1 = edge1_.DiffractionPoint(source, x);
-        Vector3 off = d1;
+        if (wedge1) edge1_.ComputeWedgeNormals(source, x);
+        d1 = edge1_.KellerPoint(source, x);
+        off = d1;
         edge1_.Displace(off, kIterationOffset);
-        d2 = edge2_.DiffractionPoint(off, observer);
+        d2 = edge2_.KellerPoint(off, observer);
         const bool moving = d1.Distance(previous) >= kSettled || d2.Distance(x) >= kSettled;
         if (!moving || pass == kMaxPasses) break;
         previous = d1;
@@ -70,10 +77,12 @@ int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int
     onEdge1_ = edge1_.InBox(d1) ? 1 : 0;
     onEdge2_ = edge2_.InBox(d2) ? 1 : 0;
     if (d1.Length() > kFarPoint || d2.Length() > kFarPoint || d1.Distance(source) < kMinRayLength ||
-        d2.Distance(observer) < kMinRayLength || d1.Distance(d2) < kMinRayLength ||
-        onEdge1_ == 0 || onEdge2_ == 0) {
+        d2.Distance(observer) < kMinRayLength || d1.Distance(d2) < kMinRayLength || onEdge1_ == 0 ||
+        onEdge2_ == 0) {
         return 0;
     }
+    // Edge 2's wedge as the second diffraction sees it, for the shadow test.
+    edge2_.ComputeWedgeNormals(off, observer);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     path.AddPoint(d1);

@@ -24,7 +24,9 @@ constexpr double kShadowOffset = 1e-4;
 }  // namespace
 
 DifEdgeRayNF::DifEdgeRayNF(double frequency, int slopeDiffraction, int cornerDiffraction)
-    : Ray(frequency, 1), cornerDiffraction_(cornerDiffraction), slopeDiffraction_(slopeDiffraction) {}
+    : Ray(frequency, 1),
+      cornerDiffraction_(cornerDiffraction),
+      slopeDiffraction_(slopeDiffraction) {}
 
 int DifEdgeRayNF::FindPaths(const Plate& plate, int edgeNumber, const Vector3& source,
                             const Vector3& observer, double radius) {
@@ -96,8 +98,8 @@ void DifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) 
         path.TransmitEField(*endField, endSlope.operator->(), 1);
     }
     edge_.DiffractedField(*field, startField.operator->(), endField.operator->(),
-                          slope.operator->(), startSlope.operator->(), endSlope.operator->(), p1,
-                          d, p2, 1, slopeDiffraction_, cornerDiffraction_, onEdge_);
+                          slope.operator->(), startSlope.operator->(), endSlope.operator->(), p1, d,
+                          p2, 1, slopeDiffraction_, cornerDiffraction_, onEdge_);
     if (corners) {
         startField->Add(*endField);
         PrintLabel(*field, *startField);

@@ -48,7 +48,7 @@ int DifEdgeRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumber,
         onEdge_ = 0;
         if (cornerDiffraction_ == 0) return 0;
         d = keller.Distance(edge_.Start()) > keller.Distance(edge_.End()) ? edge_.End()
-                                                                             : edge_.Start();
+                                                                          : edge_.Start();
         if (reflectingPlate.IsCorner(d) != 0) return 0;
         edge_.DisplaceAlongEdge(d);
     }
@@ -114,8 +114,8 @@ void DifEdgeRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFie
     LentField<ElecField> slope(slopes ? source.FieldAlong(d, oFaceNormal, t, 0.0) : nullptr);
     LentField<ElecField> startSlope(
         slopes && corners ? source.FieldAlong(start, oFaceNormal, t, 0.0) : nullptr);
-    LentField<ElecField> endSlope(
-        slopes && corners ? source.FieldAlong(end, oFaceNormal, t, 0.0) : nullptr);
+    LentField<ElecField> endSlope(slopes && corners ? source.FieldAlong(end, oFaceNormal, t, 0.0)
+                                                    : nullptr);
     path.TransmitEField(*field, slope.operator->(), 1);
     if (corners) {
         path.TransmitEField(*startField, startSlope.operator->(), 1);
@@ -124,13 +124,12 @@ void DifEdgeRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFie
     // Diffracted to the observer's image, then reflected towards the
     // observer.
     edge_.DiffractedField(*field, startField.operator->(), endField.operator->(),
-                          slope.operator->(), startSlope.operator->(), endSlope.operator->(), p1,
-                          d, image, 1, slopeDiffraction_, cornerDiffraction_, onEdge_);
+                          slope.operator->(), startSlope.operator->(), endSlope.operator->(), p1, d,
+                          image, 1, slopeDiffraction_, cornerDiffraction_, onEdge_);
     path.TransmitEField(*field, nullptr, 2);
     plate.ReflectEField(*field, Unit(r - d), Unit(p2 - r));
     if (corners) {
-        plate.ReflectEField(*startField, Unit(image - start),
-                            Unit(p2 - plate.MirrorPoint(start)));
+        plate.ReflectEField(*startField, Unit(image - start), Unit(p2 - plate.MirrorPoint(start)));
         plate.ReflectEField(*endField, Unit(image - end), Unit(p2 - plate.MirrorPoint(end)));
         startField->Add(*endField);
         PrintLabel(*field, *startField);

@@ -25,8 +25,8 @@ public:
     // from source to observer for an observing wire of radius there; n is
     // the order given to the constructor. 1 when the path exists and obeys
     // the reflection law at every bounce.
-    int FindPaths(const Plate* const* plates, int n, const Vector3& source,
-                  const Vector3& observer, double radius);
+    int FindPaths(const Plate* const* plates, int n, const Vector3& source, const Vector3& observer,
+                  double radius);
 
     // The plates at the ends of section s: plate 1 for section 1, plate n for
     // section n + 1, plates s - 1 and s between.
