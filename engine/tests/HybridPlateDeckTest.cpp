@@ -3,7 +3,8 @@
 // dipole over the perfect ground (GN 1), and how the plate's size sets what
 // it reproduces of the ground.
 //
-// Without edge diffraction a plate acts by geometrical optics: a reflection
+// With the edge paths switched off (the FC cards of kReflectionOnly) a plate
+// acts by geometrical optics: a reflection
 // exists where its image construction meets the plate and nowhere else. So
 // the matrix of a dipole equals the ground's exactly once the plate holds
 // every specular point between two of its segments, and the pattern equals
@@ -60,6 +61,12 @@ std::string SquarePlate(double a) {
     return cards;
 }
 
+// FC cards that keep the direct field, the ground and the plate reflection
+// and switch every edge and multiple-bounce path off.
+const char* const kReflectionOnly =
+    "FC 1 1\nFC 0 0 1 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nFC 0 0 0\nFC 0 0 0 0 0 0\n"
+    "FC 0 0 0 0 0 0 0 0\n";
+
 // The input impedance of the source (ohms).
 Cd Impedance(const std::string& output) {
     const std::vector<std::string> lines = SplitLines(output);
@@ -96,7 +103,7 @@ std::vector<std::pair<double, double>> Gains(const std::string& output) {
 // the broadside gain within 0.5 dB of the dipole over the perfect ground.
 TEST(HybridPlateDeckTest, DipoleOverALargePlateIsTheDipoleOverPerfectGround) {
     const std::string broadside = "RP 0 1 1 1000 0 0 10 0\n";
-    const std::string plate = RunDeck(Dipole(SquarePlate(5.0), "", broadside));
+    const std::string plate = RunDeck(Dipole(SquarePlate(5.0), kReflectionOnly, broadside));
     const std::string ground = RunDeck(Dipole("", "GN 1\n", broadside));
     const Cd z = Impedance(ground);
     EXPECT_LT(std::abs(Impedance(plate) - z), 0.03 * std::abs(z));
@@ -117,14 +124,14 @@ TEST(HybridPlateDeckTest, ImpedanceReachesTheGroundsOnceThePlateHoldsTheSpecular
     const double gain = Gains(ground).at(0).second;
     double previousError = 1e30;
     for (double a : {0.1, 0.15, 0.2}) {
-        const std::string plate = RunDeck(Dipole(SquarePlate(a), "", broadside));
+        const std::string plate = RunDeck(Dipole(SquarePlate(a), kReflectionOnly, broadside));
         const double error = std::abs(Impedance(plate) - z);
         EXPECT_LT(error, previousError) << "half-width " << a;
         EXPECT_GT(error, 1e-3 * std::abs(z)) << "half-width " << a;
         previousError = error;
     }
     for (double a : {0.26, 1.0, 5.0}) {
-        const std::string plate = RunDeck(Dipole(SquarePlate(a), "", broadside));
+        const std::string plate = RunDeck(Dipole(SquarePlate(a), kReflectionOnly, broadside));
         EXPECT_LT(std::abs(Impedance(plate) - z), 2e-4 * std::abs(z)) << "half-width " << a;
         EXPECT_NEAR(gain, Gains(plate).at(0).second, 0.005) << "half-width " << a;
     }
@@ -143,7 +150,7 @@ TEST(HybridPlateDeckTest, PatternIsTheGroundsUpToTheSpecularBoundary) {
     const auto ground = Gains(RunDeck(Dipole("", "GN 1\n", pattern)));
     ASSERT_EQ(90u, ground.size());
     for (double a : {1.0, 2.0, 5.0}) {
-        const auto plate = Gains(RunDeck(Dipole(SquarePlate(a), "", pattern)));
+        const auto plate = Gains(RunDeck(Dipole(SquarePlate(a), kReflectionOnly, pattern)));
         ASSERT_EQ(ground.size(), plate.size());
         const double boundary = std::atan(a / kHeight) * 180.0 / 3.14159265358979;
         for (std::size_t i = 0; i < plate.size(); ++i) {

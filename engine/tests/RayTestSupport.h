@@ -2,11 +2,13 @@
 // Helpers of the ray tests: plates made from corner lists, and a model as the
 // engine builds it (pool, thin-wire kernel, and a path finder owning a wire
 // structure, a UTD container and an environment) at 299.7925 MHz, where one
-// metre is one wavelength.
+// metre is one wavelength. The model's UTD paths are the plate reflection
+// alone unless a test chooses other field components.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "CSCPropagatorTW.h"
@@ -25,6 +27,7 @@
 #include "PathFinder.h"
 #include "Plate.h"
 #include "StructureFixtures.h"
+#include "UTDFieldComponents.h"
 #include "UTDStructure.h"
 #include "Wire.h"
 
@@ -58,6 +61,16 @@ inline Plate* MakePlate(int number, const std::vector<Vector3>& corners,
     }
     return new Plate(number, n, edges, static_cast<int>(layers.size()), stack, transparent);
 }
+
+// Field-component words with the given words on (1-based word numbers).
+inline UTDFieldComponents::Words ComponentWords(std::initializer_list<int> on) {
+    UTDFieldComponents::Words words{};
+    for (int k : on) words[static_cast<std::size_t>(k - 1)] = 1;
+    return words;
+}
+
+// The direct field, the ground and the plate reflection.
+inline UTDFieldComponents::Words ReflectionOnly() { return ComponentWords({1, 2, 5}); }
 
 // An axis-aligned rectangle in the plane z = height, x in x0..x1, y in y0..y1.
 inline Plate* HorizontalPlate(int number, double x0, double x1, double y0, double y1, double height,
@@ -103,11 +116,15 @@ public:
         utd_->AddCylinder(cylinder);
         pathFinder_.SetHasUTDObjects();
     }
+    // The field components Finish gives the container (the plate reflection
+    // alone until a test chooses).
+    void UseComponents(const UTDFieldComponents::Words& words) { words_ = words; }
     // Numbers and connects the wires, gives them the kernel and sets the
     // frequency, as the first solution does.
     void Finish() {
         structure_->NumberSegments();
         CapturedOutput output;
+        utd_->SetFieldComponents(words_);
         pathFinder_.ConnectToUTD(0);
         structure_->SetPropagator(&kernel_);
         pathFinder_.SetFrequency(299.7925);
@@ -135,6 +152,7 @@ private:
     UTDStructure* utd_;
     Environment* environment_;
     PathFinder pathFinder_;
+    UTDFieldComponents::Words words_ = ReflectionOnly();
 };
 
 // The total of a field's parts, handed back to its pool.

@@ -63,6 +63,23 @@ Edge::Edge(const Edge& other) : Line(other) {
     nFace_ = other.nFace_;
 }
 
+void Edge::CopyWedge(const Edge& other) {
+    Line::operator=(other);
+    wave_ = other.wave_;
+    interiorAngle_ = other.interiorAngle_;
+    n_ = other.n_;
+    exteriorAngle_ = other.exteriorAngle_;
+    active_ = other.active_;
+    joinedAway_ = other.joinedAway_;
+    faceVectors_.assign(other.faceVectors_.begin(), other.faceVectors_.end());
+    facePlates_.assign(other.facePlates_.begin(), other.facePlates_.end());
+    faceCount_ = other.faceCount_;
+    oFace_ = other.oFace_;
+    nFace_ = other.nFace_;
+    oFaceNormal_ = other.oFaceNormal_;
+    nFaceNormal_ = other.nFaceNormal_;
+}
+
 void Edge::Reset() {
     wave_ = WaveNumber();
     interiorAngle_ = 0.0;
@@ -258,6 +275,10 @@ Vector3 Edge::GetEndPoint(int i) const { return i == 1 ? start_ : End(); }
 
 Vector3 Edge::DiffractionPoint(const Vector3& p1, const Vector3& p2) {
     ComputeWedgeNormals(p1, p2);
+    return KellerPoint(p1, p2);
+}
+
+Vector3 Edge::KellerPoint(const Vector3& p1, const Vector3& p2) const {
     const Vector3& e = direction_;
     const Vector3 q1 = start_ + e * (p1 - start_).Dot(e);
     const Vector3 q2 = start_ + e * (p2 - start_).Dot(e);

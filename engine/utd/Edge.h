@@ -45,6 +45,13 @@ public:
     Edge& operator=(const Edge&) = delete;
     ~Edge() override = default;
 
+    // Makes this edge a working copy of other, faces, flags and wedge state
+    // included, reusing its own storage (no allocation once it has held as
+    // many faces). A ray keeps one, so that the wedge state set per source
+    // and observer never touches the container's shared edge, which threads
+    // of a parallel fill read at once.
+    void CopyWedge(const Edge& other);
+
     // Mirrors both end points in coordinate planes: each component of signs
     // is 1 or -1. An edge crossing a plane it is mirrored in is a fatal error
     // and the edge is left unchanged.
@@ -81,6 +88,8 @@ public:
     // equal angles with the edge (not clamped to the segment); sets the wedge
     // state first.
     Vector3 DiffractionPoint(const Vector3& p1, const Vector3& p2);
+    // The same point without touching the wedge state.
+    Vector3 KellerPoint(const Vector3& p1, const Vector3& p2) const;
     // 1 when the path p1 -> d -> p2 obeys the diffraction law within 0.01.
     int CheckDiffractionLaw(const Vector3& p1, const Vector3& d, const Vector3& p2) const;
     // 1 when point lies on an edge of the o-face's or the n-face's plate.

@@ -1,63 +1,18 @@
 // The reflected field is the field of the radiator's mirror image in the
-// plate, weighted by the plate's reflection coefficients. The image's field
-// at the observer is the mirror image of the radiator's own field at the
-// observer's mirror point (Maxwell's equations keep their form under a
-// reflection; the magnetic field, a pseudovector, changes sign besides), so
-// the radiator itself is never moved: a search only reads it, and no
-// rounding of repeated mirrorings creeps into its geometry. The radiator's
-// field at the mirror point travels along the incident section extended, so
-// the transparent plates that section crosses act on it in its own frame
-// before it is mirrored.
+// plate (ImageFields.h), weighted by the plate's reflection coefficients.
+// The radiator's field at the mirror point travels along the incident
+// section extended, so the transparent plates that section crosses act on it
+// in its own frame before it is mirrored.
 #include "RefPlateRayNF.h"
 
-#include "ComplexVector.h"
 #include "EMSource.h"
 #include "ElecField.h"
 #include "FieldStore.h"
+#include "ImageFields.h"
 #include "MagneticField.h"
 #include "Plate.h"
 
 namespace orvo {
-
-namespace {
-
-// sign (v - 2 (v . n) n): the mirror image of a complex vector in a plane of
-// unit normal n, times sign.
-ComplexVector Mirrored(const ComplexVector& v, const Vector3& n, double sign) {
-    const Complex twiceNormal = (v.x * n.x + v.y * n.y + v.z * n.z) * 2.0;
-    return ComplexVector((v.x - twiceNormal * n.x) * sign, (v.y - twiceNormal * n.y) * sign,
-                         (v.z - twiceNormal * n.z) * sign);
-}
-
-// The field of the radiator's mirror image at point, from the radiator's
-// field at point's mirror image: every part mirrored, and the wavefront's
-// point and axis when it describes one.
-void MirrorToImage(ElecField& field, const Plate& plate, const Vector3& point) {
-    const Vector3& n = plate.Normal();
-    for (int part = 1; part <= field.GetKind(); ++part) {
-        field.PartVector(part) = Mirrored(field.PartVector(part), n, 1.0);
-    }
-    if (field.GetSourceKind() != 0) {
-        field.GetSourcePoint() = plate.MirrorPoint(field.GetSourcePoint());
-        field.GetSourceAxis() = plate.MirrorDirection(field.GetSourceAxis());
-    }
-    field.SetPoint(point);
-}
-
-void MirrorToImage(MagneticField& field, const Plate& plate, const Vector3& point) {
-    const Vector3& n = plate.Normal();
-    for (int part = 1; part <= field.GetKind(); ++part) {
-        const ComplexVector v = Mirrored(
-            ComplexVector(field.Component1(part), field.Component2(part), field.Component3(part)),
-            n, -1.0);
-        field.Component1(part) = v.x;
-        field.Component2(part) = v.y;
-        field.Component3(part) = v.z;
-    }
-    field.SetPoint(point.x, point.y, point.z);
-}
-
-}  // namespace
 
 RefPlateRayNF::RefPlateRayNF(double frequency) : Ray(frequency, 1) {}
 

@@ -1,0 +1,306 @@
+// The field diffracted by a plate edge against physics: Keller's closed form
+// of the half plane away from the shadow and reflection boundaries, the
+// continuity of the total field across those boundaries (which the
+// diffracted field exists to bridge), the far field referred to the origin
+// like every other path's, and reciprocity of the interaction of two
+// segments through an edge.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DifEdgeRayNF.h"
+#include "DifEdgeRefPlateRayNF.h"
+#include "ElecField.h"
+#include "FieldVector.h"
+#include "Plate.h"
+#include "RayTestSupport.h"
+
+namespace orvo {
+namespace {
+
+using test::Cd;
+using test::ComponentWords;
+using test::CVec;
+using test::HorizontalPlate;
+using test::HybridModel;
+using test::Norm;
+using test::Total;
+
+const double kPiD = test::kPiD;
+const double kWaveNumber = 2.0 * kPiD;  // wavelengths
+
+Cd Dot(const CVec& a, const Vector3& b) { return a[0] * b.x + a[1] * b.y + a[2] * b.z; }
+CVec Scaled(const Vector3& v, const Cd& c) { return CVec{c * v.x, c * v.y, c * v.z}; }
+// The part of v across the unit direction s.
+CVec Across(const CVec& v, const Vector3& s) { return test::Difference(v, Scaled(s, Dot(v, s))); }
+
+// The angle (radians, [0, 2 pi)) of point about the edge through d with
+// direction e, from the face direction t towards the face normal n, and the
+// unit vector of growing angle there.
+double EdgeAngle(const Vector3& point, const Vector3& d, const Vector3& e, const Vector3& t,
+                 const Vector3& n, Vector3& phiHat) {
+    const Vector3 w = (point - d) - e * e.Dot(point - d);
+    double angle = std::atan2(w.Dot(n), w.Dot(t));
+    if (angle < 0.0) angle += 2.0 * kPiD;
+    phiHat = n * std::cos(angle) - t * std::sin(angle);
+    return angle;
+}
+
+// Keller's field diffracted by a perfectly conducting half plane (faces t
+// from the edge, normal n) at p2 for the incident field ei at the
+// diffraction point d of a spherical wave from p1:
+//   D_s,h = -e^{-j pi/4} / (2 sqrt(2 pi k) sin b0) [sec((phi - phi')/2) -+ sec((phi + phi')/2)]
+//   E_d = -(D_s (E.b') b + D_h (E.phi') phi) sqrt(s' / (s (s + s'))) e^{-jks}
+CVec KellerHalfPlane(const CVec& ei, const Vector3& p1, const Vector3& d, const Vector3& p2,
+                     const Vector3& e, const Vector3& t, const Vector3& n) {
+    const Vector3 sHatPrime = (d - p1).Normalized();
+    const Vector3 sHat = (p2 - d).Normalized();
+    const double sPrime = (d - p1).Length();
+    const double s = (p2 - d).Length();
+    Vector3 phiHatPrime;
+    Vector3 phiHat;
+    const double phiPrime = EdgeAngle(p1, d, e, t, n, phiHatPrime);
+    const double phi = EdgeAngle(p2, d, e, t, n, phiHat);
+    const Vector3 betaHatPrime = phiHatPrime.Cross(sHatPrime);
+    const Vector3 betaHat = phiHat.Cross(sHat);
+    const double sinBeta0 = e.Cross(sHat).Length();
+    const Cd prefactor =
+        -std::exp(Cd(0.0, -0.25 * kPiD)) / (2.0 * std::sqrt(2.0 * kPiD * kWaveNumber) * sinBeta0);
+    const double secMinus = 1.0 / std::cos(0.5 * (phi - phiPrime));
+    const double secPlus = 1.0 / std::cos(0.5 * (phi + phiPrime));
+    const Cd soft = prefactor * (secMinus - secPlus);
+    const Cd hard = prefactor * (secMinus + secPlus);
+    const Cd spread = std::sqrt(sPrime / (s * (s + sPrime))) * std::exp(Cd(0.0, -kWaveNumber * s));
+    return test::Sum(Scaled(betaHat, -soft * Dot(ei, betaHatPrime) * spread),
+                     Scaled(phiHat, -hard * Dot(ei, phiHatPrime) * spread));
+}
+
+// A short tilted segment (0.02 wavelength) at p with a constant current.
+void AddSource(HybridModel& model, const Vector3& p) {
+    const Vector3 half = Vector3(0.3, 0.5, 0.81).Normalized() * 0.01;
+    model.AddWire(1, 1, p - half, p + half, 0.001);
+}
+
+void SetSourceCurrent(HybridModel& model) {
+    model.SetCurrents(Cd(1.0, 0.5), Cd(0.0, 0.0), Cd(0.2, -0.3));
+}
+
+// A half plane: the plate x <= 0 in z = 0, 20000 wavelengths wide, whose
+// edge 2 runs along y at x = 0. Source and observer some 300 wavelengths
+// from the edge keep the transition function within 0.5 % of 1 (F(X) = 1 +
+// j/(2X) + ..., X = k L a of order 100), so the uniform field is Keller's.
+TEST(EdgeDiffractionRayTest, HalfPlaneFieldIsKellers) {
+    const Vector3 source(300.0, 100.0, 400.0);
+    struct Case {
+        const char* name;
+        Vector3 observer;
+    };
+    const Case cases[] = {
+        {"lit side", {400.0, -50.0, 100.0}},
+        {"shadow", {-200.0, -150.0, -100.0}},
+        {"behind the face, oblique", {-100.0, 250.0, 300.0}},
+    };
+    HybridModel model;
+    AddSource(model, source);
+    model.AddPlate(HorizontalPlate(1, -10000.0, 0.0, -10000.0, 10000.0, 0.0));
+    model.Finish();
+    SetSourceCurrent(model);
+    const Plate& plate = *model.UTD().GetPlate(1);
+    DifEdgeRayNF ray(299.7925, 0, 0);
+    for (const Case& c : cases) {
+        ASSERT_EQ(1, ray.FindPaths(plate, 2, source, c.observer, 0.0)) << c.name;
+        const Vector3 d = ray.GetPath(1)->GetPoint(2);
+        ElecField* e = nullptr;
+        MagneticField* h = nullptr;
+        ray.Evaluate(model.Segment(1), e, h);
+        h->Release();
+        const CVec incident = Total(model.Segment(1).Field(d, 0.0));
+        const CVec expected = KellerHalfPlane(incident, source, d, c.observer, Vector3(0, 1, 0),
+                                              Vector3(-1, 0, 0), Vector3(0, 0, 1));
+        // 3 %: the transition function's departure from 1 (0.5 %) and its
+        // table's interpolation (about 1 %).
+        test::ExpectFieldNear(expected, Total(e), 0.03, 0.0, c.name);
+    }
+}
+
+// A dipole 0.6 wavelength above a 2 x 2 plate in z = 0, and observers on a
+// circle of radius 4 about the middle of the edge at x = 1 in the plane
+// y = 0. The direct field ends at the shadow boundary and the reflected
+// field at the reflection boundary; with the diffracted fields the total
+// changes by less than 1 dB per 0.1 degree across each. The samples lie
+// 0.05 degree off the boundaries: on a boundary itself the geometrical-optics
+// field is either fully on or off while the uniform diffracted field takes
+// one side's limit, which need not be the same side.
+TEST(EdgeDiffractionRayTest, TotalFieldIsContinuousAcrossTheBoundaries) {
+    const Vector3 source(-0.5, 0.0, 0.6);
+    const Vector3 edge(1.0, 0.0, 0.0);
+    HybridModel model;
+    AddSource(model, source);
+    model.AddPlate(HorizontalPlate(1, -1, 1, -1, 1, 0.0));
+    model.UseComponents(ComponentWords({3, 4, 5, 6}));
+    model.Finish();
+    SetSourceCurrent(model);
+    model.Finder().SetComponents(1, 0);
+    const double boundary = std::atan2(0.6, 1.5);  // both, mirrored in the plate
+    for (const double centre : {-boundary, boundary}) {
+        double previous = 0.0;
+        for (int step = -30; step <= 30; ++step) {
+            const double angle = centre + (step + 0.5) * 0.1 * kPiD / 180.0;
+            const Vector3 observer = edge + Vector3(std::cos(angle), 0.0, std::sin(angle)) * 4.0;
+            const double level =
+                20.0 *
+                std::log10(Norm(Total(model.Finder().EField(model.Segment(1), observer, 0.0))));
+            if (step > -30) {
+                EXPECT_LT(std::fabs(level - previous), 1.0)
+                    << "at " << angle * 180.0 / kPiD << " degrees";
+            }
+            previous = level;
+        }
+    }
+}
+
+// The far field of the edge paths is the limit of R e^{jkR} E at R r-hat
+// (kR a whole multiple of 2 pi): referred to the origin, not to the
+// diffraction points. At R = 3e5 the near form differs by O(D^2 / R), about
+// 1e-5 for points a wavelength from the origin; a phase referred to the
+// diffraction points instead errs by k r-hat . D, of order one.
+TEST(EdgeDiffractionRayTest, FarFieldIsReferredToTheOrigin) {
+    HybridModel model;
+    AddSource(model, Vector3(-0.3, 0.2, 0.7));
+    model.AddPlate(HorizontalPlate(1, -1, 1, -1, 1, 0.0));
+    model.UseComponents(ComponentWords({3, 4, 6}));
+    model.Finish();
+    SetSourceCurrent(model);
+    model.Finder().SetComponents(0, 0);
+    const double distance = 3e5;
+    // 1e-3: the far-field observer 10000 wavelengths out leaves a relative
+    // error of about s' / 20000 in the spreading factor of a path whose
+    // incident section is s' long.
+    for (const double theta : {0.3, 0.9, 1.3, 2.2}) {
+        const double phi = 0.4;
+        const Vector3 direction(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                                std::cos(theta));
+        const CVec far = Total(model.Finder().FarField(model.Segment(1), theta, phi));
+        const CVec near = Total(model.Finder().EField(model.Segment(1), direction * distance, 0.0));
+        test::ExpectFieldNear(test::Times(near, Cd(distance, 0.0)), far, 1e-3, 0.0,
+                              "theta " + std::to_string(theta));
+    }
+}
+
+// Two skew segments beside a plate interact through its edges alike either
+// way: the diffraction coefficient is symmetric in the two angles and the
+// spreading in the two distances. 1 %: the incident field at the edge is
+// the segment's whole field, whose near-field terms (order 1/(kR)) make a
+// few per cent at two wavelengths and less than 1 % at the ten used here.
+TEST(EdgeDiffractionRayTest, InteractionThroughAnEdgeIsReciprocal) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> words;
+    };
+    const Case cases[] = {
+        {"edge", {6}},
+        {"edge with slope and corner terms", {3, 4, 6}},
+    };
+    for (const Case& c : cases) {
+        HybridModel model;
+        model.AddWire(1, 1, Vector3(-8.0, 1.0, 6.0), Vector3(-7.99, 1.01, 6.02), 0.002);
+        model.AddWire(2, 1, Vector3(9.0, -1.5, -7.0), Vector3(9.01, -1.52, -6.99), 0.002);
+        model.AddPlate(HorizontalPlate(1, -1, 1, -1.5, 1.5, 0.0));
+        model.UseComponents(ComponentWords(c.words));
+        model.Finish();
+        model.Finder().SetComponents(0, 0);
+        NECSeg& a = model.Segment(1);
+        NECSeg& b = model.Segment(2);
+        ElecField* aOnB = model.Finder().EField(a, b.Location(), b.GetRadius());
+        ElecField* bOnA = model.Finder().EField(b, a.Location(), a.GetRadius());
+        aOnB->ComputeTangential(b.UnitVector());
+        bOnA->ComputeTangential(a.UnitVector());
+        const auto& ab = static_cast<const ElecFieldCSC&>(*aOnB);
+        const auto& ba = static_cast<const ElecFieldCSC&>(*bOnA);
+        const Cd x = test::ToCd(ab.EtanConst()), y = test::ToCd(ba.EtanConst());
+        EXPECT_GT(std::abs(x), 0.0) << c.name;
+        EXPECT_LE(std::abs(x - y), 0.01 * std::abs(x)) << c.name << ": " << x << " vs " << y;
+        aOnB->Release();
+        bOnA->Release();
+    }
+}
+
+
+// Two plates offset in height with a gap between them, and two skew
+// segments on either side: the doubly diffracted interaction is the same
+// either way (the search offers both orders of the two edges), within the
+// 1 % of the segments' near-field terms at ten wavelengths.
+TEST(EdgeDiffractionRayTest, DoubleDiffractionIsReciprocal) {
+    HybridModel model;
+    model.AddWire(1, 1, Vector3(-8.0, 1.0, 6.0), Vector3(-7.99, 1.01, 6.02), 0.002);
+    model.AddWire(2, 1, Vector3(9.0, -1.5, -7.0), Vector3(9.01, -1.52, -6.99), 0.002);
+    model.AddPlate(HorizontalPlate(1, -3, -1, -2, 2, 0.0));
+    model.AddPlate(HorizontalPlate(2, 1, 3, -2, 2, 1.0));
+    model.UseComponents(ComponentWords({10}));
+    model.Finish();
+    model.Finder().SetComponents(0, 0);
+    NECSeg& a = model.Segment(1);
+    NECSeg& b = model.Segment(2);
+    ElecField* aOnB = model.Finder().EField(a, b.Location(), b.GetRadius());
+    ElecField* bOnA = model.Finder().EField(b, a.Location(), a.GetRadius());
+    aOnB->ComputeTangential(b.UnitVector());
+    bOnA->ComputeTangential(a.UnitVector());
+    const Cd x = test::ToCd(static_cast<const ElecFieldCSC&>(*aOnB).EtanConst());
+    const Cd y = test::ToCd(static_cast<const ElecFieldCSC&>(*bOnA).EtanConst());
+    EXPECT_GT(std::abs(x), 0.0);
+    EXPECT_LE(std::abs(x - y), 0.01 * std::abs(x)) << x << " vs " << y;
+    aOnB->Release();
+    bOnA->Release();
+}
+
+
+// Image theory for a diffraction followed by a reflection on a perfectly
+// conducting floor: the field reflected to the observer is the field
+// diffracted to the observer's mirror image with its components parallel to
+// the floor negated, edge and corner fields alike (the conductor's
+// coefficients do not depend on the angle). Compared across the ray only:
+// the segment's radial near field, which the ray field carries along its
+// direction, the plate's reflection keeps along the reflected ray where the
+// mirror turns it the other way. 1 %: the single diffraction takes the
+// segment's thin-wire field at the edge, this path its plain field, which
+// differ by order 1/(kR), 0.5 % at the 36 wavelengths used.
+TEST(EdgeDiffractionRayTest, DiffractionThenReflectionIsTheImageOfTheDiffraction) {
+    const Vector3 source(20.0, 3.0, 30.0);
+    const Vector3 observer(1.5, -0.4, 0.5);
+    const Vector3 image(observer.x, observer.y, -observer.z);
+    HybridModel model;
+    AddSource(model, source);
+    model.AddPlate(HorizontalPlate(1, -3, 0, -3, 3, 1.0));
+    model.AddPlate(HorizontalPlate(2, -50, 50, -50, 50, 0.0));
+    model.Finish();
+    SetSourceCurrent(model);
+    const Plate& edgePlate = *model.UTD().GetPlate(1);
+    const Plate& floor = *model.UTD().GetPlate(2);
+    for (const int flags : {0, 1}) {
+        DifEdgeRayNF direct(299.7925, flags, flags);
+        ASSERT_EQ(1, direct.FindPaths(edgePlate, 2, source, image, 0.0));
+        ElecField* e = nullptr;
+        MagneticField* h = nullptr;
+        direct.Evaluate(model.Segment(1), e, h);
+        h->Release();
+        const CVec diffracted = Total(e);
+        const CVec mirrored{-diffracted[0], -diffracted[1], diffracted[2]};
+
+        DifEdgeRefPlateRayNF ray(299.7925, flags, flags);
+        ASSERT_EQ(1, ray.FindPaths(edgePlate, 2, floor, source, observer, 0.0));
+        const Vector3 reflection = ray.GetPath(1)->GetPoint(3);
+        EXPECT_NEAR(0.0, reflection.z, 1e-12);
+        ray.Evaluate(model.Segment(1), e, h);
+        h->Release();
+        const Vector3 along = (observer - reflection).Normalized();
+        test::ExpectFieldNear(Across(mirrored, along), Across(Total(e), along), 0.01, 0.0,
+                              flags != 0 ? "with slope and corners" : "edge alone");
+    }
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,55 @@
+#pragma once
+// A single diffraction at a plate edge: radiator, diffraction point on the
+// edge's Keller cone, observer; with the slope-diffraction term and the
+// diffraction from the edge's two corners when asked. The edge search makes
+// one per search call and offers it every active edge of every plate. Debug
+// labels "DE   ED" (edge-diffracted field) and "DE   CD" (corner-diffracted
+// field). Lengths in wavelengths; edge numbers 1-based.
+//
+// The wedge state the diffraction point sets is kept in the ray's own copy
+// of the edge: the container's edges are only read, so threads may search
+// at once.
+
+#include "Edge.h"
+#include "Ray.h"
+
+namespace orvo {
+
+class DifEdgeRayNF : public Ray {
+public:
+    // frequency in MHz; slope and corner diffraction switches 0 or 1.
+    DifEdgeRayNF(double frequency, int slopeDiffraction, int cornerDiffraction);
+    ~DifEdgeRayNF() override { plate_ = nullptr; }
+
+    // The diffraction at edge edgeNumber of plate (borrowed) of the ray from
+    // source to observer for an observing wire of radius there. 1 when the
+    // diffraction point lies on the edge segment, away from both ends of the
+    // ray. A far-field observer ends the path 10000 wavelengths beyond the
+    // diffraction point.
+    int FindPaths(const Plate& plate, int edgeNumber, const Vector3& source,
+                  const Vector3& observer, double radius);
+
+    // With displaced set, the diffraction point moved 1e-4 off the edge, so
+    // that the wedge's own plates do not block the path.
+    Line GetSection(int i, int s, int displaced) const override;
+    // 1 for this ray's plate.
+    int UsesPlate(const Plate& plate, int s) const override;
+    int UsesCylinder(const Cylinder&, int) const override { return 0; }
+    // The edge- and corner-diffracted fields; a far field is referred to the
+    // origin like every other path's.
+    void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+
+    // The debug lines: plate number, edge number, 0 and the fields.
+    void PrintLabel(const ElecField& edgeField, const ElecField& cornerField) const;
+
+private:
+    const Plate* plate_ = nullptr;
+    int edgeNumber_ = 0;
+    int cornerDiffraction_;
+    int slopeDiffraction_;
+    int onEdge_ = 1;
+    // The working copy of the edge with this path's wedge state.
+    Edge edge_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
+};
+
+}  // namespace orvo
