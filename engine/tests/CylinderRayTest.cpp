@@ -184,6 +184,8 @@ TEST(CylinderRays, TotalFieldIsContinuousAcrossTheShadowBoundary) {
     const Vector3 source(3, 0, 0);
     AddSource(model, source);
     model.AddCylinder(Circular(1.0));
+    // The direct field, the curved surface's reflection and the creeping waves.
+    model.UseComponents(test::ComponentWords({1, 14, 15}));
     Finish(model, Cd(1.0));
     // The tangent from (3, 0) touches at cos t = 1/3; its continuation meets
     // radius 5 at the polar angle below.

@@ -92,10 +92,14 @@ TEST(FieldSourceDeckTest, IdealDipoleAloneHasTheGainAndFieldOfACurrentElement) {
 // A plate of 20 x 20 wavelengths under a wave from the zenith polarised
 // along x: above its middle the incident and the reflected wave stand as
 // |E_x| = 2 |sin(2 pi z)| (the perfectly conducting plate reflects with -1).
+// The FC cards keep the incident wave and the reflection alone: the waves
+// diffracted by the plate's rim, ten wavelengths away, add a ripple of a few
+// tenths of a per cent.
 TEST(FieldSourceDeckTest, PlateLitByAPlaneWaveHasAStandingWaveAboveIt) {
     const auto run = SolveDeck(
         "CM plate\nCE\nPL 1 0 4 0\nCR 0 1 -10 -10 0\nCR 0 1 10 -10 0\nCR 0 1 10 10 0\n"
-        "CR 0 1 -10 10 0\nGE\nEX 1 1 1 0 0 0 0 0 0\nNE 0 1 1 3 0 0 0.125 0 0 0.125\n"
+        "CR 0 1 -10 10 0\nGE\nFC 1 1\nFC 0 0 1 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nFC 0 0 0\n"
+        "FC 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nEX 1 1 1 0 0 0 0 0 0\nNE 0 1 1 3 0 0 0.125 0 0 0.125\n"
         "NH 0 1 1 3 0 0 0.125 0 0 0.125\nEN\n");
     ASSERT_EQ(run.exitCode, 0) << run.console;
     const auto rows = BlockRows(run.output, "NEAR ELECTRIC FIELDS");
