@@ -32,12 +32,11 @@ void AssemblyEditor::AddField(std::unique_ptr<AssemblyField> field) {
     fields_.push_back(std::move(field));
 }
 
-void AssemblyEditor::EnterWorkingDir() {
-    previousDir_ = plugin::GetCurrentDirectory();
+std::string AssemblyEditor::EnterWorkingDir() const {
+    const std::string left = plugin::GetCurrentDirectory();
     ChangeDirectory(workingDir_);
+    return left;
 }
-
-void AssemblyEditor::ReturnToPreviousDir() { ChangeDirectory(previousDir_); }
 
 MatlabValue AssemblyEditor::RunDialog(const MatlabValue& value) const {
     return plugin::CallHostForOutputs("orvrun", {plugin::CreateMatlabString("orvasmbed"), value},
@@ -50,17 +49,17 @@ void AssemblyEditor::New() {
     preLineCount_ = 0;
     postLineCount_ = 0;
     fileName_ = "Untitled";
-    EnterWorkingDir();
+    const std::string left = EnterWorkingDir();
     const MatlabValue answer = RunDialog(plugin::CreateMatlabString(""));
     if (answer.Count() != 0) {
         ReadStruct(answer);
         Save();
     }
-    ReturnToPreviousDir();
+    ChangeDirectory(left);
 }
 
 void AssemblyEditor::Edit() {
-    EnterWorkingDir();
+    const std::string left = EnterWorkingDir();
     std::string chosen;
     if (plugin::GetOpenFileName(chosen, "Orvane Open", "*.m")) {
         fileName_ = chosen;
@@ -83,24 +82,24 @@ void AssemblyEditor::Edit() {
             }
         }
     }
-    ReturnToPreviousDir();
+    ChangeDirectory(left);
 }
 
 void AssemblyEditor::EditCode() {
-    EnterWorkingDir();
+    const std::string left = EnterWorkingDir();
     std::string chosen;
     const bool wasChosen = plugin::GetOpenFileName(chosen, "Orvane Open", "*.m");
     if (wasChosen) {
         fileName_ = chosen;
         SetWorkingDirFromFile();
     }
-    ReturnToPreviousDir();
+    ChangeDirectory(left);
     if (wasChosen) plugin::CallHost("edit", {plugin::CreateMatlabString(fileName_)});
 }
 
-void AssemblyEditor::ChangeToWorkingDir() { EnterWorkingDir(); }
+void AssemblyEditor::ChangeToWorkingDir() { previousDir_ = EnterWorkingDir(); }
 
-void AssemblyEditor::ChangeToCurrentDir() { ReturnToPreviousDir(); }
+void AssemblyEditor::ChangeToCurrentDir() { ChangeDirectory(previousDir_); }
 
 bool AssemblyEditor::Save() {
     if (fileName_ == "Untitled") return SaveAs();
@@ -111,10 +110,10 @@ bool AssemblyEditor::Save() {
 bool AssemblyEditor::SaveAs() { return AskSaveName() && WriteFile(); }
 
 bool AssemblyEditor::AskSaveName() {
-    EnterWorkingDir();
+    const std::string left = EnterWorkingDir();
     std::string chosen;
     const bool wasChosen = plugin::GetSaveFileName(chosen, "Orvane Save", "*.m");
-    ReturnToPreviousDir();
+    ChangeDirectory(left);
     if (wasChosen) {
         fileName_ = chosen;
         SetWorkingDirFromFile();

@@ -63,9 +63,10 @@ private:
     bool WriteFile();
     void CheckFileName() const;
     void SetWorkingDirFromFile();
-    // Remembers MATLAB's directory and moves it to the working directory.
-    void EnterWorkingDir();
-    void ReturnToPreviousDir();
+    // Moves MATLAB's directory to the working directory; the directory it
+    // left, where the command goes back. Each command keeps its own, so the
+    // save dialog inside New or Edit does not lose the user's directory.
+    std::string EnterWorkingDir() const;
     // The dialog on value; its answer.
     plugin::MatlabValue RunDialog(const plugin::MatlabValue& value) const;
 
@@ -105,6 +106,7 @@ private:
     std::string description_ = "Assembly Descrition";
     std::string fileName_ = "Untitled";
     std::string workingDir_;
+    // The directory that ChangeToWorkingDir left, for ChangeToCurrentDir.
     std::string previousDir_;
 };
 

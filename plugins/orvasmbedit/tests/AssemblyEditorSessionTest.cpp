@@ -291,6 +291,51 @@ TEST_F(AssemblyEditorSession, AssemblyComesBackEqualFromItsMFile) {
 #endif
 }
 
+// The fault: fixed buffers of 128 and 256 characters cut file names and
+// directories; texts of any length come back whole.
+TEST_F(AssemblyEditorSession, LongTextsAndPathsAreKeptWhole) {
+    const std::string folder = dir_ + "/" + std::string(120, 'd') + "/" + std::string(120, 'e');
+    std::system(("mkdir -p " + folder).c_str());
+    const std::string name = "a" + std::string(62, 'b');
+    const std::string file = name + ".m";
+    const std::string description(9000, 'x');
+    std::vector<ArrayPtr> variables;
+    variables.push_back(Variable("note", "string", -1e10, 1e10, 1, 5000,
+                                 Text(std::string(5000, 'n') + "'" + std::string(4000, ' ') + "'")));
+    std::vector<Field> fields;
+    fields.emplace_back("assemblyName", Text(name));
+    fields.emplace_back("description", Text(description));
+    fields.emplace_back("location", mexhost::Matrix(1, 3, {0, 0, 0}));
+    fields.emplace_back("segLength", Number(0.1));
+    fields.emplace_back("orientation", mexhost::Matrix(1, 3, {0, 0, 0}));
+    fields.emplace_back("frequencyScale", Number(1));
+    fields.emplace_back("variable", Cells(std::move(variables)));
+    ArrayPtr assembly = Struct(std::move(fields));
+    ArrayPtr expected(mexhost::CopyArray(assembly.get()));
+    MexSession::Instance().Adopt(expected.get());
+    AnswerDirectories(2);
+    Answer("orvrun", std::move(assembly));
+    Answer("uiputfile", Text(file), Text(folder + "/"));
+    ASSERT_FALSE(Call("New").Failed());
+    ASSERT_TRUE(Exists(folder + "/" + file));
+    MexSession::Instance().TakeFunctionCalls();
+
+    AnswerDirectories(1);
+    Answer("uigetfile", Text(file), Text(folder + "/"));
+    Answer("orvrun", Empty());
+    ASSERT_FALSE(Call("Edit").Failed());
+    int shown = 0;
+    for (HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls()) {
+        if (call.name != "orvrun") continue;
+        ++shown;
+        for (const std::string& field : mexhost::FieldNamesOf(expected.get())) {
+            ExpectSameValue(mexhost::FieldOf(expected.get(), field),
+                            mexhost::FieldOf(call.arguments[1].get(), field), field);
+        }
+    }
+    EXPECT_EQ(shown, 1) << "the file was read back and shown";
+}
+
 // The faults: a name that is no MATLAB function name became code of the
 // file and of clear; nothing is saved now.
 TEST_F(AssemblyEditorSession, NamesThatAreNoFunctionNamesAreRefused) {
