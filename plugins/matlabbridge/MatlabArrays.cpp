@@ -71,8 +71,7 @@ std::string ExtractString(const MatlabValue& structure, const std::string& field
     if (structure.GetKind() != MatlabValue::Kind::kStruct || structure.Count() == 0 ||
         !structure.HasField(fieldName)) {
         throw HostCallError(
-            "Trying to extract string from nonexistant field in struct : fieldName = " +
-            fieldName);
+            "Trying to extract string from nonexistant field in struct : fieldName = " + fieldName);
     }
     return ExtractString(structure.Field(0, fieldName));
 }
@@ -98,8 +97,8 @@ MatlabMatrix ExtractMatrix(const MatlabValue& value) {
     return MatlabMatrix{value.RealPart(), value.Rows(), value.Columns()};
 }
 
-std::vector<std::complex<double>> ExtractComplexMatrix(const MatlabValue& value,
-                                                       std::size_t& rows, std::size_t& cols) {
+std::vector<std::complex<double>> ExtractComplexMatrix(const MatlabValue& value, std::size_t& rows,
+                                                       std::size_t& cols) {
     rows = 0;
     cols = 0;
     if (value.GetKind() != MatlabValue::Kind::kDouble || value.IsSparse()) {

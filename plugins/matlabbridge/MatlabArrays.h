@@ -51,7 +51,7 @@ MatlabMatrix ExtractMatrix(const MatlabValue& value);
 // dimensions: MATLAB drops imaginary parts that are all zero, so a real
 // matrix is read with imaginary parts 0. Any other class gives no values,
 // rows = cols = 0 and a warning dialog.
-std::vector<std::complex<double>> ExtractComplexMatrix(const MatlabValue& value,
-                                                       std::size_t& rows, std::size_t& cols);
+std::vector<std::complex<double>> ExtractComplexMatrix(const MatlabValue& value, std::size_t& rows,
+                                                       std::size_t& cols);
 
 }  // namespace plugin

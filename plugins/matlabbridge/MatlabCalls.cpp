@@ -12,8 +12,8 @@ namespace {
 // is the number 0 when the user cancelled.
 bool AskFileName(const char* dialog, std::string& name, const std::string& title,
                  const std::string& filter) {
-    const std::vector<MatlabValue> answer = CallHostForOutputs(
-        dialog, {CreateMatlabString(filter), CreateMatlabString(title)}, 2);
+    const std::vector<MatlabValue> answer =
+        CallHostForOutputs(dialog, {CreateMatlabString(filter), CreateMatlabString(title)}, 2);
     if (answer[0].GetKind() != MatlabValue::Kind::kChar) return false;
     name = ExtractString(answer[1]) + ExtractString(answer[0]);
     return true;

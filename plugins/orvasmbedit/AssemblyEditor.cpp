@@ -242,9 +242,9 @@ std::size_t AssemblyEditor::FindRecord(const std::string& name) const {
 }
 
 MatlabValue AssemblyEditor::BuildStruct() const {
-    MatlabValue assembly = MatlabValue::Structs(
-        {1, 1}, {"assemblyName", "description", "location", "segLength", "orientation",
-                 "frequencyScale", "noOfVars", "variable"});
+    MatlabValue assembly =
+        MatlabValue::Structs({1, 1}, {"assemblyName", "description", "location", "segLength",
+                                      "orientation", "frequencyScale", "noOfVars", "variable"});
     assembly.Field(0, "assemblyName") = plugin::CreateMatlabString(assemblyName_);
     assembly.Field(0, "description") = plugin::CreateMatlabString(description_);
     const char* const common[][2] = {{"location", "location"},

@@ -87,8 +87,7 @@ private:
     void ParseInputs();
     void ParseDefaults();
     void ParsePrompts();
-    void ParseEntries(std::string ParsedVariable::*entry, const char* endWord,
-                      const char* warning);
+    void ParseEntries(std::string ParsedVariable::*entry, const char* endWord, const char* warning);
     void ParseRanges();
     void ParseHelp();
     void ParseUserSection();

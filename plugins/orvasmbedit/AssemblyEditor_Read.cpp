@@ -145,7 +145,8 @@ void AssemblyEditor::ParseDefaults() {
 }
 
 void AssemblyEditor::ParsePrompts() {
-    for (std::size_t k = 0; k < 4 && k < records_.size(); ++k) records_[k].promptStr = kCommon[k].prompt;
+    for (std::size_t k = 0; k < 4 && k < records_.size(); ++k)
+        records_[k].promptStr = kCommon[k].prompt;
     if (records_.size() <= 4) return;
     if (!FindRequired("{")) return;
     for (std::size_t k = 4; k < records_.size(); ++k) records_[k].promptStr = reader_->ReadQuoted();
@@ -156,7 +157,7 @@ void AssemblyEditor::ParseEntries(std::string ParsedVariable::*entry, const char
     for (std::size_t k = 0; k < 4 && k < records_.size(); ++k) {
         records_[k].*entry = entry == &ParsedVariable::noOfCols ? kCommon[k].noOfCols
                              : entry == &ParsedVariable::type   ? "real"
-                                                                 : "1";
+                                                                : "1";
     }
     std::size_t next = 4;
     while (!reader_->AtEnd()) {
@@ -197,7 +198,8 @@ void AssemblyEditor::ParseRanges() {
 }
 
 void AssemblyEditor::ParseHelp() {
-    for (std::size_t k = 0; k < 4 && k < records_.size(); ++k) records_[k].helpStr = kCommon[k].help;
+    for (std::size_t k = 0; k < 4 && k < records_.size(); ++k)
+        records_[k].helpStr = kCommon[k].help;
     if (!FindRequired("{")) return;
     for (std::size_t k = 4; k < records_.size(); ++k) records_[k].helpStr = reader_->ReadQuoted();
 }

@@ -55,9 +55,10 @@ std::string AssemblyEditor::WriteHeader() const {
     text += "%      assemblies // cell array of structs like this      \n";
     text += "%   }    \n\n";
     text += "  if (nargin < 1) \n";
-    text += Format("    ErrorDlg ('You must specify the model freq when calling %s','%s Usage "
-                   "Error'); \n",
-                   name, name);
+    text += Format(
+        "    ErrorDlg ('You must specify the model freq when calling %s','%s Usage "
+        "Error'); \n",
+        name, name);
     text += "    asmb = []; \n    return; \n  end \n\n";
     return text;
 }
@@ -81,9 +82,9 @@ std::string AssemblyEditor::WriteDefaults() const {
 }
 
 std::string AssemblyEditor::WriteDialogStructs() const {
-    const auto quoted = [](auto text) { return [text](const AssemblyField& field) {
-        return QuotedText((field.*text)());
-    }; };
+    const auto quoted = [](auto text) {
+        return [text](const AssemblyField& field) { return QuotedText((field.*text)()); };
+    };
     std::string text = "  dlgStruct = struct(... \n    'prompt', {... \n";
     text += VariableList("               '%s', ... \n", "               '%s'}, ... \n",
                          quoted(&AssemblyField::PromptStr));
@@ -144,7 +145,7 @@ std::string AssemblyEditor::WriteUserSection() const {
     text += "function asmb = Segment (modelFreq, ... \n";
     for (std::size_t k = 0; k < fields_.size(); ++k) {
         text += Format(k + 1 < fields_.size() ? "                         %s, ... \n"
-                                               : "                         %s)",
+                                              : "                         %s)",
                        fields_[k]->Name().c_str());
     }
     if (postLineCount_ == 0) return text + "\n  freqMHz = modelFreq.*freqScale; \n";

@@ -46,8 +46,7 @@ int DimensionOf(const std::string& text) {
 
 // The single value of struct field name when present: false, after the
 // warning of context, when it holds another count of values.
-bool ReadSingle(const MatlabValue& variable, const char* name, const char* context,
-                double& value) {
+bool ReadSingle(const MatlabValue& variable, const char* name, const char* context, double& value) {
     if (!variable.HasField(name)) return false;
     const std::vector<double> values = plugin::ExtractArray(variable.Field(0, name));
     if (values.size() != 1) {
@@ -282,7 +281,8 @@ AssemblyFieldS::AssemblyFieldS(const MatlabValue& variable)
     minimum_ = kNoMinimum;
     maximum_ = kNoMaximum;
     if (variable.HasField("noOfCols"))
-        noOfCols_ = static_cast<int>(WholeNumber(plugin::ExtractDouble(variable.Field(0, "noOfCols"))));
+        noOfCols_ =
+            static_cast<int>(WholeNumber(plugin::ExtractDouble(variable.Field(0, "noOfCols"))));
     ReadText(variable, "value", value_);
 }
 
@@ -308,9 +308,11 @@ void AssemblyFieldMatrix::ReadRecordDimensions(const ParsedVariable& record) {
 
 void AssemblyFieldMatrix::ReadStructDimensions(const MatlabValue& variable) {
     if (variable.HasField("noOfRows"))
-        noOfRows_ = static_cast<int>(WholeNumber(plugin::ExtractDouble(variable.Field(0, "noOfRows"))));
+        noOfRows_ =
+            static_cast<int>(WholeNumber(plugin::ExtractDouble(variable.Field(0, "noOfRows"))));
     if (variable.HasField("noOfCols"))
-        noOfCols_ = static_cast<int>(WholeNumber(plugin::ExtractDouble(variable.Field(0, "noOfCols"))));
+        noOfCols_ =
+            static_cast<int>(WholeNumber(plugin::ExtractDouble(variable.Field(0, "noOfCols"))));
 }
 
 std::vector<std::complex<double>> AssemblyFieldMatrix::ScanValues(const std::string& text,
@@ -417,9 +419,7 @@ MatlabValue AssemblyFieldR::GetValue() const {
 
 std::string AssemblyFieldR::WriteRange() const { return WriteBounds(); }
 
-std::string AssemblyFieldR::WriteElement(std::size_t i) const {
-    return Format("%.9g", values_[i]);
-}
+std::string AssemblyFieldR::WriteElement(std::size_t i) const { return Format("%.9g", values_[i]); }
 
 // Integer.
 

@@ -174,8 +174,8 @@ public:
     // The common parameters: the values row by row.
     AssemblyFieldR(const std::string& name, const std::string& promptStr,
                    const std::string& commentStr, const std::string& helpStr, int noOfRows,
-                   int noOfCols, std::size_t rows, std::size_t cols, double minimum,
-                   double maximum, const std::vector<double>& values);
+                   int noOfCols, std::size_t rows, std::size_t cols, double minimum, double maximum,
+                   const std::vector<double>& values);
     explicit AssemblyFieldR(const ParsedVariable& record);
     explicit AssemblyFieldR(const plugin::MatlabValue& variable);
     plugin::MatlabValue GetValue() const override;

@@ -15,13 +15,50 @@ constexpr std::size_t kMaximumNameLength = 63;
 
 // The keywords of MATLAB and Octave: no function or variable may have these
 // names.
-const std::vector<std::string> kKeywords = {
-    "break", "case", "catch", "classdef", "continue", "do", "else", "elseif", "end",
-    "end_try_catch", "end_unwind_protect", "endclassdef", "endenumeration", "endevents", "endfor",
-    "endfunction", "endif", "endmethods", "endparfor", "endproperties", "endspmd", "endswitch",
-    "endwhile", "enumeration", "events", "for", "function", "global", "if", "methods",
-    "otherwise", "parfor", "persistent", "properties", "return", "spmd", "switch", "try",
-    "until", "unwind_protect", "unwind_protect_cleanup", "while", "arguments", "endarguments"};
+const std::vector<std::string> kKeywords = {"break",
+                                            "case",
+                                            "catch",
+                                            "classdef",
+                                            "continue",
+                                            "do",
+                                            "else",
+                                            "elseif",
+                                            "end",
+                                            "end_try_catch",
+                                            "end_unwind_protect",
+                                            "endclassdef",
+                                            "endenumeration",
+                                            "endevents",
+                                            "endfor",
+                                            "endfunction",
+                                            "endif",
+                                            "endmethods",
+                                            "endparfor",
+                                            "endproperties",
+                                            "endspmd",
+                                            "endswitch",
+                                            "endwhile",
+                                            "enumeration",
+                                            "events",
+                                            "for",
+                                            "function",
+                                            "global",
+                                            "if",
+                                            "methods",
+                                            "otherwise",
+                                            "parfor",
+                                            "persistent",
+                                            "properties",
+                                            "return",
+                                            "spmd",
+                                            "switch",
+                                            "try",
+                                            "until",
+                                            "unwind_protect",
+                                            "unwind_protect_cleanup",
+                                            "while",
+                                            "arguments",
+                                            "endarguments"};
 
 // Words that clear reads as options, not as names: the editor clears the
 // assembly by name after saving it.
@@ -31,14 +68,13 @@ const std::vector<std::string> kClearOptions = {"all",    "classes", "functions"
 // Names the generated function and the editor call, and the functions that
 // end MATLAB.
 const std::vector<std::string> kCalledNames = {
-    "Segment", "orvasmbdlg", "ErrorDlg", "orvrun", "struct", "nargin", "cd", "clear",
-    "edit",    "pwd",        "exit",     "quit",   "pause",  "questdlg"};
+    "Segment", "orvasmbdlg", "ErrorDlg", "orvrun", "struct", "nargin", "cd",
+    "clear",   "edit",       "pwd",      "exit",   "quit",   "pause",  "questdlg"};
 
 // The variables of the generated code.
 const std::vector<std::string> kGeneratedVariables = {
-    "asmb",         "modelFreq", "obj",      "editParms",   "okay",     "commonStruct",
-    "dlgStruct",    "location",  "segLength", "orientation", "freqScale", "freqMHz",
-    "commonStruc",  "dlgStruc"};
+    "asmb",     "modelFreq", "obj",         "editParms", "okay",    "commonStruct", "dlgStruct",
+    "location", "segLength", "orientation", "freqScale", "freqMHz", "commonStruc",  "dlgStruc"};
 
 bool Among(const std::string& name, const std::vector<std::string>& names) {
     return std::find(names.begin(), names.end(), name) != names.end();

@@ -31,7 +31,8 @@ ArrayPtr Struct(std::vector<Field> fields) {
     const mwSize dimensions[2] = {1, 1};
     ArrayPtr structure(
         mxCreateStructArray(2, dimensions, static_cast<int>(names.size()), names.data()));
-    for (Field& field : fields) mxSetField(structure.get(), 0, field.first.c_str(), field.second.release());
+    for (Field& field : fields)
+        mxSetField(structure.get(), 0, field.first.c_str(), field.second.release());
     return structure;
 }
 
@@ -54,9 +55,8 @@ ArrayPtr ComplexRow(const std::vector<double>& real, const std::vector<double>& 
 ArrayPtr Empty() { return mexhost::Matrix(0, 0, {}); }
 
 // A variable struct of the dialog.
-ArrayPtr Variable(const std::string& name, const std::string& type, double minimum,
-                  double maximum, double rows, double cols, ArrayPtr value,
-                  ArrayPtr options = Empty()) {
+ArrayPtr Variable(const std::string& name, const std::string& type, double minimum, double maximum,
+                  double rows, double cols, ArrayPtr value, ArrayPtr options = Empty()) {
     std::vector<Field> fields;
     fields.emplace_back("name", Text(name));
     fields.emplace_back("type", Text(type));
@@ -78,8 +78,8 @@ ArrayPtr DipoleStruct(const std::string& assemblyName) {
     std::vector<ArrayPtr> variables;
     variables.push_back(Variable("span", "real", 0.000123456789, 1e10, 2, 2,
                                  mexhost::Matrix(2, 2, {1.5, 3.25e-7, -2, 123456.789})));
-    variables.push_back(Variable("turns", "integer", -5, 1e10, 1, 1000,
-                                 mexhost::Matrix(1, 3, {1, -2, 3})));
+    variables.push_back(
+        Variable("turns", "integer", -5, 1e10, 1, 1000, mexhost::Matrix(1, 3, {1, -2, 3})));
     variables.push_back(
         Variable("feed", "complex", -1e10, 1e10, 1, 2, ComplexRow({1, 3}, {2, -4.5e-9})));
     variables.push_back(Variable("ground", "boolean", 0, 1, 1, 1, Number(1)));
@@ -115,10 +115,12 @@ void ExpectSameValue(const mxArray* expected, const mxArray* actual, const std::
         EXPECT_EQ(mexhost::CharRows(expected), mexhost::CharRows(actual)) << path;
     } else if (mxIsCell(expected)) {
         for (std::size_t i = 0; i < mxGetNumberOfElements(expected); ++i)
-            ExpectSameValue(mxGetCell(expected, i), mxGetCell(actual, i), path + "{" + std::to_string(i) + "}");
+            ExpectSameValue(mxGetCell(expected, i), mxGetCell(actual, i),
+                            path + "{" + std::to_string(i) + "}");
     } else if (mxIsStruct(expected)) {
         for (const std::string& name : mexhost::FieldNamesOf(expected))
-            ExpectSameValue(mexhost::FieldOf(expected, name), mexhost::FieldOf(actual, name), path + "." + name);
+            ExpectSameValue(mexhost::FieldOf(expected, name), mexhost::FieldOf(actual, name),
+                            path + "." + name);
     } else {
         EXPECT_EQ(mexhost::RealValues(expected), mexhost::RealValues(actual)) << path;
         EXPECT_EQ(mexhost::ImaginaryValues(expected), mexhost::ImaginaryValues(actual)) << path;
@@ -186,7 +188,8 @@ protected:
     static std::vector<std::string> DialogTexts() {
         std::vector<std::string> texts;
         for (const HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls()) {
-            if (call.name == "questdlg") texts.push_back(mexhost::CharRows(call.arguments[0].get())[0]);
+            if (call.name == "questdlg")
+                texts.push_back(mexhost::CharRows(call.arguments[0].get())[0]);
         }
         return texts;
     }
@@ -194,8 +197,7 @@ protected:
     // The list's two empty option cells, which the dialog gets and gives
     // back, are each reported.
     static void ExpectOnlyEmptyOptionWarnings() {
-        EXPECT_EQ(DialogTexts(),
-                  std::vector<std::string>(2, "Passed an empty cell"));
+        EXPECT_EQ(DialogTexts(), std::vector<std::string>(2, "Passed an empty cell"));
     }
 
     const std::string dir_ = std::string(ORVASMBEDIT_SCRATCH) + "/" +
@@ -206,8 +208,9 @@ protected:
 TEST_F(AssemblyEditorSession, UsageAndIllegalCommand) {
     const CallResult usage = plugin_->Call(0, {});
     EXPECT_FALSE(usage.Failed());
-    EXPECT_NE(usage.printed.find("ORVO Assembly Editor. Valid calls include :\n\nNew ()\nEdit ()\n"),
-              std::string::npos);
+    EXPECT_NE(
+        usage.printed.find("ORVO Assembly Editor. Valid calls include :\n\nNew ()\nEdit ()\n"),
+        std::string::npos);
     const CallResult wrong = Call("new");
     EXPECT_EQ(wrong.error, "Assembly Editor Error");
     EXPECT_NE(wrong.printed.find("Illegal command 'new' for assembly editor.\n"
@@ -285,9 +288,10 @@ TEST_F(AssemblyEditorSession, AssemblyComesBackEqualFromItsMFile) {
            << "assert (strcmp (shownParameters.dlgStruc(5).range{2}, 'it''s open'));\n"
            << "assert (isequal (shownParameters.dlgStruc(1).range, [0.000123456789 inf]));\n";
     script.close();
-    EXPECT_EQ(std::system((std::string(OCTAVE_CLI) +
-                           " --norc --quiet --no-window-system " + check).c_str()),
-              0);
+    EXPECT_EQ(
+        std::system(
+            (std::string(OCTAVE_CLI) + " --norc --quiet --no-window-system " + check).c_str()),
+        0);
 #endif
 }
 
@@ -300,8 +304,9 @@ TEST_F(AssemblyEditorSession, LongTextsAndPathsAreKeptWhole) {
     const std::string file = name + ".m";
     const std::string description(9000, 'x');
     std::vector<ArrayPtr> variables;
-    variables.push_back(Variable("note", "string", -1e10, 1e10, 1, 5000,
-                                 Text(std::string(5000, 'n') + "'" + std::string(4000, ' ') + "'")));
+    variables.push_back(
+        Variable("note", "string", -1e10, 1e10, 1, 5000,
+                 Text(std::string(5000, 'n') + "'" + std::string(4000, ' ') + "'")));
     std::vector<Field> fields;
     fields.emplace_back("assemblyName", Text(name));
     fields.emplace_back("description", Text(description));
@@ -339,8 +344,8 @@ TEST_F(AssemblyEditorSession, LongTextsAndPathsAreKeptWhole) {
 // The faults: a name that is no MATLAB function name became code of the
 // file and of clear; nothing is saved now.
 TEST_F(AssemblyEditorSession, NamesThatAreNoFunctionNamesAreRefused) {
-    for (const char* name : {"clear all", "all", "end", "2dipole", "exit", "Segment", "a-b",
-                             "x'); delete('y"}) {
+    for (const char* name :
+         {"clear all", "all", "end", "2dipole", "exit", "Segment", "a-b", "x'); delete('y"}) {
         const std::string file = "refused.m";
         std::remove((dir_ + "/" + file).c_str());
         AnswerDialogs(3);
@@ -370,7 +375,8 @@ TEST_F(AssemblyEditorSession, VariableNamesThatAreNoMatlabNamesAreLeftOut) {
     ASSERT_FALSE(New(Struct(std::move(fields)), "probe.m").Failed());
     const std::vector<std::string> dialogs = DialogTexts();
     ASSERT_EQ(dialogs.size(), 3u);
-    for (const std::string& text : dialogs) EXPECT_NE(text.find("The variable name <"), std::string::npos) << text;
+    for (const std::string& text : dialogs)
+        EXPECT_NE(text.find("The variable name <"), std::string::npos) << text;
     const std::string written = ReadAll(dir_ + "/probe.m");
     EXPECT_EQ(written.find("delete"), std::string::npos);
     EXPECT_NE(written.find("    gain = obj.dlgStruc(1).value; \n"), std::string::npos);
