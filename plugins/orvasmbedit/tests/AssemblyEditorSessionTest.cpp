@@ -341,6 +341,52 @@ TEST_F(AssemblyEditorSession, LongTextsAndPathsAreKeptWhole) {
     EXPECT_EQ(shown, 1) << "the file was read back and shown";
 }
 
+// A gain assembly with one real variable.
+ArrayPtr GainStruct() {
+    std::vector<ArrayPtr> variables;
+    variables.push_back(Variable("gain", "real", -1e10, 1e10, 1, 1, Number(2.5)));
+    std::vector<Field> fields;
+    fields.emplace_back("assemblyName", Text("gain"));
+    fields.emplace_back("location", mexhost::Matrix(1, 3, {0, 0, 0}));
+    fields.emplace_back("segLength", Number(0.1));
+    fields.emplace_back("orientation", mexhost::Matrix(1, 3, {0, 0, 0}));
+    fields.emplace_back("frequencyScale", Number(1));
+    fields.emplace_back("variable", Cells(std::move(variables)));
+    return Struct(std::move(fields));
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The user's lines before the Segment function and after its parameter
+// list stay; a file that is not a generated one is refused.
+TEST_F(AssemblyEditorSession, UserLinesStayAndForeignFilesAreRefused) {
+    const std::string path = dir_ + "/gain.m";
+    ASSERT_FALSE(New(GainStruct(), "gain.m").Failed());
+    const std::string edited = Replaced(ReadAll(path), "function asmb = Segment",
+                                        "% helper notes\nfunction asmb = Segment") +
+                               "  asmb = struct ();\n\n";
+    WriteAll(path, edited);
+    ASSERT_NE(Edit("gain.m", GainStruct()), nullptr);
+    EXPECT_EQ(ReadAll(path), edited);
+
+    WriteAll(path, Replaced(edited, "COMPUTER", "COMPUTR"));
+    AnswerDirectories(1);
+    Answer("uigetfile", Text("gain.m"), Text(dir_ + "/"));
+    AnswerDialogs(2);
+    ASSERT_FALSE(Call("Edit").Failed());
+    EXPECT_EQ(DialogTexts(), (std::vector<std::string>{
+                                 "Failed to find COMPUTER string",
+                                 "Unable to parse " + path +
+                                     " - is it a valid (computer generated) assembly file"}));
+}
+
 // The faults: a name that is no MATLAB function name became code of the
 // file and of clear; nothing is saved now.
 TEST_F(AssemblyEditorSession, NamesThatAreNoFunctionNamesAreRefused) {
