@@ -38,6 +38,11 @@ private:
 // bridge to its host defines it.
 void HostPrint(const char* text);
 
+// Shows message in the host's modal dialog titled title and returns when the
+// user has answered it. The bridge of the plug-ins whose error routines are
+// dialogs (ReportDialog.cpp) defines it.
+void HostDialog(const char* title, const char* message);
+
 // Ends the current call of the host with the message as its error, where the
 // engine would end the process; the plug-in stays loaded and usable. The
 // plug-in's bridge catches it and hands the message to mexErrMsgTxt.

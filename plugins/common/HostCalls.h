@@ -12,4 +12,10 @@ namespace plugin {
 // of the function ends the plug-in's call, as the host decides.
 void CallHost(const char* name, const std::vector<MatlabValue>& arguments);
 
+// Calls the host's function name with the arguments and outputCount outputs;
+// the outputs, in order.
+std::vector<MatlabValue> CallHostForOutputs(const char* name,
+                                            const std::vector<MatlabValue>& arguments,
+                                            int outputCount);
+
 }  // namespace plugin

@@ -125,6 +125,10 @@ std::size_t MatlabValue::FieldIndex(const std::string& name) const {
     return static_cast<std::size_t>(found - fieldNames_.begin());
 }
 
+bool MatlabValue::HasField(const std::string& name) const {
+    return std::find(fieldNames_.begin(), fieldNames_.end(), name) != fieldNames_.end();
+}
+
 MatlabValue& MatlabValue::Field(std::size_t element, const std::string& name) {
     return elements_.at(element * fieldNames_.size() + FieldIndex(name));
 }

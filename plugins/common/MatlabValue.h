@@ -71,6 +71,8 @@ public:
 
     // The field names of a struct array, in order.
     const std::vector<std::string>& FieldNames() const { return fieldNames_; }
+    // True when a struct array has a field called name.
+    bool HasField(const std::string& name) const;
     // Field name of struct element (0-based); an unknown name is a
     // programming error of the plug-in (std::out_of_range).
     MatlabValue& Field(std::size_t element, const std::string& name);

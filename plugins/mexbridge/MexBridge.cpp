@@ -103,6 +103,27 @@ mxArray* CellArray(const MatlabValue& value) {
     return array;
 }
 
+MatlabValue StructOf(const mxArray* array) {
+    std::vector<std::string> names;
+    for (int field = 0; field < mxGetNumberOfFields(array); ++field)
+        names.push_back(mxGetFieldNameByNumber(array, field));
+    MatlabValue value = MatlabValue::Structs(DimensionsOf(array), names);
+    for (std::size_t element = 0; element < value.Count(); ++element) {
+        for (const std::string& name : names) {
+            value.Field(element, name) =
+                FromMex(mxGetField(array, static_cast<mwIndex>(element), name.c_str()));
+        }
+    }
+    return value;
+}
+
+MatlabValue CellOf(const mxArray* array) {
+    MatlabValue value = MatlabValue::Cells(DimensionsOf(array));
+    for (std::size_t i = 0; i < value.Count(); ++i)
+        value.Cell(i) = FromMex(mxGetCell(array, static_cast<mwIndex>(i)));
+    return value;
+}
+
 }  // namespace
 
 mxArray* ToMex(const MatlabValue& value) {
@@ -119,6 +140,10 @@ mxArray* ToMex(const MatlabValue& value) {
 }
 
 MatlabValue FromMex(const mxArray* array) {
+    // A struct field or cell never set is the empty matrix.
+    if (array == nullptr) return MatlabValue();
+    if (mxIsStruct(array)) return StructOf(array);
+    if (mxIsCell(array)) return CellOf(array);
     if (mxIsChar(array)) {
         MatlabValue text = MatlabValue::CharRows(CharRowsOf(array));
         return text.Rows() == 1 ? MatlabValue::Text(text.CharacterRows()[0]) : text;
@@ -149,6 +174,23 @@ void CallHost(const char* name, const std::vector<MatlabValue>& arguments) {
     for (const MatlabValue& argument : arguments) hostArguments.push_back(ToMex(argument));
     mexCallMATLAB(0, nullptr, static_cast<int>(hostArguments.size()), hostArguments.data(), name);
     for (mxArray* argument : hostArguments) mxDestroyArray(argument);
+}
+
+std::vector<MatlabValue> CallHostForOutputs(const char* name,
+                                            const std::vector<MatlabValue>& arguments,
+                                            int outputCount) {
+    std::vector<mxArray*> hostArguments;
+    for (const MatlabValue& argument : arguments) hostArguments.push_back(ToMex(argument));
+    std::vector<mxArray*> hostOutputs(static_cast<std::size_t>(outputCount), nullptr);
+    mexCallMATLAB(outputCount, hostOutputs.data(), static_cast<int>(hostArguments.size()),
+                  hostArguments.data(), name);
+    for (mxArray* argument : hostArguments) mxDestroyArray(argument);
+    std::vector<MatlabValue> outputs;
+    for (mxArray* output : hostOutputs) {
+        outputs.push_back(FromMex(output));
+        mxDestroyArray(output);
+    }
+    return outputs;
 }
 
 }  // namespace plugin

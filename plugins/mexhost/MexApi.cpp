@@ -126,6 +126,10 @@ bool mxIsDouble(const mxArray* array) { return array->classId == mxDOUBLE_CLASS;
 
 bool mxIsChar(const mxArray* array) { return array->classId == mxCHAR_CLASS; }
 
+bool mxIsStruct(const mxArray* array) { return array->classId == mxSTRUCT_CLASS; }
+
+bool mxIsCell(const mxArray* array) { return array->classId == mxCELL_CLASS; }
+
 double* mxGetPr(const mxArray* array) {
     return array->real.empty() ? nullptr : const_cast<double*>(array->real.data());
 }

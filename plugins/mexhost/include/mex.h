@@ -61,6 +61,8 @@ bool mxIsComplex(const mxArray* array);
 bool mxIsSparse(const mxArray* array);
 bool mxIsDouble(const mxArray* array);
 bool mxIsChar(const mxArray* array);
+bool mxIsStruct(const mxArray* array);
+bool mxIsCell(const mxArray* array);
 
 // Values.
 double* mxGetPr(const mxArray* array);

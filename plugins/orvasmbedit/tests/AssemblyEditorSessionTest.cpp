@@ -1,0 +1,432 @@
+// The assembly editor in the test host as a MATLAB session uses it: the
+// dialogs and file choosers answered by the host's script, the m-file
+// written, run in Octave and read back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MexHost.h"
+
+namespace {
+
+using mexhost::ArrayPtr;
+using mexhost::CallResult;
+using mexhost::HostFunctionCall;
+using mexhost::MexSession;
+using mexhost::Number;
+using mexhost::Text;
+
+using Field = std::pair<std::string, ArrayPtr>;
+
+ArrayPtr Struct(std::vector<Field> fields) {
+    std::vector<const char*> names;
+    for (const Field& field : fields) names.push_back(field.first.c_str());
+    const mwSize dimensions[2] = {1, 1};
+    ArrayPtr structure(
+        mxCreateStructArray(2, dimensions, static_cast<int>(names.size()), names.data()));
+    for (Field& field : fields)
+        mxSetField(structure.get(), 0, field.first.c_str(), field.second.release());
+    return structure;
+}
+
+ArrayPtr Cells(std::vector<ArrayPtr> cells) {
+    const mwSize dimensions[2] = {1, cells.size()};
+    ArrayPtr array(mxCreateCellArray(2, dimensions));
+    for (std::size_t i = 0; i < cells.size(); ++i) mxSetCell(array.get(), i, cells[i].release());
+    return array;
+}
+
+ArrayPtr ComplexRow(const std::vector<double>& real, const std::vector<double>& imaginary) {
+    ArrayPtr array(mxCreateDoubleMatrix(1, real.size(), mxCOMPLEX));
+    for (std::size_t i = 0; i < real.size(); ++i) {
+        mxGetPr(array.get())[i] = real[i];
+        mxGetPi(array.get())[i] = imaginary[i];
+    }
+    return array;
+}
+
+ArrayPtr Empty() { return mexhost::Matrix(0, 0, {}); }
+
+// A variable struct of the dialog.
+ArrayPtr Variable(const std::string& name, const std::string& type, double minimum, double maximum,
+                  double rows, double cols, ArrayPtr value, ArrayPtr options = Empty()) {
+    std::vector<Field> fields;
+    fields.emplace_back("name", Text(name));
+    fields.emplace_back("type", Text(type));
+    fields.emplace_back("commentStr", Text("The " + name + "'s  comment, 'quoted'"));
+    fields.emplace_back("promptStr", Text("Prompt of '" + name + "' {x}"));
+    fields.emplace_back("helpStr", Text("Help,  with ''two'' quotes: " + name));
+    fields.emplace_back("minimum", Number(minimum));
+    fields.emplace_back("maximum", Number(maximum));
+    fields.emplace_back("noOfRows", Number(rows));
+    fields.emplace_back("noOfCols", Number(cols));
+    fields.emplace_back("value", std::move(value));
+    fields.emplace_back("options", std::move(options));
+    return Struct(std::move(fields));
+}
+
+// The exchange struct of a dipole with a variable of every kind: texts with
+// quotes, braces and runs of blanks, values of nine digits and exponents.
+ArrayPtr DipoleStruct(const std::string& assemblyName) {
+    std::vector<ArrayPtr> variables;
+    variables.push_back(Variable("span", "real", 0.000123456789, 1e10, 2, 2,
+                                 mexhost::Matrix(2, 2, {1.5, 3.25e-7, -2, 123456.789})));
+    variables.push_back(
+        Variable("turns", "integer", -5, 1e10, 1, 1000, mexhost::Matrix(1, 3, {1, -2, 3})));
+    variables.push_back(
+        Variable("feed", "complex", -1e10, 1e10, 1, 2, ComplexRow({1, 3}, {2, -4.5e-9})));
+    variables.push_back(Variable("ground", "boolean", 0, 1, 1, 1, Number(1)));
+    std::vector<ArrayPtr> options;
+    options.push_back(Text("short"));
+    options.push_back(Text("it's open"));
+    options.push_back(Text("a {b}, c"));
+    options.push_back(Empty());
+    options.push_back(Empty());
+    variables.push_back(Variable("mode", "list", 1, 3, 1, 3, Number(2), Cells(std::move(options))));
+    variables.push_back(
+        Variable("title", "string", -1e10, 1e10, 1, 40, Text("  it's  a 'test'; end  ")));
+    std::vector<Field> fields;
+    fields.emplace_back("assemblyName", Text(assemblyName));
+    fields.emplace_back("description", Text("A dipole's  description; with 'quotes'"));
+    fields.emplace_back("location", mexhost::Matrix(1, 3, {0.1, 2.5e-3, -7}));
+    fields.emplace_back("segLength", Number(0.05));
+    fields.emplace_back("orientation", mexhost::Matrix(1, 3, {0, 90, 45.5}));
+    fields.emplace_back("frequencyScale", Number(1.25));
+    fields.emplace_back("variable", Cells(std::move(variables)));
+    return Struct(std::move(fields));
+}
+
+// Expects the same MATLAB value: class, dimensions, values, texts, cells and
+// fields; path names the place for the failure message.
+void ExpectSameValue(const mxArray* expected, const mxArray* actual, const std::string& path) {
+    const bool expectedEmpty = expected == nullptr || mxGetNumberOfElements(expected) == 0;
+    const bool actualEmpty = actual == nullptr || mxGetNumberOfElements(actual) == 0;
+    ASSERT_EQ(expectedEmpty, actualEmpty) << path;
+    if (expectedEmpty) return;
+    ASSERT_EQ(mexhost::DimensionsOf(expected), mexhost::DimensionsOf(actual)) << path;
+    if (mxIsChar(expected)) {
+        EXPECT_EQ(mexhost::CharRows(expected), mexhost::CharRows(actual)) << path;
+    } else if (mxIsCell(expected)) {
+        for (std::size_t i = 0; i < mxGetNumberOfElements(expected); ++i)
+            ExpectSameValue(mxGetCell(expected, i), mxGetCell(actual, i),
+                            path + "{" + std::to_string(i) + "}");
+    } else if (mxIsStruct(expected)) {
+        for (const std::string& name : mexhost::FieldNamesOf(expected))
+            ExpectSameValue(mexhost::FieldOf(expected, name), mexhost::FieldOf(actual, name),
+                            path + "." + name);
+    } else {
+        EXPECT_EQ(mexhost::RealValues(expected), mexhost::RealValues(actual)) << path;
+        EXPECT_EQ(mexhost::ImaginaryValues(expected), mexhost::ImaginaryValues(actual)) << path;
+    }
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+class AssemblyEditorSession : public testing::Test {
+protected:
+    void SetUp() override {
+        std::system(("mkdir -p " + dir_).c_str());
+        setenv("VAZEDIRIZ2", "/opt/orvane", 1);
+        plugin_ = std::make_unique<mexhost::Plugin>(ORVASMBEDIT_PLUGIN);
+        MexSession::Instance().TakeFunctionCalls();
+    }
+    void TearDown() override { plugin_.reset(); }
+
+    CallResult Call(const std::string& command) {
+        return plugin_->Call(0, mexhost::Arguments(Text(command)));
+    }
+
+    static void Answer(const std::string& name, ArrayPtr first, ArrayPtr second = nullptr) {
+        std::vector<ArrayPtr> outputs;
+        outputs.push_back(std::move(first));
+        if (second) outputs.push_back(std::move(second));
+        MexSession::Instance().ScriptAnswer(name, std::move(outputs));
+    }
+    void AnswerDirectories(int count) const {
+        for (int i = 0; i < count; ++i) Answer("pwd", Text(dir_));
+    }
+    static void AnswerDialogs(int count) {
+        for (int i = 0; i < count; ++i) Answer("questdlg", Text("OK"));
+    }
+
+    // New with the dialog answering assembly, saved as file in the scratch
+    // folder.
+    CallResult New(ArrayPtr assembly, const std::string& file) {
+        AnswerDirectories(2);
+        Answer("orvrun", std::move(assembly));
+        Answer("uiputfile", Text(file), Text(dir_ + "/"));
+        return Call("New");
+    }
+    // Edit of file with the dialog answering answer; the struct the dialog
+    // was shown.
+    ArrayPtr Edit(const std::string& file, ArrayPtr answer) {
+        AnswerDirectories(1);
+        Answer("uigetfile", Text(file), Text(dir_ + "/"));
+        Answer("orvrun", std::move(answer));
+        const CallResult result = Call("Edit");
+        EXPECT_FALSE(result.Failed()) << result.error;
+        for (HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls()) {
+            if (call.name == "orvrun") return std::move(call.arguments[1]);
+        }
+        return nullptr;
+    }
+    // The texts of the dialogs shown since the last look.
+    static std::vector<std::string> DialogTexts() {
+        std::vector<std::string> texts;
+        for (const HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls()) {
+            if (call.name == "questdlg")
+                texts.push_back(mexhost::CharRows(call.arguments[0].get())[0]);
+        }
+        return texts;
+    }
+
+    // The list's two empty option cells, which the dialog gets and gives
+    // back, are each reported.
+    static void ExpectOnlyEmptyOptionWarnings() {
+        EXPECT_EQ(DialogTexts(), std::vector<std::string>(2, "Passed an empty cell"));
+    }
+
+    const std::string dir_ = std::string(ORVASMBEDIT_SCRATCH) + "/" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::unique_ptr<mexhost::Plugin> plugin_;
+};
+
+TEST_F(AssemblyEditorSession, UsageAndIllegalCommand) {
+    const CallResult usage = plugin_->Call(0, {});
+    EXPECT_FALSE(usage.Failed());
+    EXPECT_NE(
+        usage.printed.find("ORVO Assembly Editor. Valid calls include :\n\nNew ()\nEdit ()\n"),
+        std::string::npos);
+    const CallResult wrong = Call("new");
+    EXPECT_EQ(wrong.error, "Assembly Editor Error");
+    EXPECT_NE(wrong.printed.find("Illegal command 'new' for assembly editor.\n"
+                                 "See list above for valid commands.\n\n"),
+              std::string::npos);
+}
+
+// The fault: a missing installation directory ended the host process.
+TEST_F(AssemblyEditorSession, MissingInstallationDirectoryIsAnErrorOfTheCall) {
+    plugin_.reset();
+    unsetenv("VAZEDIRIZ2");
+    plugin_ = std::make_unique<mexhost::Plugin>(ORVASMBEDIT_PLUGIN);
+    AnswerDialogs(1);
+    const CallResult refused = Call("ChangeToWorkingDir");
+    EXPECT_EQ(refused.error.rfind("Environment variable VAZEDIRIZ2 is not set.", 0), 0u)
+        << refused.error;
+    ASSERT_EQ(DialogTexts().size(), 1u);
+    setenv("VAZEDIRIZ2", "/opt/orvane", 1);
+    AnswerDirectories(1);
+    EXPECT_FALSE(Call("ChangeToWorkingDir").Failed()) << "the plug-in stays usable";
+    const std::vector<HostFunctionCall> calls = MexSession::Instance().TakeFunctionCalls();
+    ASSERT_EQ(calls.back().name, "cd");
+    EXPECT_EQ(mexhost::CharRows(calls.back().arguments[0].get())[0],
+              "/opt/orvane/matlab/input/assembly");
+}
+
+// Write, read back: every field of the dialog's struct comes back equal;
+// the user's section stays as the user left it; the file runs in Octave.
+TEST_F(AssemblyEditorSession, AssemblyComesBackEqualFromItsMFile) {
+    const std::string path = dir_ + "/dipole.m";
+    std::remove(path.c_str());
+    AnswerDialogs(2);
+    const CallResult created = New(DipoleStruct("dipole"), "dipole.m");
+    ASSERT_FALSE(created.Failed()) << created.error;
+    ExpectOnlyEmptyOptionWarnings();
+    const std::string userLines =
+        "  % the user's own lines\n  asmb = struct ('segments', {{}});\n\n  % end";
+    {
+        std::ofstream file(path, std::ios::app);
+        file << userLines;
+    }
+    const std::string written = ReadAll(path);
+    EXPECT_NE(written.find("obj.span = [1.5, -2; 3.25e-07, 123456.789]; \n"), std::string::npos);
+    EXPECT_NE(written.find("obj.feed = [1 + 2i, 3 + -4.5e-09i]; \n"), std::string::npos);
+    EXPECT_NE(written.find("obj.title = '  it''s  a ''test''; end  '; \n"), std::string::npos);
+
+    // Re-saved through the dialog: the user's section kept word for word.
+    AnswerDialogs(2);
+    ArrayPtr shown = Edit("dipole.m", DipoleStruct("dipole"));
+    ASSERT_NE(shown, nullptr);
+    const std::string resaved = ReadAll(path);
+    EXPECT_EQ(resaved, written) << "the same assembly writes the same file";
+
+    ArrayPtr expected = DipoleStruct("dipole");
+    for (const std::string& name : mexhost::FieldNamesOf(expected.get())) {
+        ExpectSameValue(mexhost::FieldOf(expected.get(), name), mexhost::FieldOf(shown.get(), name),
+                        name);
+    }
+
+#ifdef OCTAVE_CLI
+    const std::string check = dir_ + "/check_dipole.m";
+    std::ofstream script(check);
+    script << "addpath('" << ORVASMBEDIT_OCTAVE_STUBS << "', '" << dir_ << "');\n"
+           << "global shownParameters;\n"
+           << "a = dipole (300);\n"
+           << "assert (strcmp (a.name, 'dipole'));\n"
+           << "assert (isequal ({a.properties.name}, {'location', 'segLength', 'orientation', "
+              "'freqScale', 'span', 'turns', 'feed', 'ground', 'mode', 'title'}));\n"
+           << "assert (isequal ({a.properties.value}, {[0.1 2.5e-3 -7], 0.05, [0 90 45.5], 1.25, "
+              "[1.5 -2; 3.25e-7 123456.789], [1 -2 3], [1+2i, 3-4.5e-9i], 1, 2, "
+              "'  it''s  a ''test''; end  '}));\n"
+           << "assert (isequal ({shownParameters.dlgStruc.prompt}, {'Prompt of ''span'' {x}', "
+              "'Prompt of ''turns'' {x}', 'Prompt of ''feed'' {x}', 'Prompt of ''ground'' {x}', "
+              "'Prompt of ''mode'' {x}', 'Prompt of ''title'' {x}'}));\n"
+           << "assert (strcmp (shownParameters.dlgStruc(5).range{2}, 'it''s open'));\n"
+           << "assert (isequal (shownParameters.dlgStruc(1).range, [0.000123456789 inf]));\n";
+    script.close();
+    EXPECT_EQ(
+        std::system(
+            (std::string(OCTAVE_CLI) + " --norc --quiet --no-window-system " + check).c_str()),
+        0);
+#endif
+}
+
+// The fault: fixed buffers of 128 and 256 characters cut file names and
+// directories; texts of any length come back whole.
+TEST_F(AssemblyEditorSession, LongTextsAndPathsAreKeptWhole) {
+    const std::string folder = dir_ + "/" + std::string(120, 'd') + "/" + std::string(120, 'e');
+    std::system(("mkdir -p " + folder).c_str());
+    const std::string name = "a" + std::string(62, 'b');
+    const std::string file = name + ".m";
+    const std::string description(9000, 'x');
+    std::vector<ArrayPtr> variables;
+    variables.push_back(
+        Variable("note", "string", -1e10, 1e10, 1, 5000,
+                 Text(std::string(5000, 'n') + "'" + std::string(4000, ' ') + "'")));
+    std::vector<Field> fields;
+    fields.emplace_back("assemblyName", Text(name));
+    fields.emplace_back("description", Text(description));
+    fields.emplace_back("location", mexhost::Matrix(1, 3, {0, 0, 0}));
+    fields.emplace_back("segLength", Number(0.1));
+    fields.emplace_back("orientation", mexhost::Matrix(1, 3, {0, 0, 0}));
+    fields.emplace_back("frequencyScale", Number(1));
+    fields.emplace_back("variable", Cells(std::move(variables)));
+    ArrayPtr assembly = Struct(std::move(fields));
+    ArrayPtr expected(mexhost::CopyArray(assembly.get()));
+    MexSession::Instance().Adopt(expected.get());
+    AnswerDirectories(2);
+    Answer("orvrun", std::move(assembly));
+    Answer("uiputfile", Text(file), Text(folder + "/"));
+    ASSERT_FALSE(Call("New").Failed());
+    ASSERT_TRUE(Exists(folder + "/" + file));
+    MexSession::Instance().TakeFunctionCalls();
+
+    AnswerDirectories(1);
+    Answer("uigetfile", Text(file), Text(folder + "/"));
+    Answer("orvrun", Empty());
+    ASSERT_FALSE(Call("Edit").Failed());
+    int shown = 0;
+    for (HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls()) {
+        if (call.name != "orvrun") continue;
+        ++shown;
+        for (const std::string& field : mexhost::FieldNamesOf(expected.get())) {
+            ExpectSameValue(mexhost::FieldOf(expected.get(), field),
+                            mexhost::FieldOf(call.arguments[1].get(), field), field);
+        }
+    }
+    EXPECT_EQ(shown, 1) << "the file was read back and shown";
+}
+
+// A gain assembly with one real variable.
+ArrayPtr GainStruct() {
+    std::vector<ArrayPtr> variables;
+    variables.push_back(Variable("gain", "real", -1e10, 1e10, 1, 1, Number(2.5)));
+    std::vector<Field> fields;
+    fields.emplace_back("assemblyName", Text("gain"));
+    fields.emplace_back("location", mexhost::Matrix(1, 3, {0, 0, 0}));
+    fields.emplace_back("segLength", Number(0.1));
+    fields.emplace_back("orientation", mexhost::Matrix(1, 3, {0, 0, 0}));
+    fields.emplace_back("frequencyScale", Number(1));
+    fields.emplace_back("variable", Cells(std::move(variables)));
+    return Struct(std::move(fields));
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The user's lines before the Segment function and after its parameter
+// list stay; a file that is not a generated one is refused.
+TEST_F(AssemblyEditorSession, UserLinesStayAndForeignFilesAreRefused) {
+    const std::string path = dir_ + "/gain.m";
+    ASSERT_FALSE(New(GainStruct(), "gain.m").Failed());
+    const std::string edited = Replaced(ReadAll(path), "function asmb = Segment",
+                                        "% helper notes\nfunction asmb = Segment") +
+                               "  asmb = struct ();\n\n";
+    WriteAll(path, edited);
+    ASSERT_NE(Edit("gain.m", GainStruct()), nullptr);
+    EXPECT_EQ(ReadAll(path), edited);
+
+    WriteAll(path, Replaced(edited, "COMPUTER", "COMPUTR"));
+    AnswerDirectories(1);
+    Answer("uigetfile", Text("gain.m"), Text(dir_ + "/"));
+    AnswerDialogs(2);
+    ASSERT_FALSE(Call("Edit").Failed());
+    EXPECT_EQ(DialogTexts(), (std::vector<std::string>{
+                                 "Failed to find COMPUTER string",
+                                 "Unable to parse " + path +
+                                     " - is it a valid (computer generated) assembly file"}));
+}
+
+// The faults: a name that is no MATLAB function name became code of the
+// file and of clear; nothing is saved now.
+TEST_F(AssemblyEditorSession, NamesThatAreNoFunctionNamesAreRefused) {
+    for (const char* name :
+         {"clear all", "all", "end", "2dipole", "exit", "Segment", "a-b", "x'); delete('y"}) {
+        const std::string file = "refused.m";
+        std::remove((dir_ + "/" + file).c_str());
+        AnswerDialogs(3);
+        const CallResult result = New(DipoleStruct(name), file);
+        EXPECT_FALSE(result.Failed()) << name << ": " << result.error;
+        EXPECT_FALSE(Exists(dir_ + "/" + file)) << name;
+        const std::vector<std::string> dialogs = DialogTexts();
+        ASSERT_EQ(dialogs.size(), 3u) << name;
+        EXPECT_NE(dialogs[2].find("is not a valid MATLAB function name"), std::string::npos);
+    }
+}
+
+TEST_F(AssemblyEditorSession, VariableNamesThatAreNoMatlabNamesAreLeftOut) {
+    std::vector<ArrayPtr> variables;
+    variables.push_back(Variable("x; delete('y')", "real", -1e10, 1e10, 1, 1, Number(1)));
+    variables.push_back(Variable("obj", "real", -1e10, 1e10, 1, 1, Number(1)));
+    variables.push_back(Variable("gain", "real", -1e10, 1e10, 1, 1, Number(1)));
+    variables.push_back(Variable("gain", "real", -1e10, 1e10, 1, 1, Number(2)));
+    std::vector<Field> fields;
+    fields.emplace_back("assemblyName", Text("probe"));
+    fields.emplace_back("location", mexhost::Matrix(1, 3, {0, 0, 0}));
+    fields.emplace_back("segLength", Number(0.1));
+    fields.emplace_back("orientation", mexhost::Matrix(1, 3, {0, 0, 0}));
+    fields.emplace_back("frequencyScale", Number(1));
+    fields.emplace_back("variable", Cells(std::move(variables)));
+    AnswerDialogs(3);
+    ASSERT_FALSE(New(Struct(std::move(fields)), "probe.m").Failed());
+    const std::vector<std::string> dialogs = DialogTexts();
+    ASSERT_EQ(dialogs.size(), 3u);
+    for (const std::string& text : dialogs)
+        EXPECT_NE(text.find("The variable name <"), std::string::npos) << text;
+    const std::string written = ReadAll(dir_ + "/probe.m");
+    EXPECT_EQ(written.find("delete"), std::string::npos);
+    EXPECT_NE(written.find("    gain = obj.dlgStruc(1).value; \n"), std::string::npos);
+    EXPECT_EQ(written.find("dlgStruc(2)"), std::string::npos);
+}
+
+}  // namespace
