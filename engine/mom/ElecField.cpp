@@ -41,6 +41,13 @@ ComplexVector Combine(const ComplexVector& p, const Vector3& a1, const Vector3& 
 
 }  // namespace
 
+bool IsSameBasis(int partCount, int otherPartCount, const char* className) {
+    if (otherPartCount == partCount) return true;
+    ReportError(className, "Fields of %i and %i parts cannot be combined", partCount,
+                otherPartCount);
+    return false;
+}
+
 ComplexVector ReflectPart(const ComplexVector& p, const Vector3& u, const Complex& cU,
                           const Complex& cRest) {
     const Complex alongU = (cU - cRest) * Dot(p, u);
@@ -105,8 +112,8 @@ void ElecFieldParts<PartCount>::CopyFrom(const ElecField& other) {
 }
 
 template <int PartCount>
-void ElecFieldParts<PartCount>::ChangeFrame(const Vector3& a1, const Vector3& a2,
-                                            const Vector3& b1, const Vector3& b2) {
+void ElecFieldParts<PartCount>::ChangeFrame(const Vector3& a1, const Vector3& a2, const Vector3& b1,
+                                            const Vector3& b2) {
     ToLocalFrame(a1, a2);
     FromLocalFrame(b1, b2);
 }
@@ -124,8 +131,7 @@ void ElecFieldParts<PartCount>::FromLocalFrame(const Vector3& a1, const Vector3&
 }
 
 template <int PartCount>
-void ElecFieldParts<PartCount>::FromAxes(const Vector3& a1, const Vector3& a2,
-                                         const Vector3& a3) {
+void ElecFieldParts<PartCount>::FromAxes(const Vector3& a1, const Vector3& a2, const Vector3& a3) {
     for (ComplexVector& p : parts_) p = Project(p, a1, a2, a3);
 }
 
@@ -149,15 +155,6 @@ void ElecFieldParts<PartCount>::InverseRotate(const RotationMatrix& rotation) {
 }
 
 // ---- ElecFieldParts: arithmetic -------------------------------------------------
-
-template <int PartCount>
-const ElecFieldParts<PartCount>* ElecFieldParts<PartCount>::SameBasis(
-    const ElecField& other) const {
-    if (other.GetKind() == PartCount) return static_cast<const ElecFieldParts*>(&other);
-    ReportError(className_, "Fields of %i and %i parts cannot be combined", PartCount,
-                other.GetKind());
-    return nullptr;
-}
 
 template <int PartCount>
 void ElecFieldParts<PartCount>::Add(const ElecField& other) {
@@ -203,8 +200,7 @@ void ElecFieldParts<PartCount>::ScaleComponents(const Complex& cx, const Complex
 }
 
 template <int PartCount>
-void ElecFieldParts<PartCount>::ApplyReflectionCoefficients(const Vector3& u,
-                                                            const Vector3& /*v*/,
+void ElecFieldParts<PartCount>::ApplyReflectionCoefficients(const Vector3& u, const Vector3& /*v*/,
                                                             const Complex& cU,
                                                             const Complex& cRest) {
     for (ComplexVector& p : parts_) p = ReflectPart(p, u, cU, cRest);

@@ -152,6 +152,11 @@ private:
 ComplexVector ReflectPart(const ComplexVector& p, const Vector3& u, const Complex& cU,
                           const Complex& cRest);
 
+// Whether a field of otherPartCount parts may be combined with one of
+// partCount parts: only when the counts agree; otherwise a fatal error with
+// context className. Shared by the electric and magnetic fields.
+bool IsSameBasis(int partCount, int otherPartCount, const char* className);
+
 // One row of the near-field print-out: the point and the magnitude and phase
 // (degrees) of the three total components, into file. Shared by the electric
 // and magnetic fields.
@@ -207,7 +212,11 @@ protected:
     const char* ClassName() const { return className_; }
     // other as a field of this basis; null after a fatal error when its
     // number of parts differs.
-    const ElecFieldParts* SameBasis(const ElecField& other) const;
+    const ElecFieldParts* SameBasis(const ElecField& other) const {
+        return IsSameBasis(PartCount, other.GetKind(), className_)
+                   ? static_cast<const ElecFieldParts*>(&other)
+                   : nullptr;
+    }
 
     // Index part - 1: constant, sine, cosine.
     std::array<ComplexVector, PartCount> parts_{};

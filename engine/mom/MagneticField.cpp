@@ -99,15 +99,6 @@ void MagneticFieldParts<PartCount>::FromLocalFrame(const Vector3& b1, const Vect
 }
 
 template <int PartCount>
-const MagneticFieldParts<PartCount>* MagneticFieldParts<PartCount>::SameBasis(
-    const MagneticField& other) const {
-    if (other.GetKind() == PartCount) return static_cast<const MagneticFieldParts*>(&other);
-    ReportError(className_, "Fields of %i and %i parts cannot be combined", PartCount,
-                other.GetKind());
-    return nullptr;
-}
-
-template <int PartCount>
 void MagneticFieldParts<PartCount>::CopyFrom(const MagneticField& other) {
     const MagneticFieldParts* same = SameBasis(other);
     if (same == nullptr) return;

@@ -21,6 +21,9 @@ namespace orvo {
 class Current;
 class ElecField;
 
+// Declared with the electric fields.
+bool IsSameBasis(int partCount, int otherPartCount, const char* className);
+
 class MagneticField {
 public:
     // Virtual, so that the pool can delete its fields through this class.
@@ -133,7 +136,11 @@ private:
     ComplexVector& Part(int part);
     // other as a field of this basis; null after a fatal error when its
     // number of parts differs.
-    const MagneticFieldParts* SameBasis(const MagneticField& other) const;
+    const MagneticFieldParts* SameBasis(const MagneticField& other) const {
+        return IsSameBasis(PartCount, other.GetKind(), className_)
+                   ? static_cast<const MagneticFieldParts*>(&other)
+                   : nullptr;
+    }
 
     const char* className_;
 };
