@@ -26,10 +26,6 @@ void SubtractFrom(ComplexVector& target, const ComplexVector& source) {
     target.z = target.z - source.z;
 }
 
-ComplexVector Sum(const ComplexVector& a, const ComplexVector& b, const ComplexVector& c) {
-    return ComplexVector(a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z);
-}
-
 // (p . a1, p . a2, p . a3): p expressed on the three axes.
 ComplexVector Project(const ComplexVector& p, const Vector3& a1, const Vector3& a2,
                       const Vector3& a3) {
@@ -43,15 +39,21 @@ ComplexVector Combine(const ComplexVector& p, const Vector3& a1, const Vector3& 
                          p.x * a1.z + p.y * a2.z + p.z * a3.z);
 }
 
-// cRest p + (cU - cRest)(p . u) u.
-ComplexVector Reflect(const ComplexVector& p, const Vector3& u, const Complex& cU,
-                      const Complex& cRest) {
+}  // namespace
+
+bool IsSameBasis(int partCount, int otherPartCount, const char* className) {
+    if (otherPartCount == partCount) return true;
+    ReportError(className, "Fields of %i and %i parts cannot be combined", partCount,
+                otherPartCount);
+    return false;
+}
+
+ComplexVector ReflectPart(const ComplexVector& p, const Vector3& u, const Complex& cU,
+                          const Complex& cRest) {
     const Complex alongU = (cU - cRest) * Dot(p, u);
     return ComplexVector(cRest * p.x + alongU * u.x, cRest * p.y + alongU * u.y,
                          cRest * p.z + alongU * u.z);
 }
-
-}  // namespace
 
 // ---- ElecField ---------------------------------------------------------------
 
@@ -65,7 +67,6 @@ void ElecField::SetPoint(const Vector3& point) { point_ = point; }
 void ElecField::SetPoint(double x, double y, double z) { point_ = Vector3(x, y, z); }
 
 void ElecField::CopyFrom(const ElecField& other) {
-    partCount_ = other.partCount_;
     point_ = other.point_;
     rayKind_ = other.rayKind_;
     radius1_ = other.radius1_;
@@ -92,129 +93,121 @@ double ElecField::EffectiveRadius(const Vector3& u) const {
     return 1.0 / ((1.0 - cosineSquared) / radius2_ + cosineSquared / radius1_);
 }
 
-// ---- ElecFieldCSC: parts and frames -------------------------------------------
+// ---- ElecFieldParts: parts and frames -----------------------------------------
 
-void ElecFieldCSC::Clear() {
+template <int PartCount>
+void ElecFieldParts<PartCount>::Clear() {
     ElecField::Clear();
-    sine_ = cosine_ = constant_ = ComplexVector();
-    etanCos_ = etanSin_ = etanConst_ = Complex();
+    parts_.fill(ComplexVector());
+    tangential_.fill(Complex());
 }
 
-void ElecFieldCSC::CopyFrom(const ElecField& other) {
+template <int PartCount>
+void ElecFieldParts<PartCount>::CopyFrom(const ElecField& other) {
     ElecField::CopyFrom(other);
-    if (other.GetKind() != 3) return;
-    const auto& csc = static_cast<const ElecFieldCSC&>(other);
-    sine_ = csc.sine_;
-    cosine_ = csc.cosine_;
-    constant_ = csc.constant_;
-    etanCos_ = csc.etanCos_;
-    etanSin_ = csc.etanSin_;
-    etanConst_ = csc.etanConst_;
+    if (other.GetKind() != PartCount) return;
+    const auto& same = static_cast<const ElecFieldParts&>(other);
+    parts_ = same.parts_;
+    tangential_ = same.tangential_;
 }
 
-void ElecFieldCSC::ChangeFrame(const Vector3& a1, const Vector3& a2, const Vector3& b1,
-                               const Vector3& b2) {
+template <int PartCount>
+void ElecFieldParts<PartCount>::ChangeFrame(const Vector3& a1, const Vector3& a2, const Vector3& b1,
+                                            const Vector3& b2) {
     ToLocalFrame(a1, a2);
     FromLocalFrame(b1, b2);
 }
 
-void ElecFieldCSC::ToLocalFrame(const Vector3& a1, const Vector3& a2) {
+template <int PartCount>
+void ElecFieldParts<PartCount>::ToLocalFrame(const Vector3& a1, const Vector3& a2) {
     const Vector3 a3 = a1.Cross(a2).Normalized();
-    ForEachPart([&](ComplexVector& p) { p = Project(p, a1, a2, a3); });
+    for (ComplexVector& p : parts_) p = Project(p, a1, a2, a3);
 }
 
-void ElecFieldCSC::FromLocalFrame(const Vector3& a1, const Vector3& a2) {
+template <int PartCount>
+void ElecFieldParts<PartCount>::FromLocalFrame(const Vector3& a1, const Vector3& a2) {
     const Vector3 a3 = a1.Cross(a2).Normalized();
-    ForEachPart([&](ComplexVector& p) { p = Combine(p, a1, a2, a3); });
+    for (ComplexVector& p : parts_) p = Combine(p, a1, a2, a3);
 }
 
-void ElecFieldCSC::FromAxes(const Vector3& a1, const Vector3& a2, const Vector3& a3) {
-    ForEachPart([&](ComplexVector& p) { p = Project(p, a1, a2, a3); });
+template <int PartCount>
+void ElecFieldParts<PartCount>::FromAxes(const Vector3& a1, const Vector3& a2, const Vector3& a3) {
+    for (ComplexVector& p : parts_) p = Project(p, a1, a2, a3);
 }
 
-void ElecFieldCSC::ComputeTangential(const Vector3& u) {
-    etanConst_ = Dot(constant_, u);
-    etanSin_ = Dot(sine_, u);
-    etanCos_ = Dot(cosine_, u);
+template <int PartCount>
+void ElecFieldParts<PartCount>::ComputeTangential(const Vector3& u) {
+    for (int i = 0; i < PartCount; ++i) tangential_[i] = Dot(parts_[i], u);
 }
 
-void ElecFieldCSC::Rotate(const RotationMatrix& rotation) {
-    ForEachPart([&](ComplexVector& p) { rotation.Rotate(p); });
+template <int PartCount>
+void ElecFieldParts<PartCount>::Rotate(const RotationMatrix& rotation) {
+    for (ComplexVector& p : parts_) rotation.Rotate(p);
     rotation.Rotate(GetSourceAxis());
     rotation.Rotate(GetSourcePoint());
 }
 
-void ElecFieldCSC::InverseRotate(const RotationMatrix& rotation) {
-    ForEachPart([&](ComplexVector& p) { rotation.InverseRotate(p); });
+template <int PartCount>
+void ElecFieldParts<PartCount>::InverseRotate(const RotationMatrix& rotation) {
+    for (ComplexVector& p : parts_) rotation.InverseRotate(p);
     rotation.InverseRotate(GetSourceAxis());
     rotation.InverseRotate(GetSourcePoint());
 }
 
-// ---- ElecFieldCSC: arithmetic ---------------------------------------------------
+// ---- ElecFieldParts: arithmetic -------------------------------------------------
 
-void ElecFieldCSC::Add(const ElecField& other) {
-    const auto& csc = static_cast<const ElecFieldCSC&>(other);
-    AddTo(sine_, csc.sine_);
-    AddTo(cosine_, csc.cosine_);
-    AddTo(constant_, csc.constant_);
-    etanCos_ += csc.etanCos_;
-    etanSin_ += csc.etanSin_;
-    etanConst_ += csc.etanConst_;
+template <int PartCount>
+void ElecFieldParts<PartCount>::Add(const ElecField& other) {
+    const ElecFieldParts* same = SameBasis(other);
+    if (same == nullptr) return;
+    for (int i = 0; i < PartCount; ++i) {
+        AddTo(parts_[i], same->parts_[i]);
+        tangential_[i] += same->tangential_[i];
+    }
 }
 
-void ElecFieldCSC::Subtract(const ElecField& other) {
-    const auto& csc = static_cast<const ElecFieldCSC&>(other);
-    SubtractFrom(sine_, csc.sine_);
-    SubtractFrom(cosine_, csc.cosine_);
-    SubtractFrom(constant_, csc.constant_);
-    etanCos_ = etanCos_ - csc.etanCos_;
-    etanSin_ = etanSin_ - csc.etanSin_;
-    etanConst_ = etanConst_ - csc.etanConst_;
+template <int PartCount>
+void ElecFieldParts<PartCount>::Subtract(const ElecField& other) {
+    const ElecFieldParts* same = SameBasis(other);
+    if (same == nullptr) return;
+    for (int i = 0; i < PartCount; ++i) {
+        SubtractFrom(parts_[i], same->parts_[i]);
+        tangential_[i] = tangential_[i] - same->tangential_[i];
+    }
 }
 
-void ElecFieldCSC::Scale(double factor) { Multiply(Complex(factor, 0.0)); }
-
-void ElecFieldCSC::MultiplyByTerm(const BasisTermCSC& term) {
-    constant_ *= Complex(term.a, 0.0);
-    sine_ *= Complex(term.b, 0.0);
-    cosine_ *= Complex(term.c, 0.0);
-    etanConst_ = etanConst_ * term.a;
-    etanSin_ = etanSin_ * term.b;
-    etanCos_ = etanCos_ * term.c;
+template <int PartCount>
+void ElecFieldParts<PartCount>::Scale(double factor) {
+    Multiply(Complex(factor, 0.0));
 }
 
-void ElecFieldCSC::Multiply(const Complex& factor) {
-    ForEachPart([&](ComplexVector& p) { p *= factor; });
-    etanCos_ = etanCos_ * factor;
-    etanSin_ = etanSin_ * factor;
-    etanConst_ = etanConst_ * factor;
+template <int PartCount>
+void ElecFieldParts<PartCount>::Multiply(const Complex& factor) {
+    for (int i = 0; i < PartCount; ++i) {
+        parts_[i] *= factor;
+        tangential_[i] = tangential_[i] * factor;
+    }
 }
 
-void ElecFieldCSC::ScaleComponents(const Complex& cx, const Complex& cy, const Complex& cz) {
-    ForEachPart([&](ComplexVector& p) {
+template <int PartCount>
+void ElecFieldParts<PartCount>::ScaleComponents(const Complex& cx, const Complex& cy,
+                                                const Complex& cz) {
+    for (ComplexVector& p : parts_) {
         p.x = p.x * cx;
         p.y = p.y * cy;
         p.z = p.z * cz;
-    });
+    }
 }
 
-void ElecFieldCSC::MultiplyByCurrent(const Current& current) {
-    // The wire fields serve the constant + sine + cosine currents only.
-    const auto& csc = static_cast<const CurrentCSC&>(current);
-    constant_ *= csc.A();
-    sine_ *= csc.B();
-    cosine_ *= csc.C();
-    etanConst_ = etanConst_ * csc.A();
-    etanSin_ = etanSin_ * csc.B();
-    etanCos_ = etanCos_ * csc.C();
+template <int PartCount>
+void ElecFieldParts<PartCount>::ApplyReflectionCoefficients(const Vector3& u, const Vector3& /*v*/,
+                                                            const Complex& cU,
+                                                            const Complex& cRest) {
+    for (ComplexVector& p : parts_) p = ReflectPart(p, u, cU, cRest);
 }
 
-void ElecFieldCSC::ApplyReflectionCoefficients(const Vector3& u, const Vector3& /*v*/,
-                                               const Complex& cU, const Complex& cRest) {
-    ForEachPart([&](ComplexVector& p) { p = Reflect(p, u, cU, cRest); });
-}
-
-void ElecFieldCSC::propagate(const Vector3& point) {
+template <int PartCount>
+void ElecFieldParts<PartCount>::propagate(const Vector3& point) {
     const double distance = (point - GetPoint()).Length();
     const double radius1 = GetRadius1();
     const double radius2 = GetRadius2();
@@ -224,69 +217,133 @@ void ElecFieldCSC::propagate(const Vector3& point) {
     // Tangential values belong to the observation segment, not to the ray:
     // they stay.
     const Complex factor(spreading * std::cos(phase), -spreading * std::sin(phase));
-    ForEachPart([&](ComplexVector& p) { p *= factor; });
+    for (ComplexVector& p : parts_) p *= factor;
     SetSource(GetSourceKind(), GetSourceAxis(), GetSourcePoint(), radius1 + distance,
               radius2 + distance);
     SetPoint(point);
 }
 
-Complex ElecFieldCSC::TestBasisTerm(const BasisTermCSC& term) const {
-    return etanConst_ * term.a + etanSin_ * term.b + etanCos_ * term.c;
+// ---- ElecFieldParts: access -----------------------------------------------------
+
+template <int PartCount>
+ComplexVector& ElecFieldParts<PartCount>::Part(int part) {
+    if (part >= 1 && part <= PartCount) return parts_[part - 1];
+    ReportError(className_, "Illegal current component requested \n");
+    static ComplexVector scratch;
+    scratch = ComplexVector();
+    return scratch;
 }
 
-// ---- ElecFieldCSC: access -------------------------------------------------------
-
-ComplexVector& ElecFieldCSC::Part(int part) {
-    switch (part) {
-        case 1:
-            return constant_;
-        case 2:
-            return sine_;
-        case 3:
-            return cosine_;
-        default: {
-            ReportError("ElecFieldCSC", "Illegal current component requested \n");
-            static ComplexVector scratch;
-            scratch = ComplexVector();
-            return scratch;
-        }
-    }
+template <int PartCount>
+const ComplexVector& ElecFieldParts<PartCount>::Part(int part) const {
+    return const_cast<ElecFieldParts*>(this)->Part(part);
 }
 
-const ComplexVector& ElecFieldCSC::Part(int part) const {
-    return const_cast<ElecFieldCSC*>(this)->Part(part);
+template <int PartCount>
+Complex& ElecFieldParts<PartCount>::E1Component(int part) {
+    return Part(part).x;
 }
 
-Complex& ElecFieldCSC::E1Component(int part) { return Part(part).x; }
+template <int PartCount>
+Complex& ElecFieldParts<PartCount>::E2Component(int part) {
+    return Part(part).y;
+}
 
-Complex& ElecFieldCSC::E2Component(int part) { return Part(part).y; }
+template <int PartCount>
+Complex& ElecFieldParts<PartCount>::E3Component(int part) {
+    return Part(part).z;
+}
 
-Complex& ElecFieldCSC::E3Component(int part) { return Part(part).z; }
+template <int PartCount>
+ComplexVector& ElecFieldParts<PartCount>::PartVector(int part) {
+    return Part(part);
+}
 
-ComplexVector& ElecFieldCSC::PartVector(int part) { return Part(part); }
-
-void ElecFieldCSC::Component(ElecField& result, const Vector3& u, int k) const {
+template <int PartCount>
+void ElecFieldParts<PartCount>::Component(ElecField& result, const Vector3& u, int k) const {
     if (k < 1 || k > 3) {
-        ReportError("ElecFieldCSC", "Invalid component number in Component");
+        ReportError(className_, "Invalid component number in Component");
         return;
     }
-    for (int part = 1; part <= 3; ++part) {
+    for (int part = 1; part <= PartCount; ++part) {
         const ComplexVector& p = Part(part);
         const Complex& value = k == 1 ? p.x : (k == 2 ? p.y : p.z);
         result.PartVector(part) = u * value;
     }
 }
 
-ComplexVector ElecFieldCSC::TotalVector() const { return Sum(constant_, sine_, cosine_); }
+template <int PartCount>
+ComplexVector ElecFieldParts<PartCount>::TotalVector() const {
+    ComplexVector total = parts_[0];
+    for (int i = 1; i < PartCount; ++i) AddTo(total, parts_[i]);
+    return total;
+}
 
-void ElecFieldCSC::TotalComponents(Complex& x, Complex& y, Complex& z) const {
+template <int PartCount>
+void ElecFieldParts<PartCount>::TotalComponents(Complex& x, Complex& y, Complex& z) const {
     const ComplexVector total = TotalVector();
     x = total.x;
     y = total.y;
     z = total.z;
 }
 
-Complex ElecFieldCSC::TotalTangential() const { return etanConst_ + etanSin_ + etanCos_; }
+template <int PartCount>
+Complex ElecFieldParts<PartCount>::TotalTangential() const {
+    Complex total = tangential_[0];
+    for (int i = 1; i < PartCount; ++i) total += tangential_[i];
+    return total;
+}
+
+// ---- ElecFieldParts: print-outs (formats in ElecField_Print.cpp) ----------------
+
+template <int PartCount>
+void ElecFieldParts<PartCount>::PrintMagnitudePhase(std::FILE* file) const {
+    PrintConstantMagnitudePhase(file, parts_[0]);
+}
+
+template <int PartCount>
+void ElecFieldParts<PartCount>::PrintPartsMagnitudePhase() const {
+    PrintConstantWithTotal(parts_[0]);
+}
+
+template <int PartCount>
+void ElecFieldParts<PartCount>::PrintNearFieldRow(std::FILE* file) const {
+    const ComplexVector total = TotalVector();
+    WriteNearFieldRow(file, GetPoint(), total.x, total.y, total.z);
+}
+
+template <int PartCount>
+void ElecFieldParts<PartCount>::Print(int mode) const {
+    PrintListing(parts_.data(), tangential_.data(), PartCount, mode);
+}
+
+// The constant basis and the constant + sine + cosine basis.
+template class ElecFieldParts<1>;
+template class ElecFieldParts<3>;
+
+// ---- ElecFieldCSC ---------------------------------------------------------------
+
+void ElecFieldCSC::MultiplyByTerm(const BasisTermCSC& term) {
+    const double coefficients[] = {term.a, term.b, term.c};
+    for (int i = 0; i < 3; ++i) {
+        parts_[i] *= Complex(coefficients[i], 0.0);
+        tangential_[i] = tangential_[i] * coefficients[i];
+    }
+}
+
+void ElecFieldCSC::MultiplyByCurrent(const Current& current) {
+    // The wire fields serve the constant + sine + cosine currents only.
+    const auto& csc = static_cast<const CurrentCSC&>(current);
+    const Complex coefficients[] = {csc.A(), csc.B(), csc.C()};
+    for (int i = 0; i < 3; ++i) {
+        parts_[i] *= coefficients[i];
+        tangential_[i] = tangential_[i] * coefficients[i];
+    }
+}
+
+Complex ElecFieldCSC::TestBasisTerm(const BasisTermCSC& term) const {
+    return tangential_[0] * term.a + tangential_[1] * term.b + tangential_[2] * term.c;
+}
 
 std::unique_ptr<ElecField> ElecFieldCSC::Clone() const {
     auto copy = std::make_unique<ElecFieldCSC>();
@@ -296,24 +353,19 @@ std::unique_ptr<ElecField> ElecFieldCSC::Clone() const {
 
 void ElecFieldCSC::SetLocalComponents(const Complex& c1, const Complex& s1, const Complex& k1,
                                       const Complex& c2, const Complex& s2, const Complex& k2) {
-    cosine_ = ComplexVector(c1, c2, Complex());
-    sine_ = ComplexVector(s1, s2, Complex());
-    constant_ = ComplexVector(k1, k2, Complex());
+    SetParts(ComplexVector(s1, s2, Complex()), ComplexVector(c1, c2, Complex()),
+             ComplexVector(k1, k2, Complex()));
 }
 
 void ElecFieldCSC::SetComponents(const Complex& sx, const Complex& sy, const Complex& sz,
                                  const Complex& cx, const Complex& cy, const Complex& cz,
                                  const Complex& kx, const Complex& ky, const Complex& kz) {
-    sine_ = ComplexVector(sx, sy, sz);
-    cosine_ = ComplexVector(cx, cy, cz);
-    constant_ = ComplexVector(kx, ky, kz);
+    SetParts(ComplexVector(sx, sy, sz), ComplexVector(cx, cy, cz), ComplexVector(kx, ky, kz));
 }
 
 void ElecFieldCSC::SetParts(const ComplexVector& sine, const ComplexVector& cosine,
                             const ComplexVector& constant) {
-    sine_ = sine;
-    cosine_ = cosine;
-    constant_ = constant;
+    parts_ = {constant, sine, cosine};
 }
 
 }  // namespace orvo

@@ -10,6 +10,7 @@
 // lent; the borrower hands it back with Release and never deletes it. Only
 // Clone makes a field that the caller owns.
 
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -32,7 +33,8 @@ public:
     virtual void Clear();
     virtual void SetPoint(const Vector3& point);
     virtual void SetPoint(double x, double y, double z);
-    // Copies the number of parts, the point and the ray data.
+    // Copies the point and the ray data; the number of parts is the class's
+    // own.
     virtual void CopyFrom(const ElecField& other);
     // ToLocalFrame (a1, a2), then FromLocalFrame (b1, b2).
     virtual void ChangeFrame(const Vector3& a1, const Vector3& a2, const Vector3& b1,
@@ -127,6 +129,13 @@ protected:
     ElecField(const ElecField&) = default;
     ElecField& operator=(const ElecField&) = default;
 
+    // The print-outs over parts[0..count-1] (constant, sine, cosine) and
+    // their tangential values, into the run's output file.
+    static void PrintConstantMagnitudePhase(std::FILE* file, const ComplexVector& constant);
+    static void PrintConstantWithTotal(const ComplexVector& constant);
+    static void PrintListing(const ComplexVector* parts, const Complex* tangential, int count,
+                             int mode);
+
 private:
     int partCount_;
     Vector3 point_;
@@ -138,14 +147,31 @@ private:
     int freeMark_ = 1;
 };
 
-// The field of the constant + sine + cosine basis.
-class ElecFieldCSC : public ElecField {
-public:
-    // Three parts, all zero.
-    ElecFieldCSC() : ElecField(3) {}
+// cRest p + (cU - cRest)(p . u) u: the reflection of one part of a field,
+// shared by the electric and magnetic fields.
+ComplexVector ReflectPart(const ComplexVector& p, const Vector3& u, const Complex& cU,
+                          const Complex& cRest);
 
+// Whether a field of otherPartCount parts may be combined with one of
+// partCount parts: only when the counts agree; otherwise a fatal error with
+// context className. Shared by the electric and magnetic fields.
+bool IsSameBasis(int partCount, int otherPartCount, const char* className);
+
+// One row of the near-field print-out: the point and the magnitude and phase
+// (degrees) of the three total components, into file. Shared by the electric
+// and magnetic fields.
+void WriteNearFieldRow(std::FILE* file, const Vector3& point, const Complex& x, const Complex& y,
+                       const Complex& z);
+
+// What the fields of every basis share: PartCount parts (1 constant, 2 sine,
+// 3 cosine; the first PartCount of them) with one tangential value each.
+// className names the concrete class in fatal errors.
+template <int PartCount>
+class ElecFieldParts : public ElecField {
+public:
     void Clear() override;
-    // Also copies the parts and tangential values when other has 3 parts.
+    // Also copies the parts and tangential values when other has as many
+    // parts.
     void CopyFrom(const ElecField& other) override;
     void ChangeFrame(const Vector3& a1, const Vector3& a2, const Vector3& b1,
                      const Vector3& b2) override;
@@ -155,15 +181,14 @@ public:
     void ComputeTangential(const Vector3& u) override;
     void Rotate(const RotationMatrix& rotation) override;
     void InverseRotate(const RotationMatrix& rotation) override;
+    // A field of another number of parts is a fatal error; the field stays.
     void Add(const ElecField& other) override;
     void Add(const ElecField* other) override { Add(*other); }
     void Subtract(const ElecField& other) override;
     void Subtract(const ElecField* other) override { Subtract(*other); }
     void Scale(double factor) override;
-    void MultiplyByTerm(const BasisTermCSC& term) override;
     void Multiply(const Complex& factor) override;
     void ScaleComponents(const Complex& cx, const Complex& cy, const Complex& cz) override;
-    void MultiplyByCurrent(const Current& current) override;
     void Component(ElecField& result, const Vector3& u, int k) const override;
     Complex& E1Component(int part) override;
     Complex& E2Component(int part) override;
@@ -172,7 +197,6 @@ public:
     void TotalComponents(Complex& x, Complex& y, Complex& z) const override;
     ComplexVector& PartVector(int part) override;
     Complex TotalTangential() const override;
-    std::unique_ptr<ElecField> Clone() const override;
     void ApplyReflectionCoefficients(const Vector3& u, const Vector3& v, const Complex& cU,
                                      const Complex& cRest) override;
     void propagate(const Vector3& point) override;
@@ -180,6 +204,42 @@ public:
     void PrintPartsMagnitudePhase() const override;
     void PrintNearFieldRow(std::FILE* file) const override;
     void Print(int mode) const override;
+
+protected:
+    explicit ElecFieldParts(const char* className) : ElecField(PartCount), className_(className) {}
+
+    // The class name for fatal errors.
+    const char* ClassName() const { return className_; }
+    // other as a field of this basis; null after a fatal error when its
+    // number of parts differs.
+    const ElecFieldParts* SameBasis(const ElecField& other) const {
+        return IsSameBasis(PartCount, other.GetKind(), className_)
+                   ? static_cast<const ElecFieldParts*>(&other)
+                   : nullptr;
+    }
+
+    // Index part - 1: constant, sine, cosine.
+    std::array<ComplexVector, PartCount> parts_{};
+    std::array<Complex, PartCount> tangential_{};
+
+private:
+    // Part 1..PartCount; an illegal part is a fatal error and gives a scratch
+    // vector.
+    ComplexVector& Part(int part);
+    const ComplexVector& Part(int part) const;
+
+    const char* className_;
+};
+
+// The field of the constant + sine + cosine basis.
+class ElecFieldCSC : public ElecFieldParts<3> {
+public:
+    // Three parts, all zero.
+    ElecFieldCSC() : ElecFieldParts("ElecFieldCSC") {}
+
+    void MultiplyByTerm(const BasisTermCSC& term) override;
+    void MultiplyByCurrent(const Current& current) override;
+    std::unique_ptr<ElecField> Clone() const override;
     Complex TestBasisTerm(const BasisTermCSC& term) const override;
 
     // The parts in a segment's local frame (axial first, radial second, 0
@@ -197,28 +257,9 @@ public:
                   const ComplexVector& constant);
 
     // The tangential values of the constant, sine and cosine parts.
-    const Complex& EtanConst() const { return etanConst_; }
-    const Complex& EtanSin() const { return etanSin_; }
-    const Complex& EtanCos() const { return etanCos_; }
-
-private:
-    // Part 1..3; an illegal part is a fatal error and gives a scratch vector.
-    ComplexVector& Part(int part);
-    const ComplexVector& Part(int part) const;
-    // Applies op to the three parts.
-    template <typename Op>
-    void ForEachPart(Op op) {
-        op(sine_);
-        op(cosine_);
-        op(constant_);
-    }
-
-    ComplexVector sine_;
-    ComplexVector cosine_;
-    ComplexVector constant_;
-    Complex etanCos_;
-    Complex etanSin_;
-    Complex etanConst_;
+    const Complex& EtanConst() const { return tangential_[0]; }
+    const Complex& EtanSin() const { return tangential_[1]; }
+    const Complex& EtanCos() const { return tangential_[2]; }
 };
 
 }  // namespace orvo

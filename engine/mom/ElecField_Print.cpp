@@ -1,4 +1,5 @@
-// The print-outs of ElecFieldCSC: debug listings and the near-field row.
+// The print-outs of the electric fields: debug listings and the near-field
+// row.
 #include <cmath>
 
 #include "ElecField.h"
@@ -9,6 +10,9 @@ namespace orvo {
 
 namespace {
 
+// The names of parts 1, 2, 3 in the listings.
+const char* const kPartNames[] = {"Const", "Sin", "Cos"};
+
 // "(%9.6e  % 8.3f)" with the magnitude and the phase in degrees, then tail.
 void PrintMagnitudePhaseOf(std::FILE* file, double magnitude, double phase, const char* tail) {
     std::fprintf(file, "(%9.6e  % 8.3f)%s", magnitude, phase, tail);
@@ -18,22 +22,21 @@ void PrintMagnitudePhaseOf(std::FILE* file, const Complex& value, const char* ta
     PrintMagnitudePhaseOf(file, Abs(value), PhaseDegrees(value), tail);
 }
 
-void PrintPart(std::FILE* file, const char* name, const Complex& value) {
-    std::fprintf(file, "%s = (%f, %f) \n", name, value.re, value.im);
+// "<prefix><part name> = (re, im) \n".
+void PrintPart(std::FILE* file, const char* prefix, int part, const Complex& value) {
+    std::fprintf(file, "%s%s = (%f, %f) \n", prefix, kPartNames[part], value.re, value.im);
 }
 
 }  // namespace
 
-void ElecFieldCSC::PrintMagnitudePhase(std::FILE* file) const {
-    const ComplexVector& constant = Part(1);
+void ElecField::PrintConstantMagnitudePhase(std::FILE* file, const ComplexVector& constant) {
     PrintMagnitudePhaseOf(file, constant.x, "    ");
     PrintMagnitudePhaseOf(file, constant.y, "    ");
     PrintMagnitudePhaseOf(file, constant.z, " \n");
 }
 
-void ElecFieldCSC::PrintPartsMagnitudePhase() const {
+void ElecField::PrintConstantWithTotal(const ComplexVector& constant) {
     std::FILE* out = OutputFile();
-    const ComplexVector& constant = Part(1);
     PrintMagnitudePhaseOf(out, constant.x, "    ");
     PrintMagnitudePhaseOf(out, constant.y, "    ");
     PrintMagnitudePhaseOf(out, constant.z, "    ");
@@ -45,40 +48,33 @@ void ElecFieldCSC::PrintPartsMagnitudePhase() const {
     PrintMagnitudePhaseOf(out, std::sqrt(x * x + y * y + z * z), phaseSum, " \n");
 }
 
-void ElecFieldCSC::PrintNearFieldRow(std::FILE* file) const {
-    Complex x;
-    Complex y;
-    Complex z;
-    TotalComponents(x, y, z);
-    const Vector3& point = GetPoint();
+void ElecField::PrintListing(const ComplexVector* parts, const Complex* tangential, int count,
+                             int mode) {
+    std::FILE* out = OutputFile();
+    if (mode == 1) {
+        const char* const prefixes[] = {"E1", "E2", "E3"};
+        for (int component = 0; component < 3; ++component) {
+            if (component > 0) std::fprintf(out, "\n");
+            for (int part = 0; part < count; ++part) {
+                const ComplexVector& p = parts[part];
+                const Complex& value = component == 0 ? p.x : (component == 1 ? p.y : p.z);
+                PrintPart(out, prefixes[component], part, value);
+            }
+        }
+    } else {
+        // The tangential values from the last part down.
+        for (int part = count - 1; part >= 0; --part) {
+            PrintPart(out, "Etan", part, tangential[part]);
+        }
+    }
+    std::fprintf(out, "\n");
+}
+
+void WriteNearFieldRow(std::FILE* file, const Vector3& point, const Complex& x, const Complex& y,
+                       const Complex& z) {
     std::fprintf(file, "   %9.4f  %9.4f  %9.4f    %11.3E  %7.2f   %11.3E  %7.2f   %11.3E  %7.2f \n",
                  point.x, point.y, point.z, Abs(x), PhaseDegrees(x), Abs(y), PhaseDegrees(y),
                  Abs(z), PhaseDegrees(z));
-}
-
-void ElecFieldCSC::Print(int mode) const {
-    std::FILE* out = OutputFile();
-    if (mode == 1) {
-        const ComplexVector& constant = Part(1);
-        const ComplexVector& sine = Part(2);
-        const ComplexVector& cosine = Part(3);
-        PrintPart(out, "E1Const", constant.x);
-        PrintPart(out, "E1Sin", sine.x);
-        PrintPart(out, "E1Cos", cosine.x);
-        std::fprintf(out, "\n");
-        PrintPart(out, "E2Const", constant.y);
-        PrintPart(out, "E2Sin", sine.y);
-        PrintPart(out, "E2Cos", cosine.y);
-        std::fprintf(out, "\n");
-        PrintPart(out, "E3Const", constant.z);
-        PrintPart(out, "E3Sin", sine.z);
-        PrintPart(out, "E3Cos", cosine.z);
-    } else {
-        PrintPart(out, "EtanCos", etanCos_);
-        PrintPart(out, "EtanSin", etanSin_);
-        PrintPart(out, "EtanConst", etanConst_);
-    }
-    std::fprintf(out, "\n");
 }
 
 }  // namespace orvo

@@ -1,11 +1,8 @@
 #include "MagneticField.h"
 
-#include <initializer_list>
-
 #include "Constants.h"
 #include "Current.h"
 #include "ElecField.h"
-#include "GeometryFunctions.h"
 #include "ReportError.h"
 
 namespace orvo {
@@ -33,142 +30,159 @@ void MagneticField::Error(const char* message) const {
     ReportError("MagneticField", "MagneticField Error - %s ", message);
 }
 
-void MagneticFieldCSC::Clear() {
-    sineFactor_ = cosineFactor_ = constantFactor_ = Complex();
-    constant_ = sine_ = cosine_ = ComplexVector();
+// ---- MagneticFieldParts ---------------------------------------------------------
+
+template <int PartCount>
+void MagneticFieldParts<PartCount>::Clear() {
+    factors_.fill(Complex());
+    parts_.fill(ComplexVector());
 }
 
-void MagneticFieldCSC::SetFromFarEField(ElecField& field, const Vector3& d) {
+template <int PartCount>
+void MagneticFieldParts<PartCount>::SetFromFarEField(ElecField& field, const Vector3& d) {
     const Complex admittance(kFarFieldAdmittance, 0.0);
-    for (int part = 1; part <= 3; ++part) {
+    for (int part = 1; part <= PartCount; ++part) {
         Part(part) = Cross(d, field.PartVector(part)) * admittance;
     }
 }
 
-void MagneticFieldCSC::SetCrossProduct(const Vector3& a, const Vector3& v) {
+template <int PartCount>
+void MagneticFieldParts<PartCount>::SetCrossProduct(const Vector3& a, const Vector3& v) {
     const Vector3 w = a.Cross(v);
-    constant_ = w * constantFactor_;
-    sine_ = w * sineFactor_;
-    cosine_ = w * cosineFactor_;
+    for (int i = 0; i < PartCount; ++i) parts_[i] = w * factors_[i];
 }
 
-ComplexVector& MagneticFieldCSC::Part(int part) {
-    switch (part) {
-        case 1:
-            return constant_;
-        case 2:
-            return sine_;
-        case 3:
-            return cosine_;
-        default: {
-            Error("Illegal current component requested \n");
-            static ComplexVector scratch;
-            scratch = ComplexVector();
-            return scratch;
-        }
-    }
+template <int PartCount>
+ComplexVector& MagneticFieldParts<PartCount>::Part(int part) {
+    if (part >= 1 && part <= PartCount) return parts_[part - 1];
+    Error("Illegal current component requested \n");
+    static ComplexVector scratch;
+    scratch = ComplexVector();
+    return scratch;
 }
 
-Complex& MagneticFieldCSC::Component1(int part) { return Part(part).x; }
+template <int PartCount>
+Complex& MagneticFieldParts<PartCount>::Component1(int part) {
+    return Part(part).x;
+}
 
-Complex& MagneticFieldCSC::Component2(int part) { return Part(part).y; }
+template <int PartCount>
+Complex& MagneticFieldParts<PartCount>::Component2(int part) {
+    return Part(part).y;
+}
 
-Complex& MagneticFieldCSC::Component3(int part) { return Part(part).z; }
+template <int PartCount>
+Complex& MagneticFieldParts<PartCount>::Component3(int part) {
+    return Part(part).z;
+}
 
-void MagneticFieldCSC::ChangeFrame(const Vector3& a1, const Vector3& a2, const Vector3& b1,
-                                   const Vector3& b2) {
+template <int PartCount>
+void MagneticFieldParts<PartCount>::ChangeFrame(const Vector3& a1, const Vector3& a2,
+                                                const Vector3& b1, const Vector3& b2) {
     ToLocalFrame(a1, a2);
     FromLocalFrame(b1, b2);
 }
 
-void MagneticFieldCSC::ToLocalFrame(const Vector3& a1, const Vector3& a2) {
-    for (ComplexVector* p : {&constant_, &sine_, &cosine_}) {
-        *p = ComplexVector(Dot(*p, a1), Dot(*p, a2), Complex());
+template <int PartCount>
+void MagneticFieldParts<PartCount>::ToLocalFrame(const Vector3& a1, const Vector3& a2) {
+    for (ComplexVector& p : parts_) p = ComplexVector(Dot(p, a1), Dot(p, a2), Complex());
+}
+
+template <int PartCount>
+void MagneticFieldParts<PartCount>::FromLocalFrame(const Vector3& b1, const Vector3& b2) {
+    for (ComplexVector& p : parts_) {
+        const Complex local1 = p.x;
+        const Complex local2 = p.y;
+        p = ComplexVector(local1 * b1.x + local2 * b2.x, local1 * b1.y + local2 * b2.y,
+                          local1 * b1.z + local2 * b2.z);
     }
 }
 
-void MagneticFieldCSC::FromLocalFrame(const Vector3& b1, const Vector3& b2) {
-    for (ComplexVector* p : {&constant_, &sine_, &cosine_}) {
-        const Complex local1 = p->x;
-        const Complex local2 = p->y;
-        *p = ComplexVector(local1 * b1.x + local2 * b2.x, local1 * b1.y + local2 * b2.y,
-                           local1 * b1.z + local2 * b2.z);
+template <int PartCount>
+void MagneticFieldParts<PartCount>::CopyFrom(const MagneticField& other) {
+    const MagneticFieldParts* same = SameBasis(other);
+    if (same == nullptr) return;
+    factors_ = same->factors_;
+    parts_ = same->parts_;
+}
+
+template <int PartCount>
+void MagneticFieldParts<PartCount>::Add(const MagneticField& other) {
+    const MagneticFieldParts* same = SameBasis(other);
+    if (same == nullptr) return;
+    for (int i = 0; i < PartCount; ++i) AddTo(parts_[i], same->parts_[i]);
+}
+
+template <int PartCount>
+void MagneticFieldParts<PartCount>::ScaleComponents(const Complex& a, const Complex& b,
+                                                    const Complex& c) {
+    for (int i = 0; i < PartCount; ++i) {
+        parts_[i] = ComplexVector(factors_[i] * a, factors_[i] * b, factors_[i] * c);
     }
 }
 
-void MagneticFieldCSC::CopyFrom(const MagneticField& other) {
-    const auto& csc = static_cast<const MagneticFieldCSC&>(other);
-    sineFactor_ = csc.sineFactor_;
-    cosineFactor_ = csc.cosineFactor_;
-    constantFactor_ = csc.constantFactor_;
-    constant_ = csc.constant_;
-    sine_ = csc.sine_;
-    cosine_ = csc.cosine_;
+template <int PartCount>
+void MagneticFieldParts<PartCount>::Multiply(const Complex& f) {
+    for (int i = 0; i < PartCount; ++i) {
+        parts_[i] *= f;
+        factors_[i] = factors_[i] * f;
+    }
 }
 
-void MagneticFieldCSC::Add(const MagneticField& other) {
-    const auto& csc = static_cast<const MagneticFieldCSC&>(other);
-    AddTo(constant_, csc.constant_);
-    AddTo(sine_, csc.sine_);
-    AddTo(cosine_, csc.cosine_);
+template <int PartCount>
+void MagneticFieldParts<PartCount>::ApplyReflectionCoefficients(const Vector3& u,
+                                                                const Vector3& /*w*/,
+                                                                const Complex& r1,
+                                                                const Complex& r2) {
+    // The electric field's rule with the roles of the coefficients exchanged.
+    for (ComplexVector& p : parts_) p = ReflectPart(p, u, r2, r1);
 }
 
-void MagneticFieldCSC::ScaleComponents(const Complex& a, const Complex& b, const Complex& c) {
-    constant_ = ComplexVector(constantFactor_ * a, constantFactor_ * b, constantFactor_ * c);
-    sine_ = ComplexVector(sineFactor_ * a, sineFactor_ * b, sineFactor_ * c);
-    cosine_ = ComplexVector(cosineFactor_ * a, cosineFactor_ * b, cosineFactor_ * c);
+template <int PartCount>
+void MagneticFieldParts<PartCount>::PrintNearFieldRow(std::FILE* file) const {
+    WriteNearFieldRow(file, GetPoint(), TotalX(), TotalY(), TotalZ());
 }
 
-void MagneticFieldCSC::Multiply(const Complex& f) {
-    constant_ *= f;
-    sine_ *= f;
-    cosine_ *= f;
-    constantFactor_ = constantFactor_ * f;
-    sineFactor_ = sineFactor_ * f;
-    cosineFactor_ = cosineFactor_ * f;
+template <int PartCount>
+Complex MagneticFieldParts<PartCount>::TotalX() const {
+    Complex total = parts_[0].x;
+    for (int i = 1; i < PartCount; ++i) total += parts_[i].x;
+    return total;
 }
+
+template <int PartCount>
+Complex MagneticFieldParts<PartCount>::TotalY() const {
+    Complex total = parts_[0].y;
+    for (int i = 1; i < PartCount; ++i) total += parts_[i].y;
+    return total;
+}
+
+template <int PartCount>
+Complex MagneticFieldParts<PartCount>::TotalZ() const {
+    Complex total = parts_[0].z;
+    for (int i = 1; i < PartCount; ++i) total += parts_[i].z;
+    return total;
+}
+
+// The constant basis and the constant + sine + cosine basis.
+template class MagneticFieldParts<1>;
+template class MagneticFieldParts<3>;
+
+// ---- MagneticFieldCSC -----------------------------------------------------------
 
 void MagneticFieldCSC::MultiplyByCurrent(const Current& current) {
     // The wire fields serve the constant + sine + cosine currents only.
     const auto& csc = static_cast<const CurrentCSC&>(current);
-    constant_ *= csc.A();
-    sine_ *= csc.B();
-    cosine_ *= csc.C();
-    constantFactor_ = constantFactor_ * csc.A();
-    sineFactor_ = sineFactor_ * csc.B();
-    cosineFactor_ = cosineFactor_ * csc.C();
-}
-
-void MagneticFieldCSC::ApplyReflectionCoefficients(const Vector3& u, const Vector3& /*w*/,
-                                                   const Complex& r1, const Complex& r2) {
-    for (ComplexVector* p : {&constant_, &sine_, &cosine_}) {
-        const Complex alongU = (r2 - r1) * Dot(*p, u);
-        *p = ComplexVector(r1 * p->x + alongU * u.x, r1 * p->y + alongU * u.y,
-                           r1 * p->z + alongU * u.z);
+    const Complex coefficients[] = {csc.A(), csc.B(), csc.C()};
+    for (int i = 0; i < 3; ++i) {
+        parts_[i] *= coefficients[i];
+        factors_[i] = factors_[i] * coefficients[i];
     }
-}
-
-void MagneticFieldCSC::PrintNearFieldRow(std::FILE* file) const {
-    const Complex x = TotalX();
-    const Complex y = TotalY();
-    const Complex z = TotalZ();
-    const Vector3& point = GetPoint();
-    std::fprintf(file, "   %9.4f  %9.4f  %9.4f    %11.3E  %7.2f   %11.3E  %7.2f   %11.3E  %7.2f \n",
-                 point.x, point.y, point.z, Abs(x), PhaseDegrees(x), Abs(y), PhaseDegrees(y),
-                 Abs(z), PhaseDegrees(z));
 }
 
 void MagneticFieldCSC::SetFactors(const Complex& cosine, const Complex& sine,
                                   const Complex& constant) {
-    cosineFactor_ = cosine;
-    sineFactor_ = sine;
-    constantFactor_ = constant;
+    factors_ = {constant, sine, cosine};
 }
-
-Complex MagneticFieldCSC::TotalX() const { return constant_.x + sine_.x + cosine_.x; }
-
-Complex MagneticFieldCSC::TotalY() const { return constant_.y + sine_.y + cosine_.y; }
-
-Complex MagneticFieldCSC::TotalZ() const { return constant_.z + sine_.z + cosine_.z; }
 
 }  // namespace orvo

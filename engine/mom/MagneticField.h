@@ -1,7 +1,7 @@
 #pragma once
 // The magnetic field that one radiator produces at one observation point,
-// split into the three parts of the constant + sine + cosine basis (1
-// constant, 2 sine, 3 cosine), so that it can be built per unit coefficient,
+// split into the parts of the radiator's current basis (1 constant, 2 sine,
+// 3 cosine), so that it can be built per unit coefficient,
 // turned, reflected and summed before the actual current is applied. The
 // kernel fills the azimuthal strength of each part (the factors); the segment
 // turns them into vectors. Lengths in wavelengths.
@@ -9,6 +9,7 @@
 // Fields are lent by the model's pool; the borrower hands one back with
 // Release and never deletes it.
 
+#include <array>
 #include <cstdio>
 
 #include "Complex.h"
@@ -19,6 +20,9 @@ namespace orvo {
 
 class Current;
 class ElecField;
+
+// Declared with the electric fields.
+bool IsSameBasis(int partCount, int otherPartCount, const char* className);
 
 class MagneticField {
 public:
@@ -85,13 +89,14 @@ private:
     int freeMark_ = 1;
 };
 
-// The magnetic field of the constant + sine + cosine basis.
-class MagneticFieldCSC : public MagneticField {
+// What the fields of every basis share: PartCount parts (1 constant, 2 sine,
+// 3 cosine; the first PartCount of them), each with its factor. className
+// names the concrete class in fatal errors.
+template <int PartCount>
+class MagneticFieldParts : public MagneticField {
 public:
-    // Factors and parts 0.
-    MagneticFieldCSC() : MagneticField(3) {}
-
     void Clear() override;
+    // Takes parts 1..PartCount of field.
     void SetFromFarEField(ElecField& field, const Vector3& d) override;
     void SetCrossProduct(const Vector3& a, const Vector3& v) override;
     Complex& Component1(int part) override;
@@ -101,37 +106,59 @@ public:
                      const Vector3& b2) override;
     void ToLocalFrame(const Vector3& a1, const Vector3& a2) override;
     void FromLocalFrame(const Vector3& b1, const Vector3& b2) override;
+    // A field of another number of parts is a fatal error (CopyFrom, Add);
+    // this field stays.
     void CopyFrom(const MagneticField& other) override;
     void Add(const MagneticField& other) override;
     void ScaleComponents(const Complex& a, const Complex& b, const Complex& c) override;
     void Multiply(const Complex& f) override;
-    void MultiplyByCurrent(const Current& current) override;
     void ApplyReflectionCoefficients(const Vector3& u, const Vector3& w, const Complex& r1,
                                      const Complex& r2) override;
     void PrintNearFieldRow(std::FILE* file) const override;
 
-    // The azimuthal strengths per unit coefficient, in the order cosine, sine,
-    // constant.
-    void SetFactors(const Complex& cosine, const Complex& sine, const Complex& constant);
-    const Complex& SineFactor() const { return sineFactor_; }
-    const Complex& CosineFactor() const { return cosineFactor_; }
-    const Complex& ConstantFactor() const { return constantFactor_; }
-
-    // The sums of the x, y and z components of the three parts.
+    // The sums of the x, y and z components of the parts.
     Complex TotalX() const;
     Complex TotalY() const;
     Complex TotalZ() const;
 
-private:
-    // Part 1..3; another part is an Error and gives a scratch vector.
-    ComplexVector& Part(int part);
+protected:
+    explicit MagneticFieldParts(const char* className)
+        : MagneticField(PartCount), className_(className) {}
 
-    Complex sineFactor_;
-    Complex cosineFactor_;
-    Complex constantFactor_;
-    ComplexVector constant_;
-    ComplexVector sine_;
-    ComplexVector cosine_;
+    const char* ClassName() const { return className_; }
+
+    // Index part - 1: constant, sine, cosine.
+    std::array<Complex, PartCount> factors_{};
+    std::array<ComplexVector, PartCount> parts_{};
+
+private:
+    // Part 1..PartCount; another part is an Error and gives a scratch vector.
+    ComplexVector& Part(int part);
+    // other as a field of this basis; null after a fatal error when its
+    // number of parts differs.
+    const MagneticFieldParts* SameBasis(const MagneticField& other) const {
+        return IsSameBasis(PartCount, other.GetKind(), className_)
+                   ? static_cast<const MagneticFieldParts*>(&other)
+                   : nullptr;
+    }
+
+    const char* className_;
+};
+
+// The magnetic field of the constant + sine + cosine basis.
+class MagneticFieldCSC : public MagneticFieldParts<3> {
+public:
+    // Factors and parts 0.
+    MagneticFieldCSC() : MagneticFieldParts("MagneticFieldCSC") {}
+
+    void MultiplyByCurrent(const Current& current) override;
+
+    // The azimuthal strengths per unit coefficient, in the order cosine, sine,
+    // constant.
+    void SetFactors(const Complex& cosine, const Complex& sine, const Complex& constant);
+    const Complex& ConstantFactor() const { return factors_[0]; }
+    const Complex& SineFactor() const { return factors_[1]; }
+    const Complex& CosineFactor() const { return factors_[2]; }
 };
 
 }  // namespace orvo

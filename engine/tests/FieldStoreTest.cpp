@@ -1,4 +1,4 @@
-// The pool of field objects: lending from the lowest free slot, growth with
+// The pools of field objects (both bases): lending from the lowest free slot, growth with
 // its warning and output line when every object is on loan, the leak report
 // at destruction, and no growth and no message in the steady state of many
 // lend and hand-back cycles, nor in a whole run of the engine.
@@ -12,9 +12,11 @@
 
 #include "DriverTestSupport.h"
 #include "ElecField.h"
+#include "ElecFieldC.h"
 #include "FieldStore.h"
 #include "FieldVector.h"
 #include "MagneticField.h"
+#include "MagneticFieldC.h"
 #include "StructureFixtures.h"
 
 namespace orvo {
@@ -23,11 +25,12 @@ namespace {
 using test::CapturedOutput;
 
 // One kind of pooled object seen through the same three operations.
+template <typename Store>
 struct Kind {
     const char* name;
     // Lends one object; gives a function that hands it back.
-    std::function<std::function<void()>(FieldStoreCSC&)> lend;
-    std::function<int(const FieldStoreCSC&)> count;
+    std::function<std::function<void()>(Store&)> lend;
+    std::function<int(const Store&)> count;
 };
 
 template <typename T>
@@ -35,23 +38,32 @@ std::function<void()> Releaser(T* object) {
     return [object] { object->Release(); };
 }
 
-const Kind kKinds[] = {
-    {"electric", [](FieldStoreCSC& s) { return Releaser(s.GetElecField()); },
-     [](const FieldStoreCSC& s) { return s.ElecFieldCount(); }},
-    {"far field", [](FieldStoreCSC& s) { return Releaser(s.GetFieldVector()); },
-     [](const FieldStoreCSC& s) { return s.FieldVectorCount(); }},
-    {"magnetic", [](FieldStoreCSC& s) { return Releaser(s.GetMagneticField()); },
-     [](const FieldStoreCSC& s) { return s.MagneticFieldCount(); }},
-};
+template <typename Store>
+std::vector<Kind<Store>> Kinds() {
+    return {
+        {"electric", [](Store& s) { return Releaser(s.GetElecField()); },
+         [](const Store& s) { return s.ElecFieldCount(); }},
+        {"far field", [](Store& s) { return Releaser(s.GetFieldVector()); },
+         [](const Store& s) { return s.FieldVectorCount(); }},
+        {"magnetic", [](Store& s) { return Releaser(s.GetMagneticField()); },
+         [](const Store& s) { return s.MagneticFieldCount(); }},
+    };
+}
+
+// The two pools behave alike; they differ only in the classes they make.
+template <typename Store>
+class BothFieldStoresTest : public testing::Test {};
+using Stores = testing::Types<FieldStoreCSC, FieldStoreC>;
+TYPED_TEST_SUITE(BothFieldStoresTest, Stores);
 
 const char* const kAllocationWarning = "WARNING FieldStore : Allocating new field\n";
 const char* const kAllocationLine = "FieldStore Allocating new field";
 
-TEST(FieldStoreTest, TwelveNestedLoansFitTheThirteenthGrowsThePoolWithOneMessage) {
-    for (const Kind& kind : kKinds) {
+TYPED_TEST(BothFieldStoresTest, TwelveNestedLoansFitTheThirteenthGrowsThePoolWithOneMessage) {
+    for (const Kind<TypeParam>& kind : Kinds<TypeParam>()) {
         SCOPED_TRACE(kind.name);
         CapturedOutput output;
-        FieldStoreCSC store;
+        TypeParam store;
         std::vector<std::function<void()>> loans;
         testing::internal::CaptureStdout();
         for (int i = 0; i < 12; ++i) loans.push_back(kind.lend(store));
@@ -117,9 +129,9 @@ TEST(FieldStoreTest, TheObjectHandedBackIsTheNextLentAndComesBackCleared) {
     magneticAgain->Release();
 }
 
-TEST(FieldStoreTest, DestructionReportsWhatIsStillOnLoanPerKind) {
+TYPED_TEST(BothFieldStoresTest, DestructionReportsWhatIsStillOnLoanPerKind) {
     CapturedOutput output;
-    auto store = std::make_unique<FieldStoreCSC>();
+    auto store = std::make_unique<TypeParam>();
     store->GetElecField();
     store->GetElecField();
     store->GetMagneticField()->Release();
@@ -177,6 +189,40 @@ TEST(FieldStoreTest, AWholeRunPrintsNothingOfThePool) {
         EXPECT_EQ(run.console.find(line), std::string::npos) << line;
         EXPECT_EQ(printout.find(line), std::string::npos) << line;
     }
+}
+
+}  // namespace
+}  // namespace orvo
+
+namespace orvo {
+namespace {
+
+// Each pool lends its own basis's classes and the same FieldVector class.
+TEST(FieldStoreCTest, LendsOnePartFieldsWhereTheOtherPoolLendsThreePartOnes) {
+    FieldStoreC constant;
+    FieldStoreCSC threePart;
+    ElecField* e1 = constant.GetElecField();
+    ElecField* e3 = threePart.GetElecField();
+    MagneticField* h1 = constant.GetMagneticField();
+    MagneticField* h3 = threePart.GetMagneticField();
+    EXPECT_NE(dynamic_cast<ElecFieldC*>(e1), nullptr);
+    EXPECT_NE(dynamic_cast<ElecFieldCSC*>(e3), nullptr);
+    EXPECT_NE(dynamic_cast<MagneticFieldC*>(h1), nullptr);
+    EXPECT_NE(dynamic_cast<MagneticFieldCSC*>(h3), nullptr);
+    EXPECT_EQ(e1->GetKind(), 1);
+    EXPECT_EQ(h1->GetKind(), 1);
+    EXPECT_EQ(e3->GetKind(), 3);
+
+    // A one-part field handed back comes back first, cleared.
+    static_cast<ElecFieldC*>(e1)->SetPart(ComplexVector(Complex(1, 2), Complex(), Complex(3, 0)));
+    e1->ComputeTangential(Vector3(1, 0, 0));
+    e1->Release();
+    ElecField* again = constant.GetElecField();
+    EXPECT_EQ(again, e1);
+    EXPECT_EQ(again->TotalTangential(), Complex());
+    EXPECT_EQ(Abs(again->TotalVector().x) + Abs(again->TotalVector().z), 0.0);
+    for (auto* field : {again, e3}) field->Release();
+    for (auto* field : {h1, h3}) field->Release();
 }
 
 }  // namespace

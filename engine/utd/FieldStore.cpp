@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "ElecField.h"
+#include "ElecFieldC.h"
 #include "FieldVector.h"
 #include "MagneticField.h"
+#include "MagneticFieldC.h"
 #include "ReportError.h"
 #include "RunOutput.h"
 
@@ -55,8 +57,10 @@ int FieldPool<Base, Made>::OnLoan() const {
 }
 
 template class FieldPool<ElecField, ElecFieldCSC>;
+template class FieldPool<ElecField, ElecFieldC>;
 template class FieldPool<FieldVector, FieldVector>;
 template class FieldPool<MagneticField, MagneticFieldCSC>;
+template class FieldPool<MagneticField, MagneticFieldC>;
 
 namespace {
 
@@ -72,25 +76,48 @@ void ReportLeaks(const Pool& pool) {
 
 }  // namespace
 
-FieldStoreCSC::FieldStoreCSC()
+template <typename ElecMade, typename MagneticMade>
+BasisFieldStore<ElecMade, MagneticMade>::BasisFieldStore()
     : electric_(kInitialPoolSize), farFields_(kInitialPoolSize), magnetic_(kInitialPoolSize) {}
 
-FieldStoreCSC::~FieldStoreCSC() {
+template <typename ElecMade, typename MagneticMade>
+BasisFieldStore<ElecMade, MagneticMade>::~BasisFieldStore() {
     ReportLeaks(electric_);
     ReportLeaks(farFields_);
     ReportLeaks(magnetic_);
 }
 
-ElecField* FieldStoreCSC::GetElecField() { return electric_.Lend(); }
+template <typename ElecMade, typename MagneticMade>
+ElecField* BasisFieldStore<ElecMade, MagneticMade>::GetElecField() {
+    return electric_.Lend();
+}
 
-FieldVector* FieldStoreCSC::GetFieldVector() { return farFields_.Lend(); }
+template <typename ElecMade, typename MagneticMade>
+FieldVector* BasisFieldStore<ElecMade, MagneticMade>::GetFieldVector() {
+    return farFields_.Lend();
+}
 
-MagneticField* FieldStoreCSC::GetMagneticField() { return magnetic_.Lend(); }
+template <typename ElecMade, typename MagneticMade>
+MagneticField* BasisFieldStore<ElecMade, MagneticMade>::GetMagneticField() {
+    return magnetic_.Lend();
+}
 
-int FieldStoreCSC::ElecFieldCount() const { return electric_.Count(); }
+template <typename ElecMade, typename MagneticMade>
+int BasisFieldStore<ElecMade, MagneticMade>::ElecFieldCount() const {
+    return electric_.Count();
+}
 
-int FieldStoreCSC::FieldVectorCount() const { return farFields_.Count(); }
+template <typename ElecMade, typename MagneticMade>
+int BasisFieldStore<ElecMade, MagneticMade>::FieldVectorCount() const {
+    return farFields_.Count();
+}
 
-int FieldStoreCSC::MagneticFieldCount() const { return magnetic_.Count(); }
+template <typename ElecMade, typename MagneticMade>
+int BasisFieldStore<ElecMade, MagneticMade>::MagneticFieldCount() const {
+    return magnetic_.Count();
+}
+
+template class BasisFieldStore<ElecFieldCSC, MagneticFieldCSC>;
+template class BasisFieldStore<ElecFieldC, MagneticFieldC>;
 
 }  // namespace orvo

@@ -12,9 +12,11 @@
 namespace orvo {
 
 class ElecField;
+class ElecFieldC;
 class ElecFieldCSC;
 class FieldVector;
 class MagneticField;
+class MagneticFieldC;
 class MagneticFieldCSC;
 
 // The lending interface of a pool. Radiators and kernels keep a borrowed
@@ -81,17 +83,19 @@ private:
     int count_;
 };
 
-// The pool of the constant + sine + cosine basis: ElecFieldCSC,
-// MagneticFieldCSC and FieldVector objects, 12 of each to start with.
-class FieldStoreCSC : public FieldStore {
+// The pool of one basis: electric fields made as ElecMade, magnetic fields
+// as MagneticMade, and FieldVector objects, 12 of each to start with.
+// Defined for the two bases of FieldStore.cpp.
+template <typename ElecMade, typename MagneticMade>
+class BasisFieldStore : public FieldStore {
 public:
-    FieldStoreCSC();
+    BasisFieldStore();
     // Reports the objects still on loan ("Leaky field - radiation (%i)", per
     // kind: electric, far field, magnetic), then deletes every object.
-    ~FieldStoreCSC() override;
+    ~BasisFieldStore() override;
 
-    FieldStoreCSC(const FieldStoreCSC&) = delete;
-    FieldStoreCSC& operator=(const FieldStoreCSC&) = delete;
+    BasisFieldStore(const BasisFieldStore&) = delete;
+    BasisFieldStore& operator=(const BasisFieldStore&) = delete;
 
     ElecField* GetElecField() override;
     FieldVector* GetFieldVector() override;
@@ -103,9 +107,16 @@ public:
     int MagneticFieldCount() const;
 
 private:
-    FieldPool<ElecField, ElecFieldCSC> electric_;
+    FieldPool<ElecField, ElecMade> electric_;
     FieldPool<FieldVector, FieldVector> farFields_;
-    FieldPool<MagneticField, MagneticFieldCSC> magnetic_;
+    FieldPool<MagneticField, MagneticMade> magnetic_;
 };
+
+// The pool of the constant + sine + cosine basis (ElecFieldCSC,
+// MagneticFieldCSC): the one every run uses.
+class FieldStoreCSC : public BasisFieldStore<ElecFieldCSC, MagneticFieldCSC> {};
+
+// The pool of the constant basis (ElecFieldC, MagneticFieldC).
+class FieldStoreC : public BasisFieldStore<ElecFieldC, MagneticFieldC> {};
 
 }  // namespace orvo
