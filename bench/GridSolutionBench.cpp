@@ -44,6 +44,7 @@
 #include "LapackBlas.h"
 #include "ORVInputFile.h"
 #include "QuietConsole.h"
+#include "TimedFullMOM.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
 #include "WireGridDeck.h"
@@ -89,17 +90,11 @@ double Timed(Work work) {
 double FactorFlops(int n) { return 8.0 / 3.0 * std::pow(static_cast<double>(n), 3); }
 
 // The full technique with its stages open to the benchmark.
-class StagedFullMOM : public orvo::FullMOM {
+class StagedFullMOM : public TimedFullMOM {
 public:
-    using FullMOM::FullMOM;
+    using TimedFullMOM::TimedFullMOM;
 
     bool Ready() { return HasLinearSystem(); }
-    // Unit currents, a cleared matrix, the fill.
-    void Fill() {
-        ResetSegmentCurrents();
-        LinearSystem().Clear();
-        FillMatrix();
-    }
     void Factor() { LinearSystem().Factor(); }
     // The matrix, column after column.
     std::vector<Complex> Copy() {

@@ -18,13 +18,13 @@
 #include "BaseLinearSystem.h"
 #include "BoundaryCondition.h"
 #include "Constants.h"
-#include "FullMOM.h"
 #include "Ground.h"
 #include "Interface.h"
 #include "PathFinder.h"
 #include "QuietConsole.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
+#include "TimedFullMOM.h"
 
 namespace {
 
@@ -36,18 +36,6 @@ constexpr double kRadius = 0.001;
 // grows.
 constexpr int kTermCapacity = 30;
 
-// The dense technique with its fill open to the benchmark.
-class TimedFullMOM : public orvo::FullMOM {
-public:
-    using FullMOM::FullMOM;
-
-    // Unit currents, a cleared matrix, the fill on FillThreads() threads.
-    void Fill() {
-        ResetSegmentCurrents();
-        LinearSystem().Clear();
-        FillMatrix();
-    }
-};
 
 // The grid of cells x cells over the ground of GN type groundType, made card
 // by card and connected, with its technique at 299.7925 MHz.

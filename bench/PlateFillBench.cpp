@@ -17,12 +17,12 @@
 #include "BaseLinearSystem.h"
 #include "BoundaryCondition.h"
 #include "Constants.h"
-#include "FullMOM.h"
 #include "Interface.h"
 #include "PathFinder.h"
 #include "QuietConsole.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
+#include "TimedFullMOM.h"
 #include "UTDFieldComponents.h"
 #include "Vector3.h"
 
@@ -35,16 +35,6 @@ constexpr double kSpacing = 0.3;
 constexpr double kRadius = 0.001;
 constexpr int kTermCapacity = 30;
 
-class TimedFullMOM : public orvo::FullMOM {
-public:
-    using FullMOM::FullMOM;
-
-    void Fill() {
-        ResetSegmentCurrents();
-        LinearSystem().Clear();
-        FillMatrix();
-    }
-};
 
 // A square plate of 2 m about centre, spanned by u and v (unit, metres).
 std::vector<orvo::PlateCorner> Square(const Vector3& centre, const Vector3& u, const Vector3& v) {
