@@ -268,7 +268,7 @@ TEST(SIMSolver2Factor, RepeatedElementMakesTheEstimateFailTheCheck) {
     EXPECT_FALSE(solver.CheckFactor(x, x1, x2, a));
 }
 
-// The spec's walk through the controller: start 1, delta 0.1.
+// A walk through the controller: start 1, delta 0.1.
 TEST(OmegaControllerUpdate, StepsDirectionAndRestore) {
     OmegaController controller(2, 10, 1.0, 0.1);
     ArrayComplex residual(2), excitation(2);

@@ -65,7 +65,7 @@ int Model::Extract(File& file) {
                 if (structure_.IsExtracted() != 0) return 1;
                 structure_.ExtractSegmentation(file);
                 break;
-            case kStructureSpecification:
+            case kStructureHeading:
                 if (structure_.IsExtracted() != 0) return 1;
                 break;
             case kPlates:

@@ -16,7 +16,7 @@ constexpr Heading kHeadings[] = {
     {kSegmentation, "- - - - SEGMENTATION DATA - - - -"},
     {kPlates, "- - - - PLATE DATA - - - -"},
     {kCylinders, "- - - - CYLINDER DATA - - - -"},
-    {kStructureSpecification, "- - - STRUCTURE SPECIFICATION - - -"},
+    {kStructureHeading, "- - - STRUCTURE SPECIFICATION - - -"},
     {kSymmetry, "TOTAL SEGMENTS USED"},
     {kFrequency, "- - - - - - FREQUENCY - - - - - -"},
     {kLoading, "- - - STRUCTURE IMPEDANCE LOADING - - -"},

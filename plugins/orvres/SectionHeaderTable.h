@@ -13,7 +13,7 @@ enum HeadingId {
     kSegmentation = 2,
     kPlates = 3,
     kCylinders = 4,
-    kStructureSpecification = 5,
+    kStructureHeading = 5,
     kSymmetry = 6,
     kFrequency = 7,
     kLoading = 8,

@@ -63,7 +63,7 @@ int SimulationData::ExtractBlock(File& file, HeadingId heading) {
                           "Error in NEC file - comments found in middle of simulation");
             break;
         case kSegmentation:
-        case kStructureSpecification:
+        case kStructureHeading:
             ReportWarning("SimulationData",
                           "Error in NEC file - structure found in middle of simulation");
             break;
