@@ -1,7 +1,9 @@
 #include "Line.h"
 
 #include <cmath>
+#include <initializer_list>
 
+#include "ReportError.h"
 #include "RotationMatrix.h"
 
 namespace {
@@ -172,3 +174,25 @@ Line Line::ShortestLine(const Line& other) const {
     }
     return EndPointShortestLine(other);
 }
+
+#ifdef CLASSLIB_GEOMOD
+void Line::Reflect(const Vector3& axis) {
+    Vector3 mirror(1.0, 1.0, 1.0);
+    if (axis.x != 0.0) {
+        mirror.x = -1.0;
+    } else if (axis.y != 0.0) {
+        mirror.y = -1.0;
+    } else if (axis.z != 0.0) {
+        mirror.z = -1.0;
+    } else {
+        ReportError("Line", "Invalid reflection vector");
+        return;
+    }
+    for (Vector3* point : {&start_, &end_}) {
+        point->x *= mirror.x;
+        point->y *= mirror.y;
+        point->z *= mirror.z;
+    }
+    UpdateDirection();
+}
+#endif

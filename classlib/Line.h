@@ -51,6 +51,13 @@ public:
     // spacing the segment checkers compare.
     Line ShortestLine(const Line& other) const;
 
+#ifdef CLASSLIB_GEOMOD
+    // Mirrors both end points in the coordinate plane normal to the first
+    // non-zero component of axis (x, then y, then z) and recomputes the
+    // direction; an axis of three zeros is an error and changes nothing.
+    void Reflect(const Vector3& axis);
+#endif
+
 protected:
     // Recomputes the unit direction from the end points.
     void UpdateDirection();

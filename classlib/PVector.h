@@ -84,6 +84,35 @@ public:
         }
     }
 
+#ifdef CLASSLIB_GEOMOD
+    // Nulls every slot from the last down without deleting the elements: a
+    // list that only borrows its elements empties itself this way.
+    void ReleaseAll() {
+        for (std::size_t slot = capacity_; slot-- > 0;) slots_[slot] = nullptr;
+    }
+
+    // Stores element at slot index after moving every element from index
+    // upwards one slot up; the vector grows once when its last slot is
+    // occupied. Returns the element (null after a negative index, which is
+    // an error).
+    T* Insert(T* element, std::int64_t index) {
+        if (index < 0) {
+            ReportError("PVector", "Insert Element - index less than zero");
+            return nullptr;
+        }
+        if (capacity_ == 0 || slots_[capacity_ - 1] != nullptr) {
+            if (!Grow()) return nullptr;
+        }
+        while (static_cast<std::size_t>(index) >= capacity_) {
+            if (!Grow()) return nullptr;
+        }
+        const std::size_t target = static_cast<std::size_t>(index);
+        for (std::size_t slot = capacity_ - 1; slot > target; --slot) slots_[slot] = slots_[slot - 1];
+        slots_[target] = element;
+        return element;
+    }
+#endif
+
 private:
     // One growth step; false (after the report) when memory runs out.
     bool Grow() {

@@ -39,8 +39,14 @@ int MexSession::CallFunction(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[
         call.arguments.emplace_back(copy);
     }
     calls_.push_back(std::move(call));
-    if (nlhs == 0) return 0;
     std::deque<std::vector<ArrayPtr>>& queue = answers_[name];
+    if (queue.empty() && graphics_.Answer(name, nlhs, plhs, nrhs, prhs)) return 0;
+    if (nlhs == 0) return 0;
+    const auto fallback = defaults_.find(name);
+    if (queue.empty() && nlhs == 1 && fallback != defaults_.end()) {
+        plhs[0] = CopyArray(fallback->second.get());
+        return 0;
+    }
     if (queue.empty() || queue.front().size() < static_cast<std::size_t>(nlhs)) {
         throw CallEnded(std::string("Undefined function '") + name + "' in the test host's script");
     }
@@ -53,6 +59,15 @@ int MexSession::CallFunction(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[
 void MexSession::ScriptAnswer(const std::string& name, std::vector<ArrayPtr> outputs) {
     for (const ArrayPtr& output : outputs) Adopt(output.get());
     answers_[name].push_back(std::move(outputs));
+}
+
+void MexSession::DefaultAnswer(const std::string& name, ArrayPtr output) {
+    if (!output) {
+        defaults_.erase(name);
+        return;
+    }
+    Adopt(output.get());
+    defaults_[name] = std::move(output);
 }
 
 std::vector<HostFunctionCall> MexSession::TakeFunctionCalls() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphicsStore.h"
 #include "HostArray.h"
 
 namespace mexhost {
@@ -54,13 +55,20 @@ public:
     void Print(const std::string& text) { printed_ += text; }
 
     // mexCallMATLAB: records the call and answers it with the next answer
-    // scripted for the function; a call that asks for outputs when none is
-    // left ends the plug-in's call.
+    // scripted for the function; without one, the graphics functions act on
+    // the graphics store, and any other call that asks for outputs ends the
+    // plug-in's call.
     int CallFunction(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name);
     // Queues the outputs as the answer of one later call of name.
     void ScriptAnswer(const std::string& name, std::vector<ArrayPtr> outputs);
+    // The outputs answer every call of name that finds no scripted answer
+    // (a user who always presses OK); null outputs stop that.
+    void DefaultAnswer(const std::string& name, ArrayPtr output);
     // The calls of host functions made so far; hands them over.
     std::vector<HostFunctionCall> TakeFunctionCalls();
+
+    // The objects that the plug-ins' graphics calls made.
+    GraphicsStore& Graphics() { return graphics_; }
 
     void AddAtExit(void (*function)()) { atExit_.push_back(function); }
     // Runs the at-exit functions once, the last registered first.
@@ -77,8 +85,12 @@ private:
     std::set<void*> allocations_;
     std::string printed_;
     std::map<std::string, std::deque<std::vector<ArrayPtr>>> answers_;
+    std::map<std::string, ArrayPtr> defaults_;
     std::vector<HostFunctionCall> calls_;
     std::vector<void (*)()> atExit_;
+    // Last, so that its property values go while the session still tracks
+    // arrays.
+    GraphicsStore graphics_;
 };
 
 // A deep copy of array.

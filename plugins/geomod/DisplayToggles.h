@@ -1,0 +1,39 @@
+#pragma once
+// The editor's view switches, which exist only while an editor figure has
+// handed over its controls (so their existence also says that MATLAB
+// graphics may be deleted), and two text routines for directory names.
+
+#include "String.h"
+
+namespace geomod {
+
+struct DisplayToggles {
+    int showSegmentEnds = 0;
+    int showLoads = 1;
+    int showSources = 1;
+    int showGround = 1;
+};
+
+// The one record, null while no editor figure is up.
+extern DisplayToggles* displayToggles;
+
+// Sets both excitation counts to 0 and makes the record with its defaults
+// unless it exists (an existing record keeps the user's switches).
+void CreateDisplayToggles();
+// Sets both excitation counts to 0 and frees the record.
+void DeleteDisplayToggles();
+
+// Each flips its switch of the existing record (nothing without one).
+void ToggleSegmentEnds();
+void ToggleLoads();
+void ToggleSources();
+void ToggleGround();
+
+// Removes every double quote from text, in place.
+void StripQuotes(String& text);
+// Puts double quotes around every component after the first backslash that
+// holds a blank and no double quote (for the command interpreter); the part
+// before the first backslash (the drive) stays as it is.
+void QuotePathComponents(String& path);
+
+}  // namespace geomod

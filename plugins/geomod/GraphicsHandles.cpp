@@ -1,0 +1,58 @@
+#include "GraphicsHandles.h"
+
+#include <cmath>
+
+#include "Colour.h"
+#include "HostCalls.h"
+#include "MatlabArrays.h"
+#include "ModelEditorCalls.h"
+
+namespace geomod {
+
+using plugin::MatlabValue;
+
+bool GraphicsHandles::Add(double handle) {
+    if (handle == 0.0) return false;
+    handles_[static_cast<std::size_t>(++count_)] = handle;
+    return true;
+}
+
+void GraphicsHandles::AddAll(const MatlabValue& answer) {
+    if (answer.GetKind() != MatlabValue::Kind::kDouble) return;
+    for (double handle : answer.RealPart()) Add(handle);
+}
+
+bool GraphicsHandles::Owns(double handle, double tolerance) const {
+    for (int i = 1; i <= count_; ++i) {
+        if (std::fabs((*this)[i] - handle) < tolerance) return true;
+    }
+    return false;
+}
+
+MatlabValue GraphicsHandles::Row(int count) const {
+    std::vector<double> row;
+    for (int i = 1; i <= count; ++i) row.push_back((*this)[i]);
+    return plugin::CreateMatlabMatrix(row, 1, row.size());
+}
+
+void GraphicsHandles::Delete() {
+    const MatlabValue row = Row(count_);
+    count_ = 0;
+    plugin::CallHost("delete", {row});
+}
+
+void GraphicsHandles::SetColour(const char* property, int count, int colourIndex) const {
+    if (count <= 0) return;
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+    Colour(colourIndex, red, green, blue);
+    plugin::CallHost("set", {Row(count), plugin::CreateMatlabString(property),
+                             plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)});
+}
+
+void GraphicsHandles::SetProperty(const std::string& name, const std::string& value) const {
+    for (int i = 1; i <= count_; ++i) plugin::SetHandleProperty((*this)[i], name, value);
+}
+
+}  // namespace geomod

@@ -1,0 +1,196 @@
+// Cylinders: the struct, the side surface, the editor, the transforms and
+// the structure-file record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "Cylinder.h"
+#include "GeometryFunctions.h"
+#include "GeomodHost.h"
+#include "HostArray.h"
+#include "MatlabArrays.h"
+#include "MexBridge.h"
+
+namespace geomod {
+namespace {
+
+using plugin::MatlabValue;
+using test::HostTest;
+using test::Rows;
+using test::Struct;
+
+MatlabValue Cap(double active, double elevation) {
+    return Struct({{"active", MatlabValue::Scalar(active)},
+                   {"elevation", MatlabValue::Scalar(elevation)}});
+}
+
+MatlabValue CylinderStruct() {
+    return Struct({{"location", Rows(1, 3, {1, 2, 3})},
+                   {"orientation", Rows(1, 3, {0, 0, 90})},
+                   {"length", MatlabValue::Scalar(4)},
+                   {"xRadius", MatlabValue::Scalar(2)},
+                   {"yRadius", MatlabValue::Scalar(1)},
+                   {"top", Cap(0.9, 10)},
+                   {"bottom", Cap(1.7, -5)}});
+}
+
+// Coordinates are computed in double from exact inputs; 1e-9 m leaves room
+// for the rounding of the sines and square roots.
+constexpr double kTolerance = 1e-9;
+
+class CylinderTest : public HostTest {};
+
+TEST_F(CylinderTest, StructCentresTheBodyOnItsLocation) {
+    Cylinder cylinder(CylinderStruct());
+    EXPECT_EQ(cylinder.GetTop(), 2);
+    EXPECT_EQ(cylinder.GetBottom(), -2);
+    EXPECT_EQ(cylinder.GetXRadius(), 2);
+    EXPECT_EQ(cylinder.GetYRadius(), 1);
+    // The fraction of active is dropped.
+    EXPECT_EQ(cylinder.IsTopActive(), 0);
+    EXPECT_EQ(cylinder.IsBottomActive(), 1);
+    EXPECT_EQ(cylinder.GetTopElevation(), 10);
+    EXPECT_EQ(cylinder.GetBottomElevation(), -5);
+    EXPECT_TRUE(cylinder.GetLocation() == Vector3(1, 2, 3));
+    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
+}
+
+TEST_F(CylinderTest, MissingAndMiscountedFieldsAreWarnedAbout) {
+    Cylinder cylinder(Struct({{"location", Rows(1, 2, {1, 2})},
+                              {"length", Rows(1, 2, {1, 2})},
+                              {"xRadius", MatlabValue::Scalar(2)},
+                              {"top", Struct({{"elevation", Rows(1, 2, {1, 2})}})}}));
+    EXPECT_EQ(cylinder.GetXRadius(), 2);
+    EXPECT_EQ(Dialogs(TakeCalls()),
+              std::vector<std::string>({"Cylinder: Incorrect number of values in ExtractLocation (2)",
+                                        "Cylinder: Could not find orientation field in Matlab struct",
+                                        "Cylinder: Incorrect number of values in Constructor (2)",
+                                        "Cylinder: yRadius parameter not specified",
+                                        "Cylinder: Incorrect number of values in ExtractTop (2)",
+                                        "Cylinder: Active for top parameter not specified",
+                                        "Cylinder: Could not find bottom field in Matlab struct"}));
+}
+
+TEST_F(CylinderTest, SideSurfaceRunsFromMinusToPlusXRadiusInTheLocalFrame) {
+    Cylinder cylinder(Vector3(), 4, 2, 1, 0, 0, 1, 1);
+    const auto facets = cylinder.Facets(20);
+    ASSERT_EQ(facets.size(), 40u);
+    for (int half : {0, 20}) {
+        EXPECT_NEAR(facets[half][0].x, -2, kTolerance);
+        EXPECT_NEAR(facets[half][0].y, 0, kTolerance);
+        EXPECT_NEAR(facets[half + 19][3].x, 2, kTolerance);
+        EXPECT_NEAR(facets[half + 19][3].y, 0, kTolerance);
+    }
+    // Flat caps: every top corner at top and every bottom corner at bottom;
+    // the upper half has y >= 0 and the lower one y <= 0 on the ellipse.
+    for (std::size_t k = 0; k < facets.size(); ++k) {
+        EXPECT_NEAR(facets[k][0].z, 2, kTolerance);
+        EXPECT_NEAR(facets[k][1].z, -2, kTolerance);
+        const Vector3& p = facets[k][0];
+        EXPECT_NEAR(p.x * p.x / 4 + p.y * p.y, 1, kTolerance);
+        EXPECT_TRUE(k < 20 ? p.y >= 0 : p.y <= 0) << k;
+    }
+}
+
+TEST_F(CylinderTest, TiltedTopCapRisesWithX) {
+    Cylinder cylinder(Vector3(), 4, 2, 1, 45, 0, 1, 1);
+    const auto facets = cylinder.Facets(8);
+    // z = top + x / tan(45 deg): the corner at x = -2 is at 0.
+    EXPECT_NEAR(facets[0][0].z, 0, kTolerance);
+}
+
+TEST_F(CylinderTest, DrawsOnePatchOfFortyFacetsWithTheClickCallback) {
+    Cylinder cylinder(CylinderStruct());
+    TakeCalls();
+    cylinder.Display();
+    const std::vector<mexhost::HostFunctionCall> calls = TakeCalls();
+    ASSERT_EQ(cylinder.GetHandleCount(), 1);
+    const double patch = cylinder.GetHandle(1);
+    EXPECT_EQ(Graphics().TypeOf(patch), "patch");
+    ASSERT_EQ(calls[0].name, "patch");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(calls[0].arguments[static_cast<std::size_t>(i)]->dimensions,
+                  std::vector<mwSize>({4, 40}));
+    }
+    EXPECT_EQ(calls[0].arguments[3]->characters, "r");
+    EXPECT_EQ(ColourOf(patch, "FaceColor"), std::vector<double>({0, 0, 255}));
+    EXPECT_EQ(Graphics().PropertyOf(patch, "ButtonDownFcn")->characters,
+              "orvoincb ('SelectByHandle')");
+}
+
+TEST_F(CylinderTest, EditorGetsTheLengthOfTheStoredEndsAndItsAnswerCentresTheBody) {
+    // An uneven body as a structure file may hold it: ends -1 and 3.
+    std::FILE* record = std::tmpfile();
+    std::fputs("1 \n1\nNULL\n1 0 0 0 \n1 \n0 0 5 0 0 0 \n1 1 -1 3 1 1 0 0 \n", record);
+    std::rewind(record);
+    Cylinder uneven(record);
+    std::fclose(record);
+    uneven.Display();
+    TakeCalls();
+    Script("orvrun", CylinderStruct());
+    EXPECT_EQ(uneven.EditCallback(), 1);
+    const std::vector<mexhost::HostFunctionCall> calls = TakeCalls();
+    const mexhost::HostFunctionCall* run = nullptr;
+    for (const auto& call : calls) {
+        if (call.name == "orvrun") run = &call;
+    }
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->arguments[0]->characters, "orvcyl");
+    const MatlabValue sent = plugin::FromMex(run->arguments[1].get());
+    EXPECT_EQ(plugin::ExtractDouble(sent.Field(0, "length")), 4);
+    EXPECT_EQ(sent.FieldNames(), std::vector<std::string>({"location", "orientation", "length",
+                                                           "xRadius", "yRadius", "top", "bottom"}));
+    EXPECT_EQ(sent.Field(0, "top").FieldNames(), std::vector<std::string>({"active", "elevation"}));
+    EXPECT_EQ(uneven.GetTop(), 2);
+    EXPECT_EQ(uneven.GetBottom(), -2);
+}
+
+TEST_F(CylinderTest, ReflectionNegatesTheLocationCoordinateAndTheOrientationRow) {
+    Cylinder cylinder(CylinderStruct());
+    cylinder.ReflectAlongAxis(Vector3(1, 0, 0));
+    EXPECT_TRUE(cylinder.GetLocation() == Vector3(-1, 2, 3));
+    // Row 1 of Rz(90) is (0, -1, 0).
+    EXPECT_NEAR(cylinder.GetOrientation()(0, 1), 1, kTolerance);
+    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
+    cylinder.ReflectAlongAxis(Vector3(0, 0, 2));
+    EXPECT_TRUE(cylinder.GetLocation() == Vector3(-1, 2, 3));
+    EXPECT_EQ(Dialogs(TakeCalls()),
+              std::vector<std::string>({"RotationMatrix: Reflecting matrix along illegal axis",
+                                        "Cylinder: Illegal axis in ReflectAlongAxis"}));
+}
+
+TEST_F(CylinderTest, RotationTurnsAboutTheModelOrigin) {
+    Cylinder cylinder(Vector3(1, 0, 0), 2, 1, 1, 0, 0, 1, 1);
+    cylinder.Rotate(RotationMatrix(0, 0, 90));
+    EXPECT_TRUE(cylinder.GetLocation() == Vector3(0, 1, 0));
+    EXPECT_NEAR(RadToDeg(cylinder.GetOrientation().AngleZ()), 90, 1e-9);
+}
+
+TEST_F(CylinderTest, RecordRoundTripsEveryValue) {
+    Cylinder written(CylinderStruct());
+    std::FILE* file = std::tmpfile();
+    written.Write(file);
+    std::rewind(file);
+    Cylinder read(file);
+    std::fclose(file);
+    EXPECT_TRUE(read.GetLocation() == written.GetLocation());
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            // Angles are written with nine digits.
+            EXPECT_NEAR(read.GetOrientation()(row, column), written.GetOrientation()(row, column),
+                        1e-8);
+        }
+    }
+    EXPECT_EQ(read.GetTop(), 2);
+    EXPECT_EQ(read.GetBottom(), -2);
+    EXPECT_EQ(read.GetXRadius(), 2);
+    EXPECT_EQ(read.GetYRadius(), 1);
+    EXPECT_EQ(read.GetTopElevation(), 10);
+    EXPECT_EQ(read.GetBottomElevation(), -5);
+    EXPECT_EQ(read.IsTopActive(), 0);
+    EXPECT_EQ(read.IsBottomActive(), 1);
+}
+
+}  // namespace
+}  // namespace geomod

@@ -1,0 +1,211 @@
+// Plates and their edges and layers: the struct, the drawing, the editor,
+// the transforms and the structure-file record.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "GeomodHost.h"
+#include "HostArray.h"
+#include "MatlabArrays.h"
+#include "MexBridge.h"
+#include "Plate.h"
+
+namespace geomod {
+namespace {
+
+using plugin::MatlabValue;
+using test::CellRow;
+using test::HostTest;
+using test::Rows;
+using test::Struct;
+
+MatlabValue Layer(double thickness, double conductivity, double permittivity,
+                  double permeability) {
+    return Struct({{"thickness", MatlabValue::Scalar(thickness)},
+                   {"conductivity", MatlabValue::Scalar(conductivity)},
+                   {"permittivity", MatlabValue::Scalar(permittivity)},
+                   {"permeability", MatlabValue::Scalar(permeability)}});
+}
+
+// The unit square in z = 0 with corners counter-clockwise.
+MatlabValue SquareStruct(const MatlabValue& layer) {
+    return Struct({{"vertices", Rows(4, 3, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0})},
+                   {"activeEdges", Rows(1, 4, {1, 0, 2, 1})},
+                   {"transparent", MatlabValue::Scalar(1.7)},
+                   {"layer", layer}});
+}
+
+class PlateTest : public HostTest {};
+
+TEST_F(PlateTest, StructGivesCornersEdgesActiveFlagsAndLayers) {
+    Plate plate(SquareStruct(CellRow({Layer(0.001, 0.5, 4, 1), Layer(0.002, 0, 2, 3)})));
+    ASSERT_EQ(plate.GetVertexCount(), 4);
+    EXPECT_TRUE(plate.GetEdge(1)->Start() == Vector3(0, 0, 0));
+    EXPECT_TRUE(plate.GetEdge(4)->End() == Vector3(0, 0, 0));
+    // Only the exact value 1 marks an active edge.
+    const int active[] = {1, 0, 0, 1};
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(plate.GetEdge(i)->IsActive(), active[i - 1]) << i;
+    EXPECT_EQ(plate.IsTransparent(), 1);
+    ASSERT_EQ(plate.GetLayerCount(), 2);
+    EXPECT_EQ(plate.GetLayer(1)->GetConductivity(), 0.5);
+    EXPECT_EQ(plate.GetLayer(2)->GetPermeability(), 3);
+    // The struct reader leaves the normal until the first move.
+    EXPECT_TRUE(plate.GetNormal() == Vector3());
+    plate.Translate(Vector3(0, 0, 2));
+    EXPECT_TRUE(plate.GetNormal() == Vector3(0, 0, 1));
+    EXPECT_TRUE(plate.GetEdge(3)->Start() == Vector3(1, 1, 2));
+    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
+}
+
+TEST_F(PlateTest, LayerFieldAsOneStructOrAnEmptyCell) {
+    Plate one(SquareStruct(Layer(0.001, 0, 1, 1)));
+    EXPECT_EQ(one.GetLayerCount(), 1);
+    Plate none(SquareStruct(CellRow({})));
+    EXPECT_EQ(none.GetLayerCount(), 0);
+}
+
+TEST_F(PlateTest, WrongFieldsAreWarnedAboutAndTheRestIsRead) {
+    Plate plate(Struct({{"vertices", Rows(2, 2, {0, 0, 1, 1})},
+                        {"activeEdges", Rows(1, 3, {1, 1, 1})},
+                        {"layer", Struct({{"thickness", MatlabValue::Scalar(0.002)},
+                                          {"permittivity", Rows(1, 2, {2, 3})}})}}));
+    EXPECT_EQ(plate.GetVertexCount(), 0);
+    ASSERT_EQ(plate.GetLayerCount(), 1);
+    EXPECT_EQ(plate.GetLayer(1)->GetThickness(), 0.002);
+    EXPECT_EQ(plate.GetLayer(1)->GetPermittivity(), 1);
+    EXPECT_EQ(Dialogs(TakeCalls()),
+              std::vector<std::string>(
+                  {"Plate: Incorrect number of columns in matrix in ExtractVertices (2)",
+                   "Plate: Incorrect number of values in ExtractActiveEdges (3)",
+                   "Plate: Could not find transparent field in Matlab struct",
+                   "DielectricLayer: Conductivity parameter not specified",
+                   "DielectricLayer: Incorrect number of values in Constructor (2)",
+                   "DielectricLayer: Permeability parameter not specified"}));
+}
+
+TEST_F(PlateTest, NonNumericVerticesEndTheCall) {
+    EXPECT_THROW(Plate(Struct({{"vertices", MatlabValue::Text("abc")}})), HostCallError);
+}
+
+TEST_F(PlateTest, DrawsOnePatchAndALinePerEdgeWithTheClickCallback) {
+    Plate plate(SquareStruct(CellRow({})));
+    TakeCalls();
+    plate.Display();
+    ASSERT_EQ(plate.GetHandleCount(), 5);
+    const double patch = plate.GetHandle(1);
+    EXPECT_EQ(Graphics().TypeOf(patch), "patch");
+    EXPECT_EQ(ColourOf(patch, "FaceColor"), std::vector<double>({0, 0, 255}));
+    const double colours[4][3] = {{128, 0, 0}, {173, 216, 230}, {173, 216, 230}, {128, 0, 0}};
+    for (int i = 2; i <= 5; ++i) {
+        const double line = plate.GetHandle(i);
+        EXPECT_EQ(Graphics().TypeOf(line), "line");
+        EXPECT_EQ(ColourOf(line, "color"),
+                  std::vector<double>(colours[i - 2], colours[i - 2] + 3));
+        EXPECT_EQ(Graphics().PropertyOf(line, "LineWidth")->real, std::vector<double>{3});
+    }
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(Graphics().PropertyOf(plate.GetHandle(i), "ButtonDownFcn")->characters,
+                  "orvoincb ('SelectByHandle')");
+    }
+    // Selection colours the patch only.
+    plate.SetSelected(1);
+    EXPECT_EQ(ColourOf(patch, "FaceColor"), std::vector<double>({255, 0, 0}));
+    EXPECT_EQ(ColourOf(plate.GetHandle(2), "color"), std::vector<double>({128, 0, 0}));
+    // A redraw replaces the drawing.
+    plate.Display();
+    EXPECT_FALSE(Graphics().Exists(patch));
+    EXPECT_EQ(Graphics().Live("line").size(), 4u);
+}
+
+TEST_F(PlateTest, EditorAnswerReplacesThePlateAndCancelRestoresItsColour) {
+    Plate plate(SquareStruct(CellRow({Layer(0.001, 0.5, 4, 1)})));
+    plate.Display();
+    TakeCalls();
+    Script("orvrun", MatlabValue());
+    EXPECT_EQ(plate.EditCallback(), 0);
+    std::vector<mexhost::HostFunctionCall> calls = TakeCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(ColourOf(plate.GetHandle(1), "FaceColor"), std::vector<double>({0, 0, 255}));
+    // The struct handed to the editor.
+    const mexhost::HostFunctionCall* run = nullptr;
+    for (const auto& call : calls) {
+        if (call.name == "orvrun") run = &call;
+    }
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->arguments[0]->characters, "orvplate");
+    const MatlabValue sent = plugin::FromMex(run->arguments[1].get());
+    EXPECT_EQ(sent.FieldNames(),
+              std::vector<std::string>({"vertices", "activeEdges", "transparent", "layer"}));
+    EXPECT_EQ(plugin::ExtractArray(sent.Field(0, "vertices")),
+              std::vector<double>({0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(plugin::ExtractArray(sent.Field(0, "activeEdges")), std::vector<double>({1, 0, 0, 1}));
+    EXPECT_EQ(sent.Field(0, "layer").Dimensions(), std::vector<std::size_t>({1, 1}));
+
+    Script("orvrun", Struct({{"vertices", Rows(3, 3, {0, 0, 0, 2, 0, 0, 0, 2, 0})},
+                             {"activeEdges", Rows(1, 3, {1, 1, 1})},
+                             {"transparent", MatlabValue::Scalar(0)},
+                             {"layer", CellRow({})}}));
+    EXPECT_EQ(plate.EditCallback(), 1);
+    EXPECT_EQ(plate.GetVertexCount(), 3);
+    EXPECT_EQ(plate.GetLayerCount(), 0);
+    EXPECT_EQ(plate.GetHandleCount(), 4);
+}
+
+TEST_F(PlateTest, ReflectionMirrorsTheCornersAndTheNormal) {
+    Plate plate(SquareStruct(CellRow({})));
+    plate.Translate(Vector3(0, 0, 1));
+    plate.ReflectAlongAxis(Vector3(1, 0, 0));
+    EXPECT_TRUE(plate.GetEdge(2)->Start() == Vector3(-1, 0, 1));
+    // A mirror image runs the other way round.
+    EXPECT_TRUE(plate.GetNormal() == Vector3(0, 0, -1));
+    plate.Rotate(RotationMatrix(0, 0, 90));
+    EXPECT_TRUE(plate.GetEdge(2)->Start() == Vector3(0, -1, 1));
+}
+
+TEST_F(PlateTest, RecordRoundTripsCornersFlagsLayersAndNormal) {
+    Plate written(SquareStruct(CellRow({Layer(0.001, 0.5, 4, 1)})));
+    written.Translate(Vector3(0.1, 0.2, 1.0 / 3.0));
+    std::FILE* file = std::tmpfile();
+    written.Write(file);
+    std::rewind(file);
+    Plate read(file);
+    std::fclose(file);
+    ASSERT_EQ(read.GetVertexCount(), 4);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(read.GetEdge(i)->Start() == written.GetEdge(i)->Start()) << i;
+        EXPECT_EQ(read.GetEdge(i)->IsActive(), written.GetEdge(i)->IsActive()) << i;
+    }
+    EXPECT_TRUE(read.GetNormal() == Vector3(0, 0, 1));
+    EXPECT_EQ(read.IsTransparent(), 1);
+    ASSERT_EQ(read.GetLayerCount(), 1);
+    EXPECT_EQ(read.GetLayer(1)->GetThickness(), 0.001);
+    EXPECT_EQ(read.GetLayer(1)->GetConductivity(), 0.5);
+    EXPECT_EQ(read.GetLayer(1)->GetPermittivity(), 4);
+}
+
+TEST_F(PlateTest, LayerRecordKeepsTheDeclaredOrder) {
+    DielectricLayer layer(0.001, 0.5, 4, 1);
+    std::FILE* file = std::tmpfile();
+    layer.Write(file);
+    std::rewind(file);
+    char text[64] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text - 1, file), 18u);
+    std::fclose(file);
+    EXPECT_STREQ(text, "1 \n0.001 4 1 0.5 \n");
+}
+
+TEST_F(PlateTest, CopyHasItsOwnEdgesAndNoDrawing) {
+    Plate plate(SquareStruct(CellRow({Layer(0.001, 0.5, 4, 1)})));
+    plate.AddGroupName("x001");
+    plate.Display();
+    Plate copy(plate);
+    EXPECT_EQ(copy.GetHandleCount(), 0);
+    EXPECT_EQ(copy.GetGroupCount(), 1);
+    copy.Translate(Vector3(1, 0, 0));
+    EXPECT_TRUE(plate.GetEdge(1)->Start() == Vector3(0, 0, 0));
+    EXPECT_EQ(copy.GetLayer(1)->GetPermittivity(), 4);
+    EXPECT_EQ(copy.GetEdge(2)->IsActive(), 0);
+}
+
+}  // namespace
+}  // namespace geomod

@@ -1,0 +1,127 @@
+#include "GraphicsStore.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "HostArray.h"
+#include "MexSession.h"
+
+namespace mexhost {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string TextOf(const mxArray* array) {
+    return array != nullptr && array->classId == mxCHAR_CLASS ? array->characters : std::string();
+}
+
+// The handles of a double argument.
+std::vector<double> HandlesOf(const mxArray* array) {
+    if (array == nullptr || array->classId != mxDOUBLE_CLASS) return {};
+    return array->real;
+}
+
+mxArray* HandleAnswer(double handle) {
+    mxArray* answer = mxCreateDoubleMatrix(1, 1, mxREAL);
+    mxGetPr(answer)[0] = handle;
+    return answer;
+}
+
+}  // namespace
+
+bool GraphicsStore::Answer(const std::string& name, int nlhs, mxArray* plhs[], int nrhs,
+                           mxArray* prhs[]) {
+    if (objects_.count(0.0) == 0) objects_[0.0].type = "root";
+    double answer = 0.0;
+    if (name == "line" || name == "patch") {
+        answer = Make(name, nrhs, prhs, nrhs);
+    } else if (name == "uimenu") {
+        answer = Make(name, nrhs, prhs, 1);
+    } else if (name == "figure") {
+        answer = nrhs > 0 ? HandlesOf(prhs[0]).at(0) : Make(name, 0, prhs, 0);
+        Find(answer);
+    } else if (name == "set") {
+        if (nrhs < 1) throw CallEnded("set: not enough input arguments");
+        for (double handle : HandlesOf(prhs[0])) SetPairs(handle, nrhs, prhs, 1);
+        return true;
+    } else if (name == "get") {
+        if (nrhs < 2) throw CallEnded("get: not enough input arguments");
+        const double handle = HandlesOf(prhs[0]).at(0);
+        Find(handle);
+        const mxArray* value = PropertyOf(handle, TextOf(prhs[1]));
+        if (nlhs > 0) plhs[0] = value != nullptr ? CopyArray(value) : mxCreateString("");
+        return true;
+    } else if (name == "delete") {
+        for (double handle : nrhs > 0 ? HandlesOf(prhs[0]) : std::vector<double>()) {
+            if (handle == 0.0 || !Exists(handle)) throw CallEnded("delete: invalid or deleted object");
+            objects_.erase(handle);
+        }
+        return true;
+    } else {
+        return false;
+    }
+    if (nlhs > 0) plhs[0] = HandleAnswer(answer);
+    return true;
+}
+
+double GraphicsStore::Make(const std::string& type, int nrhs, mxArray* prhs[], int firstPair) {
+    const double handle = nextHandle_++;
+    objects_[handle].type = type;
+    if (type == "uimenu" && nrhs > 0) {
+        Find(HandlesOf(prhs[0]).at(0));
+        objects_[handle].properties["parent"] =
+            std::shared_ptr<mxArray>(CopyArray(prhs[0]), mxDestroyArray);
+        MexSession::Instance().Adopt(objects_[handle].properties["parent"].get());
+    }
+    SetPairs(handle, nrhs, prhs, firstPair);
+    return handle;
+}
+
+void GraphicsStore::SetPairs(double handle, int nrhs, mxArray* prhs[], int firstPair) {
+    Object& object = Find(handle);
+    for (int i = firstPair; i + 1 < nrhs; i += 2) {
+        std::shared_ptr<mxArray> value(CopyArray(prhs[i + 1]), mxDestroyArray);
+        MexSession::Instance().Adopt(value.get());
+        object.properties[Lower(TextOf(prhs[i]))] = value;
+    }
+}
+
+GraphicsStore::Object& GraphicsStore::Find(double handle) {
+    const auto found = objects_.find(handle);
+    if (found == objects_.end()) throw CallEnded("Invalid or deleted object.");
+    return found->second;
+}
+
+bool GraphicsStore::Exists(double handle) const { return objects_.count(handle) != 0; }
+
+std::string GraphicsStore::TypeOf(double handle) const {
+    const auto found = objects_.find(handle);
+    return found == objects_.end() ? std::string() : found->second.type;
+}
+
+const mxArray* GraphicsStore::PropertyOf(double handle, const std::string& name) const {
+    const auto found = objects_.find(handle);
+    if (found == objects_.end()) return nullptr;
+    const auto property = found->second.properties.find(Lower(name));
+    return property == found->second.properties.end() ? nullptr : property->second.get();
+}
+
+std::vector<double> GraphicsStore::Live(const std::string& type) const {
+    std::vector<double> handles;
+    for (const auto& [handle, object] : objects_) {
+        if (object.type == type) handles.push_back(handle);
+    }
+    return handles;
+}
+
+void GraphicsStore::Clear() {
+    objects_.clear();
+    nextHandle_ = 1.0;
+}
+
+}  // namespace mexhost
