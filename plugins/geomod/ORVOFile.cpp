@@ -7,6 +7,9 @@
 #include <cstdarg>
 #include <cstdlib>
 
+#include "DielectricLayer.h"
+#include "Edge.h"
+#include "PVector.h"
 #include "ReportError.h"
 
 namespace geomod {
@@ -45,6 +48,15 @@ int ClampedInteger(const std::string& text) {
 template <typename Array>
 void Reserve(Array& fields, int count) {
     if (count > static_cast<int>(fields.Size())) fields.Grow(static_cast<std::size_t>(count));
+}
+
+// True when slots 1 to count of list hold elements.
+template <typename T>
+bool HoldsAll(const PVector<T>& list, int count) {
+    for (int i = 1; i <= count; ++i) {
+        if (static_cast<std::size_t>(i) >= list.Capacity() || list[i] == nullptr) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -318,6 +330,27 @@ void ORVOFile::WriteWire(int tag, const Vector3& end1, const Vector3& end2, doub
     if (tag > kLargestTag)
         ReportWarning("ORVOFile", "Invalid GW tag in ORVO output file (%i)", tag);
     WriteCard("GW", {tag, 1}, {end1.x, end1.y, end1.z, end2.x, end2.y, end2.z, radius});
+}
+
+void ORVOFile::WritePlate(const PVector<Edge>& edges, int cornerCount,
+                          const PVector<DielectricLayer>& layers, int layerCount, int transparent) {
+    if (!HoldsAll(edges, cornerCount) || !HoldsAll(layers, layerCount)) {
+        ReportError("ORVOFile", "Plate with %i corners and %i layers lacks an edge or a layer",
+                    cornerCount, layerCount);
+        return;
+    }
+    ++plateCount_;
+    WriteCard("PL", {plateCount_, transparent, cornerCount, layerCount}, {});
+    for (int i = 1; i <= layerCount; ++i) {
+        const DielectricLayer& layer = *layers[i];
+        WriteCard("DL", {0, 0},
+                  {layer.GetThickness(), layer.GetConductivity(), layer.GetPermittivity(),
+                   layer.GetPermeability()});
+    }
+    for (int i = 1; i <= cornerCount; ++i) {
+        const Vector3& corner = edges[i]->Start();
+        WriteCard("CR", {i, edges[i]->IsActive()}, {corner.x, corner.y, corner.z});
+    }
 }
 
 void ORVOFile::WriteCylinder(double bottom, double top, double xRadius, double yRadius,

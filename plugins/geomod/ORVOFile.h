@@ -19,7 +19,13 @@
 #include "String.h"
 #include "Vector3.h"
 
+template <typename T>
+class PVector;
+
 namespace geomod {
+
+class DielectricLayer;
+class Edge;
 
 class ORVOFile {
 public:
@@ -71,6 +77,12 @@ public:
 
     // Geometry: one wire of one segment (ends and radius in metres).
     void WriteWire(int tag, const Vector3& end1, const Vector3& end2, double radius);
+    // A plate: PL, one DL per layer (thickness, conductivity, permittivity,
+    // permeability), then one CR per corner, corner i being the start of edge
+    // i with that edge's active flag (slots 1 to the counts of each list).
+    // A list with an empty slot writes nothing after an error.
+    void WritePlate(const PVector<Edge>& edges, int cornerCount,
+                    const PVector<DielectricLayer>& layers, int layerCount, int transparent);
     // A cylinder whose local point p lies at orientation p + location: CY
     // (centre, length top - bottom, radii), CB (cap elevations in degrees and
     // active flags) and MC (the orientation's angles in degrees), which turns

@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "DeckText.h"
+#include "DielectricLayer.h"
+#include "Edge.h"
 #include "ORVOFile.h"
+#include "PVector.h"
 #include "ScriptedHost.h"
 
 namespace {
 
+using geomod::DielectricLayer;
+using geomod::Edge;
 using geomod::ORVOFile;
 using geomod::test::ReadText;
 using geomod::test::RunProgram;
@@ -302,6 +307,49 @@ TEST(DeckEngine, RotatedWiresBesideAPlacedCylinder) {
                               "Diffraction", "Reflection", "Single reflection",
                               "Single diffraction", "Plate reflection - cylinder reflection",
                               "Cylinder reflection - plate reflection"}));
+}
+
+// A monopole over a layered square plate with one edge switched off: the
+// engine's plate block shows the corners, the edge flags and the layer.
+TEST(DeckEngine, WirePlateWithLayers) {
+    const auto geometry = [](ORVOFile& deck) {
+        deck.WriteWire(1, Vector3(0.25, 0.25, 0.05), Vector3(0.25, 0.25, 0.3), 0.001);
+        const Vector3 corners[4] = {Vector3(-0.5, -0.5, 0), Vector3(1, -0.5, 0),
+                                    Vector3(1, 1.25, 0), Vector3(-0.5, 1.25, 0)};
+        PVector<Edge> edges(5);
+        for (int i = 1; i <= 4; ++i) edges[i] = new Edge(corners[i - 1], corners[i % 4]);
+        edges[3]->SetActive(0);
+        PVector<DielectricLayer> layers(2);
+        layers[1] = new DielectricLayer(0.002, 0.005, 4.5, 1.25);
+        deck.WritePlate(edges, 4, layers, 1, 0);
+    };
+    const float pattern[6] = {0, 0, 45, 0, 0, 0};
+    const std::vector<ControlCard> control = {
+        {[](ORVOFile& d) { d.WriteFrequency(299.8); }, "FR", {0, 1, 0, 0}, {299.8}},
+        {[](ORVOFile& d) { d.WriteAFVS(1, Complex(1, 0)); }, "EX", {0, 1, 1, 0}, {1}},
+        {[&pattern](ORVOFile& d) { d.WriteRadiationPattern(0, 3, 1, 1, 0, 0, 0, pattern); },
+         "RP",
+         {0, 3, 1, 1000},
+         {0, 0, 45}},
+        {[](ORVOFile& d) { d.WriteExecute(); }, "XQ", {0, 0, 0, 0}, {}},
+    };
+    const std::string printout = Solve("plate", geometry, control);
+    const std::size_t block = printout.find("- - - - PLATE DATA - - - -");
+    ASSERT_NE(block, std::string::npos);
+    const std::string plate = printout.substr(block, 1200);
+    for (const char* line :
+         {"Plate 1 has 4 edges and 1 dielectric layers", "Plate transparent : FALSE",
+          "Thickness                      = 0.002000", "Conductivity                   = 0.005000",
+          "Relative permittivity          = 4.500000", "Relative permeability          = 1.250000",
+          "Coordinates of corner 1 :  -0.50  -0.50   0.00  active",
+          "Coordinates of corner 2 :   1.00  -0.50   0.00  active",
+          "Coordinates of corner 3 :   1.00   1.25   0.00  inactive",
+          "Coordinates of corner 4 :  -0.50   1.25   0.00  active"}) {
+        EXPECT_NE(plate.find(line), std::string::npos) << line;
+    }
+    const std::vector<ControlCard> echoed = EchoedCards(printout);
+    ASSERT_EQ(echoed.size(), control.size() + 1);
+    for (std::size_t i = 0; i < control.size(); ++i) ExpectEchoed(echoed[i], control[i]);
 }
 
 }  // namespace

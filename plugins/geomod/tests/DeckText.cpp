@@ -11,7 +11,7 @@ namespace geomod {
 namespace test {
 
 std::string ScratchPath(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::current_path() / "geomod-scratch";
+    const std::filesystem::path folder = GEOMOD_SCRATCH;
     std::filesystem::create_directories(folder);
     return (folder / name).string();
 }

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "DeckText.h"
+#include "DielectricLayer.h"
+#include "Edge.h"
 #include "ORVOFile.h"
+#include "PVector.h"
 #include "ScriptedHost.h"
 
 namespace {
 
+using geomod::DielectricLayer;
+using geomod::Edge;
 using geomod::ORVOFile;
 using geomod::test::ReadText;
 using geomod::test::ScratchPath;
@@ -150,6 +155,39 @@ TEST_F(ORVOFileWriteTest, CylindersAreNumberedPerDeck) {
     EXPECT_EQ(Written(twoCylinders), expected);
     // A new deck counts from 1 again.
     EXPECT_EQ(Written(twoCylinders), expected);
+}
+
+TEST_F(ORVOFileWriteTest, PlatesAreNumberedPerDeckWithLayersBeforeCorners) {
+    const Vector3 corners[3] = {Vector3(0, 0, 0), Vector3(1.5, 0, 0), Vector3(0, -2, 0.25)};
+    PVector<Edge> edges(4);
+    for (int i = 1; i <= 3; ++i) edges[i] = new Edge(corners[i - 1], corners[i % 3]);
+    edges[2]->SetActive(0);
+    PVector<DielectricLayer> layers(3);
+    layers[1] = new DielectricLayer(0.002, 0.5, 4, 1);
+    layers[2] = new DielectricLayer(0.01, 0, 2.5, 1.5);
+    const auto twoPlates = [&](ORVOFile& d) {
+        d.WritePlate(edges, 3, layers, 2, 1);
+        d.WritePlate(edges, 3, layers, 0, 0);
+    };
+    const std::string expected =
+        "PL  1    1    3    2\n"
+        "DL  0    0  0.002000  0.500000  4.000000  1.000000\n"
+        "DL  0    0  0.010000  0.000000  2.500000  1.500000\n"
+        "CR  1    1  0.000000  0.000000  0.000000\n"
+        "CR  2    0  1.500000  0.000000  0.000000\n"
+        "CR  3    1  0.000000 -2.000000  0.250000\n"
+        "PL  2    0    3    0\n"
+        "CR  1    1  0.000000  0.000000  0.000000\n"
+        "CR  2    0  1.500000  0.000000  0.000000\n"
+        "CR  3    1  0.000000 -2.000000  0.250000\n";
+    EXPECT_EQ(Written(twoPlates), expected);
+    EXPECT_EQ(Written(twoPlates), expected);
+
+    // A corner without its edge is refused before anything is written.
+    EXPECT_EQ(Written([&](ORVOFile& d) { d.WritePlate(edges, 4, layers, 0, 0); }), "");
+    ASSERT_EQ(ScriptedHost::Instance().Dialogs().size(), 1u);
+    EXPECT_EQ(ScriptedHost::Instance().Dialogs()[0].message,
+              "Plate with 4 corners and 0 layers lacks an edge or a layer");
 }
 
 TEST_F(ORVOFileWriteTest, FaultyValuesAreReported) {
