@@ -1,6 +1,8 @@
 #include "RecordFile.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace geomod {
 
@@ -25,6 +27,35 @@ bool ReadRecordFloat(std::FILE* file, float& value) {
     float read = 0.0f;
     if (std::fscanf(file, "%f", &read) != 1) return false;
     value = read;
+    return true;
+}
+
+void WriteRecordInts(std::FILE* file, const int* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) std::fprintf(file, "%i ", values[i]);
+    std::fputs("\n", file);
+}
+
+void WriteRecordFloats(std::FILE* file, const float* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        std::fprintf(file, "%s ", RecordFloat(values[i]).c_str());
+    std::fputs("\n", file);
+}
+
+bool ReadRecordInts(std::FILE* file, int* values, std::size_t count) {
+    std::vector<int> read(count);
+    for (int& value : read) {
+        if (!ReadRecordInt(file, value)) return false;
+    }
+    std::copy(read.begin(), read.end(), values);
+    return true;
+}
+
+bool ReadRecordFloats(std::FILE* file, float* values, std::size_t count) {
+    std::vector<float> read(count);
+    for (float& value : read) {
+        if (!ReadRecordFloat(file, value)) return false;
+    }
+    std::copy(read.begin(), read.end(), values);
     return true;
 }
 

@@ -21,6 +21,15 @@ float SinglePrecision(double value);
 // The text of value in a record: "%f" when it reads back equal, else "%.9g".
 std::string RecordFloat(float value);
 
+// A record line of numbers, each followed by a blank: "%i %i \n" and
+// "%f %f \n" with the number forms of RecordFloat.
+void WriteRecordInts(std::FILE* file, const int* values, std::size_t count);
+void WriteRecordFloats(std::FILE* file, const float* values, std::size_t count);
+// count numbers into values; false, with values unchanged, when one of them
+// does not convert.
+bool ReadRecordInts(std::FILE* file, int* values, std::size_t count);
+bool ReadRecordFloats(std::FILE* file, float* values, std::size_t count);
+
 // One number after blanks and line ends; false, with value unchanged, when
 // none converts (a non-number or the end of the file).
 bool ReadRecordInt(std::FILE* file, int& value);

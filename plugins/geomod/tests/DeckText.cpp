@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ORVOFile.h"
+
 namespace geomod {
 namespace test {
 
@@ -41,6 +43,34 @@ int RunProgram(const std::string& program, const std::vector<std::string>& argum
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+std::string CardsOf(const std::function<void(ORVOFile&)>& write) {
+    const std::string path = ScratchPath("cards.nec");
+    {
+        ORVOFile deck;
+        deck.Open(path.c_str(), "wt");
+        write(deck);
+    }
+    return ReadText(path);
+}
+
+std::string RecordOf(const std::function<void(std::FILE*)>& write) {
+    const std::string path = ScratchPath("record.str");
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    write(file);
+    std::fclose(file);
+    return ReadText(path);
+}
+
+RecordInput::RecordInput(const std::string& text) {
+    const std::string path = ScratchPath("record-in.str");
+    WriteText(path, text);
+    file_ = std::fopen(path.c_str(), "r");
+}
+
+RecordInput::~RecordInput() {
+    if (file_ != nullptr) std::fclose(file_);
 }
 
 }  // namespace test

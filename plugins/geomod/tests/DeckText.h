@@ -2,10 +2,15 @@
 // Helpers of the card file tests: decks written to and read from the test's
 // scratch folder.
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace geomod {
+
+class ORVOFile;
+
 namespace test {
 
 // A path for name in the test binary's scratch folder (made when missing).
@@ -17,6 +22,24 @@ void WriteText(const std::string& path, const std::string& text);
 // Runs program with the arguments (no shell); its exit status, -1 when it
 // did not end normally.
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+// The cards that write puts on a new card file.
+std::string CardsOf(const std::function<void(ORVOFile&)>& write);
+// The text that write puts in a new structure file.
+std::string RecordOf(const std::function<void(std::FILE*)>& write);
+
+// A scratch file holding text, open for reading while the object lives.
+class RecordInput {
+public:
+    explicit RecordInput(const std::string& text);
+    ~RecordInput();
+    RecordInput(const RecordInput&) = delete;
+    RecordInput& operator=(const RecordInput&) = delete;
+    std::FILE* File() const { return file_; }
+
+private:
+    std::FILE* file_;
+};
 
 }  // namespace test
 }  // namespace geomod
