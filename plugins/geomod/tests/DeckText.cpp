@@ -1,5 +1,6 @@
 #include "DeckText.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +14,10 @@ namespace geomod {
 namespace test {
 
 std::string ScratchPath(const std::string& name) {
-    const std::filesystem::path folder = GEOMOD_SCRATCH;
+    // One folder per test: ctest runs the tests of this binary side by side.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path folder = GEOMOD_SCRATCH;
+    if (test != nullptr) folder /= std::string(test->test_suite_name()) + "." + test->name();
     std::filesystem::create_directories(folder);
     return (folder / name).string();
 }

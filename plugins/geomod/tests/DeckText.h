@@ -13,7 +13,7 @@ class ORVOFile;
 
 namespace test {
 
-// A path for name in the test binary's scratch folder (made when missing).
+// A path for name in the running test's scratch folder (made when missing).
 std::string ScratchPath(const std::string& name);
 // The whole text of a file; empty when it cannot be read.
 std::string ReadText(const std::string& path);
