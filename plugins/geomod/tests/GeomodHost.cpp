@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ControlTags.h"
 #include "DisplayToggles.h"
 #include "HostCalls.h"
 #include "HostArray.h"
@@ -56,23 +57,6 @@ void HostTest::Script(const std::string& name, const MatlabValue& value) {
 mexhost::GraphicsStore& HostTest::Graphics() { return MexSession::Instance().Graphics(); }
 
 HostTest::Figure HostTest::MakeFigure(int skip) {
-    static const char* const tags[60] = {
-        "DecreaseGroupLevelButton", "IncreaseGroupLevelButton", "SelectLessButton",
-        "SelectMoreButton", "SimulateButton", "RotateButton", "ReflectButton", "TranslateButton",
-        "EditButton", "DeleteButton", "SelectAllButton", "UnselectAllButton", "ZoomButton",
-        "ViewRedrawMenu", "ViewLoadsMenu", "ViewCouplingMenu", "ViewSourcesMenu",
-        "ViewGroundMenu", "ViewSegmentEndsMenu", "ViewAxesMenu", "ViewGridMenu",
-        "ViewLockAspectMenu", "ViewPerspectiveMenu", "ViewZoomMenu",
-        "OptionsRendererPaintersMenu", "OptionsRendererZBufferMenu", "OptionsRendererOpenGLMenu",
-        "OptionsCheckerMenu", "OptionsSimulationSequentialMenu", "OptionsSimulationParallelMenu",
-        "SimulateViewOutputMenu", "SimulateCheckMenu", "SimulateWriteNECMenu",
-        "SimulateSimulateMenu", "SimulateMenu", "EditSimulationMenu", "EditWireConductivityMenu",
-        "EditRemoveSourcesMenu", "EditRemoveLoadsMenu", "EditRemoveCouplingMenu",
-        "EditRemoveGroundMenu", "EditCopyMenu", "EditCopyReflectMenu", "EditCopyRotateMenu",
-        "EditCopyTranslateMenu", "EditUnselectAllMenu", "EditSelectAllMenu", "EditRedoMenu",
-        "EditUndoMenu", "FileExitMenu", "FileSaveAsMenu", "FileSaveMenu", "FileOpenMenu",
-        "FileNewMenu", "ModelFreqEditBox", "GroupLevelEditBox", "AddPrimitiveMenu",
-        "AddGroundMenu", "AddAssemblyMenu", "AddCouplingMenu"};
     Figure figure;
     figure.handle = plugin::ExtractDouble(plugin::CallHostForOutputs("figure", {}, 1)[0]);
     std::vector<MatlabValue> names;
@@ -80,7 +64,7 @@ HostTest::Figure HostTest::MakeFigure(int skip) {
         if (i == skip) continue;
         figure.controls.push_back(plugin::ExtractDouble(plugin::CallHostForOutputs(
             "uimenu", {plugin::CreateMatlabScalar(figure.handle)}, 1)[0]));
-        names.push_back(MatlabValue::Text(tags[i - 1]));
+        names.push_back(MatlabValue::Text(kControlTags[i - 1]));
     }
     figure.tags = CellRow(names);
     MexSession::Instance().TakeFunctionCalls();
