@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CommandInterface.h"
+#include "DisplayToggles.h"
 #include "MatlabArrays.h"
 #include "MexBridge.h"
 #include "ReportError.h"
@@ -25,9 +26,15 @@ std::unique_ptr<Simulation>& TheSimulation() {
     return simulation;
 }
 
-void DeleteModel() { TheModel().reset(); }
-
-void DeleteSimulation() { TheSimulation().reset(); }
+// The one exit function of the plug-in (a host keeps one per MEX file): the
+// settings go first, then the model. At unload MATLAB may be closing its
+// figures itself and must not be called: without the display switches the
+// elements leave their graphics.
+void DeleteEditor() {
+    TheSimulation().reset();
+    geomod::DeleteDisplayToggles();
+    TheModel().reset();
+}
 
 // Makes the model and then the settings on the first call. Without the
 // installation directory the call ends with a MATLAB error and the next call
@@ -35,7 +42,7 @@ void DeleteSimulation() { TheSimulation().reset(); }
 void MakeEditor() {
     if (!TheModel()) {
         TheModel() = std::make_unique<Model>();
-        mexAtExit(DeleteModel);
+        mexAtExit(DeleteEditor);
     }
     if (TheSimulation()) return;
     const char* installDir = std::getenv("VAZEDIRIZ2");
@@ -47,7 +54,6 @@ void MakeEditor() {
         throw HostCallError(message);
     }
     TheSimulation() = std::make_unique<Simulation>(*TheModel(), installDir);
-    mexAtExit(DeleteSimulation);
 }
 
 std::optional<plugin::MatlabValue> Run(const std::vector<plugin::MatlabValue>& arguments) {
