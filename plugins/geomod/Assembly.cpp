@@ -22,7 +22,7 @@ constexpr std::size_t kCylinderRoom = 3;
 constexpr std::size_t kGroupNameRoom = 5;
 
 // The fields of the assembly struct, in the order they are read.
-const char* const kFields[] = {"name",      "properties", "segments", "plates",
+const char* const kFields[] = {"name",      "properties", "segments",   "plates",
                                "cylinders", "assemblies", "translines", "twoport"};
 
 bool HasField(const MatlabValue& structure, const char* name) {
@@ -116,10 +116,10 @@ void Assembly::SetFromMatlab(const MatlabValue& assemblyStruct) {
     for (const std::string& field : assemblyStruct.FieldNames()) {
         bool known = false;
         for (const char* name : kFields) known = known || field == name;
-        if (!known) ReportWarning(kContext, "Invalid field in matlab structure <%s>", field.c_str());
+        if (!known)
+            ReportWarning(kContext, "Invalid field in matlab structure <%s>", field.c_str());
     }
-    if (HasField(assemblyStruct, "properties"))
-        properties_ = assemblyStruct.Field(0, "properties");
+    if (HasField(assemblyStruct, "properties")) properties_ = assemblyStruct.Field(0, "properties");
     for (const char* unread : {"segments", "translines", "twoport"}) {
         if (HasField(assemblyStruct, unread))
             ReportWarning(kContext, "Field <%s> left out: this editor has no wires or networks yet",
@@ -143,7 +143,9 @@ void Assembly::AddCylinder(Cylinder* cylinder) {
     cylinder->Display();
 }
 
-void Assembly::AddSubAssembly(Assembly* assembly) { subAssemblies_[++subAssemblyCount_] = assembly; }
+void Assembly::AddSubAssembly(Assembly* assembly) {
+    subAssemblies_[++subAssemblyCount_] = assembly;
+}
 
 void Assembly::AddPlates(const MatlabValue& value) {
     if (value.GetKind() != MatlabValue::Kind::kCell) {
@@ -198,7 +200,8 @@ int Assembly::Edit(double modelFreq, int editFlag) {
         return 0;
     }
     SetColour(kColourEditing);
-    const MatlabValue answer = RunAssemblyFile(name_.Text(), modelFreq, PropertiesStruct(), editFlag);
+    const MatlabValue answer =
+        RunAssemblyFile(name_.Text(), modelFreq, PropertiesStruct(), editFlag);
     int rebuilt = 0;
     if (!IsEmptyAnswer(answer)) {
         const int wasImage = IsImage();

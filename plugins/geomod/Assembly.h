@@ -92,9 +92,8 @@ public:
                      double& zMin) const;
     // Appends the subtree's wholly selected sub-assemblies and the selected
     // elements of the rest; true when this assembly is wholly selected.
-    bool CollectSelection(PVector<Assembly>& assemblies, int& assemblyCount,
-                          PVector<Plate>& plates, int& plateCount, PVector<Cylinder>& cylinders,
-                          int& cylinderCount);
+    bool CollectSelection(PVector<Assembly>& assemblies, int& assemblyCount, PVector<Plate>& plates,
+                          int& plateCount, PVector<Cylinder>& cylinders, int& cylinderCount);
 
     // Actions over the subtree.
     void SetSelected(int flag);

@@ -115,9 +115,9 @@ void CheckControlHandles(const Arguments& arguments) {
 void SetControlHandles(Model&, Simulation& simulation, const Arguments& arguments) {
     CheckControlHandles(arguments);
     const MatlabValue& handles = arguments[2];
-    const std::vector<double> column(handles.RealPart().begin(),
-                                     handles.RealPart().begin() +
-                                         static_cast<std::ptrdiff_t>(handles.Rows()));
+    const std::vector<double> column(
+        handles.RealPart().begin(),
+        handles.RealPart().begin() + static_cast<std::ptrdiff_t>(handles.Rows()));
     simulation.SetControlHandles(ScalarOf(arguments[1]), column, arguments[3]);
 }
 
@@ -146,7 +146,9 @@ const std::map<std::string, Command>& Commands() {
           }}},
         {"SelectPlate",
          {3, "Incorrect number of arguments for SelectPlate",
-          [](Model& m, Simulation&, const Arguments& a) { m.SelectPlate(IntOf(a[1]), IntOf(a[2])); }}},
+          [](Model& m, Simulation&, const Arguments& a) {
+              m.SelectPlate(IntOf(a[1]), IntOf(a[2]));
+          }}},
         {"SelectCylinder",
          {3, "Incorrect number of arguments for SelectCylinder",
           [](Model& m, Simulation&, const Arguments& a) {
@@ -155,8 +157,10 @@ const std::map<std::string, Command>& Commands() {
         {"SelectAll", {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.SelectAll(); }}},
         {"UnselectAll",
          {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.UnselectAll(1); }}},
-        {"SelectMore", {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.SelectMore(); }}},
-        {"SelectLess", {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.SelectLess(); }}},
+        {"SelectMore",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.SelectMore(); }}},
+        {"SelectLess",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.SelectLess(); }}},
         {"Edit", {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.Edit(); }}},
         {"Redraw", {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.Redraw(); }}},
         {"DisplayLoads",

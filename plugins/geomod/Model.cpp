@@ -17,7 +17,8 @@ Model::~Model() { selection_->Clear(); }
 void Model::SetUIControl(UIControl* controls) {
     controls_ = controls;
     UpdateControls();
-    for (int menu : {kViewLoadsMenu, kViewGroundMenu, kViewSourcesMenu, kOptionsRendererPaintersMenu})
+    for (int menu :
+         {kViewLoadsMenu, kViewGroundMenu, kViewSourcesMenu, kOptionsRendererPaintersMenu})
         controls_->Check(menu);
 }
 
@@ -76,8 +77,8 @@ void Model::AddAssembly(const MatlabValue& value) {
 }
 
 void Model::UpdateSymmetry() {
-    const bool single = GetPlateCount() == 0 && GetCylinderCount() == 0 &&
-                        GetSubAssemblyCount() == 1;
+    const bool single =
+        GetPlateCount() == 0 && GetCylinderCount() == 0 && GetSubAssemblyCount() == 1;
     Assembly* only = single ? GetSubAssembly(1) : nullptr;
     if (only != nullptr && only->GetSymmetry() != 0) SetSymmetry(0);
     if (GetSymmetry() == 0) {

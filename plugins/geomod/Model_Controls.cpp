@@ -18,9 +18,9 @@ void Model::UpdateControls() {
     ui.Disable(kEditRemoveGroundMenu);
     const bool anySelected = IsAnySelected();
     if (GetPlateCount() + GetCylinderCount() + GetSubAssemblyCount() == 0) {
-        for (int index : {kSelectAllButton, kEditSelectAllMenu, kUnselectAllButton,
-                          kEditUnselectAllMenu, kDeleteButton, kSimulateButton, kFileSaveMenu,
-                          kFileSaveAsMenu, kSimulateMenu}) {
+        for (int index :
+             {kSelectAllButton, kEditSelectAllMenu, kUnselectAllButton, kEditUnselectAllMenu,
+              kDeleteButton, kSimulateButton, kFileSaveMenu, kFileSaveAsMenu, kSimulateMenu}) {
             ui.Disable(index);
         }
     } else {
@@ -31,12 +31,13 @@ void Model::UpdateControls() {
         ui.Enable(kSelectAllButton);
         ui.Enable(kEditSelectAllMenu);
     }
-    for (int index : {kReflectButton, kTranslateButton, kRotateButton, kEditCopyMenu, kDeleteButton})
+    for (int index :
+         {kReflectButton, kTranslateButton, kRotateButton, kEditCopyMenu, kDeleteButton})
         ui.SetEnabled(index, anySelected);
     // No segment can be selected: the wire commands stay off.
-    for (int index : {kAddCouplingMenu, kEditRemoveLoadsMenu, kEditRemoveCouplingMenu,
-                      kEditRemoveSourcesMenu, kEditWireConductivityMenu, kAddLoadItem,
-                      kAddSourceItem, kAddNetworkItem}) {
+    for (int index :
+         {kAddCouplingMenu, kEditRemoveLoadsMenu, kEditRemoveCouplingMenu, kEditRemoveSourcesMenu,
+          kEditWireConductivityMenu, kAddLoadItem, kAddSourceItem, kAddNetworkItem}) {
         ui.Disable(index);
     }
     Primitive* picked = selection_->LastPrimitive();

@@ -176,7 +176,9 @@ void Model::ToggleDisplay(void (*toggle)(), int DisplayToggles::*flag, int menu)
 
 // Wire segments, which carry the loads, sources and end markers, are not
 // part of this editor yet: the switches and menus change, nothing is drawn.
-void Model::DisplayLoads() { ToggleDisplay(ToggleLoads, &DisplayToggles::showLoads, kViewLoadsMenu); }
+void Model::DisplayLoads() {
+    ToggleDisplay(ToggleLoads, &DisplayToggles::showLoads, kViewLoadsMenu);
+}
 
 void Model::DisplaySources() {
     ToggleDisplay(ToggleSources, &DisplayToggles::showSources, kViewSourcesMenu);

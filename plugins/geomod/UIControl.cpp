@@ -16,22 +16,66 @@ namespace {
 constexpr const char* kContext = "UIControl";
 
 // The tags of controls 1 to 60, in index order.
-const char* const kTags[60] = {
-    "DecreaseGroupLevelButton", "IncreaseGroupLevelButton", "SelectLessButton",
-    "SelectMoreButton", "SimulateButton", "RotateButton", "ReflectButton", "TranslateButton",
-    "EditButton", "DeleteButton", "SelectAllButton", "UnselectAllButton", "ZoomButton",
-    "ViewRedrawMenu", "ViewLoadsMenu", "ViewCouplingMenu", "ViewSourcesMenu", "ViewGroundMenu",
-    "ViewSegmentEndsMenu", "ViewAxesMenu", "ViewGridMenu", "ViewLockAspectMenu",
-    "ViewPerspectiveMenu", "ViewZoomMenu", "OptionsRendererPaintersMenu",
-    "OptionsRendererZBufferMenu", "OptionsRendererOpenGLMenu", "OptionsCheckerMenu",
-    "OptionsSimulationSequentialMenu", "OptionsSimulationParallelMenu", "SimulateViewOutputMenu",
-    "SimulateCheckMenu", "SimulateWriteNECMenu", "SimulateSimulateMenu", "SimulateMenu",
-    "EditSimulationMenu", "EditWireConductivityMenu", "EditRemoveSourcesMenu",
-    "EditRemoveLoadsMenu", "EditRemoveCouplingMenu", "EditRemoveGroundMenu", "EditCopyMenu",
-    "EditCopyReflectMenu", "EditCopyRotateMenu", "EditCopyTranslateMenu", "EditUnselectAllMenu",
-    "EditSelectAllMenu", "EditRedoMenu", "EditUndoMenu", "FileExitMenu", "FileSaveAsMenu",
-    "FileSaveMenu", "FileOpenMenu", "FileNewMenu", "ModelFreqEditBox", "GroupLevelEditBox",
-    "AddPrimitiveMenu", "AddGroundMenu", "AddAssemblyMenu", "AddCouplingMenu"};
+const char* const kTags[60] = {"DecreaseGroupLevelButton",
+                               "IncreaseGroupLevelButton",
+                               "SelectLessButton",
+                               "SelectMoreButton",
+                               "SimulateButton",
+                               "RotateButton",
+                               "ReflectButton",
+                               "TranslateButton",
+                               "EditButton",
+                               "DeleteButton",
+                               "SelectAllButton",
+                               "UnselectAllButton",
+                               "ZoomButton",
+                               "ViewRedrawMenu",
+                               "ViewLoadsMenu",
+                               "ViewCouplingMenu",
+                               "ViewSourcesMenu",
+                               "ViewGroundMenu",
+                               "ViewSegmentEndsMenu",
+                               "ViewAxesMenu",
+                               "ViewGridMenu",
+                               "ViewLockAspectMenu",
+                               "ViewPerspectiveMenu",
+                               "ViewZoomMenu",
+                               "OptionsRendererPaintersMenu",
+                               "OptionsRendererZBufferMenu",
+                               "OptionsRendererOpenGLMenu",
+                               "OptionsCheckerMenu",
+                               "OptionsSimulationSequentialMenu",
+                               "OptionsSimulationParallelMenu",
+                               "SimulateViewOutputMenu",
+                               "SimulateCheckMenu",
+                               "SimulateWriteNECMenu",
+                               "SimulateSimulateMenu",
+                               "SimulateMenu",
+                               "EditSimulationMenu",
+                               "EditWireConductivityMenu",
+                               "EditRemoveSourcesMenu",
+                               "EditRemoveLoadsMenu",
+                               "EditRemoveCouplingMenu",
+                               "EditRemoveGroundMenu",
+                               "EditCopyMenu",
+                               "EditCopyReflectMenu",
+                               "EditCopyRotateMenu",
+                               "EditCopyTranslateMenu",
+                               "EditUnselectAllMenu",
+                               "EditSelectAllMenu",
+                               "EditRedoMenu",
+                               "EditUndoMenu",
+                               "FileExitMenu",
+                               "FileSaveAsMenu",
+                               "FileSaveMenu",
+                               "FileOpenMenu",
+                               "FileNewMenu",
+                               "ModelFreqEditBox",
+                               "GroupLevelEditBox",
+                               "AddPrimitiveMenu",
+                               "AddGroundMenu",
+                               "AddAssemblyMenu",
+                               "AddCouplingMenu"};
 
 // The longest tag read from the cell array.
 constexpr std::size_t kTagLength = 255;
@@ -48,7 +92,8 @@ UIControl::UIControl(const std::vector<double>& handles, double figureHandle,
     }
     SetFigureName("Untitled");
     for (int index = 1; index <= 60; ++index) {
-        if (GetHandle(index) == 0.0) ReportWarning(kContext, "UIControl <%i> is not initialised", index);
+        if (GetHandle(index) == 0.0)
+            ReportWarning(kContext, "UIControl <%i> is not initialised", index);
     }
     BuildPrimitiveMenu();
     BuildAssemblyMenus();
@@ -77,7 +122,8 @@ void UIControl::Enable(int index) { SetEnabled(index, true); }
 void UIControl::Disable(int index) { SetEnabled(index, false); }
 
 void UIControl::SetString(int index, const std::string& text) {
-    if (const double handle = CheckedHandle(index)) plugin::SetHandleProperty(handle, "String", text);
+    if (const double handle = CheckedHandle(index))
+        plugin::SetHandleProperty(handle, "String", text);
 }
 
 void UIControl::SetNumber(int index, double number) {
@@ -96,7 +142,8 @@ void UIControl::Check(int index) { SetChecked(index, 1); }
 void UIControl::Uncheck(int index) { SetChecked(index, 0); }
 
 void UIControl::SetValue(int index, int value) {
-    if (const double handle = CheckedHandle(index)) plugin::SetHandleProperty(handle, "value", value);
+    if (const double handle = CheckedHandle(index))
+        plugin::SetHandleProperty(handle, "value", value);
 }
 
 int UIControl::IsChecked(int index) {
@@ -108,7 +155,8 @@ int UIControl::IsChecked(int index) {
 }
 
 void UIControl::MakeFigureCurrent() {
-    if (figure_ != 0.0) plugin::CallHostForOutputs("figure", {plugin::CreateMatlabScalar(figure_)}, 1);
+    if (figure_ != 0.0)
+        plugin::CallHostForOutputs("figure", {plugin::CreateMatlabScalar(figure_)}, 1);
 }
 
 void UIControl::SetFigureName(const String& name) {

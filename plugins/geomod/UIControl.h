@@ -115,7 +115,8 @@ private:
     double CheckedHandle(int index);
     // Lists folder with MATLAB dir: subfolders (menus, added to the end of
     // the path) first, then files; each real folder once.
-    void AddAssemblyFolder(double parent, const std::string& folder, std::set<std::string>& visited);
+    void AddAssemblyFolder(double parent, const std::string& folder,
+                           std::set<std::string>& visited);
     double AddAssemblyItem(double parent, const std::string& name);
     // Whether entry i of a dir answer is a folder.
     static bool IsFolderEntry(const plugin::MatlabValue& listing, std::size_t i,

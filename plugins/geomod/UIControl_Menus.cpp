@@ -37,9 +37,9 @@ double UIControl::AddMenuItem(double parent, const std::string& label, const std
     std::vector<MatlabValue> arguments = {CreateMatlabScalar(parent), CreateMatlabString("Label"),
                                           CreateMatlabString(label)};
     if (withCallback) {
-        arguments.insert(arguments.end(), {CreateMatlabString("Tag"), CreateMatlabString(tag),
-                                           CreateMatlabString("Callback"),
-                                           CreateMatlabString(callback)});
+        arguments.insert(arguments.end(),
+                         {CreateMatlabString("Tag"), CreateMatlabString(tag),
+                          CreateMatlabString("Callback"), CreateMatlabString(callback)});
     }
     return plugin::ExtractDouble(plugin::CallHostForOutputs("uimenu", arguments, 1)[0]);
 }

@@ -1,10 +1,10 @@
 #include "AssemblyFiles.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 namespace geomod {
 namespace test {

@@ -31,15 +31,16 @@ MatlabValue Triangle(double z) {
 }
 
 MatlabValue Tube() {
-    return Struct({{"location", Rows(1, 3, {0, 0, 5})},
-                   {"orientation", Rows(1, 3, {0, 0, 0})},
-                   {"length", MatlabValue::Scalar(2)},
-                   {"xRadius", MatlabValue::Scalar(1)},
-                   {"yRadius", MatlabValue::Scalar(1)},
-                   {"top", Struct({{"active", MatlabValue::Scalar(1)},
-                                   {"elevation", MatlabValue::Scalar(0)}})},
-                   {"bottom", Struct({{"active", MatlabValue::Scalar(1)},
-                                      {"elevation", MatlabValue::Scalar(0)}})}});
+    return Struct(
+        {{"location", Rows(1, 3, {0, 0, 5})},
+         {"orientation", Rows(1, 3, {0, 0, 0})},
+         {"length", MatlabValue::Scalar(2)},
+         {"xRadius", MatlabValue::Scalar(1)},
+         {"yRadius", MatlabValue::Scalar(1)},
+         {"top",
+          Struct({{"active", MatlabValue::Scalar(1)}, {"elevation", MatlabValue::Scalar(0)}})},
+         {"bottom",
+          Struct({{"active", MatlabValue::Scalar(1)}, {"elevation", MatlabValue::Scalar(0)}})}});
 }
 
 MatlabValue Properties(const std::vector<std::pair<std::string, MatlabValue>>& named) {
@@ -112,11 +113,12 @@ TEST_F(AssemblyTest, UnknownAndUnbuiltFieldsAreReported) {
                               {"plates", Triangle(0)}}),
                       nullptr, 1);
     EXPECT_EQ(assembly.GetPlateCount(), 1);
-    EXPECT_EQ(Dialogs(TakeCalls()),
-              std::vector<std::string>(
-                  {"Assembly: No field called 'name' in matlab structure",
-                   "Assembly: Invalid field in matlab structure <label>",
-                   "Assembly: Field <segments> left out: this editor has no wires or networks yet"}));
+    EXPECT_EQ(
+        Dialogs(TakeCalls()),
+        std::vector<std::string>(
+            {"Assembly: No field called 'name' in matlab structure",
+             "Assembly: Invalid field in matlab structure <label>",
+             "Assembly: Field <segments> left out: this editor has no wires or networks yet"}));
 }
 
 TEST_F(AssemblyTest, RunningNumberingVisitsOwnListsFirstThenEachSubtree) {
@@ -140,16 +142,17 @@ TEST_F(AssemblyTest, OwnElementOfAnEmptyListIsNone) {
     Assembly empty(Struct({{"name", MatlabValue::Text("e")}}), nullptr, 1);
     EXPECT_EQ(empty.GetPlate(1), nullptr);
     EXPECT_EQ(empty.GetCylinder(2), nullptr);
-    EXPECT_EQ(Dialogs(TakeCalls()), std::vector<std::string>({"Assembly: Accessing invalid plate 1",
-                                                              "Assembly: Accessing invalid cylinder 2"}));
+    EXPECT_EQ(Dialogs(TakeCalls()),
+              std::vector<std::string>({"Assembly: Accessing invalid plate 1",
+                                        "Assembly: Accessing invalid cylinder 2"}));
 }
 
 TEST_F(AssemblyTest, EditRunsTheAssemblyFileWithItsPropertiesAndRebuilds) {
     AssemblyFiles files({"arrays/board.m"});
     Assembly patch(PatchStruct(), nullptr, 1);
     TakeCalls();
-    Script("board", Struct({{"name", MatlabValue::Text("board")},
-                            {"plates", CellRow({Triangle(7)})}}));
+    Script("board",
+           Struct({{"name", MatlabValue::Text("board")}, {"plates", CellRow({Triangle(7)})}}));
     EXPECT_EQ(patch.Edit(150, 1), 1);
     const std::vector<mexhost::HostFunctionCall> calls = TakeCalls();
     const mexhost::HostFunctionCall* run = nullptr;
@@ -161,7 +164,8 @@ TEST_F(AssemblyTest, EditRunsTheAssemblyFileWithItsPropertiesAndRebuilds) {
     EXPECT_EQ(run->arguments[0]->real, std::vector<double>{150});
     const MatlabValue properties = plugin::FromMex(run->arguments[1].get());
     EXPECT_EQ(properties.FieldNames(), std::vector<std::string>({"location", "label"}));
-    EXPECT_EQ(plugin::ExtractArray(properties.Field(0, "location")), std::vector<double>({1, 2, 3}));
+    EXPECT_EQ(plugin::ExtractArray(properties.Field(0, "location")),
+              std::vector<double>({1, 2, 3}));
     EXPECT_EQ(run->arguments[2]->real, std::vector<double>{1});
     // The rebuilt assembly keeps its identity and holds the answer only.
     EXPECT_STREQ(patch.GetFullName().Text(), "board001");

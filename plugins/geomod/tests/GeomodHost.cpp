@@ -4,8 +4,8 @@
 
 #include "ControlTags.h"
 #include "DisplayToggles.h"
-#include "HostCalls.h"
 #include "HostArray.h"
+#include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "MexBridge.h"
 

@@ -239,7 +239,8 @@ TEST_F(GeomodSession, AddSelectWidenAndEditAsAUserDoes) {
     EXPECT_EQ(Enable("EditButton"), "on");
 
     // By handle: a click on the cylinder adds it.
-    ASSERT_FALSE(Call(Arguments(Text("SelectByHandle"), Number(cylinderPatch), Number(0))).Failed());
+    ASSERT_FALSE(
+        Call(Arguments(Text("SelectByHandle"), Number(cylinderPatch), Number(0))).Failed());
     EXPECT_EQ(FaceColour(cylinderPatch), std::vector<double>({255, 0, 0}));
 
     // Down to single elements, a click on one yagi plate, then widened to
@@ -293,8 +294,7 @@ TEST_F(GeomodSession, CommandErrorsEndTheCallAndTheEditorGoesOn) {
     EXPECT_EQ(Call(Arguments(Text("SetControlHandles"), Number(1))).error,
               "SetControlHandles method expects 4 RHS arguments");
     // Control handles of the wrong class are refused.
-    EXPECT_EQ(Call(Arguments(Text("SetControlHandles"), Number(1), Text("abc"), Cells({})))
-                  .error,
+    EXPECT_EQ(Call(Arguments(Text("SetControlHandles"), Number(1), Text("abc"), Cells({}))).error,
               "SetControlHandles expects a column of control handles and a cell array of their "
               "tag names");
     EXPECT_EQ(Call(Arguments(Text("SetControlHandles"), Number(1), mexhost::Matrix(2, 1, {5, 6}),

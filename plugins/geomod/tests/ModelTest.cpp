@@ -140,7 +140,8 @@ protected:
 };
 
 TEST_F(ModelControlsTest, HandingOverTheControlsChecksTheViewMenus) {
-    for (int menu : {kViewLoadsMenu, kViewGroundMenu, kViewSourcesMenu, kOptionsRendererPaintersMenu})
+    for (int menu :
+         {kViewLoadsMenu, kViewGroundMenu, kViewSourcesMenu, kOptionsRendererPaintersMenu})
         EXPECT_EQ(TextOf(controls->GetHandle(menu), "Checked"), "on") << menu;
     EXPECT_EQ(TextOf(controls->GetHandle(kModelFreqEditBox), "String"), "300");
     EXPECT_EQ(Enable(kSelectAllButton), "off");
@@ -157,7 +158,8 @@ TEST_F(ModelControlsTest, GroupLevelsOfADeepModel) {
     Model deep;
     deep.SetUIControl(controls.get());
     MatlabValue arm = Named("arm", Triangle(1));
-    deep.AddAssembly(Struct({{"name", MatlabValue::Text("dipole")}, {"assemblies", CellRow({arm})}}));
+    deep.AddAssembly(
+        Struct({{"name", MatlabValue::Text("dipole")}, {"assemblies", CellRow({arm})}}));
     ASSERT_EQ(deep.GetMaxGroupLevel(), 3);
     deep.DecreaseGroupLevel();
     EXPECT_EQ(deep.GetGroupLevel(), 2);
@@ -170,7 +172,8 @@ TEST_F(ModelControlsTest, GroupLevelsOfADeepModel) {
     TakeCalls();
     Model fresh;
     fresh.SetUIControl(controls.get());
-    fresh.AddAssembly(Struct({{"name", MatlabValue::Text("dipole")}, {"assemblies", CellRow({arm})}}));
+    fresh.AddAssembly(
+        Struct({{"name", MatlabValue::Text("dipole")}, {"assemblies", CellRow({arm})}}));
     fresh.IncreaseGroupLevel();
     EXPECT_EQ(fresh.GetGroupLevel(), 3);
     EXPECT_EQ(Level(), "high");
@@ -182,8 +185,8 @@ TEST_F(ModelControlsTest, GroupLevelsOfADeepModel) {
 TEST_F(ModelControlsTest, TwoSelectedPlatesEnableTheTransformsButNoWireCommand) {
     Script("orvrun", CellRow({Triangle(0), Triangle(1)}));
     model.AddPlate(MatlabValue::Text("orvplate"));
-    for (int index : {kReflectButton, kTranslateButton, kRotateButton, kEditCopyMenu,
-                      kDeleteButton, kUnselectAllButton, kFileSaveMenu, kFileSaveAsMenu})
+    for (int index : {kReflectButton, kTranslateButton, kRotateButton, kEditCopyMenu, kDeleteButton,
+                      kUnselectAllButton, kFileSaveMenu, kFileSaveAsMenu})
         EXPECT_EQ(Enable(index), "on") << index;
     for (int index : {kAddNetworkItem, kAddLoadItem, kAddSourceItem, kSimulateButton})
         EXPECT_EQ(Enable(index), "off") << index;

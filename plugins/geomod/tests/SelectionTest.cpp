@@ -70,8 +70,8 @@ class ModelSelectionTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        MatlabValue arm = Struct({{"name", MatlabValue::Text("arm")},
-                                  {"plates", CellRow({Triangle(1), Triangle(2)})}});
+        MatlabValue arm = Struct(
+            {{"name", MatlabValue::Text("arm")}, {"plates", CellRow({Triangle(1), Triangle(2)})}});
         model.AddAssembly(Struct({{"name", MatlabValue::Text("dipole")},
                                   {"plates", Triangle(0)},
                                   {"assemblies", CellRow({arm})}}));
@@ -127,15 +127,17 @@ TEST_F(ModelSelectionTest, ClickWidensToTheEnclosingGroupsAndBack) {
     model.SelectMore();
     EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 1, 1, 1}));
     model.SelectMore();
-    EXPECT_EQ(Dialogs(TakeCalls()),
-              std::vector<std::string>({"Model: GroupUp button should be disabled - no next level"}));
+    EXPECT_EQ(
+        Dialogs(TakeCalls()),
+        std::vector<std::string>({"Model: GroupUp button should be disabled - no next level"}));
     model.SelectLess();
     EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 1, 1}));
     model.SelectLess();
     EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 1, 0}));
     model.SelectLess();
-    EXPECT_EQ(Dialogs(TakeCalls()),
-              std::vector<std::string>({"Model: GroupDown button should be disabled - no prev level"}));
+    EXPECT_EQ(
+        Dialogs(TakeCalls()),
+        std::vector<std::string>({"Model: GroupDown button should be disabled - no prev level"}));
 }
 
 TEST_F(ModelSelectionTest, ClickAtTheModelsGroupLevel) {

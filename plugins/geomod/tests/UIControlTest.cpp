@@ -82,11 +82,11 @@ TEST_F(UIControlTest, AddPrimitiveMenuHasItsEightItems) {
         const char* label;
         const char* tag;
     };
-    const Item items[] = {{62, 57, "Segment", "orvseg"},     {63, 57, "UTD Plate", "orvplate"},
-                          {64, 57, "UTD Cylinder", "orvcyl"}, {65, 57, "Load", "orvload"},
-                          {66, 57, "Source", "orvsource"},   {67, 57, "Network", ""},
-                          {68, 67, "Two-port Network", "orvtpnw"},
-                          {69, 67, "Transmission Line", "orvtline"}};
+    const Item items[] = {
+        {62, 57, "Segment", "orvseg"},           {63, 57, "UTD Plate", "orvplate"},
+        {64, 57, "UTD Cylinder", "orvcyl"},      {65, 57, "Load", "orvload"},
+        {66, 57, "Source", "orvsource"},         {67, 57, "Network", ""},
+        {68, 67, "Two-port Network", "orvtpnw"}, {69, 67, "Transmission Line", "orvtline"}};
     for (const Item& item : items) {
         const double handle = controls.GetHandle(item.index);
         ASSERT_NE(handle, 0.0) << item.index;
@@ -100,14 +100,19 @@ TEST_F(UIControlTest, AddPrimitiveMenuHasItsEightItems) {
 }
 
 TEST_F(UIControlTest, AssemblyMenusListSubfoldersFirstAndAppendThemToThePathOnce) {
-    AssemblyFiles files({"dipole.m", "helix.p", "readme.txt", "x.m.bak", "protected/",
-                         "arrays/yagi.m"});
+    AssemblyFiles files(
+        {"dipole.m", "helix.p", "readme.txt", "x.m.bak", "protected/", "arrays/yagi.m"});
     // A link in arrays back to the assembly folder would list the tree again
     // and again.
     std::filesystem::create_directory_symlink(files.AssemblyFolder(),
                                               files.AssemblyFolder() + "/arrays/again");
-    Script("dir", Listing({{".", true}, {"..", true}, {"protected", true}, {"arrays", true},
-                           {"dipole.m", false}, {"helix.p", false}, {"readme.txt", false},
+    Script("dir", Listing({{".", true},
+                           {"..", true},
+                           {"protected", true},
+                           {"arrays", true},
+                           {"dipole.m", false},
+                           {"helix.p", false},
+                           {"readme.txt", false},
                            {"x.m.bak", false}}));
     Script("dir", Listing({{".", true}, {"..", true}, {"again", true}, {"yagi.m", false}}));
     Figure figure = MakeFigure();
