@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kContext = "Assembly";
 
 // Room for a typical assembly; the lists grow on demand.
+constexpr std::size_t kSegmentRoom = 1000;
 constexpr std::size_t kPlateRoom = 3;
 constexpr std::size_t kCylinderRoom = 3;
 constexpr std::size_t kGroupNameRoom = 5;
@@ -34,6 +35,7 @@ bool HasField(const MatlabValue& structure, const char* name) {
 
 Assembly::Assembly()
     : subAssemblies_(3),
+      segments_(kSegmentRoom),
       plates_(kPlateRoom),
       cylinders_(kCylinderRoom),
       groupNames_(kGroupNameRoom),
@@ -44,6 +46,7 @@ Assembly::Assembly()
 Assembly::Assembly(const MatlabValue& assemblyStruct, Assembly* parent, int index)
     : parent_(parent),
       subAssemblies_(30),
+      segments_(kSegmentRoom),
       plates_(kPlateRoom),
       cylinders_(kCylinderRoom),
       groupNames_(kGroupNameRoom),
@@ -56,6 +59,7 @@ Assembly::Assembly(const Assembly& source, Assembly* parent, int index)
     : parent_(parent),
       subAssemblies_(30),
       properties_(source.properties_),
+      segments_(kSegmentRoom),
       plates_(kPlateRoom),
       cylinders_(kCylinderRoom),
       groupNames_(kGroupNameRoom),
@@ -63,6 +67,11 @@ Assembly::Assembly(const Assembly& source, Assembly* parent, int index)
       name_(source.name_),
       index_(index) {
     BuildNames();
+    for (int i = 1; i <= source.segmentCount_; ++i) {
+        Segment* segment = new Segment(*source.segments_[i]);
+        AddGroupNames(*segment);
+        segments_[++segmentCount_] = segment;
+    }
     for (int i = 1; i <= source.plateCount_; ++i) {
         Plate* plate = new Plate(*source.plates_[i]);
         AddGroupNames(*plate);
@@ -120,15 +129,22 @@ void Assembly::SetFromMatlab(const MatlabValue& assemblyStruct) {
             ReportWarning(kContext, "Invalid field in matlab structure <%s>", field.c_str());
     }
     if (HasField(assemblyStruct, "properties")) properties_ = assemblyStruct.Field(0, "properties");
-    for (const char* unread : {"segments", "translines", "twoport"}) {
+    if (HasField(assemblyStruct, "segments")) AddSegments(assemblyStruct.Field(0, "segments"));
+    for (const char* unread : {"translines", "twoport"}) {
         if (HasField(assemblyStruct, unread))
-            ReportWarning(kContext, "Field <%s> left out: this editor has no wires or networks yet",
-                          unread);
+            ReportWarning(kContext, "Field <%s> left out: this editor has no networks yet", unread);
     }
     if (HasField(assemblyStruct, "plates")) AddPlates(assemblyStruct.Field(0, "plates"));
     if (HasField(assemblyStruct, "cylinders")) AddCylinders(assemblyStruct.Field(0, "cylinders"));
     if (HasField(assemblyStruct, "assemblies"))
         AddSubAssemblies(assemblyStruct.Field(0, "assemblies"));
+}
+
+void Assembly::AddSegment(Segment* segment) {
+    AddGroupNames(*segment);
+    segment->SetSelected(1);
+    segments_[++segmentCount_] = segment;
+    segment->Display();
 }
 
 void Assembly::AddPlate(Plate* plate) {
@@ -145,6 +161,14 @@ void Assembly::AddCylinder(Cylinder* cylinder) {
 
 void Assembly::AddSubAssembly(Assembly* assembly) {
     subAssemblies_[++subAssemblyCount_] = assembly;
+}
+
+void Assembly::AddSegments(const MatlabValue& value) {
+    if (value.GetKind() != MatlabValue::Kind::kCell) {
+        AddSegment(new Segment(value));
+        return;
+    }
+    for (std::size_t i = 0; i < value.Count(); ++i) AddSegment(new Segment(value.Cell(i)));
 }
 
 void Assembly::AddPlates(const MatlabValue& value) {
@@ -176,10 +200,11 @@ void Assembly::AddSubAssemblies(const MatlabValue& value) {
 void Assembly::Clear() {
     subAssemblies_.DeleteAll();
     properties_ = MatlabValue();
+    segments_.DeleteAll();
     plates_.DeleteAll();
     cylinders_.DeleteAll();
     groupNames_.DeleteAll();
-    subAssemblyCount_ = plateCount_ = cylinderCount_ = groupNameCount_ = 0;
+    subAssemblyCount_ = segmentCount_ = plateCount_ = cylinderCount_ = groupNameCount_ = 0;
     symmetry_ = 0;
 }
 

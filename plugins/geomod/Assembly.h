@@ -1,5 +1,6 @@
 #pragma once
-// A node of the edited model's element tree: plates, cylinders, named
+// A node of the edited model's element tree: wire segments, plates,
+// cylinders, named
 // properties and nested sub-assemblies, built from the assembly struct that
 // an assembly m-file answers and rebuilt by running that m-file again. The
 // Model is the root. An assembly owns everything in its lists, used from
@@ -11,6 +12,7 @@
 #include "MatlabValue.h"
 #include "PVector.h"
 #include "Plate.h"
+#include "Segment.h"
 #include "String.h"
 
 namespace geomod {
@@ -37,17 +39,19 @@ public:
     // Every element of the subtree carrying name takes selected and moves its
     // level by levelStep.
     virtual void SelectGroup(const String& name, int selected, int levelStep);
-    // Deletes the selected plates and cylinders of the subtree; the number
+    // Deletes the selected elements of the subtree; the number
     // deleted. anyDeleted becomes 1 when an element went.
     virtual int DeleteSelected(int& anyDeleted);
 
-    // Appends an owned element: plates take the group names and are
-    // selected; both are drawn.
+    // Appends an owned element: segments and plates take the group names
+    // and are selected; all are drawn.
+    void AddSegment(Segment* segment);
     void AddPlate(Plate* plate);
     void AddCylinder(Cylinder* cylinder);
     void AddSubAssembly(Assembly* assembly);
     // From a struct field: a cell array gives one element per cell, any
     // other value one element.
+    void AddSegments(const plugin::MatlabValue& value);
     void AddPlates(const plugin::MatlabValue& value);
     void AddCylinders(const plugin::MatlabValue& value);
     // Each cell i (from 0) becomes a sub-assembly with index i + 1.
@@ -62,6 +66,8 @@ public:
     void Clear();
 
     // Queries over the subtree.
+    int CountSegments() const;
+    int CountSelectedSegments() const;
     int CountPlates() const;
     int CountCylinders() const;
     int CountSelectedPlates() const;
@@ -70,12 +76,13 @@ public:
     bool IsAnySelected() const;
     bool IsEmpty() const;
     int IsImage() const;
-    // The first plate, else cylinder, of the own lists, else of the
+    // The first segment, else plate, else cylinder, of the own lists, else of the
     // sub-assemblies in order; null when none.
     Primitive* FirstElement();
     int GetMaxGroupLevel() const;
     // Element n of the running numbering; n is reduced by each list passed.
     // Null when the subtree is exhausted or n is below 1.
+    Segment* GetSegmentByIndex(int& n);
     Plate* GetPlateByIndex(int& n);
     Cylinder* GetCylinderByIndex(int& n);
     Assembly* GetAssemblyByIndex(int& n);
@@ -83,6 +90,7 @@ public:
     Plate* GetPlate(int n);
     Cylinder* GetCylinder(int n);
     // The first element of the subtree that owns the graphics handle.
+    Segment* FindSegmentByHandle(double handle);
     Plate* FindPlateByHandle(double handle);
     Cylinder* FindCylinderByHandle(double handle);
     // The assembly of the subtree whose full name is fullName.
@@ -90,11 +98,6 @@ public:
     // Widens the box by every element of the subtree.
     void GrowExtents(double& xMax, double& yMax, double& zMax, double& xMin, double& yMin,
                      double& zMin) const;
-    // Appends the subtree's wholly selected sub-assemblies and the selected
-    // elements of the rest; true when this assembly is wholly selected.
-    bool CollectSelection(PVector<Assembly>& assemblies, int& assemblyCount, PVector<Plate>& plates,
-                          int& plateCount, PVector<Cylinder>& cylinders, int& cylinderCount);
-
     // Actions over the subtree.
     void SetSelected(int flag);
     void ResetGroupLevels();
@@ -102,6 +105,9 @@ public:
     void SetColour(int colourIndex);
     void UpdateColour();
     void Display();
+    // Each segment's end markers, and its coupling colour.
+    void DisplaySegmentEnds();
+    void DisplayCoupling();
     void Translate(const Vector3& offset);
     void Rotate(const RotationMatrix& rotation);
     void Reflect(const Vector3& axis);
@@ -111,6 +117,7 @@ public:
     int GetIndex() const { return index_; }
     int GetSymmetry() const { return symmetry_; }
     void SetSymmetry(int symmetry) { symmetry_ = symmetry; }
+    int GetSegmentCount() const { return segmentCount_; }
     int GetPlateCount() const { return plateCount_; }
     int GetCylinderCount() const { return cylinderCount_; }
     int GetSubAssemblyCount() const { return subAssemblyCount_; }
@@ -130,16 +137,17 @@ protected:
     // Gives an element the assembly's group names, innermost first.
     void AddGroupNames(Primitive& element) const;
 
-    // Calls visit on every plate and cylinder of the subtree: the own plates,
-    // the own cylinders, then each sub-assembly's subtree.
+    // Calls visit on every element of the subtree: the own segments, plates
+    // and cylinders, then each sub-assembly's subtree.
     template <typename Visit>
     void ForEachElement(Visit visit) {
         ForEachOwnElement(visit);
         for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->ForEachElement(visit);
     }
-    // The same for the own plates and cylinders only.
+    // The same for the own elements only.
     template <typename Visit>
     void ForEachOwnElement(Visit visit) {
+        for (int i = 1; i <= segmentCount_; ++i) visit(*segments_[i]);
         for (int i = 1; i <= plateCount_; ++i) visit(*plates_[i]);
         for (int i = 1; i <= cylinderCount_; ++i) visit(*cylinders_[i]);
     }
@@ -151,6 +159,7 @@ private:
     Assembly* parent_ = nullptr;
     PVector<Assembly> subAssemblies_;
     plugin::MatlabValue properties_;
+    PVector<Segment> segments_;
     PVector<Plate> plates_;
     PVector<Cylinder> cylinders_;
     PVector<String> groupNames_;
@@ -158,6 +167,7 @@ private:
     String parentName_;
     String name_;
     int subAssemblyCount_ = 0;
+    int segmentCount_ = 0;
     int plateCount_ = 0;
     int cylinderCount_ = 0;
     int groupNameCount_ = 0;

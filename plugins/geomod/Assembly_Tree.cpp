@@ -4,6 +4,20 @@
 
 namespace geomod {
 
+int Assembly::CountSegments() const {
+    int count = segmentCount_;
+    for (int i = 1; i <= subAssemblyCount_; ++i) count += subAssemblies_[i]->CountSegments();
+    return count;
+}
+
+int Assembly::CountSelectedSegments() const {
+    int count = 0;
+    for (int i = 1; i <= segmentCount_; ++i) count += segments_[i]->IsSelected() == 1 ? 1 : 0;
+    for (int i = 1; i <= subAssemblyCount_; ++i)
+        count += subAssemblies_[i]->CountSelectedSegments();
+    return count;
+}
+
 int Assembly::CountPlates() const {
     int count = plateCount_;
     for (int i = 1; i <= subAssemblyCount_; ++i) count += subAssemblies_[i]->CountPlates();
@@ -32,16 +46,20 @@ int Assembly::CountSelectedCylinders() const {
 }
 
 bool Assembly::IsAllSelected() const {
-    return CountSelectedPlates() == CountPlates() && CountSelectedCylinders() == CountCylinders();
+    return CountSelectedSegments() == CountSegments() && CountSelectedPlates() == CountPlates() &&
+           CountSelectedCylinders() == CountCylinders();
 }
 
 bool Assembly::IsAnySelected() const {
-    return CountSelectedPlates() > 0 || CountSelectedCylinders() > 0;
+    return CountSelectedSegments() > 0 || CountSelectedPlates() > 0 || CountSelectedCylinders() > 0;
 }
 
-bool Assembly::IsEmpty() const { return CountPlates() == 0 && CountCylinders() == 0; }
+bool Assembly::IsEmpty() const {
+    return CountSegments() == 0 && CountPlates() == 0 && CountCylinders() == 0;
+}
 
 int Assembly::IsImage() const {
+    if (segmentCount_ > 0) return segments_[1]->IsImage();
     if (plateCount_ > 0) return plates_[1]->IsImage();
     if (cylinderCount_ > 0) return cylinders_[1]->IsImage();
     if (subAssemblyCount_ > 0) return subAssemblies_[1]->IsImage();
@@ -49,6 +67,7 @@ int Assembly::IsImage() const {
 }
 
 Primitive* Assembly::FirstElement() {
+    if (segmentCount_ > 0) return segments_[1];
     if (plateCount_ > 0) return plates_[1];
     if (cylinderCount_ > 0) return cylinders_[1];
     for (int i = 1; i <= subAssemblyCount_; ++i) {
@@ -59,6 +78,7 @@ Primitive* Assembly::FirstElement() {
 
 int Assembly::GetMaxGroupLevel() const {
     if (subAssemblyCount_ == 0) {
+        if (segmentCount_ > 0) return segments_[1]->GetGroupCount();
         if (plateCount_ > 0) return plates_[1]->GetGroupCount();
         if (cylinderCount_ > 0) return cylinders_[1]->GetGroupCount();
         return groupNameCount_;
@@ -83,6 +103,15 @@ T* TakeFromList(PVector<T>& list, int count, int& n) {
 }
 
 }  // namespace
+
+Segment* Assembly::GetSegmentByIndex(int& n) {
+    if (n < 1) return nullptr;
+    if (Segment* segment = TakeFromList(segments_, segmentCount_, n)) return segment;
+    for (int i = 1; i <= subAssemblyCount_; ++i) {
+        if (Segment* segment = subAssemblies_[i]->GetSegmentByIndex(n)) return segment;
+    }
+    return nullptr;
+}
 
 Plate* Assembly::GetPlateByIndex(int& n) {
     if (n < 1) return nullptr;
@@ -128,6 +157,16 @@ Cylinder* Assembly::GetCylinder(int n) {
     return cylinders_[n];
 }
 
+Segment* Assembly::FindSegmentByHandle(double handle) {
+    for (int i = 1; i <= segmentCount_; ++i) {
+        if (segments_[i]->OwnsHandle(handle)) return segments_[i];
+    }
+    for (int i = 1; i <= subAssemblyCount_; ++i) {
+        if (Segment* segment = subAssemblies_[i]->FindSegmentByHandle(handle)) return segment;
+    }
+    return nullptr;
+}
+
 Plate* Assembly::FindPlateByHandle(double handle) {
     for (int i = 1; i <= plateCount_; ++i) {
         if (plates_[i]->OwnsHandle(handle)) return plates_[i];
@@ -159,32 +198,14 @@ Assembly* Assembly::FindAssembly(const String& fullName) {
 
 void Assembly::GrowExtents(double& xMax, double& yMax, double& zMax, double& xMin, double& yMin,
                            double& zMin) const {
+    for (int i = 1; i <= segmentCount_; ++i)
+        segments_[i]->ExtendBounds(xMax, yMax, zMax, xMin, yMin, zMin);
     for (int i = 1; i <= plateCount_; ++i)
         plates_[i]->GrowExtents(xMax, yMax, zMax, xMin, yMin, zMin);
     for (int i = 1; i <= cylinderCount_; ++i)
         cylinders_[i]->GrowExtents(xMax, yMax, zMax, xMin, yMin, zMin);
     for (int i = 1; i <= subAssemblyCount_; ++i)
         subAssemblies_[i]->GrowExtents(xMax, yMax, zMax, xMin, yMin, zMin);
-}
-
-bool Assembly::CollectSelection(PVector<Assembly>& assemblies, int& assemblyCount,
-                                PVector<Plate>& plates, int& plateCount,
-                                PVector<Cylinder>& cylinders, int& cylinderCount) {
-    if (IsAllSelected()) {
-        assemblies[++assemblyCount] = this;
-        return true;
-    }
-    for (int i = 1; i <= plateCount_; ++i) {
-        if (plates_[i]->IsSelected() == 1) plates[++plateCount] = plates_[i];
-    }
-    for (int i = 1; i <= cylinderCount_; ++i) {
-        if (cylinders_[i]->IsSelected() == 1) cylinders[++cylinderCount] = cylinders_[i];
-    }
-    for (int i = 1; i <= subAssemblyCount_; ++i) {
-        subAssemblies_[i]->CollectSelection(assemblies, assemblyCount, plates, plateCount,
-                                            cylinders, cylinderCount);
-    }
-    return false;
 }
 
 void Assembly::SelectGroup(const String& name, int selected, int levelStep) {
@@ -194,6 +215,13 @@ void Assembly::SelectGroup(const String& name, int selected, int levelStep) {
 int Assembly::DeleteSelected(int& anyDeleted) {
     anyDeleted = 0;
     int deleted = 0;
+    for (int i = segmentCount_; i >= 1; --i) {
+        if (segments_[i]->IsSelected() != 1) continue;
+        segments_.Remove(i);
+        --segmentCount_;
+        ++deleted;
+        anyDeleted = 1;
+    }
     for (int i = plateCount_; i >= 1; --i) {
         if (plates_[i]->IsSelected() != 1) continue;
         plates_.Remove(i);
@@ -238,6 +266,16 @@ void Assembly::UpdateColour() {
 
 void Assembly::Display() {
     ForEachElement([](Primitive& element) { element.Display(); });
+}
+
+void Assembly::DisplaySegmentEnds() {
+    for (int i = 1; i <= segmentCount_; ++i) segments_[i]->DisplaySegmentEnds();
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->DisplaySegmentEnds();
+}
+
+void Assembly::DisplayCoupling() {
+    for (int i = 1; i <= segmentCount_; ++i) segments_[i]->DisplayCoupling();
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->DisplayCoupling();
 }
 
 }  // namespace geomod

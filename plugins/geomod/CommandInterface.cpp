@@ -125,6 +125,9 @@ const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
         {"SetControlHandles",
          {4, "SetControlHandles method expects 4 RHS arguments", SetControlHandles}},
+        {"AddSegment",
+         {2, "AddSegment method expects 2 RHS arguments",
+          [](Model& m, Simulation&, const Arguments& a) { m.AddSegment(a[1]); }}},
         {"AddPlate",
          {2, "AddPlate method expects 2 RHS arguments",
           [](Model& m, Simulation&, const Arguments& a) { m.AddPlate(a[1]); }}},
@@ -143,6 +146,11 @@ const std::map<std::string, Command>& Commands() {
          {3, "Incorrect number of arguments for SelectAssembly",
           [](Model& m, Simulation&, const Arguments& a) {
               m.SelectAssembly(IntOf(a[1]), IntOf(a[2]));
+          }}},
+        {"SelectSegment",
+         {3, "Incorrect number of arguments for SelectSegment",
+          [](Model& m, Simulation&, const Arguments& a) {
+              m.SelectSegment(IntOf(a[1]), IntOf(a[2]));
           }}},
         {"SelectPlate",
          {3, "Incorrect number of arguments for SelectPlate",
@@ -166,6 +174,9 @@ const std::map<std::string, Command>& Commands() {
         {"DisplayLoads",
          {1, "Incorrect number of arguments for DisplayLoads",
           [](Model& m, Simulation&, const Arguments&) { m.DisplayLoads(); }}},
+        {"DisplayCoupling",
+         {1, "Incorrect number of arguments for DisplayCoupling",
+          [](Model& m, Simulation&, const Arguments&) { m.DisplayCoupling(); }}},
         {"DisplaySources",
          {1, "Incorrect number of arguments for DisplaySources",
           [](Model& m, Simulation&, const Arguments&) { m.DisplaySources(); }}},

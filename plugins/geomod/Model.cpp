@@ -36,6 +36,14 @@ MatlabValue Model::RunEditor(const MatlabValue& value) {
     return geomod::RunEditor(plugin::ExtractString(value));
 }
 
+void Model::AddSegment(const MatlabValue& value) {
+    const MatlabValue answer = RunEditor(value);
+    if (IsEmptyAnswer(answer)) return;
+    AddSegments(answer);
+    UpdateSymmetry();
+    SaveState();
+}
+
 void Model::AddPlate(const MatlabValue& value) {
     const MatlabValue answer = RunEditor(value);
     if (IsEmptyAnswer(answer)) return;
@@ -77,8 +85,8 @@ void Model::AddAssembly(const MatlabValue& value) {
 }
 
 void Model::UpdateSymmetry() {
-    const bool single =
-        GetPlateCount() == 0 && GetCylinderCount() == 0 && GetSubAssemblyCount() == 1;
+    const bool single = GetSegmentCount() == 0 && GetPlateCount() == 0 && GetCylinderCount() == 0 &&
+                        GetSubAssemblyCount() == 1;
     Assembly* only = single ? GetSubAssembly(1) : nullptr;
     if (only != nullptr && only->GetSymmetry() != 0) SetSymmetry(0);
     if (GetSymmetry() == 0) {

@@ -41,10 +41,12 @@ public:
     // A struct is returned as it is; a text names an element editor, run
     // through orvrun, whose answer is returned.
     static plugin::MatlabValue RunEditor(const plugin::MatlabValue& value);
-    // The commands that add plates or cylinders (a struct or cell array of
+    // The commands that add segments, plates or cylinders (a struct or cell
+    // array of
     // structs, or an editor's name) and assemblies (a struct, or an assembly
     // m-file's name, called with the model frequency). A cancelled editor
     // changes nothing.
+    void AddSegment(const plugin::MatlabValue& value);
     void AddPlate(const plugin::MatlabValue& value);
     void AddCylinder(const plugin::MatlabValue& value);
     void AddAssembly(const plugin::MatlabValue& value);
@@ -70,6 +72,7 @@ public:
     // Selection and display.
     void SelectAll();
     void UnselectAll(int resetLevels);
+    void SelectSegment(int index, int newSelection);
     void SelectPlate(int index, int newSelection);
     void SelectCylinder(int index, int newSelection);
     void SelectAssembly(int index, int newSelection);
@@ -81,6 +84,7 @@ public:
     void DisplayLoads();
     void DisplaySources();
     void DisplaySegmentEnds();
+    void DisplayCoupling();
     void Redraw();
     // The first sub-assembly of the tree whose full name is fullName.
     Assembly* FindAssemblyNamed(const String& fullName);
@@ -88,7 +92,8 @@ public:
     void UpdateControls();
 
 private:
-    // The plate, else cylinder, owning the handle, entered in the picks.
+    // The segment, else plate, else cylinder owning the handle, entered in
+    // the picks.
     Primitive* PickByHandle(double handle);
     // Turns one display switch and its view menu's check.
     void ToggleDisplay(void (*toggle)(), int DisplayToggles::*flag, int menu);

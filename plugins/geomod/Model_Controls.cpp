@@ -8,8 +8,8 @@ void Model::UpdateControls() {
     if (controls_ == nullptr) return;
     UIControl& ui = *controls_;
     ui.SetNumber(kModelFreqEditBox, frequency_);
-    // Without wire segments only segment excitations could enable a run.
-    const bool simulate = segmentExcitationCount > 0;
+    const bool simulate =
+        segmentExcitationCount > 0 || (fieldExcitationCount > 0 && CountSegments() > 0);
     ui.SetEnabled(kSimulateButton, simulate);
     ui.SetEnabled(kSimulateSimulateMenu, simulate);
     if (changed_ != 0) ui.Enable(kFileSaveMenu);
@@ -17,7 +17,7 @@ void Model::UpdateControls() {
     ui.Enable(kAddGroundMenu);
     ui.Disable(kEditRemoveGroundMenu);
     const bool anySelected = IsAnySelected();
-    if (GetPlateCount() + GetCylinderCount() + GetSubAssemblyCount() == 0) {
+    if (GetSegmentCount() + GetPlateCount() + GetCylinderCount() + GetSubAssemblyCount() == 0) {
         for (int index :
              {kSelectAllButton, kEditSelectAllMenu, kUnselectAllButton, kEditUnselectAllMenu,
               kDeleteButton, kSimulateButton, kFileSaveMenu, kFileSaveAsMenu, kSimulateMenu}) {
@@ -34,12 +34,13 @@ void Model::UpdateControls() {
     for (int index :
          {kReflectButton, kTranslateButton, kRotateButton, kEditCopyMenu, kDeleteButton})
         ui.SetEnabled(index, anySelected);
-    // No segment can be selected: the wire commands stay off.
+    const int selectedSegments = CountSelectedSegments();
     for (int index :
          {kAddCouplingMenu, kEditRemoveLoadsMenu, kEditRemoveCouplingMenu, kEditRemoveSourcesMenu,
-          kEditWireConductivityMenu, kAddLoadItem, kAddSourceItem, kAddNetworkItem}) {
-        ui.Disable(index);
+          kEditWireConductivityMenu, kAddLoadItem, kAddSourceItem}) {
+        ui.SetEnabled(index, selectedSegments > 0);
     }
+    ui.SetEnabled(kAddNetworkItem, selectedSegments >= 2);
     Primitive* picked = selection_->LastPrimitive();
     if (picked == nullptr) {
         for (int index : {kSelectMoreButton, kSelectLessButton, kEditButton}) ui.Disable(index);

@@ -18,15 +18,22 @@ void Model::SelectAll() {
     SetSelected(1);
     selection_->Clear();
     ResetGroupLevels();
-    const int own = GetPlateCount() + GetCylinderCount() + GetSubAssemblyCount();
-    if (own == 1 && GetPlateCount() == 1) {
+    const int own =
+        GetSegmentCount() + GetPlateCount() + GetCylinderCount() + GetSubAssemblyCount();
+    if (own == 1 && GetSegmentCount() == 1) {
+        int first = 1;
+        selection_->AddSegment(GetSegmentByIndex(first));
+    } else if (own == 1 && GetPlateCount() == 1) {
         selection_->AddPlate(GetPlate(1));
     } else if (own == 1 && GetCylinderCount() == 1) {
         selection_->AddCylinder(GetCylinder(1));
     } else if (own == 1) {
+        int firstSegment = 1;
         int firstPlate = 1;
         int firstCylinder = 1;
-        if (Plate* plate = GetSubAssembly(1)->GetPlateByIndex(firstPlate)) {
+        if (Segment* segment = GetSubAssembly(1)->GetSegmentByIndex(firstSegment)) {
+            selection_->AddSegment(segment);
+        } else if (Plate* plate = GetSubAssembly(1)->GetPlateByIndex(firstPlate)) {
             selection_->AddPlate(plate);
         } else if (Cylinder* cylinder = GetSubAssembly(1)->GetCylinderByIndex(firstCylinder)) {
             selection_->AddCylinder(cylinder);
@@ -40,6 +47,15 @@ void Model::UnselectAll(int resetLevels) {
     selection_->Clear();
     UpdateControls();
     if (resetLevels != 0) ResetGroupLevels();
+}
+
+void Model::SelectSegment(int index, int newSelection) {
+    if (newSelection != 0) UnselectAll(0);
+    if (Segment* segment = GetSegmentByIndex(index)) {
+        selection_->AddSegment(segment);
+        segment->ToggleSelected();
+    }
+    UpdateControls();
 }
 
 void Model::SelectPlate(int index, int newSelection) {
@@ -68,6 +84,10 @@ void Model::SelectAssembly(int index, int newSelection) {
 }
 
 Primitive* Model::PickByHandle(double handle) {
+    if (Segment* segment = FindSegmentByHandle(handle)) {
+        selection_->AddSegment(segment);
+        return segment;
+    }
     if (Plate* plate = FindPlateByHandle(handle)) {
         selection_->AddPlate(plate);
         return plate;
@@ -174,8 +194,8 @@ void Model::ToggleDisplay(void (*toggle)(), int DisplayToggles::*flag, int menu)
     if (controls_ != nullptr) controls_->SetChecked(menu, displayToggles->*flag);
 }
 
-// Wire segments, which carry the loads, sources and end markers, are not
-// part of this editor yet: the switches and menus change, nothing is drawn.
+// Loads and sources on segments are not part of this editor yet: their
+// switches and menus change, nothing is drawn.
 void Model::DisplayLoads() {
     ToggleDisplay(ToggleLoads, &DisplayToggles::showLoads, kViewLoadsMenu);
 }
@@ -186,7 +206,10 @@ void Model::DisplaySources() {
 
 void Model::DisplaySegmentEnds() {
     ToggleDisplay(ToggleSegmentEnds, &DisplayToggles::showSegmentEnds, kViewSegmentEndsMenu);
+    Assembly::DisplaySegmentEnds();
 }
+
+void Model::DisplayCoupling() { Assembly::DisplayCoupling(); }
 
 void Model::Redraw() {
     SelectFigure();

@@ -109,16 +109,15 @@ TEST_F(AssemblyTest, StructElementsAreDrawnAndPlatesSelected) {
 
 TEST_F(AssemblyTest, UnknownAndUnbuiltFieldsAreReported) {
     Assembly assembly(Struct({{"label", MatlabValue::Text("x")},
-                              {"segments", CellRow({})},
+                              {"translines", CellRow({})},
                               {"plates", Triangle(0)}}),
                       nullptr, 1);
     EXPECT_EQ(assembly.GetPlateCount(), 1);
-    EXPECT_EQ(
-        Dialogs(TakeCalls()),
-        std::vector<std::string>(
-            {"Assembly: No field called 'name' in matlab structure",
-             "Assembly: Invalid field in matlab structure <label>",
-             "Assembly: Field <segments> left out: this editor has no wires or networks yet"}));
+    EXPECT_EQ(Dialogs(TakeCalls()),
+              std::vector<std::string>(
+                  {"Assembly: No field called 'name' in matlab structure",
+                   "Assembly: Invalid field in matlab structure <label>",
+                   "Assembly: Field <translines> left out: this editor has no networks yet"}));
 }
 
 TEST_F(AssemblyTest, RunningNumberingVisitsOwnListsFirstThenEachSubtree) {

@@ -182,14 +182,27 @@ TEST_F(GeomodSession, AddSelectWidenAndEditAsAUserDoes) {
     std::vector<HostFunctionCall> calls = MexSession::Instance().TakeFunctionCalls();
     // The controls went without a warning, and the assembly folder's
     // subfolder was appended to MATLAB's path.
+    std::vector<std::string> added;
     for (const HostFunctionCall& call : calls) {
         EXPECT_NE(call.name, "questdlg");
-        if (call.name == "addpath") {
-            EXPECT_EQ(call.arguments[1]->characters, "-end");
-        }
+        if (call.name == "addpath")
+            added.push_back(call.arguments[0]->characters + " " + call.arguments[1]->characters);
     }
+    EXPECT_EQ(added, std::vector<std::string>{files_.AssemblyFolder() + "/arrays -end"});
     EXPECT_EQ(TextOf(figure_, "Name"), "Untitled");
     EXPECT_EQ(Enable("SimulateViewOutputMenu"), "off");
+
+    // A wire from the segment editor: one line.
+    std::vector<Field> wire;
+    wire.emplace_back("end1", mexhost::Matrix(3, 1, {0, 0, -1}));
+    wire.emplace_back("end2", mexhost::Matrix(3, 1, {0, 0, 1}));
+    wire.emplace_back("radius", Number(0.01));
+    Answer("orvrun", Struct(std::move(wire)));
+    ASSERT_FALSE(Call(Arguments(Text("AddSegment"), Text("orvseg"))).Failed());
+    ASSERT_EQ(Graphics().Live("line").size(), 1u);
+    const double wireLine = Graphics().Live("line")[0];
+    EXPECT_EQ(TextOf(wireLine, "Tag"), "Segment");
+    MexSession::Instance().TakeFunctionCalls();
 
     // A plate from the plate editor: one patch and a line per edge, each
     // calling back on a click.
@@ -232,8 +245,11 @@ TEST_F(GeomodSession, AddSelectWidenAndEditAsAUserDoes) {
     ASSERT_EQ(Graphics().Live("patch").size(), 4u);
     const double yagiPatch = Graphics().Live("patch")[2];
 
-    // By number: plate 1 alone.
+    // By number: the wire, then plate 1 alone.
+    ASSERT_FALSE(Call(Arguments(Text("SelectSegment"), Number(1), Number(1))).Failed());
+    EXPECT_EQ(Enable("EditWireConductivityMenu"), "on");
     ASSERT_FALSE(Call(Arguments(Text("SelectPlate"), Number(1), Number(1))).Failed());
+    EXPECT_EQ(Enable("EditWireConductivityMenu"), "off");
     EXPECT_EQ(FaceColour(platePatch), std::vector<double>({255, 0, 0}));
     EXPECT_EQ(FaceColour(yagiPatch), std::vector<double>({0, 0, 255}));
     EXPECT_EQ(Enable("EditButton"), "on");

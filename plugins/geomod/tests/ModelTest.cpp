@@ -203,6 +203,25 @@ TEST_F(ModelControlsTest, TwoSelectedPlatesEnableTheTransformsButNoWireCommand) 
     segmentExcitationCount = 0;
 }
 
+TEST_F(ModelControlsTest, TwoSelectedSegmentsEnableTheWireCommands) {
+    MatlabValue wire = Struct({{"end2", Rows(3, 1, {0, 0, 1})}});
+    Script("orvrun", CellRow({wire, wire}));
+    model.AddSegment(MatlabValue::Text("orvseg"));
+    EXPECT_EQ(model.CountSegments(), 2);
+    for (int index : {kAddNetworkItem, kAddLoadItem, kAddSourceItem, kAddCouplingMenu,
+                      kEditWireConductivityMenu, kReflectButton, kDeleteButton})
+        EXPECT_EQ(Enable(index), "on") << index;
+    model.SelectSegment(1, 1);
+    EXPECT_EQ(Enable(kAddNetworkItem), "off");
+    EXPECT_EQ(Enable(kAddLoadItem), "on");
+    EXPECT_EQ(model.GetSelection().LastSegment(), model.GetSelection().LastPrimitive());
+    // A field excitation enables a run once the model has wires.
+    fieldExcitationCount = 1;
+    model.UpdateControls();
+    EXPECT_EQ(Enable(kSimulateButton), "on");
+    fieldExcitationCount = 0;
+}
+
 TEST_F(ModelControlsTest, DisplaySwitchesCheckTheirMenus) {
     model.DisplayLoads();
     EXPECT_EQ(TextOf(controls->GetHandle(kViewLoadsMenu), "Checked"), "off");

@@ -1,7 +1,7 @@
 ## geomod_test_session (scratch)
 ## The model editor loaded by Octave: a missing installation directory ends
 ## the call, not Octave; the controls are handed over, a plate, a cylinder
-## and an assembly from its m-file are added and picked by number and by
+## and an assembly from its m-file and a wire are added and picked by number and by
 ## click; a wrong command ends the call and the editor goes on.
 function geomod_test_session (scratch)
   global shownMessages editorAnswers editorsRun;
@@ -27,14 +27,20 @@ function geomod_test_session (scratch)
   assert (get (fig, "Name"), "Untitled");
   assert (any (strcmp (strsplit (path (), pathsep ()), arrays)));
 
+  editorAnswers = {struct("end1", [0; 0; -1], "end2", [0; 0; 1], "radius", 0.01)};
+  geomod ("AddSegment", "orvseg");
+  wire = graphics_store ("live", "line");
+  assert (numel (wire), 1);
+  assert (get (wire, "Tag"), "Segment");
+
   editorAnswers = {struct("vertices", [0 0 0; 1 0 0; 0 1 0], "activeEdges", [1 0 1], ...
                           "transparent", 0, "layer", {{}})};
   geomod ("AddPlate", "orvplate");
-  assert (editorsRun, {"orvplate"});
+  assert (editorsRun, {"orvseg", "orvplate"});
   patches = graphics_store ("live", "patch");
   assert (numel (patches), 1);
   assert (get (patches(1), "FaceColor"), [1 0 0]);
-  assert (numel (graphics_store ("live", "line")), 3);
+  assert (numel (graphics_store ("live", "line")), 4);
   assert (get (patches(1), "ButtonDownFcn"), "orvoincb ('SelectByHandle')");
 
   editorAnswers = {struct("location", [0 0 5], "orientation", [0 0 0], "length", 2, ...
@@ -46,7 +52,10 @@ function geomod_test_session (scratch)
   patches = graphics_store ("live", "patch");
   assert (numel (patches), 3);
 
+  geomod ("SelectSegment", 1, 1);
+  assert (get (wire, "color"), [1 0 0]);
   geomod ("SelectPlate", 1, 1);
+  assert (get (wire, "color"), [0 0 1]);
   assert (get (patches(1), "FaceColor"), [1 0 0]);
   assert (get (patches(3), "FaceColor"), [0 0 1]);
   geomod ("SelectByHandle", patches(2), 0);
