@@ -9,12 +9,12 @@ namespace geomod {
 void Colour(int index, double& red, double& green, double& blue);
 
 // Palette indices of the element states.
-constexpr int kColourPlain = 9;          // blue
-constexpr int kColourSelected = 113;     // red
-constexpr int kColourImage = 50;         // gray
-constexpr int kColourSelectedImage = 11; // brown
-constexpr int kColourEditing = 3;        // aquamarine
-constexpr int kColourActiveEdge = 80;    // maroon
-constexpr int kColourInactiveEdge = 63;  // lightblue
+constexpr int kColourPlain = 9;           // blue
+constexpr int kColourSelected = 113;      // red
+constexpr int kColourImage = 50;          // gray
+constexpr int kColourSelectedImage = 11;  // brown
+constexpr int kColourEditing = 3;         // aquamarine
+constexpr int kColourActiveEdge = 80;     // maroon
+constexpr int kColourInactiveEdge = 63;   // lightblue
 
 }  // namespace geomod

@@ -14,7 +14,9 @@ CompoundPrimitive::~CompoundPrimitive() {
     if (handles_.Count() > 0) handles_.Delete();
 }
 
-int CompoundPrimitive::OwnsHandle(double handle) const { return handles_.Owns(handle, 0.0) ? 1 : 0; }
+int CompoundPrimitive::OwnsHandle(double handle) const {
+    return handles_.Owns(handle, 0.0) ? 1 : 0;
+}
 
 void CompoundPrimitive::UpdateColour() {
     const int colour = StateColour(image_, selected_);

@@ -16,12 +16,12 @@ Edge::Edge(std::FILE* file) : Line(Vector3(), Vector3()) { Read(file); }
 Edge::Edge(const Edge& other) : Line(other.Start(), other.End()), active_(other.active_) {}
 
 double Edge::Display() {
-    const plugin::MatlabValue answer = plugin::CallHostForOutputs(
-        "line",
-        {plugin::CreateMatlabMatrix({start_.x, end_.x}, 2, 1),
-         plugin::CreateMatlabMatrix({start_.y, end_.y}, 2, 1),
-         plugin::CreateMatlabMatrix({start_.z, end_.z}, 2, 1)},
-        1)[0];
+    const plugin::MatlabValue answer =
+        plugin::CallHostForOutputs("line",
+                                   {plugin::CreateMatlabMatrix({start_.x, end_.x}, 2, 1),
+                                    plugin::CreateMatlabMatrix({start_.y, end_.y}, 2, 1),
+                                    plugin::CreateMatlabMatrix({start_.z, end_.z}, 2, 1)},
+                                   1)[0];
     const std::vector<double> handles = plugin::ExtractArray(answer);
     if (handles.size() != 1) {
         ReportWarning("Edge", "Expected 1 display handle and got %i",
@@ -39,16 +39,16 @@ void Edge::UpdateColour() {
     double green = 0.0;
     double blue = 0.0;
     Colour(active_ == 1 ? kColourActiveEdge : kColourInactiveEdge, red, green, blue);
-    plugin::CallHost("set", {plugin::CreateMatlabScalar(lineHandle_),
-                             plugin::CreateMatlabString("color"),
-                             plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)});
+    plugin::CallHost("set",
+                     {plugin::CreateMatlabScalar(lineHandle_), plugin::CreateMatlabString("color"),
+                      plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)});
     plugin::SetHandleProperty(lineHandle_, "LineWidth", 3.0);
 }
 
 void Edge::Read(std::FILE* file) {
     if (!ReadVersion(file)) return;
-    if (std::fscanf(file, "%i %lf %lf %lf %lf %lf %lf", &active_, &start_.x, &start_.y,
-                    &start_.z, &end_.x, &end_.y, &end_.z) != 7) {
+    if (std::fscanf(file, "%i %lf %lf %lf %lf %lf %lf", &active_, &start_.x, &start_.y, &start_.z,
+                    &end_.x, &end_.y, &end_.z) != 7) {
         ReportError("Edge", "Could not read the edge record");
     }
     UpdateDirection();
@@ -56,8 +56,8 @@ void Edge::Read(std::FILE* file) {
 
 void Edge::Write(std::FILE* file) const {
     std::fprintf(file, "%i \n", 1);
-    std::fprintf(file, "%i %.9g %.9g %.9g %.9g %.9g %.9g \n", active_, start_.x, start_.y,
-                 start_.z, end_.x, end_.y, end_.z);
+    std::fprintf(file, "%i %.9g %.9g %.9g %.9g %.9g %.9g \n", active_, start_.x, start_.y, start_.z,
+                 end_.x, end_.y, end_.z);
 }
 
 }  // namespace geomod

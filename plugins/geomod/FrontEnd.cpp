@@ -22,8 +22,8 @@ MatlabValue RunAssemblyFile(const std::string& name, double modelFreq) {
     return CallHostForOutputs(name.c_str(), {CreateMatlabScalar(modelFreq)}, 1)[0];
 }
 
-MatlabValue RunAssemblyFile(const std::string& name, double modelFreq, const MatlabValue& properties,
-                            int editFlag) {
+MatlabValue RunAssemblyFile(const std::string& name, double modelFreq,
+                            const MatlabValue& properties, int editFlag) {
     return CallHostForOutputs(
         name.c_str(), {CreateMatlabScalar(modelFreq), properties, CreateMatlabScalar(editFlag)},
         1)[0];

@@ -1,8 +1,8 @@
 // The plate's drawing: one patch of its corners, then each edge's line.
+#include "Colour.h"
 #include "FrontEnd.h"
 #include "HostCalls.h"
 #include "MatlabArrays.h"
-#include "Colour.h"
 #include "Plate.h"
 
 namespace geomod {

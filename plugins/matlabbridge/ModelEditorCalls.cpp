@@ -17,11 +17,13 @@ constexpr std::size_t kQuestionLength = 1024;
 }  // namespace
 
 void SetHandleProperty(double handle, const std::string& name, const std::string& value) {
-    CallHost("set", {CreateMatlabScalar(handle), CreateMatlabString(name), CreateMatlabString(value)});
+    CallHost("set",
+             {CreateMatlabScalar(handle), CreateMatlabString(name), CreateMatlabString(value)});
 }
 
 void SetHandleProperty(double handle, const std::string& name, double value) {
-    CallHost("set", {CreateMatlabScalar(handle), CreateMatlabString(name), CreateMatlabScalar(value)});
+    CallHost("set",
+             {CreateMatlabScalar(handle), CreateMatlabString(name), CreateMatlabScalar(value)});
 }
 
 int AskQuestion(const char* format, ...) {

@@ -58,7 +58,8 @@ bool GraphicsStore::Answer(const std::string& name, int nlhs, mxArray* plhs[], i
         return true;
     } else if (name == "delete") {
         for (double handle : nrhs > 0 ? HandlesOf(prhs[0]) : std::vector<double>()) {
-            if (handle == 0.0 || !Exists(handle)) throw CallEnded("delete: invalid or deleted object");
+            if (handle == 0.0 || !Exists(handle))
+                throw CallEnded("delete: invalid or deleted object");
             objects_.erase(handle);
         }
         return true;

@@ -21,8 +21,8 @@ using test::Rows;
 using test::Struct;
 
 MatlabValue Cap(double active, double elevation) {
-    return Struct({{"active", MatlabValue::Scalar(active)},
-                   {"elevation", MatlabValue::Scalar(elevation)}});
+    return Struct(
+        {{"active", MatlabValue::Scalar(active)}, {"elevation", MatlabValue::Scalar(elevation)}});
 }
 
 MatlabValue CylinderStruct() {
@@ -62,14 +62,15 @@ TEST_F(CylinderTest, MissingAndMiscountedFieldsAreWarnedAbout) {
                               {"xRadius", MatlabValue::Scalar(2)},
                               {"top", Struct({{"elevation", Rows(1, 2, {1, 2})}})}}));
     EXPECT_EQ(cylinder.GetXRadius(), 2);
-    EXPECT_EQ(Dialogs(TakeCalls()),
-              std::vector<std::string>({"Cylinder: Incorrect number of values in ExtractLocation (2)",
-                                        "Cylinder: Could not find orientation field in Matlab struct",
-                                        "Cylinder: Incorrect number of values in Constructor (2)",
-                                        "Cylinder: yRadius parameter not specified",
-                                        "Cylinder: Incorrect number of values in ExtractTop (2)",
-                                        "Cylinder: Active for top parameter not specified",
-                                        "Cylinder: Could not find bottom field in Matlab struct"}));
+    EXPECT_EQ(
+        Dialogs(TakeCalls()),
+        std::vector<std::string>({"Cylinder: Incorrect number of values in ExtractLocation (2)",
+                                  "Cylinder: Could not find orientation field in Matlab struct",
+                                  "Cylinder: Incorrect number of values in Constructor (2)",
+                                  "Cylinder: yRadius parameter not specified",
+                                  "Cylinder: Incorrect number of values in ExtractTop (2)",
+                                  "Cylinder: Active for top parameter not specified",
+                                  "Cylinder: Could not find bottom field in Matlab struct"}));
 }
 
 TEST_F(CylinderTest, SideSurfaceRunsFromMinusToPlusXRadiusInTheLocalFrame) {

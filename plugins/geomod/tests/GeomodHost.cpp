@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "ControlTags.h"
 #include "DisplayToggles.h"
 #include "HostArray.h"
+#include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "MexBridge.h"
 
@@ -53,6 +55,26 @@ void HostTest::Script(const std::string& name, const MatlabValue& value) {
 }
 
 mexhost::GraphicsStore& HostTest::Graphics() { return MexSession::Instance().Graphics(); }
+
+HostTest::Figure HostTest::MakeFigure(int skip) {
+    Figure figure;
+    figure.handle = plugin::ExtractDouble(plugin::CallHostForOutputs("figure", {}, 1)[0]);
+    std::vector<MatlabValue> names;
+    for (int i = 1; i <= 60; ++i) {
+        if (i == skip) continue;
+        figure.controls.push_back(plugin::ExtractDouble(plugin::CallHostForOutputs(
+            "uimenu", {plugin::CreateMatlabScalar(figure.handle)}, 1)[0]));
+        names.push_back(MatlabValue::Text(kControlTags[i - 1]));
+    }
+    figure.tags = CellRow(names);
+    MexSession::Instance().TakeFunctionCalls();
+    return figure;
+}
+
+std::string HostTest::TextOf(double handle, const std::string& property) {
+    const mxArray* text = Graphics().PropertyOf(handle, property);
+    return text == nullptr ? std::string() : text->characters;
+}
 
 std::vector<double> HostTest::ColourOf(double handle, const std::string& property) {
     const mxArray* colour = Graphics().PropertyOf(handle, property);

@@ -32,6 +32,16 @@ protected:
     static void Script(const std::string& name, const plugin::MatlabValue& value);
     // The graphics objects of the host.
     static mexhost::GraphicsStore& Graphics();
+    // A figure with a control (a menu object) for each of the 60 tags, in
+    // tag order, skipping index skip; the tags' cell array.
+    struct Figure {
+        double handle = 0.0;
+        std::vector<double> controls;
+        plugin::MatlabValue tags;
+    };
+    static Figure MakeFigure(int skip = 0);
+    // The text of a property of a live object ("" when unset).
+    static std::string TextOf(double handle, const std::string& property);
     // The "color" or "facecolor" of a live object as [r g b] x 255.
     static std::vector<double> ColourOf(double handle, const std::string& property);
 };

@@ -20,12 +20,12 @@ TEST_F(PaletteTest, GivesTheNamedColoursOverTheirTwoHundredFiftyFive) {
     };
     // Both ends of the alphabet, the element states, and the three entries
     // whose values are the editor's own.
-    const Case cases[] = {{0, 240, 248, 255},   {3, 127, 255, 212},  {9, 0, 0, 255},
-                          {11, 165, 42, 42},    {26, 189, 183, 107}, {50, 128, 128, 128},
-                          {63, 173, 216, 230},  {67, 144, 238, 144}, {68, 211, 211, 211},
-                          {80, 128, 0, 0},      {84, 147, 112, 216}, {98, 104, 142, 35},
+    const Case cases[] = {{0, 240, 248, 255},   {3, 127, 255, 212},   {9, 0, 0, 255},
+                          {11, 165, 42, 42},    {26, 189, 183, 107},  {50, 128, 128, 128},
+                          {63, 173, 216, 230},  {67, 144, 238, 144},  {68, 211, 211, 211},
+                          {80, 128, 0, 0},      {84, 147, 112, 216},  {98, 104, 142, 35},
                           {99, 255, 165, 0},    {105, 216, 112, 147}, {113, 255, 0, 0},
-                          {136, 255, 255, 255}, {138, 255, 255, 0},  {139, 154, 205, 50}};
+                          {136, 255, 255, 255}, {138, 255, 255, 0},   {139, 154, 205, 50}};
     for (const Case& c : cases) {
         double red, green, blue;
         Colour(c.index, red, green, blue);
@@ -50,7 +50,8 @@ TEST_F(PaletteTest, UnknownIndexWarnsAndGivesBlack) {
         double red = 1, green = 1, blue = 1;
         Colour(index, red, green, blue);
         EXPECT_EQ(std::vector<double>({red, green, blue}), std::vector<double>({0, 0, 0}));
-        EXPECT_EQ(Dialogs(TakeCalls()), std::vector<std::string>{"Colour: Request for unknown colour"});
+        EXPECT_EQ(Dialogs(TakeCalls()),
+                  std::vector<std::string>{"Colour: Request for unknown colour"});
     }
 }
 

@@ -19,8 +19,7 @@ using test::HostTest;
 using test::Rows;
 using test::Struct;
 
-MatlabValue Layer(double thickness, double conductivity, double permittivity,
-                  double permeability) {
+MatlabValue Layer(double thickness, double conductivity, double permittivity, double permeability) {
     return Struct({{"thickness", MatlabValue::Scalar(thickness)},
                    {"conductivity", MatlabValue::Scalar(conductivity)},
                    {"permittivity", MatlabValue::Scalar(permittivity)},
@@ -99,8 +98,7 @@ TEST_F(PlateTest, DrawsOnePatchAndALinePerEdgeWithTheClickCallback) {
     for (int i = 2; i <= 5; ++i) {
         const double line = plate.GetHandle(i);
         EXPECT_EQ(Graphics().TypeOf(line), "line");
-        EXPECT_EQ(ColourOf(line, "color"),
-                  std::vector<double>(colours[i - 2], colours[i - 2] + 3));
+        EXPECT_EQ(ColourOf(line, "color"), std::vector<double>(colours[i - 2], colours[i - 2] + 3));
         EXPECT_EQ(Graphics().PropertyOf(line, "LineWidth")->real, std::vector<double>{3});
     }
     for (int i = 1; i <= 5; ++i) {
@@ -138,7 +136,8 @@ TEST_F(PlateTest, EditorAnswerReplacesThePlateAndCancelRestoresItsColour) {
               std::vector<std::string>({"vertices", "activeEdges", "transparent", "layer"}));
     EXPECT_EQ(plugin::ExtractArray(sent.Field(0, "vertices")),
               std::vector<double>({0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0}));
-    EXPECT_EQ(plugin::ExtractArray(sent.Field(0, "activeEdges")), std::vector<double>({1, 0, 0, 1}));
+    EXPECT_EQ(plugin::ExtractArray(sent.Field(0, "activeEdges")),
+              std::vector<double>({1, 0, 0, 1}));
     EXPECT_EQ(sent.Field(0, "layer").Dimensions(), std::vector<std::size_t>({1, 1}));
 
     Script("orvrun", Struct({{"vertices", Rows(3, 3, {0, 0, 0, 2, 0, 0, 0, 2, 0})},

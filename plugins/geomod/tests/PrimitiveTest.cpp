@@ -49,7 +49,8 @@ TEST_F(PrimitiveTest, GroupNamesGrowOutwardsFromTheElement) {
     EXPECT_STREQ(element.NextGroupName()->Text(), "NULL");
     EXPECT_TRUE(Dialogs(TakeCalls()).empty());
     EXPECT_STREQ(element.SetGroupLevel(0)->Text(), "NULL");
-    EXPECT_EQ(Dialogs(TakeCalls()), std::vector<std::string>{"Primitive: Getting invalid group name"});
+    EXPECT_EQ(Dialogs(TakeCalls()),
+              std::vector<std::string>{"Primitive: Getting invalid group name"});
 }
 
 TEST_F(PrimitiveTest, SelectGroupMovesTheLevelButNeverOffTheNames) {
@@ -59,8 +60,11 @@ TEST_F(PrimitiveTest, SelectGroupMovesTheLevelButNeverOffTheNames) {
         int selected;
         int level;
     };
-    const Case cases[] = {{"top", 1, 1, 3}, {"NULL", -1, 1, 1}, {"mid", 1, 1, 3},
-                          {"mid", -1, 1, 1}, {"other", 1, 0, 2}};
+    const Case cases[] = {{"top", 1, 1, 3},
+                          {"NULL", -1, 1, 1},
+                          {"mid", 1, 1, 3},
+                          {"mid", -1, 1, 1},
+                          {"other", 1, 0, 2}};
     for (const Case& c : cases) {
         Primitive element;
         element.AddGroupName("mid");

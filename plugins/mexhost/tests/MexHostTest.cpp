@@ -63,3 +63,57 @@ TEST_F(MexHostTest, StructsHoldTheirFieldsAndCells) {
 
 }  // namespace
 }  // namespace mexhost
+
+namespace mexhost {
+namespace {
+
+// Calls a host function as a plug-in does; the first output's first value,
+// or 0 without outputs.
+double HostCall(const char* name, std::vector<ArrayPtr> arguments, int outputs = 1) {
+    std::vector<mxArray*> inputs;
+    for (ArrayPtr& argument : arguments) inputs.push_back(argument.get());
+    mxArray* output = nullptr;
+    MexSession::Instance().CallFunction(outputs, &output, static_cast<int>(inputs.size()),
+                                        inputs.data(), name);
+    if (output == nullptr) return 0.0;
+    const double value =
+        mxGetNumberOfElements(output) > 0 && mxIsDouble(output) ? mxGetPr(output)[0] : -1.0;
+    mxDestroyArray(output);
+    return value;
+}
+
+TEST(GraphicsStore, DrawingCallsMakeObjectsWhosePropertiesSetAndGetReach) {
+    GraphicsStore& store = MexSession::Instance().Graphics();
+    store.Clear();
+    const double figure = HostCall("figure", {});
+    const double line = HostCall("line", Arguments(Matrix(2, 1, {0, 1})));
+    EXPECT_NE(figure, line);
+    EXPECT_EQ(store.TypeOf(line), "line");
+    HostCall("set", Arguments(Matrix(1, 2, {figure, line}), Text("Color"), Matrix(1, 3, {1, 0, 0})),
+             0);
+    EXPECT_EQ(store.PropertyOf(line, "color")->real, std::vector<double>({1, 0, 0}));
+    EXPECT_EQ(store.PropertyOf(figure, "COLOR")->real, std::vector<double>({1, 0, 0}));
+    EXPECT_EQ(HostCall("figure", Arguments(Number(figure))), figure);
+    // A scripted answer comes first.
+    std::vector<ArrayPtr> answer;
+    answer.push_back(Number(0));
+    MexSession::Instance().ScriptAnswer("line", std::move(answer));
+    EXPECT_EQ(HostCall("line", {}), 0.0);
+    HostCall("delete", Arguments(Number(line)), 0);
+    EXPECT_FALSE(store.Exists(line));
+    MexSession::Instance().TakeFunctionCalls();
+}
+
+TEST(GraphicsStore, DeletingTheRootOrADeletedObjectEndsTheCall) {
+    GraphicsStore& store = MexSession::Instance().Graphics();
+    store.Clear();
+    const double patch = HostCall("patch", {});
+    HostCall("delete", Arguments(Number(patch)), 0);
+    EXPECT_THROW(HostCall("delete", Arguments(Number(patch)), 0), CallEnded);
+    EXPECT_THROW(HostCall("delete", Arguments(Number(0)), 0), CallEnded);
+    EXPECT_THROW(HostCall("set", Arguments(Number(patch), Text("Color"), Number(1)), 0), CallEnded);
+    MexSession::Instance().TakeFunctionCalls();
+}
+
+}  // namespace
+}  // namespace mexhost

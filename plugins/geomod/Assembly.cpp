@@ -1,0 +1,242 @@
+#include "Assembly.h"
+
+#include <string>
+
+#include "AssemblyFolders.h"
+#include "Colour.h"
+#include "FrontEnd.h"
+#include "MatlabArrays.h"
+#include "ReportError.h"
+
+namespace geomod {
+
+using plugin::MatlabValue;
+
+namespace {
+
+constexpr const char* kContext = "Assembly";
+
+// Room for a typical assembly; the lists grow on demand.
+constexpr std::size_t kSegmentRoom = 1000;
+constexpr std::size_t kPlateRoom = 3;
+constexpr std::size_t kCylinderRoom = 3;
+constexpr std::size_t kGroupNameRoom = 5;
+
+// The fields of the assembly struct, in the order they are read.
+const char* const kFields[] = {"name",      "properties", "segments",   "plates",
+                               "cylinders", "assemblies", "translines", "twoport"};
+
+bool HasField(const MatlabValue& structure, const char* name) {
+    return structure.GetKind() == MatlabValue::Kind::kStruct && structure.Count() > 0 &&
+           structure.HasField(name);
+}
+
+}  // namespace
+
+Assembly::Assembly()
+    : subAssemblies_(3),
+      segments_(kSegmentRoom),
+      plates_(kPlateRoom),
+      cylinders_(kCylinderRoom),
+      groupNames_(kGroupNameRoom),
+      fullName_("Model"),
+      parentName_("NONE"),
+      name_("Model") {}
+
+Assembly::Assembly(const MatlabValue& assemblyStruct, Assembly* parent, int index)
+    : parent_(parent),
+      subAssemblies_(30),
+      segments_(kSegmentRoom),
+      plates_(kPlateRoom),
+      cylinders_(kCylinderRoom),
+      groupNames_(kGroupNameRoom),
+      parentName_(parent != nullptr ? parent->fullName_ : String("NONE")),
+      index_(index) {
+    SetFromMatlab(assemblyStruct);
+}
+
+Assembly::Assembly(const Assembly& source, Assembly* parent, int index)
+    : parent_(parent),
+      subAssemblies_(30),
+      properties_(source.properties_),
+      segments_(kSegmentRoom),
+      plates_(kPlateRoom),
+      cylinders_(kCylinderRoom),
+      groupNames_(kGroupNameRoom),
+      parentName_(parent != nullptr ? parent->fullName_ : String("NONE")),
+      name_(source.name_),
+      index_(index) {
+    BuildNames();
+    for (int i = 1; i <= source.segmentCount_; ++i) {
+        Segment* segment = new Segment(*source.segments_[i]);
+        AddGroupNames(*segment);
+        segments_[++segmentCount_] = segment;
+    }
+    for (int i = 1; i <= source.plateCount_; ++i) {
+        Plate* plate = new Plate(*source.plates_[i]);
+        AddGroupNames(*plate);
+        plates_[++plateCount_] = plate;
+    }
+    for (int i = 1; i <= source.cylinderCount_; ++i) {
+        Cylinder* cylinder = new Cylinder(*source.cylinders_[i]);
+        AddGroupNames(*cylinder);
+        cylinders_[++cylinderCount_] = cylinder;
+    }
+    for (int i = 1; i <= source.subAssemblyCount_; ++i)
+        AddSubAssembly(source.subAssemblies_[i]->Clone(this, i));
+}
+
+Assembly::~Assembly() = default;
+
+Assembly* Assembly::Clone(Assembly* parent, int index) const {
+    return new Assembly(*this, parent, index);
+}
+
+void Assembly::BuildNames() {
+    fullName_ = "";
+    if (parentName_ != "NONE") {
+        fullName_ += parentName_;
+        fullName_ += "_";
+    }
+    fullName_ += name_;
+    fullName_.Append("%03i", index_);
+    groupNames_.DeleteAll();
+    groupNameCount_ = 0;
+    groupNames_[++groupNameCount_] = new String(fullName_);
+    const std::string full(fullName_.Text());
+    for (std::size_t i = full.size(); i-- > 0;) {
+        if (full[i] == '_') groupNames_[++groupNameCount_] = new String(full.substr(0, i).c_str());
+    }
+}
+
+void Assembly::AddGroupNames(Primitive& element) const {
+    for (int i = 1; i <= groupNameCount_; ++i) element.AddGroupName(*groupNames_[i]);
+}
+
+void Assembly::SetFromMatlab(const MatlabValue& assemblyStruct) {
+    if (HasField(assemblyStruct, "name")) {
+        name_ = plugin::ExtractString(assemblyStruct, "name").c_str();
+        BuildNames();
+    } else {
+        ReportWarning(kContext, "No field called 'name' in matlab structure");
+    }
+    if (assemblyStruct.GetKind() != MatlabValue::Kind::kStruct || assemblyStruct.Count() == 0)
+        return;
+    for (const std::string& field : assemblyStruct.FieldNames()) {
+        bool known = false;
+        for (const char* name : kFields) known = known || field == name;
+        if (!known)
+            ReportWarning(kContext, "Invalid field in matlab structure <%s>", field.c_str());
+    }
+    if (HasField(assemblyStruct, "properties")) properties_ = assemblyStruct.Field(0, "properties");
+    if (HasField(assemblyStruct, "segments")) AddSegments(assemblyStruct.Field(0, "segments"));
+    for (const char* unread : {"translines", "twoport"}) {
+        if (HasField(assemblyStruct, unread))
+            ReportWarning(kContext, "Field <%s> left out: this editor has no networks yet", unread);
+    }
+    if (HasField(assemblyStruct, "plates")) AddPlates(assemblyStruct.Field(0, "plates"));
+    if (HasField(assemblyStruct, "cylinders")) AddCylinders(assemblyStruct.Field(0, "cylinders"));
+    if (HasField(assemblyStruct, "assemblies"))
+        AddSubAssemblies(assemblyStruct.Field(0, "assemblies"));
+}
+
+void Assembly::AddSegment(Segment* segment) {
+    AddGroupNames(*segment);
+    segment->SetSelected(1);
+    segments_[++segmentCount_] = segment;
+    segment->Display();
+}
+
+void Assembly::AddPlate(Plate* plate) {
+    AddGroupNames(*plate);
+    plate->SetSelected(1);
+    plates_[++plateCount_] = plate;
+    plate->Display();
+}
+
+void Assembly::AddCylinder(Cylinder* cylinder) {
+    cylinders_[++cylinderCount_] = cylinder;
+    cylinder->Display();
+}
+
+void Assembly::AddSubAssembly(Assembly* assembly) {
+    subAssemblies_[++subAssemblyCount_] = assembly;
+}
+
+void Assembly::AddSegments(const MatlabValue& value) {
+    if (value.GetKind() != MatlabValue::Kind::kCell) {
+        AddSegment(new Segment(value));
+        return;
+    }
+    for (std::size_t i = 0; i < value.Count(); ++i) AddSegment(new Segment(value.Cell(i)));
+}
+
+void Assembly::AddPlates(const MatlabValue& value) {
+    if (value.GetKind() != MatlabValue::Kind::kCell) {
+        AddPlate(new Plate(value));
+        return;
+    }
+    for (std::size_t i = 0; i < value.Count(); ++i) AddPlate(new Plate(value.Cell(i)));
+}
+
+void Assembly::AddCylinders(const MatlabValue& value) {
+    if (value.GetKind() != MatlabValue::Kind::kCell) {
+        AddCylinder(new Cylinder(value));
+        return;
+    }
+    for (std::size_t i = 0; i < value.Count(); ++i) AddCylinder(new Cylinder(value.Cell(i)));
+}
+
+void Assembly::AddSubAssemblies(const MatlabValue& value) {
+    // A single struct is taken as a cell array of one.
+    if (value.GetKind() != MatlabValue::Kind::kCell) {
+        AddSubAssembly(new Assembly(value, this, 1));
+        return;
+    }
+    for (std::size_t i = 0; i < value.Count(); ++i)
+        AddSubAssembly(new Assembly(value.Cell(i), this, static_cast<int>(i) + 1));
+}
+
+void Assembly::Clear() {
+    subAssemblies_.DeleteAll();
+    properties_ = MatlabValue();
+    segments_.DeleteAll();
+    plates_.DeleteAll();
+    cylinders_.DeleteAll();
+    groupNames_.DeleteAll();
+    subAssemblyCount_ = segmentCount_ = plateCount_ = cylinderCount_ = groupNameCount_ = 0;
+    symmetry_ = 0;
+}
+
+MatlabValue Assembly::PropertiesStruct() const {
+    std::vector<std::string> names;
+    const bool listed = HasField(properties_, "name") && HasField(properties_, "value");
+    for (std::size_t k = 0; listed && k < properties_.Count(); ++k)
+        names.push_back(plugin::ExtractString(properties_.Field(k, "name")));
+    MatlabValue properties = MatlabValue::Structs({1, 1}, names);
+    for (std::size_t k = 0; k < names.size(); ++k)
+        properties.Field(0, names[k]) = properties_.Field(k, "value");
+    return properties;
+}
+
+int Assembly::Edit(double modelFreq, int editFlag) {
+    if (!IsAssemblyFile(name_.Text())) {
+        ReportWarning(kContext, "Could not find assembly <%s>", name_.Text());
+        return 0;
+    }
+    SetColour(kColourEditing);
+    const MatlabValue answer =
+        RunAssemblyFile(name_.Text(), modelFreq, PropertiesStruct(), editFlag);
+    int rebuilt = 0;
+    if (!IsEmptyAnswer(answer)) {
+        const int wasImage = IsImage();
+        Clear();
+        SetFromMatlab(answer);
+        if (wasImage != 0) SetImage(1);
+        rebuilt = 1;
+    }
+    UpdateColour();
+    return rebuilt;
+}
+
+}  // namespace geomod

@@ -1,0 +1,178 @@
+#pragma once
+// A node of the edited model's element tree: wire segments, plates,
+// cylinders, named
+// properties and nested sub-assemblies, built from the assembly struct that
+// an assembly m-file answers and rebuilt by running that m-file again. The
+// Model is the root. An assembly owns everything in its lists, used from
+// slot 1. Elements, sub-assemblies and the MATLAB commands that select by
+// number share one running numbering: an assembly's own list first, then
+// each sub-assembly's subtree in list order.
+
+#include "Cylinder.h"
+#include "MatlabValue.h"
+#include "PVector.h"
+#include "Plate.h"
+#include "Segment.h"
+#include "String.h"
+
+namespace geomod {
+
+class Assembly {
+public:
+    // The Model's base: name and full name "Model", no parent, index 0.
+    Assembly();
+    // An assembly named and filled from the struct; parent (not owned, may
+    // be null) and index give its place in the tree.
+    Assembly(const plugin::MatlabValue& assemblyStruct, Assembly* parent, int index);
+    // A copy of source under parent with index: new identity, copied
+    // properties, elements (undrawn, unselected, with the new group names)
+    // and sub-assemblies.
+    Assembly(const Assembly& source, Assembly* parent, int index);
+    Assembly(const Assembly&) = delete;
+    Assembly& operator=(const Assembly&) = delete;
+    virtual ~Assembly();
+
+    // Fills an empty assembly from the assembly struct.
+    virtual void SetFromMatlab(const plugin::MatlabValue& assemblyStruct);
+    // A new copy of this assembly under parent with index.
+    virtual Assembly* Clone(Assembly* parent, int index) const;
+    // Every element of the subtree carrying name takes selected and moves its
+    // level by levelStep.
+    virtual void SelectGroup(const String& name, int selected, int levelStep);
+    // Deletes the selected elements of the subtree; the number
+    // deleted. anyDeleted becomes 1 when an element went.
+    virtual int DeleteSelected(int& anyDeleted);
+
+    // Appends an owned element: segments and plates take the group names
+    // and are selected; all are drawn.
+    void AddSegment(Segment* segment);
+    void AddPlate(Plate* plate);
+    void AddCylinder(Cylinder* cylinder);
+    void AddSubAssembly(Assembly* assembly);
+    // From a struct field: a cell array gives one element per cell, any
+    // other value one element.
+    void AddSegments(const plugin::MatlabValue& value);
+    void AddPlates(const plugin::MatlabValue& value);
+    void AddCylinders(const plugin::MatlabValue& value);
+    // Each cell i (from 0) becomes a sub-assembly with index i + 1.
+    void AddSubAssemblies(const plugin::MatlabValue& value);
+
+    // Runs the assembly's m-file with the model frequency (MHz), the
+    // properties and editFlag, and rebuilds the assembly from a non-empty
+    // answer (1); 0 when the answer was empty.
+    int Edit(double modelFreq, int editFlag);
+    // Deletes the elements, properties, group names and sub-assemblies;
+    // names, index and parent stay.
+    void Clear();
+
+    // Queries over the subtree.
+    int CountSegments() const;
+    int CountSelectedSegments() const;
+    int CountPlates() const;
+    int CountCylinders() const;
+    int CountSelectedPlates() const;
+    int CountSelectedCylinders() const;
+    bool IsAllSelected() const;
+    bool IsAnySelected() const;
+    bool IsEmpty() const;
+    int IsImage() const;
+    // The first segment, else plate, else cylinder, of the own lists, else of the
+    // sub-assemblies in order; null when none.
+    Primitive* FirstElement();
+    int GetMaxGroupLevel() const;
+    // Element n of the running numbering; n is reduced by each list passed.
+    // Null when the subtree is exhausted or n is below 1.
+    Segment* GetSegmentByIndex(int& n);
+    Plate* GetPlateByIndex(int& n);
+    Cylinder* GetCylinderByIndex(int& n);
+    Assembly* GetAssemblyByIndex(int& n);
+    // Own element n; outside 1..count an error, and element 1.
+    Plate* GetPlate(int n);
+    Cylinder* GetCylinder(int n);
+    // The first element of the subtree that owns the graphics handle.
+    Segment* FindSegmentByHandle(double handle);
+    Plate* FindPlateByHandle(double handle);
+    Cylinder* FindCylinderByHandle(double handle);
+    // The assembly of the subtree whose full name is fullName.
+    Assembly* FindAssembly(const String& fullName);
+    // Widens the box by every element of the subtree.
+    void GrowExtents(double& xMax, double& yMax, double& zMax, double& xMin, double& yMin,
+                     double& zMin) const;
+    // Actions over the subtree.
+    void SetSelected(int flag);
+    void ResetGroupLevels();
+    void SetImage(int flag);
+    void SetColour(int colourIndex);
+    void UpdateColour();
+    void Display();
+    // Each segment's end markers, and its coupling colour.
+    void DisplaySegmentEnds();
+    void DisplayCoupling();
+    void Translate(const Vector3& offset);
+    void Rotate(const RotationMatrix& rotation);
+    void Reflect(const Vector3& axis);
+
+    const String& GetName() const { return name_; }
+    const String& GetFullName() const { return fullName_; }
+    int GetIndex() const { return index_; }
+    int GetSymmetry() const { return symmetry_; }
+    void SetSymmetry(int symmetry) { symmetry_ = symmetry; }
+    int GetSegmentCount() const { return segmentCount_; }
+    int GetPlateCount() const { return plateCount_; }
+    int GetCylinderCount() const { return cylinderCount_; }
+    int GetSubAssemblyCount() const { return subAssemblyCount_; }
+    Assembly* GetSubAssembly(int i) { return subAssemblies_[i]; }
+    const Assembly* GetSubAssembly(int i) const { return subAssemblies_[i]; }
+    Assembly* GetParent() const { return parent_; }
+    int GetGroupNameCount() const { return groupNameCount_; }
+    const String* GetGroupName(int i) const { return groupNames_[i]; }
+    // The struct array of the assembly's named values (fields name and
+    // value), as the struct gave it.
+    const plugin::MatlabValue& GetProperties() const { return properties_; }
+
+protected:
+    // Full name from parent name, name and index; group names from the full
+    // name.
+    void BuildNames();
+    // Gives an element the assembly's group names, innermost first.
+    void AddGroupNames(Primitive& element) const;
+
+    // Calls visit on every element of the subtree: the own segments, plates
+    // and cylinders, then each sub-assembly's subtree.
+    template <typename Visit>
+    void ForEachElement(Visit visit) {
+        ForEachOwnElement(visit);
+        for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->ForEachElement(visit);
+    }
+    // The same for the own elements only.
+    template <typename Visit>
+    void ForEachOwnElement(Visit visit) {
+        for (int i = 1; i <= segmentCount_; ++i) visit(*segments_[i]);
+        for (int i = 1; i <= plateCount_; ++i) visit(*plates_[i]);
+        for (int i = 1; i <= cylinderCount_; ++i) visit(*cylinders_[i]);
+    }
+
+private:
+    // The properties as the m-file takes them: one field per property.
+    plugin::MatlabValue PropertiesStruct() const;
+
+    Assembly* parent_ = nullptr;
+    PVector<Assembly> subAssemblies_;
+    plugin::MatlabValue properties_;
+    PVector<Segment> segments_;
+    PVector<Plate> plates_;
+    PVector<Cylinder> cylinders_;
+    PVector<String> groupNames_;
+    String fullName_;
+    String parentName_;
+    String name_;
+    int subAssemblyCount_ = 0;
+    int segmentCount_ = 0;
+    int plateCount_ = 0;
+    int cylinderCount_ = 0;
+    int groupNameCount_ = 0;
+    int index_ = 0;
+    int symmetry_ = 0;
+};
+
+}  // namespace geomod

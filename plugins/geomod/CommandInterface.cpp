@@ -1,0 +1,233 @@
+#include "CommandInterface.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+
+#include "DisplayToggles.h"
+#include "ReportError.h"
+
+namespace geomod {
+
+using plugin::MatlabValue;
+using Arguments = std::vector<MatlabValue>;
+
+namespace {
+
+const char* const kUsage[] = {
+    "**************************************************\n",
+    "ORVO Matlab Input Interface. Valid calls include :\n",
+    "   AddSegment (mxArray* namePtr)\n",
+    "   AddPlate (mxArray* namePtr)\n",
+    "   AddCylinder (mxArray* namePtr)\n",
+    "   AddAssembly (mxArray* namePtr)\n",
+    "   AddLoad (mxArray* namePtr)\n",
+    "   AddSource (mxArray* namePtr)\n",
+    "   AddNetwork (mxArray* namePtr)\n",
+    "   AddGround ()\n",
+    "   SetWireConductivity (mxArray* namePtr)\n",
+    "   RemoveGround ()\n",
+    "   RemoveLoads ()\n",
+    "   RemoveSources ()\n",
+    "\n",
+    "   SelectAll ()\n",
+    "   UnselectAll ()\n",
+    "   SelectByHandle (handle, newSelection)\n",
+    "   SelectAssembly (index, newSelection)\n",
+    "   SelectSegment (index, newSelection)\n",
+    "   SelectPlate (index, newSelection)\n",
+    "   SelectCylinder (index, newSelection)\n",
+    "   SelectNetwork (index, newSelection)\n",
+    "   SelectMore \n",
+    "   SelectLess \n",
+    "   DisplaySegmentEnds (); \n",
+    "   DisplayLoads (); \n",
+    "   DisplayCoupling (); \n",
+    "   DisplaySources (); \n",
+    "   Redraw \n",
+    "\n",
+    "   Edit () \n",
+    "   SetModelFreq (freq) \n",
+    "   IncreaseGroupLevel \n",
+    "   DecreaseGroupLevel \n",
+    "   ConnectPort () \n",
+    "   DeleteElements () \n",
+    "\n",
+    "   Reflect (xAxis, yAxis, zAxis)\n",
+    "   Translate (x, y, z, noOfNewStr)\n",
+    "   Rotate (xAxisDeg, yAxisDeg, zAxisDeg, noOfNewStr)\n",
+    "\n",
+    "   WriteNECFile ()\n",
+    "   SetCoupling ()\n",
+    "   EditSimulation ()\n",
+    "   Save ()\n",
+    "   SaveAs ()\n",
+    "   Open ()\n",
+    "   New ()\n",
+    "   Exit ()\n",
+    "   ModelUndo ()\n",
+    "   ModelRedo ()\n",
+    "\n",
+    "   RunSimulation (int pause)\n",
+    "   CheckStructure ()\n",
+    "   ViewOutput ()\n",
+    "\n",
+    "   DisplayError (int errorCode)\n",
+    "   SetCheckerLimits ()\n",
+    "   SetSequential ()\n",
+    "   SetParallel ()\n",
+    "\n",
+    "   SetControlHandles (displayHandle, noOfEntries, handleArray, tagnames)\n",
+    "\n",
+    "   HourGlass \n",
+    "   Arrow \n",
+    "**************************************************\n",
+    "\n",
+};
+
+// One command: the argument count it needs (0: any), its message for
+// another count, and what it runs.
+struct Command {
+    std::size_t count;
+    const char* message;
+    std::function<void(Model&, Simulation&, const Arguments&)> run;
+};
+
+// The control handles and their tag names as the front end hands them
+// over: a real double array of handles, one per row, and a cell array with
+// a char array for each of them.
+void CheckControlHandles(const Arguments& arguments) {
+    const MatlabValue& handles = arguments[2];
+    const MatlabValue& tags = arguments[3];
+    bool valid = handles.GetKind() == MatlabValue::Kind::kDouble && !handles.IsSparse() &&
+                 !handles.IsComplex() && tags.GetKind() == MatlabValue::Kind::kCell &&
+                 tags.Count() >= handles.Rows();
+    for (std::size_t i = 0; valid && i < handles.Rows(); ++i)
+        valid = tags.Cell(i).GetKind() == MatlabValue::Kind::kChar;
+    if (!valid) {
+        throw HostCallError(
+            "SetControlHandles expects a column of control handles and a cell array of their tag "
+            "names");
+    }
+}
+
+void SetControlHandles(Model&, Simulation& simulation, const Arguments& arguments) {
+    CheckControlHandles(arguments);
+    const MatlabValue& handles = arguments[2];
+    const std::vector<double> column(
+        handles.RealPart().begin(),
+        handles.RealPart().begin() + static_cast<std::ptrdiff_t>(handles.Rows()));
+    simulation.SetControlHandles(ScalarOf(arguments[1]), column, arguments[3]);
+}
+
+const std::map<std::string, Command>& Commands() {
+    static const std::map<std::string, Command> commands = {
+        {"SetControlHandles",
+         {4, "SetControlHandles method expects 4 RHS arguments", SetControlHandles}},
+        {"AddSegment",
+         {2, "AddSegment method expects 2 RHS arguments",
+          [](Model& m, Simulation&, const Arguments& a) { m.AddSegment(a[1]); }}},
+        {"AddPlate",
+         {2, "AddPlate method expects 2 RHS arguments",
+          [](Model& m, Simulation&, const Arguments& a) { m.AddPlate(a[1]); }}},
+        {"AddCylinder",
+         {2, "AddCylinder method expects 2 RHS arguments",
+          [](Model& m, Simulation&, const Arguments& a) { m.AddCylinder(a[1]); }}},
+        {"AddAssembly",
+         {2, "AddAssembly method expects 2 RHS arguments",
+          [](Model& m, Simulation&, const Arguments& a) { m.AddAssembly(a[1]); }}},
+        {"SelectByHandle",
+         {3, "Incorrect number of arguments for SelectByHandle",
+          [](Model& m, Simulation&, const Arguments& a) {
+              m.SelectByHandle(ScalarOf(a[1]), IntOf(a[2]));
+          }}},
+        {"SelectAssembly",
+         {3, "Incorrect number of arguments for SelectAssembly",
+          [](Model& m, Simulation&, const Arguments& a) {
+              m.SelectAssembly(IntOf(a[1]), IntOf(a[2]));
+          }}},
+        {"SelectSegment",
+         {3, "Incorrect number of arguments for SelectSegment",
+          [](Model& m, Simulation&, const Arguments& a) {
+              m.SelectSegment(IntOf(a[1]), IntOf(a[2]));
+          }}},
+        {"SelectPlate",
+         {3, "Incorrect number of arguments for SelectPlate",
+          [](Model& m, Simulation&, const Arguments& a) {
+              m.SelectPlate(IntOf(a[1]), IntOf(a[2]));
+          }}},
+        {"SelectCylinder",
+         {3, "Incorrect number of arguments for SelectCylinder",
+          [](Model& m, Simulation&, const Arguments& a) {
+              m.SelectCylinder(IntOf(a[1]), IntOf(a[2]));
+          }}},
+        {"SelectAll", {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.SelectAll(); }}},
+        {"UnselectAll",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.UnselectAll(1); }}},
+        {"SelectMore",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.SelectMore(); }}},
+        {"SelectLess",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.SelectLess(); }}},
+        {"Edit", {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.Edit(); }}},
+        {"Redraw", {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.Redraw(); }}},
+        {"DisplayLoads",
+         {1, "Incorrect number of arguments for DisplayLoads",
+          [](Model& m, Simulation&, const Arguments&) { m.DisplayLoads(); }}},
+        {"DisplayCoupling",
+         {1, "Incorrect number of arguments for DisplayCoupling",
+          [](Model& m, Simulation&, const Arguments&) { m.DisplayCoupling(); }}},
+        {"DisplaySources",
+         {1, "Incorrect number of arguments for DisplaySources",
+          [](Model& m, Simulation&, const Arguments&) { m.DisplaySources(); }}},
+        {"DisplaySegmentEnds",
+         {1, "Incorrect number of arguments for DisplaySegmentEnds",
+          [](Model& m, Simulation&, const Arguments&) { m.DisplaySegmentEnds(); }}},
+        {"SetModelFreq",
+         {2, "Incorrect number of arguments for SetModelFreq",
+          [](Model& m, Simulation&, const Arguments& a) {
+              // Read as a float, as the editor's settings hold it.
+              m.SetModelFreq(static_cast<float>(ScalarOf(a[1])));
+          }}},
+        {"IncreaseGroupLevel",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.IncreaseGroupLevel(); }}},
+        {"DecreaseGroupLevel",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.DecreaseGroupLevel(); }}},
+        {"HourGlass", {0, nullptr, [](Model&, Simulation& s, const Arguments&) { s.HourGlass(); }}},
+        {"Arrow", {0, nullptr, [](Model&, Simulation& s, const Arguments&) { s.Arrow(); }}},
+    };
+    return commands;
+}
+
+}  // namespace
+
+void PrintUsage() {
+    for (const char* line : kUsage) HostPrint(line);
+}
+
+double ScalarOf(const MatlabValue& value) {
+    if (value.GetKind() != MatlabValue::Kind::kDouble || value.RealPart().empty()) return 0.0;
+    return value.Real(0);
+}
+
+int IntOf(const MatlabValue& value) {
+    const double number = std::trunc(ScalarOf(value));
+    if (std::isnan(number)) return 0;
+    if (number >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (number <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(number);
+}
+
+bool RunCommand(Model& model, Simulation& simulation, const std::string& command,
+                const Arguments& arguments) {
+    const auto found = Commands().find(command);
+    if (found == Commands().end()) return false;
+    const Command& entry = found->second;
+    // The display switches exist before the count is checked.
+    if (command == "SetControlHandles") CreateDisplayToggles();
+    if (entry.count != 0 && arguments.size() != entry.count) throw HostCallError(entry.message);
+    entry.run(model, simulation, arguments);
+    return true;
+}
+
+}  // namespace geomod

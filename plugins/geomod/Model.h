@@ -1,0 +1,109 @@
+#pragma once
+// The model being edited: the root of the assembly tree, with what belongs
+// to the model as a whole: the picks of the mouse, the model frequency
+// (MHz), the symmetry, the group level at which a click selects, and the
+// changed count that tells whether there is unsaved work. One lives as long
+// as MATLAB keeps the plug-in loaded. Every change takes its new data as a
+// MATLAB struct or from an editor m-file, changes the tree, brings the
+// symmetry up to date, counts the change and refreshes the controls.
+
+#include <memory>
+
+#include "Assembly.h"
+#include "DisplayToggles.h"
+#include "MouseSelection.h"
+#include "UIControl.h"
+
+namespace geomod {
+
+class Model : public Assembly {
+public:
+    Model();
+    ~Model() override;
+
+    // Keeps the controls (not owned), refreshes them and checks the view
+    // menus of loads, ground and sources and the painters renderer.
+    void SetUIControl(UIControl* controls);
+    UIControl* GetUIControl() const { return controls_; }
+    // Makes the editor figure MATLAB's current figure, when there is one.
+    void SelectFigure();
+
+    // The changed count: 1 when it was negative, else one more; then the
+    // controls.
+    void SaveState();
+    int IsChanged() const { return changed_; }
+    void ClearChanged() { changed_ = 0; }
+    double GetFrequency() const { return frequency_; }
+    int GetSymmetry() const { return Assembly::GetSymmetry(); }
+    int GetGroupLevel() const { return groupLevel_; }
+    MouseSelection& GetSelection() { return *selection_; }
+
+    // A struct is returned as it is; a text names an element editor, run
+    // through orvrun, whose answer is returned.
+    static plugin::MatlabValue RunEditor(const plugin::MatlabValue& value);
+    // The commands that add segments, plates or cylinders (a struct or cell
+    // array of
+    // structs, or an editor's name) and assemblies (a struct, or an assembly
+    // m-file's name, called with the model frequency). A cancelled editor
+    // changes nothing.
+    void AddSegment(const plugin::MatlabValue& value);
+    void AddPlate(const plugin::MatlabValue& value);
+    void AddCylinder(const plugin::MatlabValue& value);
+    void AddAssembly(const plugin::MatlabValue& value);
+
+    // After every change that may make or break symmetry.
+    void UpdateSymmetry();
+    // The number of reflection planes of a positive symmetry code, minus the
+    // number of rotational sections of a negative one, 0 for none.
+    int GetNoOfSymmetryPlanes() const;
+
+    int GetMaxGroupLevel() const;
+    void IncreaseGroupLevel();
+    void DecreaseGroupLevel();
+    void UpdateGroupLevelControls();
+
+    // Sets the frequency (MHz), rebuilds the top-level assemblies for it and
+    // clears the selection.
+    void SetModelFreq(double frequency);
+    // Empties the model back to its state after construction (the group
+    // level stays).
+    void Reset();
+
+    // Selection and display.
+    void SelectAll();
+    void UnselectAll(int resetLevels);
+    void SelectSegment(int index, int newSelection);
+    void SelectPlate(int index, int newSelection);
+    void SelectCylinder(int index, int newSelection);
+    void SelectAssembly(int index, int newSelection);
+    void SelectByHandle(double handle, int newSelection);
+    void SelectGroup(const String& name, int selected, int levelStep) override;
+    void SelectMore();
+    void SelectLess();
+    void Edit();
+    void DisplayLoads();
+    void DisplaySources();
+    void DisplaySegmentEnds();
+    void DisplayCoupling();
+    void Redraw();
+    // The first sub-assembly of the tree whose full name is fullName.
+    Assembly* FindAssemblyNamed(const String& fullName);
+    // Enables and disables the figure's controls for the model's state.
+    void UpdateControls();
+
+private:
+    // The segment, else plate, else cylinder owning the handle, entered in
+    // the picks.
+    Primitive* PickByHandle(double handle);
+    // Turns one display switch and its view menu's check.
+    void ToggleDisplay(void (*toggle)(), int DisplayToggles::*flag, int menu);
+
+    std::unique_ptr<MouseSelection> selection_;
+    UIControl* controls_ = nullptr;
+    int changed_ = 0;
+    double frequency_ = 300.0;
+    int groupLevel_ = -1;
+    int assemblyCounter_ = 1;
+};
+
+}  // namespace geomod

@@ -1,0 +1,269 @@
+#include "Segment.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Colour.h"
+#include "DisplayToggles.h"
+#include "FrontEnd.h"
+#include "HostCalls.h"
+#include "MatlabArrays.h"
+#include "ModelEditorCalls.h"
+#include "ReportError.h"
+
+namespace geomod {
+
+using plugin::MatlabValue;
+
+namespace {
+
+constexpr const char* kContext = "Segment";
+// Conductivities from this value up are perfect conductors.
+constexpr double kPerfectConductor = 1e10;
+constexpr int kColourLossy = 17;  // cornflowerblue
+
+bool HasField(const MatlabValue& structure, const char* name) {
+    return structure.GetKind() == MatlabValue::Kind::kStruct && structure.Count() > 0 &&
+           structure.HasField(name);
+}
+
+// The values of field name when the struct has it and they number count;
+// a wrong count warns with message. Empty when not read.
+std::vector<double> ReadValues(const MatlabValue& structure, const char* name, std::size_t count,
+                               const char* message) {
+    if (!HasField(structure, name)) return {};
+    std::vector<double> values = plugin::ExtractArray(structure.Field(0, name));
+    if (values.size() == count) return values;
+    ReportWarning(kContext, message, static_cast<int>(values.size()));
+    return {};
+}
+
+}  // namespace
+
+Segment::Segment(const Vector3& end1, const Vector3& end2, double radius, double conductivity)
+    : end1_(end1), end2_(end2), radius_(radius), conductivity_(conductivity) {}
+
+Segment::Segment(const MatlabValue& segmentStruct) { SetFromMatlab(segmentStruct); }
+
+Segment::Segment(std::FILE* file) { Read(file); }
+
+Segment::Segment(const Segment& other)
+    : Primitive(),
+      end1_(other.end1_),
+      end2_(other.end2_),
+      radius_(other.radius_),
+      active_(other.active_),
+      errorMask_(other.errorMask_),
+      writeLoads_(other.writeLoads_),
+      coupling_(other.coupling_),
+      conductivity_(other.conductivity_) {}
+
+Segment::~Segment() { DeleteGraphics(); }
+
+void Segment::UpdateColour() {
+    int colour = StateColour(IsImage(), IsSelected());
+    if (colour == kColourPlain && conductivity_ < kPerfectConductor) colour = kColourLossy;
+    if (colour >= 0) SetColour(colour);
+}
+
+void Segment::ReflectAlongAxis(const Vector3& axis) {
+    Vector3 mirror(1.0, 1.0, 1.0);
+    if (axis.x != 0.0) {
+        mirror.x = -1.0;
+    } else if (axis.y != 0.0) {
+        mirror.y = -1.0;
+    } else if (axis.z != 0.0) {
+        mirror.z = -1.0;
+    } else {
+        ReportError(kContext, "Invalid reflection vector");
+        return;
+    }
+    for (Vector3* end : {&end1_, &end2_}) {
+        end->x *= mirror.x;
+        end->y *= mirror.y;
+        end->z *= mirror.z;
+    }
+}
+
+void Segment::Rotate(const RotationMatrix& rotation) {
+    rotation.Rotate(end1_);
+    rotation.Rotate(end2_);
+}
+
+void Segment::Translate(const Vector3& offset) {
+    end1_ += offset;
+    end2_ += offset;
+}
+
+void Segment::Scale(double factor) {
+    end1_ *= factor;
+    end2_ *= factor;
+    radius_ *= factor;
+}
+
+int Segment::Contains(const Vector3& point, double& depth) const {
+    depth = 999.0;
+    const Vector3 d = point - Centre();
+    const double along = d.Dot(Direction());
+    const double distanceSquared = d.Dot(d);
+    const double perpendicularSquared = std::fabs(distanceSquared - along * along);
+    if (std::fabs(along) > 0.5001 * Length() || perpendicularSquared > 0.9 * radius_ * radius_)
+        return 0;
+    depth = radius_ - std::sqrt(perpendicularSquared);
+    return 1;
+}
+
+void Segment::ExtendBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                           double& minZ) const {
+    for (const Vector3* end : {&end1_, &end2_}) {
+        if (end->x > maxX) maxX = end->x;
+        if (end->y > maxY) maxY = end->y;
+        if (end->z > maxZ) maxZ = end->z;
+    }
+    for (const Vector3* end : {&end1_, &end2_}) {
+        if (end->x < minX) minX = end->x;
+        if (end->y < minY) minY = end->y;
+        if (end->z < minZ) minZ = end->z;
+    }
+}
+
+bool Segment::ValidErrorCode(int code) {
+    if (code >= 0 && code <= 30) return true;
+    ReportError(kContext, "Invalid Error code %i", code);
+    return false;
+}
+
+void Segment::SetErrorCode(int code) {
+    if (ValidErrorCode(code)) errorMask_ |= 1 << code;
+}
+
+void Segment::SelectByError(int code) {
+    if (!ValidErrorCode(code)) {
+        SetSelected(0);
+        return;
+    }
+    const bool carries = code == 0 ? errorMask_ == 0 : (errorMask_ & (1 << code)) != 0;
+    SetSelected(carries ? 1 : 0);
+}
+
+void Segment::SetFromMatlab(const MatlabValue& segmentStruct) {
+    std::vector<double> values =
+        ReadValues(segmentStruct, "end1", 3, "Incorrect number of points in ExtractEnd1 (%i)");
+    if (!values.empty()) end1_.Set(values[0], values[1], values[2]);
+    values = ReadValues(segmentStruct, "end2", 3, "Incorrect number of points in ExtractEnd2(%i)");
+    if (!values.empty()) end2_.Set(values[0], values[1], values[2]);
+    values =
+        ReadValues(segmentStruct, "radius", 1, "Incorrect number of values in ExtractRadius (%i)");
+    if (!values.empty()) radius_ = values[0];
+    values = ReadValues(segmentStruct, "conductivity", 1,
+                        "Incorrect number of values in ExtractConductivity (%i)");
+    if (!values.empty()) conductivity_ = values[0];
+    values = ReadValues(segmentStruct, "coupling", 1,
+                        "Incorrect number of values in ExtractCoupling (%i)");
+    if (!values.empty()) coupling_ = static_cast<int>(values[0]);
+    for (const char* field : {"loads", "excitation"}) {
+        if (HasField(segmentStruct, field) && segmentStruct.Field(0, field).Count() > 0)
+            ReportWarning(kContext, "Field <%s> left out: this editor has no loads or sources yet",
+                          field);
+    }
+}
+
+MatlabValue Segment::GetMatlabValues() const {
+    MatlabValue segment = MatlabValue::Structs(
+        {1, 1}, {"end1", "end2", "radius", "conductivity", "coupling", "loads", "excitation"});
+    segment.Field(0, "end1") = plugin::CreateMatlabMatrix({end1_.x, end1_.y, end1_.z}, 3, 1);
+    segment.Field(0, "end2") = plugin::CreateMatlabMatrix({end2_.x, end2_.y, end2_.z}, 3, 1);
+    segment.Field(0, "radius") = plugin::CreateMatlabScalar(radius_);
+    segment.Field(0, "conductivity") = plugin::CreateMatlabScalar(conductivity_);
+    segment.Field(0, "coupling") = plugin::CreateMatlabScalar(coupling_);
+    segment.Field(0, "loads") = MatlabValue::Cells({1, 0});
+    segment.Field(0, "excitation") = MatlabValue::Cells({1, 0});
+    return segment;
+}
+
+int Segment::EditCallback() {
+    SetColour(kColourEditing);
+    const MatlabValue answer = RunEditor("orvseg", GetMatlabValues());
+    int changed = 0;
+    if (!IsEmptyAnswer(answer)) {
+        active_ = 1;
+        errorMask_ = 0;
+        SetFromMatlab(answer);
+        Display();
+        changed = 1;
+    }
+    UpdateColour();
+    return changed;
+}
+
+void Segment::Display() {
+    DeleteGraphics();
+    ForgetHandles();
+    AddHandles(plugin::CallHostForOutputs("line",
+                                          {plugin::CreateMatlabMatrix({end1_.x, end2_.x}, 2, 1),
+                                           plugin::CreateMatlabMatrix({end1_.y, end2_.y}, 2, 1),
+                                           plugin::CreateMatlabMatrix({end1_.z, end2_.z}, 2, 1)},
+                                          1)[0]);
+    UpdateColour();
+    DisplaySegmentEnds();
+    DisplayCoupling();
+    SetProperty("ButtonDownFcn", kSelectByHandleCallback);
+    if (GetHandleCount() > 0) plugin::SetHandleProperty(GetHandle(1), "Tag", "Segment");
+}
+
+void Segment::DisplaySegmentEnds() {
+    if (GetHandleCount() == 0) return;
+    const bool shown = displayToggles != nullptr && displayToggles->showSegmentEnds != 0;
+    plugin::SetHandleProperty(GetHandle(1), "Marker", shown ? "." : "none");
+}
+
+void Segment::DisplayCoupling() {
+    if (coupling_ != 1) {
+        UpdateColour();
+    } else if (GetHandleCount() > 0) {
+        plugin::SetHandleProperty(GetHandle(1), "Color", "g");
+    }
+}
+
+void Segment::Write(std::FILE* file) const {
+    Primitive::Write(file);
+    std::fprintf(file, "%i \n", 1);
+    std::fprintf(file, "%.9g %.9g %.9g %.9g %.9g %.9g %.9g \n", end1_.x, end1_.y, end1_.z, end2_.x,
+                 end2_.y, end2_.z, radius_);
+    // A perfect conductor beyond 1e10 (infinity among them) is stored as
+    // 1e11, which reads back as infinity.
+    std::fprintf(file, "%.9g ", conductivity_ <= kPerfectConductor ? conductivity_ : 1e11);
+    std::fprintf(file, "%i %i %i %i\n", coupling_, writeLoads_, active_, errorMask_);
+    std::fprintf(file, "%i\n", 0);
+    std::fprintf(file, "%i\n", 0);
+}
+
+void Segment::Read(std::FILE* file) {
+    Primitive::Read(file);
+    int loadCount = 0;
+    int sourceCount = 0;
+    if (!ReadVersion(file) ||
+        std::fscanf(file, "%lf %lf %lf %lf %lf %lf %lf", &end1_.x, &end1_.y, &end1_.z, &end2_.x,
+                    &end2_.y, &end2_.z, &radius_) != 7 ||
+        std::fscanf(file, "%lf %i %i %i %i", &conductivity_, &coupling_, &writeLoads_, &active_,
+                    &errorMask_) != 5 ||
+        std::fscanf(file, "%i", &loadCount) != 1) {
+        ReportError(kContext, "Could not read the segment record");
+        return;
+    }
+    if (conductivity_ > kPerfectConductor) conductivity_ = std::numeric_limits<double>::infinity();
+    // This editor keeps no loads or sources: a record with any cannot be
+    // read on.
+    int type = 0;
+    if (loadCount > 0) {
+        if (std::fscanf(file, "%i", &type) != 1) type = 0;
+        ReportError(kContext, "Error loading Load from file : type = %i", type);
+        return;
+    }
+    if (std::fscanf(file, "%i", &sourceCount) == 1 && sourceCount > 0) {
+        if (std::fscanf(file, "%i", &type) != 1) type = 0;
+        ReportError(kContext, "Error loading Source from file : type = %i", type);
+    }
+}
+
+}  // namespace geomod

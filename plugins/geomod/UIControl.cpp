@@ -1,0 +1,183 @@
+#include "UIControl.h"
+
+#include <cstdio>
+
+#include "HostCalls.h"
+#include "MatlabArrays.h"
+#include "ModelEditorCalls.h"
+#include "ReportError.h"
+
+namespace geomod {
+
+using plugin::MatlabValue;
+
+namespace {
+
+constexpr const char* kContext = "UIControl";
+
+// The tags of controls 1 to 60, in index order.
+const char* const kTags[60] = {"DecreaseGroupLevelButton",
+                               "IncreaseGroupLevelButton",
+                               "SelectLessButton",
+                               "SelectMoreButton",
+                               "SimulateButton",
+                               "RotateButton",
+                               "ReflectButton",
+                               "TranslateButton",
+                               "EditButton",
+                               "DeleteButton",
+                               "SelectAllButton",
+                               "UnselectAllButton",
+                               "ZoomButton",
+                               "ViewRedrawMenu",
+                               "ViewLoadsMenu",
+                               "ViewCouplingMenu",
+                               "ViewSourcesMenu",
+                               "ViewGroundMenu",
+                               "ViewSegmentEndsMenu",
+                               "ViewAxesMenu",
+                               "ViewGridMenu",
+                               "ViewLockAspectMenu",
+                               "ViewPerspectiveMenu",
+                               "ViewZoomMenu",
+                               "OptionsRendererPaintersMenu",
+                               "OptionsRendererZBufferMenu",
+                               "OptionsRendererOpenGLMenu",
+                               "OptionsCheckerMenu",
+                               "OptionsSimulationSequentialMenu",
+                               "OptionsSimulationParallelMenu",
+                               "SimulateViewOutputMenu",
+                               "SimulateCheckMenu",
+                               "SimulateWriteNECMenu",
+                               "SimulateSimulateMenu",
+                               "SimulateMenu",
+                               "EditSimulationMenu",
+                               "EditWireConductivityMenu",
+                               "EditRemoveSourcesMenu",
+                               "EditRemoveLoadsMenu",
+                               "EditRemoveCouplingMenu",
+                               "EditRemoveGroundMenu",
+                               "EditCopyMenu",
+                               "EditCopyReflectMenu",
+                               "EditCopyRotateMenu",
+                               "EditCopyTranslateMenu",
+                               "EditUnselectAllMenu",
+                               "EditSelectAllMenu",
+                               "EditRedoMenu",
+                               "EditUndoMenu",
+                               "FileExitMenu",
+                               "FileSaveAsMenu",
+                               "FileSaveMenu",
+                               "FileOpenMenu",
+                               "FileNewMenu",
+                               "ModelFreqEditBox",
+                               "GroupLevelEditBox",
+                               "AddPrimitiveMenu",
+                               "AddGroundMenu",
+                               "AddAssemblyMenu",
+                               "AddCouplingMenu"};
+
+// The longest tag read from the cell array.
+constexpr std::size_t kTagLength = 255;
+
+}  // namespace
+
+UIControl::UIControl(const std::vector<double>& handles, double figureHandle,
+                     const MatlabValue& tagNames)
+    : handles_(61), figure_(figureHandle) {
+    for (std::size_t i = 0; i < handles.size() && i < tagNames.Count(); ++i) {
+        const std::string tag = plugin::ExtractString(tagNames.Cell(i)).substr(0, kTagLength);
+        const int index = GetControlIndex(tag);
+        if (index != 0) handles_[static_cast<std::size_t>(index)] = handles[i];
+    }
+    SetFigureName("Untitled");
+    for (int index = 1; index <= 60; ++index) {
+        if (GetHandle(index) == 0.0)
+            ReportWarning(kContext, "UIControl <%i> is not initialised", index);
+    }
+    BuildPrimitiveMenu();
+    BuildAssemblyMenus();
+}
+
+int UIControl::GetControlIndex(const std::string& tag) {
+    for (int i = 0; i < 60; ++i) {
+        if (tag == kTags[i]) return i + 1;
+    }
+    return 0;
+}
+
+double UIControl::CheckedHandle(int index) {
+    const double handle = GetHandle(index);
+    if (handle == 0.0) ReportWarning(kContext, "Handle for control not set <%i>", index);
+    return handle;
+}
+
+void UIControl::SetEnabled(int index, bool on) {
+    if (const double handle = CheckedHandle(index))
+        plugin::SetHandleProperty(handle, "Enable", on ? "on" : "off");
+}
+
+void UIControl::Enable(int index) { SetEnabled(index, true); }
+
+void UIControl::Disable(int index) { SetEnabled(index, false); }
+
+void UIControl::SetString(int index, const std::string& text) {
+    if (const double handle = CheckedHandle(index))
+        plugin::SetHandleProperty(handle, "String", text);
+}
+
+void UIControl::SetNumber(int index, double number) {
+    char text[20];
+    std::snprintf(text, sizeof text, "%3.0f", number);
+    SetString(index, text);
+}
+
+void UIControl::SetChecked(int index, int flag) {
+    if (const double handle = CheckedHandle(index))
+        plugin::SetHandleProperty(handle, "Checked", flag == 0 ? "off" : "on");
+}
+
+void UIControl::Check(int index) { SetChecked(index, 1); }
+
+void UIControl::Uncheck(int index) { SetChecked(index, 0); }
+
+void UIControl::SetValue(int index, int value) {
+    if (const double handle = CheckedHandle(index))
+        plugin::SetHandleProperty(handle, "value", value);
+}
+
+int UIControl::IsChecked(int index) {
+    const double handle = CheckedHandle(index);
+    if (handle == 0.0) return 0;
+    const MatlabValue answer = plugin::CallHostForOutputs(
+        "get", {plugin::CreateMatlabScalar(handle), plugin::CreateMatlabString("Checked")}, 1)[0];
+    return answer.GetKind() == MatlabValue::Kind::kChar && answer.Characters() == "on" ? 1 : 0;
+}
+
+void UIControl::MakeFigureCurrent() {
+    if (figure_ != 0.0)
+        plugin::CallHostForOutputs("figure", {plugin::CreateMatlabScalar(figure_)}, 1);
+}
+
+void UIControl::SetFigureName(const String& name) {
+    if (figure_ != 0.0) plugin::SetHandleProperty(figure_, "Name", name.Text());
+}
+
+void UIControl::ShowWatch() { plugin::SetHandleProperty(figure_, "Pointer", "watch"); }
+
+void UIControl::ShowArrow() { plugin::SetHandleProperty(figure_, "Pointer", "arrow"); }
+
+void UIControl::DeleteFigure() {
+    if (figure_ == 0.0) return;
+    const MatlabValue old = plugin::CallHostForOutputs(
+        "get", {plugin::CreateMatlabScalar(0.0), plugin::CreateMatlabString("ShowHiddenHandles")},
+        1)[0];
+    plugin::SetHandleProperty(0.0, "ShowHiddenHandles", "on");
+    plugin::CallHost("delete", {plugin::CreateMatlabScalar(figure_)});
+    plugin::CallHost("set", {plugin::CreateMatlabScalar(0.0),
+                             plugin::CreateMatlabString("ShowHiddenHandles"), old});
+    // The deleted figure must not be made current again.
+    figure_ = 0.0;
+}
+
+}  // namespace geomod

@@ -1,0 +1,38 @@
+#include "AssemblyFiles.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace geomod {
+namespace test {
+
+namespace fs = std::filesystem;
+
+AssemblyFiles::AssemblyFiles(const std::vector<std::string>& files) {
+    root_ = (fs::temp_directory_path() / ("geomod-install-" + std::to_string(::getpid()))).string();
+    folder_ = root_ + "/matlab/input/assembly";
+    fs::remove_all(root_);
+    fs::create_directories(folder_);
+    for (const std::string& file : files) {
+        const fs::path path = fs::path(folder_) / file;
+        if (file.back() == '/') {
+            fs::create_directories(path);
+        } else {
+            fs::create_directories(path.parent_path());
+            std::ofstream(path) << "% assembly m-file\n";
+        }
+    }
+    ::setenv("VAZEDIRIZ2", root_.c_str(), 1);
+}
+
+AssemblyFiles::~AssemblyFiles() {
+    ::unsetenv("VAZEDIRIZ2");
+    std::error_code error;
+    fs::remove_all(root_, error);
+}
+
+}  // namespace test
+}  // namespace geomod

@@ -1,0 +1,266 @@
+// The assembly tree: names, building from the assembly struct, the running
+// numbering, rebuilding from the assembly m-file, copies and transforms.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "Assembly.h"
+#include "AssemblyFiles.h"
+#include "AssemblyFolders.h"
+#include "GeomodHost.h"
+#include "HostArray.h"
+#include "MatlabArrays.h"
+#include "MexBridge.h"
+
+namespace geomod {
+namespace {
+
+using plugin::MatlabValue;
+using test::AssemblyFiles;
+using test::CellRow;
+using test::HostTest;
+using test::Rows;
+using test::Struct;
+
+MatlabValue Triangle(double z) {
+    return Struct({{"vertices", Rows(3, 3, {0, 0, z, 1, 0, z, 0, 1, z})},
+                   {"activeEdges", Rows(1, 3, {1, 1, 1})},
+                   {"transparent", MatlabValue::Scalar(0)},
+                   {"layer", CellRow({})}});
+}
+
+MatlabValue Tube() {
+    return Struct(
+        {{"location", Rows(1, 3, {0, 0, 5})},
+         {"orientation", Rows(1, 3, {0, 0, 0})},
+         {"length", MatlabValue::Scalar(2)},
+         {"xRadius", MatlabValue::Scalar(1)},
+         {"yRadius", MatlabValue::Scalar(1)},
+         {"top",
+          Struct({{"active", MatlabValue::Scalar(1)}, {"elevation", MatlabValue::Scalar(0)}})},
+         {"bottom",
+          Struct({{"active", MatlabValue::Scalar(1)}, {"elevation", MatlabValue::Scalar(0)}})}});
+}
+
+MatlabValue Properties(const std::vector<std::pair<std::string, MatlabValue>>& named) {
+    MatlabValue properties = MatlabValue::Structs({1, named.size()}, {"name", "value"});
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        properties.Field(k, "name") = MatlabValue::Text(named[k].first);
+        properties.Field(k, "value") = named[k].second;
+    }
+    return properties;
+}
+
+// board with two plates, a cylinder and a sub-assembly feed holding one
+// plate, itself holding a sub-assembly tip with one plate.
+MatlabValue PatchStruct() {
+    MatlabValue tip = Struct({{"name", MatlabValue::Text("tip")}, {"plates", Triangle(3)}});
+    MatlabValue feed = Struct({{"name", MatlabValue::Text("feed")},
+                               {"plates", CellRow({Triangle(2)})},
+                               {"assemblies", CellRow({tip})}});
+    return Struct({{"name", MatlabValue::Text("board")},
+                   {"properties", Properties({{"location", Rows(1, 3, {1, 2, 3})},
+                                              {"label", MatlabValue::Text("a b")}})},
+                   {"plates", CellRow({Triangle(0), Triangle(1)})},
+                   {"cylinders", Tube()},
+                   {"assemblies", CellRow({feed})}});
+}
+
+class AssemblyTest : public HostTest {};
+
+TEST_F(AssemblyTest, NamesFollowTheParentAndTheIndex) {
+    struct Case {
+        int index;
+        const char* fullName;
+    };
+    for (const Case& c : {Case{1, "x001"}, Case{1000, "x1000"}, Case{0, "x000"}}) {
+        Assembly assembly(Struct({{"name", MatlabValue::Text("x")}}), nullptr, c.index);
+        EXPECT_STREQ(assembly.GetFullName().Text(), c.fullName);
+    }
+    Assembly patch(PatchStruct(), nullptr, 1);
+    Assembly* feed = patch.GetSubAssembly(1);
+    Assembly* tip = feed->GetSubAssembly(1);
+    EXPECT_STREQ(feed->GetFullName().Text(), "board001_feed001");
+    EXPECT_STREQ(tip->GetFullName().Text(), "board001_feed001_tip001");
+    ASSERT_EQ(tip->GetGroupNameCount(), 3);
+    EXPECT_STREQ(tip->GetGroupName(2)->Text(), "board001_feed001");
+    EXPECT_STREQ(tip->GetGroupName(3)->Text(), "board001");
+    // The tip's plate carries NULL and the three names, the outermost
+    // current.
+    int n = 4;
+    Plate* plate = patch.GetPlateByIndex(n);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->GetGroupCount(), 4);
+    EXPECT_STREQ(plate->GetGroupName()->Text(), "board001");
+    EXPECT_STREQ(plate->SetGroupLevel(2)->Text(), "board001_feed001_tip001");
+}
+
+TEST_F(AssemblyTest, StructElementsAreDrawnAndPlatesSelected) {
+    Assembly patch(PatchStruct(), nullptr, 1);
+    EXPECT_EQ(patch.CountPlates(), 4);
+    EXPECT_EQ(patch.CountCylinders(), 1);
+    EXPECT_EQ(patch.CountSelectedPlates(), 4);
+    EXPECT_EQ(patch.CountSelectedCylinders(), 0);
+    EXPECT_EQ(Graphics().Live("patch").size(), 5u);
+    EXPECT_EQ(patch.GetMaxGroupLevel(), 4);
+    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
+}
+
+TEST_F(AssemblyTest, UnknownAndUnbuiltFieldsAreReported) {
+    Assembly assembly(Struct({{"label", MatlabValue::Text("x")},
+                              {"translines", CellRow({})},
+                              {"plates", Triangle(0)}}),
+                      nullptr, 1);
+    EXPECT_EQ(assembly.GetPlateCount(), 1);
+    EXPECT_EQ(Dialogs(TakeCalls()),
+              std::vector<std::string>(
+                  {"Assembly: No field called 'name' in matlab structure",
+                   "Assembly: Invalid field in matlab structure <label>",
+                   "Assembly: Field <translines> left out: this editor has no networks yet"}));
+}
+
+TEST_F(AssemblyTest, RunningNumberingVisitsOwnListsFirstThenEachSubtree) {
+    Assembly patch(PatchStruct(), nullptr, 1);
+    const double expectedZ[] = {0, 1, 2, 3};
+    for (int i = 1; i <= 4; ++i) {
+        int n = i;
+        Plate* plate = patch.GetPlateByIndex(n);
+        ASSERT_NE(plate, nullptr) << i;
+        EXPECT_EQ(plate->GetEdge(1)->Start().z, expectedZ[i - 1]) << i;
+    }
+    for (int beyond : {5, 0, -1}) {
+        int n = beyond;
+        EXPECT_EQ(patch.GetPlateByIndex(n), nullptr) << beyond;
+    }
+    int second = 2;
+    EXPECT_STREQ(patch.GetAssemblyByIndex(second)->GetFullName().Text(), "board001_feed001_tip001");
+}
+
+TEST_F(AssemblyTest, OwnElementOfAnEmptyListIsNone) {
+    Assembly empty(Struct({{"name", MatlabValue::Text("e")}}), nullptr, 1);
+    EXPECT_EQ(empty.GetPlate(1), nullptr);
+    EXPECT_EQ(empty.GetCylinder(2), nullptr);
+    EXPECT_EQ(Dialogs(TakeCalls()),
+              std::vector<std::string>({"Assembly: Accessing invalid plate 1",
+                                        "Assembly: Accessing invalid cylinder 2"}));
+}
+
+TEST_F(AssemblyTest, EditRunsTheAssemblyFileWithItsPropertiesAndRebuilds) {
+    AssemblyFiles files({"arrays/board.m"});
+    Assembly patch(PatchStruct(), nullptr, 1);
+    TakeCalls();
+    Script("board",
+           Struct({{"name", MatlabValue::Text("board")}, {"plates", CellRow({Triangle(7)})}}));
+    EXPECT_EQ(patch.Edit(150, 1), 1);
+    const std::vector<mexhost::HostFunctionCall> calls = TakeCalls();
+    const mexhost::HostFunctionCall* run = nullptr;
+    for (const auto& call : calls) {
+        if (call.name == "board" && call.outputCount == 1) run = &call;
+    }
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->arguments.size(), 3u);
+    EXPECT_EQ(run->arguments[0]->real, std::vector<double>{150});
+    const MatlabValue properties = plugin::FromMex(run->arguments[1].get());
+    EXPECT_EQ(properties.FieldNames(), std::vector<std::string>({"location", "label"}));
+    EXPECT_EQ(plugin::ExtractArray(properties.Field(0, "location")),
+              std::vector<double>({1, 2, 3}));
+    EXPECT_EQ(run->arguments[2]->real, std::vector<double>{1});
+    // The rebuilt assembly keeps its identity and holds the answer only.
+    EXPECT_STREQ(patch.GetFullName().Text(), "board001");
+    EXPECT_EQ(patch.CountPlates(), 1);
+    EXPECT_EQ(patch.CountCylinders(), 0);
+    EXPECT_EQ(patch.GetSubAssemblyCount(), 0);
+    EXPECT_EQ(Graphics().Live("patch").size(), 1u);
+}
+
+TEST_F(AssemblyTest, CancelledEditKeepsEverythingAndRestoresTheColours) {
+    AssemblyFiles files({"board.m"});
+    Assembly patch(PatchStruct(), nullptr, 1);
+    Script("board", MatlabValue());
+    EXPECT_EQ(patch.Edit(300, 1), 0);
+    EXPECT_EQ(patch.CountPlates(), 4);
+    int first = 1;
+    EXPECT_EQ(ColourOf(patch.GetPlateByIndex(first)->GetHandle(1), "FaceColor"),
+              std::vector<double>({255, 0, 0}));
+}
+
+TEST_F(AssemblyTest, OnlyAnAssemblyFileOfTheFoldersIsRun) {
+    // The name a structure file gave may be any text: only a function name
+    // found in the assembly folders (outside protected ones) is called.
+    AssemblyFiles files({"protected/hidden.m", "dipole.p"});
+    for (const char* name : {"hidden", "missing", "system('x')"}) {
+        Assembly assembly(Struct({{"name", MatlabValue::Text(name)}}), nullptr, 1);
+        TakeCalls();
+        EXPECT_EQ(assembly.Edit(300, 0), 0);
+        const std::vector<mexhost::HostFunctionCall> calls = TakeCalls();
+        EXPECT_EQ(Names(calls), std::vector<std::string>({"questdlg", "pause"})) << name;
+        EXPECT_EQ(Dialogs(calls),
+                  std::vector<std::string>{std::string("Assembly: Could not find assembly <") +
+                                           name + ">"});
+    }
+    EXPECT_TRUE(IsAssemblyFile("dipole"));
+}
+
+TEST_F(AssemblyTest, AssemblyFolderLinksThatLoopAreLookedAtOnce) {
+    AssemblyFiles files({"a/"});
+    std::filesystem::create_directory_symlink(files.AssemblyFolder(),
+                                              files.AssemblyFolder() + "/a/loop");
+    EXPECT_FALSE(IsAssemblyFile("absent"));
+}
+
+TEST_F(AssemblyTest, IdentifierRule) {
+    for (const char* good : {"a", "yagi_3el", "X9"}) EXPECT_TRUE(IsValidAssemblyName(good)) << good;
+    for (const char* bad : {"", "9a", "_a", "a b", "a;b", "a.m", std::string(64, 'a').c_str()})
+        EXPECT_FALSE(IsValidAssemblyName(bad)) << bad;
+}
+
+TEST_F(AssemblyTest, TranslateMovesTheLocationPropertyAndEveryElement) {
+    Assembly patch(PatchStruct(), nullptr, 1);
+    patch.Translate(Vector3(1, 1, 1));
+    int n = 4;
+    EXPECT_TRUE(patch.GetPlateByIndex(n)->GetEdge(1)->Start() == Vector3(1, 1, 4));
+    EXPECT_EQ(plugin::ExtractArray(patch.GetProperties().Field(0, "value")),
+              std::vector<double>({2, 3, 4}));
+    // feed and tip have no location property: one warning each.
+    EXPECT_EQ(Dialogs(TakeCalls()),
+              std::vector<std::string>({"Assembly: Could not find location property in feed",
+                                        "Assembly: Could not find location property in tip"}));
+    patch.Reflect(Vector3(0, 1, 0));
+    EXPECT_EQ(plugin::ExtractArray(patch.GetProperties().Field(0, "value")),
+              std::vector<double>({2, -3, 4}));
+}
+
+TEST_F(AssemblyTest, CopyHasItsOwnIdentityAndUndrawnElements) {
+    Assembly patch(PatchStruct(), nullptr, 1);
+    TakeCalls();
+    std::unique_ptr<Assembly> copy(patch.Clone(nullptr, 5));
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_STREQ(copy->GetFullName().Text(), "board005");
+    EXPECT_STREQ(copy->GetSubAssembly(1)->GetFullName().Text(), "board005_feed001");
+    EXPECT_EQ(copy->CountPlates(), 4);
+    EXPECT_EQ(copy->CountSelectedPlates(), 0);
+    int n = 4;
+    Plate* tipPlate = copy->GetPlateByIndex(n);
+    EXPECT_EQ(tipPlate->GetHandleCount(), 0);
+    EXPECT_STREQ(tipPlate->GetGroupName()->Text(), "board005");
+}
+
+TEST_F(AssemblyTest, DeleteSelectedRemovesThemInOrderAndKeepsTheRest) {
+    Assembly patch(PatchStruct(), nullptr, 1);
+    patch.SetSelected(0);
+    int second = 2;
+    patch.GetPlateByIndex(second)->SetSelected(1);
+    int tip = 4;
+    patch.GetPlateByIndex(tip)->SetSelected(1);
+    int anyDeleted = 0;
+    EXPECT_EQ(patch.DeleteSelected(anyDeleted), 2);
+    EXPECT_EQ(anyDeleted, 1);
+    EXPECT_EQ(patch.CountPlates(), 2);
+    int first = 1;
+    EXPECT_EQ(patch.GetPlateByIndex(first)->GetEdge(1)->Start().z, 0);
+    EXPECT_EQ(Graphics().Live("patch").size(), 3u);
+}
+
+}  // namespace
+}  // namespace geomod

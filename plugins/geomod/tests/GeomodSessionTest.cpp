@@ -1,0 +1,349 @@
+// The model editor in the test host as a MATLAB session uses it: the front
+// end's editors and assembly m-files answered by the host's script, the
+// drawing kept in the host's graphics store.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AssemblyFiles.h"
+#include "ControlTags.h"
+#include "HostArray.h"
+#include "MexHost.h"
+
+namespace {
+
+using geomod::test::AssemblyFiles;
+using mexhost::Arguments;
+using mexhost::ArrayPtr;
+using mexhost::CallResult;
+using mexhost::HostFunctionCall;
+using mexhost::MexSession;
+using mexhost::Number;
+using mexhost::Text;
+
+using Field = std::pair<std::string, ArrayPtr>;
+
+ArrayPtr Struct(std::vector<Field> fields) {
+    std::vector<const char*> names;
+    for (const Field& field : fields) names.push_back(field.first.c_str());
+    const mwSize dimensions[2] = {1, 1};
+    ArrayPtr structure(
+        mxCreateStructArray(2, dimensions, static_cast<int>(names.size()), names.data()));
+    for (Field& field : fields)
+        mxSetField(structure.get(), 0, field.first.c_str(), field.second.release());
+    return structure;
+}
+
+ArrayPtr Cells(std::vector<ArrayPtr> cells) {
+    const mwSize dimensions[2] = {1, cells.size()};
+    ArrayPtr array(mxCreateCellArray(2, dimensions));
+    for (std::size_t i = 0; i < cells.size(); ++i) mxSetCell(array.get(), i, cells[i].release());
+    return array;
+}
+
+// A triangle in the plane z, corners as the plate editor answers them.
+ArrayPtr Triangle(double z) {
+    std::vector<Field> fields;
+    fields.emplace_back("vertices", mexhost::Matrix(3, 3, {0, 1, 0, 0, 0, 1, z, z, z}));
+    fields.emplace_back("activeEdges", mexhost::Matrix(1, 3, {1, 0, 1}));
+    fields.emplace_back("transparent", Number(0));
+    fields.emplace_back("layer", Cells({}));
+    return Struct(std::move(fields));
+}
+
+ArrayPtr Cap(double active, double elevation) {
+    std::vector<Field> fields;
+    fields.emplace_back("active", Number(active));
+    fields.emplace_back("elevation", Number(elevation));
+    return Struct(std::move(fields));
+}
+
+ArrayPtr Tube() {
+    std::vector<Field> fields;
+    fields.emplace_back("location", mexhost::Matrix(1, 3, {0, 0, 5}));
+    fields.emplace_back("orientation", mexhost::Matrix(1, 3, {0, 0, 0}));
+    fields.emplace_back("length", Number(2));
+    fields.emplace_back("xRadius", Number(1));
+    fields.emplace_back("yRadius", Number(0.5));
+    fields.emplace_back("top", Cap(1, 0));
+    fields.emplace_back("bottom", Cap(1, 0));
+    return Struct(std::move(fields));
+}
+
+// The assembly struct of the m-file yagi: a location property and its
+// plates.
+ArrayPtr Yagi(const std::vector<double>& heights) {
+    const char* names[2] = {"name", "value"};
+    const mwSize dimensions[2] = {1, 1};
+    ArrayPtr properties(mxCreateStructArray(2, dimensions, 2, names));
+    mxSetField(properties.get(), 0, "name", mxCreateString("location"));
+    mxSetField(properties.get(), 0, "value", mexhost::Matrix(1, 3, {1, 2, 3}).release());
+    std::vector<ArrayPtr> plates;
+    for (double z : heights) plates.push_back(Triangle(z));
+    std::vector<Field> fields;
+    fields.emplace_back("name", Text("yagi"));
+    fields.emplace_back("properties", std::move(properties));
+    fields.emplace_back("plates", Cells(std::move(plates)));
+    return Struct(std::move(fields));
+}
+
+void Answer(const std::string& name, ArrayPtr value) {
+    std::vector<ArrayPtr> outputs;
+    outputs.push_back(std::move(value));
+    MexSession::Instance().ScriptAnswer(name, std::move(outputs));
+}
+
+mexhost::GraphicsStore& Graphics() { return MexSession::Instance().Graphics(); }
+
+std::string TextOf(double handle, const std::string& property) {
+    const mxArray* value = Graphics().PropertyOf(handle, property);
+    return value == nullptr ? std::string() : value->characters;
+}
+
+// The face colour of a patch as [r g b] x 255 (whole numbers over 255 in
+// the palette, so rounding recovers them exactly).
+std::vector<double> FaceColour(double handle) {
+    std::vector<double> colour;
+    for (double part : Graphics().PropertyOf(handle, "FaceColor")->real)
+        colour.push_back(std::round(part * 255));
+    return colour;
+}
+
+// A dir answer with a double isdir, as a struct built by hand holds it.
+ArrayPtr Listing(const std::vector<std::pair<std::string, double>>& entries) {
+    const char* names[2] = {"name", "isdir"};
+    const mwSize dimensions[2] = {entries.size(), 1};
+    ArrayPtr listing(mxCreateStructArray(2, dimensions, 2, names));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        mxSetField(listing.get(), i, "name", mxCreateString(entries[i].first.c_str()));
+        mxSetField(listing.get(), i, "isdir", Number(entries[i].second).release());
+    }
+    return listing;
+}
+
+// Makes a graphics object in the host's store as the front end would.
+double Make(const char* function, std::vector<ArrayPtr> arguments) {
+    std::vector<mxArray*> inputs;
+    for (ArrayPtr& argument : arguments) inputs.push_back(argument.get());
+    mxArray* output = nullptr;
+    MexSession::Instance().CallFunction(1, &output, static_cast<int>(inputs.size()), inputs.data(),
+                                        function);
+    const double handle = mxGetPr(output)[0];
+    mxDestroyArray(output);
+    return handle;
+}
+
+class GeomodSession : public ::testing::Test {
+protected:
+    GeomodSession() : files_({"arrays/yagi.m"}), plugin_(GEOMOD_PLUGIN) {
+        MexSession::Instance().DefaultAnswer("questdlg", Text("OK"));
+    }
+
+    CallResult Call(std::vector<ArrayPtr> arguments) {
+        return plugin_.Call(0, std::move(arguments));
+    }
+
+    // The front end's figure and its 60 tagged controls, handed over; the
+    // assembly folder holds arrays/yagi.m.
+    void HandOverControls() {
+        figure_ = Make("figure", {});
+        std::vector<double> handles;
+        std::vector<ArrayPtr> tags;
+        for (const char* tag : geomod::test::kControlTags) {
+            handles.push_back(Make("uimenu", Arguments(Number(figure_))));
+            controls_[tag] = handles.back();
+            tags.push_back(Text(tag));
+        }
+        Answer("dir", Listing({{".", 1}, {"..", 1}, {"arrays", 1}}));
+        Answer("dir", Listing({{".", 1}, {"..", 1}, {"yagi.m", 0}}));
+        MexSession::Instance().TakeFunctionCalls();
+        const CallResult result =
+            Call(Arguments(Text("SetControlHandles"), Number(figure_),
+                           mexhost::Matrix(60, 1, handles), Cells(std::move(tags))));
+        ASSERT_FALSE(result.Failed()) << result.error;
+    }
+
+    std::string Enable(const char* tag) { return TextOf(controls_.at(tag), "Enable"); }
+
+    AssemblyFiles files_;
+    mexhost::Plugin plugin_;
+    double figure_ = 0.0;
+    std::map<std::string, double> controls_;
+};
+
+TEST_F(GeomodSession, AddSelectWidenAndEditAsAUserDoes) {
+    HandOverControls();
+    std::vector<HostFunctionCall> calls = MexSession::Instance().TakeFunctionCalls();
+    // The controls went without a warning, and the assembly folder's
+    // subfolder was appended to MATLAB's path.
+    std::vector<std::string> added;
+    for (const HostFunctionCall& call : calls) {
+        EXPECT_NE(call.name, "questdlg");
+        if (call.name == "addpath")
+            added.push_back(call.arguments[0]->characters + " " + call.arguments[1]->characters);
+    }
+    EXPECT_EQ(added, std::vector<std::string>{files_.AssemblyFolder() + "/arrays -end"});
+    EXPECT_EQ(TextOf(figure_, "Name"), "Untitled");
+    EXPECT_EQ(Enable("SimulateViewOutputMenu"), "off");
+
+    // A wire from the segment editor: one line.
+    std::vector<Field> wire;
+    wire.emplace_back("end1", mexhost::Matrix(3, 1, {0, 0, -1}));
+    wire.emplace_back("end2", mexhost::Matrix(3, 1, {0, 0, 1}));
+    wire.emplace_back("radius", Number(0.01));
+    Answer("orvrun", Struct(std::move(wire)));
+    ASSERT_FALSE(Call(Arguments(Text("AddSegment"), Text("orvseg"))).Failed());
+    ASSERT_EQ(Graphics().Live("line").size(), 1u);
+    const double wireLine = Graphics().Live("line")[0];
+    EXPECT_EQ(TextOf(wireLine, "Tag"), "Segment");
+    MexSession::Instance().TakeFunctionCalls();
+
+    // A plate from the plate editor: one patch and a line per edge, each
+    // calling back on a click.
+    Answer("orvrun", Triangle(0));
+    ASSERT_FALSE(Call(Arguments(Text("AddPlate"), Text("orvplate"))).Failed());
+    calls = MexSession::Instance().TakeFunctionCalls();
+    std::vector<std::string> drawing;
+    for (const HostFunctionCall& call : calls) {
+        if (call.name == "patch" || call.name == "line" || call.name == "orvrun")
+            drawing.push_back(call.name);
+    }
+    EXPECT_EQ(drawing, std::vector<std::string>({"orvrun", "patch", "line", "line", "line"}));
+    ASSERT_EQ(Graphics().Live("patch").size(), 1u);
+    const double platePatch = Graphics().Live("patch")[0];
+    EXPECT_EQ(FaceColour(platePatch), std::vector<double>({255, 0, 0}));
+    EXPECT_EQ(TextOf(platePatch, "ButtonDownFcn"), "orvoincb ('SelectByHandle')");
+    EXPECT_EQ(Enable("DeleteButton"), "on");
+
+    // A cylinder from the cylinder editor: drawn, not selected.
+    Answer("orvrun", Tube());
+    ASSERT_FALSE(Call(Arguments(Text("AddCylinder"), Text("orvcyl"))).Failed());
+    ASSERT_EQ(Graphics().Live("patch").size(), 2u);
+    const double cylinderPatch = Graphics().Live("patch")[1];
+    EXPECT_EQ(FaceColour(cylinderPatch), std::vector<double>({0, 0, 255}));
+
+    // A cancelled editor changes nothing.
+    Answer("orvrun", mexhost::Matrix(0, 0, {}));
+    ASSERT_FALSE(Call(Arguments(Text("AddPlate"), Text("orvplate"))).Failed());
+    EXPECT_EQ(Graphics().Live("patch").size(), 2u);
+
+    // The assembly yagi from its m-file, called with the model frequency.
+    Answer("yagi", Yagi({1, 2}));
+    ASSERT_FALSE(Call(Arguments(Text("AddAssembly"), Text("yagi"))).Failed());
+    calls = MexSession::Instance().TakeFunctionCalls();
+    const auto yagiCall = std::find_if(calls.begin(), calls.end(),
+                                       [](const HostFunctionCall& c) { return c.name == "yagi"; });
+    ASSERT_NE(yagiCall, calls.end());
+    EXPECT_EQ(yagiCall->arguments[0]->real, std::vector<double>{300});
+    EXPECT_EQ(TextOf(figure_, "Pointer"), "arrow");
+    ASSERT_EQ(Graphics().Live("patch").size(), 4u);
+    const double yagiPatch = Graphics().Live("patch")[2];
+
+    // By number: the wire, then plate 1 alone.
+    ASSERT_FALSE(Call(Arguments(Text("SelectSegment"), Number(1), Number(1))).Failed());
+    EXPECT_EQ(Enable("EditWireConductivityMenu"), "on");
+    ASSERT_FALSE(Call(Arguments(Text("SelectPlate"), Number(1), Number(1))).Failed());
+    EXPECT_EQ(Enable("EditWireConductivityMenu"), "off");
+    EXPECT_EQ(FaceColour(platePatch), std::vector<double>({255, 0, 0}));
+    EXPECT_EQ(FaceColour(yagiPatch), std::vector<double>({0, 0, 255}));
+    EXPECT_EQ(Enable("EditButton"), "on");
+
+    // By handle: a click on the cylinder adds it.
+    ASSERT_FALSE(
+        Call(Arguments(Text("SelectByHandle"), Number(cylinderPatch), Number(0))).Failed());
+    EXPECT_EQ(FaceColour(cylinderPatch), std::vector<double>({255, 0, 0}));
+
+    // Down to single elements, a click on one yagi plate, then widened to
+    // the assembly.
+    ASSERT_FALSE(Call(Arguments(Text("DecreaseGroupLevel"))).Failed());
+    EXPECT_EQ(TextOf(controls_.at("GroupLevelEditBox"), "String"), "low");
+    ASSERT_FALSE(Call(Arguments(Text("SelectByHandle"), Number(yagiPatch), Number(1))).Failed());
+    EXPECT_EQ(FaceColour(yagiPatch), std::vector<double>({255, 0, 0}));
+    EXPECT_EQ(FaceColour(Graphics().Live("patch")[3]), std::vector<double>({0, 0, 255}));
+    EXPECT_EQ(FaceColour(platePatch), std::vector<double>({0, 0, 255}));
+    EXPECT_EQ(Enable("SelectMoreButton"), "on");
+    ASSERT_FALSE(Call(Arguments(Text("SelectMore"))).Failed());
+    EXPECT_EQ(FaceColour(Graphics().Live("patch")[3]), std::vector<double>({255, 0, 0}));
+    EXPECT_EQ(Enable("SelectMoreButton"), "off");
+
+    // Edit: the m-file rebuilds the assembly from its properties.
+    MexSession::Instance().TakeFunctionCalls();
+    Answer("yagi", Yagi({4, 5, 6}));
+    ASSERT_FALSE(Call(Arguments(Text("Edit"))).Failed());
+    calls = MexSession::Instance().TakeFunctionCalls();
+    const auto editCall = std::find_if(calls.begin(), calls.end(),
+                                       [](const HostFunctionCall& c) { return c.name == "yagi"; });
+    ASSERT_NE(editCall, calls.end());
+    ASSERT_EQ(editCall->arguments.size(), 3u);
+    EXPECT_EQ(editCall->arguments[1]->fieldNames, std::vector<std::string>{"location"});
+    EXPECT_EQ(editCall->arguments[2]->real, std::vector<double>{1});
+    EXPECT_FALSE(Graphics().Exists(yagiPatch));
+    EXPECT_EQ(Graphics().Live("patch").size(), 5u);
+    // The pick is the rebuilt assembly's first plate: editing again works.
+    Answer("yagi", mexhost::Matrix(0, 0, {}));
+    ASSERT_FALSE(Call(Arguments(Text("Edit"))).Failed());
+    EXPECT_EQ(Graphics().Live("patch").size(), 5u);
+    EXPECT_EQ(Enable("FileSaveMenu"), "on");
+}
+
+TEST_F(GeomodSession, CommandErrorsEndTheCallAndTheEditorGoesOn) {
+    // The usage text, 68 lines.
+    CallResult result = Call({});
+    ASSERT_FALSE(result.Failed());
+    EXPECT_EQ(std::count(result.printed.begin(), result.printed.end(), '\n'), 68);
+    // A command in another case is unknown.
+    result = Call(Arguments(Text("addplate"), Text("orvplate")));
+    EXPECT_EQ(result.error, "ORVO Interface Error");
+    EXPECT_NE(result.printed.find("Illegal command 'addplate' for orvo input interface.\n"
+                                  "See list above for valid commands.\n\n"),
+              std::string::npos);
+    EXPECT_EQ(Call(Arguments(Number(3))).error, "Could not extract command from prhs[0] !");
+    EXPECT_EQ(Call(Arguments(Text("SelectPlate"), Number(1))).error,
+              "Incorrect number of arguments for SelectPlate");
+    EXPECT_EQ(Call(Arguments(Text("AddPlate"))).error, "AddPlate method expects 2 RHS arguments");
+    EXPECT_EQ(Call(Arguments(Text("SetControlHandles"), Number(1))).error,
+              "SetControlHandles method expects 4 RHS arguments");
+    // Control handles of the wrong class are refused.
+    EXPECT_EQ(Call(Arguments(Text("SetControlHandles"), Number(1), Text("abc"), Cells({}))).error,
+              "SetControlHandles expects a column of control handles and a cell array of their "
+              "tag names");
+    EXPECT_EQ(Call(Arguments(Text("SetControlHandles"), Number(1), mexhost::Matrix(2, 1, {5, 6}),
+                             Cells({})))
+                  .error,
+              "SetControlHandles expects a column of control handles and a cell array of their "
+              "tag names");
+    // A struct that a reader cannot take ends the call with the bridge's
+    // error; the editor stays usable.
+    std::vector<Field> fields;
+    fields.emplace_back("vertices", Text("abc"));
+    EXPECT_EQ(Call(Arguments(Text("AddPlate"), Struct(std::move(fields)))).error,
+              "Trying to extract double from non-double field in ExtractMatrix !");
+    Answer("orvrun", Triangle(0));
+    EXPECT_FALSE(Call(Arguments(Text("AddPlate"), Text("orvplate"))).Failed());
+}
+
+TEST(GeomodInstallDirectory, MissingVariableEndsTheCallNotTheHost) {
+    ::unsetenv("VAZEDIRIZ2");
+    mexhost::Plugin plugin(GEOMOD_PLUGIN);
+    MexSession::Instance().DefaultAnswer("questdlg", Text("OK"));
+    MexSession::Instance().TakeFunctionCalls();
+    const std::string message =
+        "Environment variable VAZEDIRIZ2 is not set. You must set it to your Orvane install "
+        "directory. For example, VAZEDIRIZ2=c:\\orvo. ";
+    EXPECT_EQ(plugin.Call(0, Arguments(Text("Redraw"))).error, message);
+    const std::vector<HostFunctionCall> calls = MexSession::Instance().TakeFunctionCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].name, "questdlg");
+    EXPECT_EQ(calls[0].arguments[1]->characters, "Simulation");
+    // With the variable set, the next call works.
+    AssemblyFiles files({});
+    EXPECT_FALSE(plugin.Call(0, Arguments(Text("Redraw"))).Failed());
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The picks of the mouse and the model's selection commands: by number, by
+// assembly, by graphics handle, widened and narrowed by group level, and the
+// edit of what is picked.
+#include <gtest/gtest.h>
+
+#include "AssemblyFiles.h"
+#include "GeomodHost.h"
+#include "Model.h"
+#include "MouseSelection.h"
+
+namespace geomod {
+namespace {
+
+using plugin::MatlabValue;
+using test::AssemblyFiles;
+using test::CellRow;
+using test::HostTest;
+using test::Rows;
+using test::Struct;
+
+MatlabValue Triangle(double z) {
+    return Struct({{"vertices", Rows(3, 3, {0, 0, z, 1, 0, z, 0, 1, z})},
+                   {"activeEdges", Rows(1, 3, {1, 1, 1})},
+                   {"transparent", MatlabValue::Scalar(0)},
+                   {"layer", CellRow({})}});
+}
+
+class MouseSelectionTest : public HostTest {};
+
+TEST_F(MouseSelectionTest, EachElementOnceInPickOrder) {
+    Plate a(Triangle(0));
+    Plate b(Triangle(1));
+    Cylinder c(Vector3(), 1, 1, 1, 0, 0, 1, 1);
+    MouseSelection picks;
+    EXPECT_EQ(picks.LastPrimitive(), nullptr);
+    picks.AddPlate(&a);
+    picks.AddPlate(&a);
+    picks.AddCylinder(&c);
+    EXPECT_EQ(picks.CountPrimitives(), 2);
+    EXPECT_EQ(picks.LastPrimitive(), &c);
+    EXPECT_EQ(picks.LastPlate(), &a);
+    // With two held, the last is replaced.
+    picks.ReplaceLastPrimitive(&b);
+    EXPECT_EQ(picks.CountPrimitives(), 2);
+    EXPECT_EQ(picks.LastPrimitive(), &b);
+    picks.Clear();
+    EXPECT_EQ(picks.LastPrimitive(), nullptr);
+    EXPECT_EQ(picks.LastCylinder(), nullptr);
+    // With fewer than two, the element is added.
+    picks.ReplaceLastPrimitive(&a);
+    picks.ReplaceLastPrimitive(&b);
+    EXPECT_EQ(picks.CountPrimitives(), 2);
+}
+
+TEST_F(MouseSelectionTest, ListsGrowBeyondTheirFirstRoom) {
+    std::vector<std::unique_ptr<Plate>> plates;
+    MouseSelection picks;
+    for (int i = 0; i < 6; ++i) {
+        plates.push_back(std::make_unique<Plate>(Triangle(i)));
+        picks.AddPlate(plates.back().get());
+    }
+    for (const auto& plate : plates) picks.AddPlate(plate.get());
+    EXPECT_EQ(picks.CountPrimitives(), 6);
+    EXPECT_EQ(picks.LastPlate(), plates.back().get());
+}
+
+// A model holding the assembly dipole (index 2) with its plate and the
+// sub-assembly arm (index 1) with two plates, and a plate of its own.
+class ModelSelectionTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        MatlabValue arm = Struct(
+            {{"name", MatlabValue::Text("arm")}, {"plates", CellRow({Triangle(1), Triangle(2)})}});
+        model.AddAssembly(Struct({{"name", MatlabValue::Text("dipole")},
+                                  {"plates", Triangle(0)},
+                                  {"assemblies", CellRow({arm})}}));
+        model.AddPlate(Triangle(9));
+        model.UnselectAll(1);
+        TakeCalls();
+    }
+    Plate* PlateNumber(int n) { return model.GetPlateByIndex(n); }
+    std::vector<int> SelectedPlates() {
+        std::vector<int> selected;
+        for (int n = 1; n <= 4; ++n) selected.push_back(PlateNumber(n)->IsSelected());
+        return selected;
+    }
+
+    Model model;
+};
+
+TEST_F(ModelSelectionTest, NumbersRunThroughOwnPlatesThenTheAssemblies) {
+    // Plate 1 is the model's own, 2 dipole's, 3 and 4 arm's.
+    model.SelectPlate(3, 1);
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 1, 0}));
+    model.SelectPlate(1, 0);
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({1, 0, 1, 0}));
+    EXPECT_EQ(model.GetSelection().LastPrimitive(), PlateNumber(1));
+    // A number without a plate changes nothing.
+    model.SelectPlate(5, 0);
+    model.SelectCylinder(1, 0);
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({1, 0, 1, 0}));
+    model.SelectPlate(3, 0);
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({1, 0, 0, 0}));
+    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
+}
+
+TEST_F(ModelSelectionTest, AssemblyNumberTogglesTheWholeSubtree) {
+    model.SelectAssembly(2, 1);
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 1, 1}));
+    PlateNumber(4)->SetSelected(0);
+    model.SelectAssembly(1, 0);
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 1, 1, 1}));
+    model.SelectAssembly(1, 0);
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 0, 0}));
+    EXPECT_EQ(model.GetSelection().LastPrimitive(), nullptr);
+}
+
+TEST_F(ModelSelectionTest, ClickWidensToTheEnclosingGroupsAndBack) {
+    Plate* armPlate = PlateNumber(3);
+    // Down to the element itself, as after a click at level 1.
+    armPlate->SetGroupLevel(1);
+    model.SelectByHandle(armPlate->GetHandle(1), 1);
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 1, 0}));
+    model.SelectMore();
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 1, 1}));
+    model.SelectMore();
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 1, 1, 1}));
+    model.SelectMore();
+    EXPECT_EQ(
+        Dialogs(TakeCalls()),
+        std::vector<std::string>({"Model: GroupUp button should be disabled - no next level"}));
+    model.SelectLess();
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 1, 1}));
+    model.SelectLess();
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 1, 0}));
+    model.SelectLess();
+    EXPECT_EQ(
+        Dialogs(TakeCalls()),
+        std::vector<std::string>({"Model: GroupDown button should be disabled - no prev level"}));
+}
+
+TEST_F(ModelSelectionTest, ClickAtTheModelsGroupLevel) {
+    Plate* armPlate = PlateNumber(4);
+    // Level 2 is the arm for its plates.
+    model.DecreaseGroupLevel();
+    model.DecreaseGroupLevel();
+    ASSERT_EQ(model.GetGroupLevel(), 1);
+    model.IncreaseGroupLevel();
+    model.SelectByHandle(armPlate->GetHandle(3), 1);
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 1, 1}));
+    // A second click on the selected group unselects it.
+    model.SelectByHandle(armPlate->GetHandle(1), 0);
+    EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 0, 0}));
+}
+
+TEST_F(ModelSelectionTest, ClickOnNothingOfTheModelIsReported) {
+    model.SelectByHandle(12345.5, 1);
+    EXPECT_EQ(Dialogs(TakeCalls()),
+              std::vector<std::string>({"Model: SelectByHandle could not find primitive"}));
+}
+
+TEST_F(ModelSelectionTest, WidenWithoutAPickWarns) {
+    model.SelectMore();
+    model.SelectLess();
+    EXPECT_EQ(Dialogs(TakeCalls()),
+              std::vector<std::string>(
+                  {"Model: GroupUp button should be disabled - no selected primitive",
+                   "Model: GroupDown button should be disabled - no selected primitive"}));
+}
+
+TEST_F(ModelSelectionTest, SelectAllPicksTheFirstPlateOfALoneAssembly) {
+    Model lone;
+    lone.AddAssembly(Struct({{"name", MatlabValue::Text("outer")},
+                             {"assemblies", CellRow({Struct({{"name", MatlabValue::Text("inner")},
+                                                             {"plates", Triangle(4)}})})}}));
+    lone.UnselectAll(1);
+    lone.SelectAll();
+    int first = 1;
+    EXPECT_EQ(lone.GetSelection().LastPrimitive(), lone.GetPlateByIndex(first));
+    EXPECT_TRUE(lone.IsAllSelected());
+    model.SelectAll();
+    EXPECT_EQ(model.GetSelection().LastPrimitive(), nullptr);
+}
+
+TEST_F(ModelSelectionTest, EditOfAnAssemblyRebuildsItAndPicksItsNewFirstElement) {
+    AssemblyFiles files({"dipole.m"});
+    // The model's own plate, then a click on an arm plate at its top level:
+    // the whole of dipole002 is selected and the arm plate picked last.
+    model.SelectPlate(1, 1);
+    model.SelectByHandle(PlateNumber(3)->GetHandle(1), 0);
+    ASSERT_EQ(SelectedPlates(), std::vector<int>({1, 1, 1, 1}));
+    Script("dipole", Struct({{"name", MatlabValue::Text("dipole")},
+                             {"plates", CellRow({Triangle(5), Triangle(6)})}}));
+    const int changed = model.IsChanged();
+    model.Edit();
+    // The old picks went with the rebuild; the pick is the new first plate.
+    Primitive* picked = model.GetSelection().LastPrimitive();
+    EXPECT_EQ(model.GetSelection().CountPrimitives(), 1);
+    EXPECT_EQ(model.GetSelection().LastPlate(), nullptr);
+    int second = 2;
+    EXPECT_EQ(picked, model.GetPlateByIndex(second));
+    EXPECT_EQ(picked->IsSelected(), 1);
+    EXPECT_EQ(model.CountPlates(), 3);
+    EXPECT_EQ(model.IsChanged(), changed + 1);
+    // Editing again reaches the rebuilt assembly through the new pick.
+    Script("dipole", MatlabValue());
+    model.Edit();
+    EXPECT_EQ(model.CountPlates(), 3);
+}
+
+TEST_F(ModelSelectionTest, EditOfAPlateRunsItsEditor) {
+    model.SelectPlate(1, 1);
+    Script("orvrun", Triangle(3));
+    model.Edit();
+    EXPECT_EQ(PlateNumber(1)->GetEdge(1)->Start().z, 3);
+    EXPECT_EQ(model.IsChanged(), 3);
+}
+
+}  // namespace
+}  // namespace geomod
