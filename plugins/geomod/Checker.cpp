@@ -1,8 +1,8 @@
 #include "Checker.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "HostCalls.h"
 #include "MatlabArrays.h"

@@ -1,7 +1,6 @@
 #include "ORVOFile.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -37,7 +36,6 @@ bool IsDigit(int c) { return c != EOF && std::isdigit(static_cast<unsigned char>
 
 // The integer that a run of digits stands for, held to the int range.
 int ClampedInteger(const std::string& text) {
-    errno = 0;
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
