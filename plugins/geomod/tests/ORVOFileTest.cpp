@@ -311,7 +311,8 @@ TEST_F(ORVOFileReadTest, CommasEndFieldsAsTheEngineReadsThem) {
     ExpectFields({0, 3, 1, 0}, {150, -2, 0, 0, 0, 0});
     EXPECT_EQ(Label(), "FR");
     deck_.ReadCard(4, 1);
-    ExpectFields({0, 1, 0, 0}, {299.8f});
+    // The EX card's reals beyond the first are cleared with the new card.
+    ExpectFields({0, 1, 0, 0}, {299.8f, 0, 0, 0, 0, 0});
     // The extra number is left for the next label.
     EXPECT_EQ(Label(), "77");
 }
