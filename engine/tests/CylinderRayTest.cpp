@@ -215,10 +215,10 @@ TEST(CylinderRays, TotalFieldIsContinuousAcrossTheShadowBoundary) {
 // bound asked of every path kind; the segments stand several wavelengths
 // off the surface, where the near-zone terms of the incident field (which a
 // ray carries from its first interaction on) stay below a few tenths of a
-// percent. The rim's bound is 2 %: the term of the curved face's reflection
-// boundary takes its distance parameter from the reflected caustic of the
-// incident side, which is not symmetric in source and observer (1.6 % here,
-// with both segments above the cap and beside the cylinder).
+// percent. The rim is held to the same bound since all four of its terms
+// take the distance parameter of the incident ray, symmetric in source and
+// observer (1.6 % while the curved face's term took the reflected caustic of
+// the incident side).
 TEST(CylinderRays, EachPathKindIsReciprocal) {
     struct Case {
         int word;
@@ -229,7 +229,7 @@ TEST(CylinderRays, EachPathKindIsReciprocal) {
     } cases[] = {
         {14, 400.0, 0.01, Vector3(2.5, 0.3, 0.2), Vector3(1.8, 2.0, -0.4), "reflection"},
         {15, 400.0, 0.01, Vector3(6.0, 0.5, 0.3), Vector3(-5.5, -1.0, 1.0), "creeping waves"},
-        {11, 2.0, 0.02, Vector3(-3.0, 3.5, 3.0), Vector3(4.5, 1.0, 2.5), "rim diffraction"},
+        {11, 2.0, 0.01, Vector3(-3.0, 3.5, 3.0), Vector3(4.5, 1.0, 2.5), "rim diffraction"},
     };
     for (const Case& c : cases) {
         HybridModel model;
