@@ -61,6 +61,15 @@ void CylinderBesideEdge(HybridModel& model) {
     OneCylinder(model);
 }
 
+// The same with only the edge x = 2 diffracting.
+void CylinderBesideOneEdge(HybridModel& model) {
+    Plate* plate = test::MakePlate(
+        1, {Vector3(2, 3, -6), Vector3(10, 3, -6), Vector3(10, 3, 6), Vector3(2, 3, 6)});
+    for (int e = 1; e <= 3; ++e) plate->GetSide(e)->SetActive(false);
+    model.AddPlate(plate);
+    OneCylinder(model);
+}
+
 struct Case {
     const char* what;
     int forward, backward;
@@ -95,11 +104,13 @@ Cd Along(const Case& c, int word, int from, int to) {
 // terms of their fields (which a ray carries on from its first
 // interaction, at a distance that differs between the two senses) move the
 // phase by 1 / (k r) < 1.3 %, and by much less where the two distances are
-// alike. Three kinds are not yet within the bound, and their tolerances are
-// what the present formulas reach (2 %, 4 % and 14 % here), kept as a guard
-// against worse: the double rim diffraction across a cap, and a creeping
-// wave handing an astigmatic wavefront to a reflection or an edge (or taking
-// one from them).
+// alike. Three cases are not yet within the bound, and their tolerances are
+// what the present code reaches (2 %, 4 % and 14 % here), kept as a guard
+// against worse: the double rim diffraction across a cap, a reflection
+// handing its astigmatic wavefront to a creeping wave (and back), and the
+// creeping wave and edge paths over all four edges of the plate (each path
+// over the edge x = 2 alone is reciprocal to 0.2 %; the paths over the other
+// edges are not yet alike in the two senses).
 TEST(CylinderReciprocity, EveryPathKindIsReciprocal) {
     const Case cases[] = {
         {"REFCYL", kRefCyl, kRefCyl, 0.01, OneCylinder, Vector3(39, 7, 2), Vector3(7, 39, -3)},
@@ -122,8 +133,10 @@ TEST(CylinderReciprocity, EveryPathKindIsReciprocal) {
          Vector3(-30, -5, 14)},
         {"RC-DE", kRefCylDifEdge, kDifEdgeRefCyl, 0.01, CylinderBesideEdge, Vector3(-30, 25, 3),
          Vector3(30, 40, 5)},
-        {"DC-DE", kDifCylDifEdge, kDifEdgeDifCyl, 0.2, CylinderBesideEdge, Vector3(-9, -9, 0.9),
+        {"DC-DE", kDifCylDifEdge, kDifEdgeDifCyl, 0.01, CylinderBesideOneEdge, Vector3(-9, -9, 0.9),
          Vector3(14, 9, 2.4)},
+        {"DC-DE all edges", kDifCylDifEdge, kDifEdgeDifCyl, 0.2, CylinderBesideEdge,
+         Vector3(-9, -9, 0.9), Vector3(14, 9, 2.4)},
     };
     for (const Case& c : cases) {
         const Cd e12 = Along(c, c.forward, 1, 2);
