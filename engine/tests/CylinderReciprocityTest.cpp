@@ -115,6 +115,8 @@ TEST(CylinderReciprocity, EveryPathKindIsReciprocal) {
     const Case cases[] = {
         {"REFCYL", kRefCyl, kRefCyl, 0.01, OneCylinder, Vector3(39, 7, 2), Vector3(7, 39, -3)},
         {"DIFCYL", kDifCyl, kDifCyl, 0.01, OneCylinder, Vector3(40, 2, 1), Vector3(-40, -3, 4)},
+        {"DIFCYL near its shadow boundary", kDifCyl, kDifCyl, 0.01, OneCylinder,
+         Vector3(30, 0.5, 1), Vector3(-10, 1.5, 3)},
         {"ENDIF", kDifRim, kDifRim, 0.01, ShortCylinder(1.0), Vector3(-30, 35, 30),
          Vector3(45, 10, 25)},
         {"REFCAP", kRefCap, kRefCap, 0.01, ShortCylinder(5.0), Vector3(-20, 5, 40),

@@ -214,7 +214,13 @@ void Cylinder::CreepingField(ElecField& field, const Vector3& source, const Vect
     const double rhoB = field.EffectiveRadius(b1);
     const double rhoC = rhoB + arc;
     const double spreading = std::sqrt(rhoC / ((rhoC + s) * s)) * std::sqrt(rhoB / (arc + rhoB));
-    const double L = (rhoC + s) * s * rho2 * rho1 / (rhoC * (rho2 + s) * (s + rho1));
+    // The distance parameter of the incident wavefront at the attachment,
+    // s (rhoB + s) rho1 rho2 / (rhoB (rho1 + s)(rho2 + s)): the field that
+    // the shadow boundary carries is continuous with it, and for a spherical
+    // wave it is s s' / (s + s'), the same for either sense of the path.
+    // (Taken at the caustic rhoB + arc of the launched wave instead, it
+    // differs between the two senses as soon as s and s' do.)
+    const double L = (rhoB + s) * s * rho2 * rho1 / (rhoB * (rho2 + s) * (s + rho1));
     Complex hard, soft;
     DiffractionCoefficients(rhoG1, rhoG2, arc, L, delta, t1, t1 + dt, hard, soft);
     // The normal component at attachment becomes the phi-hat one at launch,
