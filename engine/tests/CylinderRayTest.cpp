@@ -279,5 +279,30 @@ TEST(EndCapDoubleDiffraction, AcrossTheDiameterOfACircularCap) {
     EXPECT_EQ(0, ray.FindPaths(cylinder, cap, Vector3(2, 0, 2), Vector3(2, 0, 2), 0.001));
 }
 
+// Regression: the bisection stopped where the residual fell below 0.001,
+// which a flat residual (a ray across the cap near a diameter) meets 1.5
+// degrees off its root, so a path and its reverse diffracted at different
+// rim points. Each pair of the reversed search is a pair of the forward
+// one with its two points exchanged; 1e-4 degree allows for the bisection
+// width of 1e-8 radians and the residual's slope.
+TEST(EndCapDoubleDiffraction, ReversedPathDiffractsAtTheSameRimPoints) {
+    const Cylinder cylinder(1, Vector3(), 2.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
+    const EndCap& cap = *cylinder.GetEndCap1();
+    const Vector3 source(-30, 0.5, 10), observer(30, -0.4, 9);
+    ArrayDouble first(8), second(8), firstBack(8), secondBack(8);
+    const int count = cap.FindDoubleDiffractionPaths(source, observer, first, second);
+    ASSERT_EQ(count, cap.FindDoubleDiffractionPaths(observer, source, firstBack, secondBack));
+    ASSERT_GE(count, 1);
+    for (int i = 1; i <= count; ++i) {
+        bool reversed = false;
+        for (int j = 1; j <= count; ++j) {
+            const std::size_t a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
+            reversed = reversed || (std::fabs(first[a] - secondBack[b]) < 1e-4 &&
+                                    std::fabs(second[a] - firstBack[b]) < 1e-4);
+        }
+        EXPECT_TRUE(reversed) << first[static_cast<std::size_t>(i)];
+    }
+}
+
 }  // namespace
 }  // namespace orvo

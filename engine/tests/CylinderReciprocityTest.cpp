@@ -104,13 +104,13 @@ Cd Along(const Case& c, int word, int from, int to) {
 // terms of their fields (which a ray carries on from its first
 // interaction, at a distance that differs between the two senses) move the
 // phase by 1 / (k r) < 1.3 %, and by much less where the two distances are
-// alike. Three cases are not yet within the bound, and their tolerances are
-// what the present code reaches (2 %, 4 % and 14 % here), kept as a guard
-// against worse: the double rim diffraction across a cap, a reflection
-// handing its astigmatic wavefront to a creeping wave (and back), and the
-// creeping wave and edge paths over all four edges of the plate (each path
-// over the edge x = 2 alone is reciprocal to 0.2 %; the paths over the other
-// edges are not yet alike in the two senses).
+// alike. Two cases are not yet within the bound, and their tolerances are
+// what the present code reaches (4 % and 14 % here), kept as a guard
+// against worse: a reflection handing its astigmatic wavefront to a
+// creeping wave (and back), and the creeping wave and edge paths over all
+// four edges of the plate (each path over the edge x = 2 alone is
+// reciprocal to 0.2 %; the paths over the edges across the axis, z = -6 and
+// z = 6, are not yet alike in the two senses).
 TEST(CylinderReciprocity, EveryPathKindIsReciprocal) {
     const Case cases[] = {
         {"REFCYL", kRefCyl, kRefCyl, 0.01, OneCylinder, Vector3(39, 7, 2), Vector3(7, 39, -3)},
@@ -121,7 +121,7 @@ TEST(CylinderReciprocity, EveryPathKindIsReciprocal) {
          Vector3(45, 10, 25)},
         {"REFCAP", kRefCap, kRefCap, 0.01, ShortCylinder(5.0), Vector3(-20, 5, 40),
          Vector3(20, -4, 38)},
-        {"DL-DL", kDifRimDifRim, kDifRimDifRim, 0.03, ShortCylinder(1.0), Vector3(-30, 0.5, 10),
+        {"DL-DL", kDifRimDifRim, kDifRimDifRim, 0.01, ShortCylinder(1.0), Vector3(-30, 0.5, 10),
          Vector3(30, -0.4, 9)},
         {"RC-RC", kRefCylRefCyl, kRefCylRefCyl, 0.01, TwoCylinders, Vector3(0.5, 12, 1.2),
          Vector3(3.5, 16, -0.8)},
