@@ -104,13 +104,11 @@ Cd Along(const Case& c, int word, int from, int to) {
 // terms of their fields (which a ray carries on from its first
 // interaction, at a distance that differs between the two senses) move the
 // phase by 1 / (k r) < 1.3 %, and by much less where the two distances are
-// alike. Two cases are not yet within the bound, and their tolerances are
-// what the present code reaches (4 % and 14 % here), kept as a guard
-// against worse: a reflection handing its astigmatic wavefront to a
-// creeping wave (and back), and the creeping wave and edge paths over all
-// four edges of the plate (each path over the edge x = 2 alone is
-// reciprocal to 0.2 %; the paths over the edges across the axis, z = -6 and
-// z = 6, are not yet alike in the two senses).
+// alike. One case is not yet within the bound, and its tolerance is what
+// the present code reaches (14 % here), kept as a guard against worse: the
+// creeping wave and edge paths over all four edges of the plate (each path
+// over the edge x = 2 alone is reciprocal to 0.2 %; the paths over the edges
+// across the axis, z = -6 and z = 6, are not yet alike in the two senses).
 TEST(CylinderReciprocity, EveryPathKindIsReciprocal) {
     const Case cases[] = {
         {"REFCYL", kRefCyl, kRefCyl, 0.01, OneCylinder, Vector3(39, 7, 2), Vector3(7, 39, -3)},
@@ -125,7 +123,7 @@ TEST(CylinderReciprocity, EveryPathKindIsReciprocal) {
          Vector3(30, -0.4, 9)},
         {"RC-RC", kRefCylRefCyl, kRefCylRefCyl, 0.01, TwoCylinders, Vector3(0.5, 12, 1.2),
          Vector3(3.5, 16, -0.8)},
-        {"RC-DC", kRefCylDifCyl, kDifCylRefCyl, 0.05, TwoCylinders, Vector3(2, 12, 1.2),
+        {"RC-DC", kRefCylDifCyl, kDifCylRefCyl, 0.01, TwoCylinders, Vector3(2, 12, 1.2),
          Vector3(20, -2.5, 2)},
         {"DC-DC", kDifCylDifCyl, kDifCylDifCyl, 0.01, TwoCylinders, Vector3(-16, 1.2, 1.2),
          Vector3(16, -1.6, 2.4)},
