@@ -105,10 +105,13 @@ Cd Along(const Case& c, int word, int from, int to) {
 // interaction, at a distance that differs between the two senses) move the
 // phase by 1 / (k r) < 1.3 %, and by much less where the two distances are
 // alike. One case is not yet within the bound, and its tolerance is what
-// the present code reaches (14 % here), kept as a guard against worse: the
-// creeping wave and edge paths over all four edges of the plate (each path
-// over the edge x = 2 alone is reciprocal to 0.2 %; the paths over the edges
-// across the axis, z = -6 and z = 6, are not yet alike in the two senses).
+// the present code reaches (3 % here), kept as a guard against worse: the
+// creeping wave and edge paths over all four edges of the plate. Each path
+// over the edge x = 2, along the axis, is reciprocal to 0.2 %; over the
+// edges across the axis (z = -6 and 6) the edge's and the creeping wave's
+// wavefronts have principal directions at an angle to each other, which
+// the spreading along one direction of either operator does not carry
+// over alike in the two senses.
 TEST(CylinderReciprocity, EveryPathKindIsReciprocal) {
     const Case cases[] = {
         {"REFCYL", kRefCyl, kRefCyl, 0.01, OneCylinder, Vector3(39, 7, 2), Vector3(7, 39, -3)},
@@ -135,7 +138,7 @@ TEST(CylinderReciprocity, EveryPathKindIsReciprocal) {
          Vector3(30, 40, 5)},
         {"DC-DE", kDifCylDifEdge, kDifEdgeDifCyl, 0.01, CylinderBesideOneEdge, Vector3(-9, -9, 0.9),
          Vector3(14, 9, 2.4)},
-        {"DC-DE all edges", kDifCylDifEdge, kDifEdgeDifCyl, 0.2, CylinderBesideEdge,
+        {"DC-DE all edges", kDifCylDifEdge, kDifEdgeDifCyl, 0.04, CylinderBesideEdge,
          Vector3(-9, -9, 0.9), Vector3(14, 9, 2.4)},
     };
     for (const Case& c : cases) {
