@@ -7,10 +7,13 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <string>
 
 #include "Cylinder.h"
 #include "EdgeCylinderRays.h"
 #include "RayTestSupport.h"
+#include "RunOutput.h"
 #include "UTDFieldComponents.h"
 
 namespace orvo {
@@ -25,7 +28,7 @@ using test::Total;
 
 // Words of the UTD field components used here.
 constexpr int kDifEdge = 6;
-constexpr int kRefCylDifEdge = 31;
+constexpr int kRefCylDifEdge = 31, kDifEdgeRefCyl = 32, kDifCylDifEdge = 35, kDifEdgeDifCyl = 36;
 
 // Only the listed words on, and the direct field off.
 void OnlyWords(HybridModel& model, std::initializer_list<int> on) {
@@ -34,11 +37,18 @@ void OnlyWords(HybridModel& model, std::initializer_list<int> on) {
     model.Finder().SetComponents(0, 1);
 }
 
-// A plate in the plane y = 3 from x = 2 to 10: its edge x = 2 is the one the
-// paths diffract at.
-Plate* EdgePlate() {
+// A plate in the plane y = 3 from x = 2 to 10: its edge x = 2 (edge 4) is
+// the one the paths diffract at.
+Plate* EdgePlate(int number = 1) {
     return test::MakePlate(
-        1, {Vector3(2, 3, -6), Vector3(10, 3, -6), Vector3(10, 3, 6), Vector3(2, 3, 6)});
+        number, {Vector3(2, 3, -6), Vector3(10, 3, -6), Vector3(10, 3, 6), Vector3(2, 3, 6)});
+}
+
+// plate with only the edges listed diffracting.
+Plate* WithEdges(Plate* plate, std::initializer_list<int> active) {
+    for (int e = 1; e <= plate->EdgeCount(); ++e) plate->GetSide(e)->SetActive(false);
+    for (int e : active) plate->GetSide(e)->SetActive(true);
+    return plate;
 }
 
 // A segment of length 0.1 about centre, along direction.
@@ -98,6 +108,55 @@ TEST(EdgeCylinderRays, NoPathAtTheSourceOrOverAnInactiveEdge) {
     RefCylDifEdgeRayNF reflectThenEdge(299.7925);
     EXPECT_EQ(
         0, reflectThenEdge.FindPaths(cylinder, *plate, 4, Vector3(-2.0, 2.5, 0.3), above, 0.001));
+}
+
+// Restores the verbose flag of the DB card when the test ends.
+struct VerboseRun {
+    VerboseRun() { SetVerbose(1); }
+    ~VerboseRun() { SetVerbose(0); }
+};
+
+// Each kind writes its label with the numbers in its own order (plate 7,
+// its edge 4, cylinder 3), and an opaque plate across the path's last
+// section (the plane y = 30, between the edge and the observer) switches
+// the path off.
+TEST(EdgeCylinderRays, LabelsAndBlockage) {
+    struct Case {
+        int word;
+        Vector3 source, observer;
+        const char* label;
+    } cases[] = {
+        {kRefCylDifEdge, Vector3(-30, 25, 3), Vector3(30, 40, 5), "RC-DE   (3, 7, 4)  "},
+        {kDifEdgeRefCyl, Vector3(30, 40, 5), Vector3(-30, 25, 3), "DE-RC   (7, 4, 3)  "},
+        {kDifCylDifEdge, Vector3(-9, -9, 0.9), Vector3(14, 40, 2.4), "DC-DE   (3, 7, 4)  "},
+        {kDifEdgeDifCyl, Vector3(14, 40, 2.4), Vector3(-9, -9, 0.9), "DE-DC   (7, 4, 3)  "},
+    };
+    for (const Case& c : cases) {
+        auto field = [&](bool blocked) {
+            HybridModel model;
+            SegmentAt(model, 1, c.source, Vector3(0.6, 0.0, 0.8));
+            model.AddPlate(WithEdges(EdgePlate(7), {4}));
+            if (blocked) {
+                model.AddPlate(
+                    WithEdges(test::MakePlate(8, {Vector3(-50, 30, -50), Vector3(50, 30, -50),
+                                                  Vector3(50, 30, 50), Vector3(-50, 30, 50)}),
+                              {}));
+            }
+            model.AddCylinder(new Cylinder(3, Vector3(), 400.0, 1.0, 1.0, 0.0, 0.0, 1, 1));
+            model.Finish();
+            model.SetCurrents(Cd(1.0), Cd(), Cd());
+            OnlyWords(model, {c.word});
+            test::CapturedOutput output;
+            const VerboseRun verbose;
+            const double magnitude =
+                Norm(Total(model.UTD().EField(model.Segment(1), c.observer, 0.0)));
+            return std::make_pair(magnitude, output.Text());
+        };
+        const auto open = field(false);
+        EXPECT_GT(open.first, 0.0) << c.label;
+        EXPECT_EQ(0u, open.second.find(c.label)) << open.second;
+        EXPECT_EQ(0.0, field(true).first) << c.label;
+    }
 }
 
 }  // namespace

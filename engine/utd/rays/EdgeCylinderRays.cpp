@@ -50,15 +50,33 @@ bool EdgeCylinderRay::Start(const Plate& plate, int edgeNumber, const Cylinder& 
 
 template <typename Step>
 bool EdgeCylinderRay::Iterate(Step step, const Vector3& start, bool earlyFails, Pass& pass) const {
+    // D moves along the edge's line: u is its position there, and a pass
+    // maps u to the Keller point's position g(u). Near the answer g is
+    // nearly linear, with a slope close to 1 when the source is far from
+    // the cylinder beside a near edge (the reflection point then follows D
+    // in height), where plain substitution u <- g(u) would need a hundred
+    // passes; a secant step on the residual g(u) - u takes a few.
+    const Vector3 origin = edge_.Start();
+    const Vector3& along = edge_.Direction();
     Vector3 d = start;
     Vector3 previous(1e9, 0.0, 0.0);
+    double previousU = 0.0;
+    double previousResidual = 0.0;
     for (int n = 1; n <= kMaxPasses; ++n) {
         if (!step(d, pass)) return false;
         if (!Moved(pass.watched, previous) && !Moved(pass.edgePoint, d)) {
             return !(earlyFails && n == 2);
         }
+        const double u = (d - origin).Dot(along);
+        const double residual = (pass.edgePoint - origin).Dot(along) - u;
+        double next = u + residual;
+        if (n > 1 && residual != previousResidual) {
+            next = u - residual * (u - previousU) / (residual - previousResidual);
+        }
         previous = pass.watched;
-        d = pass.edgePoint;
+        previousU = u;
+        previousResidual = residual;
+        d = origin + along * next;
     }
     return false;
 }
