@@ -104,7 +104,9 @@ Cd Along(const Case& c, int word, int from, int to) {
 // terms of their fields (which a ray carries on from its first
 // interaction, at a distance that differs between the two senses) move the
 // phase by 1 / (k r) < 1.3 %, and by much less where the two distances are
-// alike. Two cases are not yet within the bound, and their tolerances are
+// alike. The far cases of two cylinders found no path at all while their
+// iteration took 20 passes of plain substitution (the heights converge
+// slowly there). Two cases are not yet within the bound, and their tolerances are
 // what the present code reaches (3.5 % and 3 % here), kept as a guard
 // against worse. An edge diffraction next to the edge's shadow boundary
 // takes its distance parameter from the incident wavefront's caustics:
@@ -134,6 +136,12 @@ TEST(CylinderReciprocity, EveryPathKindIsReciprocal) {
          Vector3(20, -2.5, 2)},
         {"DC-DC", kDifCylDifCyl, kDifCylDifCyl, 0.01, TwoCylinders, Vector3(-16, 1.2, 1.2),
          Vector3(16, -1.6, 2.4)},
+        {"RC-RC far", kRefCylRefCyl, kRefCylRefCyl, 0.01, TwoCylinders, Vector3(-4, 36, 3),
+         Vector3(6.5, 36, -2)},
+        {"RC-DC far", kRefCylDifCyl, kDifCylRefCyl, 0.01, TwoCylinders, Vector3(2, 36, 3),
+         Vector3(40, -4.5, 4)},
+        {"DC-DC far", kDifCylDifCyl, kDifCylDifCyl, 0.01, TwoCylinders, Vector3(-40, 3, 3),
+         Vector3(40, -4, 6)},
         {"RP-RC", kRefPlateRefCyl, kRefCylRefPlate, 0.01, CylinderOnPlate, Vector3(30, 4, 10),
          Vector3(20, 30, 12)},
         {"RP-DC", kRefPlateDifCyl, kDifCylRefPlate, 0.01, CylinderOnPlate, Vector3(30, 4, 10),
