@@ -215,10 +215,10 @@ TEST(CylinderRays, TotalFieldIsContinuousAcrossTheShadowBoundary) {
 // bound asked of every path kind; the segments stand several wavelengths
 // off the surface, where the near-zone terms of the incident field (which a
 // ray carries from its first interaction on) stay below a few tenths of a
-// percent. The rim's bound is 2 %: the term of the curved face's reflection
-// boundary takes its distance parameter from the reflected caustic of the
-// incident side, which is not symmetric in source and observer (1.6 % here,
-// with both segments above the cap and beside the cylinder).
+// percent. The rim is held to the same bound since all four of its terms
+// take the distance parameter of the incident ray, symmetric in source and
+// observer (1.6 % while the curved face's term took the reflected caustic of
+// the incident side).
 TEST(CylinderRays, EachPathKindIsReciprocal) {
     struct Case {
         int word;
@@ -229,7 +229,7 @@ TEST(CylinderRays, EachPathKindIsReciprocal) {
     } cases[] = {
         {14, 400.0, 0.01, Vector3(2.5, 0.3, 0.2), Vector3(1.8, 2.0, -0.4), "reflection"},
         {15, 400.0, 0.01, Vector3(6.0, 0.5, 0.3), Vector3(-5.5, -1.0, 1.0), "creeping waves"},
-        {11, 2.0, 0.02, Vector3(-3.0, 3.5, 3.0), Vector3(4.5, 1.0, 2.5), "rim diffraction"},
+        {11, 2.0, 0.01, Vector3(-3.0, 3.5, 3.0), Vector3(4.5, 1.0, 2.5), "rim diffraction"},
     };
     for (const Case& c : cases) {
         HybridModel model;
@@ -277,6 +277,31 @@ TEST(EndCapDoubleDiffraction, AcrossTheDiameterOfACircularCap) {
     EXPECT_TRUE(diameter) << count;
     DifRimDifRimRayNF ray(299.7925);
     EXPECT_EQ(0, ray.FindPaths(cylinder, cap, Vector3(2, 0, 2), Vector3(2, 0, 2), 0.001));
+}
+
+// Regression: the bisection stopped where the residual fell below 0.001,
+// which a flat residual (a ray across the cap near a diameter) meets 1.5
+// degrees off its root, so a path and its reverse diffracted at different
+// rim points. Each pair of the reversed search is a pair of the forward
+// one with its two points exchanged; 1e-4 degree allows for the bisection
+// width of 1e-8 radians and the residual's slope.
+TEST(EndCapDoubleDiffraction, ReversedPathDiffractsAtTheSameRimPoints) {
+    const Cylinder cylinder(1, Vector3(), 2.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
+    const EndCap& cap = *cylinder.GetEndCap1();
+    const Vector3 source(-30, 0.5, 10), observer(30, -0.4, 9);
+    ArrayDouble first(8), second(8), firstBack(8), secondBack(8);
+    const int count = cap.FindDoubleDiffractionPaths(source, observer, first, second);
+    ASSERT_EQ(count, cap.FindDoubleDiffractionPaths(observer, source, firstBack, secondBack));
+    ASSERT_GE(count, 1);
+    for (int i = 1; i <= count; ++i) {
+        bool reversed = false;
+        for (int j = 1; j <= count; ++j) {
+            const std::size_t a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
+            reversed = reversed || (std::fabs(first[a] - secondBack[b]) < 1e-4 &&
+                                    std::fabs(second[a] - firstBack[b]) < 1e-4);
+        }
+        EXPECT_TRUE(reversed) << first[static_cast<std::size_t>(i)];
+    }
 }
 
 }  // namespace

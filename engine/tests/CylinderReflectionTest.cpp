@@ -102,6 +102,21 @@ TEST(CylinderReflection, CircularCasesFromClosedForm) {
     ExpectNear(Vector3(1, 0, 1), r, 1e-6);
 }
 
+// Regression: the coefficients of the ray polynomial grow with the cube of
+// the radius, and above 1e9 the root finder took them for an overflow, so
+// cylinders of a few hundred wavelengths had no specular point. Source and
+// observer symmetric about the plane x = 0 meet the circle of radius r at
+// its top, (0, 0, z) here; 1e-6 as above.
+TEST(CylinderReflection, LargeCylindersFindTheirSpecularPoint) {
+    for (const double radius : {200.0, 1000.0, 1e5}) {
+        const Cylinder large(1, Vector3(0, -radius, 0), 400.0, radius, radius, 0.0, 0.0, 1, 1);
+        Vector3 r;
+        ASSERT_EQ(1, large.FindReflectionPoints(Vector3(-3, 2, 0.5), Vector3(3, 2, 0.5), r))
+            << radius;
+        ExpectNear(Vector3(0, 0, 0.5), r, 1e-6);
+    }
+}
+
 TEST(CylinderReflection, MovedCylinderReflectsInGlobalCoordinates) {
     Cylinder circle(1, Vector3(), 20.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
     // Axis along global x, centre at (0, 4, 0).

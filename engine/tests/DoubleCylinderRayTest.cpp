@@ -50,13 +50,9 @@ TEST(DoubleCylinderRays, DoubleBounceBetweenTwoCylindersIsSymmetric) {
 // kind equals that of segment 2 along segment 1 over the reversed paths
 // (RC-DC reversed is DC-RC). 1 % is the bound asked of every path kind (the
 // iteration's 0.001-wavelength convergence moves a phase by 0.4 % at most).
-// Two creeping waves in turn carry the wavefront from one convex operator
-// to the next, whose spreading factors are symmetric only to about 1 %
-// (2 % here); a reflection followed by a creeping wave and its reverse hand
-// the astigmatic wavefront over through different operators, which agree
-// to about 6 % here (8 %; 12 % while the creeping wave took its spreading
-// from the wavefront's radius along the normal): a gross fault (a lost
-// path, a wrong sign of a component) still shows.
+// A reflection followed by a creeping wave and its reverse were 6 % apart
+// while the creeping wave took its distance parameter from the incident
+// wavefront's caustics, two creeping waves in turn 1.1 %.
 TEST(DoubleCylinderRays, EachPathKindIsReciprocal) {
     struct Case {
         int forward, backward;
@@ -66,9 +62,9 @@ TEST(DoubleCylinderRays, EachPathKindIsReciprocal) {
     } cases[] = {
         {kRefCylRefCyl, kRefCylRefCyl, 0.01, Vector3(1.5, 3.0, 0.4), Vector3(2.5, 4.0, -0.2),
          "RC-RC"},
-        {kRefCylDifCyl, kDifCylRefCyl, 0.08, Vector3(2.0, 3.0, 0.3), Vector3(8.0, -0.5, 0.5),
+        {kRefCylDifCyl, kDifCylRefCyl, 0.01, Vector3(2.0, 3.0, 0.3), Vector3(8.0, -0.5, 0.5),
          "RC-DC"},
-        {kDifCylDifCyl, kDifCylDifCyl, 0.02, Vector3(-4.0, 0.3, 0.3), Vector3(8.0, -0.4, 0.6),
+        {kDifCylDifCyl, kDifCylDifCyl, 0.01, Vector3(-4.0, 0.3, 0.3), Vector3(8.0, -0.4, 0.6),
          "DC-DC"},
     };
     for (const Case& c : cases) {

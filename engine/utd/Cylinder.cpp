@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "Constants.h"
 #include "EndCap.h"
 #include "GeometryFunctions.h"
 #include "Line.h"
+#include "ProgressLine.h"
 #include "ReportError.h"
 
 namespace orvo {
@@ -157,7 +159,10 @@ void Cylinder::CheckTangent(const Vector3& local, const Vector3& touch, const Ve
     const Vector3 toPoint = Vector3(local.x - touch.x, local.y - touch.y, 0.0).Normalized();
     const double residual = (toPoint + direction).Length();
     if (residual > 0.001) {
+        // A console line of its own, also in the middle of a fill's marks.
+        BreakProgressLine();
         std::printf(format, RadToDeg(t), residual);
+        std::fflush(stdout);
     }
 }
 

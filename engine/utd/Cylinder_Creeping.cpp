@@ -204,8 +204,6 @@ void Cylinder::CreepingField(ElecField& field, const Vector3& source, const Vect
     const double rhoG2 = GeodesicRadius(t2, delta);
     const Vector3 n1 = NormalAtAngle(t1);
     const Vector3 n2 = NormalAtAngle(t2);
-    const double rho1 = field.GetRadius1();
-    const double rho2 = field.GetRadius2();
     // The surface rays fan out across the tangent plane, along the binormal
     // b1: the incident wavefront's radius there spreads the creeping wave.
     // (Along the normal it is the small caustic of a wave that comes off
@@ -214,7 +212,16 @@ void Cylinder::CreepingField(ElecField& field, const Vector3& source, const Vect
     const double rhoB = field.EffectiveRadius(b1);
     const double rhoC = rhoB + arc;
     const double spreading = std::sqrt(rhoC / ((rhoC + s) * s)) * std::sqrt(rhoB / (arc + rhoB));
-    const double L = (rhoC + s) * s * rho2 * rho1 / (rhoC * (rho2 + s) * (s + rho1));
+    // The distance parameter s s' / (s + s') from the distances of the
+    // attachment to the point the ray comes from and of the launch to the
+    // observer: the same for either sense of a path. For a spherical wave it
+    // is the parameter with which the field carried across the shadow
+    // boundary is continuous. (Taken from the incident wavefront's caustics
+    // instead, it differs between the two senses whenever the ray comes off
+    // another curved surface: the reverse ray, launched towards that surface,
+    // cannot know the caustic the surface will give it.)
+    const double sIn = (q1 - localSource).Length();
+    const double L = s * sIn / (s + sIn);
     Complex hard, soft;
     DiffractionCoefficients(rhoG1, rhoG2, arc, L, delta, t1, t1 + dt, hard, soft);
     // The normal component at attachment becomes the phi-hat one at launch,

@@ -312,13 +312,17 @@ bool Cylinder::PrepareReflection(ElecField& field, const Vector3& source,
     geometry.eperp = tau * std::sin(psi - PI / 2.0) + axis * std::cos(psi - PI / 2.0);
     geometry.parallelIncident = geometry.eperp.Cross(i);
     geometry.parallelReflected = geometry.eperp.Cross(r);
-    // The distance parameter takes the incident wavefront's caustic where the
-    // reflected one would stand: the reflected caustic shrinks to the surface
-    // at grazing incidence (rho1r ~ a cos(theta) / 2), and a parameter that
-    // grows with 1 / rho1r makes the reflected field there grow without
-    // bound instead of cancelling half the incident field at the shadow
-    // boundary. For a spherical wave this is the usual s s' / (s + s').
-    const double L = DistanceParameter(rho1, rho2, rho1, geometry.s, 1);
+    // The distance parameter s rhoP / (s + rhoP) from the incident
+    // wavefront's radius rhoP in the plane of incidence, where the
+    // reflection's transition takes place: for a spherical wave the usual
+    // s s' / (s + s'), and the same for either sense of a path whose
+    // incident wave comes off another surface (a creeping wave, whose
+    // radius across the plane of incidence may be far larger, or a
+    // reflection). The parameter from the reflected caustic grows without
+    // bound at grazing incidence (rho1r ~ a cos(theta) / 2), where it should
+    // cancel half the incident field at the shadow boundary.
+    const double rhoP = field.EffectiveRadius(geometry.parallelIncident);
+    const double L = geometry.s * rhoP / (geometry.s + rhoP);
     ReflectionCoefficients(rhoI, n.Dot(r), L, geometry.hard, geometry.soft);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "EndCap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Constants.h"
@@ -40,8 +41,15 @@ void SetNonZeroCoefficients(Polynomial& polynomial, const Complex* coefficients,
     while (top > 0 && coefficients[top].re == 0.0 && coefficients[top].im == 0.0) {
         --top;
     }
+    // The root finder takes a value above 1e9 for an overflow, and the
+    // coefficients grow with the cube of the cylinder's size and the
+    // distances of the points: scaled to a largest magnitude of 1, they have
+    // the same roots at any size.
+    double largest = 0.0;
+    for (int k = 0; k <= top; ++k) largest = std::max(largest, Abs(coefficients[k]));
+    const double scale = largest > 0.0 ? 1.0 / largest : 1.0;
     for (int k = 0; k <= top; ++k) {
-        polynomial.SetCoefficient(k, coefficients[k]);
+        polynomial.SetCoefficient(k, coefficients[k] * scale);
     }
 }
 

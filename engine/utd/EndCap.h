@@ -42,8 +42,9 @@ Vector3 EllipseTangent(double a, double b, double t);
 double EllipseCurvatureRadius(double a, double b, double t);
 
 // Sets coefficients[0..degree] (that of power k at k) up to the highest one
-// that is not exactly zero: the root finder needs a non-zero leading
-// coefficient, and a circular cross-section makes the top ones vanish.
+// that is not exactly zero, all divided by the largest magnitude: the root
+// finder needs a non-zero leading coefficient (a circular cross-section
+// makes the top ones vanish) and values below its overflow bound.
 void SetNonZeroCoefficients(Polynomial& polynomial, const Complex* coefficients, int degree);
 
 // The index 0, 1 or 2 of a reflection axis (1, 0, 0), (0, 1, 0) or (0, 0, 1),

@@ -18,6 +18,9 @@ namespace {
 
 constexpr double kResidual = 0.001;
 constexpr int kPathSlots = 8;
+// The width (radians of the first rim angle) to which a crossing of the
+// residual is bisected.
+constexpr double kRootWidth = 1e-8;
 
 bool SameSign(double a, double b) { return (a < 0.0) == (b < 0.0); }
 
@@ -107,18 +110,19 @@ bool EndCap::FindDoubleDiffractionAngle(const Vector3& source, const Vector3& ob
     double beta2 = DoubleDiffractionAngle(source, alpha2);
     double r1 = DoubleDiffractionResidual(observer, alpha1, beta1);
     double r2 = DoubleDiffractionResidual(observer, alpha2, beta2);
-    while (true) {
-        if (std::fabs(r1) < kResidual) {
-            alpha = alpha1;
-            beta = beta1;
-            return true;
-        }
-        if (std::fabs(r2) < kResidual) {
-            alpha = alpha2;
-            beta = beta2;
-            return true;
-        }
-        if (SameSign(r1, r2) || alpha2 - alpha1 < 0.001) return false;
+    if (SameSign(r1, r2)) {
+        // No crossing inside: an end where a root touches the interval.
+        if (std::fabs(r1) >= kResidual && std::fabs(r2) >= kResidual) return false;
+        const bool first = std::fabs(r1) <= std::fabs(r2);
+        alpha = first ? alpha1 : alpha2;
+        beta = first ? beta1 : beta2;
+        return true;
+    }
+    // A crossing is bisected down to kRootWidth, not only until the residual
+    // is below kResidual: where the ray crosses the cap near a diameter the
+    // residual is flat, and a point 1.5 degrees off the root already meets
+    // it (the path and its reverse then diffract at different rim points).
+    while (alpha2 - alpha1 >= kRootWidth) {
         const double middle = (alpha1 + alpha2) / 2.0;
         const double betaMiddle = DoubleDiffractionAngle(source, middle);
         const double rMiddle = DoubleDiffractionResidual(observer, middle, betaMiddle);
@@ -132,6 +136,11 @@ bool EndCap::FindDoubleDiffractionAngle(const Vector3& source, const Vector3& ob
             r2 = rMiddle;
         }
     }
+    const bool first = std::fabs(r1) <= std::fabs(r2);
+    alpha = first ? alpha1 : alpha2;
+    beta = first ? beta1 : beta2;
+    // A jump of the residual (where the second rim point wraps) is no root.
+    return std::fabs(first ? r1 : r2) < kResidual;
 }
 
 int EndCap::FindDoubleDiffractionPaths(const Vector3& source, const Vector3& observer,

@@ -101,31 +101,21 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
     const Vector3 phiHatOut = PhiUnit(phiOut, nc, t);
     const Vector3 betaHatOut = BetaUnit(betaOut, phiOut, nc, t, e);
 
-    // Distance parameters; the incident wave taken as spherical from S.
+    // The distance parameter of all four terms, the incident wave taken as
+    // spherical from S: L = s s' sin^2(beta0) / (s + s'), symmetric in the
+    // two ends of the ray. (A parameter of the curved face's reflection
+    // boundary from the caustics of the wave that face reflects towards the
+    // observer is not: it differs between the two senses of one path, and a
+    // ray that leaves the rim along the cap face, towards a second rim, needs
+    // that term equal to the incident one for the pair of diffractions to be
+    // reciprocal.)
     const double lIncident = s * sIn * sin2Beta / (s + sIn);
-    const double cosIncidence = -i.Dot(nS);
-    double psi = PlanarAngle(-i.Dot(RimTangentAtAngle(alpha)), -i.z);
-    if (std::fabs(psi) < 1e-6) psi = 1e-6;
     const double rc = RimCurvatureRadius(alpha);
-    const double cosPsi = std::cos(psi);
-    const double sinPsi = std::sin(psi);
-    const double rhoR =
-        std::fabs(cosIncidence) < 1e-6
-            ? sIn
-            : sIn * rc * cosIncidence /
-                  (2.0 * sIn * (cosIncidence * cosIncidence * cosPsi * cosPsi + sinPsi * sinPsi) +
-                   rc * cosIncidence);
     const double sinTh = std::sin(tilt_);
     const double aE = rc / (sinTh * sinTh);  // the rim's own radius of curvature
-    const double rhoER =
-        sIn * aE * sin2Beta / (aE * sin2Beta + 2.0 * sIn * cosIncidence * g.rimNormal.Dot(nS));
-    const double denominator = rhoER * (s + rhoR) * (s + sIn);
-    const double lReflected = (s + rhoR) * (s + sIn) <= 1e-9
-                                  ? 0.0
-                                  : s * (s + rhoER) * rhoR * sIn * sin2Beta / denominator;
 
     const WedgeTerms w = WedgeDiffraction(wave_, phiIn, phiOut, sinBeta, n,
-                                          {lIncident, lIncident, lReflected, lIncident});
+                                          {lIncident, lIncident, lIncident, lIncident});
     const Complex hard = grazing != 0 ? w.terms[0] + w.terms[1] : HardCoefficient(w.terms);
     const Complex soft = grazing != 0 ? Complex(0.0, 0.0) : SoftCoefficient(w.terms);
     field.ApplyReflectionCoefficients(phiHatIn, betaHatIn, hard * -1.0, soft * -1.0);
@@ -145,7 +135,11 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
     }
     field.Multiply(phase * std::sqrt(spread));
     field.ChangeFrame(phiHatIn, betaHatIn, phiHatOut, betaHatOut);
-    field.SetSource(4, phiHatOut, betaHatOut, s, rho + s);
+    // The diffracted wavefront's caustics lie on the rim and at rhoE from it
+    // (the rim's curvature moves the second one off the incident wave's): a
+    // second diffraction across the cap spreads from there, which keeps the
+    // pair of diffractions reciprocal.
+    field.SetSource(4, phiHatOut, betaHatOut, s, rhoE + s);
     field.Rotate(orientation_);
 }
 

@@ -11,6 +11,7 @@
 #include "EndCap.h"
 #include "GeometryFunctions.h"
 #include "Polynomial.h"
+#include "ProgressLine.h"
 
 namespace orvo {
 
@@ -229,8 +230,11 @@ int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& obser
             continue;
         }
         if (count == kMaxRimPoints) {
+            // Console lines of their own, also in the middle of a fill's marks.
+            BreakProgressLine();
             std::printf("Help, found more than 4 diffraction points on cylinder end \n");
             std::printf("Ignoring the last one \n");
+            std::fflush(stdout);
             continue;
         }
         angles[static_cast<std::size_t>(++count)] = degrees;

@@ -51,6 +51,13 @@ bool DoubleCylinderRay::Iterate(const Interaction& first, const Interaction& sec
                                 const Vector3& start, std::vector<Vector3>& interior) const {
     Vector3 target = start;  // where the ray meets C2 first
     Vector3 previousFirst(1e9, 0.0, 0.0);
+    // The heights along C2's axis converge slowly when the source or the
+    // observer is far (each interaction point follows the other's height by
+    // the ratio of nearly equal path lengths, and plain substitution needs
+    // a hundred passes); a secant step on the height's residual takes a
+    // few. The cross-section's angles converge on their own.
+    double previousHeight = 0.0;
+    double previousResidual = 0.0;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         interior.clear();
         if (!Interact(*c1_, first, source, target, interior)) return false;
@@ -59,8 +66,16 @@ bool DoubleCylinderRay::Iterate(const Interaction& first, const Interaction& sec
         const Vector3 newFirst = interior.front();
         const Vector3 newTarget = interior[onC1];
         if (!Moved(newFirst, previousFirst) && !Moved(newTarget, target)) return true;
+        Vector3 next = c2_->ToLocal(newTarget, 1);
+        const double height = c2_->ToLocal(target, 1).z;
+        const double residual = next.z - height;
+        if (pass > 0 && residual != previousResidual) {
+            next.z = height - residual * (height - previousHeight) / (residual - previousResidual);
+        }
         previousFirst = newFirst;
-        target = newTarget;
+        previousHeight = height;
+        previousResidual = residual;
+        target = c2_->ToGlobal(next, 1);
     }
     return false;
 }

@@ -11,7 +11,8 @@
 // A source at the observer (a segment's own field) searches towards the
 // observer moved by the wire radius along x.
 //
-// The sequences with an edge diffraction of the plate are not among these.
+// The sequences with an edge diffraction of the plate are in
+// EdgeCylinderRays.h.
 
 #include "SummedPathsRay.h"
 

@@ -17,7 +17,7 @@ void SummedPathsRay::SetPath(int i, std::initializer_list<Vector3> points) {
 
 void SummedPathsRay::SumPaths(EMSource& source, ElecField*& e, MagneticField*& h,
                               const std::function<ElecField*(const RayPath&, int)>& pathField,
-                              const char* label, int a, int b) {
+                              const char* label, int a, int b, int c) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
     for (int i = 1; i <= PathCount(); ++i) {
@@ -29,7 +29,7 @@ void SummedPathsRay::SumPaths(EMSource& source, ElecField*& e, MagneticField*& h
         sumE->Add(*field);
         sumH->Add(*pathH);
     }
-    PrintLabelLine(label, a, b, 0, *sumE);
+    PrintLabelLine(label, a, b, c, *sumE);
     e = sumE.Take();
     h = sumH.Take();
 }

@@ -20,10 +20,10 @@ protected:
     // Sums pathField (a field lent from source's pool, through every
     // section but the last) of every valid path, passed through the last
     // section's transparent plates, with its H field into e and h; then
-    // writes the label with the numbers a, b and 0.
+    // writes the label with the numbers a, b and c.
     void SumPaths(EMSource& source, ElecField*& e, MagneticField*& h,
                   const std::function<ElecField*(const RayPath&, int)>& pathField,
-                  const char* label, int a, int b);
+                  const char* label, int a, int b, int c = 0);
 };
 
 }  // namespace orvo

@@ -1,0 +1,163 @@
+// The rays over a plate edge and a cylinder together (a cylinder reflection
+// or creeping wave and an edge diffraction, in either order) against image
+// theory and reciprocity. Lengths in wavelengths (the models run at
+// 299.7925 MHz).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "Cylinder.h"
+#include "EdgeCylinderRays.h"
+#include "RayTestSupport.h"
+#include "RunOutput.h"
+#include "UTDFieldComponents.h"
+
+namespace orvo {
+namespace {
+
+using test::CapturedOutput;
+using test::Cd;
+using test::CVec;
+using test::HybridModel;
+using test::Norm;
+using test::Total;
+
+// Words of the UTD field components used here.
+constexpr int kDifEdge = 6;
+constexpr int kRefCylDifEdge = 31, kDifEdgeRefCyl = 32, kDifCylDifEdge = 35, kDifEdgeDifCyl = 36;
+
+// Only the listed words on, and the direct field off.
+void OnlyWords(HybridModel& model, std::initializer_list<int> on) {
+    CapturedOutput output;
+    model.UTD().SetFieldComponents(test::ComponentWords(on));
+    model.Finder().SetComponents(0, 1);
+}
+
+// A plate in the plane y = 3 from x = 2 to 10: its edge x = 2 (edge 4) is
+// the one the paths diffract at.
+Plate* EdgePlate(int number = 1) {
+    return test::MakePlate(
+        number, {Vector3(2, 3, -6), Vector3(10, 3, -6), Vector3(10, 3, 6), Vector3(2, 3, 6)});
+}
+
+// plate with only the edges listed diffracting.
+Plate* WithEdges(Plate* plate, std::initializer_list<int> active) {
+    for (int e = 1; e <= plate->EdgeCount(); ++e) plate->GetSide(e)->SetActive(false);
+    for (int e : active) plate->GetSide(e)->SetActive(true);
+    return plate;
+}
+
+// A segment of length 0.1 about centre, along direction.
+void SegmentAt(HybridModel& model, int tag, const Vector3& centre, const Vector3& direction) {
+    const Vector3 half = direction.Normalized() * 0.05;
+    model.AddWire(tag, 1, centre - half, centre + half, 0.001);
+}
+
+// A very large cylinder is its tangent plane: the reflection off a cylinder
+// of radius 1e5 whose surface touches the plane y = 0 at the origin, then
+// the diffraction at the edge, is the edge-diffracted field of the
+// radiator's image in that plane (the mirrored segment with its currents
+// reversed). The curvature changes the reflected wavefront's radius by
+// 2 s' / (a cos(theta)) = 0.1 %; the near-zone terms of the segment's
+// field, which the image model carries to the edge (38 wavelengths) and the
+// ray model only to the surface (31), differ by 1 / (k r) terms of 0.1 %:
+// 0.5 % covers both.
+TEST(EdgeCylinderRays, LargeCylinderReflectsLikeItsTangentPlane) {
+    const double radius = 1e5;
+    const Vector3 centre(-24.0, 20.0, 0.5), direction(0.3, 0.2, 1.0);
+    const Vector3 observer(12.0, 8.0, 1.0);
+    HybridModel cylinderModel;
+    SegmentAt(cylinderModel, 1, centre, direction);
+    cylinderModel.AddPlate(EdgePlate());
+    cylinderModel.AddCylinder(
+        new Cylinder(1, Vector3(0, -radius, 0), 400.0, radius, radius, 0.0, 0.0, 1, 1));
+    cylinderModel.Finish();
+    cylinderModel.SetCurrents(Cd(1.0, 0.2), Cd(), Cd());
+    OnlyWords(cylinderModel, {kRefCylDifEdge});
+    HybridModel image;
+    SegmentAt(image, 1, Vector3(centre.x, -centre.y, centre.z),
+              Vector3(direction.x, -direction.y, direction.z));
+    image.AddPlate(EdgePlate());
+    image.Finish();
+    image.SetCurrents(Cd(-1.0, -0.2), Cd(), Cd());
+    OnlyWords(image, {kDifEdge});
+    const CVec expected = Total(image.Finder().EField(image.Segment(1), observer, 0.0));
+    ASSERT_GT(Norm(expected), 0.0);
+    test::ExpectFieldNear(
+        expected, Total(cylinderModel.Finder().EField(cylinderModel.Segment(1), observer, 0.0)),
+        0.005, 0.0, "RC-DE");
+}
+
+// A segment observed at itself has no path around the cylinder and over an
+// edge; an edge that does not diffract gives no path of any of the four.
+TEST(EdgeCylinderRays, NoPathAtTheSourceOrOverAnInactiveEdge) {
+    const Cylinder cylinder(1, Vector3(), 400.0, 1.0, 1.0, 0.0, 0.0, 1, 1);
+    std::unique_ptr<Plate> plate(EdgePlate());
+    const Vector3 behind(-3.0, -3.0, 0.3), above(6.0, 5.0, 0.8);
+    DifCylDifEdgeRayNF creepThenEdge(299.7925);
+    DifEdgeDifCylRayNF edgeThenCreep(299.7925);
+    EXPECT_EQ(0, creepThenEdge.FindPaths(cylinder, *plate, 4, behind, behind, 0.001));
+    EXPECT_EQ(0, edgeThenCreep.FindPaths(*plate, 4, cylinder, behind, behind, 0.001));
+    ASSERT_EQ(1, creepThenEdge.FindPaths(cylinder, *plate, 4, behind, above, 0.001));
+    plate->GetSide(4)->SetActive(false);
+    EXPECT_EQ(0, creepThenEdge.FindPaths(cylinder, *plate, 4, behind, above, 0.001));
+    RefCylDifEdgeRayNF reflectThenEdge(299.7925);
+    EXPECT_EQ(
+        0, reflectThenEdge.FindPaths(cylinder, *plate, 4, Vector3(-2.0, 2.5, 0.3), above, 0.001));
+}
+
+// Restores the verbose flag of the DB card when the test ends.
+struct VerboseRun {
+    VerboseRun() { SetVerbose(1); }
+    ~VerboseRun() { SetVerbose(0); }
+};
+
+// Each kind writes its label with the numbers in its own order (plate 7,
+// its edge 4, cylinder 3), and an opaque plate across the path's last
+// section (the plane y = 30, between the edge and the observer) switches
+// the path off.
+TEST(EdgeCylinderRays, LabelsAndBlockage) {
+    struct Case {
+        int word;
+        Vector3 source, observer;
+        const char* label;
+    } cases[] = {
+        {kRefCylDifEdge, Vector3(-30, 25, 3), Vector3(30, 40, 5), "RC-DE   (3, 7, 4)  "},
+        {kDifEdgeRefCyl, Vector3(30, 40, 5), Vector3(-30, 25, 3), "DE-RC   (7, 4, 3)  "},
+        {kDifCylDifEdge, Vector3(-9, -9, 0.9), Vector3(14, 40, 2.4), "DC-DE   (3, 7, 4)  "},
+        {kDifEdgeDifCyl, Vector3(14, 40, 2.4), Vector3(-9, -9, 0.9), "DE-DC   (7, 4, 3)  "},
+    };
+    for (const Case& c : cases) {
+        auto field = [&](bool blocked) {
+            HybridModel model;
+            SegmentAt(model, 1, c.source, Vector3(0.6, 0.0, 0.8));
+            model.AddPlate(WithEdges(EdgePlate(7), {4}));
+            if (blocked) {
+                model.AddPlate(
+                    WithEdges(test::MakePlate(8, {Vector3(-50, 30, -50), Vector3(50, 30, -50),
+                                                  Vector3(50, 30, 50), Vector3(-50, 30, 50)}),
+                              {}));
+            }
+            model.AddCylinder(new Cylinder(3, Vector3(), 400.0, 1.0, 1.0, 0.0, 0.0, 1, 1));
+            model.Finish();
+            model.SetCurrents(Cd(1.0), Cd(), Cd());
+            OnlyWords(model, {c.word});
+            test::CapturedOutput output;
+            const VerboseRun verbose;
+            const double magnitude =
+                Norm(Total(model.UTD().EField(model.Segment(1), c.observer, 0.0)));
+            return std::make_pair(magnitude, output.Text());
+        };
+        const auto open = field(false);
+        EXPECT_GT(open.first, 0.0) << c.label;
+        EXPECT_EQ(0u, open.second.find(c.label)) << open.second;
+        EXPECT_EQ(0.0, field(true).first) << c.label;
+    }
+}
+
+}  // namespace
+}  // namespace orvo

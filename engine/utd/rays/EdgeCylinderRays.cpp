@@ -1,0 +1,365 @@
+#include "EdgeCylinderRays.h"
+
+#include "Cylinder.h"
+#include "EMSource.h"
+#include "ElecField.h"
+#include "FieldStore.h"
+#include "Plate.h"
+
+namespace orvo {
+
+namespace {
+
+constexpr int kMaxPasses = 20;
+// Points that move less than this (wavelengths) in a pass are final.
+constexpr double kConverged = 0.001;
+// A diffraction point nearer than this (wavelengths) to either neighbour on
+// its path gives no path, as for the single edge ray.
+constexpr double kMinRayLength = 0.001;
+// How far (wavelengths) the shadow test moves the diffraction point off the
+// edge.
+constexpr double kShadowOffset = 1e-4;
+
+bool Moved(const Vector3& a, const Vector3& b) { return (a - b).Length() >= kConverged; }
+
+unsigned Bit(int s) { return s >= 1 && s < 32 ? 1u << s : 0u; }
+
+// Sense flag of path i: 1 (counter-clockwise) for path 1.
+int Sense(int i) { return i == 1 ? 1 : 0; }
+
+// True when the field no longer carries a ray (an interaction cleared it).
+bool IsCleared(const ElecField& field) { return field.GetSourceKind() == 0; }
+
+}  // namespace
+
+EdgeCylinderRay::EdgeCylinderRay(double frequency, const Layout& layout)
+    : SummedPathsRay(frequency, layout.pathCount), layout_(layout) {}
+
+bool EdgeCylinderRay::Start(const Plate& plate, int edgeNumber, const Cylinder& cylinder,
+                            double radius) {
+    Reset();
+    plate_ = &plate;
+    cylinder_ = &cylinder;
+    edgeNumber_ = edgeNumber;
+    SetObservationRadius(radius);
+    const Edge* edge = plate.GetSide(edgeNumber);
+    if (edge == nullptr || !edge->IsActive()) return false;
+    edge_.CopyWedge(*edge);
+    return true;
+}
+
+template <typename Step>
+bool EdgeCylinderRay::Iterate(Step step, const Vector3& start, bool earlyFails, Pass& pass) const {
+    // D moves along the edge's line: u is its position there, and a pass
+    // maps u to the Keller point's position g(u). Near the answer g is
+    // nearly linear, with a slope close to 1 when the source is far from
+    // the cylinder beside a near edge (the reflection point then follows D
+    // in height), where plain substitution u <- g(u) would need a hundred
+    // passes; a secant step on the residual g(u) - u takes a few.
+    const Vector3 origin = edge_.Start();
+    const Vector3& along = edge_.Direction();
+    Vector3 d = start;
+    Vector3 previous(1e9, 0.0, 0.0);
+    double previousU = 0.0;
+    double previousResidual = 0.0;
+    for (int n = 1; n <= kMaxPasses; ++n) {
+        if (!step(d, pass)) return false;
+        if (!Moved(pass.watched, previous) && !Moved(pass.edgePoint, d)) {
+            return !(earlyFails && n == 2);
+        }
+        const double u = (d - origin).Dot(along);
+        const double residual = (pass.edgePoint - origin).Dot(along) - u;
+        double next = u + residual;
+        if (n > 1 && residual != previousResidual) {
+            next = u - residual * (u - previousU) / (residual - previousResidual);
+        }
+        previous = pass.watched;
+        previousU = u;
+        previousResidual = residual;
+        d = origin + along * next;
+    }
+    return false;
+}
+
+template <typename Step>
+bool EdgeCylinderRay::Converge(Step step, bool earlyFails, Pass& pass) const {
+    return Iterate(step, edge_.Start(), earlyFails, pass) ||
+           Iterate(step, edge_.End(), earlyFails, pass);
+}
+
+Line EdgeCylinderRay::GetSection(int i, int s, int displaced) const {
+    const int k = layout_.edgePoint;
+    if (displaced == 0 || (s != k - 1 && s != k)) return Ray::GetSection(i, s, displaced);
+    const RayPath& path = *GetPath(i);
+    Vector3 d = path.GetPoint(k);
+    edge_.Displace(d, kShadowOffset);
+    return s == k - 1 ? Line(path.GetPoint(k - 1), d) : Line(d, path.GetPoint(k + 1));
+}
+
+int EdgeCylinderRay::UsesPlate(const Plate& plate, int s) const {
+    const unsigned bit = Bit(s);
+    return (layout_.arcSections & bit) != 0 ||
+                   (&plate == plate_ && (layout_.plateSections & bit) != 0)
+               ? 1
+               : 0;
+}
+
+int EdgeCylinderRay::UsesCylinder(const Cylinder& cylinder, int s) const {
+    return &cylinder == cylinder_ && (layout_.cylinderSections & Bit(s)) != 0 ? 1 : 0;
+}
+
+void EdgeCylinderRay::DiffractAtEdge(ElecField& field, const Vector3& p1, const Vector3& d,
+                                     const Vector3& p2) {
+    // The wedge state belongs to the ray that arrives at d: each path of a
+    // two-path class arrives from its own point.
+    edge_.ComputeWedgeNormals(p1, p2);
+    edge_.DiffractedField(field, nullptr, nullptr, nullptr, nullptr, nullptr, p1, d, p2, 1, 0, 0,
+                          1);
+}
+
+void EdgeCylinderRay::Sum(EMSource& source, ElecField*& e, MagneticField*& h,
+                          const std::function<ElecField*(const RayPath&, int)>& pathField,
+                          const char* label, bool cylinderFirst) {
+    if (cylinderFirst) {
+        SumPaths(source, e, h, pathField, label, cylinder_->Number(), plate_->Number(),
+                 edgeNumber_);
+    } else {
+        SumPaths(source, e, h, pathField, label, plate_->Number(), edgeNumber_,
+                 cylinder_->Number());
+    }
+}
+
+// ---- RC-DE ----------------------------------------------------------------------------
+
+RefCylDifEdgeRayNF::RefCylDifEdgeRayNF(double frequency)
+    : EdgeCylinderRay(frequency, {1, 3, Bit(2) | Bit(3), 0, Bit(1) | Bit(2)}) {}
+
+int RefCylDifEdgeRayNF::FindPaths(const Cylinder& cylinder, const Plate& plate, int edgeNumber,
+                                  const Vector3& source, const Vector3& observer, double radius) {
+    if (!Start(plate, edgeNumber, cylinder, radius)) return 0;
+    const Vector3 searched = source == observer ? observer + Vector3(radius, 0.0, 0.0) : observer;
+    const Edge& edge = GetEdge();
+    Pass pass;
+    const bool converged = Converge(
+        [&](const Vector3& d, Pass& p) {
+            Vector3 rc;
+            if (cylinder.FindReflectionPoints(source, d, rc) == 0) return false;
+            p.cylinderPoints.assign({rc});
+            p.watched = rc;
+            p.edgePoint = edge.KellerPoint(rc, searched);
+            return true;
+        },
+        false, pass);
+    if (!converged) return 0;
+    const Vector3 rc = pass.cylinderPoints[0];
+    const Vector3 d = pass.edgePoint;
+    if (cylinder.IsOnSurface(rc) == 0 || !edge.InBox(d) || cylinder.Blocks(source, rc, 1) != 0 ||
+        cylinder.Blocks(source, d, 1) != 0 || d.Distance(rc) < kMinRayLength ||
+        d.Distance(searched) < kMinRayLength) {
+        return 0;
+    }
+    TestFarField(observer);
+    SetPathCount(1);
+    SetPath(1, {source, rc, d, observer});
+    cylinder.CheckReflectionLaw(source, rc, d);
+    return 1;
+}
+
+void RefCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
+    Sum(
+        source, e, h,
+        [&](const RayPath& path, int) {
+            const Vector3 rc = path.GetPoint(2);
+            const Vector3 d = path.GetPoint(3);
+            LentField<ElecField> field(source.Field(rc, 0.0));
+            path.TransmitEField(*field, nullptr, 1);
+            GetCylinder().ReflectedField(*field, path.GetPoint(1), rc, d, 1);
+            path.TransmitEField(*field, nullptr, 2);
+            if (!IsCleared(*field)) DiffractAtEdge(*field, rc, d, path.GetPoint(4));
+            return field.Take();
+        },
+        "RC-DE   (%i, %i, %i)  ", true);
+}
+
+// ---- DE-RC ----------------------------------------------------------------------------
+
+DifEdgeRefCylRayNF::DifEdgeRefCylRayNF(double frequency)
+    : EdgeCylinderRay(frequency, {1, 2, Bit(1) | Bit(2), 0, Bit(2) | Bit(3)}) {}
+
+int DifEdgeRefCylRayNF::FindPaths(const Plate& plate, int edgeNumber, const Cylinder& cylinder,
+                                  const Vector3& source, const Vector3& observer, double radius) {
+    if (!Start(plate, edgeNumber, cylinder, radius)) return 0;
+    const Vector3 searched = source == observer ? observer + Vector3(radius, 0.0, 0.0) : observer;
+    const Edge& edge = GetEdge();
+    Pass pass;
+    const bool converged = Converge(
+        [&](const Vector3& d, Pass& p) {
+            Vector3 rc;
+            if (cylinder.FindReflectionPoints(d, searched, rc) == 0) return false;
+            p.cylinderPoints.assign({rc});
+            p.watched = rc;
+            p.edgePoint = edge.KellerPoint(source, rc);
+            return true;
+        },
+        false, pass);
+    if (!converged) return 0;
+    const Vector3 rc = pass.cylinderPoints[0];
+    const Vector3 d = pass.edgePoint;
+    if (cylinder.IsOnSurface(rc) == 0 || !edge.InBox(d) || cylinder.Blocks(d, rc, 1) != 0 ||
+        cylinder.Blocks(d, searched, 1) != 0 || d.Distance(source) < kMinRayLength ||
+        d.Distance(rc) < kMinRayLength) {
+        return 0;
+    }
+    TestFarField(observer);
+    SetPathCount(1);
+    SetPath(1, {source, d, rc, observer});
+    cylinder.CheckReflectionLaw(d, rc, searched);
+    return 1;
+}
+
+void DifEdgeRefCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
+    Sum(
+        source, e, h,
+        [&](const RayPath& path, int) {
+            const Vector3 d = path.GetPoint(2);
+            const Vector3 rc = path.GetPoint(3);
+            LentField<ElecField> field(source.Field(d, 0.0));
+            path.TransmitEField(*field, nullptr, 1);
+            DiffractAtEdge(*field, path.GetPoint(1), d, rc);
+            path.TransmitEField(*field, nullptr, 2);
+            if (!IsCleared(*field))
+                GetCylinder().ReflectedField(*field, d, rc, path.GetPoint(4), 1);
+            return field.Take();
+        },
+        "DE-RC   (%i, %i, %i)  ", false);
+}
+
+// ---- DC-DE ----------------------------------------------------------------------------
+
+DifCylDifEdgeRayNF::DifCylDifEdgeRayNF(double frequency)
+    : EdgeCylinderRay(frequency, {2, 4, Bit(3) | Bit(4), Bit(2), Bit(1) | Bit(2) | Bit(3)}) {}
+
+int DifCylDifEdgeRayNF::FindPaths(const Cylinder& cylinder, const Plate& plate, int edgeNumber,
+                                  const Vector3& source, const Vector3& observer, double radius) {
+    if (!Start(plate, edgeNumber, cylinder, radius)) return 0;
+    SetPathCount(2);
+    SetPathValid(1, 0);
+    SetPathValid(2, 0);
+    // A segment observed at itself has no path around the cylinder and over
+    // an edge.
+    if (source == observer) return 0;
+    const Edge& edge = GetEdge();
+    int found = 0;
+    for (int i = 1; i <= 2; ++i) {
+        Pass pass;
+        const bool converged = Converge(
+            [&](const Vector3& d, Pass& p) {
+                Vector3 q1, q2;
+                if (cylinder.FindDiffractionPoints(source, d, q1, q2, Sense(i)) == 0) return false;
+                p.cylinderPoints.assign({q1, q2});
+                p.watched = q1;
+                p.edgePoint = edge.KellerPoint(q2, observer);
+                return true;
+            },
+            true, pass);
+        if (!converged) continue;
+        const Vector3 q1 = pass.cylinderPoints[0];
+        const Vector3 q2 = pass.cylinderPoints[1];
+        const Vector3 d = pass.edgePoint;
+        if (cylinder.IsOnSurface(q1) == 0 || cylinder.IsOnSurface(q2) == 0 ||
+            cylinder.Blocks(source, q1, 1) != 0 || !edge.InBox(d) ||
+            d.Distance(q2) < kMinRayLength || d.Distance(observer) < kMinRayLength) {
+            continue;
+        }
+        SetPath(i, {source, q1, q2, d, observer});
+        cylinder.CheckDiffractionLaw(source, q1, q2, d);
+        found = 1;
+    }
+    if (found != 0) TestFarField(observer);
+    return found;
+}
+
+void DifCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
+    Sum(
+        source, e, h,
+        [&](const RayPath& path, int i) {
+            const Vector3 q2 = path.GetPoint(3);
+            const Vector3 d = path.GetPoint(4);
+            LentField<ElecField> field(source.Field(path.GetPoint(2), 0.0));
+            path.TransmitEField(*field, nullptr, 1);
+            GetCylinder().DiffractedField(*field, path.GetPoint(1), path.GetPoint(2), q2, d,
+                                          Sense(i), 1);
+            if (IsCleared(*field)) return field.Take();
+            path.TransmitEField(*field, nullptr, 3);
+            DiffractAtEdge(*field, q2, d, path.GetPoint(5));
+            return field.Take();
+        },
+        "DC-DE   (%i, %i, %i)  ", true);
+}
+
+// ---- DE-DC ----------------------------------------------------------------------------
+
+DifEdgeDifCylRayNF::DifEdgeDifCylRayNF(double frequency)
+    : EdgeCylinderRay(frequency, {2, 2, Bit(1) | Bit(2), Bit(3), Bit(2) | Bit(3) | Bit(4)}) {}
+
+int DifEdgeDifCylRayNF::FindPaths(const Plate& plate, int edgeNumber, const Cylinder& cylinder,
+                                  const Vector3& source, const Vector3& observer, double radius) {
+    if (!Start(plate, edgeNumber, cylinder, radius)) return 0;
+    SetPathCount(2);
+    SetPathValid(1, 0);
+    SetPathValid(2, 0);
+    if (source == observer) return 0;
+    const Edge& edge = GetEdge();
+    int found = 0;
+    for (int i = 1; i <= 2; ++i) {
+        Pass pass;
+        // Traced backwards from the observer: the wave that runs around the
+        // axis in sense i reaches the observer's side first in the other.
+        const bool converged = Converge(
+            [&](const Vector3& d, Pass& p) {
+                Vector3 q1, q2;
+                if (cylinder.FindDiffractionPoints(observer, d, q2, q1, 1 - Sense(i)) == 0) {
+                    return false;
+                }
+                p.cylinderPoints.assign({q1, q2});
+                p.watched = q2;
+                p.edgePoint = edge.KellerPoint(q1, source);
+                return true;
+            },
+            false, pass);
+        if (!converged) continue;
+        const Vector3 q1 = pass.cylinderPoints[0];
+        const Vector3 q2 = pass.cylinderPoints[1];
+        const Vector3 d = pass.edgePoint;
+        if (cylinder.IsOnSurface(q1) == 0 || cylinder.IsOnSurface(q2) == 0 ||
+            cylinder.Blocks(d, q1, 1) != 0 || !edge.InBox(d) ||
+            d.Distance(source) < kMinRayLength || d.Distance(q1) < kMinRayLength) {
+            continue;
+        }
+        SetPath(i, {source, d, q1, q2, observer});
+        cylinder.CheckDiffractionLaw(d, q1, q2, observer);
+        found = 1;
+    }
+    if (found != 0) TestFarField(observer);
+    return found;
+}
+
+void DifEdgeDifCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
+    Sum(
+        source, e, h,
+        [&](const RayPath& path, int i) {
+            const Vector3 d = path.GetPoint(2);
+            const Vector3 q1 = path.GetPoint(3);
+            LentField<ElecField> field(source.Field(d, 0.0));
+            path.TransmitEField(*field, nullptr, 1);
+            DiffractAtEdge(*field, path.GetPoint(1), d, q1);
+            if (IsCleared(*field)) return field.Take();
+            path.TransmitEField(*field, nullptr, 2);
+            GetCylinder().DiffractedField(*field, d, q1, path.GetPoint(4), path.GetPoint(5),
+                                          Sense(i), 1);
+            return field.Take();
+        },
+        "DE-DC   (%i, %i, %i)  ", false);
+}
+
+}  // namespace orvo

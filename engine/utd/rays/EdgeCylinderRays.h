@@ -1,0 +1,122 @@
+#pragma once
+// The rays with one diffraction at a plate edge and one interaction with the
+// curved surface of a cylinder (a reflection, or a creeping wave in either
+// sense around the axis), in either order. The plate-cylinder search makes
+// one of each per search call and offers it every diffracting edge of every
+// plate with every cylinder.
+//
+// The edge point D and the cylinder points depend on each other; they are
+// found by alternating the cylinder's search towards the current D with the
+// edge's Keller point from the new cylinder point, from the edge's start
+// point and, when that fails, from its end point. Lengths in wavelengths;
+// edge numbers, paths and sections 1-based. The plates, edges and cylinders
+// are only read: the wedge state lives in the ray's own copy of the edge.
+
+#include <vector>
+
+#include "Edge.h"
+#include "SummedPathsRay.h"
+
+namespace orvo {
+
+// What the four classes share: the candidate, the working edge, the
+// alternating search and the shadow-test rules.
+class EdgeCylinderRay : public SummedPathsRay {
+public:
+    // Sections are bits (1 << s) of the masks: plateSections are exempt from
+    // the own plate, arcSections (the creeping arc, a chord through the body)
+    // from every plate, cylinderSections from the own cylinder. edgePoint is
+    // the index of D in a path.
+    struct Layout {
+        unsigned pathCount;
+        int edgePoint;
+        unsigned plateSections;
+        unsigned arcSections;
+        unsigned cylinderSections;
+    };
+    EdgeCylinderRay(double frequency, const Layout& layout);
+
+    // With displaced set, D moved 1e-4 off the edge in the two sections that
+    // meet there, so that the wedge's own plates do not block the path.
+    Line GetSection(int i, int s, int displaced) const override;
+    int UsesPlate(const Plate& plate, int s) const override;
+    int UsesCylinder(const Cylinder& cylinder, int s) const override;
+
+protected:
+    // The cylinder points of one pass for the edge point d, and the point
+    // the convergence watches; false when the cylinder's search finds none.
+    struct Pass {
+        std::vector<Vector3> cylinderPoints;
+        Vector3 watched;
+        Vector3 edgePoint;
+    };
+
+    // Keeps the candidate and the radius; false when the edge does not
+    // diffract (no path then).
+    bool Start(const Plate& plate, int edgeNumber, const Cylinder& cylinder, double radius);
+    // Alternates step (d, pass) from D at the edge's start point, then from
+    // its end point; true with the converged pass. earlyFails makes a start
+    // that converges on the second pass fail.
+    template <typename Step>
+    bool Converge(Step step, bool earlyFails, Pass& pass) const;
+    // The edge-diffracted field of the ray from p1 over d to p2 (field is the
+    // incident field at d with its wavefront).
+    void DiffractAtEdge(ElecField& field, const Vector3& p1, const Vector3& d, const Vector3& p2);
+    // The label with the numbers in the class's order.
+    void Sum(EMSource& source, ElecField*& e, MagneticField*& h,
+             const std::function<ElecField*(const RayPath&, int)>& pathField, const char* label,
+             bool cylinderFirst);
+
+    const Cylinder& GetCylinder() const { return *cylinder_; }
+    const Edge& GetEdge() const { return edge_; }
+
+private:
+    template <typename Step>
+    bool Iterate(Step step, const Vector3& start, bool earlyFails, Pass& pass) const;
+
+    Layout layout_;
+    const Cylinder* cylinder_ = nullptr;
+    const Plate* plate_ = nullptr;
+    int edgeNumber_ = 0;
+    Edge edge_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
+};
+
+// RC-DE: S, cylinder reflection Rc, edge diffraction D, O.
+class RefCylDifEdgeRayNF : public EdgeCylinderRay {
+public:
+    explicit RefCylDifEdgeRayNF(double frequency);
+    int FindPaths(const Cylinder& cylinder, const Plate& plate, int edgeNumber,
+                  const Vector3& source, const Vector3& observer, double radius);
+    void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+};
+
+// DE-RC: S, D, Rc, O.
+class DifEdgeRefCylRayNF : public EdgeCylinderRay {
+public:
+    explicit DifEdgeRefCylRayNF(double frequency);
+    int FindPaths(const Plate& plate, int edgeNumber, const Cylinder& cylinder,
+                  const Vector3& source, const Vector3& observer, double radius);
+    void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+};
+
+// DC-DE: S, attachment Q1, launch Q2, D, O; path 1 counter-clockwise, path
+// 2 clockwise.
+class DifCylDifEdgeRayNF : public EdgeCylinderRay {
+public:
+    explicit DifCylDifEdgeRayNF(double frequency);
+    int FindPaths(const Cylinder& cylinder, const Plate& plate, int edgeNumber,
+                  const Vector3& source, const Vector3& observer, double radius);
+    void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+};
+
+// DE-DC: S, D, Q1, Q2, O; path 1 counter-clockwise, path 2 clockwise. The
+// creeping points are searched from the observer's side.
+class DifEdgeDifCylRayNF : public EdgeCylinderRay {
+public:
+    explicit DifEdgeDifCylRayNF(double frequency);
+    int FindPaths(const Plate& plate, int edgeNumber, const Cylinder& cylinder,
+                  const Vector3& source, const Vector3& observer, double radius);
+    void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+};
+
+}  // namespace orvo
