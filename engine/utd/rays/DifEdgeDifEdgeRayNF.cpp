@@ -1,5 +1,6 @@
 #include "DifEdgeDifEdgeRayNF.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "EMSource.h"
@@ -28,6 +29,26 @@ constexpr double kFarPoint = 1e6;
 // off a single face would leave it in the face's plane.
 constexpr double kBackOffset = 0.001;
 
+// How far (wavelengths, along an edge) a point the box test takes for on the
+// edge may lie beyond its ends: the box is widened by 1e-6 per coordinate.
+constexpr double kBoxSlack = 1e-5;
+
+// False when no path over first and then second can end at observer: the
+// Keller point on second of a ray from q to the observer lies between the
+// feet of q and of the observer on second's line, and q, D1 moved off
+// first, lies within the iteration's offset of first's segment whenever D1
+// is on first, as a path needs.
+bool SecondEdgeReachable(const Edge& first, const Edge& second, const Vector3& observer) {
+    const Vector3& e = second.Direction();
+    const Vector3& s = second.Start();
+    const double a = (first.Start() - s).Dot(e);
+    const double b = (first.End() - s).Dot(e);
+    const double foot = (observer - s).Dot(e);
+    const double low = std::min(std::min(a, b) - kIterationOffset, foot);
+    const double high = std::max(std::max(a, b) + kIterationOffset, foot);
+    return high >= -kBoxSlack && low <= second.Length() + kBoxSlack;
+}
+
 }  // namespace
 
 DifEdgeDifEdgeRayNF::DifEdgeDifEdgeRayNF(double frequency, int, int)
@@ -48,32 +69,13 @@ int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int
         !second->IsActive()) {
         return 0;
     }
+    if (!SecondEdgeReachable(*first, *second, observer)) return 0;
     edge1_.CopyWedge(*first);
     edge2_.CopyWedge(*second);
-    // Edge 2's end shared with edge 1 would start the iteration at a corner
-    // of both.
-    Vector3 x = edge2_.Start();
-    if (x == edge1_.Start() || x == edge1_.End()) x = edge2_.End();
-    Vector3 previous(1e9, 0.0, 0.0);
     Vector3 d1;
     Vector3 d2;
     Vector3 off;
-    // The iteration asks for the points only; the one wedge state it needs,
-    // edge 1's for moving D1 off a wedge of several faces (a single face
-    // needs none), is set per pass, as it depends on X when the source lies
-    // in a face plane.
-    const bool wedge1 = edge1_.FaceCount() > 1;
-    for (int pass = 1; pass <= kMaxPasses; ++pass) {
-        if (wedge1) edge1_.ComputeWedgeNormals(source, x);
-        d1 = edge1_.KellerPoint(source, x);
-        off = d1;
-        edge1_.Displace(off, kIterationOffset);
-        d2 = edge2_.KellerPoint(off, observer);
-        const bool moving = d1.Distance(previous) >= kSettled || d2.Distance(x) >= kSettled;
-        if (!moving || pass == kMaxPasses) break;
-        previous = d1;
-        x = d2;
-    }
+    SettlePoints(source, observer, d1, d2, off);
     onEdge1_ = edge1_.InBox(d1) ? 1 : 0;
     onEdge2_ = edge2_.InBox(d2) ? 1 : 0;
     if (d1.Length() > kFarPoint || d2.Length() > kFarPoint || d1.Distance(source) < kMinRayLength ||
@@ -91,6 +93,47 @@ int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int
     SetPathCount(1);
     SetFound(1);
     return 1;
+}
+
+void DifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vector3& observer,
+                                       Vector3& d1, Vector3& d2, Vector3& off) {
+    const Vector3& along = edge2_.Direction();
+    const Vector3& origin = edge2_.Start();
+    // Edge 2's end shared with edge 1 would start the iteration at a corner
+    // of both.
+    Vector3 x = edge2_.Start();
+    if (x == edge1_.Start() || x == edge1_.End()) x = edge2_.End();
+    Vector3 previous(1e9, 0.0, 0.0);
+    double lastX = 0.0;
+    double lastMiss = 0.0;
+    // The iteration asks for the points only; the one wedge state it needs,
+    // edge 1's for moving D1 off a wedge of several faces (a single face
+    // needs none), is set per pass, as it depends on X when the source lies
+    // in a face plane.
+    const bool wedge1 = edge1_.FaceCount() > 1;
+    for (int pass = 1; pass <= kMaxPasses; ++pass) {
+        if (wedge1) edge1_.ComputeWedgeNormals(source, x);
+        d1 = edge1_.KellerPoint(source, x);
+        off = d1;
+        edge1_.Displace(off, kIterationOffset);
+        d2 = edge2_.KellerPoint(off, observer);
+        const bool moving = d1.Distance(previous) >= kSettled || d2.Distance(x) >= kSettled;
+        if (!moving || pass == kMaxPasses) break;
+        previous = d1;
+        // X moves along edge 2 to where the line through the last two
+        // passes' misses D2 - X meets zero; the first pass, or two equal
+        // misses, take X = D2. The plain step alone converges only
+        // linearly, slowly where the edges see each other nearly end on.
+        const double position = (x - origin).Dot(along);
+        const double miss = (d2 - origin).Dot(along) - position;
+        double next = position + miss;
+        if (pass > 1 && miss != lastMiss) {
+            next = position - miss * (position - lastX) / (miss - lastMiss);
+        }
+        lastX = position;
+        lastMiss = miss;
+        x = origin + along * next;
+    }
 }
 
 Line DifEdgeDifEdgeRayNF::GetSection(int i, int s, int displaced) const {
