@@ -230,7 +230,6 @@ TEST(EdgeDiffractionRayTest, InteractionThroughAnEdgeIsReciprocal) {
     }
 }
 
-
 // Two plates offset in height with a gap between them, and two skew
 // segments on either side: the doubly diffracted interaction is the same
 // either way (the search offers both orders of the two edges), within the
@@ -257,7 +256,6 @@ TEST(EdgeDiffractionRayTest, DoubleDiffractionIsReciprocal) {
     aOnB->Release();
     bOnA->Release();
 }
-
 
 // Two parallel edges 1.4 wavelengths apart seen from 30 wavelengths away:
 // each diffraction point moves with the other by nearly the whole step, so

@@ -63,9 +63,10 @@ TEST(ReflectionDiffractionRayTest, FloorReflectionIsTheDiffractionOfTheImage) {
         ASSERT_EQ(1, ray.FindPaths(floor, edgePlate, 2, source, observer, 0.0)) << what;
         const Vector3 reflection = ray.GetPath(1)->GetPoint(2);
         EXPECT_NEAR(0.0, reflection.z, 1e-12) << what;
-        EXPECT_NEAR(0.0, reflection.Distance(ray.GetPath(1)->GetPoint(3)) +
-                             reflection.Distance(image.Location()) -
-                             image.Location().Distance(ray.GetPath(1)->GetPoint(3)),
+        EXPECT_NEAR(0.0,
+                    reflection.Distance(ray.GetPath(1)->GetPoint(3)) +
+                        reflection.Distance(image.Location()) -
+                        image.Location().Distance(ray.GetPath(1)->GetPoint(3)),
                     1e-12)
             << what << ": the reflection point lies on the image's ray";
         test::ExpectFieldNear(RayField(diffraction, image), RayField(ray, dipole), 1e-9, 0.0, what);

@@ -157,6 +157,7 @@ void SearchPlatePaths(const RaySearch& search) {
     if (words.IsOn(kDoubleDiffractionWord)) SearchDifEdgeDifEdge(search);
     const UTDFieldComponents::ReflectionOrders orders = words.HigherReflectionOrders();
     for (int order = orders.first; order <= orders.last; ++order) SearchRPMulti(search, order);
+    SearchTriplePlatePaths(search);
 }
 
 }  // namespace orvo

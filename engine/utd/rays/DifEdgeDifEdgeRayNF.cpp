@@ -1,11 +1,12 @@
 #include "DifEdgeDifEdgeRayNF.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "EMSource.h"
+#include "EdgePathSteps.h"
 #include "ElecField.h"
 #include "FieldStore.h"
+#include "FixedPointStep.h"
 #include "MagneticField.h"
 #include "Plate.h"
 #include "RunOutput.h"
@@ -25,29 +26,6 @@ constexpr double kShadowOffset = 0.02;
 // give no path.
 constexpr double kMinRayLength = 0.01;
 constexpr double kFarPoint = 1e6;
-// A half-plane's D1 moves this far back along the incident ray instead:
-// off a single face would leave it in the face's plane.
-constexpr double kBackOffset = 0.001;
-
-// How far (wavelengths, along an edge) a point the box test takes for on the
-// edge may lie beyond its ends: the box is widened by 1e-6 per coordinate.
-constexpr double kBoxSlack = 1e-5;
-
-// False when no path over first and then second can end at observer: the
-// Keller point on second of a ray from q to the observer lies between the
-// feet of q and of the observer on second's line, and q, D1 moved off
-// first, lies within the iteration's offset of first's segment whenever D1
-// is on first, as a path needs.
-bool SecondEdgeReachable(const Edge& first, const Edge& second, const Vector3& observer) {
-    const Vector3& e = second.Direction();
-    const Vector3& s = second.Start();
-    const double a = (first.Start() - s).Dot(e);
-    const double b = (first.End() - s).Dot(e);
-    const double foot = (observer - s).Dot(e);
-    const double low = std::min(std::min(a, b) - kIterationOffset, foot);
-    const double high = std::max(std::max(a, b) + kIterationOffset, foot);
-    return high >= -kBoxSlack && low <= second.Length() + kBoxSlack;
-}
 
 }  // namespace
 
@@ -69,7 +47,7 @@ int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int
         !second->IsActive()) {
         return 0;
     }
-    if (!SecondEdgeReachable(*first, *second, observer)) return 0;
+    if (!NextEdgeReachable(*first, *second, observer, kIterationOffset)) return 0;
     edge1_.CopyWedge(*first);
     edge2_.CopyWedge(*second);
     Vector3 d1;
@@ -95,17 +73,14 @@ int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int
     return 1;
 }
 
-void DifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vector3& observer,
-                                       Vector3& d1, Vector3& d2, Vector3& off) {
-    const Vector3& along = edge2_.Direction();
-    const Vector3& origin = edge2_.Start();
+void DifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vector3& observer, Vector3& d1,
+                                       Vector3& d2, Vector3& off) {
     // Edge 2's end shared with edge 1 would start the iteration at a corner
     // of both.
     Vector3 x = edge2_.Start();
     if (x == edge1_.Start() || x == edge1_.End()) x = edge2_.End();
     Vector3 previous(1e9, 0.0, 0.0);
-    double lastX = 0.0;
-    double lastMiss = 0.0;
+    FixedPointStep<1> step({&edge2_});
     // The iteration asks for the points only; the one wedge state it needs,
     // edge 1's for moving D1 off a wedge of several faces (a single face
     // needs none), is set per pass, as it depends on X when the source lies
@@ -120,19 +95,9 @@ void DifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vector3& obs
         const bool moving = d1.Distance(previous) >= kSettled || d2.Distance(x) >= kSettled;
         if (!moving || pass == kMaxPasses) break;
         previous = d1;
-        // X moves along edge 2 to where the line through the last two
-        // passes' misses D2 - X meets zero; the first pass, or two equal
-        // misses, take X = D2. The plain step alone converges only
-        // linearly, slowly where the edges see each other nearly end on.
-        const double position = (x - origin).Dot(along);
-        const double miss = (d2 - origin).Dot(along) - position;
-        double next = position + miss;
-        if (pass > 1 && miss != lastMiss) {
-            next = position - miss * (position - lastX) / (miss - lastMiss);
-        }
-        lastX = position;
-        lastMiss = miss;
-        x = origin + along * next;
+        std::array<Vector3, 1> estimate{x};
+        step.Next(estimate, {d2});
+        x = estimate[0];
     }
 }
 
@@ -157,13 +122,6 @@ int DifEdgeDifEdgeRayNF::UsesPlate(const Plate& plate, int s) const {
     return 0;
 }
 
-Vector3 DifEdgeDifEdgeRayNF::SecondSource(const Vector3& p1, const Vector3& d1) const {
-    if (HalfPlane1()) return d1 - (d1 - p1).Normalized() * kBackOffset;
-    Vector3 off = d1;
-    edge1_.Displace(off, kShadowOffset);
-    return off;
-}
-
 void DifEdgeDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
@@ -176,15 +134,10 @@ void DifEdgeDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFiel
     path.TransmitEField(*field, nullptr, 1);
     // The wedge states for exactly the points diffracted between (the
     // iteration left them for its last, nearly equal, points).
-    edge1_.DiffractionPoint(p1, d2);
-    edge1_.DiffractedField(*field, nullptr, nullptr, nullptr, nullptr, nullptr, p1, d1, d2, 1, 0, 0,
-                           onEdge1_);
+    DiffractAt(edge1_, *field, p1, d1, d2, onEdge1_);
     path.TransmitEField(*field, nullptr, 2);
     if (field->GetSourceKind() != 0) {
-        const Vector3 x = SecondSource(p1, d1);
-        edge2_.DiffractionPoint(x, p2);
-        edge2_.DiffractedField(*field, nullptr, nullptr, nullptr, nullptr, nullptr, x, d2, p2, 1, 0,
-                               0, onEdge2_);
+        DiffractAt(edge2_, *field, OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2, p2, onEdge2_);
         path.TransmitEField(*field, nullptr, 3);
         const LentField<MagneticField> pathH(PathHField(source, *field, 1));
         sumE->Add(*field);

@@ -44,8 +44,6 @@ private:
     // saw it in the last pass.
     void SettlePoints(const Vector3& source, const Vector3& observer, Vector3& d1, Vector3& d2,
                       Vector3& off);
-    // Where the second diffraction sees its source: D1 off edge 1.
-    Vector3 SecondSource(const Vector3& p1, const Vector3& d1) const;
 
     const Plate* plate1_ = nullptr;
     const Plate* plate2_ = nullptr;

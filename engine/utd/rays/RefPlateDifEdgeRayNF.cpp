@@ -44,8 +44,8 @@ RefPlateDifEdgeRayNF::RefPlateDifEdgeRayNF(double frequency, int slopeDiffractio
       slopeDiffraction_(slopeDiffraction) {}
 
 int RefPlateDifEdgeRayNF::FindPaths(const Plate& reflectingPlate, const Plate& edgePlate,
-                                    int edgeNumber, const Vector3& source,
-                                    const Vector3& observer, double radius) {
+                                    int edgeNumber, const Vector3& source, const Vector3& observer,
+                                    double radius) {
     Reset();
     reflectingPlate_ = &reflectingPlate;
     edgePlate_ = &edgePlate;
@@ -192,12 +192,12 @@ void RefPlateDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFie
 void RefPlateDifEdgeRayNF::PrintLabel(const ElecField& edgeField,
                                       const ElecField& cornerField) const {
     if (onEdge_ != 0) {
-        PrintLabelLine("RPDE ED (%i, %i, %i)  ", reflectingPlate_->Number(),
-                       edgePlate_->Number(), edgeNumber_, edgeField);
+        PrintLabelLine("RPDE ED (%i, %i, %i)  ", reflectingPlate_->Number(), edgePlate_->Number(),
+                       edgeNumber_, edgeField);
     }
     if (cornerDiffraction_ != 0) {
-        PrintLabelLine("RPDE CD (%i, %i, %i)  ", reflectingPlate_->Number(),
-                       edgePlate_->Number(), edgeNumber_, cornerField);
+        PrintLabelLine("RPDE CD (%i, %i, %i)  ", reflectingPlate_->Number(), edgePlate_->Number(),
+                       edgeNumber_, cornerField);
     }
 }
 
