@@ -73,6 +73,32 @@ TEST(ReflectionDiffractionRayTest, FloorReflectionIsTheDiffractionOfTheImage) {
     }
 }
 
+// A floor of a dielectric half space (relative permittivity 4) in place of
+// the conductor: where the ray from the source's image meets the edge
+// straight up, the reflection is at normal incidence and weights the field
+// by the Fresnel coefficient (1 - sqrt 4) / (1 + sqrt 4) = -1/3 against
+// the conductor's -1, so the diffracted field is a third of the
+// conductor's. The edge and its wedge are the same either way: roundings
+// only.
+TEST(ReflectionDiffractionRayTest, DielectricFloorWeightsByTheFresnelCoefficient) {
+    const Vector3 source(0.0, 0.0, 0.5);
+    const Vector3 observer(5.0, 0.0, 3.0);
+    HybridModel model;
+    model.AddPlate(HorizontalPlate(1, -3, 0, -3, 3, 2.0));
+    model.AddPlate(HorizontalPlate(2, -50, 50, -50, 50, 0.0));
+    model.AddPlate(HorizontalPlate(3, -50, 50, -50, 50, 0.0, {{1e9, 0.0, 4.0, 1.0}}));
+    model.Finish();
+    IdealDipole dipole(nullptr, nullptr, &model.Store(), source,
+                       Vector3(0.3, 0.5, 0.81).Normalized(), 0.7);
+    const Plate& edgePlate = *model.UTD().GetPlate(1);
+    RefPlateDifEdgeRayNF ray(299.7925, 0, 0);
+    ASSERT_EQ(1, ray.FindPaths(*model.UTD().GetPlate(2), edgePlate, 2, source, observer, 0.0));
+    const CVec conductor = RayField(ray, dipole);
+    ASSERT_EQ(1, ray.FindPaths(*model.UTD().GetPlate(3), edgePlate, 2, source, observer, 0.0));
+    test::ExpectFieldNear(test::Times(conductor, Cd(1.0 / 3.0, 0.0)), RayField(ray, dipole), 1e-9,
+                          0.0, "dielectric floor");
+}
+
 // Two skew segments above a perfectly conducting floor beside a smaller
 // plate at height 3: the field of one at the other reflected by the floor
 // and then diffracted by the plate's edges is the field of the other at
