@@ -53,7 +53,8 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
         if (edge == nullptr || !edge->IsActive()) return 0;
     }
     if (given[0] == given[1] || given[1] == given[2] ||
-        !NextEdgeReachable(*given[1], *given[2], observer, kOffset)) {
+        !NextEdgeReachable(*given[1], *given[2], observer, kOffset) ||
+        !NextEdgeReachable(*given[1], *given[0], source, kSettled)) {
         return 0;
     }
     for (int k = 0; k < 3; ++k) edges_[k].CopyWedge(*given[k]);

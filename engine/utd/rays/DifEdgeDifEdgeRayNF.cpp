@@ -47,7 +47,13 @@ int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int
         !second->IsActive()) {
         return 0;
     }
-    if (!NextEdgeReachable(*first, *second, observer, kIterationOffset)) return 0;
+    // Edge pairs whose points cannot both lie on their edges once the
+    // iteration settles (D2 within kSettled of the X that aimed D1) carry no
+    // path.
+    if (!NextEdgeReachable(*first, *second, observer, kIterationOffset) ||
+        !NextEdgeReachable(*second, *first, source, kSettled)) {
+        return 0;
+    }
     edge1_.CopyWedge(*first);
     edge2_.CopyWedge(*second);
     Vector3 d1;

@@ -52,7 +52,8 @@ int DifEdgeDifEdgeRefPlateRayNF::FindPaths(const Plate& plateA, const Plate& pla
     const Edge* second = plateB.GetSide(edge2);
     const Vector3 image = plateC.MirrorPoint(observer);
     if (source == observer || first == nullptr || second == nullptr || !first->IsActive() ||
-        !second->IsActive() || !NextEdgeReachable(*first, *second, image, kOffset)) {
+        !second->IsActive() || !NextEdgeReachable(*first, *second, image, kOffset) ||
+        !NextEdgeReachable(*second, *first, source, kSettled)) {
         return 0;
     }
     edge1_.CopyWedge(*first);

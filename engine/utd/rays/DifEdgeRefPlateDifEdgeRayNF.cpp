@@ -50,10 +50,16 @@ int DifEdgeRefPlateDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& pla
     const Edge* first = plateA.GetSide(edge1);
     const Edge* second = plateC.GetSide(edge2);
     if (source == observer || first == nullptr || second == nullptr || !first->IsActive() ||
-        !second->IsActive() ||
-        !NextEdgeReachable(
-            Line(plateB.MirrorPoint(first->Start()), plateB.MirrorPoint(first->End())), *second,
-            observer, 0.0)) {
+        !second->IsActive()) {
+        return 0;
+    }
+    // Edge pairs whose points cannot both lie on their edges (D2 aimed from
+    // D1's image, D1 from D2's image once the iteration settles) carry no
+    // path.
+    const Line firstImage(plateB.MirrorPoint(first->Start()), plateB.MirrorPoint(first->End()));
+    const Line secondImage(plateB.MirrorPoint(second->Start()), plateB.MirrorPoint(second->End()));
+    if (!NextEdgeReachable(firstImage, *second, observer, 0.0) ||
+        !NextEdgeReachable(secondImage, *first, source, kSettled)) {
         return 0;
     }
     edge1_.CopyWedge(*first);
