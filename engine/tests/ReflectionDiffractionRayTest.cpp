@@ -73,6 +73,38 @@ TEST(ReflectionDiffractionRayTest, FloorReflectionIsTheDiffractionOfTheImage) {
     }
 }
 
+// With corner diffraction the path through each corner serves the shadow
+// test of that corner's field: a corner whose path an object blocks adds
+// nothing, so with both corner paths blocked only the edge-diffracted field
+// is left, as with corner diffraction off; a blocked edge path leaves
+// nothing at all. Same class, same points: roundings only.
+TEST(ReflectionDiffractionRayTest, BlockedCornerPathsDropTheirCornerFields) {
+    const Vector3 source(1.5, -0.4, 0.5);
+    const Vector3 observer(20.0, 3.0, 30.0);
+    HybridModel model;
+    model.AddPlate(HorizontalPlate(1, -3, 0, -3, 3, 1.0));
+    model.AddPlate(HorizontalPlate(2, -50, 50, -50, 50, 0.0));
+    model.Finish();
+    IdealDipole dipole(nullptr, nullptr, &model.Store(), source,
+                       Vector3(0.3, 0.5, 0.81).Normalized(), 0.7);
+    const Plate& edgePlate = *model.UTD().GetPlate(1);
+    const Plate& floor = *model.UTD().GetPlate(2);
+    RefPlateDifEdgeRayNF edgeAlone(299.7925, 0, 0);
+    ASSERT_EQ(1, edgeAlone.FindPaths(floor, edgePlate, 2, source, observer, 0.0));
+    const CVec edgeField = RayField(edgeAlone, dipole);
+    RefPlateDifEdgeRayNF ray(299.7925, 0, 1);
+    ASSERT_EQ(1, ray.FindPaths(floor, edgePlate, 2, source, observer, 0.0));
+    ASSERT_EQ(3, ray.PathCount());
+    const CVec withCorners = RayField(ray, dipole);
+    EXPECT_GT(test::Norm(test::Difference(withCorners, edgeField)), 1e-6 * test::Norm(edgeField));
+    ray.SetPathValid(2, 0);
+    ray.SetPathValid(3, 0);
+    test::ExpectFieldNear(edgeField, RayField(ray, dipole), 1e-12, 0.0, "corner paths blocked");
+    ray.SetPathValid(1, 0);
+    ray.SetPathValid(2, 1);
+    EXPECT_EQ(0.0, test::Norm(RayField(ray, dipole))) << "edge path blocked";
+}
+
 // A floor of a dielectric half space (relative permittivity 4) in place of
 // the conductor: where the ray from the source's image meets the edge
 // straight up, the reflection is at normal incidence and weights the field
