@@ -1,11 +1,13 @@
 // The matrix fill of a wire array beside plates, as the dense technique runs
 // it on one thread: ten parallel half-wave dipoles of 20 segments each (200
 // segments) 0.3 m apart, at 299.7925 MHz (one metre per wavelength), beside
-// 2 or 6 square plates of 2 m. Two sets of field components: the plate
-// reflection alone (the FC cards switch every edge path off) and every plate
-// path (reflection, edge diffraction with slope and corner terms, double
-// reflection, reflection-diffraction, diffraction-reflection and double
-// diffraction). Each iteration fills all N^2 elements once.
+// 2 or 6 square plates of 2 m. Three sets of field components: the plate
+// reflection alone (the FC cards switch every edge path off), every plate
+// path of the Plate group (reflection, edge diffraction with slope and
+// corner terms, double reflection, reflection-diffraction,
+// diffraction-reflection and double diffraction), and the reflection with
+// the double diffraction alone, whose search over every pair of edges
+// dominates. Each iteration fills all N^2 elements once.
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -65,7 +67,9 @@ void AddPlates(orvo::Interface& model, int count) {
 
 class PlateArrayModel {
 public:
-    PlateArrayModel(int plates, bool allPaths) : model_(String(), 1) {
+    // paths: 0 the reflection alone, 1 every plate path, 2 the reflection
+    // and the double diffraction.
+    PlateArrayModel(int plates, int paths) : model_(String(), 1) {
         InitConstants();
         orvo::SetOutputFile(output_.get());
         for (int i = 0; i < kDipoles; ++i) {
@@ -78,9 +82,10 @@ public:
         model_.SelectKernel(-1);
         orvo::UTDFieldComponents::Words words{};
         words[0] = words[1] = words[4] = 1;  // direct, ground, plate reflection
-        if (allPaths) {
+        if (paths == 1) {
             for (int k = 3; k <= 10; ++k) words[static_cast<std::size_t>(k - 1)] = 1;
         }
+        if (paths == 2) words[9] = 1;
         model_.SetFieldComponents(words);
         model_.GetPathFinder()->ConnectToUTD(0);
         terms_ = std::make_unique<orvo::BoundaryCondition>(model_.Structure(), kTermCapacity);
@@ -104,10 +109,10 @@ private:
     std::unique_ptr<TimedFullMOM> technique_;
 };
 
-// Arguments: plates, all plate paths (1) or the reflection alone (0).
+// Arguments: plates, the paths (0, 1 or 2 as PlateArrayModel takes them).
 void PlateFill(benchmark::State& state) {
     omp_set_num_threads(1);
-    PlateArrayModel model(static_cast<int>(state.range(0)), state.range(1) != 0);
+    PlateArrayModel model(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     TimedFullMOM& technique = model.Technique();
     for (auto _ : state) {
         const QuietConsole quiet;
@@ -121,11 +126,12 @@ void PlateFill(benchmark::State& state) {
 }
 
 BENCHMARK(PlateFill)
-    ->ArgNames({"plates", "allPaths"})
+    ->ArgNames({"plates", "paths"})
     ->Args({2, 0})
     ->Args({2, 1})
     ->Args({6, 0})
     ->Args({6, 1})
+    ->Args({6, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

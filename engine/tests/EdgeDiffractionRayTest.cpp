@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DifEdgeDifEdgeRayNF.h"
 #include "DifEdgeRayNF.h"
 #include "DifEdgeRefPlateRayNF.h"
 #include "ElecField.h"
@@ -229,7 +230,6 @@ TEST(EdgeDiffractionRayTest, InteractionThroughAnEdgeIsReciprocal) {
     }
 }
 
-
 // Two plates offset in height with a gap between them, and two skew
 // segments on either side: the doubly diffracted interaction is the same
 // either way (the search offers both orders of the two edges), within the
@@ -257,6 +257,30 @@ TEST(EdgeDiffractionRayTest, DoubleDiffractionIsReciprocal) {
     bOnA->Release();
 }
 
+// Two parallel edges 1.4 wavelengths apart seen from 30 wavelengths away:
+// each diffraction point moves with the other by nearly the whole step, so
+// the plain fixed-point iteration between the two Keller cones creeps
+// (a factor of about 0.9 per pass) and stops after its 20 passes well off the
+// path. The points found must obey the diffraction law at both edges: equal
+// angles with the edge on either side. 2e-3: the iteration settles to 0.001
+// wavelength over sections at least 1.4 long, and edge 2's cone starts from
+// D1 moved 0.01 off edge 1.
+TEST(EdgeDiffractionRayTest, DoubleDiffractionPointsObeyTheLawAtBothEdges) {
+    const std::unique_ptr<Plate> lower(HorizontalPlate(1, -3, 0, -20, 20, 0.0));
+    const std::unique_ptr<Plate> upper(HorizontalPlate(2, 1, 4, -20, 20, 1.0));
+    const Vector3 source(-25.0, -12.0, 18.0);
+    const Vector3 observer(28.0, 15.0, -16.0);
+    DifEdgeDifEdgeRayNF ray(299.7925, 0, 0);
+    ASSERT_EQ(1, ray.FindPaths(*lower, *upper, 2, 4, source, observer, 0.0));
+    const Vector3 d1 = ray.GetPath(1)->GetPoint(2);
+    const Vector3 d2 = ray.GetPath(1)->GetPoint(3);
+    const Vector3 e(0.0, 1.0, 0.0);
+    const auto along = [&](const Vector3& from, const Vector3& to) {
+        return e.Dot((to - from).Normalized());
+    };
+    EXPECT_NEAR(along(source, d1), along(d1, d2), 2e-3);
+    EXPECT_NEAR(along(d1, d2), along(d2, observer), 2e-3);
+}
 
 // Image theory for a diffraction followed by a reflection on a perfectly
 // conducting floor: the field reflected to the observer is the field

@@ -112,7 +112,6 @@ TEST(MultipleReflectionTest, UnreachableSequencesGiveNoPath) {
     EXPECT_EQ(0, ray.UsesPlate(*floor, 3));
 }
 
-
 // Restores the verbose flag of the DB card when the test ends.
 struct VerboseRun {
     VerboseRun() { SetVerbose(1); }
@@ -121,16 +120,18 @@ struct VerboseRun {
 
 // With the verbose flag every plate path kind writes its label line: the
 // edge- and corner-diffracted fields with plate and edge numbers, the double
-// reflection with its order, the diffraction-reflection with the edge's
-// plate, the edge and the reflecting plate, the double diffraction with both
-// plates and edges. Between two plates 2 x 2 at z = 0 and z = 1 the source and the
+// reflection with its order, the reflection-diffraction with the
+// reflecting plate, the edge's plate and the edge, the diffraction-reflection
+// with the edge's plate, the edge and the reflecting plate, the double
+// diffraction with both plates and edges, and the triple sequences that
+// begin with a diffraction. Between two plates 2 x 2 at z = 0 and z = 1 the source and the
 // observer see each kind.
 TEST(MultipleReflectionTest, VerboseFlagWritesEveryPlatePathsLabel) {
     HybridModel model;
     model.AddWire(1, 1, kEnd1, kEnd2, 0.001);
     model.AddPlate(HorizontalPlate(1, -1, 1, -1, 1, 0.0));
     model.AddPlate(HorizontalPlate(2, -1, 1, -1, 1, kGap));
-    model.UseComponents(test::ComponentWords({3, 5, 6, 7, 9, 10}));
+    model.UseComponents(test::ComponentWords({3, 5, 6, 7, 8, 9, 10, 26, 27, 28}));
     model.Finish();
     model.SetCurrents(kA, kB, kC);
     model.Finder().SetComponents(0, 0);
@@ -142,7 +143,9 @@ TEST(MultipleReflectionTest, VerboseFlagWritesEveryPlatePathsLabel) {
     const std::string text = output.Text();
     for (const char* label :
          {"\nDE   ED (1, 1, 0)  (", "\nDE   CD (1, 1, 0)  (", "\nMULTIRP(2              )  (",
-          "\nDERP ED (1, 1, 2)  (", "\nDERP CD (1, 1, 2)  (", "\nDE-DE (1, 1, 2, 3)  ("}) {
+          "\nRPDE ED (1, 2, 1)  (", "\nRPDE CD (1, 2, 1)  (", "\nDERP ED (1, 1, 2)  (",
+          "\nDERP CD (1, 1, 2)  (", "\nDE-DE (1, 1, 2, 3)  (", "\nDE-RP-DE (", "\nDE-DE-RP (",
+          "\nDE-DE-DE ("}) {
         EXPECT_NE(std::string::npos, ("\n" + text).find(label)) << label << " in\n" << text;
     }
 }

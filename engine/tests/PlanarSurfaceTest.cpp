@@ -53,6 +53,12 @@ TEST(PlanarSurfaceTest, Containment) {
                              Vector3(1, 2, 0), Vector3(0, 2, 0)});
     EXPECT_EQ(ell.Contains(Vector3(0.5, 1.5, 0)), 1);
     EXPECT_EQ(ell.Contains(Vector3(1.5, 1.5, 0)), 0);
+    // Off a tilted plane within its tolerance, beside a corner: the point
+    // lies beyond the corners' box (x > 1) and still inside the polygon.
+    const PlanarSurface tilted({Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)});
+    const Vector3 nearCorner = Vector3(1.0 - 2e-5, 1e-5, 1e-5) + tilted.Normal() * 9e-5;
+    ASSERT_GT(nearCorner.x, 1.0);
+    EXPECT_EQ(tilted.Contains(nearCorner), 1);
 }
 
 TEST(PlanarSurfaceTest, SegmentCrossing) {

@@ -1,5 +1,6 @@
 #include "PlanarSurface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -82,8 +83,27 @@ int PlanarSurface::IsOnEdge(const Vector3& p) const {
     return 0;
 }
 
+bool PlanarSurface::InCornerBox(const Vector3& p) const {
+    // Wider than the plane tolerance of Contains: a point that far off a
+    // tilted plate's plane may lie outside the corners' box by as much.
+    constexpr double kMargin = 2e-4;
+    if (edgeCount_ < 1) return false;
+    Vector3 low = edges_[1]->Start();
+    Vector3 high = low;
+    for (int i = 2; i <= edgeCount_; ++i) {
+        const Vector3& c = edges_[i]->Start();
+        low.Set(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
+        high.Set(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
+    }
+    return p.x >= low.x - kMargin && p.x <= high.x + kMargin && p.y >= low.y - kMargin &&
+           p.y <= high.y + kMargin && p.z >= low.z - kMargin && p.z <= high.z + kMargin;
+}
+
 int PlanarSurface::Contains(const Vector3& p) const {
     if (!(DistanceToPlane(p) < 1e-4)) return 0;
+    // Outside the corners' box the edges' angles sum to 0: the cheap test
+    // spares the shadow tests most of the angle sums.
+    if (!InCornerBox(p)) return 0;
     // The angles subtended by the edges sum to about +-2 pi inside, 0 outside.
     double sum = 0.0;
     for (int i = 1; i <= edgeCount_; ++i) {
@@ -104,8 +124,8 @@ int PlanarSurface::IntersectLine(const Line& segment, Vector3& point) const {
     const double f = (s0 - edges_[1]->Start()).Dot(normal_);
     if (!(a * f < 0.0)) return 0;
     point = s0 - u * (f / a);
-    if (!Contains(point)) return 0;
-    return segment.Length() >= s0.Distance(point) ? 1 : 0;
+    if (segment.Length() < s0.Distance(point)) return 0;
+    return Contains(point);
 }
 
 Vector3 PlanarSurface::MirrorPoint(const Vector3& point) const {

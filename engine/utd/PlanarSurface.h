@@ -63,6 +63,10 @@ public:
     Edge* GetEdge(int i) const;
 
 private:
+    // True when p lies in the box of the corners, widened a little; false
+    // without corners.
+    bool InCornerBox(const Vector3& p) const;
+
     PVector<Edge> edges_;
     Vector3 normal_;
     int edgeCount_;

@@ -38,6 +38,9 @@ struct RaySearch {
 
 // The searches of the plate group whose field-component words are on.
 void SearchPlatePaths(const RaySearch& search);
+// The searches over three plate interactions whose words are on (run last
+// of the plate group).
+void SearchTriplePlatePaths(const RaySearch& search);
 // The searches of the cylinder and end-cap group whose words are on.
 void SearchCylinderPaths(const RaySearch& search);
 // The searches over a plate and a cylinder whose words are on.

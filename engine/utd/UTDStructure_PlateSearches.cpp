@@ -9,6 +9,7 @@
 #include "Plate.h"
 #include "RPMultiRayNF.h"
 #include "RaySearch.h"
+#include "RefPlateDifEdgeRayNF.h"
 #include "RefPlateRayNF.h"
 #include "UTDStructure.h"
 
@@ -22,6 +23,7 @@ constexpr int kSlopeDiffractionWord = 4;
 constexpr int kSingleReflectionWord = 5;
 constexpr int kSingleDiffractionWord = 6;
 constexpr int kDoubleReflectionWord = 7;
+constexpr int kReflectionDiffractionWord = 8;
 constexpr int kDiffractionReflectionWord = 9;
 constexpr int kDoubleDiffractionWord = 10;
 
@@ -73,6 +75,28 @@ void SearchRPMulti(const RaySearch& search, int order) {
         ray.FindPaths(sequence.data(), order, location, search.point, search.radius);
         search.AddOpenPaths(ray);
     } while (!counters.Next());
+}
+
+// Reflection on every plate a (the ground plate among them), then
+// diffraction at every diffracting edge of every other plate b.
+void SearchRefPlateDifEdge(const RaySearch& search) {
+    const UTDStructure& utd = search.utd;
+    const UTDFieldComponents& words = utd.FieldComponents();
+    RefPlateDifEdgeRayNF ray(utd.GetFrequency(), words.IsOn(kSlopeDiffractionWord) ? 1 : 0,
+                             words.IsOn(kCornerDiffractionWord) ? 1 : 0);
+    const Vector3 location = search.source.Location();
+    for (int a = 1; a <= utd.PlateCount(); ++a) {
+        const Plate& reflecting = *utd.GetPlate(a);
+        for (int b = 1; b <= utd.PlateCount(); ++b) {
+            if (b == a) continue;
+            const Plate& edgePlate = *utd.GetPlate(b);
+            for (int e = 1; e <= edgePlate.EdgeCount(); ++e) {
+                if (!edgePlate.GetSide(e)->IsActive()) continue;
+                ray.FindPaths(reflecting, edgePlate, e, location, search.point, search.radius);
+                search.AddOpenPaths(ray);
+            }
+        }
+    }
 }
 
 // Diffraction at every diffracting edge of a plate b, then reflection on
@@ -128,10 +152,12 @@ void SearchPlatePaths(const RaySearch& search) {
     if (words.IsOn(kSingleReflectionWord)) SearchRefPlate(search);
     if (words.IsOn(kSingleDiffractionWord)) SearchDifEdge(search);
     if (words.IsOn(kDoubleReflectionWord)) SearchRPMulti(search, 2);
+    if (words.IsOn(kReflectionDiffractionWord)) SearchRefPlateDifEdge(search);
     if (words.IsOn(kDiffractionReflectionWord)) SearchDifEdgeRefPlate(search);
     if (words.IsOn(kDoubleDiffractionWord)) SearchDifEdgeDifEdge(search);
     const UTDFieldComponents::ReflectionOrders orders = words.HigherReflectionOrders();
     for (int order = orders.first; order <= orders.last; ++order) SearchRPMulti(search, order);
+    SearchTriplePlatePaths(search);
 }
 
 }  // namespace orvo

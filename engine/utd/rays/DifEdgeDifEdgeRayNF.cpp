@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "EMSource.h"
+#include "EdgePathSteps.h"
 #include "ElecField.h"
 #include "FieldStore.h"
+#include "FixedPointStep.h"
 #include "MagneticField.h"
 #include "Plate.h"
 #include "RunOutput.h"
@@ -24,9 +26,6 @@ constexpr double kShadowOffset = 0.02;
 // give no path.
 constexpr double kMinRayLength = 0.01;
 constexpr double kFarPoint = 1e6;
-// A half-plane's D1 moves this far back along the incident ray instead:
-// off a single face would leave it in the face's plane.
-constexpr double kBackOffset = 0.001;
 
 }  // namespace
 
@@ -48,32 +47,19 @@ int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int
         !second->IsActive()) {
         return 0;
     }
+    // Edge pairs whose points cannot both lie on their edges once the
+    // iteration settles (D2 within kSettled of the X that aimed D1) carry no
+    // path.
+    if (!NextEdgeReachable(*first, *second, observer, kIterationOffset) ||
+        !NextEdgeReachable(*second, *first, source, kSettled)) {
+        return 0;
+    }
     edge1_.CopyWedge(*first);
     edge2_.CopyWedge(*second);
-    // Edge 2's end shared with edge 1 would start the iteration at a corner
-    // of both.
-    Vector3 x = edge2_.Start();
-    if (x == edge1_.Start() || x == edge1_.End()) x = edge2_.End();
-    Vector3 previous(1e9, 0.0, 0.0);
     Vector3 d1;
     Vector3 d2;
     Vector3 off;
-    // The iteration asks for the points only; the one wedge state it needs,
-    // edge 1's for moving D1 off a wedge of several faces (a single face
-    // needs none), is set per pass, as it depends on X when the source lies
-    // in a face plane.
-    const bool wedge1 = edge1_.FaceCount() > 1;
-    for (int pass = 1; pass <= kMaxPasses; ++pass) {
-        if (wedge1) edge1_.ComputeWedgeNormals(source, x);
-        d1 = edge1_.KellerPoint(source, x);
-        off = d1;
-        edge1_.Displace(off, kIterationOffset);
-        d2 = edge2_.KellerPoint(off, observer);
-        const bool moving = d1.Distance(previous) >= kSettled || d2.Distance(x) >= kSettled;
-        if (!moving || pass == kMaxPasses) break;
-        previous = d1;
-        x = d2;
-    }
+    SettlePoints(source, observer, d1, d2, off);
     onEdge1_ = edge1_.InBox(d1) ? 1 : 0;
     onEdge2_ = edge2_.InBox(d2) ? 1 : 0;
     if (d1.Length() > kFarPoint || d2.Length() > kFarPoint || d1.Distance(source) < kMinRayLength ||
@@ -91,6 +77,34 @@ int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int
     SetPathCount(1);
     SetFound(1);
     return 1;
+}
+
+void DifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vector3& observer, Vector3& d1,
+                                       Vector3& d2, Vector3& off) {
+    // Edge 2's end shared with edge 1 would start the iteration at a corner
+    // of both.
+    Vector3 x = edge2_.Start();
+    if (x == edge1_.Start() || x == edge1_.End()) x = edge2_.End();
+    Vector3 previous(1e9, 0.0, 0.0);
+    FixedPointStep<1> step({&edge2_});
+    // The iteration asks for the points only; the one wedge state it needs,
+    // edge 1's for moving D1 off a wedge of several faces (a single face
+    // needs none), is set per pass, as it depends on X when the source lies
+    // in a face plane.
+    const bool wedge1 = edge1_.FaceCount() > 1;
+    for (int pass = 1; pass <= kMaxPasses; ++pass) {
+        if (wedge1) edge1_.ComputeWedgeNormals(source, x);
+        d1 = edge1_.KellerPoint(source, x);
+        off = d1;
+        edge1_.Displace(off, kIterationOffset);
+        d2 = edge2_.KellerPoint(off, observer);
+        const bool moving = d1.Distance(previous) >= kSettled || d2.Distance(x) >= kSettled;
+        if (!moving || pass == kMaxPasses) break;
+        previous = d1;
+        std::array<Vector3, 1> estimate{x};
+        step.Next(estimate, {d2});
+        x = estimate[0];
+    }
 }
 
 Line DifEdgeDifEdgeRayNF::GetSection(int i, int s, int displaced) const {
@@ -114,13 +128,6 @@ int DifEdgeDifEdgeRayNF::UsesPlate(const Plate& plate, int s) const {
     return 0;
 }
 
-Vector3 DifEdgeDifEdgeRayNF::SecondSource(const Vector3& p1, const Vector3& d1) const {
-    if (HalfPlane1()) return d1 - (d1 - p1).Normalized() * kBackOffset;
-    Vector3 off = d1;
-    edge1_.Displace(off, kShadowOffset);
-    return off;
-}
-
 void DifEdgeDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
@@ -133,15 +140,10 @@ void DifEdgeDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFiel
     path.TransmitEField(*field, nullptr, 1);
     // The wedge states for exactly the points diffracted between (the
     // iteration left them for its last, nearly equal, points).
-    edge1_.DiffractionPoint(p1, d2);
-    edge1_.DiffractedField(*field, nullptr, nullptr, nullptr, nullptr, nullptr, p1, d1, d2, 1, 0, 0,
-                           onEdge1_);
+    DiffractAt(edge1_, *field, p1, d1, d2, onEdge1_);
     path.TransmitEField(*field, nullptr, 2);
     if (field->GetSourceKind() != 0) {
-        const Vector3 x = SecondSource(p1, d1);
-        edge2_.DiffractionPoint(x, p2);
-        edge2_.DiffractedField(*field, nullptr, nullptr, nullptr, nullptr, nullptr, x, d2, p2, 1, 0,
-                               0, onEdge2_);
+        DiffractAt(edge2_, *field, OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2, p2, onEdge2_);
         path.TransmitEField(*field, nullptr, 3);
         const LentField<MagneticField> pathH(PathHField(source, *field, 1));
         sumE->Add(*field);

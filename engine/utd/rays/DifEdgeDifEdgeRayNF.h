@@ -39,8 +39,11 @@ public:
 private:
     bool HalfPlane1() const { return edge1_.InteriorAngle() == 0.0; }
     bool HalfPlane2() const { return edge2_.InteriorAngle() == 0.0; }
-    // Where the second diffraction sees its source: D1 off edge 1.
-    Vector3 SecondSource(const Vector3& p1, const Vector3& d1) const;
+    // D1 and D2 by the fixed-point iteration between the two edges' Keller
+    // cones (at most 20 passes); off is D1 moved off edge 1 as edge 2's cone
+    // saw it in the last pass.
+    void SettlePoints(const Vector3& source, const Vector3& observer, Vector3& d1, Vector3& d2,
+                      Vector3& off);
 
     const Plate* plate1_ = nullptr;
     const Plate* plate2_ = nullptr;

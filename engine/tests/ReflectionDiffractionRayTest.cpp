@@ -1,0 +1,184 @@
+// The reflection-diffraction path against physics: image theory (over a
+// perfectly conducting floor the path is the edge diffraction of the
+// source's image) and reciprocity with the diffraction-reflection path (the
+// same geometric path run the other way).
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "DifEdgeRayNF.h"
+#include "ElecField.h"
+#include "IdealDipole.h"
+#include "Plate.h"
+#include "RayTestSupport.h"
+#include "RefPlateDifEdgeRayNF.h"
+
+namespace orvo {
+namespace {
+
+using test::Cd;
+using test::ComponentWords;
+using test::CVec;
+using test::HorizontalPlate;
+using test::HybridModel;
+using test::Total;
+
+// The E field of ray's paths for source, handed back to the pool.
+CVec RayField(Ray& ray, EMSource& source) {
+    ElecField* e = nullptr;
+    MagneticField* h = nullptr;
+    ray.Evaluate(source, e, h);
+    h->Release();
+    return Total(e);
+}
+
+// A dipole 0.5 wavelength above a perfectly conducting floor, under the
+// plate x <= 0 at height 1 whose edge 2 runs along y at x = 0, and an
+// observer far above the plate's open side. Reflected in the floor and then
+// diffracted, the field is the edge diffraction of the dipole's image,
+// whose moment is the mirror image of the dipole's negated (the tangential
+// field vanishes on the floor). Both sides diffract the same incident field
+// at the same point for the same image source: roundings only, edge,
+// slope and corner fields alike.
+TEST(ReflectionDiffractionRayTest, FloorReflectionIsTheDiffractionOfTheImage) {
+    const Vector3 source(1.5, -0.4, 0.5);
+    const Vector3 axis = Vector3(0.3, 0.5, 0.81).Normalized();
+    const Vector3 observer(20.0, 3.0, 30.0);
+    HybridModel model;
+    model.AddPlate(HorizontalPlate(1, -3, 0, -3, 3, 1.0));
+    model.AddPlate(HorizontalPlate(2, -50, 50, -50, 50, 0.0));
+    model.Finish();
+    IdealDipole dipole(nullptr, nullptr, &model.Store(), source, axis, 0.7);
+    IdealDipole image(nullptr, nullptr, &model.Store(), Vector3(source.x, source.y, -source.z),
+                      Vector3(axis.x, axis.y, -axis.z), -0.7);
+    const Plate& edgePlate = *model.UTD().GetPlate(1);
+    const Plate& floor = *model.UTD().GetPlate(2);
+    for (const int flags : {0, 1}) {
+        const std::string what = flags != 0 ? "with slope and corners" : "edge alone";
+        DifEdgeRayNF diffraction(299.7925, flags, flags);
+        ASSERT_EQ(1, diffraction.FindPaths(edgePlate, 2, image.Location(), observer, 0.0)) << what;
+        RefPlateDifEdgeRayNF ray(299.7925, flags, flags);
+        ASSERT_EQ(1, ray.FindPaths(floor, edgePlate, 2, source, observer, 0.0)) << what;
+        const Vector3 reflection = ray.GetPath(1)->GetPoint(2);
+        EXPECT_NEAR(0.0, reflection.z, 1e-12) << what;
+        EXPECT_NEAR(0.0,
+                    reflection.Distance(ray.GetPath(1)->GetPoint(3)) +
+                        reflection.Distance(image.Location()) -
+                        image.Location().Distance(ray.GetPath(1)->GetPoint(3)),
+                    1e-12)
+            << what << ": the reflection point lies on the image's ray";
+        test::ExpectFieldNear(RayField(diffraction, image), RayField(ray, dipole), 1e-9, 0.0, what);
+    }
+}
+
+// With corner diffraction the path through each corner serves the shadow
+// test of that corner's field: a corner whose path an object blocks adds
+// nothing, so with both corner paths blocked only the edge-diffracted field
+// is left, as with corner diffraction off; a blocked edge path leaves
+// nothing at all. Same class, same points: roundings only.
+TEST(ReflectionDiffractionRayTest, BlockedCornerPathsDropTheirCornerFields) {
+    const Vector3 source(1.5, -0.4, 0.5);
+    const Vector3 observer(20.0, 3.0, 30.0);
+    HybridModel model;
+    model.AddPlate(HorizontalPlate(1, -3, 0, -3, 3, 1.0));
+    model.AddPlate(HorizontalPlate(2, -50, 50, -50, 50, 0.0));
+    model.Finish();
+    IdealDipole dipole(nullptr, nullptr, &model.Store(), source,
+                       Vector3(0.3, 0.5, 0.81).Normalized(), 0.7);
+    const Plate& edgePlate = *model.UTD().GetPlate(1);
+    const Plate& floor = *model.UTD().GetPlate(2);
+    RefPlateDifEdgeRayNF edgeAlone(299.7925, 0, 0);
+    ASSERT_EQ(1, edgeAlone.FindPaths(floor, edgePlate, 2, source, observer, 0.0));
+    const CVec edgeField = RayField(edgeAlone, dipole);
+    RefPlateDifEdgeRayNF ray(299.7925, 0, 1);
+    ASSERT_EQ(1, ray.FindPaths(floor, edgePlate, 2, source, observer, 0.0));
+    ASSERT_EQ(3, ray.PathCount());
+    const CVec withCorners = RayField(ray, dipole);
+    EXPECT_GT(test::Norm(test::Difference(withCorners, edgeField)), 1e-6 * test::Norm(edgeField));
+    ray.SetPathValid(2, 0);
+    ray.SetPathValid(3, 0);
+    test::ExpectFieldNear(edgeField, RayField(ray, dipole), 1e-12, 0.0, "corner paths blocked");
+    ray.SetPathValid(1, 0);
+    ray.SetPathValid(2, 1);
+    EXPECT_EQ(0.0, test::Norm(RayField(ray, dipole))) << "edge path blocked";
+}
+
+// A floor of a dielectric half space (relative permittivity 4) in place of
+// the conductor: where the ray from the source's image meets the edge
+// straight up, the reflection is at normal incidence and weights the field
+// by the Fresnel coefficient (1 - sqrt 4) / (1 + sqrt 4) = -1/3 against
+// the conductor's -1, so the diffracted field is a third of the
+// conductor's. The edge and its wedge are the same either way: roundings
+// only.
+TEST(ReflectionDiffractionRayTest, DielectricFloorWeightsByTheFresnelCoefficient) {
+    const Vector3 source(0.0, 0.0, 0.5);
+    const Vector3 observer(5.0, 0.0, 3.0);
+    HybridModel model;
+    model.AddPlate(HorizontalPlate(1, -3, 0, -3, 3, 2.0));
+    model.AddPlate(HorizontalPlate(2, -50, 50, -50, 50, 0.0));
+    model.AddPlate(HorizontalPlate(3, -50, 50, -50, 50, 0.0, {{1e9, 0.0, 4.0, 1.0}}));
+    model.Finish();
+    IdealDipole dipole(nullptr, nullptr, &model.Store(), source,
+                       Vector3(0.3, 0.5, 0.81).Normalized(), 0.7);
+    const Plate& edgePlate = *model.UTD().GetPlate(1);
+    RefPlateDifEdgeRayNF ray(299.7925, 0, 0);
+    ASSERT_EQ(1, ray.FindPaths(*model.UTD().GetPlate(2), edgePlate, 2, source, observer, 0.0));
+    const CVec conductor = RayField(ray, dipole);
+    ASSERT_EQ(1, ray.FindPaths(*model.UTD().GetPlate(3), edgePlate, 2, source, observer, 0.0));
+    test::ExpectFieldNear(test::Times(conductor, Cd(1.0 / 3.0, 0.0)), RayField(ray, dipole), 1e-9,
+                          0.0, "dielectric floor");
+}
+
+// Two skew segments above a perfectly conducting floor beside a smaller
+// plate at height 3: the field of one at the other reflected by the floor
+// and then diffracted by the plate's edges is the field of the other at
+// the one diffracted and then reflected. 1 %: the incident field at the
+// edge is the segment's whole field, whose near-field terms (order 1/(kR))
+// make less than 1 % at the distances used, as for the single diffraction.
+// Without slope terms: the slope coefficient is the derivative of the
+// coefficient in the incidence angle alone, so it is not symmetric in the
+// two angles and the term (weighted by the incident field's slope) carries
+// no reciprocity; here it would change the coupling by some 4 %.
+TEST(ReflectionDiffractionRayTest, ReflectionDiffractionIsReciprocalToDiffractionReflection) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> oneWay;
+        std::initializer_list<int> otherWay;
+    };
+    const Case cases[] = {
+        {"edge", {8}, {9}},
+        {"edge with corner terms", {3, 8}, {3, 9}},
+    };
+    const Vector3 ends[2][2] = {{Vector3(-8.0, 1.0, 6.0), Vector3(-7.99, 1.01, 6.02)},
+                                {Vector3(9.0, -1.5, 7.0), Vector3(9.01, -1.52, 7.01)}};
+    // The field of segment from at segment to, tangential to it, with only
+    // the paths of words.
+    auto coupling = [&](std::initializer_list<int> words, int from, int to) {
+        HybridModel model;
+        model.AddWire(1, 1, ends[0][0], ends[0][1], 0.002);
+        model.AddWire(2, 1, ends[1][0], ends[1][1], 0.002);
+        model.AddPlate(HorizontalPlate(1, -1, 1, -1.5, 1.5, 3.0));
+        model.AddPlate(HorizontalPlate(2, -40, 40, -40, 40, 0.0));
+        model.UseComponents(ComponentWords(words));
+        model.Finish();
+        model.Finder().SetComponents(0, 0);
+        NECSeg& a = model.Segment(from);
+        NECSeg& b = model.Segment(to);
+        ElecField* field = model.Finder().EField(a, b.Location(), b.GetRadius());
+        field->ComputeTangential(b.UnitVector());
+        const Cd tangential = test::ToCd(static_cast<const ElecFieldCSC&>(*field).EtanConst());
+        field->Release();
+        return tangential;
+    };
+    for (const Case& c : cases) {
+        const Cd x = coupling(c.oneWay, 1, 2);
+        const Cd y = coupling(c.otherWay, 2, 1);
+        EXPECT_GT(std::abs(x), 0.0) << c.name;
+        EXPECT_LE(std::abs(x - y), 0.01 * std::abs(x)) << c.name << ": " << x << " vs " << y;
+    }
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,195 @@
+// The paths of three plate interactions that begin with an edge diffraction
+// against physics: image theory for the sequences that end in reflections
+// on perfectly conducting plates (the path is the diffraction towards the
+// observer's image), reciprocity for those that are their own reverse, and
+// the debug labels.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "DifEdgeDifEdgeDifEdgeRayNF.h"
+#include "DifEdgeDifEdgeRayNF.h"
+#include "DifEdgeDifEdgeRefPlateRayNF.h"
+#include "DifEdgeRayNF.h"
+#include "DifEdgeRefPlateDifEdgeRayNF.h"
+#include "DifEdgeRefPlateRefPlateRayNF.h"
+#include "ElecField.h"
+#include "IdealDipole.h"
+#include "Plate.h"
+#include "RayTestSupport.h"
+#include "RunOutput.h"
+
+namespace orvo {
+namespace {
+
+using test::Cd;
+using test::ComponentWords;
+using test::CVec;
+using test::HorizontalPlate;
+using test::HybridModel;
+using test::Total;
+
+// The E field of ray's paths for source, handed back to the pool.
+CVec RayField(Ray& ray, EMSource& source) {
+    ElecField* e = nullptr;
+    MagneticField* h = nullptr;
+    ray.Evaluate(source, e, h);
+    h->Release();
+    return Total(e);
+}
+
+// A dipole above a plate x <= 0 at height 2 whose edge 2 runs along y at
+// x = 0, between a perfectly conducting floor (z = 0) and ceiling (z = 4).
+class TriplePlateImageTest : public testing::Test {
+protected:
+    TriplePlateImageTest() {
+        model_.AddPlate(HorizontalPlate(1, -3, 0, -3, 3, 2.0));
+        model_.AddPlate(HorizontalPlate(2, -60, 60, -60, 60, 0.0));
+        model_.AddPlate(HorizontalPlate(3, -60, 60, -60, 60, 4.0));
+        model_.AddPlate(HorizontalPlate(4, 1, 3, -3, 3, 1.0));
+        model_.Finish();
+    }
+    const Plate& PlateAt(int k) { return *model_.UTD().GetPlate(k); }
+
+    HybridModel model_;
+    const Vector3 source_{-2.0, 0.3, 3.0};
+    IdealDipole dipole_{
+        nullptr, nullptr, &model_.Store(), source_, Vector3(0.3, 0.5, 0.81).Normalized(), 0.7};
+};
+
+// Diffracted and then reflected by the floor and the ceiling, the field at
+// the observer is the field diffracted to the observer's image in the
+// ceiling and then the floor: the two mirrorings make a shift and the two
+// conductors' signs cancel. Both sides diffract the same incident field at
+// the same point towards the same image: roundings only.
+TEST_F(TriplePlateImageTest, DiffractionThenTwoReflectionsIsTheDiffractionToTheDoubleImage) {
+    const Vector3 observer(3.0, -0.5, 1.5);
+    const Vector3 doubleImage(observer.x, observer.y, observer.z - 8.0);
+    DifEdgeRayNF diffraction(299.7925, 0, 0);
+    ASSERT_EQ(1, diffraction.FindPaths(PlateAt(1), 2, source_, doubleImage, 0.0));
+    DifEdgeRefPlateRefPlateRayNF ray(299.7925);
+    ASSERT_EQ(1, ray.FindPaths(PlateAt(1), 2, PlateAt(2), PlateAt(3), source_, observer, 0.0));
+    EXPECT_NEAR(0.0, ray.GetPath(1)->GetPoint(3).z, 1e-12);
+    EXPECT_NEAR(4.0, ray.GetPath(1)->GetPoint(4).z, 1e-12);
+    test::ExpectFieldNear(RayField(diffraction, dipole_), RayField(ray, dipole_), 1e-9, 0.0,
+                          "two reflections");
+    // The same plate twice in a row reflects nothing.
+    EXPECT_EQ(0, ray.FindPaths(PlateAt(1), 2, PlateAt(2), PlateAt(2), source_, observer, 0.0));
+}
+
+// Diffracted by the plate's edge and by edge 4 (x = 1) of the lower plate
+// at x 1..3, then reflected by the floor: the field at the observer is the
+// mirror image, negated, of the doubly diffracted field at the observer's
+// image. 1e-3: the two searches move the first point off its edge by
+// different amounts (0.01 and 0.001 wavelength) to aim at the second edge,
+// which shifts the points found by less than the iteration's 0.001.
+TEST_F(TriplePlateImageTest, TwoDiffractionsThenAReflectionIsTheImageOfTheDoubleDiffraction) {
+    const Vector3 observer(6.0, 1.2, 0.8);
+    const Vector3 image(observer.x, observer.y, -observer.z);
+    DifEdgeDifEdgeRayNF twice(299.7925, 0, 0);
+    ASSERT_EQ(1, twice.FindPaths(PlateAt(1), PlateAt(4), 2, 4, source_, image, 0.0));
+    DifEdgeDifEdgeRefPlateRayNF ray(299.7925);
+    ASSERT_EQ(1, ray.FindPaths(PlateAt(1), PlateAt(4), PlateAt(2), 2, 4, source_, observer, 0.0));
+    EXPECT_NEAR(0.0, ray.GetPath(1)->GetPoint(4).z, 1e-12);
+    const CVec diffracted = RayField(twice, dipole_);
+    const CVec mirrored{-diffracted[0], -diffracted[1], diffracted[2]};
+    test::ExpectFieldNear(mirrored, RayField(ray, dipole_), 1e-3, 0.0, "reflected");
+}
+
+// Restores the verbose flag of the DB card when the test ends.
+struct VerboseRun {
+    VerboseRun() { SetVerbose(1); }
+    ~VerboseRun() { SetVerbose(0); }
+};
+
+// With the verbose flag each labelled sequence writes its label with its
+// plates and edges before the field; the diffraction followed by two
+// reflections has no label.
+TEST_F(TriplePlateImageTest, VerboseFlagWritesTheLabels) {
+    const Vector3 observer(6.0, 1.2, 0.8);
+    DifEdgeDifEdgeRefPlateRayNF twiceThenReflected(299.7925);
+    ASSERT_EQ(1, twiceThenReflected.FindPaths(PlateAt(1), PlateAt(4), PlateAt(2), 2, 4, source_,
+                                              observer, 0.0));
+    DifEdgeRefPlateDifEdgeRayNF reflectedBetween(299.7925);
+    ASSERT_EQ(1, reflectedBetween.FindPaths(PlateAt(1), PlateAt(2), PlateAt(4), 2, 4, source_,
+                                            observer, 0.0));
+    DifEdgeDifEdgeDifEdgeRayNF thrice(299.7925);
+    ASSERT_EQ(
+        1, thrice.FindPaths(PlateAt(1), PlateAt(4), PlateAt(4), 2, 4, 2, source_, observer, 0.0));
+    DifEdgeRefPlateRefPlateRayNF reflectedTwice(299.7925);
+    ASSERT_EQ(1, reflectedTwice.FindPaths(PlateAt(1), 2, PlateAt(2), PlateAt(3), source_,
+                                          Vector3(3.0, -0.5, 1.5), 0.0));
+    const VerboseRun verbose;
+    {
+        test::CapturedOutput output;
+        for (Ray* ray :
+             std::initializer_list<Ray*>{&twiceThenReflected, &reflectedBetween, &thrice}) {
+            RayField(*ray, dipole_);
+        }
+        const std::string text = "\n" + output.Text();
+        for (const char* label : {"\nDE-DE-RP (1, 2, 4, 4, 2)  (", "\nDE-RP-DE (1, 2, 4, 2, 4)  (",
+                                  "\nDE-DE-DE (1, 2, 4, 4, 4, 2)  ("}) {
+            EXPECT_NE(std::string::npos, text.find(label)) << label << " in" << text;
+        }
+    }
+    test::CapturedOutput output;
+    RayField(reflectedTwice, dipole_);
+    EXPECT_EQ("", output.Text());
+}
+
+// Two dipoles couple alike either way over the sequences that are their own
+// reverse (diffraction-reflection-diffraction, three diffractions): the
+// field of one at the other, along the other's axis, is the same both ways.
+// Half planes at three heights with edges along y and a floor; every
+// diffracted ray runs at least 20 degrees off its edge's shadow and
+// reflection boundaries, where the wavefront's two radii enter the
+// coefficient only through the transition function's departure from 1
+// (which is not reciprocal when the incident wavefront is astigmatic). The
+// dipoles lie nearly broadside to the edges: the search aims at each next
+// edge from a point moved off the last one, which shifts the points along
+// the edges, and differently either way, in proportion to how obliquely
+// the rays meet them. 1 %: the near-field terms of the incident field
+// (order 1/(kR)) at the 40 to 50 wavelengths used.
+TEST(TriplePlateRayTest, SelfReverseSequencesAreReciprocal) {
+    HybridModel model;
+    model.AddPlate(HorizontalPlate(1, -60, -1, -60, 60, 2.0));   // edge 2 at x = -1
+    model.AddPlate(HorizontalPlate(2, 0.2, 60, -60, 60, 5.0));   // edge 4 at x = 0.2
+    model.AddPlate(HorizontalPlate(3, -60, 60, -60, 60, -3.0));  // the floor
+    model.AddPlate(HorizontalPlate(4, 4, 60, -60, 60, 1.0));     // edge 4 at x = 4
+    model.Finish();
+    const Vector3 axisA = Vector3(0.3, 0.5, 0.81).Normalized();
+    const Vector3 axisB = Vector3(-0.6, 0.2, 0.77).Normalized();
+    IdealDipole a(nullptr, nullptr, &model.Store(), Vector3(-40.0, 1.0, 30.0), axisA, 1.0);
+    IdealDipole b(nullptr, nullptr, &model.Store(), Vector3(44.0, -1.5, 18.0), axisB, 1.0);
+    const auto along = [](const CVec& e, const Vector3& u) {
+        return e[0] * u.x + e[1] * u.y + e[2] * u.z;
+    };
+    const auto plate = [&](int k) -> const Plate& { return *model.UTD().GetPlate(k); };
+    {
+        DifEdgeRefPlateDifEdgeRayNF ray(299.7925);
+        ASSERT_EQ(
+            1, ray.FindPaths(plate(1), plate(3), plate(4), 2, 4, a.Location(), b.Location(), 0.0));
+        const Cd x = along(RayField(ray, a), axisB);
+        ASSERT_EQ(
+            1, ray.FindPaths(plate(4), plate(3), plate(1), 4, 2, b.Location(), a.Location(), 0.0));
+        const Cd y = along(RayField(ray, b), axisA);
+        EXPECT_GT(std::abs(x), 0.0);
+        EXPECT_LE(std::abs(x - y), 0.01 * std::abs(x)) << "DE-RP-DE: " << x << " vs " << y;
+    }
+    {
+        DifEdgeDifEdgeDifEdgeRayNF ray(299.7925);
+        ASSERT_EQ(1, ray.FindPaths(plate(1), plate(2), plate(4), 2, 4, 4, a.Location(),
+                                   b.Location(), 0.0));
+        const Cd x = along(RayField(ray, a), axisB);
+        ASSERT_EQ(1, ray.FindPaths(plate(4), plate(2), plate(1), 4, 4, 2, b.Location(),
+                                   a.Location(), 0.0));
+        const Cd y = along(RayField(ray, b), axisA);
+        EXPECT_GT(std::abs(x), 0.0);
+        EXPECT_LE(std::abs(x - y), 0.01 * std::abs(x)) << "DE-DE-DE: " << x << " vs " << y;
+    }
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,139 @@
+// The ray searches over three plate interactions that begin with an edge
+// diffraction (the Triple Plate field components).
+#include "DifEdgeDifEdgeDifEdgeRayNF.h"
+#include "DifEdgeDifEdgeRefPlateRayNF.h"
+#include "DifEdgeRefPlateDifEdgeRayNF.h"
+#include "DifEdgeRefPlateRefPlateRayNF.h"
+#include "EMSource.h"
+#include "Plate.h"
+#include "RaySearch.h"
+#include "UTDStructure.h"
+
+namespace orvo {
+
+namespace {
+
+constexpr int kDiffractionReflectionReflectionWord = 25;
+constexpr int kDiffractionReflectionDiffractionWord = 26;
+constexpr int kDiffractionDiffractionReflectionWord = 27;
+constexpr int kTripleDiffractionWord = 28;
+
+// Calls visit (e) for every diffracting edge e of plate.
+template <typename Visit>
+void ForEachActiveEdge(const Plate& plate, Visit visit) {
+    for (int e = 1; e <= plate.EdgeCount(); ++e) {
+        if (plate.GetSide(e)->IsActive()) visit(e);
+    }
+}
+
+// Diffraction at every diffracting edge of a plate a, then reflections on
+// every other plate b and on every plate d (a and b among them).
+void SearchDifEdgeRefPlateRefPlate(const RaySearch& search) {
+    const UTDStructure& utd = search.utd;
+    DifEdgeRefPlateRefPlateRayNF ray(utd.GetFrequency());
+    const Vector3 location = search.source.Location();
+    for (int a = 1; a <= utd.PlateCount(); ++a) {
+        const Plate& edgePlate = *utd.GetPlate(a);
+        for (int b = 1; b <= utd.PlateCount(); ++b) {
+            if (b == a) continue;
+            for (int d = 1; d <= utd.PlateCount(); ++d) {
+                ForEachActiveEdge(edgePlate, [&](int e) {
+                    ray.FindPaths(edgePlate, e, *utd.GetPlate(b), *utd.GetPlate(d), location,
+                                  search.point, search.radius);
+                    search.AddOpenPaths(ray);
+                });
+            }
+        }
+    }
+}
+
+// Diffraction at an edge of a plate a, then at an edge of a plate b (not the
+// same edge), then reflection on a plate d other than b.
+void SearchDifEdgeDifEdgeRefPlate(const RaySearch& search) {
+    const UTDStructure& utd = search.utd;
+    DifEdgeDifEdgeRefPlateRayNF ray(utd.GetFrequency());
+    const Vector3 location = search.source.Location();
+    for (int d = 1; d <= utd.PlateCount(); ++d) {
+        for (int a = 1; a <= utd.PlateCount(); ++a) {
+            const Plate& first = *utd.GetPlate(a);
+            for (int b = 1; b <= utd.PlateCount(); ++b) {
+                if (b == d) continue;
+                const Plate& second = *utd.GetPlate(b);
+                ForEachActiveEdge(first, [&](int e) {
+                    ForEachActiveEdge(second, [&](int g) {
+                        if (b == a && g == e) return;
+                        ray.FindPaths(first, second, *utd.GetPlate(d), e, g, location, search.point,
+                                      search.radius);
+                        search.AddOpenPaths(ray);
+                    });
+                });
+            }
+        }
+    }
+}
+
+// Diffraction at an edge of a plate a, reflection on a plate d other than
+// a, then diffraction at an edge of a plate b other than d (not the first
+// edge).
+void SearchDifEdgeRefPlateDifEdge(const RaySearch& search) {
+    const UTDStructure& utd = search.utd;
+    DifEdgeRefPlateDifEdgeRayNF ray(utd.GetFrequency());
+    const Vector3 location = search.source.Location();
+    for (int a = 1; a <= utd.PlateCount(); ++a) {
+        const Plate& first = *utd.GetPlate(a);
+        for (int d = 1; d <= utd.PlateCount(); ++d) {
+            if (d == a) continue;
+            for (int b = 1; b <= utd.PlateCount(); ++b) {
+                if (b == d) continue;
+                const Plate& second = *utd.GetPlate(b);
+                ForEachActiveEdge(first, [&](int e) {
+                    ForEachActiveEdge(second, [&](int g) {
+                        if (b == a && g == e) return;
+                        ray.FindPaths(first, *utd.GetPlate(d), second, e, g, location, search.point,
+                                      search.radius);
+                        search.AddOpenPaths(ray);
+                    });
+                });
+            }
+        }
+    }
+}
+
+// Diffraction at three edges in turn, any three but one edge thrice.
+void SearchDifEdgeDifEdgeDifEdge(const RaySearch& search) {
+    const UTDStructure& utd = search.utd;
+    DifEdgeDifEdgeDifEdgeRayNF ray(utd.GetFrequency());
+    const Vector3 location = search.source.Location();
+    const int count = utd.PlateCount();
+    for (int a = 1; a <= count; ++a) {
+        const Plate& first = *utd.GetPlate(a);
+        for (int b = 1; b <= count; ++b) {
+            const Plate& second = *utd.GetPlate(b);
+            for (int d = 1; d <= count; ++d) {
+                const Plate& third = *utd.GetPlate(d);
+                ForEachActiveEdge(first, [&](int e) {
+                    ForEachActiveEdge(second, [&](int g) {
+                        ForEachActiveEdge(third, [&](int h) {
+                            if (a == b && b == d && e == g && g == h) return;
+                            ray.FindPaths(first, second, third, e, g, h, location, search.point,
+                                          search.radius);
+                            search.AddOpenPaths(ray);
+                        });
+                    });
+                });
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void SearchTriplePlatePaths(const RaySearch& search) {
+    const UTDFieldComponents& words = search.utd.FieldComponents();
+    if (words.IsOn(kDiffractionReflectionDiffractionWord)) SearchDifEdgeRefPlateDifEdge(search);
+    if (words.IsOn(kDiffractionDiffractionReflectionWord)) SearchDifEdgeDifEdgeRefPlate(search);
+    if (words.IsOn(kDiffractionReflectionReflectionWord)) SearchDifEdgeRefPlateRefPlate(search);
+    if (words.IsOn(kTripleDiffractionWord)) SearchDifEdgeDifEdgeDifEdge(search);
+}
+
+}  // namespace orvo

@@ -1,0 +1,150 @@
+#include "DifEdgeDifEdgeDifEdgeRayNF.h"
+
+#include <cstdio>
+
+#include "EMSource.h"
+#include "EdgePathSteps.h"
+#include "ElecField.h"
+#include "FieldStore.h"
+#include "FixedPointStep.h"
+#include "MagneticField.h"
+#include "Plate.h"
+#include "RunOutput.h"
+
+namespace orvo {
+
+namespace {
+
+constexpr int kMaxPasses = 20;
+// The iteration settles when no point moves by this much (wavelengths).
+constexpr double kSettled = 0.001;
+// How far a diffraction point moves off its edge as the source of the next
+// edge's cone, in the iteration and in the evaluation.
+constexpr double kOffset = 0.02;
+// Consecutive points nearer than this (wavelengths) give no path; nor does a
+// diffraction point farther than kFarPoint from the origin.
+constexpr double kMinSpacing = 0.01;
+constexpr double kFarPoint = 1e6;
+constexpr double kShadowOffset = 1e-4;
+
+// The start of next's estimate: its start point, unless previous ends there.
+Vector3 StartOn(const Edge& next, const Edge& previous) {
+    const Vector3& start = next.Start();
+    return start == previous.Start() || start == previous.End() ? next.End() : start;
+}
+
+}  // namespace
+
+DifEdgeDifEdgeDifEdgeRayNF::DifEdgeDifEdgeDifEdgeRayNF(double frequency)
+    : MultiBounceRay(frequency, 1) {}
+
+int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plateB,
+                                          const Plate& plateC, int edge1, int edge2, int edge3,
+                                          const Vector3& source, const Vector3& observer,
+                                          double radius) {
+    Reset();
+    plates_ = {&plateA, &plateB, &plateC};
+    edgeNumbers_ = {edge1, edge2, edge3};
+    onEdge_ = {1, 1, 1};
+    SetObservationRadius(radius);
+    const Edge* given[3] = {plateA.GetSide(edge1), plateB.GetSide(edge2), plateC.GetSide(edge3)};
+    if (source == observer) return 0;
+    for (const Edge* edge : given) {
+        if (edge == nullptr || !edge->IsActive()) return 0;
+    }
+    if (given[0] == given[1] || given[1] == given[2] ||
+        !NextEdgeReachable(*given[1], *given[2], observer, kOffset) ||
+        !NextEdgeReachable(*given[1], *given[0], source, kSettled)) {
+        return 0;
+    }
+    for (int k = 0; k < 3; ++k) edges_[k].CopyWedge(*given[k]);
+    std::array<Vector3, 3> d;
+    SettlePoints(source, observer, d);
+    for (int k = 0; k < 3; ++k) {
+        onEdge_[k] = edges_[k].InBox(d[k]) ? 1 : 0;
+        if (onEdge_[k] == 0 || d[k].Length() > kFarPoint) return 0;
+    }
+    if (!ConsecutivelyApart({source, d[0], d[1], d[2], observer}, kMinSpacing)) return 0;
+    RayPath& path = *GetPath(1);
+    for (const Vector3& p : {source, d[0], d[1], d[2], observer}) path.AddPoint(p);
+    SetPathCount(1);
+    SetFound(1);
+    return 1;
+}
+
+void DifEdgeDifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vector3& observer,
+                                              std::array<Vector3, 3>& points) {
+    // The estimates of D2 and D3 that each pass maps to new ones.
+    std::array<Vector3, 2> estimates{StartOn(edges_[1], edges_[0]), StartOn(edges_[2], edges_[1])};
+    FixedPointStep<2> step({&edges_[1], &edges_[2]});
+    Vector3 previous(1e9, 0.0, 0.0);
+    for (int pass = 1; pass <= kMaxPasses; ++pass) {
+        points[0] = edges_[0].DiffractionPoint(source, estimates[0]);
+        for (int k = 1; k < 3; ++k) {
+            Vector3 off = points[k - 1];
+            edges_[k - 1].Displace(off, kOffset);
+            points[k] = edges_[k].DiffractionPoint(off, k == 2 ? observer : estimates[1]);
+        }
+        const bool moving = points[0].Distance(previous) >= kSettled ||
+                            points[1].Distance(estimates[0]) >= kSettled ||
+                            points[2].Distance(estimates[1]) >= kSettled;
+        if (!moving) return;
+        previous = points[0];
+        step.Next(estimates, {points[1], points[2]});
+    }
+}
+
+Line DifEdgeDifEdgeDifEdgeRayNF::GetSection(int i, int s, int displaced) const {
+    if (displaced == 0 || s < 1 || s > 4) return Ray::GetSection(i, s, displaced);
+    const RayPath& path = *GetPath(1);
+    Vector3 from = path.GetPoint(s);
+    Vector3 to = path.GetPoint(s + 1);
+    if (s > 1) edges_[s - 2].Displace(from, kShadowOffset);
+    if (s < 4) edges_[s - 1].Displace(to, kShadowOffset);
+    return Line(from, to);
+}
+
+int DifEdgeDifEdgeDifEdgeRayNF::UsesPlate(const Plate& plate, int s) const {
+    // Section s touches the edges of points s - 1 and s (those that exist).
+    for (int k = s - 1; k <= s; ++k) {
+        if (k >= 1 && k <= 3 && &plate == plates_[k - 1] && edges_[k - 1].InteriorAngle() == 0.0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void DifEdgeDifEdgeDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
+    LentField<ElecField> sumE(source.GetElecField());
+    LentField<MagneticField> sumH(source.GetMagneticField());
+    const RayPath& path = *GetPath(1);
+    LentField<ElecField> field(source.Field(path.GetPoint(2), 0.0));
+    path.TransmitEField(*field, nullptr, 1);
+    // Point k + 1 of the path is diffraction point k; each later diffraction
+    // sees its ray come from the point before, moved off that edge.
+    Vector3 from = path.GetPoint(1);
+    for (int k = 1; k <= 3 && (k == 1 || field->GetSourceKind() != 0); ++k) {
+        const Vector3 d = path.GetPoint(k + 1);
+        DiffractAt(edges_[k - 1], *field, from, d, path.GetPoint(k + 2), onEdge_[k - 1]);
+        path.TransmitEField(*field, nullptr, k + 1);
+        from = OffEdgeSource(edges_[k - 1], d, path.GetPoint(k), kOffset);
+    }
+    if (field->GetSourceKind() != 0) {
+        const LentField<MagneticField> pathH(PathHField(source, *field, 1));
+        sumE->Add(*field);
+        sumH->Add(*pathH);
+    }
+    PrintLabel(*sumE);
+    e = sumE.Take();
+    h = sumH.Take();
+}
+
+void DifEdgeDifEdgeDifEdgeRayNF::PrintLabel(const ElecField& field) const {
+    if (Verbose() == 0) return;
+    std::fprintf(OutputFile(), "DE-DE-DE (%i, %i, %i, %i, %i, %i)  ", plates_[0]->Number(),
+                 edgeNumbers_[0], plates_[1]->Number(), edgeNumbers_[1], plates_[2]->Number(),
+                 edgeNumbers_[2]);
+    field.PrintPartsMagnitudePhase();
+}
+
+}  // namespace orvo

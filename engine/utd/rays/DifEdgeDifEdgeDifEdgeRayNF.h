@@ -1,0 +1,57 @@
+#pragma once
+// Three successive plate-edge diffractions: radiator, D1 on edge 1 of plate
+// A, D2 on edge 2 of plate B, D3 on edge 3 of plate C, observer. The three
+// points are found by a fixed-point iteration between the edges' Keller
+// cones; the field diffracted by each edge is the incident field of the
+// next. Debug label "DE-DE-DE". Lengths in wavelengths; edge numbers and
+// sections 1-based. The wedge states live in the ray's own copies of the
+// edges.
+
+#include <array>
+
+#include "Edge.h"
+#include "MultiBounceRay.h"
+
+namespace orvo {
+
+class DifEdgeDifEdgeDifEdgeRayNF : public MultiBounceRay {
+public:
+    // frequency in MHz.
+    explicit DifEdgeDifEdgeDifEdgeRayNF(double frequency);
+    ~DifEdgeDifEdgeDifEdgeRayNF() override = default;
+
+    // The path over edge edge1 of plateA, edge2 of plateB and edge3 of
+    // plateC (all borrowed). 1 when every diffraction point lies on its edge
+    // and every two consecutive points of the path are at least 0.01 apart.
+    // The same edge twice in a row gives no path: its two points coincide.
+    int FindPaths(const Plate& plateA, const Plate& plateB, const Plate& plateC, int edge1,
+                  int edge2, int edge3, const Vector3& source, const Vector3& observer,
+                  double radius);
+
+    // With displaced set, the diffraction points moved 1e-4 off their edges.
+    Line GetSection(int i, int s, int displaced) const override;
+    // A plate at the sections next to a diffraction point on its edge, when
+    // that edge is a half plane.
+    int UsesPlate(const Plate& plate, int s) const override;
+    int UsesCylinder(const Cylinder&, int) const override { return 0; }
+    // Zero sums when a diffraction leaves no ray; the label is written
+    // either way.
+    void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+
+    // The debug line: the three plates and edges and the field.
+    void PrintLabel(const ElecField& field) const;
+
+private:
+    // Settles the three points by at most 20 passes of the iteration.
+    void SettlePoints(const Vector3& source, const Vector3& observer,
+                      std::array<Vector3, 3>& points);
+
+    std::array<const Plate*, 3> plates_{};
+    std::array<int, 3> edgeNumbers_{};
+    std::array<int, 3> onEdge_{{1, 1, 1}};
+    std::array<Edge, 3> edges_{{Edge(Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)),
+                                Edge(Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)),
+                                Edge(Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0))}};
+};
+
+}  // namespace orvo

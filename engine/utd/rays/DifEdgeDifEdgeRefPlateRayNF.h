@@ -1,0 +1,52 @@
+#pragma once
+// Two plate-edge diffractions followed by a plate reflection: radiator, D1
+// on edge 1 of plate A, D2 on edge 2 of plate B, reflection point on plate
+// C, observer. The two points are found by a fixed-point iteration between
+// the edges' Keller cones towards the observer's image in C; the field is
+// diffracted twice, the second time to that image, and then reflected.
+// Debug label "DE-DE-RP". Lengths in wavelengths; edge numbers and sections
+// 1-based. The wedge states live in the ray's own copies of the edges.
+
+#include "Edge.h"
+#include "MultiBounceRay.h"
+
+namespace orvo {
+
+class DifEdgeDifEdgeRefPlateRayNF : public MultiBounceRay {
+public:
+    // frequency in MHz.
+    explicit DifEdgeDifEdgeRefPlateRayNF(double frequency);
+    ~DifEdgeDifEdgeRefPlateRayNF() override = default;
+
+    // The path over edge edge1 of plateA, edge edge2 of plateB and a
+    // reflection on plateC (all borrowed). 1 when both diffraction points lie
+    // on their edges, the reflection point on C, and every two consecutive
+    // points of the path at least 0.01 apart.
+    int FindPaths(const Plate& plateA, const Plate& plateB, const Plate& plateC, int edge1,
+                  int edge2, const Vector3& source, const Vector3& observer, double radius);
+
+    // With displaced set, both diffraction points moved 0.001 off their
+    // edges.
+    Line GetSection(int i, int s, int displaced) const override;
+    // A at sections 1 and 2 and B at 2 and 3 when their edges are half
+    // planes; C at 3 and 4.
+    int UsesPlate(const Plate& plate, int s) const override;
+    int UsesCylinder(const Cylinder&, int) const override { return 0; }
+    // Zero sums when the first diffraction leaves no ray; the label is
+    // written either way.
+    void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+
+    // The debug line: plate A, edge 1, plate B, edge 2, plate C and the field.
+    void PrintLabel(const ElecField& field) const;
+
+private:
+    const Plate* plateA_ = nullptr;
+    const Plate* plateB_ = nullptr;
+    const Plate* plateC_ = nullptr;
+    int edgeNumber1_ = 0;
+    int edgeNumber2_ = 0;
+    Edge edge1_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
+    Edge edge2_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
+};
+
+}  // namespace orvo

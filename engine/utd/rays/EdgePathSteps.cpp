@@ -1,0 +1,64 @@
+#include "EdgePathSteps.h"
+
+#include <algorithm>
+
+#include "Edge.h"
+#include "ElecField.h"
+#include "ImageFields.h"
+#include "Plate.h"
+
+namespace orvo {
+
+namespace {
+
+// A half plane's point moves this far (wavelengths) back along the ray.
+constexpr double kBackOffset = 0.001;
+// How far (wavelengths, along an edge) a point the box test takes for on the
+// edge may lie beyond its ends: the box is widened by 1e-6 per coordinate.
+constexpr double kBoxSlack = 1e-5;
+
+}  // namespace
+
+bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target,
+                       double offset) {
+    const Vector3& e = next.Direction();
+    const Vector3& s = next.Start();
+    const double a = (previous.Start() - s).Dot(e);
+    const double b = (previous.End() - s).Dot(e);
+    const double foot = (target - s).Dot(e);
+    const double low = std::min(std::min(a, b) - offset, foot);
+    const double high = std::max(std::max(a, b) + offset, foot);
+    return high >= -kBoxSlack && low <= next.Length() + kBoxSlack;
+}
+
+bool ConsecutivelyApart(std::initializer_list<Vector3> points, double minimum) {
+    const Vector3* before = nullptr;
+    for (const Vector3& p : points) {
+        if (before != nullptr && before->Distance(p) < minimum) return false;
+        before = &p;
+    }
+    return true;
+}
+
+Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3& before,
+                      double distance) {
+    if (previous.InteriorAngle() == 0.0) return point - (point - before).Normalized() * kBackOffset;
+    Vector3 off = point;
+    previous.Displace(off, distance);
+    return off;
+}
+
+void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& d,
+                const Vector3& p2, int onEdge) {
+    edge.ComputeWedgeNormals(p1, p2);
+    edge.DiffractedField(field, nullptr, nullptr, nullptr, nullptr, nullptr, p1, d, p2, 1, 0, 0,
+                         onEdge);
+}
+
+void ReflectFormedImage(const Plate& plate, ElecField& field, const Vector3& formedAt,
+                        const Vector3& before, const Vector3& at, const Vector3& after) {
+    MirrorToImage(field, plate, plate.MirrorPoint(formedAt));
+    plate.ReflectIncidentEField(field, (at - before).Normalized(), (after - at).Normalized());
+}
+
+}  // namespace orvo

@@ -1,0 +1,53 @@
+#pragma once
+// Steps shared by the ray classes whose paths meet plate edges more than
+// once, or an edge and then plates: the test that skips an edge pair before
+// the search iterates, the spacing test of the points found, the point a
+// later diffraction sees its source at, a diffraction of a ray's field, and
+// a reflection of a field formed at a mirror image.
+// Lengths in wavelengths; the edges are the rays' own working copies.
+
+#include <initializer_list>
+
+#include "Line.h"
+#include "Vector3.h"
+
+namespace orvo {
+
+class Edge;
+class ElecField;
+class Plate;
+
+// False when no diffraction point on next of a ray to target can lie on
+// next's segment while the ray comes from within offset of previous's
+// segment (a point on a previous edge, moved off it, or its mirror image on
+// previous): the Keller point on next lies between the feet of the ray's
+// two ends on next's line. A search skips such a pair before it iterates.
+bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target,
+                       double offset);
+
+// True when each of points lies at least minimum from the one before.
+bool ConsecutivelyApart(std::initializer_list<Vector3> points, double minimum);
+
+// Where a diffraction at point sees the source of its ray after a
+// diffraction at previous's point: moved distance off previous's wedge, or,
+// for a half plane (whose only face would hold the point), 0.001 back
+// towards before, the point the ray came from.
+Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3& before,
+                      double distance);
+
+// Replaces field, the incident field at d, by the field that edge diffracts
+// from a ray from p1 to p2 (no slope or corner terms); sets edge's wedge
+// state for the ray first.
+void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& d,
+                const Vector3& p2, int onEdge);
+
+// Reflects in plate field, formed at formedAt, the mirror image of the
+// point the reflected ray goes to, for the ray from before to at and on to
+// after: the field (parts and wavefront) is mirrored to the true side of the
+// plate and weighted by the plate's reflection coefficients. The parts come
+// out as the plate's reflection in the reflected ray's frame gives them, and
+// the wavefront stays right for a diffraction that follows.
+void ReflectFormedImage(const Plate& plate, ElecField& field, const Vector3& formedAt,
+                        const Vector3& before, const Vector3& at, const Vector3& after);
+
+}  // namespace orvo
