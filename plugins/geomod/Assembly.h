@@ -108,6 +108,8 @@ public:
     // Each segment's end markers, and its coupling colour.
     void DisplaySegmentEnds();
     void DisplayCoupling();
+    // Each segment selected exactly when it carries the error code.
+    void DisplayError(int code);
     void Translate(const Vector3& offset);
     void Rotate(const RotationMatrix& rotation);
     void Reflect(const Vector3& axis);
