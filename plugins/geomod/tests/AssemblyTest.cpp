@@ -211,7 +211,10 @@ TEST_F(AssemblyTest, AssemblyFolderLinksThatLoopAreLookedAtOnce) {
 
 TEST_F(AssemblyTest, IdentifierRule) {
     for (const char* good : {"a", "yagi_3el", "X9"}) EXPECT_TRUE(IsValidAssemblyName(good)) << good;
-    for (const char* bad : {"", "9a", "_a", "a b", "a;b", "a.m", std::string(64, 'a').c_str()})
+    EXPECT_TRUE(IsValidAssemblyName(std::string(63, 'a')));
+    for (const std::string& bad :
+         {std::string(), std::string("9a"), std::string("_a"), std::string("a b"),
+          std::string("a;b"), std::string("a.m"), std::string(64, 'a')})
         EXPECT_FALSE(IsValidAssemblyName(bad)) << bad;
 }
 
