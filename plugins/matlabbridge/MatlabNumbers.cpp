@@ -1,0 +1,72 @@
+#include "MatlabNumbers.h"
+
+#include "ReportError.h"
+
+namespace plugin {
+
+namespace {
+
+// Field fieldName of element 1, or null when the value is no struct with
+// that field.
+const MatlabValue* FindField(const MatlabValue& structure, const std::string& fieldName) {
+    if (structure.GetKind() != MatlabValue::Kind::kStruct || structure.Count() == 0 ||
+        !structure.HasField(fieldName)) {
+        return nullptr;
+    }
+    return &structure.Field(0, fieldName);
+}
+
+// A double array whose values the plug-in holds (a sparse one keeps none).
+bool HoldsDoubles(const MatlabValue& value) {
+    return value.GetKind() == MatlabValue::Kind::kDouble && !value.IsSparse();
+}
+
+}  // namespace
+
+MatlabValue CreateMatlabComplex(const Complex& value) {
+    MatlabValue scalar = MatlabValue::Zeros({1, 1}, true);
+    scalar.Real(0) = value.Real();
+    scalar.Imaginary(0) = value.Imag();
+    return scalar;
+}
+
+float ExtractFloat(const MatlabValue& structure, const std::string& fieldName) {
+    const MatlabValue* field = FindField(structure, fieldName);
+    if (field == nullptr) {
+        throw HostCallError(
+            "Trying to extract float from nonexistant field in struct : fieldName = " + fieldName);
+    }
+    if (!HoldsDoubles(*field)) {
+        ReportWarning("ExtractFloat",
+                      "Trying to extract float from non-float data : fieldName = %s",
+                      fieldName.c_str());
+        return 0.0f;
+    }
+    if (field->Count() != 1) {
+        ReportWarning("ExtractFloat",
+                      "Extracting single entry from a double array : fieldName = %s",
+                      fieldName.c_str());
+    }
+    return field->Count() == 0 ? 0.0f : static_cast<float>(field->Real(0));
+}
+
+Complex ExtractComplex(const MatlabValue& structure, const std::string& fieldName) {
+    const MatlabValue* field = FindField(structure, fieldName);
+    if (field == nullptr)
+        throw HostCallError("Trying to extract complex from nonexistant field in struct");
+    if (!HoldsDoubles(*field)) {
+        ReportWarning("ExtractComplex",
+                      "Trying to extract complex from non-complex data : fieldName = %s",
+                      fieldName.c_str());
+        return Complex();
+    }
+    if (field->Count() != 1) {
+        ReportWarning("ExtractComplex",
+                      "Extracting single entry from a complex array : fieldName = %s",
+                      fieldName.c_str());
+    }
+    if (field->Count() == 0) return Complex();
+    return Complex(field->Real(0), field->IsComplex() ? field->ImaginaryPart()[0] : 0.0);
+}
+
+}  // namespace plugin
