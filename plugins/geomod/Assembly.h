@@ -12,6 +12,7 @@
 #include "MatlabValue.h"
 #include "PVector.h"
 #include "Plate.h"
+#include "Property.h"
 #include "Segment.h"
 #include "String.h"
 
@@ -49,6 +50,10 @@ public:
     void AddPlate(Plate* plate);
     void AddCylinder(Cylinder* cylinder);
     void AddSubAssembly(Assembly* assembly);
+    // Appends an owned property.
+    void AddProperty(Property* property);
+    // One property per element of the struct array of named values.
+    void AddProperties(const plugin::MatlabValue& value);
     // From a struct field: a cell array gives one element per cell, any
     // other value one element.
     void AddSegments(const plugin::MatlabValue& value);
@@ -93,6 +98,8 @@ public:
     Segment* FindSegmentByHandle(double handle);
     Plate* FindPlateByHandle(double handle);
     Cylinder* FindCylinderByHandle(double handle);
+    // The first property called name; null when none is.
+    Property* FindProperty(const char* name);
     // The assembly of the subtree whose full name is fullName.
     Assembly* FindAssembly(const String& fullName);
     // Widens the box by every element of the subtree.
@@ -113,6 +120,8 @@ public:
     void Translate(const Vector3& offset);
     void Rotate(const RotationMatrix& rotation);
     void Reflect(const Vector3& axis);
+    // The geometry cards of every element of the subtree.
+    void WriteGeometry(ORVOFile& deck);
 
     const String& GetName() const { return name_; }
     const String& GetFullName() const { return fullName_; }
@@ -128,9 +137,7 @@ public:
     Assembly* GetParent() const { return parent_; }
     int GetGroupNameCount() const { return groupNameCount_; }
     const String* GetGroupName(int i) const { return groupNames_[i]; }
-    // The struct array of the assembly's named values (fields name and
-    // value), as the struct gave it.
-    const plugin::MatlabValue& GetProperties() const { return properties_; }
+    int GetPropertyCount() const { return propertyCount_; }
 
 protected:
     // Full name from parent name, name and index; group names from the full
@@ -160,7 +167,7 @@ private:
 
     Assembly* parent_ = nullptr;
     PVector<Assembly> subAssemblies_;
-    plugin::MatlabValue properties_;
+    PVector<Property> properties_;
     PVector<Segment> segments_;
     PVector<Plate> plates_;
     PVector<Cylinder> cylinders_;
@@ -168,6 +175,7 @@ private:
     String fullName_;
     String parentName_;
     String name_;
+    int propertyCount_ = 0;
     int subAssemblyCount_ = 0;
     int segmentCount_ = 0;
     int plateCount_ = 0;

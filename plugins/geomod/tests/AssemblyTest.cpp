@@ -2,6 +2,7 @@
 // numbering, rebuilding from the assembly m-file, copies and transforms.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -223,15 +224,32 @@ TEST_F(AssemblyTest, TranslateMovesTheLocationPropertyAndEveryElement) {
     patch.Translate(Vector3(1, 1, 1));
     int n = 4;
     EXPECT_TRUE(patch.GetPlateByIndex(n)->GetEdge(1)->Start() == Vector3(1, 1, 4));
-    EXPECT_EQ(plugin::ExtractArray(patch.GetProperties().Field(0, "value")),
+    EXPECT_EQ(plugin::ExtractArray(patch.FindProperty("location")->GetMatlabValue()),
               std::vector<double>({2, 3, 4}));
     // feed and tip have no location property: one warning each.
     EXPECT_EQ(Dialogs(TakeCalls()),
               std::vector<std::string>({"Assembly: Could not find location property in feed",
                                         "Assembly: Could not find location property in tip"}));
     patch.Reflect(Vector3(0, 1, 0));
-    EXPECT_EQ(plugin::ExtractArray(patch.GetProperties().Field(0, "value")),
+    EXPECT_EQ(plugin::ExtractArray(patch.FindProperty("location")->GetMatlabValue()),
               std::vector<double>({2, -3, 4}));
+}
+
+TEST_F(AssemblyTest, RotationTurnsTheLocationAndComposesTheOrientation) {
+    MatlabValue properties =
+        Properties({{"location", Rows(1, 3, {1, 0, 0})}, {"orientation", Rows(1, 3, {0, 0, 30})}});
+    Assembly turned(Struct({{"name", MatlabValue::Text("t")}, {"properties", properties}}), nullptr,
+                    1);
+    turned.Rotate(RotationMatrix(0, 0, 60));
+    const std::vector<double> location =
+        plugin::ExtractArray(turned.FindProperty("location")->GetMatlabValue());
+    const std::vector<double> angles =
+        plugin::ExtractArray(turned.FindProperty("orientation")->GetMatlabValue());
+    // Properties hold single precision: 1e-6 of a unit value.
+    EXPECT_NEAR(location[0], 0.5, 1e-6);
+    EXPECT_NEAR(location[1], std::sqrt(3.0) / 2, 1e-6);
+    EXPECT_NEAR(angles[2], 90, 1e-4);
+    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
 }
 
 TEST_F(AssemblyTest, CopyHasItsOwnIdentityAndUndrawnElements) {
