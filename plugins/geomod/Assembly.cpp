@@ -91,6 +91,17 @@ Assembly::Assembly(const Assembly& source, Assembly* parent, int index)
         AddSubAssembly(source.subAssemblies_[i]->Clone(this, i));
 }
 
+Assembly::Assembly(std::FILE* file, Assembly* parent)
+    : parent_(parent),
+      subAssemblies_(3),
+      properties_(kPropertyRoom),
+      segments_(kSegmentRoom),
+      plates_(kPlateRoom),
+      cylinders_(kCylinderRoom),
+      groupNames_(kGroupNameRoom) {
+    Read(file);
+}
+
 Assembly::~Assembly() = default;
 
 Assembly* Assembly::Clone(Assembly* parent, int index) const {

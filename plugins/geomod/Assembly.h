@@ -8,6 +8,8 @@
 // number share one running numbering: an assembly's own list first, then
 // each sub-assembly's subtree in list order.
 
+#include <cstdio>
+
 #include "Cylinder.h"
 #include "MatlabValue.h"
 #include "PVector.h"
@@ -29,6 +31,8 @@ public:
     // properties, elements (undrawn, unselected, with the new group names)
     // and sub-assemblies.
     Assembly(const Assembly& source, Assembly* parent, int index);
+    // An assembly read from its structure-file record, under parent.
+    Assembly(std::FILE* file, Assembly* parent);
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
     virtual ~Assembly();
@@ -122,6 +126,11 @@ public:
     void Reflect(const Vector3& axis);
     // The geometry cards of every element of the subtree.
     void WriteGeometry(ORVOFile& deck);
+    // The assembly record of the structure file: names, properties, group
+    // names, the elements, the (still empty) network list and each
+    // sub-assembly after its kind word. Read reports a record it cannot read.
+    void Write(std::FILE* file) const;
+    void Read(std::FILE* file);
 
     const String& GetName() const { return name_; }
     const String& GetFullName() const { return fullName_; }
@@ -183,6 +192,8 @@ private:
     int groupNameCount_ = 0;
     int index_ = 0;
     int symmetry_ = 0;
+    // Kept from the structure file and written back; nothing else uses it.
+    int reserved_ = 0;
 };
 
 }  // namespace geomod

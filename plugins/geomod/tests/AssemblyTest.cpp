@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -281,6 +282,51 @@ TEST_F(AssemblyTest, DeleteSelectedRemovesThemInOrderAndKeepsTheRest) {
     int first = 1;
     EXPECT_EQ(patch.GetPlateByIndex(first)->GetEdge(1)->Start().z, 0);
     EXPECT_EQ(Graphics().Live("patch").size(), 3u);
+}
+
+}  // namespace
+}  // namespace geomod
+
+namespace geomod {
+namespace {
+
+TEST_F(AssemblyTest, RecordRoundTripsNamesPropertiesAndElements) {
+    Assembly written(PatchStruct(), nullptr, 3);
+    std::FILE* file = std::tmpfile();
+    written.Write(file);
+    std::rewind(file);
+    Assembly read(file, nullptr);
+    std::fclose(file);
+    EXPECT_STREQ(read.GetName().Text(), "board");
+    EXPECT_STREQ(read.GetFullName().Text(), "board003");
+    EXPECT_EQ(read.GetIndex(), 3);
+    ASSERT_EQ(read.GetPropertyCount(), 2);
+    EXPECT_EQ(plugin::ExtractArray(read.FindProperty("location")->GetMatlabValue()),
+              std::vector<double>({1, 2, 3}));
+    EXPECT_EQ(read.CountPlates(), 4);
+    EXPECT_EQ(read.CountCylinders(), 1);
+    ASSERT_EQ(read.GetSubAssemblyCount(), 1);
+    Assembly* tip = read.GetSubAssembly(1)->GetSubAssembly(1);
+    EXPECT_STREQ(tip->GetFullName().Text(), "board003_feed001_tip001");
+    ASSERT_EQ(tip->GetGroupNameCount(), 3);
+    EXPECT_STREQ(tip->GetGroupName(3)->Text(), "board003");
+    int n = 4;
+    Plate* plate = read.GetPlateByIndex(n);
+    EXPECT_EQ(plate->GetEdge(1)->Start().z, 3);
+    EXPECT_STREQ(plate->GetGroupName()->Text(), "board003");
+    // Elements read from a file are not selected.
+    EXPECT_EQ(read.CountSelectedPlates(), 0);
+    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
+}
+
+TEST_F(AssemblyTest, RecordWithANetworkStopsReading) {
+    std::FILE* file = std::tmpfile();
+    std::fputs("1 \nx x001 NONE 1 0 \n0\n1\nx001\n0\n0\n0\n1\n3\n", file);
+    std::rewind(file);
+    Assembly read(file, nullptr);
+    std::fclose(file);
+    EXPECT_EQ(Dialogs(TakeCalls()), std::vector<std::string>({"Assembly: Invalid network type 3"}));
+    EXPECT_STREQ(read.GetFullName().Text(), "x001");
 }
 
 }  // namespace
