@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kContext = "Assembly";
 
 // Room for a typical assembly; the lists grow on demand.
+constexpr std::size_t kPropertyRoom = 5;
 constexpr std::size_t kSegmentRoom = 1000;
 constexpr std::size_t kPlateRoom = 3;
 constexpr std::size_t kCylinderRoom = 3;
@@ -35,6 +36,7 @@ bool HasField(const MatlabValue& structure, const char* name) {
 
 Assembly::Assembly()
     : subAssemblies_(3),
+      properties_(kPropertyRoom),
       segments_(kSegmentRoom),
       plates_(kPlateRoom),
       cylinders_(kCylinderRoom),
@@ -46,6 +48,7 @@ Assembly::Assembly()
 Assembly::Assembly(const MatlabValue& assemblyStruct, Assembly* parent, int index)
     : parent_(parent),
       subAssemblies_(30),
+      properties_(kPropertyRoom),
       segments_(kSegmentRoom),
       plates_(kPlateRoom),
       cylinders_(kCylinderRoom),
@@ -58,7 +61,7 @@ Assembly::Assembly(const MatlabValue& assemblyStruct, Assembly* parent, int inde
 Assembly::Assembly(const Assembly& source, Assembly* parent, int index)
     : parent_(parent),
       subAssemblies_(30),
-      properties_(source.properties_),
+      properties_(kPropertyRoom),
       segments_(kSegmentRoom),
       plates_(kPlateRoom),
       cylinders_(kCylinderRoom),
@@ -67,6 +70,8 @@ Assembly::Assembly(const Assembly& source, Assembly* parent, int index)
       name_(source.name_),
       index_(index) {
     BuildNames();
+    for (int i = 1; i <= source.propertyCount_; ++i)
+        AddProperty(new Property(*source.properties_[i]));
     for (int i = 1; i <= source.segmentCount_; ++i) {
         Segment* segment = new Segment(*source.segments_[i]);
         AddGroupNames(*segment);
@@ -84,6 +89,17 @@ Assembly::Assembly(const Assembly& source, Assembly* parent, int index)
     }
     for (int i = 1; i <= source.subAssemblyCount_; ++i)
         AddSubAssembly(source.subAssemblies_[i]->Clone(this, i));
+}
+
+Assembly::Assembly(std::FILE* file, Assembly* parent)
+    : parent_(parent),
+      subAssemblies_(3),
+      properties_(kPropertyRoom),
+      segments_(kSegmentRoom),
+      plates_(kPlateRoom),
+      cylinders_(kCylinderRoom),
+      groupNames_(kGroupNameRoom) {
+    Read(file);
 }
 
 Assembly::~Assembly() = default;
@@ -128,7 +144,8 @@ void Assembly::SetFromMatlab(const MatlabValue& assemblyStruct) {
         if (!known)
             ReportWarning(kContext, "Invalid field in matlab structure <%s>", field.c_str());
     }
-    if (HasField(assemblyStruct, "properties")) properties_ = assemblyStruct.Field(0, "properties");
+    if (HasField(assemblyStruct, "properties"))
+        AddProperties(assemblyStruct.Field(0, "properties"));
     if (HasField(assemblyStruct, "segments")) AddSegments(assemblyStruct.Field(0, "segments"));
     for (const char* unread : {"translines", "twoport"}) {
         if (HasField(assemblyStruct, unread))
@@ -157,6 +174,19 @@ void Assembly::AddPlate(Plate* plate) {
 void Assembly::AddCylinder(Cylinder* cylinder) {
     cylinders_[++cylinderCount_] = cylinder;
     cylinder->Display();
+}
+
+void Assembly::AddProperty(Property* property) { properties_[++propertyCount_] = property; }
+
+void Assembly::AddProperties(const MatlabValue& value) {
+    for (std::size_t k = 0; k < value.Count(); ++k) AddProperty(new Property(value, k));
+}
+
+Property* Assembly::FindProperty(const char* name) {
+    for (int i = 1; i <= propertyCount_; ++i) {
+        if (properties_[i]->GetName() == name) return properties_[i];
+    }
+    return nullptr;
 }
 
 void Assembly::AddSubAssembly(Assembly* assembly) {
@@ -199,23 +229,23 @@ void Assembly::AddSubAssemblies(const MatlabValue& value) {
 
 void Assembly::Clear() {
     subAssemblies_.DeleteAll();
-    properties_ = MatlabValue();
+    properties_.DeleteAll();
     segments_.DeleteAll();
     plates_.DeleteAll();
     cylinders_.DeleteAll();
     groupNames_.DeleteAll();
-    subAssemblyCount_ = segmentCount_ = plateCount_ = cylinderCount_ = groupNameCount_ = 0;
+    propertyCount_ = subAssemblyCount_ = segmentCount_ = plateCount_ = cylinderCount_ = 0;
+    groupNameCount_ = 0;
     symmetry_ = 0;
 }
 
 MatlabValue Assembly::PropertiesStruct() const {
     std::vector<std::string> names;
-    const bool listed = HasField(properties_, "name") && HasField(properties_, "value");
-    for (std::size_t k = 0; listed && k < properties_.Count(); ++k)
-        names.push_back(plugin::ExtractString(properties_.Field(k, "name")));
+    for (int i = 1; i <= propertyCount_; ++i) names.push_back(properties_[i]->GetName().Text());
     MatlabValue properties = MatlabValue::Structs({1, 1}, names);
-    for (std::size_t k = 0; k < names.size(); ++k)
-        properties.Field(0, names[k]) = properties_.Field(k, "value");
+    for (int i = 1; i <= propertyCount_; ++i)
+        properties.Field(0, names[static_cast<std::size_t>(i - 1)]) =
+            properties_[i]->GetMatlabValue();
     return properties;
 }
 

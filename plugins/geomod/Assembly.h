@@ -8,10 +8,13 @@
 // number share one running numbering: an assembly's own list first, then
 // each sub-assembly's subtree in list order.
 
+#include <cstdio>
+
 #include "Cylinder.h"
 #include "MatlabValue.h"
 #include "PVector.h"
 #include "Plate.h"
+#include "Property.h"
 #include "Segment.h"
 #include "String.h"
 
@@ -28,6 +31,8 @@ public:
     // properties, elements (undrawn, unselected, with the new group names)
     // and sub-assemblies.
     Assembly(const Assembly& source, Assembly* parent, int index);
+    // An assembly read from its structure-file record, under parent.
+    Assembly(std::FILE* file, Assembly* parent);
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
     virtual ~Assembly();
@@ -49,6 +54,10 @@ public:
     void AddPlate(Plate* plate);
     void AddCylinder(Cylinder* cylinder);
     void AddSubAssembly(Assembly* assembly);
+    // Appends an owned property.
+    void AddProperty(Property* property);
+    // One property per element of the struct array of named values.
+    void AddProperties(const plugin::MatlabValue& value);
     // From a struct field: a cell array gives one element per cell, any
     // other value one element.
     void AddSegments(const plugin::MatlabValue& value);
@@ -93,6 +102,8 @@ public:
     Segment* FindSegmentByHandle(double handle);
     Plate* FindPlateByHandle(double handle);
     Cylinder* FindCylinderByHandle(double handle);
+    // The first property called name; null when none is.
+    Property* FindProperty(const char* name);
     // The assembly of the subtree whose full name is fullName.
     Assembly* FindAssembly(const String& fullName);
     // Widens the box by every element of the subtree.
@@ -108,9 +119,18 @@ public:
     // Each segment's end markers, and its coupling colour.
     void DisplaySegmentEnds();
     void DisplayCoupling();
+    // Each segment selected exactly when it carries the error code.
+    void DisplayError(int code);
     void Translate(const Vector3& offset);
     void Rotate(const RotationMatrix& rotation);
     void Reflect(const Vector3& axis);
+    // The geometry cards of every element of the subtree.
+    void WriteGeometry(ORVOFile& deck);
+    // The assembly record of the structure file: names, properties, group
+    // names, the elements, the (still empty) network list and each
+    // sub-assembly after its kind word. Read reports a record it cannot read.
+    void Write(std::FILE* file) const;
+    void Read(std::FILE* file);
 
     const String& GetName() const { return name_; }
     const String& GetFullName() const { return fullName_; }
@@ -126,9 +146,7 @@ public:
     Assembly* GetParent() const { return parent_; }
     int GetGroupNameCount() const { return groupNameCount_; }
     const String* GetGroupName(int i) const { return groupNames_[i]; }
-    // The struct array of the assembly's named values (fields name and
-    // value), as the struct gave it.
-    const plugin::MatlabValue& GetProperties() const { return properties_; }
+    int GetPropertyCount() const { return propertyCount_; }
 
 protected:
     // Full name from parent name, name and index; group names from the full
@@ -158,7 +176,7 @@ private:
 
     Assembly* parent_ = nullptr;
     PVector<Assembly> subAssemblies_;
-    plugin::MatlabValue properties_;
+    PVector<Property> properties_;
     PVector<Segment> segments_;
     PVector<Plate> plates_;
     PVector<Cylinder> cylinders_;
@@ -166,6 +184,7 @@ private:
     String fullName_;
     String parentName_;
     String name_;
+    int propertyCount_ = 0;
     int subAssemblyCount_ = 0;
     int segmentCount_ = 0;
     int plateCount_ = 0;
@@ -173,6 +192,8 @@ private:
     int groupNameCount_ = 0;
     int index_ = 0;
     int symmetry_ = 0;
+    // Kept from the structure file and written back; nothing else uses it.
+    int reserved_ = 0;
 };
 
 }  // namespace geomod

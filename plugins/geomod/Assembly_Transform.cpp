@@ -3,42 +3,39 @@
 // step, so that a rebuild from its m-file lands where the user moved it.
 #include "Assembly.h"
 #include "GeometryFunctions.h"
-#include "MatlabArrays.h"
 #include "ReportError.h"
 
 namespace geomod {
 
-using plugin::MatlabValue;
-
 namespace {
 
-// The first three values of the property called name, or null when the
-// assembly has no such property with three real values.
-double* PropertyTriple(MatlabValue& properties, const char* name) {
-    if (properties.GetKind() != MatlabValue::Kind::kStruct || !properties.HasField("name") ||
-        !properties.HasField("value")) {
-        return nullptr;
-    }
-    for (std::size_t k = 0; k < properties.Count(); ++k) {
-        const MatlabValue& label = properties.Field(k, "name");
-        if (label.GetKind() != MatlabValue::Kind::kChar || label.Characters() != name) continue;
-        MatlabValue& value = properties.Field(k, "value");
-        if (value.GetKind() != MatlabValue::Kind::kDouble || value.IsComplex() ||
-            value.Count() < 3) {
-            return nullptr;
-        }
-        return &value.Real(0);
-    }
-    return nullptr;
+// The first three values of a property's first row, as a point or as three
+// angles; the property reports a value it does not hold.
+Vector3 Triple(const Property& property) {
+    return Vector3(property.GetFloatValue(1, 1), property.GetFloatValue(1, 2),
+                   property.GetFloatValue(1, 3));
+}
+
+void SetTriple(Property& property, const Vector3& value) {
+    property.SetFloatValue(1, 1, static_cast<float>(value.x));
+    property.SetFloatValue(1, 2, static_cast<float>(value.y));
+    property.SetFloatValue(1, 3, static_cast<float>(value.z));
+}
+
+// The orientation's angles (degrees) after turning it by change.
+template <typename Change>
+Vector3 TurnedAngles(const Vector3& angles, Change change) {
+    RotationMatrix orientation(angles.x, angles.y, angles.z);
+    change(orientation);
+    return Vector3(RadToDeg(orientation.AngleX()), RadToDeg(orientation.AngleY()),
+                   RadToDeg(orientation.AngleZ()));
 }
 
 }  // namespace
 
 void Assembly::Translate(const Vector3& offset) {
-    if (double* location = PropertyTriple(properties_, "location")) {
-        location[0] += offset.x;
-        location[1] += offset.y;
-        location[2] += offset.z;
+    if (Property* location = FindProperty("location")) {
+        SetTriple(*location, Triple(*location) + offset);
     } else {
         ReportWarning("Assembly", "Could not find location property in %s", name_.Text());
     }
@@ -47,38 +44,38 @@ void Assembly::Translate(const Vector3& offset) {
 }
 
 void Assembly::Rotate(const RotationMatrix& rotation) {
-    if (double* location = PropertyTriple(properties_, "location")) {
-        Vector3 point(location[0], location[1], location[2]);
+    if (Property* location = FindProperty("location")) {
+        Vector3 point = Triple(*location);
         rotation.Rotate(point);
-        location[0] = point.x;
-        location[1] = point.y;
-        location[2] = point.z;
+        SetTriple(*location, point);
     } else {
         ReportWarning("Assembly", "Could not find location property in %s", name_.Text());
     }
-    if (double* angles = PropertyTriple(properties_, "orientation")) {
-        RotationMatrix orientation(angles[0], angles[1], angles[2]);
-        rotation.MultiplyInto(orientation);
-        angles[0] = RadToDeg(orientation.AngleX());
-        angles[1] = RadToDeg(orientation.AngleY());
-        angles[2] = RadToDeg(orientation.AngleZ());
+    if (Property* orientation = FindProperty("orientation")) {
+        SetTriple(*orientation, TurnedAngles(Triple(*orientation), [&rotation](RotationMatrix& m) {
+            rotation.MultiplyInto(m);
+        }));
     }
     ForEachOwnElement([&rotation](Primitive& element) { element.Rotate(rotation); });
     for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->Rotate(rotation);
 }
 
+void Assembly::WriteGeometry(ORVOFile& deck) {
+    ForEachElement([&deck](Primitive& element) { element.WriteGeometry(deck); });
+}
+
 void Assembly::Reflect(const Vector3& axis) {
-    if (double* location = PropertyTriple(properties_, "location")) {
-        if (axis.x != 0.0) location[0] = -location[0];
-        if (axis.y != 0.0) location[1] = -location[1];
-        if (axis.z != 0.0) location[2] = -location[2];
+    if (Property* location = FindProperty("location")) {
+        Vector3 point = Triple(*location);
+        if (axis.x != 0.0) point.x = -point.x;
+        if (axis.y != 0.0) point.y = -point.y;
+        if (axis.z != 0.0) point.z = -point.z;
+        SetTriple(*location, point);
     }
-    if (double* angles = PropertyTriple(properties_, "orientation")) {
-        RotationMatrix orientation(angles[0], angles[1], angles[2]);
-        orientation.ReflectAlongAxis(axis);
-        angles[0] = RadToDeg(orientation.AngleX());
-        angles[1] = RadToDeg(orientation.AngleY());
-        angles[2] = RadToDeg(orientation.AngleZ());
+    if (Property* orientation = FindProperty("orientation")) {
+        SetTriple(*orientation, TurnedAngles(Triple(*orientation), [&axis](RotationMatrix& m) {
+            m.ReflectAlongAxis(axis);
+        }));
     }
     ForEachOwnElement([&axis](Primitive& element) { element.ReflectAlongAxis(axis); });
     for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->Reflect(axis);

@@ -273,6 +273,11 @@ void Assembly::DisplaySegmentEnds() {
     for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->DisplaySegmentEnds();
 }
 
+void Assembly::DisplayError(int code) {
+    for (int i = 1; i <= segmentCount_; ++i) segments_[i]->SelectByError(code);
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->DisplayError(code);
+}
+
 void Assembly::DisplayCoupling() {
     for (int i = 1; i <= segmentCount_; ++i) segments_[i]->DisplayCoupling();
     for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->DisplayCoupling();

@@ -183,6 +183,9 @@ const std::map<std::string, Command>& Commands() {
         {"DisplaySegmentEnds",
          {1, "Incorrect number of arguments for DisplaySegmentEnds",
           [](Model& m, Simulation&, const Arguments&) { m.DisplaySegmentEnds(); }}},
+        {"DisplayError",
+         {2, "Incorrect number of arguments for DisplayError",
+          [](Model& m, Simulation&, const Arguments& a) { m.DisplayError(IntOf(a[1])); }}},
         {"SetModelFreq",
          {2, "Incorrect number of arguments for SetModelFreq",
           [](Model& m, Simulation&, const Arguments& a) {

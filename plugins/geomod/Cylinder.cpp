@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GeometryFunctions.h"
+#include "ORVOFile.h"
 #include "ReportError.h"
 
 namespace geomod {
@@ -61,6 +62,12 @@ void Cylinder::Rotate(const RotationMatrix& rotation) {
 }
 
 void Cylinder::Translate(const Vector3& offset) { location_ += offset; }
+
+void Cylinder::WriteGeometry(ORVOFile& deck) {
+    if (IsImage() != 0) return;
+    deck.WriteCylinder(bottom_, top_, xRadius_, yRadius_, topElevation_, bottomElevation_,
+                       topActive_, bottomActive_, location_, orientation_);
+}
 
 void Cylinder::Scale(double factor) {
     bottom_ *= factor;

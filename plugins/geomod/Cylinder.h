@@ -40,6 +40,8 @@ public:
     void Translate(const Vector3& offset) override;
     // The cylinder editor (orvcyl) on the cylinder's struct; 1 when changed.
     int EditCallback() override;
+    // CY, CB and MC; nothing for an image.
+    void WriteGeometry(ORVOFile& deck) override;
     // The side surface as 40 facets; the caps are not drawn.
     void Display() override;
     void Read(std::FILE* file) override;

@@ -85,9 +85,12 @@ public:
     void DisplaySources();
     void DisplaySegmentEnds();
     void DisplayCoupling();
+    // Selects exactly the segments that carry the checker's error code
+    // (code 0: those that carry none).
+    void DisplayError(int code);
     void Redraw();
     // The first sub-assembly of the tree whose full name is fullName.
-    Assembly* FindAssemblyNamed(const String& fullName);
+    Assembly* FindAssembly(const String& fullName);
     // Enables and disables the figure's controls for the model's state.
     void UpdateControls();
 

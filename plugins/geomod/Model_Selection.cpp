@@ -156,7 +156,7 @@ void Model::SelectLess() {
     UpdateControls();
 }
 
-Assembly* Model::FindAssemblyNamed(const String& fullName) {
+Assembly* Model::FindAssembly(const String& fullName) {
     for (int i = 1; i <= GetSubAssemblyCount(); ++i) {
         if (Assembly* found = GetSubAssembly(i)->FindAssembly(fullName)) return found;
     }
@@ -174,7 +174,7 @@ void Model::Edit() {
         }
         return;
     }
-    Assembly* assembly = FindAssemblyNamed(current);
+    Assembly* assembly = FindAssembly(current);
     if (assembly == nullptr) {
         ReportWarning(kContext, "Could not find assembly <%s>", current.Text());
         return;
@@ -210,6 +210,12 @@ void Model::DisplaySegmentEnds() {
 }
 
 void Model::DisplayCoupling() { Assembly::DisplayCoupling(); }
+
+void Model::DisplayError(int code) {
+    UnselectAll(0);
+    Assembly::DisplayError(code);
+    UpdateControls();
+}
 
 void Model::Redraw() {
     SelectFigure();

@@ -1,5 +1,6 @@
 #include "Plate.h"
 
+#include "ORVOFile.h"
 #include "ReportError.h"
 
 namespace geomod {
@@ -54,6 +55,11 @@ void Plate::ReflectAlongAxis(const Vector3& axis) {
 void Plate::Rotate(const RotationMatrix& rotation) { TransformEdges(rotation, Vector3()); }
 
 void Plate::Translate(const Vector3& offset) { TransformEdges(RotationMatrix(), offset); }
+
+void Plate::WriteGeometry(ORVOFile& deck) {
+    if (IsImage() != 0) return;
+    deck.WritePlate(edges_, vertexCount_, layers_, layerCount_, transparent_);
+}
 
 void Plate::AddLayer(DielectricLayer* layer) { layers_[++layerCount_] = layer; }
 

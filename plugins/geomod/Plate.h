@@ -35,6 +35,8 @@ public:
     void Translate(const Vector3& offset) override;
     // The plate editor (orvplate) on the plate's struct; 1 when changed.
     int EditCallback() override;
+    // PL, a DL per layer and a CR per corner; nothing for an image.
+    void WriteGeometry(ORVOFile& deck) override;
     void Display() override;
     void Read(std::FILE* file) override;
     void Write(std::FILE* file) const override;

@@ -52,6 +52,10 @@ int Primitive::EditCallback() {
     return 0;
 }
 
+void Primitive::WriteGeometry(ORVOFile&) {
+    NotImplemented("Primitive Warning", "WriteGemetry method not implemented");
+}
+
 void Primitive::Display() { NotImplemented("Primitive Warning", "Display method not implemented"); }
 
 void Primitive::Write(std::FILE* file) const {

@@ -16,6 +16,9 @@
 
 namespace geomod {
 
+// The NEC card file the deck is written through.
+class ORVOFile;
+
 class Primitive {
 public:
     Primitive() = default;
@@ -43,6 +46,9 @@ public:
     virtual void Translate(const Vector3& offset);
     // Runs the element's editor and applies the answer; 1 when changed.
     virtual int EditCallback();
+    // Writes the element's geometry cards into the deck; the base version
+    // only warns.
+    virtual void WriteGeometry(ORVOFile& deck);
     // Draws the element and records its handles.
     virtual void Display();
     // The common block of the element's structure-file record; Read leaves

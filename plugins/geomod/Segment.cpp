@@ -9,6 +9,7 @@
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "ModelEditorCalls.h"
+#include "ORVOFile.h"
 #include "ReportError.h"
 
 namespace geomod {
@@ -194,6 +195,11 @@ int Segment::EditCallback() {
     }
     UpdateColour();
     return changed;
+}
+
+void Segment::WriteGeometry(ORVOFile& deck) {
+    if (IsImage() != 0 || Length() <= 0.0) return;
+    deck.WriteWire(GetTag(), end1_, end2_, radius_);
 }
 
 void Segment::Display() {

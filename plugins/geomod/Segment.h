@@ -34,6 +34,9 @@ public:
     void Translate(const Vector3& offset) override;
     // The segment editor (orvseg) on the segment's struct; 1 when changed.
     int EditCallback() override;
+    // One GW card under the segment's tag; nothing for an image or a wire of
+    // no length.
+    void WriteGeometry(ORVOFile& deck) override;
     void Display() override;
     void Read(std::FILE* file) override;
     void Write(std::FILE* file) const override;

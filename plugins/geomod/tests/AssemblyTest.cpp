@@ -2,6 +2,8 @@
 // numbering, rebuilding from the assembly m-file, copies and transforms.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -211,7 +213,10 @@ TEST_F(AssemblyTest, AssemblyFolderLinksThatLoopAreLookedAtOnce) {
 
 TEST_F(AssemblyTest, IdentifierRule) {
     for (const char* good : {"a", "yagi_3el", "X9"}) EXPECT_TRUE(IsValidAssemblyName(good)) << good;
-    for (const char* bad : {"", "9a", "_a", "a b", "a;b", "a.m", std::string(64, 'a').c_str()})
+    EXPECT_TRUE(IsValidAssemblyName(std::string(63, 'a')));
+    for (const std::string& bad :
+         {std::string(), std::string("9a"), std::string("_a"), std::string("a b"),
+          std::string("a;b"), std::string("a.m"), std::string(64, 'a')})
         EXPECT_FALSE(IsValidAssemblyName(bad)) << bad;
 }
 
@@ -220,15 +225,32 @@ TEST_F(AssemblyTest, TranslateMovesTheLocationPropertyAndEveryElement) {
     patch.Translate(Vector3(1, 1, 1));
     int n = 4;
     EXPECT_TRUE(patch.GetPlateByIndex(n)->GetEdge(1)->Start() == Vector3(1, 1, 4));
-    EXPECT_EQ(plugin::ExtractArray(patch.GetProperties().Field(0, "value")),
+    EXPECT_EQ(plugin::ExtractArray(patch.FindProperty("location")->GetMatlabValue()),
               std::vector<double>({2, 3, 4}));
     // feed and tip have no location property: one warning each.
     EXPECT_EQ(Dialogs(TakeCalls()),
               std::vector<std::string>({"Assembly: Could not find location property in feed",
                                         "Assembly: Could not find location property in tip"}));
     patch.Reflect(Vector3(0, 1, 0));
-    EXPECT_EQ(plugin::ExtractArray(patch.GetProperties().Field(0, "value")),
+    EXPECT_EQ(plugin::ExtractArray(patch.FindProperty("location")->GetMatlabValue()),
               std::vector<double>({2, -3, 4}));
+}
+
+TEST_F(AssemblyTest, RotationTurnsTheLocationAndComposesTheOrientation) {
+    MatlabValue properties =
+        Properties({{"location", Rows(1, 3, {1, 0, 0})}, {"orientation", Rows(1, 3, {0, 0, 30})}});
+    Assembly turned(Struct({{"name", MatlabValue::Text("t")}, {"properties", properties}}), nullptr,
+                    1);
+    turned.Rotate(RotationMatrix(0, 0, 60));
+    const std::vector<double> location =
+        plugin::ExtractArray(turned.FindProperty("location")->GetMatlabValue());
+    const std::vector<double> angles =
+        plugin::ExtractArray(turned.FindProperty("orientation")->GetMatlabValue());
+    // Properties hold single precision: 1e-6 of a unit value.
+    EXPECT_NEAR(location[0], 0.5, 1e-6);
+    EXPECT_NEAR(location[1], std::sqrt(3.0) / 2, 1e-6);
+    EXPECT_NEAR(angles[2], 90, 1e-4);
+    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
 }
 
 TEST_F(AssemblyTest, CopyHasItsOwnIdentityAndUndrawnElements) {
@@ -260,6 +282,51 @@ TEST_F(AssemblyTest, DeleteSelectedRemovesThemInOrderAndKeepsTheRest) {
     int first = 1;
     EXPECT_EQ(patch.GetPlateByIndex(first)->GetEdge(1)->Start().z, 0);
     EXPECT_EQ(Graphics().Live("patch").size(), 3u);
+}
+
+}  // namespace
+}  // namespace geomod
+
+namespace geomod {
+namespace {
+
+TEST_F(AssemblyTest, RecordRoundTripsNamesPropertiesAndElements) {
+    Assembly written(PatchStruct(), nullptr, 3);
+    std::FILE* file = std::tmpfile();
+    written.Write(file);
+    std::rewind(file);
+    Assembly read(file, nullptr);
+    std::fclose(file);
+    EXPECT_STREQ(read.GetName().Text(), "board");
+    EXPECT_STREQ(read.GetFullName().Text(), "board003");
+    EXPECT_EQ(read.GetIndex(), 3);
+    ASSERT_EQ(read.GetPropertyCount(), 2);
+    EXPECT_EQ(plugin::ExtractArray(read.FindProperty("location")->GetMatlabValue()),
+              std::vector<double>({1, 2, 3}));
+    EXPECT_EQ(read.CountPlates(), 4);
+    EXPECT_EQ(read.CountCylinders(), 1);
+    ASSERT_EQ(read.GetSubAssemblyCount(), 1);
+    Assembly* tip = read.GetSubAssembly(1)->GetSubAssembly(1);
+    EXPECT_STREQ(tip->GetFullName().Text(), "board003_feed001_tip001");
+    ASSERT_EQ(tip->GetGroupNameCount(), 3);
+    EXPECT_STREQ(tip->GetGroupName(3)->Text(), "board003");
+    int n = 4;
+    Plate* plate = read.GetPlateByIndex(n);
+    EXPECT_EQ(plate->GetEdge(1)->Start().z, 3);
+    EXPECT_STREQ(plate->GetGroupName()->Text(), "board003");
+    // Elements read from a file are not selected.
+    EXPECT_EQ(read.CountSelectedPlates(), 0);
+    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
+}
+
+TEST_F(AssemblyTest, RecordWithANetworkStopsReading) {
+    std::FILE* file = std::tmpfile();
+    std::fputs("1 \nx x001 NONE 1 0 \n0\n1\nx001\n0\n0\n0\n1\n3\n", file);
+    std::rewind(file);
+    Assembly read(file, nullptr);
+    std::fclose(file);
+    EXPECT_EQ(Dialogs(TakeCalls()), std::vector<std::string>({"Assembly: Invalid network type 3"}));
+    EXPECT_STREQ(read.GetFullName().Text(), "x001");
 }
 
 }  // namespace

@@ -64,6 +64,36 @@ TEST_F(MouseSelectionTest, ListsGrowBeyondTheirFirstRoom) {
     EXPECT_EQ(picks.LastPlate(), plates.back().get());
 }
 
+TEST_F(MouseSelectionTest, SelectedSegmentsInPickOrder) {
+    Segment a(Vector3(), Vector3(1, 0, 0), 0.001, 1e10);
+    Segment b(Vector3(), Vector3(2, 0, 0), 0.001, 1e10);
+    Segment c(Vector3(), Vector3(3, 0, 0), 0.001, 1e10);
+    MouseSelection picks;
+    for (Segment* segment : {&a, &b, &c}) picks.AddSegment(segment);
+    a.SetSelected(1);
+    c.SetSelected(1);
+    EXPECT_EQ(picks.CountSelectedSegments(), 2);
+    EXPECT_EQ(picks.GetSelectedSegment(1), &a);
+    EXPECT_EQ(picks.GetSelectedSegment(2), &c);
+    EXPECT_EQ(picks.GetSelectedSegment(3), nullptr);
+    EXPECT_EQ(picks.LastSegment(), &c);
+}
+
+TEST_F(MouseSelectionTest, ErrorCodeSelectsTheSegmentsCarryingIt) {
+    Model model;
+    MatlabValue wire = Struct({{"end2", Rows(3, 1, {0, 0, 1})}});
+    Script("orvrun", CellRow({wire, wire, wire}));
+    model.AddSegment(MatlabValue::Text("orvseg"));
+    int second = 2;
+    Segment* marked = model.GetSegmentByIndex(second);
+    marked->SetErrorCode(7);
+    model.DisplayError(7);
+    EXPECT_EQ(model.CountSelectedSegments(), 1);
+    EXPECT_EQ(marked->IsSelected(), 1);
+    model.DisplayError(0);
+    EXPECT_EQ(model.CountSelectedSegments(), 2);
+}
+
 // A model holding the assembly dipole (index 2) with its plate and the
 // sub-assembly arm (index 1) with two plates, and a plate of its own.
 class ModelSelectionTest : public HostTest {

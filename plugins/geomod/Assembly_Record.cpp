@@ -1,0 +1,85 @@
+// The assembly record of the structure file.
+#include "Assembly.h"
+#include "ReportError.h"
+
+namespace geomod {
+
+namespace {
+
+// The longest name the record holds: one word of a 512-byte buffer.
+constexpr int kWordLength = 511;
+
+// Reads a count; false (after the report) at a broken record.
+bool ReadCount(std::FILE* file, int& count) {
+    if (std::fscanf(file, "%i", &count) == 1 && count >= 0) return true;
+    ReportError("Assembly", "Could not read the assembly record");
+    return false;
+}
+
+}  // namespace
+
+void Assembly::Write(std::FILE* file) const {
+    std::fprintf(file, "%i \n", 1);
+    std::fprintf(file, "%s %s %s %i %i \n", name_.Text(), fullName_.Text(), parentName_.Text(),
+                 index_, reserved_);
+    std::fprintf(file, "%i\n", propertyCount_);
+    for (int i = 1; i <= propertyCount_; ++i) properties_[i]->Write(file);
+    std::fprintf(file, "%i\n", groupNameCount_);
+    for (int i = 1; i <= groupNameCount_; ++i) std::fprintf(file, "%s\n", groupNames_[i]->Text());
+    std::fprintf(file, "%i\n", segmentCount_);
+    for (int i = 1; i <= segmentCount_; ++i) segments_[i]->Write(file);
+    std::fprintf(file, "%i\n", plateCount_);
+    for (int i = 1; i <= plateCount_; ++i) plates_[i]->Write(file);
+    std::fprintf(file, "%i\n", cylinderCount_);
+    for (int i = 1; i <= cylinderCount_; ++i) cylinders_[i]->Write(file);
+    // The editor holds no networks yet.
+    std::fprintf(file, "%i\n", 0);
+    std::fprintf(file, "%i\n", subAssemblyCount_);
+    for (int i = 1; i <= subAssemblyCount_; ++i) {
+        std::fprintf(file, "%s\n", subAssemblies_[i]->name_.Text());
+        subAssemblies_[i]->Write(file);
+    }
+}
+
+void Assembly::Read(std::FILE* file) {
+    int version = 0;
+    if (std::fscanf(file, "%i", &version) != 1) {
+        ReportError("Assembly", "Could not read the assembly record");
+        return;
+    }
+    name_.Read(file, kWordLength);
+    fullName_.Read(file, kWordLength);
+    parentName_.Read(file, kWordLength);
+    int count = 0;
+    if (std::fscanf(file, "%i %i", &index_, &reserved_) != 2 || !ReadCount(file, count)) return;
+    for (int i = 0; i < count; ++i) AddProperty(new Property(file));
+    if (!ReadCount(file, count)) return;
+    for (int i = 0; i < count; ++i) {
+        String* name = new String;
+        name->Read(file, kWordLength);
+        groupNames_[++groupNameCount_] = name;
+    }
+    if (!ReadCount(file, count)) return;
+    for (int i = 0; i < count; ++i) segments_[++segmentCount_] = new Segment(file);
+    if (!ReadCount(file, count)) return;
+    for (int i = 0; i < count; ++i) plates_[++plateCount_] = new Plate(file);
+    if (!ReadCount(file, count)) return;
+    for (int i = 0; i < count; ++i) cylinders_[++cylinderCount_] = new Cylinder(file);
+    if (!ReadCount(file, count)) return;
+    if (count > 0) {
+        // No network can be read yet, and the record that follows cannot be
+        // skipped: reading stops here.
+        int type = 0;
+        if (std::fscanf(file, "%i", &type) != 1) type = 0;
+        ReportError("Assembly", "Invalid network type %i", type);
+        return;
+    }
+    if (!ReadCount(file, count)) return;
+    for (int i = 0; i < count; ++i) {
+        String kind;
+        kind.Read(file, kWordLength);
+        AddSubAssembly(new Assembly(file, this));
+    }
+}
+
+}  // namespace geomod
