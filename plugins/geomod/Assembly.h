@@ -8,6 +8,9 @@
 // number share one running numbering: an assembly's own list first, then
 // each sub-assembly's subtree in list order.
 
+#include <cstdio>
+#include <vector>
+
 #include "Cylinder.h"
 #include "MatlabValue.h"
 #include "PVector.h"
@@ -129,6 +132,30 @@ public:
     // The struct array of the assembly's named values (fields name and
     // value), as the struct gave it.
     const plugin::MatlabValue& GetProperties() const { return properties_; }
+
+    // Every element check of the subtree (a failing element is coloured
+    // yellow, 138); 1 when all pass. tolerance in metres.
+    virtual int CheckReflection(SymmetrySectors& sectors, const Vector3& axis, double tolerance);
+    // The subtree's elements in tree order (own list, then each sub-
+    // assembly's), appended to borrowed lists.
+    void CollectAllSegments(std::vector<Segment*>& segments);
+    void CollectAllPlates(std::vector<Plate*>& plates);
+    void CollectAllCylinders(std::vector<Cylinder*>& cylinders);
+    // Appends the wholly selected sub-assemblies and the other selected
+    // elements of the subtree; 1 when everything in it is selected.
+    int CollectSelection(std::vector<Assembly*>& assemblies, std::vector<Segment*>& segments,
+                         std::vector<Plate*>& plates, std::vector<Cylinder*>& cylinders);
+    // Deletes the top-level sub-assemblies that hold no element.
+    void DeleteEmptySubAssemblies();
+    void ClearTags();
+    // The geometry cards of the subtree's elements, own lists first.
+    void WriteGeometry(ORVOFile& deck) const;
+    // Each segment's load cards; n is the number of real segments.
+    void WriteLoads(int n, ORVOFile& deck) const;
+    // The assembly record of the structure file, subtree included. Read
+    // fills an emptied assembly; false at a broken record.
+    void Write(std::FILE* file) const;
+    bool Read(std::FILE* file);
 
 protected:
     // Full name from parent name, name and index; group names from the full

@@ -44,6 +44,8 @@ public:
     void Display() override;
     void Read(std::FILE* file) override;
     void Write(std::FILE* file) const override;
+    // Nothing for an image (nor for a segment without length).
+    void WriteGeometry(ORVOFile& deck) const override;
 
     // Reads the fields present; a missing or miscounted one is warned about
     // and keeps its value.
@@ -76,6 +78,11 @@ public:
     const RotationMatrix& GetOrientation() const { return orientation_; }
     int IsTopActive() const { return topActive_; }
     int IsBottomActive() const { return bottomActive_; }
+
+    // The reflection check in the plane normal to axis (one component 1):
+    // SymmetrySectors' verdict, 0 when the mirror image is admissible.
+    // tolerance in metres.
+    int CheckReflection(SymmetrySectors& sectors, const Vector3& axis, double tolerance) const;
 
 private:
     // Reads a cap struct's active flag and elevation (degrees).

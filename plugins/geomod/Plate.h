@@ -38,6 +38,8 @@ public:
     void Display() override;
     void Read(std::FILE* file) override;
     void Write(std::FILE* file) const override;
+    // Nothing for an image (nor for a segment without length).
+    void WriteGeometry(ORVOFile& deck) const override;
 
     // Reads the fields present; a missing one is warned about and that part
     // of the plate stays.
@@ -69,6 +71,11 @@ public:
     Edge* GetEdge(int i) { return edges_[i]; }
     const Edge* GetEdge(int i) const { return edges_[i]; }
     const DielectricLayer* GetLayer(int i) const { return layers_[i]; }
+
+    // The reflection check in the plane normal to axis (one component 1):
+    // SymmetrySectors' verdict, 0 when the mirror image is admissible.
+    // tolerance in metres.
+    int CheckReflection(SymmetrySectors& sectors, const Vector3& axis, double tolerance) const;
 
 private:
     // Moves every edge by rotation and offset, then the normal.

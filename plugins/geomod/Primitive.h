@@ -16,6 +16,9 @@
 
 namespace geomod {
 
+class ORVOFile;
+class SymmetrySectors;
+
 class Primitive {
 public:
     Primitive() = default;
@@ -49,6 +52,8 @@ public:
     // the element unselected.
     virtual void Read(std::FILE* file);
     virtual void Write(std::FILE* file) const;
+    // The element's geometry cards in the NEC deck; the base only warns.
+    virtual void WriteGeometry(ORVOFile& deck) const;
 
     // Deletes the drawing while the editor figure is up (the display
     // switches exist); otherwise the handles stay recorded.

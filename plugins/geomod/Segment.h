@@ -37,6 +37,8 @@ public:
     void Display() override;
     void Read(std::FILE* file) override;
     void Write(std::FILE* file) const override;
+    // Nothing for an image (nor for a segment without length).
+    void WriteGeometry(ORVOFile& deck) const override;
 
     void SetFromMatlab(const plugin::MatlabValue& segmentStruct);
     plugin::MatlabValue GetMatlabValues() const;
@@ -72,6 +74,19 @@ public:
     int IsCoupled() const { return coupling_; }
     void SetConductivity(double conductivity) { conductivity_ = conductivity; }
     int IsActive() const { return active_; }
+
+    // The reflection check in the plane normal to axis (one component 1):
+    // SymmetrySectors' verdict, 0 when the mirror image is admissible.
+    // tolerance in metres.
+    int CheckReflection(SymmetrySectors& sectors, const Vector3& axis, double tolerance) const;
+    // Loading for the NEC deck: a lossy wire is loaded, and segments with
+    // the same loading share one tag, whose LD cards one of them (the load
+    // writer) writes for segments 1 to cellSegments.
+    int IsLoaded() const;
+    int HasSameLoads(const Segment& other) const;
+    void SetWriteLoads(int flag) { writeLoads_ = flag; }
+    int WritesLoads() const { return writeLoads_; }
+    void WriteLoads(int cellSegments, ORVOFile& deck) const;
 
 private:
     // Reports a code outside 0..30; true for a valid one.
