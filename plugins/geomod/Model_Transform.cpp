@@ -155,6 +155,7 @@ void Model::AppendCopies(Selection& lists, const Positions& begin, const Positio
         copy->Display();
         lists.assemblies.push_back(copy);
     }
+    if (end.assemblies > begin.assemblies) UpdateGroupLevelControls();
     // Networks between copied segments are copied with them once the model
     // keeps networks.
 }

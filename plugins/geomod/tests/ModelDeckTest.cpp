@@ -48,6 +48,37 @@ std::vector<EngineSegment> SegmentationData(const std::string& printout) {
     return rows;
 }
 
+// The numbers after the first colon of each line of the print-out's block
+// title that begins with label (corners of the plates, locations of the
+// cylinders), in order.
+std::vector<Vector3> BlockPoints(const std::string& printout, const std::string& title,
+                                 const std::string& label) {
+    std::vector<Vector3> points;
+    const std::size_t block = printout.find(title);
+    if (block == std::string::npos) return points;
+    std::istringstream lines(printout.substr(block));
+    std::string line;
+    while (std::getline(lines, line) && line.find("Simulation by") == std::string::npos) {
+        const std::size_t at = line.find(label);
+        if (at == std::string::npos) continue;
+        std::istringstream fields(line.substr(line.find(':', at) + 1));
+        Vector3 point;
+        fields >> point.x >> point.y >> point.z;
+        points.push_back(point);
+    }
+    return points;
+}
+
+// Two decimals printed.
+void ExpectPoints(const std::vector<Vector3>& printed, const std::vector<Vector3>& modelled) {
+    ASSERT_EQ(printed.size(), modelled.size());
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        EXPECT_NEAR(printed[i].x, modelled[i].x, 0.005) << i;
+        EXPECT_NEAR(printed[i].y, modelled[i].y, 0.005) << i;
+        EXPECT_NEAR(printed[i].z, modelled[i].z, 0.005) << i;
+    }
+}
+
 class ModelDeck : public ::testing::Test {
 protected:
     void SetUp() override { test::ScriptedHost::Instance().Reset(); }
@@ -143,6 +174,20 @@ TEST_F(ModelDeck, ReflectedModelMatchesTheEnginesSegments) {
     EXPECT_NE(printout.find("TOTAL SEGMENTS USED=    8     NO. SEG. IN A SYMMETRIC CELL=    4"),
               std::string::npos);
     EXPECT_NE(deck.find("LD  5    1    1    4"), std::string::npos) << deck;
+    // The plate and the cylinder with their images, as the model holds them.
+    std::vector<Plate*> plates;
+    model.CollectAllPlates(plates);
+    std::vector<Vector3> corners;
+    for (Plate* plate : plates) {
+        for (int i = 1; i <= plate->GetVertexCount(); ++i)
+            corners.push_back(plate->GetEdge(i)->Start());
+    }
+    ExpectPoints(BlockPoints(printout, "PLATE DATA", "Coordinates of corner"), corners);
+    std::vector<Cylinder*> cylinders;
+    model.CollectAllCylinders(cylinders);
+    std::vector<Vector3> locations;
+    for (Cylinder* cylinder : cylinders) locations.push_back(cylinder->GetLocation());
+    ExpectPoints(BlockPoints(printout, "CYLINDER DATA", "Location"), locations);
 }
 
 // A coupled segment turned into four quarters about the z axis: GR with
@@ -175,6 +220,17 @@ TEST_F(ModelDeck, PlainModelHeaderAndNoTags) {
     EXPECT_EQ(deck.find("GX"), std::string::npos);
     EXPECT_EQ(model.GetTagIncrement(), 0);
     ExpectSegmentsAsModelled(printout);
+}
+
+// A lossy wire without length writes no GW card, so it gets no tag and no
+// load card that would name a wire missing from the deck.
+TEST_F(ModelDeck, WireWithoutLengthIsNeverNamed) {
+    AddWire(Vector3(0, 0, 0), Vector3(0, 0, 0.5));
+    AddWire(Vector3(0, 0, 0.5), Vector3(0, 0, 0.5))->SetConductivity(5.8e7);
+    std::string deck;
+    const std::string printout = Solve("lengthless", deck);
+    EXPECT_EQ(deck.find("LD"), std::string::npos) << deck;
+    EXPECT_EQ(SegmentationData(printout).size(), 1u);
 }
 
 }  // namespace

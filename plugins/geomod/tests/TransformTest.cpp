@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandInterface.h"
 #include "GeomodHost.h"
 #include "Model.h"
 
@@ -259,6 +260,47 @@ TEST_F(TransformTest, DeleteRemovesTheEmptiedAssembly) {
     EXPECT_EQ(model.GetSubAssemblyCount(), 0);
     ExpectWires(model, {kRight}, {0});
     EXPECT_EQ(model.IsChanged(), changed + 2);
+}
+
+// The commands' argument counts: Translate and Rotate take the copy count
+// only as the fifth and last argument.
+TEST_F(TransformTest, CommandsReadTheirArguments) {
+    Simulation simulation(model, "");
+    const auto run = [&](const std::vector<MatlabValue>& arguments) {
+        RunCommand(model, simulation, arguments[0].Characters(), arguments);
+    };
+    const auto text = [](const char* value) { return MatlabValue::Text(value); };
+    const auto number = [](double value) { return MatlabValue::Scalar(value); };
+    model.AddSegment(WireStruct(kRight));
+    model.SelectAll();
+    run({text("Translate"), number(1), number(0), number(0), number(2.9)});
+    EXPECT_EQ(model.CountSegments(), 3);
+    // A sixth argument leaves the fifth unread: a move.
+    run({text("Translate"), number(1), number(0), number(0), number(2), number(7)});
+    EXPECT_EQ(model.CountSegments(), 3);
+    for (const char* command : {"Translate", "Rotate"}) {
+        EXPECT_THROW(
+            {
+                try {
+                    run({text(command), number(1), number(0)});
+                } catch (const HostCallError& error) {
+                    EXPECT_EQ(std::string(error.what()),
+                              std::string("Incorrect number of arguments for ") + command);
+                    throw;
+                }
+            },
+            HostCallError);
+    }
+    EXPECT_THROW(run({text("Reflect"), number(1), number(0)}), HostCallError);
+    EXPECT_THROW(run({text("ModelUndo"), number(1)}), HostCallError);
+    run({text("ModelUndo")});
+    run({text("ModelUndo")});
+    EXPECT_EQ(model.CountSegments(), 1);
+    run({text("ModelRedo")});
+    EXPECT_EQ(model.CountSegments(), 3);
+    model.SelectAll();
+    run({text("DeleteElements"), number(5)});
+    EXPECT_EQ(model.CountSegments(), 0);
 }
 
 }  // namespace
