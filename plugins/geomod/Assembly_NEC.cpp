@@ -18,8 +18,7 @@ void Assembly::CollectAllPlates(std::vector<Plate*>& plates) {
 
 void Assembly::CollectAllCylinders(std::vector<Cylinder*>& cylinders) {
     for (int i = 1; i <= cylinderCount_; ++i) cylinders.push_back(cylinders_[i]);
-    for (int i = 1; i <= subAssemblyCount_; ++i)
-        subAssemblies_[i]->CollectAllCylinders(cylinders);
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->CollectAllCylinders(cylinders);
 }
 
 void Assembly::ClearTags() {

@@ -32,11 +32,10 @@ void Assembly::Write(std::FILE* file) const {
     // The last field is reserved.
     std::fprintf(file, "%s %s %s %i %i \n", name_.Text(), fullName_.Text(), parentName_.Text(),
                  index_, 0);
-    const int propertyCount =
-        properties_.GetKind() == plugin::MatlabValue::Kind::kStruct &&
-                properties_.HasField("name") && properties_.HasField("value")
-            ? static_cast<int>(properties_.Count())
-            : 0;
+    const int propertyCount = properties_.GetKind() == plugin::MatlabValue::Kind::kStruct &&
+                                      properties_.HasField("name") && properties_.HasField("value")
+                                  ? static_cast<int>(properties_.Count())
+                                  : 0;
     std::fprintf(file, "%i\n", propertyCount);
     for (int k = 0; k < propertyCount; ++k)
         Property(properties_, static_cast<std::size_t>(k)).Write(file);
@@ -73,8 +72,8 @@ bool Assembly::Read(std::FILE* file) {
         if (properties.back().IsComplete() == 0) return false;
     }
     if (count > 0) {
-        properties_ = plugin::MatlabValue::Structs({1, static_cast<std::size_t>(count)},
-                                                   {"name", "value"});
+        properties_ =
+            plugin::MatlabValue::Structs({1, static_cast<std::size_t>(count)}, {"name", "value"});
         for (int k = 0; k < count; ++k) {
             properties_.Field(k, "name") =
                 plugin::MatlabValue::Text(properties[k].GetName().Text());

@@ -22,9 +22,8 @@ int Assembly::CheckReflection(SymmetrySectors& sectors, const Vector3& axis, dou
     return result;
 }
 
-int Assembly::CollectSelection(std::vector<Assembly*>& assemblies,
-                               std::vector<Segment*>& segments, std::vector<Plate*>& plates,
-                               std::vector<Cylinder*>& cylinders) {
+int Assembly::CollectSelection(std::vector<Assembly*>& assemblies, std::vector<Segment*>& segments,
+                               std::vector<Plate*>& plates, std::vector<Cylinder*>& cylinders) {
     int all = 1;
     auto collect = [&all](auto& list, auto* element) {
         if (element->IsSelected() == 1) {

@@ -44,7 +44,7 @@ public:
     void Display() override;
     void Read(std::FILE* file) override;
     void Write(std::FILE* file) const override;
-    // Nothing for an image (nor for a segment without length).
+    // The CY, CB and MC cards; nothing for an image.
     void WriteGeometry(ORVOFile& deck) const override;
 
     // Reads the fields present; a missing or miscounted one is warned about

@@ -28,11 +28,10 @@ void Model::Read(std::FILE* file) {
     float frequency = 300.0f;
     int symmetry = 0;
     segmentExcitationCount = 0;
-    const bool header =
-        std::fscanf(file, "%i", &version) == 1 &&
-        (version < 2 || std::fscanf(file, "%i", &fieldExcitationCount) == 1) &&
-        std::fscanf(file, "%f %i %i %i", &frequency, &tagIncrement_, &assemblyCounter_,
-                    &symmetry) == 4;
+    const bool header = std::fscanf(file, "%i", &version) == 1 &&
+                        (version < 2 || std::fscanf(file, "%i", &fieldExcitationCount) == 1) &&
+                        std::fscanf(file, "%f %i %i %i", &frequency, &tagIncrement_,
+                                    &assemblyCounter_, &symmetry) == 4;
     frequency_ = frequency;
     SetSymmetry(symmetry);
     if (!header || !Assembly::Read(file)) ReportError("Model", "Could not read the model section");

@@ -130,8 +130,7 @@ void Model::TagPrimitives(int n) {
     // Segment sources and network ports take their own tags here too, once
     // the model keeps them.
     for (int i = 1; i <= m; ++i) {
-        if (At(segments, i)->IsCoupled() == 1)
-            GiveOwnTag(real(i), segments, n, firstOwn, next);
+        if (At(segments, i)->IsCoupled() == 1) GiveOwnTag(real(i), segments, n, firstOwn, next);
     }
     tagIncrement_ = next - 1;
     for (int i = n + 1; n > 0 && i <= m; ++i) {

@@ -22,8 +22,7 @@ constexpr const char* kContext = "Model";
 // The speed of light in metres times MHz.
 constexpr double kSpeedOfLight = 299.7925;
 // The planes of reflection: their axes and symmetry bits, x, y, z.
-const Vector3 kAxes[3] = {Vector3(1.0, 0.0, 0.0), Vector3(0.0, 1.0, 0.0),
-                          Vector3(0.0, 0.0, 1.0)};
+const Vector3 kAxes[3] = {Vector3(1.0, 0.0, 0.0), Vector3(0.0, 1.0, 0.0), Vector3(0.0, 0.0, 1.0)};
 constexpr int kPlaneBits[3] = {4, 2, 1};
 
 // Whether the plane of each bit of a reflection symmetry code, or the z
@@ -190,9 +189,10 @@ void Model::Rotate(double xAxisDeg, double yAxisDeg, double zAxisDeg, int noOfNe
     }
     const bool aboutZ = lists.all == 1 && xAxisDeg == 0.0 && yAxisDeg == 0.0;
     if (aboutZ && std::fabs(zAxisDeg) * (noOfNewStr + 1) > 360.0 &&
-        plugin::AskQuestion("%s",
-                    "The model is being rotated by more than 360 degrees. This could result in "
-                    "overlapping elements. Do you wish to continue ?") != 1) {
+        plugin::AskQuestion(
+            "%s",
+            "The model is being rotated by more than 360 degrees. This could result in "
+            "overlapping elements. Do you wish to continue ?") != 1) {
         return;
     }
     const RotationMatrix rotation(xAxisDeg, yAxisDeg, zAxisDeg);

@@ -38,7 +38,7 @@ public:
     void Display() override;
     void Read(std::FILE* file) override;
     void Write(std::FILE* file) const override;
-    // Nothing for an image (nor for a segment without length).
+    // The PL, DL and CR cards; nothing for an image.
     void WriteGeometry(ORVOFile& deck) const override;
 
     // Reads the fields present; a missing one is warned about and that part

@@ -23,8 +23,7 @@ int Segment::CheckReflection(SymmetrySectors& sectors, const Vector3& axis,
     return sectors.CheckCurrent(axis);
 }
 
-int Plate::CheckReflection(SymmetrySectors& sectors, const Vector3& axis,
-                           double tolerance) const {
+int Plate::CheckReflection(SymmetrySectors& sectors, const Vector3& axis, double tolerance) const {
     sectors.ClearCurrent();
     // Corners within tolerance of the planes x = 0, y = 0 and z = 0.
     int inPlane[3] = {0, 0, 0};

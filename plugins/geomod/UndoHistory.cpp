@@ -1,8 +1,9 @@
 #include "UndoHistory.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "Model.h"
 #include "ReportError.h"
@@ -84,8 +85,8 @@ bool History::Restore(int i, const char* step) {
     std::FILE* file = std::fopen(GetName(i).c_str(), "rb");
     if (file == nullptr) {
         if (step != nullptr)
-            ReportWarning(kContext, "Failed to open temporary file <%s> for %s",
-                          GetName(i).c_str(), step);
+            ReportWarning(kContext, "Failed to open temporary file <%s> for %s", GetName(i).c_str(),
+                          step);
         return false;
     }
     model_.Reset();

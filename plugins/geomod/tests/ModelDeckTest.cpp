@@ -91,8 +91,8 @@ protected:
     // A square of side 0.5 at height z with its lower corner at (x, y).
     void AddPlate(double x, double y, double z) {
         PVector<Edge> edges(5);
-        const Vector3 corners[5] = {{x, y, z}, {x + 0.5, y, z}, {x + 0.5, y + 0.5, z},
-                                    {x, y + 0.5, z}, {x, y, z}};
+        const Vector3 corners[5] = {
+            {x, y, z}, {x + 0.5, y, z}, {x + 0.5, y + 0.5, z}, {x, y + 0.5, z}, {x, y, z}};
         for (int i = 1; i <= 4; ++i) edges[i] = new Edge(corners[i - 1], corners[i]);
         model.Assembly::AddPlate(new Plate(4, 0, edges));
     }

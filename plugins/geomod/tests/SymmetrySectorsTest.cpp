@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "Cylinder.h"
@@ -94,8 +94,7 @@ TEST(SymmetrySectors, AccumulatedMarksSeeTheWholeSelection) {
     EXPECT_EQ(sectors.CheckAll(kX), SymmetrySectors::kClear);
 }
 
-geomod::Plate* SquarePlate(const Vector3& a, const Vector3& b, const Vector3& c,
-                           const Vector3& d) {
+geomod::Plate* SquarePlate(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
     PVector<geomod::Edge> edges(5);
     const Vector3 corners[5] = {a, b, c, d, a};
     for (int i = 1; i <= 4; ++i) edges[i] = new geomod::Edge(corners[i - 1], corners[i]);

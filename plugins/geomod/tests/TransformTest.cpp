@@ -91,101 +91,119 @@ void ReflectInX(Model& model) {
     model.SelectAll();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Model, TransformTable,
-    ::testing::Values(
-        TransformCase{"TranslateMoves",
-                      {kRight},
-                      [](Model& m) { m.Translate(0.5, -1, 2, 0); },
-                      {{{1.5, 0, 3}, {2.5, 0, 3}}},
-                      {0},
-                      0},
-        TransformCase{"TranslateThreeCopies",
-                      {kRight},
-                      [](Model& m) { m.Translate(1, 0, 0, 3); },
-                      {kRight, {{2, 1, 1}, {3, 1, 1}}, {{3, 1, 1}, {4, 1, 1}}, {{4, 1, 1}, {5, 1, 1}}},
-                      {0, 0, 0, 0},
-                      0},
-        TransformCase{"RotateMoves",
-                      {kOnX},
-                      [](Model& m) { m.Rotate(0, 0, 90, 0); },
-                      {{{0, 1, 0}, {0, 1, 1}}},
-                      {0},
-                      0},
-        TransformCase{"RotateFullCircleOfQuarters",
-                      {kOnX},
-                      [](Model& m) { m.Rotate(0, 0, 90, 3); },
-                      {kOnX, {{0, 1, 0}, {0, 1, 1}}, {{-1, 0, 0}, {-1, 0, 1}}, {{0, -1, 0}, {0, -1, 1}}},
-                      {0, 1, 1, 1},
-                      -3},
-        TransformCase{"RotateThreeQuartersHasNoSymmetry",
-                      {kOnX},
-                      [](Model& m) { m.Rotate(0, 0, 90, 2); },
-                      {kOnX, {{0, 1, 0}, {0, 1, 1}}, {{-1, 0, 0}, {-1, 0, 1}}},
-                      {0, 0, 0},
-                      0},
-        TransformCase{"RotateThirds",
-                      {kOnX},
-                      [](Model& m) { m.Rotate(0, 0, 120, 2); },
-                      {kOnX,
-                       {{-0.5, 0.8660254037844386, 0}, {-0.5, 0.8660254037844386, 1}},
-                       {{-0.5, -0.8660254037844386, 0}, {-0.5, -0.8660254037844386, 1}}},
-                      {0, 1, 1},
-                      -2},
-        TransformCase{"ReflectInX",
-                      {kRight},
-                      [](Model& m) { m.Reflect(1, 0, 0); },
-                      {kRight, {{-1, 1, 1}, {-2, 1, 1}}},
-                      {0, 1},
-                      4},
-        TransformCase{"ReflectInXAndY",
-                      {kRight},
-                      [](Model& m) { m.Reflect(1, 1, 0); },
-                      {kRight,
-                       {{-1, 1, 1}, {-2, 1, 1}},
-                       {{1, -1, 1}, {2, -1, 1}},
-                       {{-1, -1, 1}, {-2, -1, 1}}},
-                      {0, 1, 1, 1},
-                      6},
-        TransformCase{"ReflectInNoPlaneDropsSymmetry",
-                      {kRight},
-                      [](Model& m) {
-                          ReflectInX(m);
-                          m.Reflect(0, 0, 0);
-                      },
-                      {kRight, {{-1, 1, 1}, {-2, 1, 1}}},
-                      {0, 0},
-                      0},
-        // A move of the whole symmetric model within its plane x = 0 keeps
-        // the symmetry; one across it drops it (it used to keep it).
-        TransformCase{"TranslateWithinSymmetryPlaneKeepsIt",
-                      {kRight},
-                      [](Model& m) {
-                          ReflectInX(m);
-                          m.Translate(0, 2, 0, 0);
-                      },
-                      {{{1, 3, 1}, {2, 3, 1}}, {{-1, 3, 1}, {-2, 3, 1}}},
-                      {0, 1},
-                      4},
-        TransformCase{"TranslateAcrossSymmetryPlaneDropsIt",
-                      {kRight},
-                      [](Model& m) {
-                          ReflectInX(m);
-                          m.Translate(1, 0, 0, 0);
-                      },
-                      {{{2, 1, 1}, {3, 1, 1}}, {{0, 1, 1}, {-1, 1, 1}}},
-                      {0, 0},
-                      0},
-        TransformCase{"TranslateCopiesOfSymmetricModelDropIt",
-                      {kRight},
-                      [](Model& m) {
-                          ReflectInX(m);
-                          m.Translate(0, 0, 1, 1);
-                      },
-                      {kRight, {{-1, 1, 1}, {-2, 1, 1}}, {{1, 1, 2}, {2, 1, 2}}, {{-1, 1, 2}, {-2, 1, 2}}},
-                      {0, 0, 0, 0},
-                      0}),
-    [](const ::testing::TestParamInfo<TransformCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Model, TransformTable,
+                         ::testing::Values(TransformCase{"TranslateMoves",
+                                                         {kRight},
+                                                         [](Model& m) {
+                                                             m.Translate(0.5, -1, 2, 0);
+                                                         },
+                                                         {{{1.5, 0, 3}, {2.5, 0, 3}}},
+                                                         {0},
+                                                         0},
+                                           TransformCase{"TranslateThreeCopies",
+                                                         {kRight},
+                                                         [](Model& m) { m.Translate(1, 0, 0, 3); },
+                                                         {kRight,
+                                                          {{2, 1, 1}, {3, 1, 1}},
+                                                          {{3, 1, 1}, {4, 1, 1}},
+                                                          {{4, 1, 1}, {5, 1, 1}}},
+                                                         {0, 0, 0, 0},
+                                                         0},
+                                           TransformCase{"RotateMoves",
+                                                         {kOnX},
+                                                         [](Model& m) { m.Rotate(0, 0, 90, 0); },
+                                                         {{{0, 1, 0}, {0, 1, 1}}},
+                                                         {0},
+                                                         0},
+                                           TransformCase{"RotateFullCircleOfQuarters",
+                                                         {kOnX},
+                                                         [](Model& m) { m.Rotate(0, 0, 90, 3); },
+                                                         {kOnX,
+                                                          {{0, 1, 0}, {0, 1, 1}},
+                                                          {{-1, 0, 0}, {-1, 0, 1}},
+                                                          {{0, -1, 0}, {0, -1, 1}}},
+                                                         {0, 1, 1, 1},
+                                                         -3},
+                                           TransformCase{"RotateThreeQuartersHasNoSymmetry",
+                                                         {kOnX},
+                                                         [](Model& m) { m.Rotate(0, 0, 90, 2); },
+                                                         {kOnX,
+                                                          {{0, 1, 0}, {0, 1, 1}},
+                                                          {{-1, 0, 0}, {-1, 0, 1}}},
+                                                         {0, 0, 0},
+                                                         0},
+                                           TransformCase{"RotateThirds",
+                                                         {kOnX},
+                                                         [](Model& m) { m.Rotate(0, 0, 120, 2); },
+                                                         {kOnX,
+                                                          {{-0.5, 0.8660254037844386, 0},
+                                                           {-0.5, 0.8660254037844386, 1}},
+                                                          {{-0.5, -0.8660254037844386, 0},
+                                                           {-0.5, -0.8660254037844386, 1}}},
+                                                         {0, 1, 1},
+                                                         -2},
+                                           TransformCase{"ReflectInX",
+                                                         {kRight},
+                                                         [](Model& m) { m.Reflect(1, 0, 0); },
+                                                         {kRight, {{-1, 1, 1}, {-2, 1, 1}}},
+                                                         {0, 1},
+                                                         4},
+                                           TransformCase{"ReflectInXAndY",
+                                                         {kRight},
+                                                         [](Model& m) { m.Reflect(1, 1, 0); },
+                                                         {kRight,
+                                                          {{-1, 1, 1}, {-2, 1, 1}},
+                                                          {{1, -1, 1}, {2, -1, 1}},
+                                                          {{-1, -1, 1}, {-2, -1, 1}}},
+                                                         {0, 1, 1, 1},
+                                                         6},
+                                           TransformCase{"ReflectInNoPlaneDropsSymmetry",
+                                                         {kRight},
+                                                         [](Model& m) {
+                                                             ReflectInX(m);
+                                                             m.Reflect(0, 0, 0);
+                                                         },
+                                                         {kRight, {{-1, 1, 1}, {-2, 1, 1}}},
+                                                         {0, 0},
+                                                         0},
+                                           // A move of the whole symmetric model within its plane x
+                                           // = 0 keeps the symmetry; one across it drops it (it
+                                           // used to keep it).
+                                           TransformCase{
+                                               "TranslateWithinSymmetryPlaneKeepsIt",
+                                               {kRight},
+                                               [](Model& m) {
+                                                   ReflectInX(m);
+                                                   m.Translate(0, 2, 0, 0);
+                                               },
+                                               {{{1, 3, 1}, {2, 3, 1}}, {{-1, 3, 1}, {-2, 3, 1}}},
+                                               {0, 1},
+                                               4},
+                                           TransformCase{
+                                               "TranslateAcrossSymmetryPlaneDropsIt",
+                                               {kRight},
+                                               [](Model& m) {
+                                                   ReflectInX(m);
+                                                   m.Translate(1, 0, 0, 0);
+                                               },
+                                               {{{2, 1, 1}, {3, 1, 1}}, {{0, 1, 1}, {-1, 1, 1}}},
+                                               {0, 0},
+                                               0},
+                                           TransformCase{"TranslateCopiesOfSymmetricModelDropIt",
+                                                         {kRight},
+                                                         [](Model& m) {
+                                                             ReflectInX(m);
+                                                             m.Translate(0, 0, 1, 1);
+                                                         },
+                                                         {kRight,
+                                                          {{-1, 1, 1}, {-2, 1, 1}},
+                                                          {{1, 1, 2}, {2, 1, 2}},
+                                                          {{-1, 1, 2}, {-2, 1, 2}}},
+                                                         {0, 0, 0, 0},
+                                                         0}),
+                         [](const ::testing::TestParamInfo<TransformCase>& info) {
+                             return info.param.name;
+                         });
 
 class TransformTest : public HostTest {
 protected:

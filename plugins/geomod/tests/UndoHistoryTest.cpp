@@ -2,7 +2,6 @@
 // after it wraps, New, files that went missing, and the private folder that
 // holds the files.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -42,8 +41,8 @@ std::string Describe(Model& model) {
     model.CollectAllSegments(segments);
     for (const Segment* s : segments) {
         std::snprintf(text, sizeof text, "%.9g %.9g %.9g %.9g %.9g %.9g r %.9g c %.9g i %d\n",
-                      s->End1().x, s->End1().y, s->End1().z, s->End2().x, s->End2().y,
-                      s->End2().z, s->Radius(), s->Conductivity(), s->IsImage());
+                      s->End1().x, s->End1().y, s->End1().z, s->End2().x, s->End2().y, s->End2().z,
+                      s->Radius(), s->Conductivity(), s->IsImage());
         state += text;
     }
     return state;
