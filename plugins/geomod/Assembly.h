@@ -9,6 +9,7 @@
 // each sub-assembly's subtree in list order.
 
 #include <cstdio>
+#include <vector>
 
 #include "Cylinder.h"
 #include "MatlabValue.h"
@@ -128,9 +129,10 @@ public:
     void WriteGeometry(ORVOFile& deck);
     // The assembly record of the structure file: names, properties, group
     // names, the elements, the (still empty) network list and each
-    // sub-assembly after its kind word. Read reports a record it cannot read.
+    // sub-assembly after its kind word. Read fills an emptied assembly and
+    // reports a record it cannot read (false).
     void Write(std::FILE* file) const;
-    void Read(std::FILE* file);
+    bool Read(std::FILE* file);
 
     const String& GetName() const { return name_; }
     const String& GetFullName() const { return fullName_; }
@@ -147,6 +149,24 @@ public:
     int GetGroupNameCount() const { return groupNameCount_; }
     const String* GetGroupName(int i) const { return groupNames_[i]; }
     int GetPropertyCount() const { return propertyCount_; }
+
+    // Every element check of the subtree (a failing element is coloured
+    // yellow, 138); 1 when all pass. tolerance in metres.
+    virtual int CheckReflection(SymmetrySectors& sectors, const Vector3& axis, double tolerance);
+    // The subtree's elements in tree order (own list, then each sub-
+    // assembly's), appended to borrowed lists.
+    void CollectAllSegments(std::vector<Segment*>& segments);
+    void CollectAllPlates(std::vector<Plate*>& plates);
+    void CollectAllCylinders(std::vector<Cylinder*>& cylinders);
+    // Appends the wholly selected sub-assemblies and the other selected
+    // elements of the subtree; 1 when everything in it is selected.
+    int CollectSelection(std::vector<Assembly*>& assemblies, std::vector<Segment*>& segments,
+                         std::vector<Plate*>& plates, std::vector<Cylinder*>& cylinders);
+    // Deletes the top-level sub-assemblies that hold no element.
+    void DeleteEmptySubAssemblies();
+    void ClearTags();
+    // Each segment's load cards; n is the number of real segments.
+    void WriteLoads(int n, ORVOFile& deck) const;
 
 protected:
     // Full name from parent name, name and index; group names from the full

@@ -41,45 +41,48 @@ void Assembly::Write(std::FILE* file) const {
     }
 }
 
-void Assembly::Read(std::FILE* file) {
+bool Assembly::Read(std::FILE* file) {
     int version = 0;
     if (std::fscanf(file, "%i", &version) != 1) {
         ReportError("Assembly", "Could not read the assembly record");
-        return;
+        return false;
     }
     name_.Read(file, kWordLength);
     fullName_.Read(file, kWordLength);
     parentName_.Read(file, kWordLength);
     int count = 0;
-    if (std::fscanf(file, "%i %i", &index_, &reserved_) != 2 || !ReadCount(file, count)) return;
+    if (std::fscanf(file, "%i %i", &index_, &reserved_) != 2 || !ReadCount(file, count)) return false;
     for (int i = 0; i < count; ++i) AddProperty(new Property(file));
-    if (!ReadCount(file, count)) return;
+    if (!ReadCount(file, count)) return false;
+    groupNames_.DeleteAll();
+    groupNameCount_ = 0;
     for (int i = 0; i < count; ++i) {
         String* name = new String;
         name->Read(file, kWordLength);
         groupNames_[++groupNameCount_] = name;
     }
-    if (!ReadCount(file, count)) return;
+    if (!ReadCount(file, count)) return false;
     for (int i = 0; i < count; ++i) segments_[++segmentCount_] = new Segment(file);
-    if (!ReadCount(file, count)) return;
+    if (!ReadCount(file, count)) return false;
     for (int i = 0; i < count; ++i) plates_[++plateCount_] = new Plate(file);
-    if (!ReadCount(file, count)) return;
+    if (!ReadCount(file, count)) return false;
     for (int i = 0; i < count; ++i) cylinders_[++cylinderCount_] = new Cylinder(file);
-    if (!ReadCount(file, count)) return;
+    if (!ReadCount(file, count)) return false;
     if (count > 0) {
         // No network can be read yet, and the record that follows cannot be
         // skipped: reading stops here.
         int type = 0;
         if (std::fscanf(file, "%i", &type) != 1) type = 0;
         ReportError("Assembly", "Invalid network type %i", type);
-        return;
+        return false;
     }
-    if (!ReadCount(file, count)) return;
+    if (!ReadCount(file, count)) return false;
     for (int i = 0; i < count; ++i) {
         String kind;
         kind.Read(file, kWordLength);
         AddSubAssembly(new Assembly(file, this));
     }
+    return true;
 }
 
 }  // namespace geomod

@@ -16,5 +16,6 @@ constexpr int kColourSelectedImage = 11;  // brown
 constexpr int kColourEditing = 3;         // aquamarine
 constexpr int kColourActiveEdge = 80;     // maroon
 constexpr int kColourInactiveEdge = 63;   // lightblue
+constexpr int kColourReflectionError = 138;  // yellow: the mirror image would clash
 
 }  // namespace geomod

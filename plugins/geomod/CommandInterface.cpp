@@ -121,6 +121,28 @@ void SetControlHandles(Model&, Simulation& simulation, const Arguments& argument
     simulation.SetControlHandles(ScalarOf(arguments[1]), column, arguments[3]);
 }
 
+// The three values of Translate and Rotate, floats; the copy count is read
+// only when it is the fifth and last argument.
+void CheckTransformArguments(const Arguments& arguments, const char* message) {
+    if (arguments.size() < 4) throw HostCallError(message);
+}
+
+int CopyCount(const Arguments& arguments) {
+    return arguments.size() == 5 ? IntOf(arguments[4]) : 0;
+}
+
+void Translate(Model& model, Simulation&, const Arguments& a) {
+    CheckTransformArguments(a, "Incorrect number of arguments for Translate");
+    model.Translate(static_cast<float>(ScalarOf(a[1])), static_cast<float>(ScalarOf(a[2])),
+                    static_cast<float>(ScalarOf(a[3])), CopyCount(a));
+}
+
+void Rotate(Model& model, Simulation&, const Arguments& a) {
+    CheckTransformArguments(a, "Incorrect number of arguments for Rotate");
+    model.Rotate(static_cast<float>(ScalarOf(a[1])), static_cast<float>(ScalarOf(a[2])),
+                 static_cast<float>(ScalarOf(a[3])), CopyCount(a));
+}
+
 const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
         {"SetControlHandles",
@@ -198,6 +220,21 @@ const std::map<std::string, Command>& Commands() {
          {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.DecreaseGroupLevel(); }}},
         {"HourGlass", {0, nullptr, [](Model&, Simulation& s, const Arguments&) { s.HourGlass(); }}},
         {"Arrow", {0, nullptr, [](Model&, Simulation& s, const Arguments&) { s.Arrow(); }}},
+        {"Translate", {0, nullptr, Translate}},
+        {"Rotate", {0, nullptr, Rotate}},
+        {"Reflect",
+         {4, "Incorrect number of arguments for Reflect",
+          [](Model& m, Simulation&, const Arguments& a) {
+              m.Reflect(IntOf(a[1]), IntOf(a[2]), IntOf(a[3]));
+          }}},
+        {"DeleteElements",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.DeleteElements(); }}},
+        {"ModelUndo",
+         {1, "ModelUndo method expects 1 RHS arguments",
+          [](Model& m, Simulation&, const Arguments&) { m.Undo(); }}},
+        {"ModelRedo",
+         {1, "ModelRedo method expects 1 RHS arguments",
+          [](Model& m, Simulation&, const Arguments&) { m.Redo(); }}},
     };
     return commands;
 }

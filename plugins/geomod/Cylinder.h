@@ -79,6 +79,11 @@ public:
     int IsTopActive() const { return topActive_; }
     int IsBottomActive() const { return bottomActive_; }
 
+    // The reflection check in the plane normal to axis (one component 1):
+    // SymmetrySectors' verdict, 0 when the mirror image is admissible.
+    // tolerance in metres.
+    int CheckReflection(SymmetrySectors& sectors, const Vector3& axis, double tolerance) const;
+
 private:
     // Reads a cap struct's active flag and elevation (degrees).
     void ExtractCap(const plugin::MatlabValue& value, const char* which, int& active,

@@ -28,6 +28,7 @@ void Model::SelectFigure() {
 
 void Model::SaveState() {
     changed_ = changed_ < 0 ? 1 : changed_ + 1;
+    history_->SaveState();
     UpdateControls();
 }
 
@@ -194,6 +195,7 @@ void Model::Reset() {
     frequency_ = 300.0;
     SetSymmetry(0);
     assemblyCounter_ = 1;
+    tagIncrement_ = 0;
     segmentExcitationCount = 0;
     fieldExcitationCount = 0;
     Clear();

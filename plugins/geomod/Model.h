@@ -13,6 +13,7 @@
 #include "DisplayToggles.h"
 #include "MouseSelection.h"
 #include "UIControl.h"
+#include "UndoHistory.h"
 
 namespace geomod {
 
@@ -94,12 +95,55 @@ public:
     // Enables and disables the figure's controls for the model's state.
     void UpdateControls();
 
+    // The commands that move, turn or mirror the selection, with
+    // noOfNewStr copies (0: the selection itself moves); metres and
+    // degrees. Reflect mirrors in each plane x = 0, y = 0, z = 0 whose flag
+    // is 1.
+    void Translate(double x, double y, double z, int noOfNewStr);
+    void Rotate(double xAxisDeg, double yAxisDeg, double zAxisDeg, int noOfNewStr);
+    void Reflect(int xAxis, int yAxis, int zAxis);
+    // Deletes the selection; the number of elements deleted.
+    int DeleteElements();
+    // The NEC geometry section: header comments, the elements' cards,
+    // symmetry, GE. Tags are numbered first.
+    void WriteNECGeometry(ORVOFile& deck);
+    // Numbers the NEC tags; n is the number of real (non-image) segments.
+    void TagPrimitives(int n);
+    int GetTagIncrement() const { return tagIncrement_; }
+    // The model section of the structure file and of each undo file. Read
+    // fills a reset model.
+    void Write(std::FILE* file) const;
+    void Read(std::FILE* file);
+    // Steps the undo history back or forward, keeping the changed count in
+    // step.
+    void Undo();
+    void Redo();
+    // Saves the state for undo without counting a change.
+    void SaveUndoState();
+    // A new empty model with an empty undo history.
+    void New();
+    // Deletes the segments that the wire checker marked for removal.
+    void DeleteMarkedSegments();
+
 private:
     // The segment, else plate, else cylinder owning the handle, entered in
     // the picks.
     Primitive* PickByHandle(double handle);
     // Turns one display switch and its view menu's check.
     void ToggleDisplay(void (*toggle)(), int DisplayToggles::*flag, int menu);
+    // The transforms' snapshot of the selection, its list positions and
+    // how an element is moved (Model_Transform.cpp).
+    struct Selection;
+    struct Positions;
+    struct Mover;
+    Selection TakeSelection();
+    // Appends to the lists a moved copy of every element at the positions
+    // from begin up to end of each list, adding each to the model.
+    void AppendCopies(Selection& lists, const Positions& begin, const Positions& end,
+                      const Mover& move);
+    // Checks the selection against each plane asked for; whether the user
+    // goes on, and usable when the result may keep the symmetry.
+    bool ConfirmReflection(const int planes[3], Selection& selection, bool& usable);
 
     std::unique_ptr<MouseSelection> selection_;
     UIControl* controls_ = nullptr;
@@ -107,6 +151,9 @@ private:
     double frequency_ = 300.0;
     int groupLevel_ = -1;
     int assemblyCounter_ = 1;
+    int tagIncrement_ = 0;
+    // Made last, so destroyed first: the undo files go before the tree.
+    std::unique_ptr<History> history_ = std::make_unique<History>(*this, 10);
 };
 
 }  // namespace geomod

@@ -72,6 +72,11 @@ public:
     const Edge* GetEdge(int i) const { return edges_[i]; }
     const DielectricLayer* GetLayer(int i) const { return layers_[i]; }
 
+    // The reflection check in the plane normal to axis (one component 1):
+    // SymmetrySectors' verdict, 0 when the mirror image is admissible.
+    // tolerance in metres.
+    int CheckReflection(SymmetrySectors& sectors, const Vector3& axis, double tolerance) const;
+
 private:
     // Moves every edge by rotation and offset, then the normal.
     void TransformEdges(const RotationMatrix& rotation, const Vector3& offset);

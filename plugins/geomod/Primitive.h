@@ -18,6 +18,7 @@ namespace geomod {
 
 // The NEC card file the deck is written through.
 class ORVOFile;
+class SymmetrySectors;
 
 class Primitive {
 public:

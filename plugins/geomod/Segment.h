@@ -76,6 +76,19 @@ public:
     void SetConductivity(double conductivity) { conductivity_ = conductivity; }
     int IsActive() const { return active_; }
 
+    // The reflection check in the plane normal to axis (one component 1):
+    // SymmetrySectors' verdict, 0 when the mirror image is admissible.
+    // tolerance in metres.
+    int CheckReflection(SymmetrySectors& sectors, const Vector3& axis, double tolerance) const;
+    // Loading for the NEC deck: a lossy wire is loaded, and segments with
+    // the same loading share one tag, whose LD cards one of them (the load
+    // writer) writes for segments 1 to cellSegments.
+    int IsLoaded() const;
+    int HasSameLoads(const Segment& other) const;
+    void SetWriteLoads(int flag) { writeLoads_ = flag; }
+    int WritesLoads() const { return writeLoads_; }
+    void WriteLoads(int cellSegments, ORVOFile& deck) const;
+
 private:
     // Reports a code outside 0..30; true for a valid one.
     static bool ValidErrorCode(int code);

@@ -1,0 +1,308 @@
+// Translate, Rotate and Reflect the selection, with copies, and delete it.
+// Copies are appended to the selection's own lists right after the
+// generation (or reflection pass) they copy, so that the copy of the
+// element at list position i of a generation is found at i plus the size
+// of a generation. When the whole model is rotated into a full circle of
+// copies, or reflected without clashes, the copies become images and the
+// model records its symmetry (4 x, 2 y, 1 z; -k for k + 1 sections about z).
+#include <cmath>
+#include <functional>
+
+#include "Colour.h"
+#include "Model.h"
+#include "ModelEditorCalls.h"
+#include "ReportError.h"
+#include "SymmetrySectors.h"
+
+namespace geomod {
+
+namespace {
+
+constexpr const char* kContext = "Model";
+// The speed of light in metres times MHz.
+constexpr double kSpeedOfLight = 299.7925;
+// The planes of reflection: their axes and symmetry bits, x, y, z.
+const Vector3 kAxes[3] = {Vector3(1.0, 0.0, 0.0), Vector3(0.0, 1.0, 0.0), Vector3(0.0, 0.0, 1.0)};
+constexpr int kPlaneBits[3] = {4, 2, 1};
+
+// Whether the plane of each bit of a reflection symmetry code, or the z
+// axis of a rotational one, holds offset: only then does moving the whole
+// model keep the symmetry.
+bool KeepsSymmetry(int symmetry, const Vector3& offset) {
+    if (symmetry < 0) return offset.x == 0.0 && offset.y == 0.0;
+    const double components[3] = {offset.x, offset.y, offset.z};
+    for (int plane = 0; plane < 3; ++plane) {
+        if ((symmetry & kPlaneBits[plane]) != 0 && components[plane] != 0.0) return false;
+    }
+    return true;
+}
+
+// The question before a reflection that would not give a valid symmetric
+// model; empty when none is needed.
+std::string ReflectionQuestion(bool valid, bool occupied, int all) {
+    if (valid && !occupied) return "";
+    std::string text = "Performing this reflection will result in an invalid model.";
+    if (!valid) text += " Errors were detected in some of the primitives (highlighted in yellow).";
+    if (occupied) text += " There are parts of the structure in the image quadrant(s).";
+    if (all != 0) text += " Symmetry will not be used.";
+    return text + " Do you want to continue ?";
+}
+
+}  // namespace
+
+struct Model::Selection {
+    std::vector<Assembly*> assemblies;
+    std::vector<Segment*> segments;
+    std::vector<Plate*> plates;
+    std::vector<Cylinder*> cylinders;
+    // 1 when every element of the model is selected.
+    int all = 0;
+
+    bool IsEmpty() const {
+        return assemblies.empty() && segments.empty() && plates.empty() && cylinders.empty();
+    }
+};
+
+// List sizes or positions, 0-based.
+struct Model::Positions {
+    std::size_t segments = 0;
+    std::size_t plates = 0;
+    std::size_t cylinders = 0;
+    std::size_t assemblies = 0;
+
+    static Positions Of(const Selection& lists) {
+        return {lists.segments.size(), lists.plates.size(), lists.cylinders.size(),
+                lists.assemblies.size()};
+    }
+    Positions Times(std::size_t k) const {
+        return {segments * k, plates * k, cylinders * k, assemblies * k};
+    }
+};
+
+struct Model::Mover {
+    std::function<void(Primitive&)> element;
+    std::function<void(Assembly&)> assembly;
+};
+
+namespace {
+
+// Moves every listed element and sub-assembly and draws it again.
+template <typename Lists, typename Move>
+void ForEachListed(Lists& lists, const Move& move) {
+    auto moveElement = [&move](auto* element) {
+        move.element(*element);
+        element->Display();
+    };
+    for (Segment* segment : lists.segments) moveElement(segment);
+    for (Plate* plate : lists.plates) moveElement(plate);
+    for (Cylinder* cylinder : lists.cylinders) moveElement(cylinder);
+    for (Assembly* assembly : lists.assemblies) {
+        move.assembly(*assembly);
+        assembly->Display();
+    }
+}
+
+// Gives the image flag to every entry of list from position begin on.
+template <typename List>
+void MarkImagesFrom(const List& list, std::size_t begin) {
+    for (std::size_t i = begin; i < list.size(); ++i) list[i]->SetImage(1);
+}
+
+// The elements that a command added after the positions of the original
+// selection become images.
+template <typename Lists, typename Positions>
+void MarkImages(const Lists& lists, const Positions& original) {
+    MarkImagesFrom(lists.segments, original.segments);
+    MarkImagesFrom(lists.plates, original.plates);
+    MarkImagesFrom(lists.cylinders, original.cylinders);
+    MarkImagesFrom(lists.assemblies, original.assemblies);
+}
+
+}  // namespace
+
+Model::Selection Model::TakeSelection() {
+    Selection lists;
+    lists.all = CollectSelection(lists.assemblies, lists.segments, lists.plates, lists.cylinders);
+    return lists;
+}
+
+void Model::AppendCopies(Selection& lists, const Positions& begin, const Positions& end,
+                         const Mover& move) {
+    for (std::size_t i = begin.segments; i < end.segments; ++i) {
+        Segment* copy = new Segment(*lists.segments[i]);
+        move.element(*copy);
+        Assembly::AddSegment(copy);
+        lists.segments.push_back(copy);
+    }
+    for (std::size_t i = begin.plates; i < end.plates; ++i) {
+        Plate* copy = new Plate(*lists.plates[i]);
+        move.element(*copy);
+        Assembly::AddPlate(copy);
+        lists.plates.push_back(copy);
+    }
+    for (std::size_t i = begin.cylinders; i < end.cylinders; ++i) {
+        Cylinder* copy = new Cylinder(*lists.cylinders[i]);
+        move.element(*copy);
+        Assembly::AddCylinder(copy);
+        lists.cylinders.push_back(copy);
+    }
+    for (std::size_t i = begin.assemblies; i < end.assemblies; ++i) {
+        Assembly* copy = lists.assemblies[i]->Clone(nullptr, assemblyCounter_ + 1);
+        move.assembly(*copy);
+        ++assemblyCounter_;
+        AddSubAssembly(copy);
+        copy->Display();
+        lists.assemblies.push_back(copy);
+    }
+    if (end.assemblies > begin.assemblies) UpdateGroupLevelControls();
+    // Networks between copied segments are copied with them once the model
+    // keeps networks.
+}
+
+void Model::Translate(double x, double y, double z, int noOfNewStr) {
+    Selection lists = TakeSelection();
+    if (lists.IsEmpty()) {
+        ReportWarning(kContext, "Nothing selected to move ?");
+        return;
+    }
+    const Vector3 offset(x, y, z);
+    const Mover move{[&offset](Primitive& element) { element.Translate(offset); },
+                     [&offset](Assembly& assembly) { assembly.Translate(offset); }};
+    const Positions generation = Positions::Of(lists);
+    if (noOfNewStr == 0) ForEachListed(lists, move);
+    for (int j = 1; j <= noOfNewStr; ++j) {
+        AppendCopies(lists, generation.Times(static_cast<std::size_t>(j - 1)),
+                     generation.Times(static_cast<std::size_t>(j)), move);
+    }
+    // Moving the whole model keeps its symmetry only along the planes (or
+    // the axis) of that symmetry.
+    if (lists.all == 0 || noOfNewStr > 0 || !KeepsSymmetry(GetSymmetry(), offset)) UpdateSymmetry();
+    SaveState();
+    Redraw();
+}
+
+void Model::Rotate(double xAxisDeg, double yAxisDeg, double zAxisDeg, int noOfNewStr) {
+    Selection lists = TakeSelection();
+    if (lists.IsEmpty()) {
+        ReportWarning(kContext, "Nothing selected to rotate ?");
+        return;
+    }
+    const bool aboutZ = lists.all == 1 && xAxisDeg == 0.0 && yAxisDeg == 0.0;
+    if (aboutZ && std::fabs(zAxisDeg) * (noOfNewStr + 1) > 360.0 &&
+        plugin::AskQuestion(
+            "%s",
+            "The model is being rotated by more than 360 degrees. This could result in "
+            "overlapping elements. Do you wish to continue ?") != 1) {
+        return;
+    }
+    const RotationMatrix rotation(xAxisDeg, yAxisDeg, zAxisDeg);
+    const Mover move{[&rotation](Primitive& element) { element.Rotate(rotation); },
+                     [&rotation](Assembly& assembly) { assembly.Rotate(rotation); }};
+    SetSymmetry(0);
+    SetImage(0);
+    const Positions generation = Positions::Of(lists);
+    if (noOfNewStr == 0) ForEachListed(lists, move);
+    for (int j = 1; j <= noOfNewStr; ++j) {
+        AppendCopies(lists, generation.Times(static_cast<std::size_t>(j - 1)),
+                     generation.Times(static_cast<std::size_t>(j)), move);
+    }
+    if (noOfNewStr > 0 && aboutZ && std::fabs(360.0 - (noOfNewStr + 1) * zAxisDeg) < 1.0) {
+        SetSymmetry(-noOfNewStr);
+        MarkImages(lists, generation);
+    }
+    SaveState();
+    Redraw();
+}
+
+void Model::Reflect(int xAxis, int yAxis, int zAxis) {
+    Selection lists = TakeSelection();
+    if (lists.IsEmpty()) {
+        ReportWarning(kContext, "Nothing selected to reflect ?");
+        return;
+    }
+    const int planes[3] = {xAxis, yAxis, zAxis};
+    bool usable = false;
+    if (!ConfirmReflection(planes, lists, usable)) {
+        Redraw();
+        return;
+    }
+    const Positions original = Positions::Of(lists);
+    SetSymmetry(0);
+    SetImage(0);
+    int symmetry = 0;
+    for (int plane = 0; plane < 3; ++plane) {
+        if (planes[plane] != 1) continue;
+        const Vector3& axis = kAxes[plane];
+        const Mover move{[&axis](Primitive& element) { element.ReflectAlongAxis(axis); },
+                         [&axis](Assembly& assembly) { assembly.Reflect(axis); }};
+        // Each pass mirrors the copies of the passes before it too.
+        AppendCopies(lists, Positions(), Positions::Of(lists), move);
+        symmetry += kPlaneBits[plane];
+    }
+    if (usable && lists.all == 1) {
+        SetSymmetry(symmetry);
+        MarkImages(lists, original);
+    }
+    SaveState();
+    Redraw();
+}
+
+bool Model::ConfirmReflection(const int planes[3], Selection& selection, bool& usable) {
+    SymmetrySectors sectors;
+    // A thousandth of the wavelength at the model frequency, in metres.
+    const double tolerance = kSpeedOfLight / (frequency_ * 1000.0);
+    bool valid = true;
+    for (int plane = 0; plane < 3; ++plane) {
+        if (planes[plane] == 0) continue;
+        const Vector3& axis = kAxes[plane];
+        auto check = [&](auto* element) {
+            if (element->CheckReflection(sectors, axis, tolerance) == 0) return;
+            element->SetColour(kColourReflectionError);
+            valid = false;
+        };
+        for (Segment* segment : selection.segments) check(segment);
+        for (Plate* plate : selection.plates) check(plate);
+        for (Cylinder* cylinder : selection.cylinders) check(cylinder);
+        for (Assembly* assembly : selection.assemblies) {
+            if (assembly->CheckReflection(sectors, axis, tolerance) != 1) valid = false;
+        }
+    }
+    // The whole selection must stay clear of every plane asked for, not
+    // only of the last one.
+    bool occupied = false;
+    for (int plane = 0; plane < 3; ++plane) {
+        if (planes[plane] != 0 && sectors.CheckAll(kAxes[plane]) != SymmetrySectors::kClear)
+            occupied = true;
+    }
+    usable = valid && !occupied;
+    const std::string question = ReflectionQuestion(valid, occupied, selection.all);
+    return question.empty() || plugin::AskQuestion("%s", question.c_str()) == 1;
+}
+
+int Model::DeleteElements() {
+    // Network ports on the selected segments are disconnected here, and
+    // the state saved, once the model keeps networks.
+    SaveState();
+    int anyDeleted = 0;
+    const int deleted = DeleteSelected(anyDeleted);
+    if (deleted != 0) {
+        DeleteEmptySubAssemblies();
+        selection_->Clear();
+        if (anyDeleted == 1) UpdateSymmetry();
+    }
+    SaveState();
+    UpdateControls();
+    return deleted;
+}
+
+void Model::DeleteMarkedSegments() {
+    UnselectAll(0);
+    std::vector<Segment*> segments;
+    CollectAllSegments(segments);
+    for (Segment* segment : segments) {
+        if (segment->IsActive() == 0) segment->SetSelected(1);
+    }
+    DeleteElements();
+}
+
+}  // namespace geomod

@@ -1,0 +1,237 @@
+// The model's NEC geometry written as a deck and solved by the engine: the
+// engine's segmentation data must show every segment of the model, the
+// symmetric copies made by GX and GR included, at its centre (to the five
+// printed decimals) with the tag that the model numbered for it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DeckText.h"
+#include "Model.h"
+#include "ORVOFile.h"
+#include "PVector.h"
+#include "ScriptedHost.h"
+
+namespace geomod {
+namespace {
+
+using test::ReadText;
+using test::RunProgram;
+using test::ScratchPath;
+
+// One row of the engine's segmentation data: centre and tag.
+struct EngineSegment {
+    Vector3 centre;
+    int tag = 0;
+};
+
+std::vector<EngineSegment> SegmentationData(const std::string& printout) {
+    std::vector<EngineSegment> rows;
+    const std::size_t table = printout.find("SEGMENTATION DATA");
+    if (table == std::string::npos) return rows;
+    std::istringstream lines(printout.substr(table));
+    std::string line;
+    while (std::getline(lines, line) && line.find(" NO.") != 0) {
+    }
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<double> row;
+        double value = 0;
+        while (fields >> value) row.push_back(value);
+        if (row.size() != 12) break;
+        rows.push_back({Vector3(row[1], row[2], row[3]), static_cast<int>(row[11])});
+    }
+    return rows;
+}
+
+// The numbers after the first colon of each line of the print-out's block
+// title that begins with label (corners of the plates, locations of the
+// cylinders), in order.
+std::vector<Vector3> BlockPoints(const std::string& printout, const std::string& title,
+                                 const std::string& label) {
+    std::vector<Vector3> points;
+    const std::size_t block = printout.find(title);
+    if (block == std::string::npos) return points;
+    std::istringstream lines(printout.substr(block));
+    std::string line;
+    while (std::getline(lines, line) && line.find("Simulation by") == std::string::npos) {
+        const std::size_t at = line.find(label);
+        if (at == std::string::npos) continue;
+        std::istringstream fields(line.substr(line.find(':', at) + 1));
+        Vector3 point;
+        fields >> point.x >> point.y >> point.z;
+        points.push_back(point);
+    }
+    return points;
+}
+
+// Two decimals printed.
+void ExpectPoints(const std::vector<Vector3>& printed, const std::vector<Vector3>& modelled) {
+    ASSERT_EQ(printed.size(), modelled.size());
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        EXPECT_NEAR(printed[i].x, modelled[i].x, 0.005) << i;
+        EXPECT_NEAR(printed[i].y, modelled[i].y, 0.005) << i;
+        EXPECT_NEAR(printed[i].z, modelled[i].z, 0.005) << i;
+    }
+}
+
+class ModelDeck : public ::testing::Test {
+protected:
+    void SetUp() override { test::ScriptedHost::Instance().Reset(); }
+
+    Segment* AddWire(const Vector3& end1, const Vector3& end2) {
+        Segment* segment = new Segment(end1, end2, 0.001, 1e10);
+        model.Assembly::AddSegment(segment);
+        return segment;
+    }
+    // A square of side 0.5 at height z with its lower corner at (x, y).
+    void AddPlate(double x, double y, double z) {
+        PVector<Edge> edges(5);
+        const Vector3 corners[5] = {
+            {x, y, z}, {x + 0.5, y, z}, {x + 0.5, y + 0.5, z}, {x, y + 0.5, z}, {x, y, z}};
+        for (int i = 1; i <= 4; ++i) edges[i] = new Edge(corners[i - 1], corners[i]);
+        model.Assembly::AddPlate(new Plate(4, 0, edges));
+    }
+    // Writes the model's geometry, FR and EN; the deck's text and the
+    // engine's print-out.
+    std::string Solve(const std::string& name, std::string& deckText) {
+        const std::string path = ScratchPath(name + ".nec");
+        {
+            ORVOFile deck;
+            EXPECT_EQ(deck.Open(path.c_str(), "wt"), 1);
+            model.WriteNECGeometry(deck);
+            deck.WriteFrequency(299.7925);
+            deck.WriteEnd();
+        }
+        deckText = ReadText(path);
+        const std::string out = ScratchPath(name + ".out");
+        EXPECT_EQ(RunProgram(ORVO_ENGINE, {path, out}), 0) << deckText;
+        return ReadText(out);
+    }
+    // Every segment of the model, in tree order, as the engine printed it.
+    void ExpectSegmentsAsModelled(const std::string& printout) {
+        std::vector<Segment*> segments;
+        model.CollectAllSegments(segments);
+        const std::vector<EngineSegment> rows = SegmentationData(printout);
+        ASSERT_EQ(rows.size(), segments.size()) << printout;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE("segment " + std::to_string(i + 1));
+            const Vector3 centre = segments[i]->Centre();
+            // Five decimals printed.
+            EXPECT_NEAR(rows[i].centre.x, centre.x, 5e-6);
+            EXPECT_NEAR(rows[i].centre.y, centre.y, 5e-6);
+            EXPECT_NEAR(rows[i].centre.z, centre.z, 5e-6);
+            EXPECT_EQ(rows[i].tag, segments[i]->GetTag());
+        }
+    }
+
+    Model model;
+};
+
+// A wire of four segments beside a plate and a cylinder, all in x > 0,
+// reflected in x = 0: the second segment is coupled and the last two are
+// lossy alike. Tags by hand: the lossy pair shares tag 1, the coupled one
+// has tag 2, the increment is 2, and the image of the coupled segment gets
+// 2 + 2 = 4 (the engine gives the images of the lossy pair tag 3).
+TEST_F(ModelDeck, ReflectedModelMatchesTheEnginesSegments) {
+    Segment* wire[4];
+    for (int i = 0; i < 4; ++i)
+        wire[i] = AddWire(Vector3(0.5, 0.25, 0.1 + 0.2 * i), Vector3(0.5, 0.25, 0.3 + 0.2 * i));
+    wire[1]->SetCoupling(1);
+    wire[2]->SetConductivity(5.8e7);
+    wire[3]->SetConductivity(5.8e7);
+    AddPlate(1.0, 0.5, 1.0);
+    model.Assembly::AddCylinder(new Cylinder(Vector3(1.5, 1.5, 0.5), 0.4, 0.1, 0.2, 0, 0, 1, 1));
+    model.SelectAll();
+    model.Reflect(1, 0, 0);
+    ASSERT_EQ(model.GetSymmetry(), 4);
+    std::string deck;
+    const std::string printout = Solve("reflected", deck);
+    EXPECT_NE(deck.find("CM The model has : 8 segments\nCM                 2 plates\n"
+                        "CM                 2 cylinders\n"
+                        "CM                 1 planes of reflection symmetry\nCE \n"),
+              std::string::npos)
+        << deck;
+    EXPECT_NE(deck.find("GX  2  100\nGE \n"), std::string::npos) << deck;
+    EXPECT_EQ(model.GetTagIncrement(), 2);
+    std::vector<Segment*> segments;
+    model.CollectAllSegments(segments);
+    const int tags[8] = {0, 2, 1, 1, 0, 4, 0, 0};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(segments[i]->GetTag(), tags[i]) << i + 1;
+    // The images of the lossy pair carry tag 3 in the engine alone; the
+    // model leaves images without loads, sources or coupling untagged.
+    std::vector<EngineSegment> rows = SegmentationData(printout);
+    ASSERT_EQ(rows.size(), 8u) << printout;
+    EXPECT_EQ(rows[6].tag, 3);
+    EXPECT_EQ(rows[7].tag, 3);
+    segments[6]->SetTag(3);
+    segments[7]->SetTag(3);
+    ExpectSegmentsAsModelled(printout);
+    EXPECT_NE(printout.find("TOTAL SEGMENTS USED=    8     NO. SEG. IN A SYMMETRIC CELL=    4"),
+              std::string::npos);
+    EXPECT_NE(deck.find("LD  5    1    1    4"), std::string::npos) << deck;
+    // The plate and the cylinder with their images, as the model holds them.
+    std::vector<Plate*> plates;
+    model.CollectAllPlates(plates);
+    std::vector<Vector3> corners;
+    for (Plate* plate : plates) {
+        for (int i = 1; i <= plate->GetVertexCount(); ++i)
+            corners.push_back(plate->GetEdge(i)->Start());
+    }
+    ExpectPoints(BlockPoints(printout, "PLATE DATA", "Coordinates of corner"), corners);
+    std::vector<Cylinder*> cylinders;
+    model.CollectAllCylinders(cylinders);
+    std::vector<Vector3> locations;
+    for (Cylinder* cylinder : cylinders) locations.push_back(cylinder->GetLocation());
+    ExpectPoints(BlockPoints(printout, "CYLINDER DATA", "Location"), locations);
+}
+
+// A coupled segment turned into four quarters about the z axis: GR with
+// four sections, the tags 1 to 4 up the ring.
+TEST_F(ModelDeck, RotatedModelMatchesTheEnginesSegments) {
+    AddWire(Vector3(1, 0.2, 0), Vector3(1, 0.2, 0.25))->SetCoupling(1);
+    AddWire(Vector3(1, 0.2, 0.25), Vector3(1, 0.2, 0.5));
+    model.SelectAll();
+    model.Rotate(0, 0, 90, 3);
+    ASSERT_EQ(model.GetSymmetry(), -3);
+    std::string deck;
+    const std::string printout = Solve("rotated", deck);
+    EXPECT_NE(deck.find("CM                 4 rotational symmetry sections\n"), std::string::npos)
+        << deck;
+    EXPECT_NE(deck.find("GR  1    4\nGE \n"), std::string::npos) << deck;
+    std::vector<Segment*> segments;
+    model.CollectAllSegments(segments);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(segments[2 * k]->GetTag(), k + 1);
+    ExpectSegmentsAsModelled(printout);
+}
+
+TEST_F(ModelDeck, PlainModelHeaderAndNoTags) {
+    for (int i = 0; i < 10; ++i) AddWire(Vector3(0, 0, 0.1 * i), Vector3(0, 0, 0.1 * (i + 1)));
+    std::string deck;
+    const std::string printout = Solve("plain", deck);
+    EXPECT_EQ(deck.substr(0, deck.find("GW")),
+              "CM Computer generated Orvane file\nCM The model has : 10 segments\n"
+              "CM                 0 plates\nCM                 0 cylinders\n"
+              "CM                 no symmetry\nCE \n");
+    EXPECT_EQ(deck.find("GX"), std::string::npos);
+    EXPECT_EQ(model.GetTagIncrement(), 0);
+    ExpectSegmentsAsModelled(printout);
+}
+
+// A lossy wire without length writes no GW card, so it gets no tag and no
+// load card that would name a wire missing from the deck.
+TEST_F(ModelDeck, WireWithoutLengthIsNeverNamed) {
+    AddWire(Vector3(0, 0, 0), Vector3(0, 0, 0.5));
+    AddWire(Vector3(0, 0, 0.5), Vector3(0, 0, 0.5))->SetConductivity(5.8e7);
+    std::string deck;
+    const std::string printout = Solve("lengthless", deck);
+    EXPECT_EQ(deck.find("LD"), std::string::npos) << deck;
+    EXPECT_EQ(SegmentationData(printout).size(), 1u);
+}
+
+}  // namespace
+}  // namespace geomod
