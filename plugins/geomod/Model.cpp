@@ -194,9 +194,10 @@ void Model::Reset() {
     frequency_ = 300.0;
     SetSymmetry(0);
     assemblyCounter_ = 1;
+    // After the tree: each source that goes takes itself off the count.
+    Clear();
     segmentExcitationCount = 0;
     fieldExcitationCount = 0;
-    Clear();
     UpdateControls();
 }
 

@@ -8,6 +8,7 @@
 // symmetry up to date, counts the change and refreshes the controls.
 
 #include <memory>
+#include <vector>
 
 #include "Assembly.h"
 #include "DisplayToggles.h"
@@ -91,7 +92,20 @@ public:
     // Enables and disables the figure's controls for the model's state.
     void UpdateControls();
 
+    // Loads, sources and the wire conductivity of the selected segments
+    // (Model_Loads.cpp): a struct, or an editor's name run through orvrun.
+    void AddLoad(const plugin::MatlabValue& value);
+    void SetWireConductivity(const plugin::MatlabValue& value);
+    void AddSource(const plugin::MatlabValue& value);
+    void RemoveLoads();
+    void RemoveSources();
+
 private:
+    // The selected segments of the tree; none, after the warning, when no
+    // segment is selected.
+    std::vector<Segment*> SelectedSegments(const char* nothingSelected);
+    // The symmetry unless the whole model took the change, then SaveState.
+    void FinishLoadChange();
     // The segment, else plate, else cylinder owning the handle, entered in
     // the picks.
     Primitive* PickByHandle(double handle);
