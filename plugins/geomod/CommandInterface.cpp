@@ -206,6 +206,19 @@ const std::map<std::string, Command>& Commands() {
         {"RemoveLoads", {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.RemoveLoads(); }}},
         {"RemoveSources",
          {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.RemoveSources(); }}},
+        {"AddGround",
+         {0, nullptr,
+          [](Model& m, Simulation&, const Arguments& a) {
+              if (a.size() == 1) {
+                  m.AddGround();
+              } else {
+                  m.AddGround(a[1]);
+              }
+          }}},
+        {"RemoveGround",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.RemoveGround(); }}},
+        {"DisplayGround",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.DisplayGround(); }}},
         {"Arrow", {0, nullptr, [](Model&, Simulation& s, const Arguments&) { s.Arrow(); }}},
     };
     return commands;

@@ -198,6 +198,7 @@ void Model::Reset() {
     Clear();
     segmentExcitationCount = 0;
     fieldExcitationCount = 0;
+    ground_->SetDefaults();
     UpdateControls();
 }
 

@@ -12,6 +12,7 @@
 
 #include "Assembly.h"
 #include "DisplayToggles.h"
+#include "Ground.h"
 #include "MouseSelection.h"
 #include "UIControl.h"
 
@@ -100,12 +101,25 @@ public:
     void RemoveLoads();
     void RemoveSources();
 
+    // The ground (Model_Ground.cpp): its editor after sizing it to the
+    // model, or set from a ground struct; removal back to no ground; the
+    // View menu's switch of its drawing.
+    void AddGround();
+    void AddGround(const plugin::MatlabValue& groundStruct);
+    void RemoveGround();
+    void DisplayGround();
+    Ground& GetGround() { return *ground_; }
+
 private:
     // The selected segments of the tree; none, after the warning, when no
     // segment is selected.
     std::vector<Segment*> SelectedSegments(const char* nothingSelected);
     // The symmetry unless the whole model took the change, then SaveState.
     void FinishLoadChange();
+    // Each segment's load or source markers again.
+    void DisplaySegmentMarkers(void (Segment::*display)());
+    // The ground's patch to the model's extents.
+    void SizeGround();
     // The segment, else plate, else cylinder owning the handle, entered in
     // the picks.
     Primitive* PickByHandle(double handle);
@@ -118,6 +132,7 @@ private:
     double frequency_ = 300.0;
     int groupLevel_ = -1;
     int assemblyCounter_ = 1;
+    std::unique_ptr<Ground> ground_ = std::make_unique<Ground>();
 };
 
 }  // namespace geomod

@@ -50,8 +50,12 @@ void Model::AddLoad(const MatlabValue& value) {
     if (!load) return;
     for (Segment* segment : segments) segment->AddLoad(load->Clone());
     FinishLoadChange();
-    ForEachElement([](Primitive& element) {
-        if (auto* segment = dynamic_cast<Segment*>(&element)) segment->DisplayLoads();
+    DisplaySegmentMarkers(&Segment::DisplayLoads);
+}
+
+void Model::DisplaySegmentMarkers(void (Segment::*display)()) {
+    ForEachElement([display](Primitive& element) {
+        if (auto* segment = dynamic_cast<Segment*>(&element)) (segment->*display)();
     });
 }
 

@@ -133,3 +133,25 @@ TEST_F(ModelLoadsTest, ResetLeavesNoSourceCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelLoadsTest, GroundIsSetEditedRemovedAndResetWithTheModel) {
+    model_.AddGround(Struct({{"type", MatlabValue::Scalar(1)}}));
+    EXPECT_EQ(model_.GetGround().GetType(), 1);
+    model_.Reset();
+    EXPECT_EQ(model_.GetGround().GetType(), 0);
+    ScriptedHost::Instance().Answer("orvrun", Struct({{"type", MatlabValue::Scalar(2)}}));
+    const int changed = model_.IsChanged();
+    model_.AddGround();
+    const auto calls = ScriptedHost::Instance().CallsOf("orvrun");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(plugin::ExtractString(calls[0].at(0)), "orvgnd");
+    EXPECT_EQ(model_.GetGround().GetType(), 2);
+    EXPECT_EQ(model_.IsChanged(), changed + 1);
+    model_.RemoveGround();
+    EXPECT_EQ(model_.GetGround().GetType(), 0);
+    EXPECT_EQ(model_.IsChanged(), changed + 2);
+}
+
+}  // namespace
