@@ -14,6 +14,7 @@
 
 #include "DeckText.h"
 #include "Load.h"
+#include "NetworkElement.h"
 #include "ORVOFile.h"
 #include "ScriptedHost.h"
 #include "Segment.h"
@@ -34,21 +35,25 @@ constexpr int kSegments = 11;
 
 // A half-wave dipole along z of kSegments one-segment wires, tags 1 to
 // kSegments from the bottom; the feed is the middle one.
-std::vector<std::unique_ptr<Segment>> Dipole() {
+// A second one at x = offset takes tags kSegments + 1 on.
+std::vector<std::unique_ptr<Segment>> Dipole(int dipoles = 1, double offset = 0.0) {
     std::vector<std::unique_ptr<Segment>> wires;
     const double step = 0.48 / kSegments;
-    for (int i = 0; i < kSegments; ++i) {
-        wires.push_back(std::make_unique<Segment>(Vector3(0, 0, -0.24 + i * step),
-                                                  Vector3(0, 0, -0.24 + (i + 1) * step), 0.001,
+    for (int i = 0; i < kSegments * dipoles; ++i) {
+        const double x = i < kSegments ? 0.0 : offset;
+        const int k = i % kSegments;
+        wires.push_back(std::make_unique<Segment>(Vector3(x, 0, -0.24 + k * step),
+                                                  Vector3(x, 0, -0.24 + (k + 1) * step), 0.001,
                                                   1e10));
         wires.back()->SetTag(i + 1);
     }
     return wires;
 }
 
-// Writes the wires with their loads and sources, solves the deck and gives
-// the print-out.
-std::string Solve(const std::string& name, const std::vector<std::unique_ptr<Segment>>& wires) {
+// Writes the wires with their loads and sources and the networks, solves
+// the deck and gives the print-out.
+std::string Solve(const std::string& name, const std::vector<std::unique_ptr<Segment>>& wires,
+                  const std::vector<const geomod::NetworkElement*>& networks = {}) {
     const std::string path = ScratchPath(name + ".nec");
     {
         ORVOFile deck;
@@ -59,6 +64,7 @@ std::string Solve(const std::string& name, const std::vector<std::unique_ptr<Seg
             deck.WriteWire(wire->GetTag(), wire->End1(), wire->End2(), wire->Radius());
         deck.WriteGeometryEnd();
         for (const auto& wire : wires) wire->WriteLoads(kSegments, deck);
+        for (const geomod::NetworkElement* network : networks) network->WriteGeometry(deck);
         deck.WriteFrequency(kFrequency);
         for (const auto& wire : wires) wire->WriteSources(deck);
         deck.WriteExecute();
@@ -190,6 +196,70 @@ TEST_F(LoadedWireEngineTest, SeriesResistanceOnTheFeedAddsToTheInputResistance) 
     EXPECT_NEAR(withLoad.Imag(), bare.Imag(), 1e-4 * std::fabs(bare.Imag()) + 1e-3);
     // A half-wave dipole's input resistance lies near 73 ohms.
     EXPECT_NEAR(bare.Real(), 73.0, 15.0);
+}
+
+// The rows after a network block's title line, up to a blank line.
+std::vector<std::vector<double>> NetworkRows(const std::string& printout, const char* title) {
+    std::vector<std::vector<double>> rows;
+    const std::size_t block = printout.find(title);
+    if (block == std::string::npos) return rows;
+    std::istringstream lines(printout.substr(block));
+    std::string line;
+    std::getline(lines, line);
+    for (int skipped = 0; skipped < 2 && std::getline(lines, line);) ++skipped;
+    while (std::getline(lines, line) && line.find_first_not_of(' ') != std::string::npos)
+        rows.push_back(Numbers(line));
+    return rows;
+}
+
+TEST_F(LoadedWireEngineTest, EngineShowsTheNetworkAndTheLineBetweenTheirTags) {
+    auto wires = Dipole(2, 0.3);
+    wires[5]->AddSource(new geomod::AFVS(Complex(1, 0)));
+    const geomod::TwoPortNetwork network(wires[2].get(), wires[13].get(), Complex(1e-3, -2e-3),
+                                         Complex(0, 5e-4), Complex(0.25, 0));
+    const geomod::TransmissionLine line(wires[5].get(), wires[16].get(), 300, 0.75f, 1,
+                                        Complex(0, 0.02), Complex(1e-4, 0));
+    const std::string printout = Solve("networks", wires, {&network, &line});
+    const auto twoPorts = NetworkRows(printout, "ADMITTANCE MATRIX ELEMENTS");
+    ASSERT_EQ(twoPorts.size(), 1u) << printout;
+    // Each port's segment 1 of its tag is the structure's segment of that
+    // number here: one segment per tag.
+    const std::vector<double> twoPort = {3, 3, 14, 14, 1e-3, -2e-3, 0, 5e-4, 0.25, 0};
+    ASSERT_EQ(twoPorts[0].size(), twoPort.size());
+    for (std::size_t i = 0; i < twoPort.size(); ++i) ExpectPrinted(twoPorts[0][i], twoPort[i]);
+    const auto lines = NetworkRows(printout, "SHUNT ADMITTANCES");
+    ASSERT_EQ(lines.size(), 1u) << printout;
+    const std::vector<double> expected = {6, 6, 17, 17, 300, 0.75, 0, 0.02, 1e-4, 0};
+    ASSERT_EQ(lines[0].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) ExpectPrinted(lines[0][i], expected[i]);
+    EXPECT_NE(printout.find("CROSSED"), std::string::npos);
+}
+
+TEST_F(LoadedWireEngineTest, LosslessLineEqualsItsAdmittanceMatrix) {
+    // A lossless line of Z0 and beta L has Y11 = Y22 = -j cot(beta L) / Z0
+    // and Y12 = j / (Z0 sin(beta L)), both port currents flowing in.
+    const double z0 = 50.0;
+    const double length = 0.3;
+    const double betaL = 2.0 * 3.14159265358979 * length;
+    const Complex diagonal(0.0, -1.0 / (z0 * std::tan(betaL)));
+    const Complex coupling(0.0, 1.0 / (z0 * std::sin(betaL)));
+    auto withLine = Dipole(2, 0.3);
+    withLine[5]->AddSource(new geomod::AFVS(Complex(1, 0)));
+    const geomod::TransmissionLine line(withLine[5].get(), withLine[16].get(), z0, length, 0,
+                                        Complex(), Complex());
+    const Complex lineInput = InputImpedance(Solve("line", withLine, {&line}));
+    auto withNetwork = Dipole(2, 0.3);
+    withNetwork[5]->AddSource(new geomod::AFVS(Complex(1, 0)));
+    const geomod::TwoPortNetwork network(withNetwork[5].get(), withNetwork[16].get(), diagonal,
+                                         coupling, diagonal);
+    const Complex networkInput = InputImpedance(Solve("network", withNetwork, {&network}));
+    // The NT card keeps about four significant digits of the admittances.
+    EXPECT_NEAR(networkInput.Real(), lineInput.Real(), 2e-3 * Abs(lineInput));
+    EXPECT_NEAR(networkInput.Imag(), lineInput.Imag(), 2e-3 * Abs(lineInput));
+    // The line loads the feed: the input differs from the lone dipole's.
+    auto lone = Dipole(2, 0.3);
+    lone[5]->AddSource(new geomod::AFVS(Complex(1, 0)));
+    EXPECT_GT(Abs(InputImpedance(Solve("lone", lone)) - lineInput), 1.0);
 }
 
 }  // namespace
