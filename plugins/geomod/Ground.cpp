@@ -162,13 +162,13 @@ void Ground::Display() {
         double green = 0.0;
         double blue = 0.0;
         Colour(kColourPlain, red, green, blue);
-        AddHandles(plugin::CallHostForOutputs(
-            "patch",
-            {plugin::CreateMatlabMatrix({x, x, -x, -x}, 4, 1),
-             plugin::CreateMatlabMatrix({y, -y, -y, y}, 4, 1),
-             plugin::CreateMatlabMatrix({0, 0, 0, 0}, 4, 1),
-             plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)},
-            1)[0]);
+        AddHandles(
+            plugin::CallHostForOutputs("patch",
+                                       {plugin::CreateMatlabMatrix({x, x, -x, -x}, 4, 1),
+                                        plugin::CreateMatlabMatrix({y, -y, -y, y}, 4, 1),
+                                        plugin::CreateMatlabMatrix({0, 0, 0, 0}, 4, 1),
+                                        plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)},
+                                       1)[0]);
     }
     UpdateColour();
     SetProperty("ButtonDownFcn", kSelectByHandleCallback);
@@ -177,8 +177,8 @@ void Ground::Display() {
 void Ground::WriteGeometry(ORVOFile& deck) const {
     if (type_ == 0) return;
     deck.WriteGround(type_, conductivity_, permittivity_, interpolate_, secondaryUsed_, shape_,
-                     joinDist_, depth_, secondaryConductivity_, secondaryPermittivity_,
-                     screenUsed_, noOfWires_, screenRadius_, wireRadius_);
+                     joinDist_, depth_, secondaryConductivity_, secondaryPermittivity_, screenUsed_,
+                     noOfWires_, screenRadius_, wireRadius_);
 }
 
 void Ground::Write(std::FILE* file) const {

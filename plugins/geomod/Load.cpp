@@ -143,9 +143,7 @@ bool RLCLoad::ReadValues(std::FILE* file) {
     return true;
 }
 
-Load* SeriesRLC::Clone() const {
-    return new SeriesRLC(Resistance(), Inductance(), Capacitance());
-}
+Load* SeriesRLC::Clone() const { return new SeriesRLC(Resistance(), Inductance(), Capacitance()); }
 
 void SeriesRLC::WriteCard(int tag, int cellSegments, ORVOFile& deck) const {
     deck.WriteSeriesRLC(tag, cellSegments, Resistance(), Inductance(), Capacitance());
@@ -256,8 +254,7 @@ MatlabValue DielectricSheath::GetMatlabValues() const {
 }
 
 void DielectricSheath::WriteCard(int tag, int cellSegments, ORVOFile& deck) const {
-    deck.WriteDielectricSheath(tag, cellSegments, conductivity_, relativePermittivity_,
-                               thickness_);
+    deck.WriteDielectricSheath(tag, cellSegments, conductivity_, relativePermittivity_, thickness_);
 }
 
 void DielectricSheath::WriteValues(std::FILE* file) const {
@@ -279,12 +276,24 @@ bool DielectricSheath::ReadValues(std::FILE* file) {
 Load* ReadLoad(int type, std::FILE* file) {
     Load* load = nullptr;
     switch (type) {
-        case Load::kSeriesRLC: load = new SeriesRLC(0, 0, 0); break;
-        case Load::kSeriesRLCPerMeter: load = new SeriesRLCPerMeter(0, 0, 0); break;
-        case Load::kParallelRLC: load = new ParallelRLC(0, 0, 0); break;
-        case Load::kParallelRLCPerMeter: load = new ParallelRLCPerMeter(0, 0, 0); break;
-        case Load::kImpedance: load = new Impedance(Complex()); break;
-        case Load::kDielectricSheath: load = new DielectricSheath(0, 0, 0); break;
+        case Load::kSeriesRLC:
+            load = new SeriesRLC(0, 0, 0);
+            break;
+        case Load::kSeriesRLCPerMeter:
+            load = new SeriesRLCPerMeter(0, 0, 0);
+            break;
+        case Load::kParallelRLC:
+            load = new ParallelRLC(0, 0, 0);
+            break;
+        case Load::kParallelRLCPerMeter:
+            load = new ParallelRLCPerMeter(0, 0, 0);
+            break;
+        case Load::kImpedance:
+            load = new Impedance(Complex());
+            break;
+        case Load::kDielectricSheath:
+            load = new DielectricSheath(0, 0, 0);
+            break;
         default:
             ReportError("Segment", "Error loading Load from file : type = %i", type);
             return nullptr;

@@ -83,10 +83,7 @@ public:
 
 protected:
     RLCLoad(int type, float resistance, float inductance, float capacitance)
-        : Load(type),
-          resistance_(resistance),
-          inductance_(inductance),
-          capacitance_(capacitance) {}
+        : Load(type), resistance_(resistance), inductance_(inductance), capacitance_(capacitance) {}
     // The struct with the kind's own type text.
     plugin::MatlabValue MatlabValues(const char* typeText) const;
     // Runs the kind's editor m-file and takes R, L and C from its answer.

@@ -47,8 +47,22 @@ public:
     // with a tag in the deck.
     virtual void WriteGeometry(ORVOFile& deck) const = 0;
     virtual plugin::MatlabValue GetMatlabValues() const = 0;
+    virtual void SetFromMatlab(const plugin::MatlabValue& networkStruct) = 0;
+
+    // The middle third of the line between the ports, and each port's line
+    // to it (NetworkElement_Display.cpp).
+    void Display() override;
+    // The kind's colour (image and selection as for every element) on the
+    // network and its ports; its own lines 3 wide.
+    void UpdateColour() override;
+    // The kind's editor through orvrun; 1 when changed.
+    int EditCallback() override;
 
 protected:
+    // The kind's own lines between q1 and q2; the handles MATLAB answered.
+    virtual plugin::MatlabValue DrawLines(const Vector3& q1, const Vector3& q2) const = 0;
+    virtual int PlainColour() const = 0;
+    virtual const char* Editor() const = 0;
     NetworkElement(int type, Segment* segment1, Segment* segment2);
     NetworkElement(const NetworkElement& other);
     explicit NetworkElement(int type) : type_(type) {}
@@ -78,9 +92,13 @@ public:
     NetworkElement* Clone() const override;
     void WriteGeometry(ORVOFile& deck) const override;
     plugin::MatlabValue GetMatlabValues() const override;
-    void SetFromMatlab(const plugin::MatlabValue& networkStruct);
+    void SetFromMatlab(const plugin::MatlabValue& networkStruct) override;
 
 protected:
+    // A line from q1 to q2 and one of zero length at their midpoint.
+    plugin::MatlabValue DrawLines(const Vector3& q1, const Vector3& q2) const override;
+    int PlainColour() const override { return 76; }
+    const char* Editor() const override { return "orvtpnw"; }
     void WriteValues(std::FILE* file) const override;
     bool ReadValues(std::FILE* file) override;
 
@@ -102,9 +120,12 @@ public:
     // A crossed line is written with a negative impedance.
     void WriteGeometry(ORVOFile& deck) const override;
     plugin::MatlabValue GetMatlabValues() const override;
-    void SetFromMatlab(const plugin::MatlabValue& lineStruct);
+    void SetFromMatlab(const plugin::MatlabValue& lineStruct) override;
 
 protected:
+    plugin::MatlabValue DrawLines(const Vector3& q1, const Vector3& q2) const override;
+    int PlainColour() const override { return 130; }
+    const char* Editor() const override { return "orvtline"; }
     void WriteValues(std::FILE* file) const override;
     // A record of version 1 holds no crossing and is read as crossed.
     bool ReadValues(std::FILE* file) override;

@@ -31,6 +31,12 @@ public:
     int IsConnected() const { return connected_; }
     int GetPortNumber() const { return portNumber_; }
 
+    // Palette 10 while attached (image and selection as for every
+    // element); without a segment red when selected, else black, dotted.
+    void UpdateColour() override;
+    // A line from the port's position to target (metres).
+    void Display(const Vector3& target);
+
     void Read(std::FILE* file) override;
     void Write(std::FILE* file) const override;
     // 0 after Read met a broken record.

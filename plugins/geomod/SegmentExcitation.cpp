@@ -116,10 +116,14 @@ namespace {
 // A new source of EX type with value; null for another type.
 SegmentExcitation* MakeSource(int type, const Complex& value) {
     switch (type) {
-        case SegmentExcitation::kAFVS: return new AFVS(value);
-        case SegmentExcitation::kCSDVS: return new CSDVS(value);
-        case SegmentExcitation::kCurrentSource: return new CurrentSource(value);
-        default: return nullptr;
+        case SegmentExcitation::kAFVS:
+            return new AFVS(value);
+        case SegmentExcitation::kCSDVS:
+            return new CSDVS(value);
+        case SegmentExcitation::kCurrentSource:
+            return new CurrentSource(value);
+        default:
+            return nullptr;
     }
 }
 

@@ -25,8 +25,8 @@ bool Shown(int DisplayToggles::*flag) {
 template <typename T>
 MatlabValue Cells(const PVector<T>& list, int count) {
     MatlabValue cells = MatlabValue::Cells({1, static_cast<std::size_t>(count)});
-    for (int i = 1; i <= count; ++i) cells.Cell(static_cast<std::size_t>(i - 1)) =
-        list[i]->GetMatlabValues();
+    for (int i = 1; i <= count; ++i)
+        cells.Cell(static_cast<std::size_t>(i - 1)) = list[i]->GetMatlabValues();
     return cells;
 }
 
@@ -34,8 +34,8 @@ MatlabValue Cells(const PVector<T>& list, int count) {
 // at fractions start and end of the way from end1 to end2 and draws it, or
 // deletes the drawings of all while shown is false.
 template <typename T>
-void DisplayFirst(PVector<T>& list, int count, bool shown, const Vector3& end1,
-                  const Vector3& end2, double start, double end) {
+void DisplayFirst(PVector<T>& list, int count, bool shown, const Vector3& end1, const Vector3& end2,
+                  double start, double end) {
     if (!shown) {
         for (int i = 1; i <= count; ++i) list[i]->DeleteGraphics();
         return;

@@ -57,18 +57,18 @@ TEST_F(GroundTest, CardsOfTheGroundScreenAndSecondMedium) {
     EXPECT_EQ(Cards(ground), "GN  0    0    1    0  4.000000  0.040000  2.000000  0.005000\n");
     // A screen that is not used writes no wires; a used second medium adds
     // GD, with its shape on both cards.
-    ground.SetFromMatlab(Struct(
-        {{"type", Scalar(1)},
-         {"groundScreen", Struct({{"used", Scalar(0)}, {"noOfWires", Scalar(16)}})},
-         {"secondaryGnd",
-          Struct({{"used", Scalar(1)}, {"shape", Scalar(1)}, {"depth", Scalar(-2.5)}})}}));
+    ground.SetFromMatlab(
+        Struct({{"type", Scalar(1)},
+                {"groundScreen", Struct({{"used", Scalar(0)}, {"noOfWires", Scalar(16)}})},
+                {"secondaryGnd",
+                 Struct({{"used", Scalar(1)}, {"shape", Scalar(1)}, {"depth", Scalar(-2.5)}})}}));
     EXPECT_EQ(Cards(ground),
               "GN  1    0    1    1  4.000000  0.040000  2.000000  0.005000\n"
               "GD  1    0    0    0  4.000000  0.040000  10.00000 -2.500000\n");
-    ground.SetFromMatlab(Struct(
-        {{"type", Scalar(3)},
-         {"groundScreen", Struct({{"used", Scalar(1)}, {"noOfWires", Scalar(12.7)}})},
-         {"secondaryGnd", Struct({{"used", Scalar(0)}})}}));
+    ground.SetFromMatlab(
+        Struct({{"type", Scalar(3)},
+                {"groundScreen", Struct({{"used", Scalar(1)}, {"noOfWires", Scalar(12.7)}})},
+                {"secondaryGnd", Struct({{"used", Scalar(0)}})}}));
     EXPECT_EQ(Cards(ground), "GN  2   12    1    1  4.000000  0.040000  2.000000  0.005000\n");
     EXPECT_TRUE(ScriptedHost::Instance().Dialogs().empty());
 }
@@ -107,21 +107,20 @@ TEST_F(GroundTest, PatchHalfWidthsAreAtLeastOne) {
 
 TEST_F(GroundTest, RecordReadsBackEveryValue) {
     Ground written;
-    written.SetFromMatlab(Struct(
-        {{"type", Scalar(3)},
-         {"conductivity", Scalar(1.25e-7)},
-         {"permittivity", Scalar(80.5)},
-         {"interpolate", Scalar(0)},
-         {"secondaryGnd", Struct({{"used", Scalar(1)},
-                                  {"shape", Scalar(1)},
-                                  {"joinDist", Scalar(1234.5678)},
-                                  {"depth", Scalar(-3e-4)},
-                                  {"conductivity", Scalar(5e-9)},
-                                  {"permittivity", Scalar(2.25)}})},
-         {"groundScreen", Struct({{"used", Scalar(1)},
-                                  {"noOfWires", Scalar(24)},
-                                  {"screenRadius", Scalar(0.333333)},
-                                  {"wireRadius", Scalar(1e-5)}})}}));
+    written.SetFromMatlab(Struct({{"type", Scalar(3)},
+                                  {"conductivity", Scalar(1.25e-7)},
+                                  {"permittivity", Scalar(80.5)},
+                                  {"interpolate", Scalar(0)},
+                                  {"secondaryGnd", Struct({{"used", Scalar(1)},
+                                                           {"shape", Scalar(1)},
+                                                           {"joinDist", Scalar(1234.5678)},
+                                                           {"depth", Scalar(-3e-4)},
+                                                           {"conductivity", Scalar(5e-9)},
+                                                           {"permittivity", Scalar(2.25)}})},
+                                  {"groundScreen", Struct({{"used", Scalar(1)},
+                                                           {"noOfWires", Scalar(24)},
+                                                           {"screenRadius", Scalar(0.333333)},
+                                                           {"wireRadius", Scalar(1e-5)}})}}));
     written.SetDisplaySize(3.5, 1e4);
     const std::string record = RecordOf([&](std::FILE* f) { written.Write(f); });
     RecordInput input(record);

@@ -52,20 +52,18 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {[] { return new SeriesRLC(50, 0, 0); },
-     "LD  0    3    1   10  50.00000  0.000000  0.000000\n", "SeriesRLC", 2, "orvsrlc"},
+    {[] { return new SeriesRLC(50, 0, 0); }, "LD  0    3    1   10  50.00000  0.000000  0.000000\n",
+     "SeriesRLC", 2, "orvsrlc"},
     {[] { return new SeriesRLCPerMeter(1.5e-9f, 2.5e-7f, 1e12f); },
      "LD  2    3    1   10  1.5E-09  2.5E-07 1.00E+12\n", "SeriesRLCPerMeter", 3, "orvsrlcpm"},
     {[] { return new ParallelRLC(1000, 1e-6f, 1e-12f); },
      "LD  1    3    1   10  1000.000  1.0E-06  1.0E-12\n", "ParallelRLC", 4, "orvprlc"},
     {[] { return new ParallelRLCPerMeter(-3.25f, 0.0123f, 4e-15f); },
-     "LD  3    3    1   10 -3.250000  0.012300  4.0E-15\n", "ParallelRLCPerMeter", 5,
-     "orvprlcpm"},
-    {[] { return new Impedance(Complex(50, -25)); },
-     "LD  4    3    1   10  50.00000 -25.00000\n", "Impedance", 6, "orvimpedance"},
+     "LD  3    3    1   10 -3.250000  0.012300  4.0E-15\n", "ParallelRLCPerMeter", 5, "orvprlcpm"},
+    {[] { return new Impedance(Complex(50, -25)); }, "LD  4    3    1   10  50.00000 -25.00000\n",
+     "Impedance", 6, "orvimpedance"},
     {[] { return new DielectricSheath(1e-5f, 2.2f, 0.00025f); },
-     "LD  6    3    1   10  1.0E-05  2.200000  2.5E-04\n", "DielectricSheath", 7,
-     "orvdielectric"},
+     "LD  6    3    1   10  1.0E-05  2.200000  2.5E-04\n", "DielectricSheath", 7, "orvdielectric"},
 };
 
 TEST_F(LoadTest, EveryKindWritesItsLDCardAndStruct) {
@@ -107,8 +105,9 @@ TEST_F(LoadTest, RLCRecordHoldsCapacitanceBeforeInductance) {
     const std::string record = RecordOf([&](std::FILE* f) { load.Write(f); });
     EXPECT_NE(record.find("\n1 \n1.000000 3.000000 2.000000 \n"), std::string::npos) << record;
     // A record of an earlier editor wrote "%e".
-    RecordInput input("1 \n1\nNULL\n1 0 0 0 \n1 \n2 0 0 0 0 0 0 \n1 \n1.000000e+00 3.000000e+00 "
-                      "2.000000e+00 \n");
+    RecordInput input(
+        "1 \n1\nNULL\n1 0 0 0 \n1 \n2 0 0 0 0 0 0 \n1 \n1.000000e+00 3.000000e+00 "
+        "2.000000e+00 \n");
     const std::unique_ptr<Load> read(geomod::ReadLoad(Load::kSeriesRLC, input.File()));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->IsEqual(load), 1);
@@ -119,9 +118,9 @@ TEST_F(LoadTest, UnknownOrBrokenRecordIsAnErrorAndNoLoad) {
     EXPECT_EQ(geomod::ReadLoad(9, unknown.File()), nullptr);
     RecordInput broken("1 \n1\nNULL\n1 0 0 0 \n1 \n2 0 0 0 0 0 0 \n1 \n1.0 x\n");
     EXPECT_EQ(geomod::ReadLoad(Load::kParallelRLC, broken.File()), nullptr);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{
-                              "Segment: Error loading Load from file : type = 9",
-                              "Segment: Error loading Load from file : type = 4"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Segment: Error loading Load from file : type = 9",
+                                        "Segment: Error loading Load from file : type = 4"}));
 }
 
 TEST_F(LoadTest, EqualityNeedsTheSameKindAndValues) {
@@ -170,13 +169,12 @@ TEST_F(LoadTest, CancelledEditorsWarnAndKeepTheValues) {
         EXPECT_EQ(load->IsEqual(*before), 1);
         EXPECT_EQ(ScriptedHost::Instance().CallsOf(kind.editor).size(), 1u) << kind.editor;
     }
-    EXPECT_EQ(Messages(), (std::vector<std::string>{
-                              "RLC Load: Editing of load CANCELLED",
-                              "RLC Load: Editing of load CANCELLED",
-                              "RLC Load: Editing of load CANCELLED",
-                              "RLC Load: Editing of load CANCELLED",
-                              "Impedance: Editing of Impedance CANCELLED",
-                              "DielectricSheath: Editing of DielectricSheath CANCELLED"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{
+                  "RLC Load: Editing of load CANCELLED", "RLC Load: Editing of load CANCELLED",
+                  "RLC Load: Editing of load CANCELLED", "RLC Load: Editing of load CANCELLED",
+                  "Impedance: Editing of Impedance CANCELLED",
+                  "DielectricSheath: Editing of DielectricSheath CANCELLED"}));
 }
 
 }  // namespace

@@ -42,9 +42,8 @@ std::vector<std::unique_ptr<Segment>> Dipole(int dipoles = 1, double offset = 0.
     for (int i = 0; i < kSegments * dipoles; ++i) {
         const double x = i < kSegments ? 0.0 : offset;
         const int k = i % kSegments;
-        wires.push_back(std::make_unique<Segment>(Vector3(x, 0, -0.24 + k * step),
-                                                  Vector3(x, 0, -0.24 + (k + 1) * step), 0.001,
-                                                  1e10));
+        wires.push_back(std::make_unique<Segment>(
+            Vector3(x, 0, -0.24 + k * step), Vector3(x, 0, -0.24 + (k + 1) * step), 0.001, 1e10));
         wires.back()->SetTag(i + 1);
     }
     return wires;

@@ -83,11 +83,12 @@ TEST_F(ModelLoadsTest, NothingSelectedWarnsAndChangesNothing) {
     model_.AddSource(MatlabValue());
     model_.RemoveLoads();
     model_.RemoveSources();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{
-                              "Model: Nothing selected to load ?", "Model: Nothing selected to set ?",
-                              "Model: Nothing selected to excite ?",
-                              "Model: Nothing selected from which to remove load?",
-                              "Model: Nothing selected from which to remove sources?"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Model: Nothing selected to load ?",
+                                        "Model: Nothing selected to set ?",
+                                        "Model: Nothing selected to excite ?",
+                                        "Model: Nothing selected from which to remove load?",
+                                        "Model: Nothing selected from which to remove sources?"}));
     EXPECT_EQ(model_.IsChanged(), changed);
     EXPECT_TRUE(ScriptedHost::Instance().CallsOf("orvrun").empty());
 }

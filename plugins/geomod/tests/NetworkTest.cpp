@@ -144,7 +144,8 @@ TEST_F(NetworkTest, PortWhosePlaceHoldsNoSegmentWarnsAndStaysMarked) {
     read.Reconnect([this](const Vector3& point) { return Find(point); });
     EXPECT_EQ(read.GetPort(2)->GetSegment(), nullptr);
     EXPECT_EQ(read.GetPort(2)->IsConnected(), 1);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Assembly: Read in an unconnected network port"});
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"Assembly: Read in an unconnected network port"});
 }
 
 TEST_F(NetworkTest, VersionOneLineRecordReadsAsCrossed) {
@@ -158,8 +159,8 @@ TEST_F(NetworkTest, VersionOneLineRecordReadsAsCrossed) {
 }
 
 TEST_F(NetworkTest, EditorAnswersMakeTheirKind) {
-    MatlabValue line = MatlabValue::Structs(
-        {1, 1}, {"type", "zo", "len", "crossed", "admit1", "admit2"});
+    MatlabValue line =
+        MatlabValue::Structs({1, 1}, {"type", "zo", "len", "crossed", "admit1", "admit2"});
     line.Field(0, "type") = plugin::CreateMatlabString("TL");
     line.Field(0, "zo") = MatlabValue::Scalar(600);
     line.Field(0, "len") = MatlabValue::Scalar(3);
@@ -177,6 +178,53 @@ TEST_F(NetworkTest, EditorAnswersMakeTheirKind) {
     EXPECT_EQ(geomod::CreateNetwork(MatlabValue()), nullptr);
     EXPECT_EQ(Messages(),
               std::vector<std::string>{"Model: CreateNetwork passed unknown network type (Stub)"});
+}
+
+// The x, y and z matrices of a line call, column by column.
+std::vector<std::vector<double>> LineValues(const std::vector<MatlabValue>& call) {
+    return {plugin::ExtractArray(call.at(0)), plugin::ExtractArray(call.at(1)),
+            plugin::ExtractArray(call.at(2))};
+}
+
+TEST_F(NetworkTest, DrawnAsTheMiddleThirdWithEachPortLineToIt) {
+    TwoPortNetwork network(&wire1_, &wire2_, Complex(1, 0), Complex(), Complex(1, 0));
+    ScriptedHost::Instance().Answer("line", MatlabValue::Scalar(5));
+    network.Display();
+    const auto lines = ScriptedHost::Instance().CallsOf("line");
+    ASSERT_EQ(lines.size(), 3u);
+    // The network's two columns: one third to two thirds, and a point at
+    // the middle; MATLAB answered one handle where two were due.
+    const auto body = LineValues(lines[0]);
+    EXPECT_EQ(lines[0].at(0).Dimensions(), (std::vector<std::size_t>{2, 2}));
+    EXPECT_NEAR(body[0][0], 1.0 / 3.0, 1e-12);
+    EXPECT_NEAR(body[0][1], 2.0 / 3.0, 1e-12);
+    EXPECT_NEAR(body[0][2], 0.5, 1e-12);
+    EXPECT_NEAR(body[0][3], 0.5, 1e-12);
+    const auto port2 = LineValues(lines[2]);
+    EXPECT_EQ(port2[0], (std::vector<double>{1, 2.0 / 3.0}));
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"TwoPortNetwork: Expected 2 display handles, received 1"});
+}
+
+TEST_F(NetworkTest, PortWithoutSegmentIsDottedAndEditsKeepValuesWhenCancelled) {
+    TransmissionLine line(&wire1_, &wire2_, 50, 1, 0, Complex(), Complex());
+    line.Disconnect(&wire2_);
+    ScriptedHost::Instance().Answer("line", MatlabValue::Scalar(5));
+    line.Display();
+    bool dotted = false;
+    for (const auto& set : ScriptedHost::Instance().CallsOf("set"))
+        dotted = dotted || plugin::ExtractString(set.at(1)) == "LineStyle";
+    EXPECT_TRUE(dotted);
+    EXPECT_EQ(line.EditCallback(), 0);
+    MatlabValue answer = line.GetMatlabValues();
+    answer.Field(0, "zo") = MatlabValue::Scalar(75);
+    ScriptedHost::Instance().Answer("orvrun", answer);
+    EXPECT_EQ(line.EditCallback(), 1);
+    const auto runs = ScriptedHost::Instance().CallsOf("orvrun");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(plugin::ExtractString(runs[0].at(0)), "orvtline");
+    EXPECT_EQ(plugin::ExtractDouble(line.GetMatlabValues().Field(0, "zo")), 75);
+    EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ protected:
 // A lossy wire with a load of every kind and a source of every kind, all
 // with values that six decimals would lose.
 std::unique_ptr<Segment> LoadedWire() {
-    auto wire = std::make_unique<Segment>(Vector3(0.1, 0, 0), Vector3(0.1, 0, 0.05), 1.5e-5, 3.3e-3);
+    auto wire =
+        std::make_unique<Segment>(Vector3(0.1, 0, 0), Vector3(0.1, 0, 0.05), 1.5e-5, 3.3e-3);
     wire->AddLoad(new SeriesRLC(1e-7f, 2.5e-9f, 3.3e-13f));
     wire->AddLoad(new geomod::SeriesRLCPerMeter(1, 2, 3));
     wire->AddLoad(new geomod::ParallelRLC(123456.7f, 0, 1e-15f));
