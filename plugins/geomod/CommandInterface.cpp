@@ -219,6 +219,32 @@ const std::map<std::string, Command>& Commands() {
         {"DecreaseGroupLevel",
          {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.DecreaseGroupLevel(); }}},
         {"HourGlass", {0, nullptr, [](Model&, Simulation& s, const Arguments&) { s.HourGlass(); }}},
+        {"AddLoad",
+         {2, "Incorrect number of arguments for AddLoad",
+          [](Model& m, Simulation&, const Arguments& a) { m.AddLoad(a[1]); }}},
+        {"SetWireConductivity",
+         {2, "Incorrect number of arguments for SetWireConductivity",
+          [](Model& m, Simulation&, const Arguments& a) { m.SetWireConductivity(a[1]); }}},
+        {"AddSource",
+         {2, "Incorrect number of arguments for AddSource",
+          [](Model& m, Simulation&, const Arguments& a) { m.AddSource(a[1]); }}},
+        {"RemoveLoads",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.RemoveLoads(); }}},
+        {"RemoveSources",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.RemoveSources(); }}},
+        {"AddGround",
+         {0, nullptr,
+          [](Model& m, Simulation&, const Arguments& a) {
+              if (a.size() == 1) {
+                  m.AddGround();
+              } else {
+                  m.AddGround(a[1]);
+              }
+          }}},
+        {"RemoveGround",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.RemoveGround(); }}},
+        {"DisplayGround",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.DisplayGround(); }}},
         {"Arrow", {0, nullptr, [](Model&, Simulation& s, const Arguments&) { s.Arrow(); }}},
         {"Translate", {0, nullptr, Translate}},
         {"Rotate", {0, nullptr, Rotate}},

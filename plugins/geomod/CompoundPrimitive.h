@@ -62,6 +62,7 @@ public:
 
 protected:
     bool AddHandle(double handle) { return handles_.Add(handle); }
+    const GraphicsHandles& Handles() const { return handles_; }
 
 private:
     PVector<Primitive> parts_;

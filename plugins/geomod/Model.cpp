@@ -196,9 +196,11 @@ void Model::Reset() {
     SetSymmetry(0);
     assemblyCounter_ = 1;
     tagIncrement_ = 0;
+    // After the tree: each source that goes takes itself off the count.
+    Clear();
     segmentExcitationCount = 0;
     fieldExcitationCount = 0;
-    Clear();
+    ground_->SetDefaults();
     UpdateControls();
 }
 

@@ -8,9 +8,11 @@
 // symmetry up to date, counts the change and refreshes the controls.
 
 #include <memory>
+#include <vector>
 
 #include "Assembly.h"
 #include "DisplayToggles.h"
+#include "Ground.h"
 #include "MouseSelection.h"
 #include "UIControl.h"
 #include "UndoHistory.h"
@@ -125,7 +127,33 @@ public:
     // Deletes the segments that the wire checker marked for removal.
     void DeleteMarkedSegments();
 
+    // Loads, sources and the wire conductivity of the selected segments
+    // (Model_Loads.cpp): a struct, or an editor's name run through orvrun.
+    void AddLoad(const plugin::MatlabValue& value);
+    void SetWireConductivity(const plugin::MatlabValue& value);
+    void AddSource(const plugin::MatlabValue& value);
+    void RemoveLoads();
+    void RemoveSources();
+
+    // The ground (Model_Ground.cpp): its editor after sizing it to the
+    // model, or set from a ground struct; removal back to no ground; the
+    // View menu's switch of its drawing.
+    void AddGround();
+    void AddGround(const plugin::MatlabValue& groundStruct);
+    void RemoveGround();
+    void DisplayGround();
+    Ground& GetGround() { return *ground_; }
+
 private:
+    // The selected segments of the tree; none, after the warning, when no
+    // segment is selected.
+    std::vector<Segment*> SelectedSegments(const char* nothingSelected);
+    // The symmetry unless the whole model took the change, then SaveState.
+    void FinishLoadChange();
+    // Each segment's load or source markers again.
+    void DisplaySegmentMarkers(void (Segment::*display)());
+    // The ground's patch to the model's extents.
+    void SizeGround();
     // The segment, else plate, else cylinder owning the handle, entered in
     // the picks.
     Primitive* PickByHandle(double handle);
@@ -154,6 +182,8 @@ private:
     int tagIncrement_ = 0;
     // Made last, so destroyed first: the undo files go before the tree.
     std::unique_ptr<History> history_ = std::make_unique<History>(*this, 10);
+
+    std::unique_ptr<Ground> ground_ = std::make_unique<Ground>();
 };
 
 }  // namespace geomod

@@ -194,14 +194,14 @@ void Model::ToggleDisplay(void (*toggle)(), int DisplayToggles::*flag, int menu)
     if (controls_ != nullptr) controls_->SetChecked(menu, displayToggles->*flag);
 }
 
-// Loads and sources on segments are not part of this editor yet: their
-// switches and menus change, nothing is drawn.
 void Model::DisplayLoads() {
     ToggleDisplay(ToggleLoads, &DisplayToggles::showLoads, kViewLoadsMenu);
+    DisplaySegmentMarkers(&Segment::DisplayLoads);
 }
 
 void Model::DisplaySources() {
     ToggleDisplay(ToggleSources, &DisplayToggles::showSources, kViewSourcesMenu);
+    DisplaySegmentMarkers(&Segment::DisplaySources);
 }
 
 void Model::DisplaySegmentEnds() {

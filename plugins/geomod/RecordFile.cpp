@@ -8,6 +8,10 @@ namespace geomod {
 
 float SinglePrecision(double value) { return static_cast<float>(value); }
 
+Complex SinglePrecision(const Complex& value) {
+    return Complex(SinglePrecision(value.Real()), SinglePrecision(value.Imag()));
+}
+
 std::string RecordFloat(float value) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", static_cast<double>(value));

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Complex.h"
 #include "String.h"
 
 namespace geomod {
@@ -17,6 +18,8 @@ namespace geomod {
 // Out of line: GCC 12 at -O2 drops the rounding of a pair of adjacent
 // double-float-double conversions (the two parts of a complex value).
 float SinglePrecision(double value);
+// Both parts of value rounded so.
+Complex SinglePrecision(const Complex& value);
 
 // The text of value in a record: "%f" when it reads back equal, else "%.9g".
 std::string RecordFloat(float value);

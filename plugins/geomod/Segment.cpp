@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kContext = "Segment";
 // Conductivities from this value up are perfect conductors.
 constexpr double kPerfectConductor = 1e10;
-constexpr int kColourLossy = 17;  // cornflowerblue
+constexpr int kColourLossy = 17;    // cornflowerblue
+constexpr int kColourSourced = 29;  // darkorange
 
 bool HasField(const MatlabValue& structure, const char* name) {
     return structure.GetKind() == MatlabValue::Kind::kStruct && structure.Count() > 0 &&
@@ -57,13 +58,18 @@ Segment::Segment(const Segment& other)
       errorMask_(other.errorMask_),
       writeLoads_(other.writeLoads_),
       coupling_(other.coupling_),
-      conductivity_(other.conductivity_) {}
+      conductivity_(other.conductivity_) {
+    for (int i = 1; i <= other.loadCount_; ++i) loads_[++loadCount_] = other.loads_[i]->Clone();
+    for (int i = 1; i <= other.sourceCount_; ++i)
+        sources_[++sourceCount_] = other.sources_[i]->Clone();
+}
 
 Segment::~Segment() { DeleteGraphics(); }
 
 void Segment::UpdateColour() {
     int colour = StateColour(IsImage(), IsSelected());
     if (colour == kColourPlain && conductivity_ < kPerfectConductor) colour = kColourLossy;
+    if (colour == kColourPlain && sourceCount_ > 0) colour = kColourSourced;
     if (colour >= 0) SetColour(colour);
 }
 
@@ -162,11 +168,9 @@ void Segment::SetFromMatlab(const MatlabValue& segmentStruct) {
     values = ReadValues(segmentStruct, "coupling", 1,
                         "Incorrect number of values in ExtractCoupling (%i)");
     if (!values.empty()) coupling_ = static_cast<int>(values[0]);
-    for (const char* field : {"loads", "excitation"}) {
-        if (HasField(segmentStruct, field) && segmentStruct.Field(0, field).Count() > 0)
-            ReportWarning(kContext, "Field <%s> left out: this editor has no loads or sources yet",
-                          field);
-    }
+    if (HasField(segmentStruct, "loads")) ExtractLoads(segmentStruct.Field(0, "loads"));
+    if (HasField(segmentStruct, "excitation"))
+        ExtractExcitation(segmentStruct.Field(0, "excitation"));
 }
 
 MatlabValue Segment::GetMatlabValues() const {
@@ -177,8 +181,8 @@ MatlabValue Segment::GetMatlabValues() const {
     segment.Field(0, "radius") = plugin::CreateMatlabScalar(radius_);
     segment.Field(0, "conductivity") = plugin::CreateMatlabScalar(conductivity_);
     segment.Field(0, "coupling") = plugin::CreateMatlabScalar(coupling_);
-    segment.Field(0, "loads") = MatlabValue::Cells({1, 0});
-    segment.Field(0, "excitation") = MatlabValue::Cells({1, 0});
+    segment.Field(0, "loads") = LoadCells();
+    segment.Field(0, "excitation") = SourceCells();
     return segment;
 }
 
@@ -187,8 +191,7 @@ int Segment::EditCallback() {
     const MatlabValue answer = RunEditor("orvseg", GetMatlabValues());
     int changed = 0;
     if (!IsEmptyAnswer(answer)) {
-        active_ = 1;
-        errorMask_ = 0;
+        ClearLoadsAndSources();
         SetFromMatlab(answer);
         Display();
         changed = 1;
@@ -211,6 +214,8 @@ void Segment::Display() {
                                            plugin::CreateMatlabMatrix({end1_.z, end2_.z}, 2, 1)},
                                           1)[0]);
     UpdateColour();
+    DisplayLoads();
+    DisplaySources();
     DisplaySegmentEnds();
     DisplayCoupling();
     SetProperty("ButtonDownFcn", kSelectByHandleCallback);
@@ -240,36 +245,21 @@ void Segment::Write(std::FILE* file) const {
     // 1e11, which reads back as infinity.
     std::fprintf(file, "%.9g ", conductivity_ <= kPerfectConductor ? conductivity_ : 1e11);
     std::fprintf(file, "%i %i %i %i\n", coupling_, writeLoads_, active_, errorMask_);
-    std::fprintf(file, "%i\n", 0);
-    std::fprintf(file, "%i\n", 0);
+    WriteLoadsAndSources(file);
 }
 
 void Segment::Read(std::FILE* file) {
     Primitive::Read(file);
-    int loadCount = 0;
-    int sourceCount = 0;
     if (!ReadVersion(file) ||
         std::fscanf(file, "%lf %lf %lf %lf %lf %lf %lf", &end1_.x, &end1_.y, &end1_.z, &end2_.x,
                     &end2_.y, &end2_.z, &radius_) != 7 ||
         std::fscanf(file, "%lf %i %i %i %i", &conductivity_, &coupling_, &writeLoads_, &active_,
-                    &errorMask_) != 5 ||
-        std::fscanf(file, "%i", &loadCount) != 1) {
+                    &errorMask_) != 5) {
         ReportError(kContext, "Could not read the segment record");
         return;
     }
     if (conductivity_ > kPerfectConductor) conductivity_ = std::numeric_limits<double>::infinity();
-    // This editor keeps no loads or sources: a record with any cannot be
-    // read on.
-    int type = 0;
-    if (loadCount > 0) {
-        if (std::fscanf(file, "%i", &type) != 1) type = 0;
-        ReportError(kContext, "Error loading Load from file : type = %i", type);
-        return;
-    }
-    if (std::fscanf(file, "%i", &sourceCount) == 1 && sourceCount > 0) {
-        if (std::fscanf(file, "%i", &type) != 1) type = 0;
-        ReportError(kContext, "Error loading Source from file : type = %i", type);
-    }
+    ReadLoadsAndSources(file);
 }
 
 }  // namespace geomod

@@ -2,13 +2,16 @@
 // A thin straight wire of the model: one segment between two end points
 // (metres) with its radius, wire conductivity (siemens per metre; 1e10 or
 // more is a perfect conductor), coupling flag and the checker's error bits.
-// Drawn as one MATLAB line. Loads and sources on segments are not part of
-// this editor yet.
+// Drawn as one MATLAB line with markers for its first load and first
+// source. The segment owns its loads and sources (slots 1 to their counts).
 
 #include <cstdio>
 
+#include "Load.h"
 #include "MatlabValue.h"
+#include "PVector.h"
 #include "Primitive.h"
+#include "SegmentExcitation.h"
 
 namespace geomod {
 
@@ -20,7 +23,7 @@ public:
     explicit Segment(const plugin::MatlabValue& segmentStruct);
     // From its structure-file record.
     explicit Segment(std::FILE* file);
-    // The same wire without a drawing.
+    // The same wire without a drawing, with clones of the loads and sources.
     Segment(const Segment& other);
     ~Segment() override;
 
@@ -80,16 +83,52 @@ public:
     // SymmetrySectors' verdict, 0 when the mirror image is admissible.
     // tolerance in metres.
     int CheckReflection(SymmetrySectors& sectors, const Vector3& axis, double tolerance) const;
-    // Loading for the NEC deck: a lossy wire is loaded, and segments with
-    // the same loading share one tag, whose LD cards one of them (the load
-    // writer) writes for segments 1 to cellSegments.
+    // Loads and sources (Segment_Loads.cpp). The segment takes ownership.
+    void AddLoad(Load* load);
+    void RemoveLoads();
+    void AddSource(SegmentExcitation* source);
+    void RemoveSources();
+    void ClearLoadsAndSources();
+    int GetLoadCount() const { return loadCount_; }
+    int GetSourceCount() const { return sourceCount_; }
+    // Load or source i, 1-based.
+    const Load& GetLoad(int i) const { return *loads_[i]; }
+    const SegmentExcitation& GetSource(int i) const { return *sources_[i]; }
+    int HasSources() const { return sourceCount_ > 0 ? 1 : 0; }
+    // 1 with a load or a lossy wire.
     int IsLoaded() const;
+    // 1 for the same conductivity and loads, in any order.
     int HasSameLoads(const Segment& other) const;
     void SetWriteLoads(int flag) { writeLoads_ = flag; }
     int WritesLoads() const { return writeLoads_; }
+    // The LD cards of the tag (the wire conductivity, then each load) for
+    // segments 1 to cellSegments; nothing for an image, with writeLoads 0,
+    // or without a tag in the deck.
     void WriteLoads(int cellSegments, ORVOFile& deck) const;
+    // Each source's EX card on the segment's tag, images included; nothing
+    // without a tag in the deck.
+    void WriteSources(ORVOFile& deck) const;
+    // The marker of the first load (middle third of the wire) and of the
+    // first source (middle sixth), or no markers while switched off.
+    void DisplayLoads();
+    void DisplaySources();
+    // The segment's own handles, else those of a load, else of a source.
+    int OwnsHandle(double handle) const override;
 
 private:
+    // The front end's "loads" and "excitation" cell arrays, appended.
+    void ExtractLoads(const plugin::MatlabValue& cells);
+    void ExtractExcitation(const plugin::MatlabValue& cells);
+    plugin::MatlabValue LoadCells() const;
+    plugin::MatlabValue SourceCells() const;
+    // The record's lists: the count, then per element its type and record.
+    void WriteLoadsAndSources(std::FILE* file) const;
+    // Stops, after the error, at a broken or unknown entry: the rest of
+    // the record cannot be told apart; what was read before it is kept.
+    void ReadLoadsAndSources(std::FILE* file);
+    // A card may name the segment: it has a tag and a wire in the deck.
+    bool HasDeckTag() const;
+
     // Reports a code outside 0..30; true for a valid one.
     static bool ValidErrorCode(int code);
 
@@ -101,6 +140,10 @@ private:
     int writeLoads_ = 1;
     int coupling_ = 0;
     double conductivity_ = 1e10;
+    PVector<Load> loads_{3};
+    PVector<SegmentExcitation> sources_{2};
+    int loadCount_ = 0;
+    int sourceCount_ = 0;
 };
 
 }  // namespace geomod

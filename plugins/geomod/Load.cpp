@@ -1,0 +1,334 @@
+#include "Load.h"
+
+#include "Colour.h"
+#include "FrontEnd.h"
+#include "HostCalls.h"
+#include "MatlabArrays.h"
+#include "MatlabNumbers.h"
+#include "ModelEditorCalls.h"
+#include "ORVOFile.h"
+#include "RecordFile.h"
+#include "ReportError.h"
+
+namespace geomod {
+
+using plugin::MatlabValue;
+
+namespace {
+
+constexpr int kRecordVersion = 1;
+constexpr int kColourLoad = 7;  // black
+
+// A 1 x 1 struct with "type" set to typeText and the value fields after it.
+MatlabValue LoadStruct(const char* typeText, const std::vector<std::string>& valueFields) {
+    std::vector<std::string> fields = {"type"};
+    fields.insert(fields.end(), valueFields.begin(), valueFields.end());
+    MatlabValue load = MatlabValue::Structs({1, 1}, fields);
+    load.Field(0, "type") = plugin::CreateMatlabString(typeText);
+    return load;
+}
+
+// The kind's editor m-file called directly with the load struct; its answer
+// (empty when cancelled), after the kind's warning for a cancel.
+MatlabValue RunLoadEditor(const char* editor, const MatlabValue& load, const char* title,
+                          const char* cancelled) {
+    MatlabValue answer = plugin::CallHostForOutputs(editor, {load}, 1)[0];
+    if (IsEmptyAnswer(answer)) ReportWarning(title, "%s", cancelled);
+    return answer;
+}
+
+// The text of the struct's "type" field; false when there is no text.
+bool TypeText(const MatlabValue& loadStruct, std::string& type) {
+    if (loadStruct.GetKind() != MatlabValue::Kind::kStruct || loadStruct.Count() == 0 ||
+        !loadStruct.HasField("type") ||
+        loadStruct.Field(0, "type").GetKind() != MatlabValue::Kind::kChar) {
+        return false;
+    }
+    type = plugin::ExtractString(loadStruct.Field(0, "type"));
+    return true;
+}
+
+}  // namespace
+
+// ---- Load ------------------------------------------------------------------
+
+void Load::UpdateColour() {
+    int colour = StateColour(IsImage(), IsSelected());
+    if (colour == kColourPlain) colour = kColourLoad;
+    if (colour >= 0) SetColour(colour);
+}
+
+void Load::Display() {
+    DeleteGraphics();
+    ForgetHandles();
+    AddHandles(plugin::CallHostForOutputs("line",
+                                          {plugin::CreateMatlabMatrix({end1_.x, end2_.x}, 2, 1),
+                                           plugin::CreateMatlabMatrix({end1_.y, end2_.y}, 2, 1),
+                                           plugin::CreateMatlabMatrix({end1_.z, end2_.z}, 2, 1)},
+                                          1)[0]);
+    for (int i = 1; i <= GetHandleCount(); ++i)
+        plugin::SetHandleProperty(GetHandle(i), "LineWidth", 3.0);
+    UpdateColour();
+    SetProperty("ButtonDownFcn", kSelectByHandleCallback);
+}
+
+void Load::Write(std::FILE* file) const {
+    Primitive::Write(file);
+    std::fprintf(file, "%i \n", kRecordVersion);
+    std::fprintf(file, "%i ", type_);
+    const float ends[6] = {SinglePrecision(end1_.x), SinglePrecision(end1_.y),
+                           SinglePrecision(end1_.z), SinglePrecision(end2_.x),
+                           SinglePrecision(end2_.y), SinglePrecision(end2_.z)};
+    WriteRecordFloats(file, ends, 6);
+    std::fprintf(file, "%i \n", kRecordVersion);
+    WriteValues(file);
+}
+
+void Load::Read(std::FILE* file) {
+    Primitive::Read(file);
+    int version = 0;
+    int type = 0;
+    float ends[6] = {};
+    complete_ = ReadRecordInt(file, version) && ReadRecordInt(file, type) &&
+                        ReadRecordFloats(file, ends, 6) && ReadRecordInt(file, version) &&
+                        ReadValues(file)
+                    ? 1
+                    : 0;
+    if (complete_ == 0) return;
+    end1_.Set(ends[0], ends[1], ends[2]);
+    end2_.Set(ends[3], ends[4], ends[5]);
+}
+
+// ---- RLC kinds -------------------------------------------------------------
+
+int RLCLoad::IsEqual(const Load& other) const {
+    if (other.GetType() != GetType()) return 0;
+    const auto& rlc = static_cast<const RLCLoad&>(other);
+    return rlc.resistance_ == resistance_ && rlc.inductance_ == inductance_ &&
+                   rlc.capacitance_ == capacitance_
+               ? 1
+               : 0;
+}
+
+MatlabValue RLCLoad::MatlabValues(const char* typeText) const {
+    MatlabValue load = LoadStruct(typeText, {"resistance", "inductance", "capacitance"});
+    load.Field(0, "resistance") = plugin::CreateMatlabScalar(resistance_);
+    load.Field(0, "inductance") = plugin::CreateMatlabScalar(inductance_);
+    load.Field(0, "capacitance") = plugin::CreateMatlabScalar(capacitance_);
+    return load;
+}
+
+int RLCLoad::Edit(const char* editor) {
+    const MatlabValue answer =
+        RunLoadEditor(editor, GetMatlabValues(), "RLC Load", "Editing of load CANCELLED");
+    if (IsEmptyAnswer(answer)) return 0;
+    resistance_ = plugin::ExtractFloat(answer, "resistance");
+    inductance_ = plugin::ExtractFloat(answer, "inductance");
+    capacitance_ = plugin::ExtractFloat(answer, "capacitance");
+    return 1;
+}
+
+// The record holds capacitance before inductance.
+void RLCLoad::WriteValues(std::FILE* file) const {
+    const float values[3] = {resistance_, capacitance_, inductance_};
+    WriteRecordFloats(file, values, 3);
+}
+
+bool RLCLoad::ReadValues(std::FILE* file) {
+    float values[3] = {};
+    if (!ReadRecordFloats(file, values, 3)) return false;
+    resistance_ = values[0];
+    capacitance_ = values[1];
+    inductance_ = values[2];
+    return true;
+}
+
+Load* SeriesRLC::Clone() const { return new SeriesRLC(Resistance(), Inductance(), Capacitance()); }
+
+void SeriesRLC::WriteCard(int tag, int cellSegments, ORVOFile& deck) const {
+    deck.WriteSeriesRLC(tag, cellSegments, Resistance(), Inductance(), Capacitance());
+}
+
+Load* SeriesRLCPerMeter::Clone() const {
+    return new SeriesRLCPerMeter(Resistance(), Inductance(), Capacitance());
+}
+
+void SeriesRLCPerMeter::WriteCard(int tag, int cellSegments, ORVOFile& deck) const {
+    deck.WriteSeriesRLCPerMeter(tag, cellSegments, Resistance(), Inductance(), Capacitance());
+}
+
+Load* ParallelRLC::Clone() const {
+    return new ParallelRLC(Resistance(), Inductance(), Capacitance());
+}
+
+void ParallelRLC::WriteCard(int tag, int cellSegments, ORVOFile& deck) const {
+    deck.WriteParallelRLC(tag, cellSegments, Resistance(), Inductance(), Capacitance());
+}
+
+Load* ParallelRLCPerMeter::Clone() const {
+    return new ParallelRLCPerMeter(Resistance(), Inductance(), Capacitance());
+}
+
+void ParallelRLCPerMeter::WriteCard(int tag, int cellSegments, ORVOFile& deck) const {
+    deck.WriteParallelRLCPerMeter(tag, cellSegments, Resistance(), Inductance(), Capacitance());
+}
+
+// ---- Impedance -------------------------------------------------------------
+
+Impedance::Impedance(const Complex& impedance)
+    : Load(kImpedance), impedance_(SinglePrecision(impedance)) {}
+
+int Impedance::EditCallback() {
+    const MatlabValue answer = RunLoadEditor("orvimpedance", GetMatlabValues(), "Impedance",
+                                             "Editing of Impedance CANCELLED");
+    if (IsEmptyAnswer(answer)) return 0;
+    impedance_ = SinglePrecision(plugin::ExtractComplex(answer, "impedance"));
+    return 1;
+}
+
+Load* Impedance::Clone() const { return new Impedance(impedance_); }
+
+int Impedance::IsEqual(const Load& other) const {
+    return other.GetType() == GetType() &&
+                   static_cast<const Impedance&>(other).impedance_ == impedance_
+               ? 1
+               : 0;
+}
+
+MatlabValue Impedance::GetMatlabValues() const {
+    MatlabValue load = LoadStruct("Impedance", {"impedance"});
+    load.Field(0, "impedance") = plugin::CreateMatlabComplex(impedance_);
+    return load;
+}
+
+void Impedance::WriteCard(int tag, int cellSegments, ORVOFile& deck) const {
+    deck.WriteImpedance(tag, cellSegments, impedance_);
+}
+
+void Impedance::WriteValues(std::FILE* file) const {
+    const float values[2] = {SinglePrecision(impedance_.Real()),
+                             SinglePrecision(impedance_.Imag())};
+    WriteRecordFloats(file, values, 2);
+}
+
+bool Impedance::ReadValues(std::FILE* file) {
+    float values[2] = {};
+    if (!ReadRecordFloats(file, values, 2)) return false;
+    impedance_ = Complex(values[0], values[1]);
+    return true;
+}
+
+// ---- DielectricSheath ------------------------------------------------------
+
+int DielectricSheath::EditCallback() {
+    const MatlabValue answer = RunLoadEditor("orvdielectric", GetMatlabValues(), "DielectricSheath",
+                                             "Editing of DielectricSheath CANCELLED");
+    if (IsEmptyAnswer(answer)) return 0;
+    conductivity_ = plugin::ExtractFloat(answer, "conductivity");
+    relativePermittivity_ = plugin::ExtractFloat(answer, "relativePermittivity");
+    thickness_ = plugin::ExtractFloat(answer, "thickness");
+    return 1;
+}
+
+Load* DielectricSheath::Clone() const {
+    return new DielectricSheath(conductivity_, relativePermittivity_, thickness_);
+}
+
+int DielectricSheath::IsEqual(const Load& other) const {
+    if (other.GetType() != GetType()) return 0;
+    const auto& sheath = static_cast<const DielectricSheath&>(other);
+    return sheath.conductivity_ == conductivity_ &&
+                   sheath.relativePermittivity_ == relativePermittivity_ &&
+                   sheath.thickness_ == thickness_
+               ? 1
+               : 0;
+}
+
+MatlabValue DielectricSheath::GetMatlabValues() const {
+    MatlabValue load =
+        LoadStruct("DielectricSheath", {"conductivity", "relativePermittivity", "thickness"});
+    load.Field(0, "conductivity") = plugin::CreateMatlabScalar(conductivity_);
+    load.Field(0, "relativePermittivity") = plugin::CreateMatlabScalar(relativePermittivity_);
+    load.Field(0, "thickness") = plugin::CreateMatlabScalar(thickness_);
+    return load;
+}
+
+void DielectricSheath::WriteCard(int tag, int cellSegments, ORVOFile& deck) const {
+    deck.WriteDielectricSheath(tag, cellSegments, conductivity_, relativePermittivity_, thickness_);
+}
+
+void DielectricSheath::WriteValues(std::FILE* file) const {
+    const float values[3] = {conductivity_, relativePermittivity_, thickness_};
+    WriteRecordFloats(file, values, 3);
+}
+
+bool DielectricSheath::ReadValues(std::FILE* file) {
+    float values[3] = {};
+    if (!ReadRecordFloats(file, values, 3)) return false;
+    conductivity_ = values[0];
+    relativePermittivity_ = values[1];
+    thickness_ = values[2];
+    return true;
+}
+
+// ---- Making loads ----------------------------------------------------------
+
+Load* ReadLoad(int type, std::FILE* file) {
+    Load* load = nullptr;
+    switch (type) {
+        case Load::kSeriesRLC:
+            load = new SeriesRLC(0, 0, 0);
+            break;
+        case Load::kSeriesRLCPerMeter:
+            load = new SeriesRLCPerMeter(0, 0, 0);
+            break;
+        case Load::kParallelRLC:
+            load = new ParallelRLC(0, 0, 0);
+            break;
+        case Load::kParallelRLCPerMeter:
+            load = new ParallelRLCPerMeter(0, 0, 0);
+            break;
+        case Load::kImpedance:
+            load = new Impedance(Complex());
+            break;
+        case Load::kDielectricSheath:
+            load = new DielectricSheath(0, 0, 0);
+            break;
+        default:
+            ReportError("Segment", "Error loading Load from file : type = %i", type);
+            return nullptr;
+    }
+    load->Read(file);
+    if (load->IsComplete() != 0) return load;
+    delete load;
+    ReportError("Segment", "Error loading Load from file : type = %i", type);
+    return nullptr;
+}
+
+Load* ExtractLoad(const MatlabValue& loadStruct) {
+    std::string type;
+    if (!TypeText(loadStruct, type)) {
+        ReportWarning("Segment", "ExtractLoads invalid load type");
+        return nullptr;
+    }
+    if (type == "Impedance") return new Impedance(plugin::ExtractComplex(loadStruct, "impedance"));
+    if (type == "DielectricSheath") {
+        const float conductivity = plugin::ExtractFloat(loadStruct, "conductivity");
+        const float permittivity = plugin::ExtractFloat(loadStruct, "relativePermittivity");
+        return new DielectricSheath(conductivity, permittivity,
+                                    plugin::ExtractFloat(loadStruct, "thickness"));
+    }
+    const float resistance = plugin::ExtractFloat(loadStruct, "resistance");
+    const float inductance = plugin::ExtractFloat(loadStruct, "inductance");
+    const float capacitance = plugin::ExtractFloat(loadStruct, "capacitance");
+    if (type == "SeriesRLC") return new SeriesRLC(resistance, inductance, capacitance);
+    if (type == "SeriesRLCPerMeter")
+        return new SeriesRLCPerMeter(resistance, inductance, capacitance);
+    if (type == "ParallelRLC") return new ParallelRLC(resistance, inductance, capacitance);
+    if (type == "ParallelRLCPerMeter")
+        return new ParallelRLCPerMeter(resistance, inductance, capacitance);
+    ReportWarning("Assembly", "Invalid load type %s", type.c_str());
+    return nullptr;
+}
+
+}  // namespace geomod

@@ -1,0 +1,164 @@
+#include "SegmentExcitation.h"
+
+#include "Colour.h"
+#include "ExcitationCounts.h"
+#include "FrontEnd.h"
+#include "HostCalls.h"
+#include "MatlabArrays.h"
+#include "MatlabNumbers.h"
+#include "ModelEditorCalls.h"
+#include "ORVOFile.h"
+#include "RecordFile.h"
+#include "ReportError.h"
+
+namespace geomod {
+
+using plugin::MatlabValue;
+
+namespace {
+
+constexpr int kRecordVersion = 1;
+constexpr int kColourSource = 99;       // orange
+constexpr int kColourSourceImage = 26;  // dark khaki
+
+}  // namespace
+
+SegmentExcitation::SegmentExcitation(int type, const Complex& value)
+    : value_(SinglePrecision(value)), type_(type) {
+    ++segmentExcitationCount;
+}
+
+SegmentExcitation::~SegmentExcitation() { --segmentExcitationCount; }
+
+void SegmentExcitation::UpdateColour() {
+    int colour = StateColour(IsImage(), IsSelected());
+    if (colour == kColourPlain) colour = kColourSource;
+    if (colour == kColourImage) colour = kColourSourceImage;
+    if (colour >= 0) SetColour(colour);
+}
+
+void SegmentExcitation::Display() {
+    DeleteGraphics();
+    ForgetHandles();
+    AddHandles(plugin::CallHostForOutputs("line",
+                                          {plugin::CreateMatlabMatrix({end1_.x, end2_.x}, 2, 1),
+                                           plugin::CreateMatlabMatrix({end1_.y, end2_.y}, 2, 1),
+                                           plugin::CreateMatlabMatrix({end1_.z, end2_.z}, 2, 1)},
+                                          1)[0]);
+    for (int i = 1; i <= GetHandleCount(); ++i) {
+        plugin::SetHandleProperty(GetHandle(i), "LineWidth", 7.0);
+        plugin::SetHandleProperty(GetHandle(i), "Marker", ".");
+    }
+    UpdateColour();
+    SetProperty("ButtonDownFcn", kSelectByHandleCallback);
+}
+
+int SegmentExcitation::EditCallback() {
+    const MatlabValue answer = plugin::CallHostForOutputs(Editor(), {GetMatlabValues()}, 1)[0];
+    if (IsEmptyAnswer(answer)) {
+        ReportWarning(Name(), "Editing of %s CANCELLED", Name());
+        return 0;
+    }
+    SetValueFromMatlab(answer);
+    return 1;
+}
+
+MatlabValue SegmentExcitation::GetMatlabValues() const {
+    MatlabValue source = MatlabValue::Structs({1, 1}, {"type", ValueField()});
+    source.Field(0, "type") = plugin::CreateMatlabString(Name());
+    source.Field(0, ValueField()) = plugin::CreateMatlabComplex(value_);
+    return source;
+}
+
+void SegmentExcitation::SetValueFromMatlab(const MatlabValue& sourceStruct) {
+    value_ = SinglePrecision(plugin::ExtractComplex(sourceStruct, ValueField()));
+}
+
+void SegmentExcitation::Write(std::FILE* file) const {
+    Primitive::Write(file);
+    std::fprintf(file, "%i \n", kRecordVersion);
+    std::fprintf(file, "%i ", type_);
+    const float ends[6] = {SinglePrecision(end1_.x), SinglePrecision(end1_.y),
+                           SinglePrecision(end1_.z), SinglePrecision(end2_.x),
+                           SinglePrecision(end2_.y), SinglePrecision(end2_.z)};
+    WriteRecordFloats(file, ends, 6);
+    const float value[2] = {SinglePrecision(value_.Real()), SinglePrecision(value_.Imag())};
+    WriteRecordFloats(file, value, 2);
+}
+
+void SegmentExcitation::Read(std::FILE* file) {
+    Primitive::Read(file);
+    int version = 0;
+    int type = 0;
+    float ends[6] = {};
+    float value[2] = {};
+    complete_ = ReadRecordInt(file, version) && ReadRecordInt(file, type) &&
+                        ReadRecordFloats(file, ends, 6) && ReadRecordFloats(file, value, 2)
+                    ? 1
+                    : 0;
+    if (complete_ == 0) return;
+    type_ = type;
+    end1_.Set(ends[0], ends[1], ends[2]);
+    end2_.Set(ends[3], ends[4], ends[5]);
+    value_ = Complex(value[0], value[1]);
+}
+
+void AFVS::WriteCard(int tag, ORVOFile& deck) const { deck.WriteAFVS(tag, Value()); }
+
+void CSDVS::WriteCard(int tag, ORVOFile& deck) const { deck.WriteCSDVS(tag, Value()); }
+
+void CurrentSource::WriteCard(int tag, ORVOFile& deck) const {
+    deck.WriteCurrentSource(tag, Value());
+}
+
+namespace {
+
+// A new source of EX type with value; null for another type.
+SegmentExcitation* MakeSource(int type, const Complex& value) {
+    switch (type) {
+        case SegmentExcitation::kAFVS:
+            return new AFVS(value);
+        case SegmentExcitation::kCSDVS:
+            return new CSDVS(value);
+        case SegmentExcitation::kCurrentSource:
+            return new CurrentSource(value);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+SegmentExcitation* ReadSegmentExcitation(int type, std::FILE* file) {
+    SegmentExcitation* source = MakeSource(type, Complex());
+    if (source != nullptr) {
+        source->Read(file);
+        if (source->IsComplete() != 0) return source;
+        delete source;
+    }
+    ReportError("Segment", "Error loading Source from file : type = %i", type);
+    return nullptr;
+}
+
+SegmentExcitation* ExtractSegmentExcitation(const MatlabValue& sourceStruct) {
+    if (sourceStruct.GetKind() != MatlabValue::Kind::kStruct || sourceStruct.Count() == 0 ||
+        !sourceStruct.HasField("type") ||
+        sourceStruct.Field(0, "type").GetKind() != MatlabValue::Kind::kChar) {
+        ReportWarning("Segment", "ExtractExcitation has incorrect Matlab format");
+        return nullptr;
+    }
+    const std::string type = plugin::ExtractString(sourceStruct.Field(0, "type"));
+    int exType = -1;
+    if (type == "AFVS") exType = SegmentExcitation::kAFVS;
+    if (type == "CSDVS") exType = SegmentExcitation::kCSDVS;
+    if (type == "CurrentSource") exType = SegmentExcitation::kCurrentSource;
+    if (exType < 0) {
+        ReportWarning("Segment", "ExtractExcitation passed unknown excitation type (%s)",
+                      type.c_str());
+        return nullptr;
+    }
+    const char* field = exType == SegmentExcitation::kCurrentSource ? "current" : "voltage";
+    return MakeSource(exType, plugin::ExtractComplex(sourceStruct, field));
+}
+
+}  // namespace geomod

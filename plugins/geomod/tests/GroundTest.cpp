@@ -1,0 +1,135 @@
+// The model's ground: its GN and GD cards, struct, patch and record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DeckText.h"
+#include "DisplayToggles.h"
+#include "Ground.h"
+#include "MatlabArrays.h"
+#include "ORVOFile.h"
+#include "ScriptedHost.h"
+
+namespace {
+
+using geomod::Ground;
+using geomod::ORVOFile;
+using geomod::test::CardsOf;
+using geomod::test::RecordInput;
+using geomod::test::RecordOf;
+using geomod::test::ScriptedHost;
+using plugin::MatlabValue;
+
+MatlabValue Struct(const std::vector<std::pair<std::string, MatlabValue>>& fields) {
+    std::vector<std::string> names;
+    for (const auto& field : fields) names.push_back(field.first);
+    MatlabValue value = MatlabValue::Structs({1, 1}, names);
+    for (const auto& field : fields) value.Field(0, field.first) = field.second;
+    return value;
+}
+
+MatlabValue Scalar(double value) { return MatlabValue::Scalar(value); }
+
+std::string Cards(const Ground& ground) {
+    return CardsOf([&](ORVOFile& d) { ground.WriteGeometry(d); });
+}
+
+class GroundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedHost::Instance().Reset();
+        geomod::CreateDisplayToggles();
+    }
+    void TearDown() override { geomod::DeleteDisplayToggles(); }
+};
+
+TEST_F(GroundTest, NoGroundWritesAndDrawsNothing) {
+    Ground ground;
+    ground.Display();
+    EXPECT_EQ(Cards(ground), "");
+    EXPECT_TRUE(ScriptedHost::Instance().CallsOf("patch").empty());
+}
+
+TEST_F(GroundTest, CardsOfTheGroundScreenAndSecondMedium) {
+    Ground ground;
+    ground.SetFromMatlab(Struct({{"type", Scalar(2)}}));
+    EXPECT_EQ(Cards(ground), "GN  0    0    1    0  4.000000  0.040000  2.000000  0.005000\n");
+    // A screen that is not used writes no wires; a used second medium adds
+    // GD, with its shape on both cards.
+    ground.SetFromMatlab(
+        Struct({{"type", Scalar(1)},
+                {"groundScreen", Struct({{"used", Scalar(0)}, {"noOfWires", Scalar(16)}})},
+                {"secondaryGnd",
+                 Struct({{"used", Scalar(1)}, {"shape", Scalar(1)}, {"depth", Scalar(-2.5)}})}}));
+    EXPECT_EQ(Cards(ground),
+              "GN  1    0    1    1  4.000000  0.040000  2.000000  0.005000\n"
+              "GD  1    0    0    0  4.000000  0.040000  10.00000 -2.500000\n");
+    ground.SetFromMatlab(
+        Struct({{"type", Scalar(3)},
+                {"groundScreen", Struct({{"used", Scalar(1)}, {"noOfWires", Scalar(12.7)}})},
+                {"secondaryGnd", Struct({{"used", Scalar(0)}})}}));
+    EXPECT_EQ(Cards(ground), "GN  2   12    1    1  4.000000  0.040000  2.000000  0.005000\n");
+    EXPECT_TRUE(ScriptedHost::Instance().Dialogs().empty());
+}
+
+TEST_F(GroundTest, FieldsWithoutOneValueWarnAndKeepTheirValue) {
+    Ground ground;
+    ground.SetFromMatlab(Struct({{"type", MatlabValue::Column({1, 2})},
+                                 {"conductivity", MatlabValue::Column({})},
+                                 {"permittivity", Scalar(13)}}));
+    const auto& dialogs = ScriptedHost::Instance().Dialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0].title, "Groundt");
+    EXPECT_EQ(dialogs[0].message, "Incorrect number of values in ExtractInteger (2)");
+    EXPECT_EQ(dialogs[1].message, "Incorrect number of values in ExtractFloat (0)");
+    EXPECT_EQ(ground.GetType(), 0);
+    EXPECT_EQ(plugin::ExtractDouble(ground.GetMatlabValues().Field(0, "permittivity")), 13);
+}
+
+TEST_F(GroundTest, PatchHalfWidthsAreAtLeastOne) {
+    Ground ground;
+    ground.SetFromMatlab(Struct({{"type", Scalar(1)}}));
+    ground.SetDisplaySize(0.2, 5);
+    ScriptedHost::Instance().Answer("patch", Scalar(9));
+    ground.Display();
+    const auto patches = ScriptedHost::Instance().CallsOf("patch");
+    ASSERT_EQ(patches.size(), 1u);
+    EXPECT_EQ(plugin::ExtractArray(patches[0].at(0)), (std::vector<double>{1, 1, -1, -1}));
+    EXPECT_EQ(plugin::ExtractArray(patches[0].at(1)), (std::vector<double>{5, -5, -5, 5}));
+    EXPECT_EQ(plugin::ExtractArray(patches[0].at(3)), (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(ground.OwnsHandle(9), 1);
+    // Switched off: the patch goes.
+    geomod::ToggleGround();
+    ground.Display();
+    EXPECT_EQ(ground.GetHandleCount(), 0);
+}
+
+TEST_F(GroundTest, RecordReadsBackEveryValue) {
+    Ground written;
+    written.SetFromMatlab(Struct({{"type", Scalar(3)},
+                                  {"conductivity", Scalar(1.25e-7)},
+                                  {"permittivity", Scalar(80.5)},
+                                  {"interpolate", Scalar(0)},
+                                  {"secondaryGnd", Struct({{"used", Scalar(1)},
+                                                           {"shape", Scalar(1)},
+                                                           {"joinDist", Scalar(1234.5678)},
+                                                           {"depth", Scalar(-3e-4)},
+                                                           {"conductivity", Scalar(5e-9)},
+                                                           {"permittivity", Scalar(2.25)}})},
+                                  {"groundScreen", Struct({{"used", Scalar(1)},
+                                                           {"noOfWires", Scalar(24)},
+                                                           {"screenRadius", Scalar(0.333333)},
+                                                           {"wireRadius", Scalar(1e-5)}})}}));
+    written.SetDisplaySize(3.5, 1e4);
+    const std::string record = RecordOf([&](std::FILE* f) { written.Write(f); });
+    RecordInput input(record);
+    Ground read;
+    read.Read(input.File());
+    EXPECT_EQ(Cards(read), Cards(written));
+    EXPECT_EQ(RecordOf([&](std::FILE* f) { read.Write(f); }), record);
+    EXPECT_NE(record.find("3 0 1.25e-07 80.500000 \n"), std::string::npos) << record;
+    EXPECT_TRUE(ScriptedHost::Instance().Dialogs().empty());
+}
+
+}  // namespace
