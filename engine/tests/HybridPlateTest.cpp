@@ -338,6 +338,40 @@ TEST(HybridPlateTest, ThreadsEvaluatingTheirOwnRadiatorsAgreeWithOneThread) {
     }
 }
 
+// A thread keeps its ray objects from one request to the next (and makes
+// them anew for other slope and corner switches): a request with every
+// plate path on gives, bit for bit, on a thread that has served other
+// points, other radiators and another model, what it gives as a fresh
+// thread's first request.
+TEST(HybridPlateTest, ARequestDoesNotDependOnTheThreadsEarlierRequests) {
+    test::CapturedOutput output;
+    const auto build = [](HybridModel& model, bool edgeTerms) {
+        model.AddWire(1, 3, Vector3(-0.3, 0, 0.3), Vector3(0.3, 0.1, 0.5), 0.001);
+        model.AddPlate(HorizontalPlate(1, -1, 1, -1, 1, 0.0));
+        model.AddPlate(test::MakePlate(2, {Vector3(0.6, -1, 0.1), Vector3(0.6, 1, 0.1),
+                                           Vector3(0.6, 1, 1.5), Vector3(0.6, -1, 1.5)}));
+        UTDFieldComponents::Words words{};
+        words.fill(1);
+        words[20] = 3;  // reflections up to the third order
+        if (!edgeTerms) words[2] = words[3] = 0;
+        model.UseComponents(words);
+        FinishWithCurrent(model);
+    };
+    HybridModel model;
+    build(model, true);
+    HybridModel other;
+    build(other, false);
+    const Vector3 point = model.Segment(3).Location();
+    const auto request = [&] { return Total(model.UTD().EField(model.Segment(1), point, 0.001)); };
+    CVec fresh;
+    std::thread([&] { fresh = request(); }).join();
+    for (int s = 1; s <= 3; ++s) {
+        other.UTD().EField(other.Segment(s), Vector3(0.1, 0.5, 0.9), 0.0)->Release();
+        model.UTD().EField(model.Segment(s), Vector3(-0.4, 0.3, 0.6), 0.0)->Release();
+    }
+    EXPECT_TRUE(request() == fresh);
+}
+
 // ---- the pool -------------------------------------------------------------------------------
 
 // Every field of a model with a reflecting plate, a slab, a cylinder and a

@@ -56,27 +56,36 @@ LayerCoefficientSet HalfSpace(const Medium& medium, double cosTheta) {
     return c;
 }
 
-// The stack from its back medium to the free space in front: media[0] is the
-// back (free space, or a half-space layer), media[1..] the layers from the
-// last to the first, then the front free space; depth[i] is the thickness of
-// media[i] in wavelengths.
-struct Stack {
-    std::vector<Medium> media;
-    std::vector<double> depth;
-};
+// The media of the stack from its back medium to the free space in front,
+// made one at a time as the coefficients are carried forwards: medium 0 is
+// the back (free space, or a half-space layer), media 1..n the layers from
+// the last to the first, medium n + 1 the front free space.
+class StackMedia {
+public:
+    StackMedia(const std::vector<const DielectricLayer*>& layers, std::size_t layerCount,
+               const Medium& back, double sinSq, double cosTheta)
+        : layers_(layers),
+          layerCount_(layerCount),
+          back_(back),
+          sinSq_(sinSq),
+          cosTheta_(cosTheta) {}
 
-Stack BuildStack(const std::vector<const DielectricLayer*>& layers, std::size_t layerCount,
-                 const Medium& back, double sinSq, double cosTheta) {
-    Stack stack;
-    stack.media.push_back(back);
-    stack.depth.push_back(0.0);
-    for (std::size_t i = layerCount; i >= 1; --i) {
-        stack.media.push_back(MediumOf(*layers[i - 1], sinSq));
-        stack.depth.push_back(layers[i - 1]->Thickness());
+    std::size_t Count() const { return layerCount_ + 2; }
+    Medium At(std::size_t i) const {
+        if (i == 0) return back_;
+        if (i <= layerCount_) return MediumOf(*layers_[layerCount_ - i], sinSq_);
+        return FreeSpace(cosTheta_);
     }
-    stack.media.push_back(FreeSpace(cosTheta));
-    return stack;
-}
+    // The thickness of medium i (wavelengths), 1 <= i <= n.
+    double Depth(std::size_t i) const { return layers_[layerCount_ - i]->Thickness(); }
+
+private:
+    const std::vector<const DielectricLayer*>& layers_;
+    std::size_t layerCount_;
+    Medium back_;
+    double sinSq_;
+    double cosTheta_;
+};
 
 }  // namespace
 
@@ -99,21 +108,21 @@ LayerCoefficientSet LayerCoefficients(const std::vector<const DielectricLayer*>&
     const bool endsInHalfSpace = layerCount < layers.size();
     const Medium back =
         endsInHalfSpace ? MediumOf(*layers[layerCount], sinSq) : FreeSpace(cosTheta);
-    const Stack stack = BuildStack(layers, layerCount, back, sinSq, cosTheta);
+    const StackMedia stack(layers, layerCount, back, sinSq, cosTheta);
 
     // Carried from the back towards the front: (perp, par) for one outgoing
     // wave behind the stack, (perpBack, parBack) for a conductor behind it.
-    const Medium& m0 = stack.media[0];
-    const Medium& m1 = stack.media[1];
+    const Medium m0 = stack.At(0);
+    const Medium m1 = stack.At(1);
     WavePair perp = FirstInterface((m1.mu * m0.kappa) / (m0.mu * m1.kappa));
     WavePair par = FirstInterface((m1.eps * m0.kappa) / (m0.eps * m1.kappa));
     WavePair perpBack{Complex(1.0, 0.0), Complex(-1.0, 0.0)};
     WavePair parBack{Complex(1.0, 0.0), Complex(1.0, 0.0)};
     double z = 0.0;  // phase depth of the interface, 2 pi per wavelength
-    for (std::size_t i = 2; i < stack.media.size(); ++i) {
-        z += k * stack.depth[i - 1];
-        const Medium& previous = stack.media[i - 1];
-        const Medium& current = stack.media[i];
+    Medium previous = m1;
+    for (std::size_t i = 2; i < stack.Count(); ++i) {
+        z += k * stack.Depth(i - 1);
+        const Medium current = stack.At(i);
         const Complex o = (current.mu * previous.kappa) / (previous.mu * current.kappa);
         const Complex oPar = (current.eps * previous.kappa) / (previous.eps * current.kappa);
         const Complex a = Exp(previous.kappa * z);
@@ -122,6 +131,7 @@ LayerCoefficientSet LayerCoefficients(const std::vector<const DielectricLayer*>&
         perpBack = Cross(perpBack, o, a, b);
         par = Cross(par, oPar, a, b);
         parBack = Cross(parBack, oPar, a, b);
+        previous = current;
     }
     // Refers the reflection to the front face.
     const Complex psi(std::cos(2.0 * z * cosTheta), -std::sin(2.0 * z * cosTheta));

@@ -116,7 +116,7 @@ public:
     // every radiator it asks about: the grounds and the UTD objects are only
     // read while a field is evaluated (a ground's image and a ray search's
     // reflections mirror the radiator they are given in place, the thread's
-    // own copy; the ray objects of a search are local to it), and the
+    // own copy; the ray objects of a search are the thread's own), and the
     // grounds' tables are made by SetFrequency. False only with the DB
     // card's debug flag set, whose lines keep their order on one thread.
     bool EvaluatesConcurrently() const;

@@ -34,6 +34,7 @@ Plate::Plate(int number, int edgeCount, PVector<Edge>& edges, int layerCount,
     for (int i = 1; i <= layerCount_; ++i) {
         layers_[i] = layers[i];
         layers[i] = nullptr;
+        stack_.push_back(layers_[i]);
     }
     AttachEdges();
 }
@@ -47,7 +48,10 @@ Plate::Plate(const Plate& other)
       frequencyMHz_(other.frequencyMHz_),
       wavelength_(other.wavelength_),
       k_(other.k_) {
-    for (int i = 1; i <= layerCount_; ++i) layers_[i] = new DielectricLayer(*other.layers_[i]);
+    for (int i = 1; i <= layerCount_; ++i) {
+        layers_[i] = new DielectricLayer(*other.layers_[i]);
+        stack_.push_back(layers_[i]);
+    }
     AttachEdges();
 }
 
@@ -176,10 +180,7 @@ int Plate::CheckFlatness() const {
 }
 
 LayerCoefficientSet Plate::LayerCoefficients(double theta) const {
-    std::vector<const DielectricLayer*> stack;
-    stack.reserve(static_cast<std::size_t>(layerCount_));
-    for (int i = 1; i <= layerCount_; ++i) stack.push_back(layers_[i]);
-    return orvo::LayerCoefficients(stack, transparent_ != 0, k_, theta);
+    return orvo::LayerCoefficients(stack_, transparent_ != 0, k_, theta);
 }
 
 }  // namespace orvo

@@ -7,6 +7,7 @@
 // and owned by the plate.
 
 #include <cstdio>
+#include <vector>
 
 #include "LayerCoefficients.h"
 #include "PVector.h"
@@ -107,6 +108,9 @@ private:
     void PrintNewCorners(std::FILE* out) const;
 
     PVector<DielectricLayer> layers_;
+    // layers_[1..n] in order, as the coefficients take them (borrowed from
+    // layers_): made once, as the coefficients are asked for per path.
+    std::vector<const DielectricLayer*> stack_;
     int layerCount_;
     int transparent_;
     int number_;

@@ -7,9 +7,9 @@
 // end-cap paths (UTDStructure_CylinderSearches.cpp), the paths over a plate
 // and a cylinder (UTDStructure_PlateCylinderSearches.cpp), ...
 //
-// Points and radii in wavelengths. A search makes its ray objects for the
-// call and only reads the objects and the radiator, so threads may search at
-// once.
+// Points and radii in wavelengths. A search takes its ray object from the
+// calling thread's set (SearchRays.h) and only reads the objects and the
+// radiator, so threads may search at once.
 
 #include "Vector3.h"
 
@@ -19,6 +19,7 @@ class EMSource;
 class ElecField;
 class MagneticField;
 class Ray;
+class SearchRays;
 class UTDStructure;
 
 struct RaySearch {
@@ -29,6 +30,8 @@ struct RaySearch {
     double radius;
     ElecField& e;
     MagneticField& h;
+    // The calling thread's ray objects.
+    SearchRays& rays;
 
     // Adds the fields of ray's paths into e and h when it found a path that
     // the objects of utd do not block (the shadow test switches the blocked

@@ -1,14 +1,9 @@
 // The ray searches over cylinders and their end caps.
 #include "Cylinder.h"
-#include "DifCylRayNF.h"
-#include "DifRimDifRimRayNF.h"
-#include "DifRimRayNF.h"
-#include "DoubleCylinderRays.h"
 #include "EMSource.h"
 #include "EndCap.h"
 #include "RaySearch.h"
-#include "RefCapRayNF.h"
-#include "RefCylRayNF.h"
+#include "SearchRays.h"
 #include "UTDStructure.h"
 
 namespace orvo {
@@ -29,9 +24,8 @@ constexpr int kDifCylDifCylWord = 19;
 // The interactions with each cap whose rim diffracts (the CB card's flag
 // also switches its reflection off).
 template <typename CapRay>
-void SearchEachCap(const RaySearch& search) {
+void SearchEachCap(const RaySearch& search, CapRay& ray) {
     const UTDStructure& utd = search.utd;
-    CapRay ray(utd.GetFrequency());
     for (int z = 1; z <= utd.CylinderCount(); ++z) {
         const Cylinder& cylinder = *utd.GetCylinder(z);
         for (const EndCap* cap : {cylinder.GetEndCap1(), cylinder.GetEndCap2()}) {
@@ -44,9 +38,8 @@ void SearchEachCap(const RaySearch& search) {
 
 // The single interactions with the curved surface of every cylinder.
 template <typename SingleRay>
-void SearchEachCylinder(const RaySearch& search) {
+void SearchEachCylinder(const RaySearch& search, SingleRay& ray) {
     const UTDStructure& utd = search.utd;
-    SingleRay ray(utd.GetFrequency());
     for (int z = 1; z <= utd.CylinderCount(); ++z) {
         ray.FindPaths(*utd.GetCylinder(z), search.source.Location(), search.point, search.radius);
         search.AddOpenPaths(ray);
@@ -55,9 +48,8 @@ void SearchEachCylinder(const RaySearch& search) {
 
 // Two interactions: every ordered pair of two different cylinders.
 template <typename PairRay>
-void SearchEachCylinderPair(const RaySearch& search) {
+void SearchEachCylinderPair(const RaySearch& search, PairRay& ray) {
     const UTDStructure& utd = search.utd;
-    PairRay ray(utd.GetFrequency());
     for (int y = 1; y <= utd.CylinderCount(); ++y) {
         for (int z = 1; z <= utd.CylinderCount(); ++z) {
             if (z == y) continue;
@@ -72,15 +64,19 @@ void SearchEachCylinderPair(const RaySearch& search) {
 
 void SearchCylinderPaths(const RaySearch& search) {
     const UTDFieldComponents& words = search.utd.FieldComponents();
-    if (words.Word(kDifRimWord) != 0) SearchEachCap<DifRimRayNF>(search);
-    if (words.Word(kRefCapWord) != 0) SearchEachCap<RefCapRayNF>(search);
-    if (words.Word(kDifRimDifRimWord) != 0) SearchEachCap<DifRimDifRimRayNF>(search);
-    if (words.Word(kRefCylWord) != 0) SearchEachCylinder<RefCylRayNF>(search);
-    if (words.Word(kDifCylWord) != 0) SearchEachCylinder<DifCylRayNF>(search);
-    if (words.Word(kRefCylRefCylWord) != 0) SearchEachCylinderPair<RefCylRefCylRayNF>(search);
-    if (words.Word(kRefCylDifCylWord) != 0) SearchEachCylinderPair<RefCylDifCylRayNF>(search);
-    if (words.Word(kDifCylRefCylWord) != 0) SearchEachCylinderPair<DifCylRefCylRayNF>(search);
-    if (words.Word(kDifCylDifCylWord) != 0) SearchEachCylinderPair<DifCylDifCylRayNF>(search);
+    if (words.Word(kDifRimWord) != 0) SearchEachCap(search, search.rays.difRim);
+    if (words.Word(kRefCapWord) != 0) SearchEachCap(search, search.rays.refCap);
+    if (words.Word(kDifRimDifRimWord) != 0) SearchEachCap(search, search.rays.difRimDifRim);
+    if (words.Word(kRefCylWord) != 0) SearchEachCylinder(search, search.rays.refCyl);
+    if (words.Word(kDifCylWord) != 0) SearchEachCylinder(search, search.rays.difCyl);
+    if (words.Word(kRefCylRefCylWord) != 0)
+        SearchEachCylinderPair(search, search.rays.refCylRefCyl);
+    if (words.Word(kRefCylDifCylWord) != 0)
+        SearchEachCylinderPair(search, search.rays.refCylDifCyl);
+    if (words.Word(kDifCylRefCylWord) != 0)
+        SearchEachCylinderPair(search, search.rays.difCylRefCyl);
+    if (words.Word(kDifCylDifCylWord) != 0)
+        SearchEachCylinderPair(search, search.rays.difCylDifCyl);
 }
 
 }  // namespace orvo

@@ -1,25 +1,19 @@
 // The ray searches over plates alone.
+#include <algorithm>
 #include <vector>
 
-#include "Combination.h"
-#include "DifEdgeDifEdgeRayNF.h"
-#include "DifEdgeRayNF.h"
-#include "DifEdgeRefPlateRayNF.h"
 #include "EMSource.h"
 #include "Plate.h"
-#include "RPMultiRayNF.h"
 #include "RaySearch.h"
-#include "RefPlateDifEdgeRayNF.h"
-#include "RefPlateRayNF.h"
+#include "SearchRays.h"
 #include "UTDStructure.h"
 
 namespace orvo {
 
 namespace {
 
-// The field-component words of the plate paths.
-constexpr int kCornerDiffractionWord = 3;
-constexpr int kSlopeDiffractionWord = 4;
+// The field-component words of the plate paths (the slope and corner words
+// choose the terms of the thread's edge-diffraction rays, SearchRays.h).
 constexpr int kSingleReflectionWord = 5;
 constexpr int kSingleDiffractionWord = 6;
 constexpr int kDoubleReflectionWord = 7;
@@ -31,7 +25,7 @@ constexpr int kDoubleDiffractionWord = 10;
 // path finder takes from the ground itself.
 void SearchRefPlate(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
-    RefPlateRayNF ray(utd.GetFrequency());
+    RefPlateRayNF& ray = search.rays.refPlate;
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         if (a == utd.GroundPlateIndex()) continue;
         ray.FindPaths(*utd.GetPlate(a), search.source.Location(), search.point, search.radius);
@@ -43,9 +37,7 @@ void SearchRefPlate(const RaySearch& search) {
 // edges do not diffract.
 void SearchDifEdge(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
-    const UTDFieldComponents& words = utd.FieldComponents();
-    DifEdgeRayNF ray(utd.GetFrequency(), words.IsOn(kSlopeDiffractionWord) ? 1 : 0,
-                     words.IsOn(kCornerDiffractionWord) ? 1 : 0);
+    DifEdgeRayNF& ray = search.rays.difEdge;
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         const Plate& plate = *utd.GetPlate(a);
@@ -62,28 +54,35 @@ void SearchDifEdge(const RaySearch& search) {
 // odometer, the first plate fastest.
 void SearchRPMulti(const RaySearch& search, int order) {
     const UTDStructure& utd = search.utd;
-    if (utd.PlateCount() < 2) return;
-    RPMultiRayNF ray(utd.GetFrequency(), order);
-    std::vector<const Plate*> sequence(static_cast<std::size_t>(order));
+    const int plateCount = utd.PlateCount();
+    if (plateCount < 2) return;
+    SearchRays::MultiReflection& multi = search.rays.Multi(order);
+    std::vector<int>& counters = multi.counters;
+    std::fill(counters.begin(), counters.end(), 1);
     const Vector3 location = search.source.Location();
-    Combination counters(1, utd.PlateCount(), order);
-    do {
-        if (counters.HasEqualNeighbours()) continue;
-        for (int k = 1; k <= order; ++k) {
-            sequence[static_cast<std::size_t>(k - 1)] = utd.GetPlate(counters[k]);
+    for (;;) {
+        if (std::adjacent_find(counters.begin(), counters.end()) == counters.end()) {
+            for (std::size_t k = 0; k < counters.size(); ++k) {
+                multi.plates[k] = utd.GetPlate(counters[k]);
+            }
+            multi.ray.FindPaths(multi.plates.data(), order, location, search.point, search.radius);
+            search.AddOpenPaths(multi.ray);
         }
-        ray.FindPaths(sequence.data(), order, location, search.point, search.radius);
-        search.AddOpenPaths(ray);
-    } while (!counters.Next());
+        // The first counter below the plate count turns; those before it
+        // start again.
+        const auto turning = std::find_if(counters.begin(), counters.end(),
+                                          [plateCount](int c) { return c < plateCount; });
+        if (turning == counters.end()) return;
+        ++*turning;
+        std::fill(counters.begin(), turning, 1);
+    }
 }
 
 // Reflection on every plate a (the ground plate among them), then
 // diffraction at every diffracting edge of every other plate b.
 void SearchRefPlateDifEdge(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
-    const UTDFieldComponents& words = utd.FieldComponents();
-    RefPlateDifEdgeRayNF ray(utd.GetFrequency(), words.IsOn(kSlopeDiffractionWord) ? 1 : 0,
-                             words.IsOn(kCornerDiffractionWord) ? 1 : 0);
+    RefPlateDifEdgeRayNF& ray = search.rays.refPlateDifEdge;
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         const Plate& reflecting = *utd.GetPlate(a);
@@ -103,9 +102,7 @@ void SearchRefPlateDifEdge(const RaySearch& search) {
 // every other plate a (the ground plate among them).
 void SearchDifEdgeRefPlate(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
-    const UTDFieldComponents& words = utd.FieldComponents();
-    DifEdgeRefPlateRayNF ray(utd.GetFrequency(), words.IsOn(kSlopeDiffractionWord) ? 1 : 0,
-                             words.IsOn(kCornerDiffractionWord) ? 1 : 0);
+    DifEdgeRefPlateRayNF& ray = search.rays.difEdgeRefPlate;
     const Vector3 location = search.source.Location();
     for (int b = 1; b <= utd.PlateCount(); ++b) {
         const Plate& edgePlate = *utd.GetPlate(b);
@@ -125,9 +122,7 @@ void SearchDifEdgeRefPlate(const RaySearch& search) {
 // of the same plate or of another).
 void SearchDifEdgeDifEdge(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
-    const UTDFieldComponents& words = utd.FieldComponents();
-    DifEdgeDifEdgeRayNF ray(utd.GetFrequency(), words.IsOn(kSlopeDiffractionWord) ? 1 : 0,
-                            words.IsOn(kCornerDiffractionWord) ? 1 : 0);
+    DifEdgeDifEdgeRayNF& ray = search.rays.difEdgeDifEdge;
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         const Plate& first = *utd.GetPlate(a);

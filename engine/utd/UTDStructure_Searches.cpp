@@ -2,8 +2,8 @@
 // groups (RaySearch.h) in their order, and the shadow test that switches off
 // blocked paths and records the transparent plates a path crosses.
 //
-// A search owns its ray object for the length of the call and only reads the
-// plates, the cylinders and the radiator, so threads may search at once.
+// A search uses the calling thread's ray objects and only reads the plates,
+// the cylinders and the radiator, so threads may search at once.
 #include "Cylinder.h"
 #include "EMSource.h"
 #include "ElecField.h"
@@ -13,6 +13,7 @@
 #include "Plate.h"
 #include "Ray.h"
 #include "RaySearch.h"
+#include "SearchRays.h"
 #include "UTDStructure.h"
 
 namespace orvo {
@@ -64,7 +65,8 @@ void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
                              const Vector3& point, double radius) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
-    const RaySearch search{*this, source, point, radius, *sumE, *sumH};
+    const RaySearch search{
+        *this, source, point, radius, *sumE, *sumH, SearchRays::ForThread(*this)};
     SearchPlatePaths(search);
     SearchCylinderPaths(search);
     SearchPlateCylinderPaths(search);

@@ -1,12 +1,9 @@
 // The ray searches over three plate interactions that begin with an edge
 // diffraction (the Triple Plate field components).
-#include "DifEdgeDifEdgeDifEdgeRayNF.h"
-#include "DifEdgeDifEdgeRefPlateRayNF.h"
-#include "DifEdgeRefPlateDifEdgeRayNF.h"
-#include "DifEdgeRefPlateRefPlateRayNF.h"
 #include "EMSource.h"
 #include "Plate.h"
 #include "RaySearch.h"
+#include "SearchRays.h"
 #include "UTDStructure.h"
 
 namespace orvo {
@@ -30,7 +27,7 @@ void ForEachActiveEdge(const Plate& plate, Visit visit) {
 // every other plate b and on every plate d (a and b among them).
 void SearchDifEdgeRefPlateRefPlate(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
-    DifEdgeRefPlateRefPlateRayNF ray(utd.GetFrequency());
+    DifEdgeRefPlateRefPlateRayNF& ray = search.rays.difEdgeRefPlateRefPlate;
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         const Plate& edgePlate = *utd.GetPlate(a);
@@ -51,7 +48,7 @@ void SearchDifEdgeRefPlateRefPlate(const RaySearch& search) {
 // same edge), then reflection on a plate d other than b.
 void SearchDifEdgeDifEdgeRefPlate(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
-    DifEdgeDifEdgeRefPlateRayNF ray(utd.GetFrequency());
+    DifEdgeDifEdgeRefPlateRayNF& ray = search.rays.difEdgeDifEdgeRefPlate;
     const Vector3 location = search.source.Location();
     for (int d = 1; d <= utd.PlateCount(); ++d) {
         for (int a = 1; a <= utd.PlateCount(); ++a) {
@@ -77,7 +74,7 @@ void SearchDifEdgeDifEdgeRefPlate(const RaySearch& search) {
 // edge).
 void SearchDifEdgeRefPlateDifEdge(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
-    DifEdgeRefPlateDifEdgeRayNF ray(utd.GetFrequency());
+    DifEdgeRefPlateDifEdgeRayNF& ray = search.rays.difEdgeRefPlateDifEdge;
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         const Plate& first = *utd.GetPlate(a);
@@ -102,7 +99,7 @@ void SearchDifEdgeRefPlateDifEdge(const RaySearch& search) {
 // Diffraction at three edges in turn, any three but one edge thrice.
 void SearchDifEdgeDifEdgeDifEdge(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
-    DifEdgeDifEdgeDifEdgeRayNF ray(utd.GetFrequency());
+    DifEdgeDifEdgeDifEdgeRayNF& ray = search.rays.difEdgeDifEdgeDifEdge;
     const Vector3 location = search.source.Location();
     const int count = utd.PlateCount();
     for (int a = 1; a <= count; ++a) {

@@ -1,8 +1,8 @@
 #pragma once
 // The creeping waves around the curved surface of a cylinder: radiator,
 // attachment point, launch point, observer; path 1 runs counter-clockwise
-// around the axis, path 2 clockwise. The cylinder search makes one per search
-// call. Debug label "DIFCYL". The radiator and the cylinder are only read.
+// around the axis, path 2 clockwise. The cylinder search keeps one per thread
+//. Debug label "DIFCYL". The radiator and the cylinder are only read.
 // Lengths in wavelengths.
 
 #include "Ray.h"

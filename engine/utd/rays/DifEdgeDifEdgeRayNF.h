@@ -3,7 +3,7 @@
 // edge 1, D2 on edge 2, observer. The two points are found by a fixed-point
 // iteration between the two edges' Keller cones; the field diffracted by
 // edge 1 is the incident field of edge 2. No slope or corner terms. The
-// double-diffraction search makes one per search call and offers it every
+// double-diffraction search keeps one per thread and offers it every
 // ordered pair of diffracting edges. Debug label "DE-DE". Lengths in
 // wavelengths; edge numbers and sections 1-based. The wedge states live in
 // the ray's own copies of the edges.

@@ -1,8 +1,8 @@
 #pragma once
 // A single diffraction at a plate edge: radiator, diffraction point on the
 // edge's Keller cone, observer; with the slope-diffraction term and the
-// diffraction from the edge's two corners when asked. The edge search makes
-// one per search call and offers it every active edge of every plate. Debug
+// diffraction from the edge's two corners when asked. The edge search keeps
+// one per thread and offers it every active edge of every plate. Debug
 // labels "DE   ED" (edge-diffracted field) and "DE   CD" (corner-diffracted
 // field). Lengths in wavelengths; edge numbers 1-based.
 //

@@ -1,7 +1,7 @@
 #pragma once
 // The double diffraction across an end cap: radiator, first rim point,
-// second rim point, observer; up to eight paths. The end-cap search makes
-// one per search call. Debug label "DL-DL". The radiator, the cylinder and
+// second rim point, observer; up to eight paths. The end-cap search keeps
+// one per thread. Debug label "DL-DL". The radiator, the cylinder and
 // its cap are only read. Lengths in wavelengths.
 
 #include "ArrayDouble.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The diffraction at the rim of an end cap: radiator, rim point, observer;
 // up to four paths, one per rim point that obeys the law of edge
-// diffraction. The end-cap search makes one per search call. Debug label
+// diffraction. The end-cap search keeps one per thread. Debug label
 // "ENDIF". The radiator, the cylinder and its cap are only read. Lengths in
 // wavelengths.
 

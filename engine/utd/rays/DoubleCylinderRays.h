@@ -7,7 +7,7 @@
 // found, then C2's from C1's outgoing point towards the observer, which
 // gives the next X; at most 20 passes, converged when both first points
 // move less than 0.001 wavelength. The fields are the single-interaction
-// operators in turn. The cylinder search makes one of each per search call
+// operators in turn. The cylinder search keeps one of each per thread
 // and offers every ordered pair of two different cylinders. The radiator
 // and the cylinders are only read. Lengths in wavelengths.
 

@@ -1,8 +1,8 @@
 #pragma once
 // The rays with one diffraction at a plate edge and one interaction with the
 // curved surface of a cylinder (a reflection, or a creeping wave in either
-// sense around the axis), in either order. The plate-cylinder search makes
-// one of each per search call and offers it every diffracting edge of every
+// sense around the axis), in either order. The plate-cylinder search keeps
+// one of each per thread and offers it every diffracting edge of every
 // plate with every cylinder.
 //
 // The edge point D and the cylinder points depend on each other; they are

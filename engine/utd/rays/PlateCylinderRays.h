@@ -1,8 +1,8 @@
 #pragma once
 // The rays with one reflection on a plate and one interaction with the
 // curved surface of a cylinder (a reflection, or a creeping wave in either
-// sense around the axis), in either order. The plate-cylinder search makes
-// one of each per search call and offers it every pair of a cylinder with a
+// sense around the axis), in either order. The plate-cylinder search keeps
+// one of each per thread and offers it every pair of a cylinder with a
 // plate. The field that comes off the plate first is the field of the
 // radiator's image in the plate, read from the radiator at mirror points
 // (the radiator is never moved). The radiator, plates and cylinders are only

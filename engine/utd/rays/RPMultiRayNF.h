@@ -3,7 +3,7 @@
 // reflection points R1..Rn, observer. The path is found with successive
 // mirror images and traced back from the observer; the field is that of the
 // n-th image, weighted at each bounce by that plate's reflection
-// coefficients. The multiple-reflection search makes one per search call and
+// coefficients. The multiple-reflection search keeps one per thread and
 // order and offers it every sequence of plates without two equal neighbours.
 // Debug label "MULTIRP". Lengths in wavelengths; plates and sections
 // 1-based. The plates and the radiator are only read.

@@ -1,14 +1,14 @@
 #pragma once
 // The base of every ray class: a contribution to a radiator's field that
 // follows a geometric path over the UTD objects (a reflection on a plate, the
-// direct path when it must be tested for blockage, ...). A ray object is made
-// for one search call (the path finder keeps its direct and ground rays
-// longer) and used in a fixed cycle: the class's own FindPaths fills the
-// paths for one radiator, one observation point and one candidate, the UTD
-// container's shadow test switches off the blocked paths and records the
-// transparent plates crossed, and Evaluate returns the field of the paths
-// that are left. FindPaths of every class first clears what the previous
-// candidate left.
+// direct path when it must be tested for blockage, ...). A ray object is kept
+// by a thread for its field requests (the searches' in SearchRays.h, the
+// path finder's direct and ground rays) and used in a fixed cycle: the
+// class's own FindPaths fills the paths for one radiator, one observation
+// point and one candidate, the UTD container's shadow test switches off the
+// blocked paths and records the transparent plates crossed, and Evaluate
+// returns the field of the paths that are left. FindPaths of every class
+// first clears what the previous candidate left.
 //
 // Paths are 1-based and made once by the constructor. Lengths are in
 // wavelengths of the current frequency. Every field returned is lent from the

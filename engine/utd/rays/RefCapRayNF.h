@@ -2,7 +2,7 @@
 // A specular reflection on the flat end cap of a cylinder: radiator,
 // reflection point on the cap, observer. The field is that of the
 // radiator's image in the cap's plane, with the perfect conductor's factor
-// -1. The end-cap search makes one per search call. Debug label "REFCAP".
+// -1. The end-cap search keeps one per thread. Debug label "REFCAP".
 // The radiator, the cylinder and its cap are only read. Lengths in
 // wavelengths.
 

@@ -1,7 +1,7 @@
 #pragma once
 // A single specular reflection on the curved surface of a cylinder:
-// radiator, specular point, observer. The cylinder search makes one per
-// search call. Debug label "REFCYL". The radiator and the cylinder are only
+// radiator, specular point, observer. The cylinder search keeps one per
+// thread. Debug label "REFCYL". The radiator and the cylinder are only
 // read. Lengths in wavelengths.
 
 #include "Ray.h"

@@ -2,8 +2,8 @@
 // A single specular reflection on a plate: radiator, reflection point on the
 // plate, observer. The path is found through the radiator's mirror image in
 // the plate's plane, and the reflected field is the image radiator's field
-// weighted by the plate's reflection coefficients. The plate search makes
-// one per search call; the path finder uses one for the ground's plate.
+// weighted by the plate's reflection coefficients. The plate search keeps
+// one per thread; the path finder uses one for the ground's plate.
 // Debug label "RP". The radiator is only read.
 
 #include "Ray.h"

@@ -1,0 +1,72 @@
+#include "SearchRays.h"
+
+#include "UTDStructure.h"
+
+namespace orvo {
+
+namespace {
+
+// The field-component words of the edge diffractions' slope and corner
+// terms.
+constexpr int kCornerDiffractionWord = 3;
+constexpr int kSlopeDiffractionWord = 4;
+
+}  // namespace
+
+SearchRays& SearchRays::ForThread(const UTDStructure& utd) {
+    thread_local std::unique_ptr<SearchRays> rays;
+    const UTDFieldComponents& words = utd.FieldComponents();
+    const int slope = words.IsOn(kSlopeDiffractionWord) ? 1 : 0;
+    const int corner = words.IsOn(kCornerDiffractionWord) ? 1 : 0;
+    if (rays == nullptr || rays->frequency_ != utd.GetFrequency() ||
+        rays->slopeDiffraction_ != slope || rays->cornerDiffraction_ != corner) {
+        rays = std::make_unique<SearchRays>(utd.GetFrequency(), slope, corner);
+    }
+    return *rays;
+}
+
+SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffraction)
+    : refPlate(frequency),
+      difEdge(frequency, slopeDiffraction, cornerDiffraction),
+      refPlateDifEdge(frequency, slopeDiffraction, cornerDiffraction),
+      difEdgeRefPlate(frequency, slopeDiffraction, cornerDiffraction),
+      difEdgeDifEdge(frequency, slopeDiffraction, cornerDiffraction),
+      difEdgeRefPlateRefPlate(frequency),
+      difEdgeDifEdgeRefPlate(frequency),
+      difEdgeRefPlateDifEdge(frequency),
+      difEdgeDifEdgeDifEdge(frequency),
+      difRim(frequency),
+      refCap(frequency),
+      difRimDifRim(frequency),
+      refCyl(frequency),
+      difCyl(frequency),
+      refCylRefCyl(frequency),
+      refCylDifCyl(frequency),
+      difCylRefCyl(frequency),
+      difCylDifCyl(frequency),
+      refPlateRefCyl(frequency),
+      refCylRefPlate(frequency),
+      refCylDifEdge(frequency),
+      difEdgeRefCyl(frequency),
+      difCylRefPlate(frequency),
+      refPlateDifCyl(frequency),
+      difCylDifEdge(frequency),
+      difEdgeDifCyl(frequency),
+      frequency_(frequency),
+      slopeDiffraction_(slopeDiffraction),
+      cornerDiffraction_(cornerDiffraction) {}
+
+SearchRays::MultiReflection::MultiReflection(double frequency, int order)
+    : ray(frequency, order),
+      plates(static_cast<std::size_t>(order), nullptr),
+      counters(static_cast<std::size_t>(order), 1) {}
+
+SearchRays::MultiReflection& SearchRays::Multi(int order) {
+    const std::size_t slot = static_cast<std::size_t>(order - 2);
+    if (multi_.size() <= slot) multi_.resize(slot + 1);
+    if (multi_[slot] == nullptr)
+        multi_[slot] = std::make_unique<MultiReflection>(frequency_, order);
+    return *multi_[slot];
+}
+
+}  // namespace orvo

@@ -1,0 +1,106 @@
+#pragma once
+// The ray objects of the ray searches (RaySearch.h), one of each class the
+// searches use and one multiple-reflection ray per order, kept by a thread
+// from one field request to the next: making them allocates (their paths and
+// the paths' room), and the matrix fill asks for one field per element.
+// Every FindPaths starts afresh and a path keeps its room across candidates,
+// so once a thread's rays have served a request, the searches allocate
+// nothing more.
+//
+// The rays hold no pointer into a model between requests that a search
+// reads before its FindPaths sets it again. A thread's set is made anew
+// when the frequency or the slope and corner switches of the edge
+// diffractions change.
+
+#include <memory>
+#include <vector>
+
+#include "DifCylRayNF.h"
+#include "DifEdgeDifEdgeDifEdgeRayNF.h"
+#include "DifEdgeDifEdgeRayNF.h"
+#include "DifEdgeDifEdgeRefPlateRayNF.h"
+#include "DifEdgeRayNF.h"
+#include "DifEdgeRefPlateDifEdgeRayNF.h"
+#include "DifEdgeRefPlateRayNF.h"
+#include "DifEdgeRefPlateRefPlateRayNF.h"
+#include "DifRimDifRimRayNF.h"
+#include "DifRimRayNF.h"
+#include "DoubleCylinderRays.h"
+#include "EdgeCylinderRays.h"
+#include "PlateCylinderRays.h"
+#include "RPMultiRayNF.h"
+#include "RefCapRayNF.h"
+#include "RefCylRayNF.h"
+#include "RefPlateDifEdgeRayNF.h"
+#include "RefPlateRayNF.h"
+
+namespace orvo {
+
+class Plate;
+class UTDStructure;
+
+class SearchRays {
+public:
+    // The calling thread's rays for the searches over utd: made at the
+    // thread's first request and whenever utd's frequency or switches differ
+    // from those of the thread's set, reused otherwise.
+    static SearchRays& ForThread(const UTDStructure& utd);
+
+    // frequency in MHz; the slope and corner switches of the edge
+    // diffractions (0 or 1).
+    SearchRays(double frequency, int slopeDiffraction, int cornerDiffraction);
+
+    SearchRays(const SearchRays&) = delete;
+    SearchRays& operator=(const SearchRays&) = delete;
+
+    // The multiple-reflection ray of order n >= 2, with its sequence of
+    // plates (n of them, any content) and the odometer of plate numbers
+    // (n counters) that the search turns; made at the first request for
+    // the order.
+    struct MultiReflection {
+        MultiReflection(double frequency, int order);
+        RPMultiRayNF ray;
+        std::vector<const Plate*> plates;
+        std::vector<int> counters;
+    };
+    MultiReflection& Multi(int order);
+
+    // The plate paths.
+    RefPlateRayNF refPlate;
+    DifEdgeRayNF difEdge;
+    RefPlateDifEdgeRayNF refPlateDifEdge;
+    DifEdgeRefPlateRayNF difEdgeRefPlate;
+    DifEdgeDifEdgeRayNF difEdgeDifEdge;
+    DifEdgeRefPlateRefPlateRayNF difEdgeRefPlateRefPlate;
+    DifEdgeDifEdgeRefPlateRayNF difEdgeDifEdgeRefPlate;
+    DifEdgeRefPlateDifEdgeRayNF difEdgeRefPlateDifEdge;
+    DifEdgeDifEdgeDifEdgeRayNF difEdgeDifEdgeDifEdge;
+    // The cylinder and end-cap paths.
+    DifRimRayNF difRim;
+    RefCapRayNF refCap;
+    DifRimDifRimRayNF difRimDifRim;
+    RefCylRayNF refCyl;
+    DifCylRayNF difCyl;
+    RefCylRefCylRayNF refCylRefCyl;
+    RefCylDifCylRayNF refCylDifCyl;
+    DifCylRefCylRayNF difCylRefCyl;
+    DifCylDifCylRayNF difCylDifCyl;
+    // The paths over a plate and a cylinder.
+    RefPlateRefCylRayNF refPlateRefCyl;
+    RefCylRefPlateRayNF refCylRefPlate;
+    RefCylDifEdgeRayNF refCylDifEdge;
+    DifEdgeRefCylRayNF difEdgeRefCyl;
+    DifCylRefPlateRayNF difCylRefPlate;
+    RefPlateDifCylRayNF refPlateDifCyl;
+    DifCylDifEdgeRayNF difCylDifEdge;
+    DifEdgeDifCylRayNF difEdgeDifCyl;
+
+private:
+    double frequency_;
+    int slopeDiffraction_;
+    int cornerDiffraction_;
+    // multi_[n - 2]: order n; null until asked for.
+    std::vector<std::unique_ptr<MultiReflection>> multi_;
+};
+
+}  // namespace orvo
