@@ -143,6 +143,18 @@ public:
     void AddSource(const plugin::MatlabValue& value);
     void RemoveLoads();
     void RemoveSources();
+    // The coupling flag set or cleared on every selected segment.
+    void SetCoupling();
+    void RemoveCoupling();
+    // Networks (Model_Networks.cpp): a network from the editor's answer to
+    // value between each pair of the selected segments in selection order:
+    // linking 0 pairs (1,2), (3,4) ...; 1 links (1,2), (2,3) ...; 2 also
+    // closes the ring with (1,n) when n > 2; another mode asks.
+    void AddNetwork(const plugin::MatlabValue& value, int linking);
+    // Attaches the last selected port to the last selected segment.
+    void ConnectPort();
+    // Network index (1-based, the running numbering) joins the selection.
+    void SelectNetwork(int index, int newSelection);
 
     // The ground (Model_Ground.cpp): its editor after sizing it to the
     // model, or set from a ground struct; removal back to no ground; the

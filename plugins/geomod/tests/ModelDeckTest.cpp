@@ -272,9 +272,9 @@ TEST_F(ModelDeck, ModelWithEveryElementKindRoundTripsThroughTheEngine) {
     }
     a[1]->AddSource(new AFVS(Complex(1, 0)));
     a[2]->AddLoad(new Impedance(Complex(10, -5)));
-    model.AddNetwork(new TwoPortNetwork(a[0], b[0], Complex(1e-3, -2e-3), Complex(0, 5e-4),
+    model.Assembly::AddNetwork(new TwoPortNetwork(a[0], b[0], Complex(1e-3, -2e-3), Complex(0, 5e-4),
                                         Complex(0.25, 0)));
-    model.AddNetwork(
+    model.Assembly::AddNetwork(
         new TransmissionLine(a[3], b[3], 300, 0.75f, 0, Complex(0, 0.02), Complex(1e-4, 0)));
     AddPlate(2.0, 0.5, 1.0);
     model.Assembly::AddCylinder(new Cylinder(Vector3(2.5, 1.5, 0.5), 0.4, 0.1, 0.2, 0, 0, 1, 1));
