@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Cylinder.h"
-#include "NetworkElement.h"
 #include "MatlabValue.h"
+#include "NetworkElement.h"
 #include "PVector.h"
 #include "Plate.h"
 #include "Property.h"

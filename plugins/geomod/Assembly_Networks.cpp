@@ -88,7 +88,8 @@ void Assembly::CopyNetworks(const Assembly& source) {
             const auto at = std::find(originals.begin(), originals.end(), segment);
             // A port on a segment outside the copied subtree stays loose.
             if (segment != nullptr && at != originals.end())
-                copy->GetPort(port)->Connect(copies[static_cast<std::size_t>(at - originals.begin())]);
+                copy->GetPort(port)->Connect(
+                    copies[static_cast<std::size_t>(at - originals.begin())]);
         }
         copy->UpdatePorts();
         networks_[++networkCount_] = copy;

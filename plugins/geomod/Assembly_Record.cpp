@@ -54,7 +54,8 @@ bool Assembly::Read(std::FILE* file) {
     fullName_.Read(file, kWordLength);
     parentName_.Read(file, kWordLength);
     int count = 0;
-    if (std::fscanf(file, "%i %i", &index_, &reserved_) != 2 || !ReadCount(file, count)) return false;
+    if (std::fscanf(file, "%i %i", &index_, &reserved_) != 2 || !ReadCount(file, count))
+        return false;
     for (int i = 0; i < count; ++i) AddProperty(new Property(file));
     if (!ReadCount(file, count)) return false;
     groupNames_.DeleteAll();

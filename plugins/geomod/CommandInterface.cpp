@@ -133,7 +133,8 @@ int CopyCount(const Arguments& arguments) {
 
 // A value, and the linking mode when a third argument is given (-1 asks).
 void AddNetwork(Model& model, Simulation&, const Arguments& a) {
-    if (a.size() != 2 && a.size() != 3) throw HostCallError("AddNetwork method expects 2 RHS arguments");
+    if (a.size() != 2 && a.size() != 3)
+        throw HostCallError("AddNetwork method expects 2 RHS arguments");
     model.AddNetwork(a[1], a.size() == 3 ? IntOf(a[2]) : -1);
 }
 

@@ -150,8 +150,8 @@ bool Model::TagPrimitives(int n) {
     tagIncrement_ = next - 1;
     for (int i = n + 1; n > 0 && i <= m; ++i) {
         Segment& image = *At(segments, i);
-        const bool named = image.HasSources() == 1 || image.IsCoupled() == 1 ||
-                           portSegments.count(&image) != 0;
+        const bool named =
+            image.HasSources() == 1 || image.IsCoupled() == 1 || portSegments.count(&image) != 0;
         if (image.IsImage() == 0 || !named || !CanCarryTag(image)) continue;
         const Segment& source = real(i);
         if (source.GetTag() == 0)

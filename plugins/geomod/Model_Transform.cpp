@@ -155,8 +155,8 @@ void Model::AppendCopies(Selection& lists, const Positions& begin, const Positio
         lists.assemblies.push_back(copy);
     }
     if (end.assemblies > begin.assemblies) UpdateGroupLevelControls();
-    // Networks between copied segments are copied with them once the model
-    // keeps networks.
+    // Loose copies of segments take no network with them: a network stays
+    // between the segments it joins.
 }
 
 void Model::Translate(double x, double y, double z, int noOfNewStr) {

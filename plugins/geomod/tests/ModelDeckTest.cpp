@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -237,9 +237,26 @@ TEST_F(ModelDeck, WireWithoutLengthIsNeverNamed) {
     EXPECT_EQ(SegmentationData(printout).size(), 1u);
 }
 
+// Tags numbered around an image among the real segments would name the
+// wrong wires: the ordering error stops the section before any card.
+TEST_F(ModelDeck, MisplacedImageStopsTheSectionUnwritten) {
+    AddWire(Vector3(0.5, 0, 0), Vector3(0.5, 0, 0.5))->SetImage(1);
+    AddWire(Vector3(-0.5, 0, 0), Vector3(-0.5, 0, 0.5))->SetCoupling(1);
+    model.SetSymmetry(4);
+    bool written = true;
+    const std::string deck =
+        test::CardsOf([&](ORVOFile& d) { written = model.WriteNECGeometry(d); });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(deck, "");
+    std::vector<std::string> messages;
+    for (const auto& d : test::ScriptedHost::Instance().Dialogs())
+        messages.push_back(d.title + ": " + d.message);
+    EXPECT_EQ(messages, std::vector<std::string>(
+                            {"Model: TagPrimitives - problem with ordering of segments <1>"}));
+}
+
 // The numbers of the row that stands rowOffset lines below a block's title.
-std::vector<double> RowAfter(const std::string& printout, const std::string& title,
-                             int rowOffset) {
+std::vector<double> RowAfter(const std::string& printout, const std::string& title, int rowOffset) {
     std::vector<double> values;
     const std::size_t block = printout.find(title);
     if (block == std::string::npos) return values;
@@ -272,8 +289,8 @@ TEST_F(ModelDeck, ModelWithEveryElementKindRoundTripsThroughTheEngine) {
     }
     a[1]->AddSource(new AFVS(Complex(1, 0)));
     a[2]->AddLoad(new Impedance(Complex(10, -5)));
-    model.Assembly::AddNetwork(new TwoPortNetwork(a[0], b[0], Complex(1e-3, -2e-3), Complex(0, 5e-4),
-                                        Complex(0.25, 0)));
+    model.Assembly::AddNetwork(
+        new TwoPortNetwork(a[0], b[0], Complex(1e-3, -2e-3), Complex(0, 5e-4), Complex(0.25, 0)));
     model.Assembly::AddNetwork(
         new TransmissionLine(a[3], b[3], 300, 0.75f, 0, Complex(0, 0.02), Complex(1e-4, 0)));
     AddPlate(2.0, 0.5, 1.0);

@@ -174,7 +174,8 @@ TEST_F(ModelLoadsTest, NetworksJoinTheSelectedSegmentsAsTheLinkingSays) {
     const struct {
         int linking;
         std::vector<std::pair<int, int>> pairs;
-    } cases[] = {{0, {{1, 2}, {3, 4}}}, {1, {{1, 2}, {2, 3}, {3, 4}}},
+    } cases[] = {{0, {{1, 2}, {3, 4}}},
+                 {1, {{1, 2}, {2, 3}, {3, 4}}},
                  {2, {{1, 2}, {2, 3}, {3, 4}, {1, 4}}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.linking);
@@ -207,10 +208,10 @@ TEST_F(ModelLoadsTest, CouplingIsSetAndRemovedOnTheSelectionAndNeedsOne) {
     model_.SetCoupling();
     model_.RemoveCoupling();
     model_.AddNetwork(Line(), 0);
-    EXPECT_EQ(Messages(), std::vector<std::string>(
-                              {"Model: Nothing selected for coupling ?",
-                               "Model: Nothing selected from which to remove coupling ?",
-                               "Model: Not enough segments selected for adding network"}));
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>({"Model: Nothing selected for coupling ?",
+                                        "Model: Nothing selected from which to remove coupling ?",
+                                        "Model: Not enough segments selected for adding network"}));
 }
 
 }  // namespace
