@@ -21,6 +21,7 @@ constexpr std::size_t kPropertyRoom = 5;
 constexpr std::size_t kSegmentRoom = 1000;
 constexpr std::size_t kPlateRoom = 3;
 constexpr std::size_t kCylinderRoom = 3;
+constexpr std::size_t kNetworkRoom = 3;
 constexpr std::size_t kGroupNameRoom = 5;
 
 // The fields of the assembly struct, in the order they are read.
@@ -40,6 +41,7 @@ Assembly::Assembly()
       segments_(kSegmentRoom),
       plates_(kPlateRoom),
       cylinders_(kCylinderRoom),
+      networks_(kNetworkRoom),
       groupNames_(kGroupNameRoom),
       fullName_("Model"),
       parentName_("NONE"),
@@ -52,6 +54,7 @@ Assembly::Assembly(const MatlabValue& assemblyStruct, Assembly* parent, int inde
       segments_(kSegmentRoom),
       plates_(kPlateRoom),
       cylinders_(kCylinderRoom),
+      networks_(kNetworkRoom),
       groupNames_(kGroupNameRoom),
       parentName_(parent != nullptr ? parent->fullName_ : String("NONE")),
       index_(index) {
@@ -65,6 +68,7 @@ Assembly::Assembly(const Assembly& source, Assembly* parent, int index)
       segments_(kSegmentRoom),
       plates_(kPlateRoom),
       cylinders_(kCylinderRoom),
+      networks_(kNetworkRoom),
       groupNames_(kGroupNameRoom),
       parentName_(parent != nullptr ? parent->fullName_ : String("NONE")),
       name_(source.name_),
@@ -89,6 +93,7 @@ Assembly::Assembly(const Assembly& source, Assembly* parent, int index)
     }
     for (int i = 1; i <= source.subAssemblyCount_; ++i)
         AddSubAssembly(source.subAssemblies_[i]->Clone(this, i));
+    CopyNetworks(source);
 }
 
 Assembly::Assembly(std::FILE* file, Assembly* parent)
@@ -98,6 +103,7 @@ Assembly::Assembly(std::FILE* file, Assembly* parent)
       segments_(kSegmentRoom),
       plates_(kPlateRoom),
       cylinders_(kCylinderRoom),
+      networks_(kNetworkRoom),
       groupNames_(kGroupNameRoom) {
     Read(file);
 }
@@ -228,6 +234,8 @@ void Assembly::AddSubAssemblies(const MatlabValue& value) {
 }
 
 void Assembly::Clear() {
+    networks_.DeleteAll();
+    networkCount_ = 0;
     subAssemblies_.DeleteAll();
     properties_.DeleteAll();
     segments_.DeleteAll();

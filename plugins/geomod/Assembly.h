@@ -13,6 +13,7 @@
 
 #include "Cylinder.h"
 #include "MatlabValue.h"
+#include "NetworkElement.h"
 #include "PVector.h"
 #include "Plate.h"
 #include "Property.h"
@@ -128,8 +129,9 @@ public:
     // The geometry cards of every element of the subtree.
     void WriteGeometry(ORVOFile& deck);
     // The assembly record of the structure file: names, properties, group
-    // names, the elements, the (still empty) network list and each
-    // sub-assembly after its kind word. Read fills an emptied assembly and
+    // names, the elements, the networks (each after its type) and each
+    // sub-assembly after its kind word; the ports of the networks read are
+    // attached again after the sub-assemblies. Read fills an emptied assembly and
     // reports a record it cannot read (false).
     void Write(std::FILE* file) const;
     bool Read(std::FILE* file);
@@ -165,10 +167,38 @@ public:
     // Deletes the top-level sub-assemblies that hold no element.
     void DeleteEmptySubAssemblies();
     void ClearTags();
+
+    // The network list (Assembly_Networks.cpp). AddNetwork appends an owned
+    // network and draws it.
+    void AddNetwork(NetworkElement* network);
+    int GetNetworkCount() const { return networkCount_; }
+    int CountNetworks() const;
+    // Network n of the running numbering, as GetSegmentByIndex.
+    NetworkElement* GetNetworkByIndex(int& n);
+    NetworkElement* FindNetworkByHandle(double handle);
+    void CollectAllNetworks(std::vector<NetworkElement*>& networks);
+    // Detaches every port of the subtree attached to segment.
+    void DisconnectSegment(const Segment* segment);
+    // Moves every port of the subtree to its segment's centre.
+    void UpdateNetworkPorts();
+    void DisplayNetworks();
+    // The NT and TL cards of the subtree's networks.
+    void WriteNetworks(ORVOFile& deck) const;
+    // The first segment of the subtree (own list first) whose wire contains
+    // point (metres); null when none does.
+    Segment* FindSegmentContaining(const Vector3& point);
     // Each segment's load cards; n is the number of real segments.
     void WriteLoads(int n, ORVOFile& deck) const;
 
 protected:
+    // Copies of source's networks, their ports attached to the copies of
+    // the segments that source's ports are attached to.
+    void CopyNetworks(const Assembly& source);
+    // Reads the network part of the record; false at a broken record.
+    bool ReadNetworks(std::FILE* file);
+    // Attaches the ports of the subtree's networks to the segments of root
+    // at their positions.
+    void ReconnectNetworks(Assembly& root);
     // Full name from parent name, name and index; group names from the full
     // name.
     void BuildNames();
@@ -200,6 +230,9 @@ private:
     PVector<Segment> segments_;
     PVector<Plate> plates_;
     PVector<Cylinder> cylinders_;
+    // Declared after the segments, so destroyed before the segments their
+    // ports refer to.
+    PVector<NetworkElement> networks_;
     PVector<String> groupNames_;
     String fullName_;
     String parentName_;
@@ -209,6 +242,7 @@ private:
     int segmentCount_ = 0;
     int plateCount_ = 0;
     int cylinderCount_ = 0;
+    int networkCount_ = 0;
     int groupNameCount_ = 0;
     int index_ = 0;
     int symmetry_ = 0;

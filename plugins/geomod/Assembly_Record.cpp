@@ -32,8 +32,11 @@ void Assembly::Write(std::FILE* file) const {
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->Write(file);
     std::fprintf(file, "%i\n", cylinderCount_);
     for (int i = 1; i <= cylinderCount_; ++i) cylinders_[i]->Write(file);
-    // The editor holds no networks yet.
-    std::fprintf(file, "%i\n", 0);
+    std::fprintf(file, "%i\n", networkCount_);
+    for (int i = 1; i <= networkCount_; ++i) {
+        std::fprintf(file, "%i\n", networks_[i]->GetType());
+        networks_[i]->Write(file);
+    }
     std::fprintf(file, "%i\n", subAssemblyCount_);
     for (int i = 1; i <= subAssemblyCount_; ++i) {
         std::fprintf(file, "%s\n", subAssemblies_[i]->name_.Text());
@@ -51,7 +54,8 @@ bool Assembly::Read(std::FILE* file) {
     fullName_.Read(file, kWordLength);
     parentName_.Read(file, kWordLength);
     int count = 0;
-    if (std::fscanf(file, "%i %i", &index_, &reserved_) != 2 || !ReadCount(file, count)) return false;
+    if (std::fscanf(file, "%i %i", &index_, &reserved_) != 2 || !ReadCount(file, count))
+        return false;
     for (int i = 0; i < count; ++i) AddProperty(new Property(file));
     if (!ReadCount(file, count)) return false;
     groupNames_.DeleteAll();
@@ -67,20 +71,34 @@ bool Assembly::Read(std::FILE* file) {
     for (int i = 0; i < count; ++i) plates_[++plateCount_] = new Plate(file);
     if (!ReadCount(file, count)) return false;
     for (int i = 0; i < count; ++i) cylinders_[++cylinderCount_] = new Cylinder(file);
-    if (!ReadCount(file, count)) return false;
-    if (count > 0) {
-        // No network can be read yet, and the record that follows cannot be
-        // skipped: reading stops here.
-        int type = 0;
-        if (std::fscanf(file, "%i", &type) != 1) type = 0;
-        ReportError("Assembly", "Invalid network type %i", type);
-        return false;
-    }
-    if (!ReadCount(file, count)) return false;
+    if (!ReadNetworks(file) || !ReadCount(file, count)) return false;
     for (int i = 0; i < count; ++i) {
         String kind;
         kind.Read(file, kWordLength);
         AddSubAssembly(new Assembly(file, this));
+    }
+    // A port may stand on a segment anywhere in the model, so the ports are
+    // attached once the whole tree is read.
+    if (parent_ == nullptr) ReconnectNetworks(*this);
+    return true;
+}
+
+bool Assembly::ReadNetworks(std::FILE* file) {
+    int count = 0;
+    if (!ReadCount(file, count)) return false;
+    for (int i = 0; i < count; ++i) {
+        int type = 0;
+        if (std::fscanf(file, "%i", &type) != 1) type = 0;
+        NetworkElement* network = nullptr;
+        if (type == NetworkElement::kTwoPortNetwork) network = new TwoPortNetwork(file);
+        if (type == NetworkElement::kTransmissionLine) network = new TransmissionLine(file);
+        // The record after an unknown type cannot be skipped: reading stops.
+        if (network == nullptr) {
+            ReportError("Assembly", "Invalid network type %i", type);
+            return false;
+        }
+        networks_[++networkCount_] = network;
+        if (network->IsComplete() == 0) return false;
     }
     return true;
 }

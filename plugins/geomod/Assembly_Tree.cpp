@@ -215,8 +215,11 @@ void Assembly::SelectGroup(const String& name, int selected, int levelStep) {
 int Assembly::DeleteSelected(int& anyDeleted) {
     anyDeleted = 0;
     int deleted = 0;
+    Assembly* root = this;
+    while (root->parent_ != nullptr) root = root->parent_;
     for (int i = segmentCount_; i >= 1; --i) {
         if (segments_[i]->IsSelected() != 1) continue;
+        root->DisconnectSegment(segments_[i]);
         segments_.Remove(i);
         --segmentCount_;
         ++deleted;

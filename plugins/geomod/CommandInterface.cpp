@@ -131,6 +131,13 @@ int CopyCount(const Arguments& arguments) {
     return arguments.size() == 5 ? IntOf(arguments[4]) : 0;
 }
 
+// A value, and the linking mode when a third argument is given (-1 asks).
+void AddNetwork(Model& model, Simulation&, const Arguments& a) {
+    if (a.size() != 2 && a.size() != 3)
+        throw HostCallError("AddNetwork method expects 2 RHS arguments");
+    model.AddNetwork(a[1], a.size() == 3 ? IntOf(a[2]) : -1);
+}
+
 void Translate(Model& model, Simulation&, const Arguments& a) {
     CheckTransformArguments(a, "Incorrect number of arguments for Translate");
     model.Translate(static_cast<float>(ScalarOf(a[1])), static_cast<float>(ScalarOf(a[2])),
@@ -228,6 +235,19 @@ const std::map<std::string, Command>& Commands() {
         {"AddSource",
          {2, "Incorrect number of arguments for AddSource",
           [](Model& m, Simulation&, const Arguments& a) { m.AddSource(a[1]); }}},
+        {"SetCoupling",
+         {1, "Incorrect number of arguments for SetCoupling",
+          [](Model& m, Simulation&, const Arguments&) { m.SetCoupling(); }}},
+        {"RemoveCoupling",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.RemoveCoupling(); }}},
+        {"ConnectPort",
+         {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.ConnectPort(); }}},
+        {"SelectNetwork",
+         {3, "Incorrect number of arguments for SelectNetwork",
+          [](Model& m, Simulation&, const Arguments& a) {
+              m.SelectNetwork(IntOf(a[1]), IntOf(a[2]));
+          }}},
+        {"AddNetwork", {0, nullptr, AddNetwork}},
         {"RemoveLoads",
          {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.RemoveLoads(); }}},
         {"RemoveSources",

@@ -8,6 +8,7 @@
 // symmetry up to date, counts the change and refreshes the controls.
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "Assembly.h"
@@ -107,10 +108,18 @@ public:
     // Deletes the selection; the number of elements deleted.
     int DeleteElements();
     // The NEC geometry section: header comments, the elements' cards,
-    // symmetry, GE. Tags are numbered first.
-    void WriteNECGeometry(ORVOFile& deck);
+    // symmetry, GE, the ground's GN/GD, the networks' NT/TL and the LD
+    // cards. Tags are numbered first; when the segments are out of order
+    // (an image among the first n) nothing is written and the answer is
+    // false.
+    bool WriteNECGeometry(ORVOFile& deck);
+    // The EX cards of every segment's sources, for the control section,
+    // after WriteNECGeometry numbered the tags.
+    void WriteSources(ORVOFile& deck);
     // Numbers the NEC tags; n is the number of real (non-image) segments.
-    void TagPrimitives(int n);
+    // False, after an error per misplaced position, when an image stands
+    // among the first n segments; the tags are then not numbered further.
+    bool TagPrimitives(int n);
     int GetTagIncrement() const { return tagIncrement_; }
     // The model section of the structure file and of each undo file. Read
     // fills a reset model.
@@ -134,6 +143,18 @@ public:
     void AddSource(const plugin::MatlabValue& value);
     void RemoveLoads();
     void RemoveSources();
+    // The coupling flag set or cleared on every selected segment.
+    void SetCoupling();
+    void RemoveCoupling();
+    // Networks (Model_Networks.cpp): a network from the editor's answer to
+    // value between each pair of the selected segments in selection order:
+    // linking 0 pairs (1,2), (3,4) ...; 1 links (1,2), (2,3) ...; 2 also
+    // closes the ring with (1,n) when n > 2; another mode asks.
+    void AddNetwork(const plugin::MatlabValue& value, int linking);
+    // Attaches the last selected port to the last selected segment.
+    void ConnectPort();
+    // Network index (1-based, the running numbering) joins the selection.
+    void SelectNetwork(int index, int newSelection);
 
     // The ground (Model_Ground.cpp): its editor after sizing it to the
     // model, or set from a ground struct; removal back to no ground; the
@@ -154,6 +175,12 @@ private:
     void DisplaySegmentMarkers(void (Segment::*display)());
     // The ground's patch to the model's extents.
     void SizeGround();
+    // Gives the segment of every connected network port (the real segment
+    // for a port on an image) a tag of its own, from next; the port
+    // segments found. A port on an image that is not among the images
+    // after the first n segments gets none.
+    std::set<const Segment*> TagPortSegments(const std::vector<Segment*>& segments, int n,
+                                             int firstOwn, int& next);
     // The segment, else plate, else cylinder owning the handle, entered in
     // the picks.
     Primitive* PickByHandle(double handle);

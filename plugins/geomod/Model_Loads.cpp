@@ -104,4 +104,17 @@ void Model::RemoveSources() {
     SaveState();
 }
 
+void Model::SetCoupling() {
+    const std::vector<Segment*> segments = SelectedSegments("Nothing selected for coupling ?");
+    for (Segment* segment : segments) segment->SetCoupling(1);
+    if (!segments.empty()) SaveState();
+}
+
+void Model::RemoveCoupling() {
+    const std::vector<Segment*> segments =
+        SelectedSegments("Nothing selected from which to remove coupling ?");
+    for (Segment* segment : segments) segment->SetCoupling(0);
+    if (!segments.empty()) SaveState();
+}
+
 }  // namespace geomod

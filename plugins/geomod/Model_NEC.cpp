@@ -4,7 +4,9 @@
 // group of segments with equal loading sharing one, and images get the
 // tags that the GX or GR card will give them (tag increment times the copy
 // number plus the tag of the real segment).
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "Model.h"
 #include "ORVOFile.h"
@@ -67,9 +69,14 @@ void GiveOwnTag(Segment& seg, const SegmentList& segments, int n, int firstOwn, 
 
 }  // namespace
 
-void Model::WriteNECGeometry(ORVOFile& deck) {
+bool Model::WriteNECGeometry(ORVOFile& deck) {
     const int segments = CountSegments();
     const int planes = GetNoOfSymmetryPlanes();
+    int n = segments;
+    if (planes > 0) n = static_cast<int>(segments / std::pow(2.0, planes));
+    if (planes < 0) n = segments / -planes;
+    // Tags numbered from misplaced images would name the wrong wires.
+    if (!TagPrimitives(n)) return false;
     deck.WriteComment("Computer generated Orvane file");
     deck.WriteComment("The model has : %i segments", segments);
     deck.WriteComment("                %i plates", CountPlates());
@@ -82,29 +89,34 @@ void Model::WriteNECGeometry(ORVOFile& deck) {
         deck.WriteComment("                no symmetry");
     }
     deck.WriteCommentEnd();
-    int n = segments;
-    if (planes > 0) n = static_cast<int>(segments / std::pow(2.0, planes));
-    if (planes < 0) n = segments / -planes;
-    TagPrimitives(n);
     WriteGeometry(deck);
     deck.WriteSymmetry(GetSymmetry(), tagIncrement_);
     deck.WriteGeometryEnd();
-    // The ground card and the network cards belong here, between GE and
-    // the loads, once the model keeps a ground and networks.
+    ground_->WriteGeometry(deck);
+    WriteNetworks(deck);
     WriteLoads(n, deck);
+    return true;
 }
 
-void Model::TagPrimitives(int n) {
+void Model::WriteSources(ORVOFile& deck) {
+    SegmentList segments;
+    CollectAllSegments(segments);
+    for (const Segment* segment : segments) segment->WriteSources(deck);
+}
+
+bool Model::TagPrimitives(int n) {
     SegmentList segments;
     CollectAllSegments(segments);
     const int m = static_cast<int>(segments.size());
     if (n > m) n = m;
     ClearTags();
+    bool ordered = true;
     int next = 1;
     for (int i = 1; i <= n; ++i) {
         Segment& seg = *At(segments, i);
         if (seg.IsImage() != 0) {
             ReportError(kContext, "TagPrimitives - problem with ordering of segments <%i>", i);
+            ordered = false;
             continue;
         }
         if (seg.GetTag() != 0 || seg.IsLoaded() == 0 || !CanCarryTag(seg)) continue;
@@ -121,21 +133,26 @@ void Model::TagPrimitives(int n) {
         }
         ++next;
     }
+    if (!ordered) return false;
     const int firstOwn = next;
     // An image stands for the real segment that it copies.
     auto real = [&](int i) -> Segment& {
         return i > n && n > 0 && At(segments, i)->IsImage() != 0 ? *At(segments, (i - 1) % n + 1)
                                                                  : *At(segments, i);
     };
-    // Segment sources and network ports take their own tags here too, once
-    // the model keeps them.
+    for (int i = 1; i <= m; ++i) {
+        if (At(segments, i)->HasSources() == 1) GiveOwnTag(real(i), segments, n, firstOwn, next);
+    }
     for (int i = 1; i <= m; ++i) {
         if (At(segments, i)->IsCoupled() == 1) GiveOwnTag(real(i), segments, n, firstOwn, next);
     }
+    const std::set<const Segment*> portSegments = TagPortSegments(segments, n, firstOwn, next);
     tagIncrement_ = next - 1;
     for (int i = n + 1; n > 0 && i <= m; ++i) {
         Segment& image = *At(segments, i);
-        if (image.IsImage() == 0 || image.IsCoupled() != 1 || !CanCarryTag(image)) continue;
+        const bool named =
+            image.HasSources() == 1 || image.IsCoupled() == 1 || portSegments.count(&image) != 0;
+        if (image.IsImage() == 0 || !named || !CanCarryTag(image)) continue;
         const Segment& source = real(i);
         if (source.GetTag() == 0)
             ReportError(kContext, "TagPrimitive - Found real segment with zero tag");
@@ -148,6 +165,34 @@ void Model::TagPrimitives(int n) {
     CollectAllCylinders(cylinders);
     for (std::size_t i = 0; i < cylinders.size(); ++i)
         cylinders[i]->SetTag(static_cast<int>(i) + 1);
+    return true;
+}
+
+std::set<const Segment*> Model::TagPortSegments(const std::vector<Segment*>& segments, int n,
+                                                int firstOwn, int& next) {
+    std::vector<NetworkElement*> networks;
+    CollectAllNetworks(networks);
+    std::set<const Segment*> portSegments;
+    for (NetworkElement* network : networks) {
+        for (int port = 1; port <= 2; ++port) {
+            Segment* segment = network->GetPort(port)->GetSegment();
+            if (segment == nullptr) continue;
+            Segment* realSegment = segment;
+            if (segment->IsImage() != 0) {
+                const auto images = segments.begin() + std::min<std::ptrdiff_t>(n, segments.size());
+                const auto at = std::find(images, segments.end(), segment);
+                // The port is left without a tag: its card is not written.
+                if (n == 0 || at == segments.end()) {
+                    ReportError(kContext, "TagPrimitives - Could not find image segment");
+                    continue;
+                }
+                realSegment = segments[static_cast<std::size_t>(at - segments.begin()) % n];
+            }
+            portSegments.insert(segment);
+            GiveOwnTag(*realSegment, segments, n, firstOwn, next);
+        }
+    }
+    return portSegments;
 }
 
 }  // namespace geomod

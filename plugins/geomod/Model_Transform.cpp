@@ -155,8 +155,8 @@ void Model::AppendCopies(Selection& lists, const Positions& begin, const Positio
         lists.assemblies.push_back(copy);
     }
     if (end.assemblies > begin.assemblies) UpdateGroupLevelControls();
-    // Networks between copied segments are copied with them once the model
-    // keeps networks.
+    // Loose copies of segments take no network with them: a network stays
+    // between the segments it joins.
 }
 
 void Model::Translate(double x, double y, double z, int noOfNewStr) {
@@ -177,6 +177,7 @@ void Model::Translate(double x, double y, double z, int noOfNewStr) {
     // Moving the whole model keeps its symmetry only along the planes (or
     // the axis) of that symmetry.
     if (lists.all == 0 || noOfNewStr > 0 || !KeepsSymmetry(GetSymmetry(), offset)) UpdateSymmetry();
+    UpdateNetworkPorts();
     SaveState();
     Redraw();
 }
@@ -210,6 +211,7 @@ void Model::Rotate(double xAxisDeg, double yAxisDeg, double zAxisDeg, int noOfNe
         SetSymmetry(-noOfNewStr);
         MarkImages(lists, generation);
     }
+    UpdateNetworkPorts();
     SaveState();
     Redraw();
 }
@@ -243,6 +245,7 @@ void Model::Reflect(int xAxis, int yAxis, int zAxis) {
         SetSymmetry(symmetry);
         MarkImages(lists, original);
     }
+    UpdateNetworkPorts();
     SaveState();
     Redraw();
 }
@@ -280,8 +283,6 @@ bool Model::ConfirmReflection(const int planes[3], Selection& selection, bool& u
 }
 
 int Model::DeleteElements() {
-    // Network ports on the selected segments are disconnected here, and
-    // the state saved, once the model keeps networks.
     SaveState();
     int anyDeleted = 0;
     const int deleted = DeleteSelected(anyDeleted);

@@ -16,8 +16,17 @@ void MouseSelection::Clear() {
     segments_.ReleaseAll();
     plates_.ReleaseAll();
     cylinders_.ReleaseAll();
+    networks_.ReleaseAll();
+    ports_.ReleaseAll();
     primitiveCount_ = segmentCount_ = plateCount_ = cylinderCount_ = 0;
+    networkCount_ = portCount_ = 0;
 }
+
+void MouseSelection::AddNetwork(NetworkElement* network) {
+    AddOnce(networks_, networkCount_, network);
+}
+
+void MouseSelection::AddPort(NetworkPort* port) { AddOnce(ports_, portCount_, port); }
 
 void MouseSelection::AddPrimitive(Primitive* element) {
     AddOnce(primitives_, primitiveCount_, element);

@@ -5,6 +5,7 @@
 // Lists are 1-based; an element is held at most once in a list.
 
 #include "Cylinder.h"
+#include "NetworkElement.h"
 #include "PVector.h"
 #include "Plate.h"
 #include "Segment.h"
@@ -13,7 +14,8 @@ namespace geomod {
 
 class MouseSelection {
 public:
-    MouseSelection() : primitives_(5), segments_(5), plates_(5), cylinders_(5) {}
+    MouseSelection()
+        : primitives_(5), segments_(5), plates_(5), cylinders_(5), networks_(5), ports_(5) {}
     MouseSelection(const MouseSelection&) = delete;
     MouseSelection& operator=(const MouseSelection&) = delete;
     ~MouseSelection() { Clear(); }
@@ -26,6 +28,10 @@ public:
     void AddSegment(Segment* segment);
     void AddPlate(Plate* plate);
     void AddCylinder(Cylinder* cylinder);
+    // Networks and ports enter their own lists only.
+    void AddNetwork(NetworkElement* network);
+    void AddPort(NetworkPort* port);
+    NetworkPort* LastPort() { return Last(ports_, portCount_); }
     // The last picked of a list; null when it is empty.
     Primitive* LastPrimitive() { return Last(primitives_, primitiveCount_); }
     Segment* LastSegment() { return Last(segments_, segmentCount_); }
@@ -54,10 +60,14 @@ private:
     PVector<Segment> segments_;
     PVector<Plate> plates_;
     PVector<Cylinder> cylinders_;
+    PVector<NetworkElement> networks_;
+    PVector<NetworkPort> ports_;
     int primitiveCount_ = 0;
     int segmentCount_ = 0;
     int plateCount_ = 0;
     int cylinderCount_ = 0;
+    int networkCount_ = 0;
+    int portCount_ = 0;
 };
 
 }  // namespace geomod

@@ -64,6 +64,10 @@ NetworkPort* NetworkElement::GetPort(int number) {
     return nullptr;
 }
 
+const NetworkPort* NetworkElement::GetPort(int number) const {
+    return const_cast<NetworkElement*>(this)->GetPort(number);
+}
+
 void NetworkElement::Disconnect(const Segment* segment) {
     port1_->Disconnect(segment);
     port2_->Disconnect(segment);

@@ -26,6 +26,7 @@ public:
 
     // Port 1 or 2; another number warns and gives null.
     NetworkPort* GetPort(int number);
+    const NetworkPort* GetPort(int number) const;
     int GetType() const { return type_; }
     // Detaches each port attached to segment.
     void Disconnect(const Segment* segment);

@@ -319,7 +319,83 @@ TEST_F(AssemblyTest, RecordRoundTripsNamesPropertiesAndElements) {
     EXPECT_TRUE(Dialogs(TakeCalls()).empty());
 }
 
-TEST_F(AssemblyTest, RecordWithANetworkStopsReading) {
+// Two wires 1 m apart joined by a two-port network and a line in a
+// sub-assembly, whose ports lie on the model's wires.
+struct NetworkedModel {
+    Assembly model;
+    Segment* left = new Segment(Vector3(0, 0, 0), Vector3(0, 0, 0.1), 0.001, 1e10);
+    Segment* right = new Segment(Vector3(1, 0, 0), Vector3(1, 0, 0.1), 0.001, 1e10);
+    NetworkedModel() {
+        model.AddSegment(left);
+        model.AddSegment(right);
+        model.AddNetwork(
+            new TwoPortNetwork(left, right, Complex(0, 0.5), Complex(1, 0), Complex(0, -0.5)));
+        Assembly* feed = new Assembly(Struct({{"name", MatlabValue::Text("feed")}}), &model, 1);
+        feed->AddNetwork(new TransmissionLine(right, left, 50.0f, 2.0f, 1, Complex(), Complex()));
+        model.AddSubAssembly(feed);
+    }
+};
+
+TEST_F(AssemblyTest, RecordKeepsNetworksAndAttachesTheirPortsAgain) {
+    NetworkedModel written;
+    TakeCalls();
+    std::FILE* file = std::tmpfile();
+    written.model.Write(file);
+    std::rewind(file);
+    Assembly read(file, nullptr);
+    std::fclose(file);
+    ASSERT_EQ(read.CountNetworks(), 2);
+    int first = 1;
+    int second = 2;
+    int two = 2;
+    NetworkElement* network = read.GetNetworkByIndex(first);
+    NetworkElement* line = read.GetNetworkByIndex(second);
+    EXPECT_EQ(network->GetType(), NetworkElement::kTwoPortNetwork);
+    EXPECT_EQ(line->GetType(), NetworkElement::kTransmissionLine);
+    first = 1;
+    Segment* left = read.GetSegmentByIndex(first);
+    Segment* right = read.GetSegmentByIndex(two);
+    EXPECT_EQ(network->GetPort(1)->GetSegment(), left);
+    EXPECT_EQ(network->GetPort(2)->GetSegment(), right);
+    // The sub-assembly's line finds the model's wires too.
+    EXPECT_EQ(line->GetPort(1)->GetSegment(), right);
+    EXPECT_EQ(line->GetPort(2)->GetSegment(), left);
+    // Reading draws nothing, and every port found its segment.
+    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
+}
+
+TEST_F(AssemblyTest, DeletedSegmentLeavesItsPortsLooseAndMovedSegmentsTakeTheirs) {
+    NetworkedModel networked;
+    networked.model.Translate(Vector3(0, 2, 0));
+    networked.model.UpdateNetworkPorts();
+    int first = 1;
+    NetworkElement* network = networked.model.GetNetworkByIndex(first);
+    EXPECT_EQ(network->GetPort(2)->GetPosition().y, 2.0);
+    EXPECT_EQ(network->GetPort(2)->GetPosition().x, 1.0);
+    networked.model.SetSelected(0);
+    networked.right->SetSelected(1);
+    int anyDeleted = 0;
+    EXPECT_EQ(networked.model.DeleteSelected(anyDeleted), 1);
+    EXPECT_EQ(network->GetPort(1)->GetSegment(), networked.left);
+    EXPECT_EQ(network->GetPort(2)->GetSegment(), nullptr);
+    int second = 2;
+    EXPECT_EQ(networked.model.GetNetworkByIndex(second)->GetPort(1)->GetSegment(), nullptr);
+}
+
+TEST_F(AssemblyTest, CopiedNetworkJoinsTheCopiedSegments) {
+    NetworkedModel networked;
+    Assembly copy(networked.model, nullptr, 2);
+    int first = 1;
+    int two = 2;
+    NetworkElement* network = copy.GetNetworkByIndex(first);
+    ASSERT_NE(network, nullptr);
+    first = 1;
+    EXPECT_EQ(network->GetPort(1)->GetSegment(), copy.GetSegmentByIndex(first));
+    EXPECT_EQ(network->GetPort(2)->GetSegment(), copy.GetSegmentByIndex(two));
+    EXPECT_NE(network->GetPort(1)->GetSegment(), networked.left);
+}
+
+TEST_F(AssemblyTest, RecordWithAnUnknownNetworkTypeStopsReading) {
     std::FILE* file = std::tmpfile();
     std::fputs("1 \nx x001 NONE 1 0 \n0\n1\nx001\n0\n0\n0\n1\n3\n", file);
     std::rewind(file);

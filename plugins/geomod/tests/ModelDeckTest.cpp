@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "ORVOFile.h"
 #include "PVector.h"
 #include "ScriptedHost.h"
+#include "SegmentExcitation.h"
 
 namespace geomod {
 namespace {
@@ -103,8 +105,10 @@ protected:
         {
             ORVOFile deck;
             EXPECT_EQ(deck.Open(path.c_str(), "wt"), 1);
-            model.WriteNECGeometry(deck);
+            EXPECT_TRUE(model.WriteNECGeometry(deck));
             deck.WriteFrequency(299.7925);
+            model.WriteSources(deck);
+            deck.WriteExecute();
             deck.WriteEnd();
         }
         deckText = ReadText(path);
@@ -231,6 +235,109 @@ TEST_F(ModelDeck, WireWithoutLengthIsNeverNamed) {
     const std::string printout = Solve("lengthless", deck);
     EXPECT_EQ(deck.find("LD"), std::string::npos) << deck;
     EXPECT_EQ(SegmentationData(printout).size(), 1u);
+}
+
+// Tags numbered around an image among the real segments would name the
+// wrong wires: the ordering error stops the section before any card.
+TEST_F(ModelDeck, MisplacedImageStopsTheSectionUnwritten) {
+    AddWire(Vector3(0.5, 0, 0), Vector3(0.5, 0, 0.5))->SetImage(1);
+    AddWire(Vector3(-0.5, 0, 0), Vector3(-0.5, 0, 0.5))->SetCoupling(1);
+    model.SetSymmetry(4);
+    bool written = true;
+    const std::string deck =
+        test::CardsOf([&](ORVOFile& d) { written = model.WriteNECGeometry(d); });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(deck, "");
+    std::vector<std::string> messages;
+    for (const auto& d : test::ScriptedHost::Instance().Dialogs())
+        messages.push_back(d.title + ": " + d.message);
+    EXPECT_EQ(messages, std::vector<std::string>(
+                            {"Model: TagPrimitives - problem with ordering of segments <1>"}));
+}
+
+// The numbers of the row that stands rowOffset lines below a block's title.
+std::vector<double> RowAfter(const std::string& printout, const std::string& title, int rowOffset) {
+    std::vector<double> values;
+    const std::size_t block = printout.find(title);
+    if (block == std::string::npos) return values;
+    std::istringstream lines(printout.substr(block));
+    std::string line;
+    for (int skipped = 0; skipped <= rowOffset && std::getline(lines, line); ++skipped) {
+        if (skipped < rowOffset) continue;
+        static const std::regex number(R"([-+]?\d+\.?\d*(E[-+]\d+)?)");
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), number);
+             it != std::sregex_iterator(); ++it) {
+            values.push_back(std::stod(it->str()));
+        }
+    }
+    return values;
+}
+
+// Two vertical wires of four segments at x = 0.5 and x = 1 beside a plate
+// and a cylinder, reflected in x = 0. Tags by hand: the loaded segment 3
+// is tag 1, the fed segment 2 tag 2, the ports on segments 1, 5, 4 and 8
+// tags 3 to 6; increment 6. In the engine's numbering the ports stand on
+// the structure's segments 1, 5, 4 and 8.
+TEST_F(ModelDeck, ModelWithEveryElementKindRoundTripsThroughTheEngine) {
+    Segment* a[4];
+    Segment* b[4];
+    for (int i = 0; i < 4; ++i) {
+        a[i] = AddWire(Vector3(0.5, 0, -0.24 + 0.12 * i), Vector3(0.5, 0, -0.12 + 0.12 * i));
+    }
+    for (int i = 0; i < 4; ++i) {
+        b[i] = AddWire(Vector3(1.0, 0, -0.24 + 0.12 * i), Vector3(1.0, 0, -0.12 + 0.12 * i));
+    }
+    a[1]->AddSource(new AFVS(Complex(1, 0)));
+    a[2]->AddLoad(new Impedance(Complex(10, -5)));
+    model.Assembly::AddNetwork(
+        new TwoPortNetwork(a[0], b[0], Complex(1e-3, -2e-3), Complex(0, 5e-4), Complex(0.25, 0)));
+    model.Assembly::AddNetwork(
+        new TransmissionLine(a[3], b[3], 300, 0.75f, 0, Complex(0, 0.02), Complex(1e-4, 0)));
+    AddPlate(2.0, 0.5, 1.0);
+    model.Assembly::AddCylinder(new Cylinder(Vector3(2.5, 1.5, 0.5), 0.4, 0.1, 0.2, 0, 0, 1, 1));
+    model.SelectAll();
+    model.Reflect(1, 0, 0);
+    ASSERT_EQ(model.GetSymmetry(), 4);
+    std::string deck;
+    const std::string printout = Solve("every_kind", deck);
+    EXPECT_NE(deck.find("GX  6  100\nGE \n"), std::string::npos) << deck;
+    const int tags[8] = {3, 2, 1, 5, 4, 0, 0, 6};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(a[i]->GetTag(), tags[i]) << i;
+        EXPECT_EQ(b[i]->GetTag(), tags[i + 4]) << i;
+    }
+    std::vector<Segment*> segments;
+    model.CollectAllSegments(segments);
+    // Only the image of the fed segment is named: 6 + 2.
+    EXPECT_EQ(segments[9]->GetTag(), 8);
+    std::vector<EngineSegment> rows = SegmentationData(printout);
+    ASSERT_EQ(rows.size(), 16u) << printout;
+    // The engine numbers every image of the real tags; the model leaves
+    // the unnamed ones at 0.
+    for (std::size_t i = 8; i < 16; ++i) segments[i]->SetTag(rows[i].tag);
+    ExpectSegmentsAsModelled(printout);
+    EXPECT_NE(printout.find("TOTAL SEGMENTS USED=   16     NO. SEG. IN A SYMMETRIC CELL=    8"),
+              std::string::npos);
+    // Loading on tag 1, the network between tags 3 and 4 (structure
+    // segments 1 and 5), the line between tags 5 and 6 (4 and 8), the source
+    // on tag 2 (segment 2).
+    EXPECT_EQ(RowAfter(printout, "ITAG FROM THRU", 2), std::vector<double>({1, 1, 8, 10, -5}));
+    EXPECT_EQ(RowAfter(printout, "ITAG FROM THRU", 3), std::vector<double>());
+    const std::vector<double> network = RowAfter(printout, "ADMITTANCE MATRIX ELEMENTS", 3);
+    ASSERT_GE(network.size(), 4u) << printout;
+    EXPECT_EQ(std::vector<double>(network.begin(), network.begin() + 4),
+              std::vector<double>({3, 1, 4, 5}));
+    const std::vector<double> line = RowAfter(printout, "SHUNT ADMITTANCES", 3);
+    ASSERT_GE(line.size(), 6u) << printout;
+    EXPECT_EQ(std::vector<double>(line.begin(), line.begin() + 6),
+              std::vector<double>({5, 4, 6, 8, 300, 0.75}));
+    // The fed segment and its image (tag 8, structure segment 10).
+    for (int row = 0; row < 2; ++row) {
+        const std::vector<double> source = RowAfter(printout, "ANTENNA INPUT PARAMETERS", 4 + row);
+        ASSERT_GE(source.size(), 2u) << printout;
+        EXPECT_EQ(source[0], row == 0 ? 2 : 8);
+        EXPECT_EQ(source[1], row == 0 ? 2 : 10);
+    }
 }
 
 }  // namespace

@@ -156,3 +156,62 @@ TEST_F(ModelLoadsTest, GroundIsSetEditedRemovedAndResetWithTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+MatlabValue Line() {
+    return Struct({{"type", plugin::CreateMatlabString("TL")},
+                   {"zo", MatlabValue::Scalar(50)},
+                   {"len", MatlabValue::Scalar(1)},
+                   {"crossed", MatlabValue::Scalar(0)},
+                   {"admit1", plugin::CreateMatlabComplex(Complex())},
+                   {"admit2", plugin::CreateMatlabComplex(Complex())}});
+}
+
+// Four wires picked in order; each linking mode joins the pairs of picks
+// it names (as 1-based pick numbers), each pair by its own line.
+TEST_F(ModelLoadsTest, NetworksJoinTheSelectedSegmentsAsTheLinkingSays) {
+    const struct {
+        int linking;
+        std::vector<std::pair<int, int>> pairs;
+    } cases[] = {{0, {{1, 2}, {3, 4}}},
+                 {1, {{1, 2}, {2, 3}, {3, 4}}},
+                 {2, {{1, 2}, {2, 3}, {3, 4}, {1, 4}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.linking);
+        Model model;
+        for (int x = 0; x < 4; ++x) model.AddSegment(Wire(x));
+        model.UnselectAll(0);
+        for (int n = 1; n <= 4; ++n) model.SelectSegment(n, 0);
+        model.AddNetwork(Line(), c.linking);
+        ASSERT_EQ(model.CountNetworks(), static_cast<int>(c.pairs.size()));
+        for (std::size_t k = 0; k < c.pairs.size(); ++k) {
+            int index = static_cast<int>(k) + 1;
+            geomod::NetworkElement* network = model.GetNetworkByIndex(index);
+            int one = c.pairs[k].first;
+            int two = c.pairs[k].second;
+            EXPECT_EQ(network->GetPort(1)->GetSegment(), model.GetSegmentByIndex(one));
+            EXPECT_EQ(network->GetPort(2)->GetSegment(), model.GetSegmentByIndex(two));
+        }
+    }
+}
+
+TEST_F(ModelLoadsTest, CouplingIsSetAndRemovedOnTheSelectionAndNeedsOne) {
+    model_.SelectAll();
+    model_.SetCoupling();
+    int second = 2;
+    EXPECT_EQ(WireAt(second).IsCoupled(), 1);
+    model_.RemoveCoupling();
+    second = 2;
+    EXPECT_EQ(WireAt(second).IsCoupled(), 0);
+    model_.UnselectAll(0);
+    model_.SetCoupling();
+    model_.RemoveCoupling();
+    model_.AddNetwork(Line(), 0);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>({"Model: Nothing selected for coupling ?",
+                                        "Model: Nothing selected from which to remove coupling ?",
+                                        "Model: Not enough segments selected for adding network"}));
+}
+
+}  // namespace

@@ -151,7 +151,7 @@ TEST_F(SegmentTest, RecordKeepsAPerfectConductorAsInfinity) {
     EXPECT_TRUE(Dialogs(TakeCalls()).empty());
 }
 
-TEST_F(SegmentTest, RecordWithALoadCannotBeReadOn) {
+TEST_F(SegmentTest, RecordWithAnUnknownLoadTypeIsReported) {
     std::FILE* file = std::tmpfile();
     std::fputs("1 \n1\nNULL\n1 0 0 0 \n1 \n0 0 0 0 0 1 0.001 \n1e+10 0 1 1 0\n1\n6\n", file);
     std::rewind(file);

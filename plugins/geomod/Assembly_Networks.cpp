@@ -1,0 +1,107 @@
+// The networks of an assembly's subtree: two-port networks and transmission
+// lines whose ports refer to segments anywhere in the model.
+#include <algorithm>
+
+#include "Assembly.h"
+#include "ORVOFile.h"
+
+namespace geomod {
+
+void Assembly::AddNetwork(NetworkElement* network) {
+    networks_[++networkCount_] = network;
+    network->Display();
+}
+
+int Assembly::CountNetworks() const {
+    int count = networkCount_;
+    for (int i = 1; i <= subAssemblyCount_; ++i) count += subAssemblies_[i]->CountNetworks();
+    return count;
+}
+
+NetworkElement* Assembly::GetNetworkByIndex(int& n) {
+    if (n < 1) return nullptr;
+    if (n <= networkCount_) return networks_[n];
+    n -= networkCount_;
+    for (int i = 1; i <= subAssemblyCount_; ++i) {
+        if (NetworkElement* network = subAssemblies_[i]->GetNetworkByIndex(n)) return network;
+    }
+    return nullptr;
+}
+
+NetworkElement* Assembly::FindNetworkByHandle(double handle) {
+    for (int i = 1; i <= networkCount_; ++i) {
+        if (networks_[i]->OwnsHandle(handle) == 1) return networks_[i];
+    }
+    for (int i = 1; i <= subAssemblyCount_; ++i) {
+        if (NetworkElement* network = subAssemblies_[i]->FindNetworkByHandle(handle))
+            return network;
+    }
+    return nullptr;
+}
+
+void Assembly::CollectAllNetworks(std::vector<NetworkElement*>& networks) {
+    for (int i = 1; i <= networkCount_; ++i) networks.push_back(networks_[i]);
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->CollectAllNetworks(networks);
+}
+
+void Assembly::DisconnectSegment(const Segment* segment) {
+    for (int i = 1; i <= networkCount_; ++i) networks_[i]->Disconnect(segment);
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->DisconnectSegment(segment);
+}
+
+void Assembly::UpdateNetworkPorts() {
+    for (int i = 1; i <= networkCount_; ++i) networks_[i]->UpdatePorts();
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->UpdateNetworkPorts();
+}
+
+void Assembly::DisplayNetworks() {
+    for (int i = 1; i <= networkCount_; ++i) networks_[i]->Display();
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->DisplayNetworks();
+}
+
+void Assembly::WriteNetworks(ORVOFile& deck) const {
+    for (int i = 1; i <= networkCount_; ++i) networks_[i]->WriteGeometry(deck);
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->WriteNetworks(deck);
+}
+
+Segment* Assembly::FindSegmentContaining(const Vector3& point) {
+    double depth = 0.0;
+    for (int i = 1; i <= segmentCount_; ++i) {
+        if (segments_[i]->Contains(point, depth) == 1) return segments_[i];
+    }
+    for (int i = 1; i <= subAssemblyCount_; ++i) {
+        if (Segment* segment = subAssemblies_[i]->FindSegmentContaining(point)) return segment;
+    }
+    return nullptr;
+}
+
+void Assembly::CopyNetworks(const Assembly& source) {
+    std::vector<Segment*> originals;
+    std::vector<Segment*> copies;
+    const_cast<Assembly&>(source).CollectAllSegments(originals);
+    CollectAllSegments(copies);
+    for (int i = 1; i <= source.networkCount_; ++i) {
+        const NetworkElement& original = *source.networks_[i];
+        NetworkElement* copy = original.Clone();
+        for (int port = 1; port <= 2; ++port) {
+            const Segment* segment = original.GetPort(port)->GetSegment();
+            const auto at = std::find(originals.begin(), originals.end(), segment);
+            // A port on a segment outside the copied subtree stays loose.
+            if (segment != nullptr && at != originals.end())
+                copy->GetPort(port)->Connect(
+                    copies[static_cast<std::size_t>(at - originals.begin())]);
+        }
+        copy->UpdatePorts();
+        networks_[++networkCount_] = copy;
+    }
+}
+
+void Assembly::ReconnectNetworks(Assembly& root) {
+    for (int i = 1; i <= networkCount_; ++i) {
+        networks_[i]->Reconnect(
+            [&root](const Vector3& point) { return root.FindSegmentContaining(point); });
+    }
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->ReconnectNetworks(root);
+}
+
+}  // namespace geomod
