@@ -34,20 +34,20 @@ using test::ScratchDirectory;
 constexpr double kFrequency = 299.7925;
 
 // A straight wire of equal segments, radius 0.001 wavelength.
-struct WireSpec {
+struct WireLine {
     int segments;
     double x1, y1, z1, x2, y2, z2;
 };
 
 // Half-wave dipole along z, 21 segments of 0.5 / 21 wavelength.
-const std::vector<WireSpec> kDipole = {{21, 0, 0, -0.25, 0, 0, 0.25}};
+const std::vector<WireLine> kDipole = {{21, 0, 0, -0.25, 0, 0, 0.25}};
 // Three-element Yagi along x: reflector, driven element (segments 12-22, fed
 // at 17), director, 0.2 wavelength apart.
-const std::vector<WireSpec> kYagi = {{11, 0, 0, -0.25, 0, 0, 0.25},
+const std::vector<WireLine> kYagi = {{11, 0, 0, -0.25, 0, 0, 0.25},
                                      {11, 0.2, 0, -0.235, 0.2, 0, 0.235},
                                      {11, 0.4, 0, -0.22, 0.4, 0, 0.22}};
 // Two half-wave dipoles 20 wavelengths apart, 11 segments each.
-const std::vector<WireSpec> kDistantDipoles = {{11, 0, 0, -0.25, 0, 0, 0.25},
+const std::vector<WireLine> kDistantDipoles = {{11, 0, 0, -0.25, 0, 0, 0.25},
                                                {11, 20, 0, -0.25, 20, 0, 0.25}};
 
 // The configuration of an iterative run: the full solver and a sparse LU
@@ -68,11 +68,11 @@ std::string IterativeConfig(const std::string& fullSolver, const std::string& ex
 // basis functions; techniques made on it from configuration texts.
 class WireModel {
 public:
-    WireModel(const std::vector<WireSpec>& wires, int feedSegment) : model_(String(""), 1) {
+    WireModel(const std::vector<WireLine>& wires, int feedSegment) : model_(String(""), 1) {
         InitConstants();
         int card = 0;
         int tag = 0;
-        for (const WireSpec& w : wires) {
+        for (const WireLine& w : wires) {
             model_.SetCard(++card, String("GW"));
             model_.GenerateWire(++tag, w.segments, w.x1, w.y1, w.z1, w.x2, w.y2, w.z2, 0.001, 1, 1,
                                 0.001, 0.001);
@@ -148,7 +148,7 @@ const SolverCase kSolvers[] = {
 
 struct ModelCase {
     const char* name;
-    const std::vector<WireSpec>* wires;
+    const std::vector<WireLine>* wires;
     int feedSegment;
 };
 
@@ -346,7 +346,7 @@ TEST_F(DipolePreconditioner, ByMagnitudeKeepsTheStrongestInteractions) {
 
 struct RefusalCase {
     const char* name;
-    std::vector<WireSpec> wires;
+    std::vector<WireLine> wires;
     const char* extra;
     const char* message;
 };

@@ -34,7 +34,7 @@ TEST(CheckSegmentTest, Columns) {
     const Case cases[] = {
         // 300 MHz: lambda 0.99931 m; 0.150 lambda is a warning, 150 radii and
         // 999.31 radii per wavelength are fine.
-        {"spec example", 300.0, 0, 0.15, 0.001,
+        {"worked example", 300.0, 0, 0.15, 0.001,
          "\t  1     7       0.150 (W)         " + kBlank18 + " \n"},
         // Exactly 0.2 wavelength: no mark, and the row is dropped.
         {"fifth of a wavelength", 299.7925, 0, 0.2, 0.001, ""},
