@@ -26,10 +26,19 @@ std::vector<double> HandlesOf(const mxArray* array) {
     return array->real;
 }
 
-mxArray* HandleAnswer(double handle) {
-    mxArray* answer = mxCreateDoubleMatrix(1, 1, mxREAL);
-    mxGetPr(answer)[0] = handle;
+// A column of handles, as line and patch answer.
+mxArray* HandleAnswer(const std::vector<double>& handles) {
+    mxArray* answer = mxCreateDoubleMatrix(handles.size(), 1, mxREAL);
+    for (std::size_t i = 0; i < handles.size(); ++i) mxGetPr(answer)[i] = handles[i];
     return answer;
+}
+
+// line (X, Y, ...) with matrices of several rows makes one line per column.
+std::size_t LinesAsked(int nrhs, mxArray* prhs[]) {
+    if (nrhs < 2 || prhs[0]->classId != mxDOUBLE_CLASS) return 1;
+    const std::size_t rows = mxGetM(prhs[0]);
+    const std::size_t columns = mxGetN(prhs[0]);
+    return rows > 1 && columns > 1 ? columns : 1;
 }
 
 }  // namespace
@@ -37,14 +46,15 @@ mxArray* HandleAnswer(double handle) {
 bool GraphicsStore::Answer(const std::string& name, int nlhs, mxArray* plhs[], int nrhs,
                            mxArray* prhs[]) {
     if (objects_.count(0.0) == 0) objects_[0.0].type = "root";
-    double answer = 0.0;
+    std::vector<double> answer;
     if (name == "line" || name == "patch") {
-        answer = Make(name, nrhs, prhs, nrhs);
+        const std::size_t count = name == "line" ? LinesAsked(nrhs, prhs) : 1;
+        for (std::size_t i = 0; i < count; ++i) answer.push_back(Make(name, nrhs, prhs, nrhs));
     } else if (name == "uimenu") {
-        answer = Make(name, nrhs, prhs, 1);
+        answer.push_back(Make(name, nrhs, prhs, 1));
     } else if (name == "figure") {
-        answer = nrhs > 0 ? HandlesOf(prhs[0]).at(0) : Make(name, 0, prhs, 0);
-        Find(answer);
+        answer.push_back(nrhs > 0 ? HandlesOf(prhs[0]).at(0) : Make(name, 0, prhs, 0));
+        Find(answer.front());
     } else if (name == "set") {
         if (nrhs < 1) throw CallEnded("set: not enough input arguments");
         for (double handle : HandlesOf(prhs[0])) SetPairs(handle, nrhs, prhs, 1);

@@ -60,6 +60,16 @@ TEST_F(BridgeTest, HandlePropertyWithTextOrNumberAndThePause) {
     EXPECT_EQ(calls.back().arguments[0]->real, std::vector<double>{1});
 }
 
+TEST_F(BridgeTest, LineOfMatricesMakesOneLinePerColumn) {
+    const MatlabValue xyz = test::Rows(2, 2, {0, 1, 2, 3});
+    const MatlabValue handles = plugin::CallHostForOutputs("line", {xyz, xyz, xyz}, 1)[0];
+    ASSERT_EQ(handles.Count(), 2u);
+    EXPECT_EQ(Graphics().Live("line").size(), 2u);
+    const MatlabValue one = plugin::CallHostForOutputs("line", {test::Rows(1, 2, {0, 1}),
+                                                                test::Rows(1, 2, {0, 1})}, 1)[0];
+    EXPECT_EQ(one.Count(), 1u);
+}
+
 TEST_F(BridgeTest, FileChooserNamesAreNotCut) {
     const std::string directory = "/" + std::string(300, 'd') + "/";
     const std::string file = std::string(200, 'f') + ".str";
