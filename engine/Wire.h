@@ -1,7 +1,7 @@
 #pragma once
 // The wire generators of the GW (with GC), GA and GH cards: each cuts one
 // wire into segments, appends them to the structure and prints its row of the
-// STRUCTURE SPECIFICATION wire table. A generator lives for one card; the
+// print-out's wire table. A generator lives for one card; the
 // segments belong to the structure. Lengths in metres, angles in degrees.
 //
 // Generate reports degenerate input (a segment of zero or non-finite length,
