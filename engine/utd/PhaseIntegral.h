@@ -25,8 +25,8 @@ Complex SegmentPhaseIntegral(const Vector3& a, const Vector3& b, const Vector3& 
 // side m in the plane, the integral is
 //     sum over the sides of -j (q_t . nu_m) / |q_t|^2 times the side's
 //     SegmentPhaseIntegral,
-// and the area times e^{j q . c} (c the centroid) where q_t is so small that
-// the sum would lose its digits. A degenerate polygon gives 0.
+// and its series about the centroid to second order where q_t is so small
+// that the sum would lose its digits. A degenerate polygon gives 0.
 Complex PolygonPhaseIntegral(const std::vector<Vector3>& corners, const Vector3& q);
 
 }  // namespace orvo
