@@ -288,6 +288,34 @@ TEST_F(DamagedFile, PatternWithoutItsTableIsReadAsEmpty) {
         << "a grid of one point in place of the card's";
 }
 
+// A table whose rows are no whole number of theta runs keeps the card's phi
+// count, and a card of one theta and ten million phi values with the
+// table's five theta values once asked for an answer of 50 million points
+// per pattern (gigabytes): a grid beyond the points that any card asks for
+// takes the phi count that the rows give.
+TEST_F(DamagedFile, GridBeyondTheCardsPointsFollowsTheRows) {
+    const PrintoutText text(PrintoutPath("sweep.out"));
+    std::vector<std::string> lines;
+    const std::size_t lastRow = text.After("- - - RADIATION PATTERNS - - -", 0) + 23;
+    for (std::size_t i = 0; i < text.LineCount(); ++i) {
+        const std::string& line = text.Lines()[i];
+        if (i == lastRow) continue;
+        if (line.find("DATA CARD NO.  7   RP") != std::string::npos) {
+            lines.push_back(ReplaceWord(ReplaceWord(line, 7, "1"), 8, "9999999"));
+        } else {
+            lines.push_back(line);
+        }
+    }
+    const CallResult summary =
+        Call(Text("extract"), Text(Write("card-grid", Join(lines, lines.size()))));
+    ASSERT_FALSE(summary.Failed()) << summary.error;
+    const CallResult gains = Call(Text("rpGains"), mexhost::Number(1), mexhost::Number(1));
+    ASSERT_FALSE(gains.Failed()) << gains.error;
+    EXPECT_EQ(mexhost::DimensionsOf(mexhost::FieldOf(gains.Answer(), "gain")),
+              (std::vector<std::size_t>{4, 5, 3}))
+        << "19 rows of 5 theta values: 4 phi values, the last one short of a row";
+}
+
 // An average gain with no pattern before it once ended the host process
 // (exit code 9); now it ends the call with the same text.
 TEST_F(DamagedFile, AverageGainWithoutItsPatternEndsTheCall) {
