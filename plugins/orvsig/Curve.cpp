@@ -44,7 +44,8 @@ double Curve::Length() const {
 
 std::vector<double> Curve::ArcLengths() const {
     std::vector<double> arcs(points_.empty() ? 0 : 1, 0.0);
-    for (int i = 1; i < Count(); ++i) arcs.push_back(arcs.back() + points_[i]->Distance(*points_[i - 1]));
+    for (int i = 1; i < Count(); ++i)
+        arcs.push_back(arcs.back() + points_[i]->Distance(*points_[i - 1]));
     return arcs;
 }
 

@@ -24,12 +24,15 @@ double DistanceBetween(const Position& a, const Position& b) {
 
 Position PositionOf(const Point& point) { return {point.x, point.y, point.z}; }
 
-PointTree::PointTree(const std::vector<std::shared_ptr<Point>>& points) : PointTree([&points] {
-        std::vector<Position> positions;
-        positions.reserve(points.size());
-        for (const std::shared_ptr<Point>& point : points) positions.push_back(PositionOf(*point));
-        return positions;
-    }()) {}
+std::vector<Position> PositionsOf(const std::vector<std::shared_ptr<Point>>& points) {
+    std::vector<Position> positions;
+    positions.reserve(points.size());
+    for (const std::shared_ptr<Point>& point : points) positions.push_back(PositionOf(*point));
+    return positions;
+}
+
+PointTree::PointTree(const std::vector<std::shared_ptr<Point>>& points)
+    : PointTree(PositionsOf(points)) {}
 
 PointTree::PointTree(std::vector<Position> positions)
     : positions_(std::move(positions)), axes_(positions_.size(), 0) {
@@ -73,8 +76,7 @@ int PointTree::Nearest(const Point& point, double* distance) const {
     return nearest;
 }
 
-void PointTree::SearchNearest(const Position& p, int lo, int hi, double& best,
-                              int& nearest) const {
+void PointTree::SearchNearest(const Position& p, int lo, int hi, double& best, int& nearest) const {
     const auto consider = [&](int number) {
         const double d = DistanceBetween(p, positions_[number]);
         if (d < best || (nearest >= 0 && d == best && number < nearest)) {

@@ -17,6 +17,8 @@ using Position = std::array<double, 3>;
 
 // The coordinates of a point, in double.
 Position PositionOf(const Point& point);
+// The coordinates of each point, in order.
+std::vector<Position> PositionsOf(const std::vector<std::shared_ptr<Point>>& points);
 
 class PointTree {
 public:

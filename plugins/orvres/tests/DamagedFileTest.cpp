@@ -1,7 +1,6 @@
 // Files that are not whole print-outs of the engine end the extract call
 // with an error, leave the store as it was and never crash or hang the host.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -77,8 +76,7 @@ TEST_F(DamagedFile, TruncatedPrintoutsKeepTheModelsRead) {
         cuts.push_back(Write("cut" + std::to_string(tenth), Join(text.Lines(), count)));
     }
     const std::size_t half = text.LineCount() / 2;
-    cuts.push_back(
-        Write("mid-line", Join(text.Lines(), half) + text.Lines()[half].substr(0, 40)));
+    cuts.push_back(Write("mid-line", Join(text.Lines(), half) + text.Lines()[half].substr(0, 40)));
     for (const std::string& cut : cuts) {
         const PrintoutText kept(cut);
         const CallResult summary = Call(Text("extract"), Text(cut));
@@ -94,8 +92,8 @@ TEST_F(DamagedFile, TruncatedPrintoutsKeepTheModelsRead) {
             if (words.size() > 1 && words[0] == "FREQUENCY=") printed.push_back(Printed(words[1]));
         }
         ASSERT_EQ(static_cast<int>(printed.size()), kept.Count("- - - - - - FREQUENCY - -"));
-        EXPECT_EQ(mexhost::RealValues(mexhost::FieldOf(
-                      mexhost::FieldOf(summary.Answer(), "model"), "frequency", 2)),
+        EXPECT_EQ(mexhost::RealValues(mexhost::FieldOf(mexhost::FieldOf(summary.Answer(), "model"),
+                                                       "frequency", 2)),
                   printed)
             << cut;
         const CallResult currents = Call(Text("currents"), mexhost::Number(3));
@@ -150,7 +148,8 @@ TEST_F(DamagedFile, ForeignFilesEndTheCall) {
 // the word before, and then moves the rest of the line.
 std::string ReplaceWord(const std::string& line, std::size_t word, const std::string& text) {
     std::size_t start = line.find_first_not_of(' ');
-    for (std::size_t w = 0; w < word; ++w) start = line.find_first_not_of(' ', line.find(' ', start));
+    for (std::size_t w = 0; w < word; ++w)
+        start = line.find_first_not_of(' ', line.find(' ', start));
     const std::size_t end = std::min(line.find(' ', start), line.size());
     std::size_t blanks = 0;
     while (blanks < start && line[start - 1 - blanks] == ' ') ++blanks;
@@ -168,7 +167,8 @@ bool AllFinite(const mxArray* value) {
     if (mxIsStruct(value)) {
         for (std::size_t e = 0; e < mxGetNumberOfElements(value); ++e) {
             for (int f = 0; f < mxGetNumberOfFields(value); ++f) {
-                if (!AllFinite(mxGetField(value, e, mxGetFieldNameByNumber(value, f)))) return false;
+                if (!AllFinite(mxGetField(value, e, mxGetFieldNameByNumber(value, f))))
+                    return false;
             }
         }
         return true;
@@ -221,9 +221,17 @@ TEST_F(DamagedFile, NumbersThatAreNotFiniteAreRefused) {
         [&] { return Call(Text("summary")); },
         [&] { return Call(Text("rpGains"), mexhost::Number(1)); },
         [&] { return Call(Text("rpFields"), mexhost::Number(1)); },
-        [&] { return Call(Text("rpGainsByNo"), mexhost::Number(1), mexhost::Number(1), mexhost::Number(1)); },
-        [&] { return Call(Text("rpGainsByFreq"), mexhost::Number(1), mexhost::Matrix(1, 3, frequencies)); },
-        [&] { return Call(Text("ARPower"), mexhost::Number(1), mexhost::Matrix(1, 3, frequencies)); },
+        [&] {
+            return Call(Text("rpGainsByNo"), mexhost::Number(1), mexhost::Number(1),
+                        mexhost::Number(1));
+        },
+        [&] {
+            return Call(Text("rpGainsByFreq"), mexhost::Number(1),
+                        mexhost::Matrix(1, 3, frequencies));
+        },
+        [&] {
+            return Call(Text("ARPower"), mexhost::Number(1), mexhost::Matrix(1, 3, frequencies));
+        },
         [&] { return Call(Text("currents"), mexhost::Number(1)); },
         [&] { return Call(Text("charges"), mexhost::Number(1)); },
         [&] { return Call(Text("impedance"), mexhost::Number(1), mexhost::Number(1)); },

@@ -105,11 +105,9 @@ TEST(CardReader, HugeAndTinyNumbersEndTheCall) {
         {"point nan", "XS 1 1 0\nCV 1 0 0 nan 0\nEN\n", "Card number 2 (CV) has an error !!!!"},
         {"segment length inf", "XS 1 inf 0\n" + kSquare + "EN\n",
          "Card number 1 (XS) has an error !!!!"},
-        {"copies beyond the limit",
-         "XS 1 0.1 0\n" + line + "GM 0 2147483647 0 0 0 0 0 1 1\nEN\n",
+        {"copies beyond the limit", "XS 1 0.1 0\n" + line + "GM 0 2147483647 0 0 0 0 0 1 1\nEN\n",
          "More than 1000000 segments, the most that a structure holds"},
-        {"copies of nothing", "XS 1 0.1 0\n" + line + "GM 0 2147483647 0 0 0 0 0 1 5000\nEN\n",
-         ""},
+        {"copies of nothing", "XS 1 0.1 0\n" + line + "GM 0 2147483647 0 0 0 0 0 1 5000\nEN\n", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(RunError(c.deck, "numbers"), c.message) << c.name;
 }

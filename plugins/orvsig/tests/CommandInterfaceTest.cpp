@@ -2,7 +2,6 @@
 // the usage text, the checks of the argument, a gridding run, and errors
 // that end the call while the plug-in stays usable.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cmath>

@@ -36,10 +36,10 @@ TEST(PointTree, FindsWhatComparingEveryPointFinds) {
     const PointTree tree(points);
     std::uniform_real_distribution<float> coordinate(-2.0f, 2.0f);
     for (int q = 0; q < 300; ++q) {
-        const Point query = q == 0 ? Point(3e10f, 0, 0)
-                                   : Point(coordinate(random), coordinate(random),
-                                           q % 2 ? 0.25f * std::round(4 * coordinate(random))
-                                                 : coordinate(random));
+        const Point query =
+            q == 0 ? Point(3e10f, 0, 0)
+                   : Point(coordinate(random), coordinate(random),
+                           q % 2 ? 0.25f * std::round(4 * coordinate(random)) : coordinate(random));
         double best = 9e9;
         int nearest = -1;
         for (int i = 0; i < static_cast<int>(points.size()); ++i) {
@@ -82,8 +82,10 @@ TEST(SegStructure, DuplicatesGoAsWhenEveryPairIsCompared) {
     for (int cluster = 0; cluster < 50; ++cluster) {
         const float x = 0.1f * cluster;
         for (int copy = 0; copy < 4; ++copy) {
-            const Point a(x + jitter(random), jitter(random), 0), b(x + 0.05f, 0.05f, jitter(random));
-            copy % 2 ? add("c" + std::to_string(cluster), a, b) : add("c" + std::to_string(cluster), b, a);
+            const Point a(x + jitter(random), jitter(random), 0),
+                b(x + 0.05f, 0.05f, jitter(random));
+            copy % 2 ? add("c" + std::to_string(cluster), a, b)
+                     : add("c" + std::to_string(cluster), b, a);
         }
     }
     for (int link = 0; link < 20; ++link) {
