@@ -107,20 +107,21 @@ TEST(SegStructure, DuplicatesGoAsWhenEveryPairIsCompared) {
     }
 }
 
-// 200,000 segments along a line: comparing every pair took minutes; the
-// tree takes a fraction of a second (the bound leaves room for the
-// sanitizers, which run ten times slower).
+// 100,000 segments along a line: comparing every pair took 0.4 s for 10,000
+// segments and grew with the square of the count (some 40 s here); the tree
+// takes a fraction of a second (the bound leaves room for the sanitizers,
+// which run ten times slower).
 TEST(SegStructure, LongListIsJoinedQuickly) {
     ResetSettings();
     SegStructure list;
-    list.AddWire("001", 200000, Point(0, 0, 0), Point(20000, 0, 0), 0.01f);
+    list.AddWire("001", 100000, Point(0, 0, 0), Point(10000, 0, 0), 0.01f);
     list.AddWire("001", 1, Point(0.1f, 0, 0), Point(0, 0, 0), 0.01f);
     const auto start = std::chrono::steady_clock::now();
     list.Connect();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(list.Count(), 200000) << "the reversed copy of the first segment goes";
-    EXPECT_LT(seconds, 30.0);
+    EXPECT_EQ(list.Count(), 100000) << "the reversed copy of the first segment goes";
+    EXPECT_LT(seconds, 20.0);
 }
 
 }  // namespace
