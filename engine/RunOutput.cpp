@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "MatrixOutput.h"
 #include "ReportError.h"
 
 namespace orvo {
@@ -36,6 +37,8 @@ std::FILE* OutputFile() { return outputFile != nullptr ? outputFile : stdout; }
 
 void SetOutputFile(std::FILE* file) {
     outputFile = file;
+    // The linear algebra prints its blocks into the same file.
+    SetMatrixOutput(file);
     outputName.clear();
     ownsOutputFile = false;
 }

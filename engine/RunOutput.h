@@ -16,8 +16,8 @@ namespace orvo {
 // The run's output file; the standard output until SetOutputFile or
 // OpenOutputFile names another. Not owned by the callers.
 std::FILE* OutputFile();
-// Makes file the run's output file (owned by the caller); null restores the
-// standard output.
+// Makes file the run's output file (owned by the caller), also for the
+// print blocks of the linear algebra; null restores the standard output.
 void SetOutputFile(std::FILE* file);
 
 // Creates the file name (an existing file is overwritten) and makes it the

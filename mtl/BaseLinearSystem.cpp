@@ -1,7 +1,7 @@
 #include "BaseLinearSystem.h"
 
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -20,7 +20,7 @@ int BaseLinearSystem::ReduceColumns(int, ArrayComplex&) {
 // The reading is the accumulated time of every solve so far.
 void BaseLinearSystem::ReportSolveTime() {
     if (printFlag_ == 0) return;
-    std::fprintf(OutputFile(), "\t\t%s Solve Time = %f \n", name_.Text(), solveWatch_.Read());
+    std::fprintf(MatrixOutput(), "\t\t%s Solve Time = %f \n", name_.Text(), solveWatch_.Read());
 }
 
 }  // namespace orvo

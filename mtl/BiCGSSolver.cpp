@@ -8,7 +8,7 @@
 #include "LapackBlas.h"
 #include "Matrix.h"
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -56,7 +56,7 @@ void FirstGuess(BaseLinearSystem* preconditioner, int usePreviousSolution, const
         PlainCopy(Leading(x0, x.Size()), x);
         return;
     }
-    std::fprintf(OutputFile(), "\tUsing SIM preconditioner to get first guess at currents in %s \n",
+    std::fprintf(MatrixOutput(), "\tUsing SIM preconditioner to get first guess at currents in %s \n",
                  label.Text());
     std::printf("\tUsing SIM preconditioner to get first guess at currents in \n");
     PlainCopy(preconditioner->Solve(b, Leading(x0, x.Size())), x);
@@ -65,7 +65,7 @@ void FirstGuess(BaseLinearSystem* preconditioner, int usePreviousSolution, const
 // A breakdown of the method: a warning on the console and in the output
 // file; the caller keeps its last iterate.
 void WarnBreakdown(const char* context, const char* failure) {
-    std::fprintf(OutputFile(), "\tWARNING %s : %s - the last iterate is kept \n", context, failure);
+    std::fprintf(MatrixOutput(), "\tWARNING %s : %s - the last iterate is kept \n", context, failure);
     ReportWarning(context, "%s - the last iterate is kept", failure);
 }
 
@@ -73,13 +73,13 @@ void WarnBreakdown(const char* context, const char* failure) {
 void PrintErrorLine(const char* method, const String& label, int iteration, double e) {
     std::printf("%s %s error after iteration number %i was : %f\n", label.Text(), method, iteration,
                 e);
-    std::fprintf(OutputFile(), "\t\t%s %s error after iteration number %i was : %f\n", label.Text(),
+    std::fprintf(MatrixOutput(), "\t\t%s %s error after iteration number %i was : %f\n", label.Text(),
                  method, iteration, e);
 }
 
 void PrintSettingsFrame(const char* nameLine, const String& label, const char* etanLine,
                         double etanTolerance, double elementTolerance) {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t---------------------- Solver Settings -------------------------\n");
     std::fprintf(out, "\t\n");
     std::fprintf(out, nameLine, label.Text());
@@ -150,7 +150,7 @@ double BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditione
     Copy(r_, rTilde_);
     double e = 0.0;
     ReportConvergence(x, r_, e);
-    std::fprintf(OutputFile(), GetFlavour().startLine, label_.Text(), e);
+    std::fprintf(MatrixOutput(), GetFlavour().startLine, label_.Text(), e);
     std::printf(GetFlavour().startLine, label_.Text(), e);
     return e;
 }
@@ -361,7 +361,7 @@ double CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const 
     PlainCopy(r_, rTilde_);
     double e = 0.0;
     ReportConvergence(x, r_, e);
-    std::fprintf(OutputFile(), "\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
+    std::fprintf(MatrixOutput(), "\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
     std::printf("\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
     return e;
 }

@@ -12,7 +12,7 @@
 #include "LapackBlas.h"
 #include "LookupTable.h"
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 #include "ThreadBudget.h"
 #include "ThreadLimit.h"
 

@@ -4,7 +4,7 @@
 
 #include "CRSMatrix.h"
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -32,8 +32,8 @@ ArrayComplex CRSILUSolver::Solve(Matrix& matrix, BaseLinearSystem*,
                              crs->Values(), crs->Diagonal()};
     const ArrayComplex x = ApplyFactors(factors, n, rightHandSide);
     if (printControl_ != 0) {
-        std::fprintf(OutputFile(), "Solution : \n");
-        x.Print(OutputFile());
+        std::fprintf(MatrixOutput(), "Solution : \n");
+        x.Print(MatrixOutput());
     }
     return x;
 }

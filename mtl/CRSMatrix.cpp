@@ -7,7 +7,7 @@
 #include "BaseLinearSystem.h"
 #include "LookupTable.h"
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -389,7 +389,7 @@ void CRSMatrix::WriteMatlab(std::FILE* stream) {
 }
 
 void CRSMatrix::PrintStorage() {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t-------------------------- Storage -----------------------------\n");
     std::fprintf(out, "\t\n");

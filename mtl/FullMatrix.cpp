@@ -7,7 +7,7 @@
 #include "BaseLinearSystem.h"
 #include "LookupTable.h"
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 

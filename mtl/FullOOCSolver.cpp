@@ -4,7 +4,7 @@
 
 #include "FullOOCMatrix.h"
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -103,7 +103,7 @@ void FullOOCSolver::SolveOutOfCore(FullOOCMatrix& matrix, std::vector<Complex>& 
 }
 
 void FullOOCSolver::PrintSettings() {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t------------- Full Out-Of-Core Solver Settings -----------------\n");
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t\tDim %i \n", dimension_);

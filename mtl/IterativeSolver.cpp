@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -21,7 +21,7 @@ IterativeSolver::IterativeSolver(int dimension, int printControl, int maximumIte
 int IterativeSolver::Accepts(const Matrix&) const { return 1; }
 
 void IterativeSolver::PrintTiming() {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     double multiplySeconds = multiplyWatch_.Read();
     double preconditionSeconds = preconditionWatch_.Read();
     const double totalSeconds = solveWatch_.Read();
@@ -76,7 +76,7 @@ int IterativeSolver::ReportConvergence(const ArrayComplex& solution, const Array
                     static_cast<int>(largestIndex));
         std::printf("Average current change  = %e \n", averageChange);
         std::printf("Average Etan error = %e \n", averageError);
-        std::FILE* out = OutputFile();
+        std::FILE* out = MatrixOutput();
         std::fprintf(out, "\nIteration %i \n", iteration_);
         std::fprintf(out, "Max current change of %e on segment %i \n", largestChange,
                      static_cast<int>(largestIndex));

@@ -5,7 +5,7 @@
 #include "FullLUSolver.h"
 #include "FullMatrix.h"
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -105,7 +105,7 @@ void LinearSystem::BinaryWrite(const char* fileName) {
 }
 
 void LinearSystem::PrintSettings() {
-    std::fprintf(OutputFile(), "\n\t********************     %s     **********************\n\n",
+    std::fprintf(MatrixOutput(), "\n\t********************     %s     **********************\n\n",
                  name_.Text());
     solver_->PrintSettings();
     matrix_->PrintStorage();
@@ -113,7 +113,7 @@ void LinearSystem::PrintSettings() {
 }
 
 void LinearSystem::PrintTiming() {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t\tTotal solution time for %s = %f \n", name_.Text(), solveWatch_.Read());
     if (solver_->IsDirect() == 0) return;
     const double factorSeconds = factorWatch_.Read();

@@ -6,7 +6,7 @@
 #include "Constants.h"
 #include "LookupTable.h"
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -112,7 +112,7 @@ void LinearSystemCB::Factor() {
 Complex& LinearSystemCB::Element(int row, int column) {
     const int m = blockDimension_;
     if (row < 1 || row > m || column < 1 || column > dimension_) {
-        std::fprintf(OutputFile(), "LinearSystemCB::Illegal matrix elem[%i][%i] \n", row, column);
+        std::fprintf(MatrixOutput(), "LinearSystemCB::Illegal matrix elem[%i][%i] \n", row, column);
         ReportError("LinearSystemCB", "Illegal matrix elem[%i][%i]", row, column);
         static Complex scratch;
         scratch = Complex();
@@ -221,7 +221,7 @@ void LinearSystemCB::BinaryWrite(const char*) {
 }
 
 void LinearSystemCB::PrintSettings() {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\n\t************** %s Cyclic Block Matrix ***************\n\n",
                  name_.Text());
     std::fprintf(out, "\t\tNumber of Planes = %i \n", cells_);
@@ -235,7 +235,7 @@ void LinearSystemCB::PrintSettings() {
 }
 
 void LinearSystemCB::PrintTiming() {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t\tTotal solution time for %s = %f \n", name_.Text(), solveWatch_.Read());
     if (solver_ && solver_->IsDirect() != 0) {
         std::fprintf(out, "\t\tTotal factoring time for %s = %f \n", name_.Text(),

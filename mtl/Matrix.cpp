@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -48,7 +48,7 @@ void WriteMatlabHeader(std::FILE* stream, const char* name, int n) {
 }
 
 void Matrix::PrintDenseStorage(const char* title) {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t-------------------------- Storage -----------------------------\n");
     std::fprintf(out, "\t\n");

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -295,7 +295,7 @@ std::int64_t MatrixMemory::SubmatrixBlockPosition(int section, int block) const 
 }
 
 void MatrixMemory::Print() const {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out,
                  "\n\nMATRIX FILE STORAGE -  NO. BLOCKS= %5d COLUMNS PER BLOCK= %5d COLUMNS IN "
                  "LAST BLOCK= %5d \n",

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -69,7 +69,7 @@ double OmegaController::Update(ArrayComplex& residual, ArrayComplex& excitation,
                 std::printf(
                     "Warning - not reinstating previous error fields or excitation - "
                     "deltaOmega = 0 \n");
-                std::fprintf(OutputFile(),
+                std::fprintf(MatrixOutput(),
                              "\t\tWarning - not reinstating previous error fields or excitation "
                              "- deltaOmega = 0 \n");
             }
@@ -77,14 +77,14 @@ double OmegaController::Update(ArrayComplex& residual, ArrayComplex& excitation,
         }
     }
     std::printf("Omega = %f \n", omega_);
-    std::fprintf(OutputFile(), "\t\tOmega = %f \n", omega_);
+    std::fprintf(MatrixOutput(), "\t\tOmega = %f \n", omega_);
     return omega_;
 }
 
 bool OmegaController::Judge(double improvement) {
     if (improvement <= 0.0) {
         std::printf("Omega being reduced - solution was diverging\n");
-        std::fprintf(OutputFile(), "\t\tOmega being reduced - solution was diverging\n");
+        std::fprintf(MatrixOutput(), "\t\tOmega being reduced - solution was diverging\n");
         Adjust(direction_ == -1);
         return false;
     }

@@ -6,7 +6,7 @@
 #include "BaseLinearSystem.h"
 #include "Matrix.h"
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -38,23 +38,23 @@ ArrayComplex Residual(Matrix& matrix, const ArrayComplex& b, const ArrayComplex&
 // A line with the same text on the console and in the output file.
 void PrintBoth(const char* format, const String& label) {
     std::printf(format, label.Text());
-    std::fprintf(OutputFile(), format, label.Text());
+    std::fprintf(MatrixOutput(), format, label.Text());
 }
 
 // A line on the console and its indented form in the output file.
 void PrintConsoleAndFile(const char* consoleFormat, const char* fileFormat, const String& label) {
     std::printf(consoleFormat, label.Text());
-    std::fprintf(OutputFile(), fileFormat, label.Text());
+    std::fprintf(MatrixOutput(), fileFormat, label.Text());
 }
 
 void PrintSettingsTop() {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t---------------------- Solver Settings -------------------------\n");
     std::fprintf(out, "\t\n");
 }
 
 void PrintSettingsBottom(double etanTolerance, double elementTolerance, int maximumIterations) {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t\tETan Tolerance = %f \n", etanTolerance);
     std::fprintf(out, "\t\tElement Tolerance = %f \n", elementTolerance);
     std::fprintf(out, "\t\tMax Iterations = %i \n", maximumIterations);
@@ -118,7 +118,7 @@ bool SIMSolver::Pass(Matrix& matrix, BaseLinearSystem& preconditioner, const Arr
     run.excitation += residual;
     std::printf("%s SIM1 error after iteration number %i was : %f\n", label_.Text(), iteration_,
                 run.error);
-    std::fprintf(OutputFile(), "\t\t%s SIM1 error after iteration number %i was : %f\n",
+    std::fprintf(MatrixOutput(), "\t\t%s SIM1 error after iteration number %i was : %f\n",
                  label_.Text(), iteration_, run.error);
     CheckImprovement(run);
     return converged;
@@ -146,7 +146,7 @@ void SIMSolver::CheckImprovement(Run& run) {
         if (minimum >= 0.0 && run.previousError != kUnassignedError) {
             run.minimumImprovement = minimum;
             std::printf("%s minimum acceptable improvement = %f \n", label_.Text(), minimum);
-            std::fprintf(OutputFile(), "\t\t%s minimum acceptable improvement = %f \n",
+            std::fprintf(MatrixOutput(), "\t\t%s minimum acceptable improvement = %f \n",
                          label_.Text(), minimum);
         } else {
             run.minimumImprovement = kFallbackImprovement;
@@ -158,14 +158,14 @@ void SIMSolver::CheckImprovement(Run& run) {
         run.stop = true;
         std::printf("%s SIM converging too slowly after %i iterations \n", label_.Text(),
                     iteration_);
-        std::fprintf(OutputFile(), "\t\t%s SIM converging too slowly after %i iterations \n",
+        std::fprintf(MatrixOutput(), "\t\t%s SIM converging too slowly after %i iterations \n",
                      label_.Text(), iteration_);
     }
 }
 
 void SIMSolver::PrintSettings() {
     PrintSettingsTop();
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     if (controller_) {
         std::fprintf(out, "\t\t%s SIM Solver with omega control \n", label_.Text());
         std::fprintf(out, "\t\tStarting omega = %f \n", controller_->StartingOmega());
@@ -200,7 +200,7 @@ ArrayComplex SIMBiCGSolver::Solve(Matrix& matrix, BaseLinearSystem* precondition
 }
 
 void SIMBiCGSolver::PrintSettings() {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t------------------ SIM+BiCGS Solver Settings ---------------------\n");
     std::fprintf(out, "\t\n");
     simStage_->PrintSettings();
@@ -261,7 +261,7 @@ ArrayComplex SIMSolver2::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
         converged = ReportConvergence(x, residual, e) != 0;
         std::printf("%s SIM2 error after iteration number %i was : %f\n", label_.Text(), iteration_,
                     e);
-        std::fprintf(OutputFile(), "\t\t%s The SIM2 error after iteration number %i was : %f\n",
+        std::fprintf(MatrixOutput(), "\t\t%s The SIM2 error after iteration number %i was : %f\n",
                      label_.Text(), iteration_, e);
     } while (!converged && iteration_ <= maximumIterations_);
     solveWatch_.Stop();
@@ -301,7 +301,7 @@ ArrayComplex SIMSolver2::Extrapolate(const ArrayComplex& x, const ArrayComplex& 
 
 void SIMSolver2::PrintSettings() {
     PrintSettingsTop();
-    std::fprintf(OutputFile(), "\t\t%s SIM solver with current extrapolation \n", label_.Text());
+    std::fprintf(MatrixOutput(), "\t\t%s SIM solver with current extrapolation \n", label_.Text());
     PrintSettingsBottom(etanTolerance_, elementTolerance_, maximumIterations_);
 }
 

@@ -4,7 +4,7 @@
 
 #include "Matrix.h"
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -12,7 +12,7 @@ Solver::Solver(int dimension, int printControl, const String& name)
     : dimension_(dimension), printControl_(printControl), name_(name) {}
 
 void Solver::PrintTiming() {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t----------------------- Solver Timing --------------------------\n");
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t\tSolver Name = %s \n", name_.Text());
@@ -23,7 +23,7 @@ void Solver::PrintTiming() {
 }
 
 void Solver::PrintDirectSettings(const char* kind) {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t---------------------- Solver Settings -------------------------\n");
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t\t%s %s \n", name_.Text(), kind);

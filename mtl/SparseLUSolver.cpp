@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 #include "SparseMatrix.h"
 
 namespace orvo {
@@ -32,7 +32,7 @@ ArrayComplex SparseLUSolver::Solve(Matrix& matrix, BaseLinearSystem*,
 }
 
 void SparseLUSolver::PrintSettings() {
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t---------------------- Solver Settings -------------------------\n");
     std::fprintf(out, "\t\n");

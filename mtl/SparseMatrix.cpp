@@ -6,7 +6,7 @@
 #include "BaseLinearSystem.h"
 #include "LookupTable.h"
 #include "ReportError.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 
@@ -265,7 +265,7 @@ void SparseMatrix::PrintStorage() {
     const double density = PercentOfSquare(elementsAtFactoring_, dimension_);
     const double densityAfterFactoring =
         PercentOfSquare(elementsAtFactoring_ + fillIns, dimension_);
-    std::FILE* out = OutputFile();
+    std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t-------------------------- Storage -----------------------------\n");
     std::fprintf(out, "\t\n");

@@ -14,7 +14,7 @@
 
 #include "ArrayComplex.h"
 #include "Complex.h"
-#include "RunOutput.h"
+#include "MatrixOutput.h"
 
 namespace orvo {
 namespace test {
@@ -93,9 +93,9 @@ void Fill(Target& target, const Dense& a) {
 // object.
 class OutputCapture {
 public:
-    OutputCapture() : file_(std::tmpfile()) { SetOutputFile(file_); }
+    OutputCapture() : file_(std::tmpfile()) { SetMatrixOutput(file_); }
     ~OutputCapture() {
-        SetOutputFile(nullptr);
+        SetMatrixOutput(nullptr);
         std::fclose(file_);
     }
     OutputCapture(const OutputCapture&) = delete;
