@@ -30,6 +30,16 @@ namespace {
 // Words of the configuration file are read with this limit.
 constexpr int kWordLength = 20;
 
+// rows x columns x elementBytes < memory, evaluated without forming the
+// product.
+int FitsInMemory(std::int64_t rows, std::int64_t columns, std::int64_t memory,
+                 std::int64_t elementBytes) {
+    const std::int64_t elementBudget = memory / elementBytes;
+    if (rows <= 0 || columns <= 0) return elementBudget > 0;
+    if (elementBudget <= 0) return 0;
+    return rows <= (elementBudget - 1) / columns;
+}
+
 // Prints "Control File Error :- <message> " on the console and ends the run
 // with exit code 1. Configuration errors have this line of their own in
 // place of ReportError's, and end the run as ReportError does: through
@@ -318,12 +328,14 @@ std::int64_t SimulationControl::MachineMemBytes() const {
     return static_cast<std::int64_t>(machineMem_);
 }
 
-// rows x columns < memory / 8, evaluated without forming the product.
 int SimulationControl::FitsInCore(std::int64_t rows, std::int64_t columns, std::int64_t memory) {
-    const std::int64_t elementBudget = memory / static_cast<std::int64_t>(sizeof(Complex));
-    if (rows <= 0 || columns <= 0) return elementBudget > 0;
-    if (elementBudget <= 0) return 0;
-    return rows <= (elementBudget - 1) / columns;
+    return FitsInMemory(rows, columns, memory, sizeof(Complex));
+}
+
+int SimulationControl::FitsWithSingleCopy(std::int64_t rows, std::int64_t columns,
+                                          std::int64_t memory) {
+    // A single-precision complex value is half a Complex.
+    return FitsInMemory(rows, columns, memory, sizeof(Complex) + sizeof(Complex) / 2);
 }
 
 // Made by the first matrix that does not fit in core and shared by every
@@ -348,7 +360,10 @@ std::unique_ptr<Matrix> SimulationControl::CreateStorage(const Group& group,
     if (name == "FULL") {
         const std::int64_t columns = rows > 0 ? elementCount / rows : 0;
         if (FitsInCore(rows, columns, MachineMemBytes()) != 0) {
-            return std::make_unique<BlasFullMatrix>(rows, elementCount, tag);
+            const auto precision = FitsWithSingleCopy(rows, columns, MachineMemBytes()) != 0
+                                       ? BlasFullMatrix::FactorPrecision::kRefinedSingle
+                                       : BlasFullMatrix::FactorPrecision::kDouble;
+            return std::make_unique<BlasFullMatrix>(rows, elementCount, tag, precision);
         }
         return std::make_unique<FullOOCMatrix>(rows, static_cast<int>(columns), elementCount, tag,
                                                OutOfCoreMemory(rows, columns));

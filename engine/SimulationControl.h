@@ -64,6 +64,10 @@ public:
     // 1 when a rows x columns matrix of complex values (16 bytes an element)
     // is smaller than memory bytes.
     static int FitsInCore(std::int64_t rows, std::int64_t columns, std::int64_t memory);
+    // 1 when the matrix and its single-precision copy (24 bytes an element
+    // in all) are smaller than memory bytes: the dense storage may then
+    // factor the copy and refine its solutions.
+    static int FitsWithSingleCopy(std::int64_t rows, std::int64_t columns, std::int64_t memory);
 
 private:
     // The settings of one system type.

@@ -1,11 +1,7 @@
 #include "BlasFullMatrix.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <limits>
-#include <new>
 #include <type_traits>
 
 #include "BaseLinearSystem.h"
@@ -15,6 +11,7 @@
 #include "MatrixOutput.h"
 #include "ThreadBudget.h"
 #include "ThreadLimit.h"
+#include "Watch.h"
 
 namespace orvo {
 
@@ -31,11 +28,14 @@ constexpr int kSerialFactorOrder = 400;
 
 }  // namespace
 
-BlasFullMatrix::BlasFullMatrix(int dimension, std::int64_t nonZeros, int tag)
+BlasFullMatrix::BlasFullMatrix(int dimension, std::int64_t nonZeros, int tag,
+                               FactorPrecision precision)
     : Matrix(dimension, nonZeros, tag),
       blockDimension_(0),
-      block_(MapBlock(dimension)),
-      pivots_(0) {
+      block_(MapArray<Complex>(static_cast<std::size_t>(std::max(dimension, 0)) *
+                               static_cast<std::size_t>(std::max(dimension, 0)))),
+      pivots_(0),
+      precision_(precision) {
     if (!block_) {
         const double bytes = static_cast<double>(dimension) * dimension * sizeof(Complex);
         ReportError("BlasFullMatrix",
@@ -88,13 +88,30 @@ void BlasFullMatrix::Gemv(const Complex& alpha, const ArrayComplex& x, const Com
            y.Data(), &increment, 1);
 }
 
+int BlasFullMatrix::FactorThreads() const {
+    return blockDimension_ < kSerialFactorOrder ? 1 : UsableThreadsNow(omp_get_max_threads());
+}
+
 int BlasFullMatrix::Factor() {
     if (blockDimension_ == 0) return 0;
+    const bool refined =
+        precision_ == FactorPrecision::kRefinedSingle && blockDimension_ >= kRefinedOrder;
+    if (refined) {
+        const ThreadLimit threads(FactorThreads());
+        if (single_.Factor(block_.get(), blockDimension_)) {
+            factors_ = Factors::kSingle;
+            return 0;
+        }
+    }
+    return FactorInDouble();
+}
+
+int BlasFullMatrix::FactorInDouble() {
     const FortranInt order = blockDimension_;
     FortranInt info = 0;
-    const ThreadLimit threads(order < kSerialFactorOrder ? 1
-                                                         : UsableThreadsNow(omp_get_max_threads()));
+    const ThreadLimit threads(FactorThreads());
     zgetrf_(&order, &order, block_.get(), &order, pivots_.Data(), &info);
+    factors_ = Factors::kDouble;
     if (info < 0) {
         ReportError("BlasFullMatrix", "zgetrf refused its argument %i", -info);
         return 0;
@@ -102,27 +119,47 @@ int BlasFullMatrix::Factor() {
     return info;
 }
 
-// Anonymous pages, which the system zeroes when they are first touched, so
-// nothing here walks the whole block: the fill touches it first, on every
-// thread. Huge pages where the system gives them: fewer faults, and fewer TLB
-// misses in BLAS.
-std::unique_ptr<Complex[], BlasFullMatrix::UnmapBlock> BlasFullMatrix::MapBlock(int n) {
-    const std::size_t side = n > 0 ? static_cast<std::size_t>(n) : 0;
-    if (side != 0 && side > std::numeric_limits<std::size_t>::max() / sizeof(Complex) / side) {
-        return {nullptr, UnmapBlock{0}};
+BlasFullMatrix::SolveReport BlasFullMatrix::SolveFactored(const ArrayComplex& b, ArrayComplex& x) {
+    SolveReport report;
+    const int n = blockDimension_;
+    if (factors_ == Factors::kNone || n == 0) return report;
+    if (factors_ == Factors::kSingle) {
+        const auto residual = [this, &b](const ArrayComplex& iterate, ArrayComplex& r) {
+            r = b;
+            Gemv(Complex(-1.0, 0.0), iterate, Complex(1.0, 0.0), r);
+        };
+        if (single_.Solve(b, x, residual).converged) {
+            report.refined = true;
+            return report;
+        }
+        // Refinement did not converge; the block still holds the matrix.
+        Watch refactoring;
+        refactoring.Start();
+        const int zeroPivotColumn = FactorInDouble();
+        refactoring.Stop();
+        report.refactored = true;
+        report.refactorSeconds = refactoring.Read();
+        if (zeroPivotColumn != 0) {
+            ReportError("BlasFullMatrix", "The matrix is singular: zero pivot in column %i",
+                        zeroPivotColumn);
+            return report;
+        }
     }
-    const std::size_t bytes = std::max<std::size_t>(side * side, 1) * sizeof(Complex);
-    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED) return {nullptr, UnmapBlock{0}};
-    madvise(pages, bytes, MADV_HUGEPAGE);
-    return {static_cast<Complex*>(pages), UnmapBlock{bytes}};
+    const FortranInt order = n;
+    const FortranInt increment = 1;
+    const FortranInt oneColumn = 1;
+    FortranInt info = 0;
+    zcopy_(&order, b.Data(), &increment, x.Data(), &increment);
+    zgetrs_("N", &order, &oneColumn, block_.get(), &order, pivots_.Data(), x.Data(), &order, &info,
+            1);
+    if (info != 0) ReportError("BlasFullMatrix", "zgetrs refused its argument %i", -info);
+    return report;
 }
-
-void BlasFullMatrix::UnmapBlock::operator()(Complex* block) const { munmap(block, bytes); }
 
 // Column by column on every thread: the fill that follows writes the columns
 // on all of them too.
 void BlasFullMatrix::Clear() {
+    factors_ = Factors::kNone;
     const std::int64_t n = blockDimension_;
     Complex* const block = block_.get();
 #pragma omp parallel for schedule(static)

@@ -5,6 +5,15 @@
 // the matrix itself with leading dimension n and are called without
 // transposition. Built for the configuration storage "FULL" when the matrix
 // fits in MachineMem; its partners call LAPACK and BLAS on the block.
+//
+// Where the configuration's memory allows a single-precision copy beside the
+// block, Factor factors that copy (at about twice the rate of the double
+// factorisation) and leaves the block as filled; each solve then refines the
+// single factors' solution against the block to the backward error of a
+// double-precision solve (MixedPrecisionLU). When refinement does not
+// converge (an ill-conditioned matrix) the solve factors the block in double
+// precision after all, and every later solve of that factorisation uses the
+// double factors.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +21,42 @@
 #include <vector>
 
 #include "ArrayInt.h"
+#include "MappedPages.h"
 #include "Matrix.h"
+#include "MixedPrecisionLU.h"
 
 namespace orvo {
 
 class BlasFullMatrix : public Matrix {
 public:
+    // How Factor may factor the matrix.
+    enum class FactorPrecision {
+        // zgetrf on the block.
+        kDouble,
+        // cgetrf on a single-precision copy (8 n^2 bytes more) with refined
+        // solutions, from kRefinedOrder unknowns on; below it, or when the
+        // copy cannot be had or factored, as kDouble.
+        kRefinedSingle
+    };
+    // Below this order the double factorisation costs too little for the
+    // single one to gain anything over the refinement.
+    static constexpr int kRefinedOrder = 100;
+
+    // How a solve was reached.
+    struct SolveReport {
+        // True when the single factors' solution was refined to double
+        // precision.
+        bool refined = false;
+        // True when refinement did not converge and the block was factored in
+        // double precision during this solve, which took refactorSeconds.
+        bool refactored = false;
+        double refactorSeconds = 0.0;
+    };
+
     // Allocates the zeroed block once; a block that cannot be allocated is a
     // fatal error naming MachineMem (the matrix then holds no elements).
-    BlasFullMatrix(int dimension, std::int64_t nonZeros, int tag);
+    BlasFullMatrix(int dimension, std::int64_t nonZeros, int tag,
+                   FactorPrecision precision = FactorPrecision::kRefinedSingle);
 
     // The pivot indices of zgetrf, 1-based.
     ArrayInt* PivotVector() override { return &pivots_; }
@@ -30,9 +66,18 @@ public:
     ArrayComplex Multiply(const ArrayComplex& x) override;
     // result (of at least n elements) = A x.
     void MultiplyInto(const ArrayComplex& x, ArrayComplex& result) override;
-    // One zgetrf call on the whole block; returns its info when positive
-    // (the 1-based column of an exactly zero pivot), else 0.
+    // cgetrf on the single copy or zgetrf on the whole block (see
+    // FactorPrecision); returns zgetrf's info when positive (the 1-based
+    // column of an exactly zero pivot), else 0.
     int Factor() override;
+    // x (of at least n elements) = A^-1 b with the factors of the last
+    // Factor: zgetrs on double factors, or the refined solution of the
+    // single factors. A matrix that was never factored gives x = 0.
+    SolveReport SolveFactored(const ArrayComplex& b, ArrayComplex& x);
+    // True while the last Factor left single-precision factors (the block
+    // then still holds the matrix).
+    bool HasSingleFactors() const { return factors_ == Factors::kSingle; }
+    // Every element zero; the factors are gone.
     void Clear() override;
     void Read(const char* fileName) override;
     void Read(std::FILE* stream) override;
@@ -46,8 +91,9 @@ public:
     void PrintStorage() override;
     int StorageFlag() override { return 0; }
 
-    // The element block (after Factor the LU factors in LAPACK's layout) and
-    // its leading dimension, for the solvers that call LAPACK and BLAS.
+    // The element block (after a double-precision Factor the LU factors in
+    // LAPACK's layout) and its leading dimension, for the solvers that call
+    // LAPACK and BLAS.
     Complex* Block() { return block_.get(); }
     const Complex* Block() const { return block_.get(); }
     int LeadingDimension() const { return blockDimension_; }
@@ -63,17 +109,22 @@ private:
                       static_cast<std::size_t>(i - 1)];
     }
 
+    // What the block and the single copy hold.
+    enum class Factors { kNone, kDouble, kSingle };
+
+    // zgetrf on the block; its info when positive, else 0.
+    int FactorInDouble();
+    // The threads a factorisation of this order takes now.
+    int FactorThreads() const;
+
     // The dimension of the allocated block: n, or 0 when allocation failed.
     int blockDimension_;
-    // Unmaps a block of MapBlock.
-    struct UnmapBlock {
-        std::size_t bytes;
-        void operator()(Complex* block) const;
-    };
     // The zeroed block of n x n values; null when it cannot be had.
-    static std::unique_ptr<Complex[], UnmapBlock> MapBlock(int n);
-    std::unique_ptr<Complex[], UnmapBlock> block_;
+    MappedArray<Complex> block_;
     ArrayInt pivots_;
+    FactorPrecision precision_;
+    Factors factors_ = Factors::kNone;
+    MixedPrecisionLU single_;
     // A copy of the multiplied vector with one element of slack: the BLAS
     // in use reads one element past x for some n.
     std::vector<Complex> paddedX_;

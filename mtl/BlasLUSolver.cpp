@@ -1,7 +1,6 @@
 #include "BlasLUSolver.h"
 
 #include "BlasFullMatrix.h"
-#include "LapackBlas.h"
 #include "ReportError.h"
 
 namespace orvo {
@@ -26,18 +25,23 @@ ArrayComplex BlasLUSolver::Solve(Matrix& matrix, BaseLinearSystem*,
     if (!CheckRightHandSide("BlasLUSolver", matrix, rightHandSide)) return x;
     if (blas->LeadingDimension() != n || n == 0) return x;
     solveWatch_.Start();
-    const FortranInt order = n;
-    const FortranInt increment = 1;
-    const FortranInt oneColumn = 1;
-    FortranInt info = 0;
-    zcopy_(&order, rightHandSide.Data(), &increment, x.Data(), &increment);
-    zgetrs_("N", &order, &oneColumn, blas->Block(), &order, blas->PivotVector()->Data(), x.Data(),
-            &order, &info, 1);
+    const BlasFullMatrix::SolveReport report = blas->SolveFactored(rightHandSide, x);
     solveWatch_.Stop();
-    if (info != 0) ReportError("BlasLUSolver", "zgetrs refused its argument %i", -info);
+    if (report.refined) ++refinedSolutions_;
+    if (report.refactored) {
+        ++refactorings_;
+        refactorSeconds_ += report.refactorSeconds;
+    }
     return x;
 }
 
 void BlasLUSolver::PrintSettings() { PrintDirectSettings("Blas LU Solver"); }
+
+void BlasLUSolver::PrintTimingDetails(std::FILE* out) {
+    if (refinedSolutions_ == 0 && refactorings_ == 0) return;
+    std::fprintf(out, "\t\tSolutions Refined from Single Precision = %i \n", refinedSolutions_);
+    std::fprintf(out, "\t\tRefactorings in Double Precision = %i \n", refactorings_);
+    std::fprintf(out, "\t\tDouble Precision Refactoring Time = %f \n", refactorSeconds_);
+}
 
 }  // namespace orvo

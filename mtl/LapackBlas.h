@@ -1,8 +1,9 @@
 #pragma once
 // Declarations of the Fortran BLAS and LAPACK routines the engine calls.
 // Every argument passes by pointer; character arguments carry their hidden
-// length argument at the end, as gfortran passes it. Complex values are
-// pairs of doubles laid out like Complex.
+// length argument at the end, as gfortran passes it. The z routines take
+// complex values as pairs of doubles laid out like Complex, the c routines as
+// pairs of floats laid out like std::complex<float>.
 
 #include <cstddef>
 
@@ -17,6 +18,16 @@ void zgetrf_(const FortranInt* m, const FortranInt* n, void* a, const FortranInt
 
 // Solution with the factors of zgetrf_.
 void zgetrs_(const char* trans, const FortranInt* n, const FortranInt* nrhs, const void* a,
+             const FortranInt* lda, const FortranInt* ipiv, void* b, const FortranInt* ldb,
+             FortranInt* info, FortranStringLength transLength);
+
+// LU factorisation of a general single-precision complex matrix
+// (column-major).
+void cgetrf_(const FortranInt* m, const FortranInt* n, void* a, const FortranInt* lda,
+             FortranInt* ipiv, FortranInt* info);
+
+// Solution with the factors of cgetrf_.
+void cgetrs_(const char* trans, const FortranInt* n, const FortranInt* nrhs, const void* a,
              const FortranInt* lda, const FortranInt* ipiv, void* b, const FortranInt* ldb,
              FortranInt* info, FortranStringLength transLength);
 

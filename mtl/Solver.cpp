@@ -17,6 +17,7 @@ void Solver::PrintTiming() {
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t\tSolver Name = %s \n", name_.Text());
     std::fprintf(out, "\t\tTotal Matrix Solution Time = %f \n", solveWatch_.Read());
+    PrintTimingDetails(out);
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t----------------------------------------------------------------\n");
     std::fprintf(out, "\t\n");

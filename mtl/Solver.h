@@ -3,6 +3,8 @@
 // direct solver, factored) matrix storage and a right-hand side into a
 // solution. A linear system owns its solver and calls it once per solve.
 
+#include <cstdio>
+
 #include "ArrayComplex.h"
 #include "String.h"
 #include "Watch.h"
@@ -40,6 +42,9 @@ public:
     int Dimension() const { return dimension_; }
 
 protected:
+    // Lines of a solver's own below the solution time of the timing block;
+    // the base has none.
+    virtual void PrintTimingDetails(std::FILE*) {}
     // The settings block of a direct solver: one line with the name and the
     // solver kind ("LU Solver", "Blas LU Solver", ...).
     void PrintDirectSettings(const char* kind);

@@ -197,6 +197,34 @@ TEST(SimulationControlMemory, MachineMemConvertsOverTheWholeRange) {
     EXPECT_NE(dynamic_cast<BlasFullMatrix*>(storage.get()), nullptr);
 }
 
+// The dense storage factors a single-precision copy (8 bytes an element
+// beside the matrix's 16) only when both fit in MachineMem: 200 unknowns
+// need 640000 bytes in double precision and 960000 with the copy, which
+// the budget must exceed by a whole element (24 bytes), as for FitsInCore.
+// Between the two the storage stays in core and factors in double
+// precision.
+TEST(SimulationControlMemory, SingleCopyOnlyWhereMachineMemHoldsIt) {
+    struct Case {
+        const char* memory;
+        bool single;
+    };
+    const Case cases[] = {{"960000", false}, {"960024", true}, {"700000", false}};
+    const int n = 200;
+    for (const Case& c : cases) {
+        ConfigFile file(std::string("MachineMem ") + c.memory + "\nEND\n");
+        SimulationControl control(file.Name(), 1);
+        auto storage = control.GetStorage("FULL", "DenseMatrix", n, n * n, 1);
+        auto* dense = dynamic_cast<BlasFullMatrix*>(storage.get());
+        ASSERT_NE(dense, nullptr) << c.memory;
+        for (int i = 1; i <= n; ++i) dense->Element(i, i) = Complex(1.0, 0.0);
+        ASSERT_EQ(dense->Factor(), 0) << c.memory;
+        EXPECT_EQ(dense->HasSingleFactors(), c.single) << c.memory;
+        EXPECT_EQ(SimulationControl::FitsWithSingleCopy(n, n, control.MachineMemBytes()),
+                  c.single ? 1 : 0)
+            << c.memory;
+    }
+}
+
 // 400 unknowns need 2560000 bytes: with MachineMem 1600000 (E = 100000
 // values) the matrix goes out of core in blocks of 100000 / 800 = 125
 // equations (25 in the last), with the out-of-core solver; 300 unknowns
