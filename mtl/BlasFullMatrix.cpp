@@ -100,6 +100,7 @@ int BlasFullMatrix::Factor() {
         const ThreadLimit threads(FactorThreads());
         if (single_.Factor(block_.get(), blockDimension_)) {
             factors_ = Factors::kSingle;
+            refinementPasses_ = 0;
             return 0;
         }
     }
@@ -124,26 +125,13 @@ BlasFullMatrix::SolveReport BlasFullMatrix::SolveFactored(const ArrayComplex& b,
     const int n = blockDimension_;
     if (factors_ == Factors::kNone || n == 0) return report;
     if (factors_ == Factors::kSingle) {
-        const auto residual = [this, &b](const ArrayComplex& iterate, ArrayComplex& r) {
-            r = b;
-            Gemv(Complex(-1.0, 0.0), iterate, Complex(1.0, 0.0), r);
-        };
-        if (single_.Solve(b, x, residual).converged) {
+        const bool withinBudget = refinementPasses_ < n / kPassesPerFactorisation;
+        if (withinBudget && SolveRefined(b, x)) {
             report.refined = true;
             return report;
         }
-        // Refinement did not converge; the block still holds the matrix.
-        Watch refactoring;
-        refactoring.Start();
-        const int zeroPivotColumn = FactorInDouble();
-        refactoring.Stop();
-        report.refactored = true;
-        report.refactorSeconds = refactoring.Read();
-        if (zeroPivotColumn != 0) {
-            ReportError("BlasFullMatrix", "The matrix is singular: zero pivot in column %i",
-                        zeroPivotColumn);
-            return report;
-        }
+        // The block still holds the matrix.
+        if (!RefactorInDouble(report)) return report;
     }
     const FortranInt order = n;
     const FortranInt increment = 1;
@@ -154,6 +142,29 @@ BlasFullMatrix::SolveReport BlasFullMatrix::SolveFactored(const ArrayComplex& b,
             1);
     if (info != 0) ReportError("BlasFullMatrix", "zgetrs refused its argument %i", -info);
     return report;
+}
+
+bool BlasFullMatrix::SolveRefined(const ArrayComplex& b, ArrayComplex& x) {
+    const auto residual = [this, &b](const ArrayComplex& iterate, ArrayComplex& r) {
+        r = b;
+        Gemv(Complex(-1.0, 0.0), iterate, Complex(1.0, 0.0), r);
+    };
+    const MixedPrecisionLU::Refinement refinement = single_.Solve(b, x, residual);
+    refinementPasses_ += refinement.steps + 1;
+    return refinement.converged;
+}
+
+bool BlasFullMatrix::RefactorInDouble(SolveReport& report) {
+    Watch refactoring;
+    refactoring.Start();
+    const int zeroPivotColumn = FactorInDouble();
+    refactoring.Stop();
+    report.refactored = true;
+    report.refactorSeconds = refactoring.Read();
+    if (zeroPivotColumn == 0) return true;
+    ReportError("BlasFullMatrix", "The matrix is singular: zero pivot in column %i",
+                zeroPivotColumn);
+    return false;
 }
 
 // Column by column on every thread: the fill that follows writes the columns

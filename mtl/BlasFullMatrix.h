@@ -41,14 +41,19 @@ public:
     // Below this order the double factorisation costs too little for the
     // single one to gain anything over the refinement.
     static constexpr int kRefinedOrder = 100;
+    // The refinement passes (single solves with their residuals) of one
+    // factorisation of order n that may run before the remaining solves use
+    // double factors: n / kPassesPerFactorisation.
+    static constexpr int kPassesPerFactorisation = 32;
 
     // How a solve was reached.
     struct SolveReport {
         // True when the single factors' solution was refined to double
         // precision.
         bool refined = false;
-        // True when refinement did not converge and the block was factored in
-        // double precision during this solve, which took refactorSeconds.
+        // True when the block was factored in double precision during this
+        // solve (refinement did not converge, or the refinements so far cost
+        // a double factorisation), which took refactorSeconds.
         bool refactored = false;
         double refactorSeconds = 0.0;
     };
@@ -114,6 +119,12 @@ private:
 
     // zgetrf on the block; its info when positive, else 0.
     int FactorInDouble();
+    // The single factors' refined solution of A x = b; false when refinement
+    // did not converge.
+    bool SolveRefined(const ArrayComplex& b, ArrayComplex& x);
+    // FactorInDouble during a solve, into report; a zero pivot is a fatal
+    // error. False after it.
+    bool RefactorInDouble(SolveReport& report);
     // The threads a factorisation of this order takes now.
     int FactorThreads() const;
 
@@ -125,6 +136,8 @@ private:
     FactorPrecision precision_;
     Factors factors_ = Factors::kNone;
     MixedPrecisionLU single_;
+    // The refinement passes run on the single factors of the last Factor.
+    std::int64_t refinementPasses_ = 0;
     // A copy of the multiplied vector with one element of slack: the BLAS
     // in use reads one element past x for some n.
     std::vector<Complex> paddedX_;

@@ -26,11 +26,17 @@ struct SolvedDeck {
     std::string output;
 };
 
-// Runs the engine on the deck text in a scratch directory.
-inline SolvedDeck SolveDeck(const std::string& deck) {
+// Runs the engine on the deck text in a scratch directory, with a
+// configuration file of the given text unless it is empty.
+inline SolvedDeck SolveDeck(const std::string& deck, const std::string& configuration = "") {
     ScratchDirectory directory;
     directory.Write("deck.nec", deck);
-    const EngineRun run = RunEngine(directory.Path(), "deck.nec out.txt");
+    std::string arguments = "deck.nec out.txt";
+    if (!configuration.empty()) {
+        directory.Write("run.cfg", configuration);
+        arguments = "-crun.cfg " + arguments;
+    }
+    const EngineRun run = RunEngine(directory.Path(), arguments);
     return {run.exitCode, run.console, ReadFile(directory.Path() / "out.txt")};
 }
 

@@ -152,6 +152,36 @@ TEST(ThickWire, ExtendedAndThinWireKernelsAgreeOnLongSegments) {
     EXPECT_TRUE(Near(ValueAfter(extended.output, "AVERAGE POWER GAIN="), 1.0, 2e-3));
 }
 
+// Two dipoles of 151 segments side by side, 1e-5 wavelength apart (radius
+// 1e-6): nearly equal rows and columns, a condition number far beyond
+// single precision. The dense storage's single-precision factors cannot be
+// refined to a solution, so the solve factors the matrix in double
+// precision and prints the solution of a configuration whose MachineMem
+// (20 N^2 bytes) leaves no room for the single copy, digit for digit. The
+// iterative technique's direct solve on the same matrix reports the
+// refactoring in its solver timing.
+TEST(IllConditioned, SingleFactorsFallBackToTheDoubleSolution) {
+    const std::string deck = Deck(
+        "GW 1 151 0 0 -0.25 0 0 0.25 1e-6\nGW 2 151 1e-5 0 -0.25 1e-5 0 0.25 1e-6\n",
+        "EX 0 1 76 0 1 0\nXQ\n");
+    const auto withoutRunTime = [](const std::string& output) {
+        return output.substr(0, output.find("RUN TIME"));
+    };
+    const SolvedDeck refined = SolveDeck(deck);
+    const SolvedDeck doubleOnly = SolveDeck(deck, "MachineMem 1824080\nEND\n");
+    ASSERT_EQ(refined.exitCode, 0) << refined.console;
+    ASSERT_EQ(doubleOnly.exitCode, 0) << doubleOnly.console;
+    EXPECT_EQ(withoutRunTime(refined.output), withoutRunTime(doubleOnly.output));
+    const SolvedDeck iterative = SolveDeck(deck,
+                                           "Method IterativeMom\nFullSolver LUSolver\n"
+                                           "SparseStorage SPARSE\nSparseSolver SparseLUSolver\n"
+                                           "MinDensity 60\nMaxDensity 80\nEND\n");
+    ASSERT_EQ(iterative.exitCode, 0) << iterative.console;
+    EXPECT_NE(iterative.output.find("\t\tSolutions Refined from Single Precision = 0 \n"
+                                    "\t\tRefactorings in Double Precision = 1 \n"),
+              std::string::npos);
+}
+
 struct LoopCase {
     const char* name;
     std::string geometry;

@@ -78,19 +78,21 @@ struct DenseSystem {
 
 // Three right-hand sides on one single-precision factorisation, each
 // refined to the backward error of a double-precision solve; the solutions
-// then agree with the known ones as a double solve's do (condition number
-// 5.4e3 for this draw, MatrixTestSupport.h).
+// then agree with the known ones as a double solve's do (a condition number
+// of a few 1e3 to 1e4 for a random matrix of this order: cond u near 1e-12).
+// The order leaves room for the passes of three solves (400 / 32 = 12).
 TEST(RefinedSolve, ReachesTheDoubleBackwardError) {
+    const int n = 400;
     std::mt19937 random(200);
-    const Dense a = test::RandomMatrix(kOrder, random);
+    const Dense a = test::RandomMatrix(n, random);
     DenseSystem dense(a, BlasFullMatrix::FactorPrecision::kRefinedSingle);
     dense.system->Factor();
     ASSERT_TRUE(dense.matrix->HasSingleFactors());
     for (int k = 1; k <= 3; ++k) {
-        const ArrayComplex expected = test::RandomVector(kOrder, random);
+        const ArrayComplex expected = test::RandomVector(n, random);
         const ArrayComplex b = test::Product(a, expected);
-        const ArrayComplex x = dense.system->Solve(b, ArrayComplex(kOrder));
-        EXPECT_LE(BackwardError(a, x, b), RefinedBackwardErrorBound(kOrder)) << "solve " << k;
+        const ArrayComplex x = dense.system->Solve(b, ArrayComplex(n));
+        EXPECT_LE(BackwardError(a, x, b), RefinedBackwardErrorBound(n)) << "solve " << k;
         EXPECT_LT(test::RelativeError(x, expected), test::kDirectSolveError) << "solve " << k;
     }
     EXPECT_EQ(dense.solver->RefinedSolutions(), 3);
@@ -128,6 +130,32 @@ TEST(RefinedSolve, IllConditionedMatrixFallsBackToDouble) {
     EXPECT_NE(output.Text().find("\t\tRefactorings in Double Precision = 1 \n"
                                  "\t\tDouble Precision Refactoring Time = "),
               std::string::npos);
+}
+
+// Many right-hand sides (a plane-wave sweep): once the refinements have
+// taken the passes that cost about one double factorisation (200 / 32 = 6
+// here, two or three solves), the matrix is factored in double precision
+// once and the remaining solves use those factors; every solution meets the
+// double backward error.
+TEST(RefinedSolve, ManyRightHandSidesMoveToDoubleFactors) {
+    std::mt19937 random(11);
+    const Dense a = test::RandomMatrix(kOrder, random);
+    DenseSystem dense(a, BlasFullMatrix::FactorPrecision::kRefinedSingle);
+    dense.system->Factor();
+    const int solves = 8;
+    for (int k = 1; k <= solves; ++k) {
+        const ArrayComplex b = test::RandomVector(kOrder, random);
+        const ArrayComplex x = dense.system->Solve(b, ArrayComplex(kOrder));
+        EXPECT_LE(BackwardError(a, x, b), RefinedBackwardErrorBound(kOrder)) << "solve " << k;
+    }
+    EXPECT_GE(dense.solver->RefinedSolutions(), 2);
+    EXPECT_LT(dense.solver->RefinedSolutions(), solves);
+    EXPECT_EQ(dense.solver->DoublePrecisionRefactorings(), 1);
+    EXPECT_FALSE(dense.matrix->HasSingleFactors());
+    // The next fill and factorisation start with single factors again.
+    test::Fill(*dense.system, a);
+    dense.system->Factor();
+    EXPECT_TRUE(dense.matrix->HasSingleFactors());
 }
 
 // Where single precision cannot hold the matrix or serve it, the matrix is
