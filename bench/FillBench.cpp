@@ -1,9 +1,10 @@
-// The matrix fill of a whole structure as the dense technique runs it: for
-// every source segment its basis terms, then its interaction with every
-// observation segment through the path finder, tested on every term. The
-// structure is a square grid of wires in free space (junctions of up to four
-// wires) at 299.7925 MHz, of 200 and 720 segments; each iteration fills
-// all N^2 elements once.
+// The matrix fill of a whole structure as the dense technique runs it, on one
+// thread: for every source segment its basis terms, then its interaction
+// with every observation segment, tested on every term (the reduced kernel
+// for the pairs a wavelength or more apart, the path finder for the others).
+// The structure is a square grid of wires in free space (junctions of up to
+// four wires) at 299.7925 MHz, of 200, 720 and 1560 segments (1, 2 and 3
+// wavelengths across); each iteration fills all N^2 elements once.
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +20,10 @@
 #include "FullMOM.h"
 #include "NECSegST.h"
 #include "PathFinder.h"
+#include "QuietConsole.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
+#include "TimedFullMOM.h"
 #include "UTDStructure.h"
 #include "Wire.h"
 
@@ -53,8 +56,8 @@ public:
         structure_->SetPropagator(kernel_.get());
         pathFinder_->ConnectToUTD(0);
         terms_ = std::make_unique<orvo::BoundaryCondition>(structure_, kTermCapacity);
-        technique_ = std::make_unique<orvo::FullMOM>(structure_, pathFinder_.get(), &excitation_,
-                                                     terms_.get(), settings_);
+        technique_ = std::make_unique<TimedFullMOM>(structure_, pathFinder_.get(), &excitation_,
+                                                    terms_.get(), settings_);
         technique_->SetFrequency(299.7925);
     }
 
@@ -64,12 +67,11 @@ public:
 
     int Segments() const { return structure_->SegmentCount(); }
 
-    // Every source segment's column of the first cell's rows.
+    // Every source segment's column of the first cell's rows, on the calling
+    // thread.
     void Fill() {
-        for (int source = 1; source <= Segments(); ++source) {
-            terms_->ComputeSegmentTerms(source);
-            technique_->FillSourceSegment(source, *terms_);
-        }
+        QuietConsole quiet;
+        technique_->FillOn(1);
     }
 
 private:
@@ -100,7 +102,7 @@ private:
     std::unique_ptr<orvo::BoundaryCondition> terms_;
     orvo::Excitation excitation_;
     orvo::SimulationControl settings_{String(""), 0};
-    std::unique_ptr<orvo::FullMOM> technique_;
+    std::unique_ptr<TimedFullMOM> technique_;
 };
 
 void BM_FillWholeStructure(benchmark::State& state) {
@@ -112,8 +114,9 @@ void BM_FillWholeStructure(benchmark::State& state) {
         benchmark::Counter(elements, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// 4 x 4 cells: 40 wires, 200 segments; 8 x 8 cells: 144 wires, 720 segments.
-BENCHMARK(BM_FillWholeStructure)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+// 4 x 4 cells: 40 wires, 200 segments; 8 x 8 cells: 144 wires, 720 segments;
+// 12 x 12 cells: 312 wires, 1560 segments.
+BENCHMARK(BM_FillWholeStructure)->Arg(4)->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,6 +41,10 @@ public:
     // Base: a fatal error, returns 0.
     virtual int ReduceColumns(int count, ArrayComplex& vector);
     virtual Complex& Element(int row, int column) = 0;
+    // The rows of column (1-based) that Element reaches, in consecutive
+    // memory, element (row, column) at [row - 1]; null when the storage does
+    // not keep them together (the base).
+    virtual Complex* ColumnElements(int /*column*/) { return nullptr; }
     // A new array of the system's dimension, A x.
     virtual ArrayComplex Multiply(const ArrayComplex& x) = 0;
     // A new array of the system's dimension, the solution of A x = b.

@@ -59,6 +59,15 @@ Complex& BlasFullMatrix::Element(int i, int j) {
     return At(i, j);
 }
 
+Complex* BlasFullMatrix::ColumnElements(int j) {
+    if (j < 1 || j > blockDimension_) {
+        ReportError("BlasFullMatrix", "Invalid column %i of a %i by %i matrix", j, blockDimension_,
+                    blockDimension_);
+        return nullptr;
+    }
+    return &At(1, j);
+}
+
 ArrayComplex BlasFullMatrix::Multiply(const ArrayComplex& x) {
     ArrayComplex y(static_cast<std::size_t>(blockDimension_));
     MultiplyInto(x, y);

@@ -67,6 +67,8 @@ public:
     ArrayInt* PivotVector() override { return &pivots_; }
     // An index outside 1..n is a fatal error.
     Complex& Element(int i, int j) override;
+    // The column in the block; a column outside 1..n is a fatal error.
+    Complex* ColumnElements(int j) override;
     // A x through one zgemv call.
     ArrayComplex Multiply(const ArrayComplex& x) override;
     // result (of at least n elements) = A x.

@@ -55,6 +55,8 @@ int LinearSystem::ReduceColumns(int count, ArrayComplex& vector) {
 
 Complex& LinearSystem::Element(int row, int column) { return matrix_->Element(row, column); }
 
+Complex* LinearSystem::ColumnElements(int column) { return matrix_->ColumnElements(column); }
+
 ArrayComplex LinearSystem::Multiply(const ArrayComplex& x) { return matrix_->Multiply(x); }
 
 ArrayComplex LinearSystem::Solve(const ArrayComplex& rightHandSide,

@@ -32,6 +32,8 @@ public:
     void Inverse() override;
     int ReduceColumns(int count, ArrayComplex& vector) override;
     Complex& Element(int row, int column) override;
+    // The matrix's column.
+    Complex* ColumnElements(int column) override;
     ArrayComplex Multiply(const ArrayComplex& x) override;
     ArrayComplex Solve(const ArrayComplex& rightHandSide,
                        const ArrayComplex& initialGuess) override;

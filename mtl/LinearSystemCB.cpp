@@ -121,6 +121,16 @@ Complex& LinearSystemCB::Element(int row, int column) {
     return blocks_[static_cast<std::size_t>((column - 1) / m)]->Element(row, (column - 1) % m + 1);
 }
 
+Complex* LinearSystemCB::ColumnElements(int column) {
+    const int m = blockDimension_;
+    if (column < 1 || column > dimension_) {
+        ReportError("LinearSystemCB", "Illegal matrix column %i", column);
+        return nullptr;
+    }
+    const std::size_t block = static_cast<std::size_t>((column - 1) / m);
+    return blocks_[block]->ColumnElements((column - 1) % m + 1);
+}
+
 ArrayComplex LinearSystemCB::Multiply(const ArrayComplex& x) {
     ArrayComplex product(x);
     if (!CheckVector("Multiply", x)) return product;

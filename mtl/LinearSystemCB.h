@@ -42,6 +42,9 @@ public:
     // Element (i, j) of the first block row: i in 1..m, j in 1..N; any other
     // index is a fatal error.
     Complex& Element(int row, int column) override;
+    // The rows 1..m of column: the column of its block; a column outside
+    // 1..N is a fatal error.
+    Complex* ColumnElements(int column) override;
     ArrayComplex Multiply(const ArrayComplex& x) override;
     ArrayComplex Solve(const ArrayComplex& rightHandSide,
                        const ArrayComplex& initialGuess) override;

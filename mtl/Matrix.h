@@ -34,6 +34,10 @@ public:
     virtual ArrayInt* RowNumbers();
     // Element (i, j), 1-based, for filling and reading.
     virtual Complex& Element(int i, int j) = 0;
+    // Column j (1-based) in consecutive memory, element (i, j) at [i - 1],
+    // for a fill that writes a run of rows at once; null when the storage
+    // does not keep a column together (the base).
+    virtual Complex* ColumnElements(int /*j*/) { return nullptr; }
     // A new array of n elements, A x.
     virtual ArrayComplex Multiply(const ArrayComplex& x) = 0;
     // result = A x. Base: a fatal error.

@@ -9,10 +9,12 @@
 // rotational symmetry only the rows of the first symmetric cell are filled:
 // the block-cyclic system (LinearSystemCB) supplies the rest.
 
+#include <memory>
 #include <vector>
 
 #include "BasisTerm.h"
 #include "MOMBase.h"
+#include "ReducedKernelRow.h"
 
 namespace orvo {
 
@@ -30,13 +32,6 @@ public:
     // the matrix at the current frequency.
     void FillAndFactor() override;
     void Solve(int includeNetworks) override;
-
-    // The part of source segment's column of the matrix that the fill writes
-    // (rows 1..NP), with terms the source segment's basis terms
-    // (BoundaryCondition::ComputeSegmentTerms of source). A function of the
-    // source segment and its terms only, so that source segments can be
-    // filled independently; terms is the caller's scratch.
-    void FillSourceSegment(int source, const BoundaryCondition& terms);
 
     // The threads the fill runs on: OpenMP's count (OMP_NUM_THREADS, else
     // every core), but one when the path finder cannot evaluate on several
@@ -60,8 +55,36 @@ private:
     using TermList = std::vector<BasisTermCSC>;
     static TermList TermsOf(const BoundaryCondition& terms);
 
+    // What one thread keeps while it fills: the reduced kernel's fields of a
+    // block of rows, and the columns of the source segment's terms (null
+    // where the storage does not keep a column together).
+    struct RowScratch {
+        ReducedKernelRow::Fields fields;
+        std::vector<Complex*> columns;
+    };
+    class RowBlocks;
+
     void FillSerial();
     void FillParallel(int threads);
+    // The reduced kernel over the observation segments when every field of
+    // the fill is the source segment's own (no plates, cylinders or ground),
+    // so that pairs at or beyond the approximation distance take its point-
+    // dipole form; null otherwise.
+    std::unique_ptr<ReducedKernelRow> ReducedKernel();
+    // The interactions of source segment with rows: every block of them in
+    // turn (AddInteractions), then its impedances on its own row when that
+    // is one of rows. radiator is the caller's copy of the source segment.
+    void FillSourceRows(int source, NECSeg& radiator, const TermList& terms, const RowBlocks& rows,
+                        const ReducedKernelRow* reduced, RowScratch& scratch);
+    // Adds the interactions of source with observation segments first..last:
+    // the reduced kernel's fields where it has them, one path-finder
+    // evaluation (AddInteraction) for every other pair.
+    void AddInteractions(int first, int last, const NECSeg& source, NECSeg& radiator,
+                         const TermList& terms, const ReducedKernelRow* reduced,
+                         RowScratch& scratch);
+    // Adds the reduced kernel's fields of rows first..last (those it has) to
+    // the terms' columns.
+    void AddReducedFields(int first, int last, const TermList& terms, const RowScratch& scratch);
     // Adds the interaction of source with observation to the row of
     // observation: one path-finder evaluation of radiator, the caller's
     // copy of source (put back in source's place first), tested on every

@@ -15,6 +15,12 @@
 // image and a plate's reflection mirror the radiator in place, so the shared
 // segments are never moved, and no element depends on the roundings of the
 // mirrorings before it.
+//
+// In free space (no plates, cylinders or ground) a pair of segments at or
+// beyond the kernel's approximation distance interacts through the point-
+// dipole form of the kernel alone: the reduced kernel gives those fields for
+// a block of rows at once (ReducedKernelRow), added column by column to the
+// rows of each term; only the nearer pairs go through the path finder.
 #include <omp.h>
 
 #include <algorithm>
@@ -35,14 +41,23 @@
 #include "PathFinder.h"
 #include "ProgressLine.h"
 #include "Propagator.h"
+#include "ReducedKernelRow.h"
 #include "ThreadFieldContext.h"
 
 namespace orvo {
 
 namespace {
 
-// Rows in a block of one thread: four cache lines of a column.
-constexpr int kRowBlock = 16;
+// Rows in a block of one thread: from four cache lines of a column, for a
+// small structure whose rows would otherwise leave threads without work, to
+// sixteen, whose longer runs the processor streams from memory and back
+// (every source segment adds to a few columns in every block of rows).
+constexpr int kFewestBlockRows = 16;
+constexpr int kMostBlockRows = 64;
+// Blocks per thread at least, for the balance of the near interactions.
+constexpr int kBlocksPerThread = 4;
+static_assert(kMostBlockRows <= ReducedKernelRow::kMostRows,
+              "a block of rows fits the reduced kernel");
 
 // The first failure of a parallel fill. A fatal error ends the run, so the
 // threads stop filling once one has failed, and the error is raised again on
@@ -70,22 +85,30 @@ private:
     std::exception_ptr error_;
 };
 
+}  // namespace
+
 // The rows 1..rows of the first cell that one of count threads fills: blocks
-// of kRowBlock rows dealt out in turn, so that the near interactions, which
-// cost the most, spread over the threads.
-class RowBlocks {
+// of rows dealt out in turn, so that the near interactions, which cost the
+// most, spread over the threads. The matrix does not depend on the size of
+// the blocks: each element gathers the same terms in the same order.
+class FullMOM::RowBlocks {
 public:
-    RowBlocks(int rows, int thread, int count) : rows_(rows), thread_(thread), count_(count) {}
+    RowBlocks(int rows, int thread, int count)
+        : rows_(rows),
+          thread_(thread),
+          count_(count),
+          blockRows_(
+              std::clamp(rows / (kBlocksPerThread * count), kFewestBlockRows, kMostBlockRows)) {}
 
     int Thread() const { return thread_; }
     // True when row (1-based) is one of this thread's.
-    bool Owns(int row) const { return row <= rows_ && (row - 1) / kRowBlock % count_ == thread_; }
-    // Calls visit with each of this thread's rows in ascending order.
+    bool Owns(int row) const { return row <= rows_ && (row - 1) / blockRows_ % count_ == thread_; }
+    // Calls visit(first, last) with each of this thread's blocks of rows in
+    // ascending order.
     template <typename Visit>
-    void ForEach(Visit visit) const {
-        for (int first = thread_ * kRowBlock + 1; first <= rows_; first += count_ * kRowBlock) {
-            const int last = std::min(rows_, first + kRowBlock - 1);
-            for (int row = first; row <= last; ++row) visit(row);
+    void ForEachBlock(Visit visit) const {
+        for (int first = thread_ * blockRows_ + 1; first <= rows_; first += count_ * blockRows_) {
+            visit(first, std::min(rows_, first + blockRows_ - 1));
         }
     }
 
@@ -93,15 +116,14 @@ private:
     const int rows_;
     const int thread_;
     const int count_;
+    const int blockRows_;
 };
-
-}  // namespace
 
 int FullMOM::FillThreads() {
     if (!Paths().EvaluatesConcurrently() || !StoredInCore()) return 1;
     if (Structure().GetPropagator() == nullptr) return 1;
     // A thread without a block of rows would only wait.
-    const int rowBlocks = (CellUnknowns() + kRowBlock - 1) / kRowBlock;
+    const int rowBlocks = (CellUnknowns() + kFewestBlockRows - 1) / kFewestBlockRows;
     return std::max(1, std::min(omp_get_max_threads(), rowBlocks));
 }
 
@@ -129,12 +151,23 @@ void FullMOM::FillMatrixOn(int threads) {
 
 void FullMOM::FillSerial() {
     BoundaryCondition& terms = MutableTerms();
+    const std::unique_ptr<ReducedKernelRow> reduced = ReducedKernel();
+    const RowBlocks rows(CellUnknowns(), 0, 1);
+    RowScratch scratch;
     for (int source = 1; source <= Unknowns(); ++source) {
         PrintProgressMark('.');
         terms.ComputeSegmentTerms(source);
-        FillSourceSegment(source, terms);
+        const NECSeg& segment = *Structure().GetSegment(source);
+        NECSeg radiator(segment, segment.GetPropagator());
+        FillSourceRows(source, radiator, TermsOf(terms), rows, reduced.get(), scratch);
     }
     EndProgressLine();
+}
+
+std::unique_ptr<ReducedKernelRow> FullMOM::ReducedKernel() {
+    const auto* kernel = dynamic_cast<const CSCPropagatorHD*>(Structure().GetPropagator());
+    if (kernel == nullptr || !Paths().RadiatorFieldOnly()) return nullptr;
+    return std::make_unique<ReducedKernelRow>(Structure(), CellUnknowns());
 }
 
 void FullMOM::FillParallel(int threads) {
@@ -147,6 +180,7 @@ void FullMOM::FillParallel(int threads) {
         sourceTerms[static_cast<std::size_t>(source)] = TermsOf(Terms());
     }
     const Propagator& modelKernel = *Structure().GetPropagator();
+    const std::unique_ptr<ReducedKernelRow> reduced = ReducedKernel();
     FillFailure failure;
 #pragma omp parallel num_threads(threads)
     {
@@ -155,16 +189,13 @@ void FullMOM::FillParallel(int threads) {
         const std::unique_ptr<Propagator> kernel = modelKernel.Clone(&pool);
         const ThreadFieldContext context(&pool, kernel.get());
         const RowBlocks rows(CellUnknowns(), omp_get_thread_num(), omp_get_num_threads());
+        RowScratch scratch;
         for (int source = 1; source <= Unknowns() && !failure.Failed(); ++source) {
             if (rows.Thread() == 0) PrintProgressMark('.');
             const TermList& terms = sourceTerms[static_cast<std::size_t>(source)];
             failure.Guard([&] {
-                const NECSeg& segment = *Structure().GetSegment(source);
-                NECSeg radiator(segment, kernel.get());
-                rows.ForEach([&](int observation) {
-                    AddInteraction(observation, segment, radiator, terms);
-                });
-                if (rows.Owns(source)) AddSegmentImpedances(source, terms);
+                NECSeg radiator(*Structure().GetSegment(source), kernel.get());
+                FillSourceRows(source, radiator, terms, rows, reduced.get(), scratch);
             });
         }
     }
@@ -183,15 +214,68 @@ FullMOM::TermList FullMOM::TermsOf(const BoundaryCondition& terms) {
     return list;
 }
 
-void FullMOM::FillSourceSegment(int source, const BoundaryCondition& terms) {
-    const TermList list = TermsOf(terms);
+void FullMOM::FillSourceRows(int source, NECSeg& radiator, const TermList& terms,
+                             const RowBlocks& rows, const ReducedKernelRow* reduced,
+                             RowScratch& scratch) {
     const NECSeg& segment = *Structure().GetSegment(source);
-    NECSeg radiator(segment, segment.GetPropagator());
-    // Symmetry: only the rows of the first cell are filled.
-    for (int observation = 1; observation <= CellUnknowns(); ++observation) {
-        AddInteraction(observation, segment, radiator, list);
+    if (reduced != nullptr) {
+        scratch.columns.clear();
+        for (const BasisTermCSC& term : terms) {
+            scratch.columns.push_back(LinearSystem().ColumnElements(term.SegmentNumber()));
+        }
     }
-    if (source <= CellUnknowns()) AddSegmentImpedances(source, list);
+    // Symmetry: only the rows of the first cell are filled.
+    rows.ForEachBlock([&](int first, int last) {
+        AddInteractions(first, last, segment, radiator, terms, reduced, scratch);
+    });
+    if (rows.Owns(source)) AddSegmentImpedances(source, terms);
+}
+
+void FullMOM::AddInteractions(int first, int last, const NECSeg& source, NECSeg& radiator,
+                              const TermList& terms, const ReducedKernelRow* reduced,
+                              RowScratch& scratch) {
+    ReducedKernelRow::Fields& fields = scratch.fields;
+    if (reduced == nullptr) {
+        for (int observation = first; observation <= last; ++observation) {
+            AddInteraction(observation, source, radiator, terms);
+        }
+        return;
+    }
+    reduced->Evaluate(source.GetCentre(), source.GetDirection(), source.GetLength(),
+                      radiator.GetPropagator()->GetApproximationDistance(), first, last, fields);
+    AddReducedFields(first, last, terms, scratch);
+    for (int observation = first; observation <= last; ++observation) {
+        if (fields.far[observation - first] == 0) {
+            AddInteraction(observation, source, radiator, terms);
+        }
+    }
+}
+
+void FullMOM::AddReducedFields(int first, int last, const TermList& terms,
+                               const RowScratch& scratch) {
+    const ReducedKernelRow::Fields& fields = scratch.fields;
+    const int count = last - first + 1;
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+        // The test of the term, A EtanConst + C EtanCos: the point dipole's
+        // sine part is 0. The rows the reduced kernel leaves to the path
+        // finder have fields of 0 and add exactly nothing here.
+        const double a = terms[t].a;
+        const double c = terms[t].c;
+        Complex* column = scratch.columns[t];
+        if (column == nullptr) {
+            for (int k = 0; k < count; ++k) {
+                LinearSystem().Element(first + k, terms[t].SegmentNumber()) +=
+                    Complex(fields.constantRe[k] * a + fields.cosineRe[k] * c,
+                            fields.constantIm[k] * a + fields.cosineIm[k] * c);
+            }
+            continue;
+        }
+        Complex* rows = column + (first - 1);
+        for (int k = 0; k < count; ++k) {
+            rows[k].re += fields.constantRe[k] * a + fields.cosineRe[k] * c;
+            rows[k].im += fields.constantIm[k] * a + fields.cosineIm[k] * c;
+        }
+    }
 }
 
 void FullMOM::AddInteraction(int observation, const NECSeg& source, NECSeg& radiator,

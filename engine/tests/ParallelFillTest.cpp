@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -62,6 +64,27 @@ public:
     }
     // What the last fill printed on the console.
     const std::string& Dots() const { return dots_; }
+    // The filled rows as the fill made them before the reduced kernel: every
+    // pair through the path finder, tested on every term (no loads).
+    std::vector<Complex> FilledThroughPathFinder() {
+        ResetSegmentCurrents();
+        const std::size_t rows = static_cast<std::size_t>(CellUnknowns());
+        std::vector<Complex> filled(static_cast<std::size_t>(Unknowns()) * rows);
+        BoundaryCondition& terms = MutableTerms();
+        for (int source = 1; source <= Unknowns(); ++source) {
+            terms.ComputeSegmentTerms(source);
+            for (int row = 1; row <= CellUnknowns(); ++row) {
+                ElecField* field = InteractionField(row, source);
+                for (int t = 1; t <= terms.GetTermCount(); ++t) {
+                    const BasisTermCSC& term = terms.GetTerm(t);
+                    filled[static_cast<std::size_t>(term.SegmentNumber() - 1) * rows +
+                           static_cast<std::size_t>(row - 1)] += field->TestBasisTerm(term);
+                }
+                field->Release();
+            }
+        }
+        return filled;
+    }
 
 private:
     std::string dots_;
@@ -72,6 +95,12 @@ struct ModelCase {
     int kernel;     // EK card: -1 thin wire, 0 extended thin wire
     bool loaded;    // a lumped load and a coating on the first two wires
     int rotations;  // GR card: copies about z (0: no symmetry)
+    // KH card: the distance (wavelengths) from which pairs take the reduced
+    // kernel; 0 keeps the default of 1 wavelength, beyond the grid and the
+    // symmetric model.
+    double approximation = 0.0;
+    // Two dipoles 2 wavelengths apart instead of the grid.
+    bool dipoles = false;
 };
 
 // The ground of a GN card under the model, with a GD card's cliff beyond
@@ -109,10 +138,13 @@ public:
             model_.GenerateWire(2, 10, 1.0, 0.0, 0.5, 1.4, 0.2, 0.5, kRadius, 1, 1, kRadius,
                                 kRadius);
             model_.RotateStructure(c.rotations, 100);
+        } else if (c.dipoles) {
+            AddDipoles();
         } else {
             AddGrid(ground != nullptr ? 0.3 : 0.0);
         }
         model_.EndGeometry();
+        if (c.approximation > 0.0) model_.SetApproximationDistance(c.approximation);
         model_.SelectKernel(c.kernel);
         if (c.loaded) {
             model_.AddLoad(4, {50.0, 0.0, 0.0, 25.0, 0.0, 0.0, 0.0}, 1, 2, 3);
@@ -141,6 +173,18 @@ private:
                                 kRadius);
         }
     }
+    // A half-wave dipole of 11 segments along z at the origin, and one tilted
+    // by 45 degrees in the xz plane with its centre at (2, 0.5, 0) (metres):
+    // every pair of a segment of one and a segment of the other lies 1.9 to
+    // 2.2 wavelengths apart, and the tilt gives the tangential field axial
+    // and radial parts.
+    void AddDipoles() {
+        const double half = 0.25 * std::sqrt(0.5);
+        model_.GenerateWire(1, 11, 0.0, 0.0, -0.25, 0.0, 0.0, 0.25, kRadius, 1, 1, kRadius,
+                            kRadius);
+        model_.GenerateWire(2, 11, 2.0 - half, 0.5, -half, 2.0 + half, 0.5, half, kRadius, 1, 1,
+                            kRadius, kRadius);
+    }
     // The GN card (and the GD card) of ground, as the deck reader passes them.
     void AddGround(const GroundCase& ground) {
         const int radials = ground.type == 3 ? 8 : 0;
@@ -166,6 +210,11 @@ TEST(ParallelFill, MatrixIsTheSameBitForBitOnEveryThreadCount) {
         {"grid, extended thin-wire kernel", 0, false, 0},
         {"grid with a load and a coating", -1, true, 0},
         {"rotational symmetry, 4 cells", -1, false, 4},
+        // Pairs from 0.15 wavelength apart take the reduced kernel, the
+        // nearer ones the path finder, within the same blocks of rows.
+        {"grid, reduced kernel", -1, true, 0, 0.15},
+        {"grid, extended kernel and reduced kernel", 0, false, 0, 0.15},
+        {"rotational symmetry, reduced kernel", -1, false, 4, 0.3},
     };
     for (const ModelCase& c : cases) {
         CardModel model(c);
@@ -184,6 +233,71 @@ TEST(ParallelFill, MatrixIsTheSameBitForBitOnEveryThreadCount) {
         EXPECT_EQ(serialDots,
                   std::string(static_cast<std::size_t>(technique.Unknowns()), '.') + "\n")
             << c.name;
+    }
+}
+
+// The reduced kernel gives, pair by pair, the field that the path finder
+// gives through the kernel's point-dipole form: the same formulas in another
+// order of operations, so the elements agree to rounding, 1e-12 of the
+// largest element of their column (the elements of a column span about
+// three orders of magnitude here). Pairs nearer than the approximation
+// distance go through the path finder in both fills. Free space, without
+// symmetry and with it.
+TEST(ParallelFill, ReducedKernelGivesThePathFinderFields) {
+    const ModelCase cases[] = {
+        {"grid", -1, false, 0, 0.15},
+        {"grid, extended kernel", 0, false, 0, 0.15},
+        {"rotational symmetry", -1, false, 4, 0.3},
+    };
+    for (const ModelCase& c : cases) {
+        CardModel model(c);
+        OpenFullMOM& technique = model.Technique();
+        const std::vector<Complex> filled = technique.FilledOn(3);
+        const std::vector<Complex> reference = technique.FilledThroughPathFinder();
+        ASSERT_EQ(filled.size(), reference.size()) << c.name;
+        const std::size_t rows = static_cast<std::size_t>(technique.CellUnknowns());
+        for (std::size_t first = 0; first < reference.size(); first += rows) {
+            double largest = 0.0;
+            for (std::size_t k = first; k < first + rows; ++k) {
+                largest = std::max(largest, Abs(reference[k]));
+            }
+            for (std::size_t k = first; k < first + rows; ++k) {
+                EXPECT_LE(Abs(filled[k] - reference[k]), 1e-12 * largest)
+                    << c.name << ", column " << first / rows + 1 << ", row " << k - first + 1;
+            }
+        }
+    }
+}
+
+// Against the exact kernel: two dipoles filled with the default
+// approximation distance of 1 wavelength, where every pair of a segment of
+// one dipole and a segment of the other takes the reduced kernel, and filled
+// with every pair integrated (KH beyond the model). The point-dipole form
+// leaves out the phase of the current along the source segment, a relative
+// error of up to (k L)^2 / 24 = 3.3e-3 for segments of L = 1/22 wavelength,
+// and the near-zone terms of order (L / R)^2 = 5.7e-4 at R = 1.9 wavelengths:
+// the elements that couple the dipoles agree within 5e-3 of the largest of
+// them; a wrong moment, sign or projection is off by its whole size.
+TEST(ParallelFill, ReducedKernelIsTheExactKernelFarAway) {
+    for (const int kernel : {-1, 0}) {
+        CardModel reduced({"dipoles", kernel, false, 0, 0.0, true});
+        CardModel exact({"dipoles", kernel, false, 0, 1000.0, true});
+        const std::vector<Complex> filled = reduced.Technique().FilledOn(3);
+        const std::vector<Complex> reference = exact.Technique().FilledOn(1);
+        ASSERT_EQ(filled.size(), reference.size());
+        const std::size_t rows = static_cast<std::size_t>(reduced.Technique().CellUnknowns());
+        // Rows 1..11 test the first dipole, columns 12..22 the second, and
+        // the other way round.
+        const auto coupling = [rows](std::size_t k) { return (k / rows < 11) != (k % rows < 11); };
+        double largest = 0.0;
+        for (std::size_t k = 0; k < reference.size(); ++k) {
+            if (coupling(k)) largest = std::max(largest, Abs(reference[k]));
+        }
+        for (std::size_t k = 0; k < reference.size(); ++k) {
+            if (!coupling(k)) continue;
+            EXPECT_LE(Abs(filled[k] - reference[k]), 5e-3 * largest)
+                << "EK " << kernel << ", column " << k / rows + 1 << ", row " << k % rows + 1;
+        }
     }
 }
 

@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "CSCPropagatorTW.h"
 #include "FieldTestSupport.h"
 #include "GeometryFunctions.h"
+#include "PhaseSineCosine.h"
 #include "StructureFixtures.h"
 
 namespace orvo {
@@ -545,6 +549,30 @@ TEST_F(KernelTest, EveryEvaluationLendsOneObjectAndTheSteadyStateMakesNone) {
         }
     }
     EXPECT_EQ(store.Made(), 4u);
+}
+
+// The reduced kernel's sine and cosine of a phase agree with the library's
+// within 2 units of the last place (of 1) over its whole range: at the
+// multiples of pi / 4 where the quadrants meet, over random phases of every
+// scale, and at the top of the range, where the reduction by multiples of
+// pi / 2 has used most of its exact bits.
+TEST(PhaseSineCosine, AgreesWithTheLibraryOverItsRange) {
+    const double tolerance = 2.0 * DBL_EPSILON;
+    std::vector<double> phases;
+    for (int k = 0; k <= 16; ++k) phases.push_back(k * std::atan(1.0));
+    std::mt19937_64 random(1);
+    for (double top : {1.0, 100.0, 1e4, kLargestPhase}) {
+        std::uniform_real_distribution<double> phase(0.0, top);
+        for (int k = 0; k < 20000; ++k) phases.push_back(phase(random));
+    }
+    phases.push_back(kLargestPhase);
+    for (double x : phases) {
+        double sine = 0.0;
+        double cosine = 0.0;
+        PhaseSineCosine(x, sine, cosine);
+        EXPECT_NEAR(sine, std::sin(x), tolerance) << x;
+        EXPECT_NEAR(cosine, std::cos(x), tolerance) << x;
+    }
 }
 
 }  // namespace

@@ -171,6 +171,10 @@ FieldVector* PathFinder::GroundFarField(EMSource& source, double theta, double p
                : nullptr;
 }
 
+bool PathFinder::RadiatorFieldOnly() const {
+    return utdFlag_ == 0 && environment_->GetPrimaryGround() == nullptr;
+}
+
 ElecField* PathFinder::EField(EMSource& source, const Vector3& point, double radius) {
     // Once per matrix element: without UTD objects the radiator's own field
     // is the sum to add to.

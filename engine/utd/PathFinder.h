@@ -108,6 +108,9 @@ public:
 
     // 1 once a plate or cylinder was added (the ground plate does not count).
     int HasUTDObjects() const { return utdFlag_; }
+    // True when EField of a radiator is the radiator's own field alone: no
+    // plates or cylinders and no ground.
+    bool RadiatorFieldOnly() const;
     // The wire structure, owned by the path finder; the field sources walk
     // its segments to fill their right-hand sides.
     NECSegST* Structure() const { return structure_.get(); }
