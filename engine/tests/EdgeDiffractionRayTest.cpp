@@ -177,6 +177,48 @@ TEST(EdgeDiffractionRayTest, TotalFieldIsContinuousAcrossTheBoundaries) {
     }
 }
 
+// Where the Keller point leaves an edge through its end, the edge's
+// diffracted field ends, and the corner's field, half of it with opposite
+// signs on the two sides of that boundary, carries it on: with corner
+// diffraction a Keller point beyond the end keeps a path through the
+// corner, which carries the corner fields alone. A segment above a 2 x 2
+// plate in z = 0 and observers below it beyond edge 2 (x = 1), moved along
+// y: the straight ray the path unfolds to meets the edge's line at
+// y = Y rho_s / (rho_s + rho_o) (rho the distances from that line), which
+// passes the end y = 1 at Y_end. The single diffraction's field 1e-4 either
+// side of Y_end is the same within 1e-3 (the two observers' own distance
+// makes 1e-4; a path that ended there would lose half the edge's field).
+// Without corner diffraction no path lies beyond the end.
+TEST(EdgeDiffractionRayTest, CornerFieldsCarryTheEdgeFieldBeyondItsEnd) {
+    const Vector3 source(0.0, 0.0, 0.6);
+    HybridModel model;
+    AddSource(model, source);
+    model.AddPlate(HorizontalPlate(1, -1, 1, -1, 1, 0.0));
+    model.Finish();
+    SetSourceCurrent(model);
+    const Plate& plate = *model.UTD().GetPlate(1);
+    const double rhoSource = std::hypot(1.0, 0.6);
+    const double rhoObserver = std::hypot(2.0, 1.0);
+    const double yEnd = (rhoSource + rhoObserver) / rhoSource;
+    const auto field = [&](DifEdgeRayNF& ray, double y) {
+        const Vector3 observer(3.0, y, -1.0);
+        if (ray.FindPaths(plate, 2, source, observer, 0.0) == 0) return CVec{};
+        ElecField* e = nullptr;
+        MagneticField* h = nullptr;
+        ray.Evaluate(model.Segment(1), e, h);
+        h->Release();
+        return Total(e);
+    };
+    DifEdgeRayNF withCorners(299.7925, 0, 1);
+    const CVec onEdge = field(withCorners, yEnd - 1e-4);
+    const CVec beyond = field(withCorners, yEnd + 1e-4);
+    EXPECT_GT(Norm(onEdge), 0.0);
+    EXPECT_LE(Norm(test::Difference(beyond, onEdge)), 1e-3 * Norm(onEdge));
+    DifEdgeRayNF edgeOnly(299.7925, 0, 0);
+    EXPECT_EQ(1, edgeOnly.FindPaths(plate, 2, source, Vector3(3.0, yEnd - 1e-4, -1.0), 0.0));
+    EXPECT_EQ(0, edgeOnly.FindPaths(plate, 2, source, Vector3(3.0, yEnd + 1e-4, -1.0), 0.0));
+}
+
 // The far field of the edge paths is the limit of R e^{jkR} E at R r-hat
 // (kR a whole multiple of 2 pi): referred to the origin, not to the
 // diffraction points. At R = 3e5 the near form differs by O(D^2 / R), about

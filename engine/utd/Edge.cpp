@@ -569,8 +569,10 @@ void Edge::CornerField(ElecField& corner, ElecField* slope, const Vector3& q, do
     const Vector3 sHat = UnitOrZero(ray.p2 - q);
     const Vector3& e = Direction();
     const Complex factor = PhaseDelay(wave_.k, s) / s;
-    const double beta = SafeAcos(sigma * e.Dot(sHat));
-    const double betaPrime = SafeAcos(-sigma * e.Dot(sHatPrime));
+    // The exact angles: the corner factor goes to 0 with sin beta by itself,
+    // where SafeAcos would cut it off 8 degrees from the edge's line.
+    const double beta = std::acos(std::clamp(sigma * e.Dot(sHat), -1.0, 1.0));
+    const double betaPrime = std::acos(std::clamp(-sigma * e.Dot(sHatPrime), -1.0, 1.0));
     const double distance = s * sPrime / (s + sPrime);
     const double half = std::cos(0.5 * (beta + betaPrime));
     double x = 2.0 * wave_.k * distance * half * half;

@@ -1,6 +1,7 @@
 #include "DifEdgeRayNF.h"
 
 #include "EdgeIncidence.h"
+#include "EdgePathSteps.h"
 #include "ElecField.h"
 #include "MagneticField.h"
 #include "Plate.h"
@@ -39,10 +40,15 @@ int DifEdgeRayNF::FindPaths(const Plate& plate, int edgeNumber, const Vector3& s
     // distinct points, so the observer moves by the wire radius.
     Vector3 target = observer;
     if (source == observer) target.x += radius;
-    const Vector3 d = edge_.DiffractionPoint(source, target);
+    Vector3 d = edge_.DiffractionPoint(source, target);
     if (!edge_.InBox(d)) {
+        // Beyond an end only the corners diffract, through the nearer end
+        // moved 1e-5 inwards: their fields carry the edge's on across the
+        // boundary where the Keller point leaves the edge.
         onEdge_ = 0;
-        return 0;
+        if (cornerDiffraction_ == 0) return 0;
+        d = NearerEnd(edge_, d);
+        edge_.DisplaceAlongEdge(d);
     }
     if (d.Length() > kFarPoint || d.Distance(source) < kMinRayLength ||
         d.Distance(observer) < kMinRayLength) {
@@ -70,8 +76,8 @@ int DifEdgeRayNF::UsesPlate(const Plate& plate, int) const { return &plate == pl
 void DifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     const RayPath& path = *GetPath(1);
     const bool corners = cornerDiffraction_ != 0;
-    EdgeIncidence incidence(source, edge_, path, path.GetPoint(3), ObservationRadius(), corners,
-                            slopeDiffraction_ != 0);
+    EdgeIncidence incidence(source, edge_, path, path.GetPoint(3), ObservationRadius(),
+                            onEdge_ != 0, corners, slopeDiffraction_ != 0);
     incidence.Diffract(edge_, slopeDiffraction_, cornerDiffraction_, onEdge_);
     ElecField& field = incidence.Main();
     if (corners) {

@@ -23,10 +23,11 @@ public:
 
     // The diffraction at edge edgeNumber of plate (borrowed) of the ray from
     // source to observer for an observing wire of radius there. 1 when the
-    // diffraction point lies on the edge segment, away from both ends of the
-    // ray. The path ends at the observer, the far-field observer included,
-    // as the direct and the reflected paths do: so the diffracted field's
-    // boundaries are theirs.
+    // diffraction point lies on the edge segment, or beyond it with corner
+    // diffraction on (the path then runs through the nearer end and carries
+    // the corner fields alone), away from both ends of the ray. The path ends
+    // at the observer, the far-field observer included, as the direct and the
+    // reflected paths do: so the diffracted field's boundaries are theirs.
     int FindPaths(const Plate& plate, int edgeNumber, const Vector3& source,
                   const Vector3& observer, double radius);
 

@@ -63,7 +63,7 @@ void DifEdgeRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFie
     const bool corners = cornerDiffraction_ != 0;
     // Diffracted to the observer's image, then reflected towards the
     // observer.
-    EdgeIncidence incidence(source, edge_, path, image, ObservationRadius(), corners,
+    EdgeIncidence incidence(source, edge_, path, image, ObservationRadius(), onEdge_ != 0, corners,
                             slopeDiffraction_ != 0);
     incidence.Diffract(edge_, slopeDiffraction_, cornerDiffraction_, onEdge_);
     ElecField& field = incidence.Main();

@@ -58,13 +58,15 @@ ElecField* UnfoldedIncidentField(EMSource& source, const Vector3& at, double pat
 }
 
 EdgeIncidence::EdgeIncidence(EMSource& source, const Edge& edge, const RayPath& path,
-                             const Vector3& target, double radius, bool corners, bool slopes)
+                             const Vector3& target, double radius, bool onEdge, bool corners,
+                             bool slopes)
     : path_(path),
       target_(target),
-      field_(IncidentAt(source, path, path.GetPoint(2), target, radius)),
+      field_(onEdge ? IncidentAt(source, path, path.GetPoint(2), target, radius)
+                    : source.Field(path.GetPoint(2), 0.0)),
       start_(corners ? IncidentAt(source, path, edge.Start(), target, radius) : nullptr),
       end_(corners ? IncidentAt(source, path, edge.End(), target, radius) : nullptr),
-      slope_(slopes ? SlopeAt(source, edge, path.GetPoint(2)) : nullptr),
+      slope_(slopes && onEdge ? SlopeAt(source, edge, path.GetPoint(2)) : nullptr),
       startSlope_(slopes && corners ? SlopeAt(source, edge, edge.Start()) : nullptr),
       endSlope_(slopes && corners ? SlopeAt(source, edge, edge.End()) : nullptr) {
     path.TransmitEField(*field_, slope_.operator->(), 1);

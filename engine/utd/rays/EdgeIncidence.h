@@ -42,9 +42,11 @@ ElecField* UnfoldedIncidentField(EMSource& source, const Vector3& at, double pat
 class EdgeIncidence {
 public:
     // edge: the ray's working copy with the path's wedge state (read);
-    // radius: the observing wire's at the path's end.
+    // radius: the observing wire's at the path's end. Off the edge (onEdge
+    // false) only the corners diffract: the field at d then only lends its
+    // wavefront, and d has no slope field.
     EdgeIncidence(EMSource& source, const Edge& edge, const RayPath& path, const Vector3& target,
-                  double radius, bool corners, bool slopes);
+                  double radius, bool onEdge, bool corners, bool slopes);
 
     // Turns the incident fields into the fields diffracted towards target:
     // Edge::DiffractedField with the flags (0 or 1) for the ray from path's
