@@ -185,7 +185,7 @@ TEST(EdgeDiffractionRayTest, TotalFieldIsContinuousAcrossTheBoundaries) {
 // plate in z = 0 and observers below it beyond edge 2 (x = 1), moved along
 // y: the straight ray the path unfolds to meets the edge's line at
 // y = Y rho_s / (rho_s + rho_o) (rho the distances from that line), which
-// passes the end y = 1 at Y_end. The single diffraction's field 1e-4 either
+// passes the end y = 1 at Y_end. The single diffraction's field 1e-5 either
 // side of Y_end is the same within 1e-3 (the two observers' own distance
 // makes 1e-4; a path that ended there would lose half the edge's field).
 // Without corner diffraction no path lies beyond the end.
@@ -210,13 +210,13 @@ TEST(EdgeDiffractionRayTest, CornerFieldsCarryTheEdgeFieldBeyondItsEnd) {
         return Total(e);
     };
     DifEdgeRayNF withCorners(299.7925, 0, 1);
-    const CVec onEdge = field(withCorners, yEnd - 1e-4);
-    const CVec beyond = field(withCorners, yEnd + 1e-4);
+    const CVec onEdge = field(withCorners, yEnd - 1e-5);
+    const CVec beyond = field(withCorners, yEnd + 1e-5);
     EXPECT_GT(Norm(onEdge), 0.0);
     EXPECT_LE(Norm(test::Difference(beyond, onEdge)), 1e-3 * Norm(onEdge));
     DifEdgeRayNF edgeOnly(299.7925, 0, 0);
-    EXPECT_EQ(1, edgeOnly.FindPaths(plate, 2, source, Vector3(3.0, yEnd - 1e-4, -1.0), 0.0));
-    EXPECT_EQ(0, edgeOnly.FindPaths(plate, 2, source, Vector3(3.0, yEnd + 1e-4, -1.0), 0.0));
+    EXPECT_EQ(1, edgeOnly.FindPaths(plate, 2, source, Vector3(3.0, yEnd - 1e-5, -1.0), 0.0));
+    EXPECT_EQ(0, edgeOnly.FindPaths(plate, 2, source, Vector3(3.0, yEnd + 1e-5, -1.0), 0.0));
 }
 
 // The far field of the edge paths is the limit of R e^{jkR} E at R r-hat
