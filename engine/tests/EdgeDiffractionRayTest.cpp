@@ -233,9 +233,9 @@ TEST(EdgeDiffractionRayTest, FarFieldIsReferredToTheOrigin) {
     SetSourceCurrent(model);
     model.Finder().SetComponents(0, 0);
     const double distance = 3e5;
-    // 1e-3: the far-field observer 10000 wavelengths out leaves a relative
-    // error of about s' / 20000 in the spreading factor of a path whose
-    // incident section is s' long.
+    // 1e-3: every path ends at the far-field observer 10000 wavelengths out,
+    // which leaves relative errors of order |D| / 10000 in the spreading and
+    // k |D|^2 / 20000 in the phase of a path through D (4e-4 here).
     for (const double theta : {0.3, 0.9, 1.3, 2.2}) {
         const double phi = 0.4;
         const Vector3 direction(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
