@@ -186,13 +186,18 @@ void ORVOFileAssembly::ReadCommentCard() {
 void ORVOFileAssembly::ReadDropped() { cardFile_->ReadCard(4, 6); }
 
 void ORVOFileAssembly::ReadComments() {
+    // Text before the CE card arrives two characters at a time: a run of
+    // illegal labels is one fault and gets one message.
+    bool inIllegalRun = false;
     while (NextLabel("CE")) {
         const bool end = currentLabel_ == "CE";
-        if (end || currentLabel_ == "CM") {
+        const bool comment = end || currentLabel_ == "CM";
+        if (comment) {
             ReadCommentCard();
-        } else {
+        } else if (!inIllegalRun) {
             ReportError(kContext, "Illegal comment command %s", currentLabel_.Text());
         }
+        inIllegalRun = !comment;
         previousLabel_ = currentLabel_;
         if (end) return;
     }
