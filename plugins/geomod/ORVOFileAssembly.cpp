@@ -156,6 +156,21 @@ bool ORVOFileAssembly::ReadContinuation(const char* expected, const char* mismat
     return ReadFields(expected, integerCount, realCount);
 }
 
+bool ORVOFileAssembly::CheckCount(const char* label, const char* what, std::int64_t count,
+                                  std::int64_t limit) {
+    if (count <= limit) return true;
+    ReportError(kContext,
+                "The %s card of Orvane file <%s> would give %lld %s, more than the %lld a "
+                "structure may hold - card ignored",
+                label, fileName_.Text(), static_cast<long long>(count), what,
+                static_cast<long long>(limit));
+    return false;
+}
+
+bool ORVOFileAssembly::CheckNewSegments(const char* label, std::int64_t added) {
+    return CheckCount(label, "segments", GetSegmentCount() + added, kMaxSegments);
+}
+
 int ORVOFileAssembly::Truncated(double value) {
     return static_cast<int>(
         std::clamp(std::trunc(value), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));

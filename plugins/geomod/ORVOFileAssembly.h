@@ -28,6 +28,13 @@ bool IsFileAssemblyName(const char* name);
 
 class ORVOFileAssembly : public Assembly {
 public:
+    // The engine's limits, which a deck is held to: the segments of a
+    // structure, the sections or copies of one card, and the plates and
+    // cylinders that the copies of GX and GR may give.
+    static constexpr std::int64_t kMaxSegments = 1000000;
+    static constexpr std::int64_t kMaxCopies = 1000000;
+    static constexpr std::int64_t kMaxCopiedSolids = 5000;
+
     // An empty top-level assembly numbered index (the model's count of added
     // assemblies), then SetFromMatlab, which reads the deck.
     ORVOFileAssembly(const plugin::MatlabValue& assemblyStruct, int index);
@@ -95,6 +102,11 @@ private:
     // A real used as a count or a tag: truncated toward zero, held to the
     // int range.
     static int Truncated(double value);
+    // False, after the error naming the card, when the card would give the
+    // deck count things called what, more than limit.
+    bool CheckCount(const char* label, const char* what, std::int64_t count, std::int64_t limit);
+    // The same for the segments a card would add to those read.
+    bool CheckNewSegments(const char* label, std::int64_t added);
     // The own segment at list position (1-based).
     Segment* SegmentAt(int position);
     int SegmentTag(int position) const;
@@ -140,6 +152,9 @@ private:
     void ReflectCopies(const Vector3& normal, std::vector<Segment*>& segments,
                        std::vector<Plate*>& plates, std::vector<Cylinder*>& cylinders,
                        std::int64_t tagStep);
+    // False, after the error, when sets copies of everything read so far
+    // would pass the engine's limits.
+    bool CheckCopies(const char* label, std::int64_t sets);
     // The working lists of the symmetry cards: the own elements (not copies),
     // in list order.
     void OwnElements(std::vector<Segment*>& segments, std::vector<Plate*>& plates,

@@ -342,6 +342,17 @@ TEST_F(FileAssemblyControl, TextBeforeCommentEndIsOneMessagePerRun) {
     }
 }
 
+// The error of a card that would pass the engine's limit on count things
+// called what.
+std::string LimitMessage(const char* label, long long count, const char* what) {
+    const long long limit = std::string(what) == "plates and cylinders"
+                                ? ORVOFileAssembly::kMaxCopiedSolids
+                                : ORVOFileAssembly::kMaxSegments;
+    return std::string("The ") + label + " card of Orvane file <PATH> would give " +
+           std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) +
+           " a structure may hold - card ignored";
+}
+
 // Numbers that make no geometry: the card is refused with an error naming
 // it and the deck, and the cards after it are read as they stand.
 TEST_F(FileAssemblyControl, CardsThatMakeNoGeometryAreRefused) {
@@ -389,6 +400,16 @@ TEST_F(FileAssemblyControl, CardsThatMakeNoGeometryAreRefused) {
         {"GW 1 2 0 0 0 0 0 1 0\nGC 0 0 1 0 0.01\n", "ERROR IN GC CARD - RADIUS CANNOT BE ZERO", 2},
         {"GW 1 2 0 0 0 0 0 1 0\nXX 0 0 1 0.01 0.01\n", "WIRE RADIUS ZERO EXPECTED A GC CARD", 2},
         {"GM 0 0 0 0 90 0 0 0 7\n", "Move : Unable to find segment with start tag of <7>", 0},
+        // Counts past the engine's limits: the fault was a card that ran for
+        // minutes.
+        {"GW 1 2147483647 0 0 0 0 0 1 0.001\n", LimitMessage("GW", 2147483647, "segments"), 0},
+        {"GA 1 288419861182 1 0 90 0.001\n", LimitMessage("GA", 2147483647, "segments"), 0},
+        {"GH 1 1000001 1 1 1 1 1 1 0.001\n", LimitMessage("GH", 1000001, "segments"), 0},
+        {"GW 2 1 0 0 0 0 0 1 0.001\nGR 10 2000000\n", LimitMessage("GR", 2000000, "sections"), 1},
+        {"GW 2 10 0 0 0 0 0 1 0.001\nGM 1 100000 0 0 0 0 0 1 0\n",
+         LimitMessage("GM", 1000010, "segments"), 10},
+        {"PL 1 0 3 0\nCR 1 1 0 0 0\nCR 2 1 1 0 0\nCR 3 1 0 1 0\nGR 0 5001\n",
+         LimitMessage("GR", 5001, "plates and cylinders"), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cards);
