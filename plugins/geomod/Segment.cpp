@@ -265,16 +265,17 @@ void Segment::Write(std::FILE* file) const {
 
 void Segment::Read(std::FILE* file) {
     Primitive::Read(file);
-    if (!ReadVersion(file) ||
+    if (complete_ == 0 || !ReadVersion(file) ||
         std::fscanf(file, "%lf %lf %lf %lf %lf %lf %lf", &end1_.x, &end1_.y, &end1_.z, &end2_.x,
                     &end2_.y, &end2_.z, &radius_) != 7 ||
         std::fscanf(file, "%lf %i %i %i %i", &conductivity_, &coupling_, &writeLoads_, &active_,
                     &errorMask_) != 5) {
+        complete_ = 0;
         ReportError(kContext, "Could not read the segment record");
         return;
     }
     if (conductivity_ > kPerfectConductor) conductivity_ = std::numeric_limits<double>::infinity();
-    ReadLoadsAndSources(file);
+    if (!ReadLoadsAndSources(file)) complete_ = 0;
 }
 
 }  // namespace geomod

@@ -236,6 +236,44 @@ TEST_F(StructureFileTest, DamagedFileLeavesTheModelAsItWas) {
     EXPECT_EQ(model.CountSegmentSources(), 1);
 }
 
+// Every count of the file raised far beyond the records that follow: the
+// reading ends at the first record missing, with a few messages, and the
+// model and the settings in hand stay. The fault was a dialog per missing
+// record, for minutes.
+TEST_F(StructureFileTest, InflatedCountsEndAtTheFirstMissingRecord) {
+    BuildEveryKind();
+    const std::string good = Saved();
+    simulation.ClearChanged();
+    simulation.New();
+    model.AddSegment(Wire(5, {}, {kAfvs}));
+    const std::string before = Saved();
+    std::vector<std::string> lines;
+    std::istringstream text(good);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    int inflated = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The count lines are the bare numbers; version lines end in a blank,
+        // and a name of digits (an assembly's "003") has a leading zero.
+        const std::string& line = lines[i];
+        if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos ||
+            (line[0] == '0' && line != "0"))
+            continue;
+        for (const char* count : {"100000", "2147483647"}) {
+            SCOPED_TRACE("line " + std::to_string(i + 1) + " raised to " + count);
+            std::string file;
+            for (std::size_t j = 0; j < lines.size(); ++j)
+                file += (j == i ? std::string(count) : lines[j]) + "\n";
+            ScriptedHost::Instance().Reset();
+            test::RecordInput input(file);
+            EXPECT_FALSE(simulation.Read(input.File(), "inflated.str"));
+            EXPECT_EQ(Saved(), before);
+            EXPECT_LE(Messages().size(), 4u) << Messages().front();
+        }
+        ++inflated;
+    }
+    EXPECT_GT(inflated, 40) << "the counts of every list of the file";
+}
+
 // Older versions leave what they lack at the defaults; a version above 3
 // is refused.
 TEST_F(StructureFileTest, VersionsMinusThreeToThreeAreRead) {
