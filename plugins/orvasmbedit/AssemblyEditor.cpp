@@ -107,7 +107,15 @@ bool AssemblyEditor::Save() {
     return WriteFile();
 }
 
-bool AssemblyEditor::SaveAs() { return AskSaveName() && WriteFile(); }
+bool AssemblyEditor::SaveAs() {
+    // A failed save leaves the working directory where it was: the folder
+    // chosen may not exist, and every later command changes to it.
+    const std::string keptDir = workingDir_;
+    if (!AskSaveName()) return false;
+    if (WriteFile()) return true;
+    workingDir_ = keptDir;
+    return false;
+}
 
 bool AssemblyEditor::AskSaveName() {
     const std::string left = EnterWorkingDir();
