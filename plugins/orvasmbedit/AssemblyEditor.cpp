@@ -4,6 +4,7 @@
 #include "MatlabArrays.h"
 #include "MatlabCalls.h"
 #include "MatlabText.h"
+#include "RegularFile.h"
 #include "ReportError.h"
 
 namespace orvasmbedit {
@@ -64,7 +65,7 @@ void AssemblyEditor::Edit() {
     if (plugin::GetOpenFileName(chosen, "Orvane Open", "*.m")) {
         fileName_ = chosen;
         SetWorkingDirFromFile();
-        std::FILE* file = std::fopen(fileName_.c_str(), "r");
+        std::FILE* file = plugin::OpenRegularFile(fileName_);
         if (file == nullptr) {
             ReportWarning(kContext, "Unable to open %s", fileName_.c_str());
         } else if (!ReadMFile(file)) {

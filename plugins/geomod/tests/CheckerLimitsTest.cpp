@@ -1,9 +1,11 @@
 // The checker's limits: the file check.cfg under the installation directory,
 // the limits struct of the MATLAB limits editor and the edit command.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,16 +137,32 @@ TEST_F(CheckerLimitsTest, MissingFileLeavesTheLimitsAtZero) {
         EXPECT_EQ(checker.GetLimit(static_cast<Checker::Limit>(i)), 0.0f);
 }
 
+// A folder, a device or a pipe in the file's place is no limits file, and
+// the check refuses to repair on them; the fault was a read of /dev/zero or
+// of a pipe that never ended.
 TEST_F(CheckerLimitsTest, UnreadableFileIsNoLimitsFile) {
-    // A folder in the file's place opens but cannot be read: no limits,
-    // and the check refuses to repair on them.
-    std::filesystem::create_directory(ConfigPath());
-    Checker checker;
-    checker.SetFromMatlab(CountingLimits());
-    EXPECT_EQ(checker.Read(), 0);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot read checker configuration file <" +
-                                                   ConfigPath() + ">"});
-    EXPECT_EQ(checker.GetLimit(Checker::kLenLamW), 1.0f);
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(ConfigPath());
+        c.make(ConfigPath());
+        ScriptedHost::Instance().Reset();
+        Checker checker;
+        checker.SetFromMatlab(CountingLimits());
+        EXPECT_EQ(checker.Read(), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot open checker configuration file <" +
+                                                       ConfigPath() + ">"});
+        EXPECT_EQ(checker.GetLimit(Checker::kLenLamW), 1.0f);
+    }
+    std::filesystem::remove_all(ConfigPath());
 }
 
 TEST_F(CheckerLimitsTest, WrittenFileReadsBackEqual) {

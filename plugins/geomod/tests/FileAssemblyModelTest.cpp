@@ -3,9 +3,11 @@
 // the model's AddAssembly for the orvofile and orvsigfile m-files, and a
 // file assembly copied, read again and saved and restored without its deck.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,23 +88,43 @@ TEST_F(FileAssemblyModel, DeckNameFromTheFileNameProperty) {
     }
 }
 
-TEST_F(FileAssemblyModel, MissingDeckKeepsWhatTheStructHolds) {
-    FileAssemblyProperties properties;
-    properties.fileName = ScratchPath("missing.nec");
-    MatlabValue assemblyStruct = test::FileAssemblyStruct("orvofile", properties);
-    MatlabValue withSegment = MatlabValue::Structs({1, 1}, {"name", "properties", "segments"});
-    withSegment.Field(0, "name") = assemblyStruct.Field(0, "name");
-    withSegment.Field(0, "properties") = assemblyStruct.Field(0, "properties");
-    MatlabValue segment = MatlabValue::Structs({1, 1}, {"end1", "end2"});
-    segment.Field(0, "end1") = MatlabValue::Column({0, 0, 0});
-    segment.Field(0, "end2") = MatlabValue::Column({0, 0, 3});
-    withSegment.Field(0, "segments") = segment;
-    ORVOFileAssembly assembly(withSegment, 1);
-    EXPECT_EQ(ShownDialogs(),
-              std::vector<std::string>{"ORVOFileAssembly: Unable to open Orvane file <" +
-                                       properties.fileName + ">"});
-    ASSERT_EQ(assembly.GetSegmentCount(), 1);
-    ExpectPoint(At(assembly, 1)->End2(), Vector3(0, 0, 3));
+// A deck that is missing, or a folder, a device or a pipe in its place
+// (the faults were a read that never ended or never started): one warning,
+// and the assembly holds what the struct holds.
+TEST_F(FileAssemblyModel, DeckThatCannotBeReadKeepsWhatTheStructHolds) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"missing", [](const std::string&) {}},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedHost::Instance().Reset();
+        FileAssemblyProperties properties;
+        properties.fileName = ScratchPath(std::string(c.name) + ".nec");
+        std::filesystem::remove_all(properties.fileName);
+        c.make(properties.fileName);
+        MatlabValue assemblyStruct = test::FileAssemblyStruct("orvofile", properties);
+        MatlabValue withSegment = MatlabValue::Structs({1, 1}, {"name", "properties", "segments"});
+        withSegment.Field(0, "name") = assemblyStruct.Field(0, "name");
+        withSegment.Field(0, "properties") = assemblyStruct.Field(0, "properties");
+        MatlabValue segment = MatlabValue::Structs({1, 1}, {"end1", "end2"});
+        segment.Field(0, "end1") = MatlabValue::Column({0, 0, 0});
+        segment.Field(0, "end2") = MatlabValue::Column({0, 0, 3});
+        withSegment.Field(0, "segments") = segment;
+        ORVOFileAssembly assembly(withSegment, 1);
+        EXPECT_EQ(ShownDialogs(),
+                  std::vector<std::string>{"ORVOFileAssembly: Unable to open Orvane file <" +
+                                           properties.fileName + ">"});
+        ASSERT_EQ(assembly.GetSegmentCount(), 1);
+        ExpectPoint(At(assembly, 1)->End2(), Vector3(0, 0, 3));
+        std::filesystem::remove_all(properties.fileName);
+    }
 }
 
 // Turned by the orientation (degrees), then moved by the location; the

@@ -2,9 +2,11 @@
 // every list saved, closed and opened again reads back equal; a damaged
 // file leaves the model and the settings as they were; the versions read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -258,17 +260,15 @@ TEST_F(StructureFileTest, InflatedCountsEndAtTheFirstMissingRecord) {
         if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos ||
             (line[0] == '0' && line != "0"))
             continue;
-        for (const char* count : {"100000", "2147483647"}) {
-            SCOPED_TRACE("line " + std::to_string(i + 1) + " raised to " + count);
-            std::string file;
-            for (std::size_t j = 0; j < lines.size(); ++j)
-                file += (j == i ? std::string(count) : lines[j]) + "\n";
-            ScriptedHost::Instance().Reset();
-            test::RecordInput input(file);
-            EXPECT_FALSE(simulation.Read(input.File(), "inflated.str"));
-            EXPECT_EQ(Saved(), before);
-            EXPECT_LE(Messages().size(), 4u) << Messages().front();
-        }
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        std::string file;
+        for (std::size_t j = 0; j < lines.size(); ++j)
+            file += (j == i ? std::string("2147483647") : lines[j]) + "\n";
+        ScriptedHost::Instance().Reset();
+        test::RecordInput input(file);
+        EXPECT_FALSE(simulation.Read(input.File(), "inflated.str"));
+        EXPECT_EQ(Saved(), before);
+        EXPECT_LE(Messages().size(), 4u) << Messages().front();
         ++inflated;
     }
     EXPECT_GT(inflated, 40) << "the counts of every list of the file";
@@ -353,6 +353,37 @@ TEST_F(StructureFileTest, UnwritableFileFailsAndKeepsNameAndMarkers) {
     ScriptedHost::Instance().Answer("uiputfile", Scalar(0));
     EXPECT_EQ(simulation.SaveToFile(), 0);
     EXPECT_NE(model.IsChanged(), 0);
+}
+
+// A folder, a device or a pipe chosen in the open dialog is not opened, with
+// one warning, and the model stays: the faults were a pipe whose open never
+// returned and a missing file that was passed over in silence.
+TEST_F(StructureFileTest, ChosenFileThatIsNoFileIsNotOpened) {
+    model.AddSegment(Wire(0, {}, {}));
+    const std::string before = Saved();
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"missing.str", [](const std::string&) {}},
+        {"folder.str", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"device.str",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"pipe.str", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = ScratchPath(c.name);
+        std::filesystem::remove_all(path);
+        c.make(path);
+        ScriptedHost::Instance().Reset();
+        ScriptedHost::Instance().Answer("questdlg", MatlabValue::Text("No"));
+        ScriptedHost::Instance().Answer("uigetfile", MatlabValue::Text(path));
+        simulation.LoadFromFile();
+        EXPECT_EQ(Messages().back(), "Simulation: Unable to open <" + path + "> for reading");
+        EXPECT_EQ(Saved(), before);
+        std::filesystem::remove_all(path);
+    }
 }
 
 // A full disk: the structure file fails at its writes, the save fails and

@@ -2,10 +2,13 @@
 // dialogs and file choosers answered by the host's script, the m-file
 // written, run in Octave and read back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -406,6 +409,32 @@ TEST_F(AssemblyEditorSession, UserLinesStayAndForeignFilesAreRefused) {
                                  "Failed to find COMPUTER string",
                                  "Unable to parse " + path +
                                      " - is it a valid (computer generated) assembly file"}));
+}
+
+// A folder, a device or a pipe chosen as the file to edit is not opened:
+// the fault was a parse of /dev/zero that never ended and an open of a
+// pipe that never returned.
+TEST_F(AssemblyEditorSession, ChosenFileThatIsNoFileIsNotOpened) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"folder.m", [](const std::string& path) { std::system(("mkdir -p " + path).c_str()); }},
+        {"device.m",
+         [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
+        {"pipe.m", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_ + "/" + c.name;
+        c.make(path);
+        AnswerDirectories(1);
+        Answer("uigetfile", Text(c.name), Text(dir_ + "/"));
+        AnswerDialogs(1);
+        ASSERT_FALSE(Call("Edit").Failed());
+        EXPECT_EQ(DialogTexts(), std::vector<std::string>{"Unable to open " + path});
+        std::system(("rm -rf '" + path + "'").c_str());
+    }
 }
 
 // A damaged range line: bounds that are not two numbers are warned about
