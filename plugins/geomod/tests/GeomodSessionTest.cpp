@@ -382,6 +382,7 @@ TEST_F(GeomodSession, HostileNumbersEndTheCall) {
     ASSERT_FALSE(Call(Arguments(Text("AddSegment"), Text("orvseg"))).Failed());
     ASSERT_FALSE(Call(Arguments(Text("SelectAll"))).Failed());
     MexSession::Instance().TakeFunctionCalls();
+    const std::size_t lines = Graphics().Live("line").size();
     ASSERT_FALSE(
         Call(Arguments(Text("Translate"), Number(1), Number(0), Number(0), Number(1000000)))
             .Failed());
@@ -392,7 +393,7 @@ TEST_F(GeomodSession, HostileNumbersEndTheCall) {
     EXPECT_EQ(dialogs, std::vector<std::string>{"The copies would give the model 1000001 "
                                                 "segments, more than the 1000000 a structure "
                                                 "may hold"});
-    EXPECT_EQ(Graphics().Live("line").size(), 1u);
+    EXPECT_EQ(Graphics().Live("line").size(), lines) << "no copy was made";
 }
 
 TEST_F(GeomodSession, CheckerCommandsCallTheViewerAndTheLimitsEditor) {
