@@ -165,6 +165,28 @@ TEST_F(CheckerLimitsTest, UnreadableFileIsNoLimitsFile) {
     std::filesystem::remove_all(ConfigPath());
 }
 
+// The limits the package ships (config/check.cfg of the source tree) read
+// whole, without a message: every limit set, each warning band between its
+// two limits on the side the checker takes it.
+TEST_F(CheckerLimitsTest, ShippedLimitsReadWhole) {
+    std::filesystem::copy_file(ORVO_CONFIG "/check.cfg", ConfigPath());
+    Checker checker;
+    ASSERT_EQ(checker.Read(), 1);
+    EXPECT_TRUE(Messages().empty());
+    const auto limit = [&checker](Checker::Limit which) { return checker.GetLimit(which); };
+    // Too long a segment, too unequal neighbours: W below E.
+    EXPECT_LT(limit(Checker::kLenLamW), limit(Checker::kLenLamE));
+    EXPECT_LT(limit(Checker::kJunLenLenW), limit(Checker::kJunLenLenE));
+    EXPECT_LT(limit(Checker::kJunRadRadW), limit(Checker::kJunRadRadE));
+    // Too thick a wire: E below W.
+    EXPECT_LT(limit(Checker::kLenRadETWKE), limit(Checker::kLenRadETWKW));
+    EXPECT_LT(limit(Checker::kLenRadTWKE), limit(Checker::kLenRadTWKW));
+    EXPECT_LT(limit(Checker::kJunLenRadE), limit(Checker::kJunLenRadW));
+    EXPECT_LT(limit(Checker::kLamRadE), limit(Checker::kLamRadW));
+    for (int i = 0; i < Checker::kLimitCount; ++i)
+        EXPECT_GT(limit(static_cast<Checker::Limit>(i)), 0.0f) << i;
+}
+
 TEST_F(CheckerLimitsTest, WrittenFileReadsBackEqual) {
     Checker checker;
     checker.SetFromMatlab(CountingLimits());
