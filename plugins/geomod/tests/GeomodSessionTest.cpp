@@ -367,6 +367,26 @@ TEST_F(GeomodSession, HostileNumbersEndTheCall) {
                      "SelectByHandle" + finite});
     cases.push_back(
         {Arguments(Text("Reflect"), Text("x"), Number(0), Number(0)), "Reflect" + finite});
+    // Geometry and frequencies out of the structs.
+    const std::string notFinite = " holds a value that is not a finite number";
+    std::vector<Field> broken;
+    broken.emplace_back("end1", mexhost::Matrix(3, 1, {0, 0, NAN}));
+    broken.emplace_back("end2", mexhost::Matrix(3, 1, {0, 0, 1}));
+    cases.push_back({Arguments(Text("AddSegment"), Struct(std::move(broken))),
+                     "The segment's end1" + notFinite});
+    std::vector<Field> plate;
+    plate.emplace_back("vertices", mexhost::Matrix(3, 3, {0, 1, 0, 0, 0, INFINITY, 0, 0, 0}));
+    cases.push_back({Arguments(Text("AddPlate"), Struct(std::move(plate))),
+                     "The plate's vertices" + notFinite});
+    std::vector<Field> tube;
+    tube.emplace_back("location", mexhost::Matrix(1, 3, {0, 0, 0}));
+    tube.emplace_back("length", Number(-INFINITY));
+    cases.push_back({Arguments(Text("AddCylinder"), Struct(std::move(tube))),
+                     "The cylinder's length" + notFinite});
+    std::vector<Field> settings;
+    settings.emplace_back("freq", mexhost::Matrix(2, 1, {100, NAN}));
+    cases.push_back({Arguments(Text("SetSimulation"), Struct(std::move(settings))),
+                     "The frequencies" + notFinite});
     for (Case& c : cases) {
         SCOPED_TRACE(c.error);
         EXPECT_EQ(Call(std::move(c.arguments)).error, c.error);
