@@ -94,6 +94,14 @@ std::vector<std::string> QuotedTexts(const std::string& text) {
     return texts;
 }
 
+// The value matrix of a variable struct: the generated file could not hold
+// a value that is not a finite number, so such a value ends the call.
+plugin::MatlabMatrix FiniteMatrix(const MatlabValue& variable, const std::string& name) {
+    plugin::MatlabMatrix matrix = plugin::ExtractMatrix(variable.Field(0, "value"));
+    plugin::RequireFinite(matrix.values, "The value of " + name);
+    return matrix;
+}
+
 // Skips blanks from position i.
 std::size_t SkipBlanks(const std::string& text, std::size_t i) {
     while (i < text.size() && text[i] == ' ') ++i;
@@ -423,7 +431,7 @@ AssemblyFieldR::AssemblyFieldR(const MatlabValue& variable)
     ReadStructBase(variable);
     ReadStructDimensions(variable);
     if (!variable.HasField("value")) return;
-    const plugin::MatlabMatrix matrix = plugin::ExtractMatrix(variable.Field(0, "value"));
+    const plugin::MatlabMatrix matrix = FiniteMatrix(variable, name_);
     rows_ = matrix.rows;
     cols_ = matrix.cols;
     for (std::size_t i = 0; i < rows_ * cols_; ++i)
@@ -453,7 +461,7 @@ AssemblyFieldI::AssemblyFieldI(const MatlabValue& variable)
     ReadStructBase(variable);
     ReadStructDimensions(variable);
     if (!variable.HasField("value")) return;
-    const plugin::MatlabMatrix matrix = plugin::ExtractMatrix(variable.Field(0, "value"));
+    const plugin::MatlabMatrix matrix = FiniteMatrix(variable, name_);
     rows_ = matrix.rows;
     cols_ = matrix.cols;
     for (std::size_t i = 0; i < rows_ * cols_; ++i)
@@ -485,8 +493,14 @@ AssemblyFieldC::AssemblyFieldC(const MatlabValue& variable)
     minimum_ = kNoMinimum;
     maximum_ = kNoMaximum;
     ReadStructDimensions(variable);
-    if (variable.HasField("value"))
-        values_ = plugin::ExtractComplexMatrix(variable.Field(0, "value"), rows_, cols_);
+    if (!variable.HasField("value")) return;
+    values_ = plugin::ExtractComplexMatrix(variable.Field(0, "value"), rows_, cols_);
+    std::vector<double> parts;
+    for (const std::complex<double>& value : values_) {
+        parts.push_back(value.real());
+        parts.push_back(value.imag());
+    }
+    plugin::RequireFinite(parts, "The value of " + name_);
 }
 
 MatlabValue AssemblyFieldC::GetValue() const {
