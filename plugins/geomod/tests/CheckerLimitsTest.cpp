@@ -1,11 +1,9 @@
 // The checker's limits: the file check.cfg under the installation directory,
 // the limits struct of the MATLAB limits editor and the edit command.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,19 +139,10 @@ TEST_F(CheckerLimitsTest, MissingFileLeavesTheLimitsAtZero) {
 // the check refuses to repair on them; the fault was a read of /dev/zero or
 // of a pipe that never ended.
 TEST_F(CheckerLimitsTest, UnreadableFileIsNoLimitsFile) {
-    const struct {
-        const char* name;
-        std::function<void(const std::string&)> make;
-    } cases[] = {
-        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
-        {"device",
-         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
-        {"pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const geomod::test::NotAFile& kind : geomod::test::NotRegularFiles()) {
+        SCOPED_TRACE(kind.name);
         std::filesystem::remove_all(ConfigPath());
-        c.make(ConfigPath());
+        kind.make(ConfigPath());
         ScriptedHost::Instance().Reset();
         Checker checker;
         checker.SetFromMatlab(CountingLimits());

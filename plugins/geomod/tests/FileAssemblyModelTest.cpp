@@ -3,11 +3,9 @@
 // the model's AddAssembly for the orvofile and orvsigfile m-files, and a
 // file assembly copied, read again and saved and restored without its deck.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +37,21 @@ void ExpectPoint(const Vector3& actual, const Vector3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-6);
     EXPECT_NEAR(actual.y, expected.y, 1e-6);
     EXPECT_NEAR(actual.z, expected.z, 1e-6);
+}
+
+// The struct of an orvofile assembly with properties that also holds one
+// segment of its own, from end1 to end2.
+MatlabValue WithSegment(const FileAssemblyProperties& properties, const Vector3& end1,
+                        const Vector3& end2) {
+    const MatlabValue plain = test::FileAssemblyStruct("orvofile", properties);
+    MatlabValue assemblyStruct = MatlabValue::Structs({1, 1}, {"name", "properties", "segments"});
+    assemblyStruct.Field(0, "name") = plain.Field(0, "name");
+    assemblyStruct.Field(0, "properties") = plain.Field(0, "properties");
+    MatlabValue segment = MatlabValue::Structs({1, 1}, {"end1", "end2"});
+    segment.Field(0, "end1") = MatlabValue::Column({end1.x, end1.y, end1.z});
+    segment.Field(0, "end2") = MatlabValue::Column({end2.x, end2.y, end2.z});
+    assemblyStruct.Field(0, "segments") = segment;
+    return assemblyStruct;
 }
 
 class FileAssemblyModel : public ::testing::Test {
@@ -92,32 +105,16 @@ TEST_F(FileAssemblyModel, DeckNameFromTheFileNameProperty) {
 // (the faults were a read that never ended or never started): one warning,
 // and the assembly holds what the struct holds.
 TEST_F(FileAssemblyModel, DeckThatCannotBeReadKeepsWhatTheStructHolds) {
-    const struct {
-        const char* name;
-        std::function<void(const std::string&)> make;
-    } cases[] = {
-        {"missing", [](const std::string&) {}},
-        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
-        {"device",
-         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
-        {"pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    std::vector<test::NotAFile> kinds = test::NotRegularFiles();
+    kinds.push_back({"missing", [](const std::string&) {}});
+    for (const test::NotAFile& kind : kinds) {
+        SCOPED_TRACE(kind.name);
         test::ScriptedHost::Instance().Reset();
         FileAssemblyProperties properties;
-        properties.fileName = ScratchPath(std::string(c.name) + ".nec");
+        properties.fileName = ScratchPath(std::string(kind.name) + ".nec");
         std::filesystem::remove_all(properties.fileName);
-        c.make(properties.fileName);
-        MatlabValue assemblyStruct = test::FileAssemblyStruct("orvofile", properties);
-        MatlabValue withSegment = MatlabValue::Structs({1, 1}, {"name", "properties", "segments"});
-        withSegment.Field(0, "name") = assemblyStruct.Field(0, "name");
-        withSegment.Field(0, "properties") = assemblyStruct.Field(0, "properties");
-        MatlabValue segment = MatlabValue::Structs({1, 1}, {"end1", "end2"});
-        segment.Field(0, "end1") = MatlabValue::Column({0, 0, 0});
-        segment.Field(0, "end2") = MatlabValue::Column({0, 0, 3});
-        withSegment.Field(0, "segments") = segment;
-        ORVOFileAssembly assembly(withSegment, 1);
+        kind.make(properties.fileName);
+        ORVOFileAssembly assembly(WithSegment(properties, Vector3(0, 0, 0), Vector3(0, 0, 3)), 1);
         EXPECT_EQ(ShownDialogs(),
                   std::vector<std::string>{"ORVOFileAssembly: Unable to open Orvane file <" +
                                            properties.fileName + ">"});
@@ -179,16 +176,8 @@ TEST_F(FileAssemblyModel, ReadingAgainForgetsTheTagsOfTheFirstReading) {
     auto assembly = Make(properties);
     ASSERT_EQ(assembly->GetSegmentCount(), 3);
     properties.fileName = second;
-    MatlabValue again = test::FileAssemblyStruct("orvofile", properties);
-    MatlabValue withSegment = MatlabValue::Structs({1, 1}, {"name", "properties", "segments"});
-    withSegment.Field(0, "name") = again.Field(0, "name");
-    withSegment.Field(0, "properties") = again.Field(0, "properties");
-    MatlabValue segment = MatlabValue::Structs({1, 1}, {"end1", "end2"});
-    segment.Field(0, "end1") = MatlabValue::Column({5, 0, 0});
-    segment.Field(0, "end2") = MatlabValue::Column({5, 0, 1});
-    withSegment.Field(0, "segments") = segment;
     assembly->Clear();
-    assembly->SetFromMatlab(withSegment);
+    assembly->SetFromMatlab(WithSegment(properties, Vector3(5, 0, 0), Vector3(5, 0, 1)));
     ASSERT_EQ(assembly->GetSegmentCount(), 2);
     EXPECT_EQ(At(*assembly, 1)->GetSourceCount(), 0);
     EXPECT_EQ(At(*assembly, 2)->GetSourceCount(), 0);

@@ -2,11 +2,9 @@
 // every list saved, closed and opened again reads back equal; a damaged
 // file leaves the model and the settings as they were; the versions read.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -361,21 +359,13 @@ TEST_F(StructureFileTest, UnwritableFileFailsAndKeepsNameAndMarkers) {
 TEST_F(StructureFileTest, ChosenFileThatIsNoFileIsNotOpened) {
     model.AddSegment(Wire(0, {}, {}));
     const std::string before = Saved();
-    const struct {
-        const char* name;
-        std::function<void(const std::string&)> make;
-    } cases[] = {
-        {"missing.str", [](const std::string&) {}},
-        {"folder.str", [](const std::string& path) { std::filesystem::create_directory(path); }},
-        {"device.str",
-         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
-        {"pipe.str", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = ScratchPath(c.name);
+    std::vector<test::NotAFile> kinds = test::NotRegularFiles();
+    kinds.push_back({"missing", [](const std::string&) {}});
+    for (const test::NotAFile& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string path = ScratchPath(std::string(kind.name) + ".str");
         std::filesystem::remove_all(path);
-        c.make(path);
+        kind.make(path);
         ScriptedHost::Instance().Reset();
         ScriptedHost::Instance().Answer("questdlg", MatlabValue::Text("No"));
         ScriptedHost::Instance().Answer("uigetfile", MatlabValue::Text(path));
