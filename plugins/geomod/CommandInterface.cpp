@@ -6,6 +6,7 @@
 
 #include "Checker.h"
 #include "DisplayToggles.h"
+#include "EngineLimits.h"
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
 #include "ReportError.h"
@@ -135,11 +136,10 @@ void CheckTransformArguments(const Arguments& arguments, const char* message) {
 // The number of copies of Translate and Rotate: 0 to the engine's limit on
 // copies.
 int CopyCount(const Arguments& arguments, const char* command) {
-    constexpr int kMostCopies = 1000000;
     const int copies = arguments.size() == 5 ? IntOf(arguments[4], command) : 0;
-    if (copies < 0 || copies > kMostCopies) {
+    if (copies < 0 || copies > kMaxCopies) {
         throw HostCallError(std::string(command) + " expects a number of copies from 0 to " +
-                            std::to_string(kMostCopies));
+                            std::to_string(kMaxCopies));
     }
     return copies;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "Colour.h"
+#include "EngineLimits.h"
 #include "Model.h"
 #include "ModelEditorCalls.h"
 #include "ReportError.h"
@@ -221,16 +222,14 @@ void Model::AppendGenerations(Selection& lists, int noOfNewStr, const Mover& mov
 }
 
 bool Model::CopiesFit(const Selection& lists, int noOfNewStr) const {
-    // The engine's limit on the segments of a structure.
-    constexpr std::int64_t kMostSegments = 1000000;
     std::int64_t generation = static_cast<std::int64_t>(lists.segments.size());
     for (const Assembly* assembly : lists.assemblies) generation += assembly->CountSegments();
     const std::int64_t total = CountSegments() + generation * noOfNewStr;
-    if (total <= kMostSegments) return true;
+    if (total <= kMaxSegments) return true;
     ReportError(kContext,
                 "The copies would give the model %lld segments, more than the %lld a structure "
                 "may hold",
-                static_cast<long long>(total), static_cast<long long>(kMostSegments));
+                static_cast<long long>(total), static_cast<long long>(kMaxSegments));
     return false;
 }
 

@@ -17,6 +17,7 @@
 
 #include "ArrayInt.h"
 #include "Assembly.h"
+#include "EngineLimits.h"
 #include "ORVOFile.h"
 #include "String.h"
 
@@ -28,13 +29,6 @@ bool IsFileAssemblyName(const char* name);
 
 class ORVOFileAssembly : public Assembly {
 public:
-    // The engine's limits, which a deck is held to: the segments of a
-    // structure, the sections or copies of one card, and the plates and
-    // cylinders that the copies of GX and GR may give.
-    static constexpr std::int64_t kMaxSegments = 1000000;
-    static constexpr std::int64_t kMaxCopies = 1000000;
-    static constexpr std::int64_t kMaxCopiedSolids = 5000;
-
     // An empty top-level assembly numbered index (the model's count of added
     // assemblies), then SetFromMatlab, which reads the deck.
     ORVOFileAssembly(const plugin::MatlabValue& assemblyStruct, int index);

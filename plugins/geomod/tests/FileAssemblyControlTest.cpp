@@ -345,9 +345,8 @@ TEST_F(FileAssemblyControl, TextBeforeCommentEndIsOneMessagePerRun) {
 // The error of a card that would pass the engine's limit on count things
 // called what.
 std::string LimitMessage(const char* label, long long count, const char* what) {
-    const long long limit = std::string(what) == "plates and cylinders"
-                                ? ORVOFileAssembly::kMaxCopiedSolids
-                                : ORVOFileAssembly::kMaxSegments;
+    const long long limit =
+        std::string(what) == "plates and cylinders" ? kMaxCopiedSolids : kMaxSegments;
     return std::string("The ") + label + " card of Orvane file <PATH> would give " +
            std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) +
            " a structure may hold - card ignored";
