@@ -17,6 +17,7 @@
 #include "RefPlateRayNF.h"
 #include "ReportError.h"
 #include "RunOutput.h"
+#include "StructureRadiators.h"
 #include "UTDStructure.h"
 
 namespace orvo {
@@ -201,20 +202,21 @@ double PathFinder::HostRadius(const Vector3& point) const {
 }
 
 template <typename Field, typename... Contributions>
-Field* PathFinder::SumOverSegments(Field* sum, Contributions... contributions) {
+Field* PathFinder::SumOverSegments(StructureRadiators& radiators, Field* sum,
+                                   Contributions... contributions) {
     LentField<Field> held(sum);
-    for (int i = 1; i <= structure_->SegmentCount(); ++i) {
-        NECSeg& segment = *structure_->GetSegment(i);
-        (AddAndRelease(*held, contributions(segment)), ...);
+    for (int i = 1; i <= radiators.Count(); ++i) {
+        NECSeg& radiator = radiators.Placed(i);
+        (AddAndRelease(*held, contributions(radiator)), ...);
     }
     return held.Take();
 }
 
-ElecField* PathFinder::StructureEField(const Vector3& point) {
+ElecField* PathFinder::StructureEField(const Vector3& point, StructureRadiators& radiators) {
     if (!HasSegments("StructureEField")) return nullptr;
     const double radius = HostRadius(point);
     return SumOverSegments(
-        structure_->GetSegment(1)->GetElecField(),
+        radiators, radiators.Placed(1).GetElecField(),
         [&](NECSeg& segment) { return DirectEField(segment, point, radius); },
         [&](NECSeg& segment) { return GroundEField(segment, point, radius); },
         [&](NECSeg& segment) {
@@ -222,11 +224,16 @@ ElecField* PathFinder::StructureEField(const Vector3& point) {
         });
 }
 
-MagneticField* PathFinder::StructureHField(const Vector3& point) {
+ElecField* PathFinder::StructureEField(const Vector3& point) {
+    StructureRadiators radiators(*structure_, structure_->GetPropagator());
+    return StructureEField(point, radiators);
+}
+
+MagneticField* PathFinder::StructureHField(const Vector3& point, StructureRadiators& radiators) {
     if (!HasSegments("StructureHField")) return nullptr;
     const double radius = HostRadius(point);
     return SumOverSegments(
-        structure_->GetSegment(1)->GetMagneticField(),
+        radiators, radiators.Placed(1).GetMagneticField(),
         [&](NECSeg& segment) { return DirectHField(segment, point, radius); },
         [&](NECSeg& segment) { return GroundHField(segment, point, radius); },
         [&](NECSeg& segment) {
@@ -234,10 +241,16 @@ MagneticField* PathFinder::StructureHField(const Vector3& point) {
         });
 }
 
-FieldVector* PathFinder::StructureFarField(double theta, double phi) {
+MagneticField* PathFinder::StructureHField(const Vector3& point) {
+    StructureRadiators radiators(*structure_, structure_->GetPropagator());
+    return StructureHField(point, radiators);
+}
+
+FieldVector* PathFinder::StructureFarField(double theta, double phi,
+                                           StructureRadiators& radiators) {
     if (!HasSegments("StructureFarField")) return nullptr;
     return SumOverSegments(
-        structure_->GetSegment(1)->GetFieldVector(),
+        radiators, radiators.Placed(1).GetFieldVector(),
         [&](NECSeg& segment) { return DirectObserverFarField(segment, theta, phi); },
         [&](NECSeg& segment) { return GroundFarField(segment, theta, phi); },
         [&](NECSeg& segment) {
@@ -245,7 +258,13 @@ FieldVector* PathFinder::StructureFarField(double theta, double phi) {
         });
 }
 
-FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {
+FieldVector* PathFinder::StructureFarField(double theta, double phi) {
+    StructureRadiators radiators(*structure_, structure_->GetPropagator());
+    return StructureFarField(theta, phi, radiators);
+}
+
+FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z,
+                                            StructureRadiators& radiators) {
     if (structure_->SegmentCount() == 0) return nullptr;
     const double range = std::sqrt(rho * rho + z * z);
     if (range == 0.0) {
@@ -255,24 +274,29 @@ FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {
         return nullptr;
     }
     const double theta = z >= kOnGround ? std::atan(rho / z) : kHalfPi;
-    LentField<FieldVector> field(structure_->GetSegment(1)->GetFieldVector());
+    LentField<FieldVector> field(radiators.Placed(1).GetFieldVector());
     const Ground* ground = environment_->GetPrimaryGround();
     Complex factor;
     if (ground == nullptr || Abs(ground->GetImpedanceRatio()) > kSpaceWaveRatio) {
-        AddAndRelease(*field, StructureFarField(theta, phi));
+        AddAndRelease(*field, StructureFarField(theta, phi, radiators));
         factor = Exp(Complex(0.0, -kWaveNumber * range)) / range;
     } else {
         // Beyond the limit the field is left zero, in cartesian form.
         if (range > kSurfaceWaveLimit) return field.Take();
-        for (int i = 1; i <= structure_->SegmentCount(); ++i) {
-            NECSeg& segment = *structure_->GetSegment(i);
-            AddAndRelease(*field, environment_->FindSurfaceWaveField(segment, rho, phi, z));
+        for (int i = 1; i <= radiators.Count(); ++i) {
+            AddAndRelease(*field, environment_->FindSurfaceWaveField(radiators.Placed(i), rho,
+                                                                     phi, z));
         }
         factor = Exp(Complex(0.0, -kWaveNumber * range));
     }
     field->Multiply(factor);
     field->ToSpherical(theta, phi, range);
     return field.Take();
+}
+
+FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {
+    StructureRadiators radiators(*structure_, structure_->GetPropagator());
+    return FarFieldWithGround(rho, phi, z, radiators);
 }
 
 void PathFinder::ConnectToUTD(int groundContact) {
