@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Constants.h"
 #include "ElecField.h"
@@ -37,6 +38,19 @@ double WedgeAngle(double y, double x) {
     if (std::fabs(angle) < 1e-6) angle = 1e-6;
     if (angle < 0.0) angle += TWO_PI;
     return angle;
+}
+
+// True when a and b hold the same coordinates bit for bit (signed zeros
+// and all).
+bool SameBits(const Vector3& a, const Vector3& b) {
+    const double left[3] = {a.x, a.y, a.z};
+    const double right[3] = {b.x, b.y, b.z};
+    return std::memcmp(left, right, sizeof left) == 0;
+}
+
+// One warning per wedge normal that could not be put on the source's side.
+void ReportWedgeFailures(int count) {
+    for (int i = 0; i < count; ++i) ReportWarning("Edge", "Computation of wedge normals failed");
 }
 
 // sqrt(w) for real w, j sqrt(-w) for negative w.
@@ -195,15 +209,22 @@ double Edge::TurnAngle(const Vector3& s, const Vector3& v) const {
 }
 
 int Edge::ComputeWedgeNormals(const Vector3& p1, const Vector3& p2) {
+    if (faceCount_ > 1 && RecallWedge(p1)) return 1;
     Vector3 r;
     Vector3 s;
     SourceDirections(p1, r, s);
-    if (InFacePlane(s)) SourceDirections(p2, r, s);
+    const bool inFacePlane = InFacePlane(s);
+    if (inFacePlane) SourceDirections(p2, r, s);
     if (faceCount_ <= 1) {
         SingleFaceWedge(r);
-    } else {
-        MultiFaceWedge(s);
+        return 1;
     }
+    int warnings = 0;
+    const bool complete = MultiFaceWedge(s, warnings);
+    ReportWedgeFailures(warnings);
+    // A wedge seen from p2 depends on p2 as well.
+    kept_.valid = complete && !inFacePlane;
+    if (kept_.valid) KeepWedge(p1, warnings);
     return 1;
 }
 
@@ -221,18 +242,22 @@ void Edge::SingleFaceWedge(const Vector3& r) {
     exteriorAngle_ = 360.0;
 }
 
-void Edge::MultiFaceWedge(const Vector3& s) {
+bool Edge::MultiFaceWedge(const Vector3& s, int& warnings) {
     double maximum = 0.0;
     double minimum = TWO_PI;
+    // A face turned to by neither extreme leaves the last wedge's face.
+    bool faceSet[2] = {false, false};
     for (int i = 1; i <= faceCount_; ++i) {
         const double angle = TurnAngle(s, faceVectors_[i]);
         if (angle > maximum) {
             maximum = angle;
             nFace_ = i;
+            faceSet[0] = true;
         }
         if (angle < minimum) {
             minimum = angle;
             oFace_ = i;
+            faceSet[1] = true;
         }
     }
     const Vector3& fo = faceVectors_[oFace_];
@@ -242,11 +267,48 @@ void Edge::MultiFaceWedge(const Vector3& s) {
     exteriorAngle_ = exterior * (180.0 / PI);
     interiorAngle_ = maximum - minimum;
     n_ = 2.0 - interiorAngle_ / PI;
-    oFaceNormal_ = FaceNormal(s, oFace_, minimum, true);
-    nFaceNormal_ = FaceNormal(s, nFace_, maximum, false);
+    oFaceNormal_ = FaceNormal(s, oFace_, minimum, true, warnings);
+    nFaceNormal_ = FaceNormal(s, nFace_, maximum, false, warnings);
+    return faceSet[0] && faceSet[1];
 }
 
-Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace) const {
+void Edge::KeepWedge(const Vector3& p1, int warnings) {
+    kept_.p1 = p1;
+    kept_.start = start_;
+    kept_.direction = direction_;
+    kept_.faceVectors.assign(faceVectors_.begin(), faceVectors_.begin() + faceCount_ + 1);
+    kept_.oFace = oFace_;
+    kept_.nFace = nFace_;
+    kept_.interiorAngle = interiorAngle_;
+    kept_.n = n_;
+    kept_.exteriorAngle = exteriorAngle_;
+    kept_.oFaceNormal = oFaceNormal_;
+    kept_.nFaceNormal = nFaceNormal_;
+    kept_.warnings = warnings;
+}
+
+bool Edge::RecallWedge(const Vector3& p1) {
+    if (!kept_.valid || !SameBits(kept_.p1, p1) || !SameBits(kept_.start, start_) ||
+        !SameBits(kept_.direction, direction_) ||
+        static_cast<int>(kept_.faceVectors.size()) != faceCount_ + 1) {
+        return false;
+    }
+    for (int i = 1; i <= faceCount_; ++i) {
+        if (!SameBits(kept_.faceVectors[i], faceVectors_[i])) return false;
+    }
+    oFace_ = kept_.oFace;
+    nFace_ = kept_.nFace;
+    interiorAngle_ = kept_.interiorAngle;
+    n_ = kept_.n;
+    exteriorAngle_ = kept_.exteriorAngle;
+    oFaceNormal_ = kept_.oFaceNormal;
+    nFaceNormal_ = kept_.nFaceNormal;
+    ReportWedgeFailures(kept_.warnings);
+    return true;
+}
+
+Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace,
+                         int& warnings) const {
     const Vector3& f = faceVectors_[face];
     Vector3 v = direction_.Cross(f);
     // The o-face normal must not turn the test point beyond the o-face; the
@@ -257,9 +319,7 @@ Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace) c
     };
     if (wrongSide(v)) {
         v = -v;
-        if (wrongSide(v) && v.Dot(s) > 0.01) {
-            ReportWarning("Edge", "Computation of wedge normals failed");
-        }
+        if (wrongSide(v) && v.Dot(s) > 0.01) ++warnings;
     }
     return v;
 }

@@ -13,6 +13,7 @@
 #include "MagneticField.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
+#include "ObserverReach.h"
 #include "Plate.h"
 #include "RefPlateRayNF.h"
 #include "ReportError.h"
@@ -215,12 +216,13 @@ Field* PathFinder::SumOverSegments(StructureRadiators& radiators, Field* sum,
 ElecField* PathFinder::StructureEField(const Vector3& point, StructureRadiators& radiators) {
     if (!HasSegments("StructureEField")) return nullptr;
     const double radius = HostRadius(point);
+    ObserverReach reach(*utd_, point);
     return SumOverSegments(
         radiators, radiators.Placed(1).GetElecField(),
         [&](NECSeg& segment) { return DirectEField(segment, point, radius); },
         [&](NECSeg& segment) { return GroundEField(segment, point, radius); },
         [&](NECSeg& segment) {
-            return utdFlag_ != 0 ? utd_->EField(segment, point, radius) : nullptr;
+            return utdFlag_ != 0 ? utd_->EField(segment, point, radius, &reach) : nullptr;
         });
 }
 
@@ -232,12 +234,13 @@ ElecField* PathFinder::StructureEField(const Vector3& point) {
 MagneticField* PathFinder::StructureHField(const Vector3& point, StructureRadiators& radiators) {
     if (!HasSegments("StructureHField")) return nullptr;
     const double radius = HostRadius(point);
+    ObserverReach reach(*utd_, point);
     return SumOverSegments(
         radiators, radiators.Placed(1).GetMagneticField(),
         [&](NECSeg& segment) { return DirectHField(segment, point, radius); },
         [&](NECSeg& segment) { return GroundHField(segment, point, radius); },
         [&](NECSeg& segment) {
-            return utdFlag_ != 0 ? utd_->HField(segment, point, radius) : nullptr;
+            return utdFlag_ != 0 ? utd_->HField(segment, point, radius, &reach) : nullptr;
         });
 }
 
@@ -249,12 +252,13 @@ MagneticField* PathFinder::StructureHField(const Vector3& point) {
 FieldVector* PathFinder::StructureFarField(double theta, double phi,
                                            StructureRadiators& radiators) {
     if (!HasSegments("StructureFarField")) return nullptr;
+    ObserverReach reach(*utd_, Ray::FarFieldObserver(theta, phi));
     return SumOverSegments(
         radiators, radiators.Placed(1).GetFieldVector(),
         [&](NECSeg& segment) { return DirectObserverFarField(segment, theta, phi); },
         [&](NECSeg& segment) { return GroundFarField(segment, theta, phi); },
         [&](NECSeg& segment) {
-            return utdFlag_ != 0 ? utd_->FarField(segment, theta, phi) : nullptr;
+            return utdFlag_ != 0 ? utd_->FarField(segment, theta, phi, &reach) : nullptr;
         });
 }
 

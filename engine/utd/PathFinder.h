@@ -23,6 +23,10 @@
 // caller hands it back. Every partial result is handed back here as soon as
 // it is added, so no call leaves anything on loan but its result.
 //
+// A structure-wide sum asks the UTD objects for the fields of every segment
+// at one point: what their searches share at the point is found once for all
+// of them (ObserverReach).
+//
 // Threads: the direct and ground rays that test the two paths are the
 // calling thread's own (made at its first use and kept for the thread's
 // life), and the plates, cylinders and grounds are only read, so threads may
