@@ -223,8 +223,7 @@ int Edge::ComputeWedgeNormals(const Vector3& p1, const Vector3& p2) {
     const bool complete = MultiFaceWedge(s, warnings);
     ReportWedgeFailures(warnings);
     // A wedge seen from p2 depends on p2 as well.
-    kept_.valid = complete && !inFacePlane;
-    if (kept_.valid) KeepWedge(p1, warnings);
+    if (complete && !inFacePlane) KeepWedge(p1, warnings);
     return 1;
 }
 
@@ -273,38 +272,51 @@ bool Edge::MultiFaceWedge(const Vector3& s, int& warnings) {
 }
 
 void Edge::KeepWedge(const Vector3& p1, int warnings) {
-    kept_.p1 = p1;
-    kept_.start = start_;
-    kept_.direction = direction_;
-    kept_.faceVectors.assign(faceVectors_.begin(), faceVectors_.begin() + faceCount_ + 1);
-    kept_.oFace = oFace_;
-    kept_.nFace = nFace_;
-    kept_.interiorAngle = interiorAngle_;
-    kept_.n = n_;
-    kept_.exteriorAngle = exteriorAngle_;
-    kept_.oFaceNormal = oFaceNormal_;
-    kept_.nFaceNormal = nFaceNormal_;
-    kept_.warnings = warnings;
+    KeptWedge& kept = kept_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % kKeptWedges;
+    kept.valid = true;
+    kept.p1 = p1;
+    kept.start = start_;
+    kept.direction = direction_;
+    kept.faceVectors.assign(faceVectors_.begin(), faceVectors_.begin() + faceCount_ + 1);
+    kept.oFace = oFace_;
+    kept.nFace = nFace_;
+    kept.interiorAngle = interiorAngle_;
+    kept.n = n_;
+    kept.exteriorAngle = exteriorAngle_;
+    kept.oFaceNormal = oFaceNormal_;
+    kept.nFaceNormal = nFaceNormal_;
+    kept.warnings = warnings;
 }
 
-bool Edge::RecallWedge(const Vector3& p1) {
-    if (!kept_.valid || !SameBits(kept_.p1, p1) || !SameBits(kept_.start, start_) ||
-        !SameBits(kept_.direction, direction_) ||
-        static_cast<int>(kept_.faceVectors.size()) != faceCount_ + 1) {
+bool Edge::KeptFor(const KeptWedge& kept, const Vector3& p1) const {
+    if (!kept.valid || !SameBits(kept.p1, p1) || !SameBits(kept.start, start_) ||
+        !SameBits(kept.direction, direction_) ||
+        static_cast<int>(kept.faceVectors.size()) != faceCount_ + 1) {
         return false;
     }
     for (int i = 1; i <= faceCount_; ++i) {
-        if (!SameBits(kept_.faceVectors[i], faceVectors_[i])) return false;
+        if (!SameBits(kept.faceVectors[i], faceVectors_[i])) return false;
     }
-    oFace_ = kept_.oFace;
-    nFace_ = kept_.nFace;
-    interiorAngle_ = kept_.interiorAngle;
-    n_ = kept_.n;
-    exteriorAngle_ = kept_.exteriorAngle;
-    oFaceNormal_ = kept_.oFaceNormal;
-    nFaceNormal_ = kept_.nFaceNormal;
-    ReportWedgeFailures(kept_.warnings);
     return true;
+}
+
+bool Edge::RecallWedge(const Vector3& p1) {
+    // The newest first: the passes of an iteration ask for it again.
+    for (std::size_t age = 1; age <= kKeptWedges; ++age) {
+        const KeptWedge& kept = kept_[(nextKept_ + kKeptWedges - age) % kKeptWedges];
+        if (!KeptFor(kept, p1)) continue;
+        oFace_ = kept.oFace;
+        nFace_ = kept.nFace;
+        interiorAngle_ = kept.interiorAngle;
+        n_ = kept.n;
+        exteriorAngle_ = kept.exteriorAngle;
+        oFaceNormal_ = kept.oFaceNormal;
+        nFaceNormal_ = kept.nFaceNormal;
+        ReportWedgeFailures(kept.warnings);
+        return true;
+    }
+    return false;
 }
 
 Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace,

@@ -187,12 +187,16 @@ private:
     // wedge-normal failures in warnings. False when a face of the last
     // wedge stayed (no face turns either way from s).
     bool MultiFaceWedge(const Vector3& s, int& warnings);
-    // Keeps the wedge just computed for a source at p1, with its warnings.
+    // Keeps the wedge just computed for a source at p1, with its warnings,
+    // in place of the oldest kept.
     void KeepWedge(const Vector3& p1, int warnings);
-    // True when the kept wedge was computed for a source at p1 with the
-    // present end, direction and faces, bit for bit; it is then the wedge
+    // True when a kept wedge was computed for a source at p1 with the
+    // present start, direction and faces, bit for bit; it is then the wedge
     // state again, and its warnings are reported again.
     bool RecallWedge(const Vector3& p1);
+    // True when kept was computed for p1 and the present geometry.
+    struct KeptWedge;
+    bool KeptFor(const KeptWedge& kept, const Vector3& p1) const;
     // The outward normal of face (o-face when oFace) on the source's side;
     // counts a failure in warnings.
     Vector3 FaceNormal(const Vector3& s, int face, double limit, bool oFace, int& warnings) const;
@@ -239,13 +243,14 @@ private:
     Vector3 oFaceNormal_;
     Vector3 nFaceNormal_;
 
-    // The wedge of several faces that ComputeWedgeNormals last computed for
-    // a source outside the face planes, with what it was computed from. The
-    // searches ask again and again for the wedge of one edge seen from one
-    // source (each pass of a double diffraction's iteration, each second
-    // edge after the same first one), and its turn angles cost the most of
-    // a search. A ray's working copy keeps its own across CopyWedge; a copy
-    // starts without one.
+    // The wedges of several faces that ComputeWedgeNormals last computed
+    // for sources outside the face planes, with what each was computed from.
+    // The searches ask again and again for the wedge of one edge seen from
+    // one source (each pass of a double diffraction's iteration, each second
+    // edge after the same first one, each reflecting plate after the same
+    // edge), and its turn angles cost the most of a search. A ray's working
+    // copy keeps its own across CopyWedge, enough for the edges of a plate;
+    // a copy starts without any.
     struct KeptWedge {
         bool valid = false;
         Vector3 p1;
@@ -262,7 +267,10 @@ private:
         // The wedge-normal failures reported while it was computed.
         int warnings = 0;
     };
-    KeptWedge kept_;
+    static constexpr std::size_t kKeptWedges = 4;
+    std::array<KeptWedge, kKeptWedges> kept_;
+    // The slot the next wedge is kept in, the oldest.
+    std::size_t nextKept_ = 0;
 };
 
 }  // namespace orvo
