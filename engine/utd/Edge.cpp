@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Constants.h"
@@ -40,12 +41,17 @@ double WedgeAngle(double y, double x) {
     return angle;
 }
 
-// True when a and b hold the same coordinates bit for bit (signed zeros
-// and all).
+// True when a and b hold the same bits (signed zeros and all).
+bool SameBits(double a, double b) {
+    std::uint64_t left;
+    std::uint64_t right;
+    std::memcpy(&left, &a, sizeof left);
+    std::memcpy(&right, &b, sizeof right);
+    return left == right;
+}
+
 bool SameBits(const Vector3& a, const Vector3& b) {
-    const double left[3] = {a.x, a.y, a.z};
-    const double right[3] = {b.x, b.y, b.z};
-    return std::memcmp(left, right, sizeof left) == 0;
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
 // One warning per wedge normal that could not be put on the source's side.
