@@ -7,7 +7,8 @@
 // plate edges: the double diffractions dominate the ray searches.
 //
 // Each scenario runs the deck and, for the share of the pattern, the same
-// deck without its RP card (fill, factorisation and solution alone):
+// deck with an XQ card for its RP card (fill, factorisation and solution
+// alone):
 // - on one thread (OMP_NUM_THREADS=1), once;
 // - on every core, the best of three repetitions.
 // A closing table lists wall and user times. It checks that every run
@@ -45,7 +46,8 @@ std::string Plate(int number, const double (&corners)[4][3]) {
     return card.str();
 }
 
-// The deck, with the pattern or without (the model alone).
+// The deck, with the pattern or with an XQ card instead (the solution
+// alone).
 std::string Deck(bool pattern) {
     std::string deck =
         "CM Three-element Yagi on a mast above a box of six plates\nCE\n"
@@ -65,7 +67,7 @@ std::string Deck(bool pattern) {
     };
     for (int p = 0; p < 6; ++p) deck += Plate(p + 1, box[p]);
     deck += "GE\nFR 0 1 0 0 299.7925\nEX 0 2 11 0 1 0\n";
-    if (pattern) deck += "RP 0 37 73 1000 0 0 5 5\n";
+    deck += pattern ? "RP 0 37 73 1000 0 0 5 5\n" : "XQ\n";
     return deck + "EN\n";
 }
 
@@ -110,8 +112,8 @@ void PlatePattern(benchmark::State& state) {
     const std::vector<std::string> settings = {"OMP_NUM_THREADS=" + std::to_string(threads)};
     Figures& best = FiguresOf(threads);
     for (auto _ : state) {
-        const EngineRun run = RunEngine(ORVO_BINARY, Path("pattern.nec"), Path("pattern.out"),
-                                        settings);
+        const EngineRun run =
+            RunEngine(ORVO_BINARY, Path("pattern.nec"), Path("pattern.out"), settings);
         const EngineRun model =
             RunEngine(ORVO_BINARY, Path("model.nec"), Path("model.out"), settings);
         state.SetIterationTime(run.seconds);

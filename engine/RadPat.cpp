@@ -7,9 +7,9 @@
 #include "Constants.h"
 #include "Environment.h"
 #include "Excitation.h"
+#include "FieldStore.h"
 #include "FieldVector.h"
 #include "GeometryFunctions.h"
-#include "FieldStore.h"
 #include "NECSegST.h"
 #include "PathFinder.h"
 #include "ReportError.h"
@@ -113,8 +113,7 @@ RadPat::DirectionField RadPat::FarFieldAt(EMSource* source, double theta, double
     return result;
 }
 
-void RadPat::TakeFarField(const Direction& direction, const FieldVector& field,
-                          double wavelength) {
+void RadPat::TakeFarField(const Direction& direction, const FieldVector& field, double wavelength) {
     if (request_.normalizedGain > 0) StoreNormalizedGain(field, direction.theta, direction.phi);
     if (request_.average != 0) {
         AccumulateAverage(field, direction.i, direction.j, DegToRad(direction.theta));
@@ -292,9 +291,9 @@ void RadPat::PrintGroundWaveHeader() const {
 RadPat::DirectionField RadPat::GroundWaveAt(const Direction& direction, double wavelength,
                                             StructureRadiators& radiators) const {
     DirectionField result;
-    FieldVector* lent = pathFinder_->FarFieldWithGround(
-        request_.range / wavelength, DegToRad(direction.phi), direction.theta / wavelength,
-        radiators);
+    FieldVector* lent =
+        pathFinder_->FarFieldWithGround(request_.range / wavelength, DegToRad(direction.phi),
+                                        direction.theta / wavelength, radiators);
     if (lent == nullptr) return result;
     const LentField<FieldVector> field(lent);
     result.valid = true;
@@ -303,11 +302,10 @@ RadPat::DirectionField RadPat::GroundWaveAt(const Direction& direction, double w
 }
 
 void RadPat::PrintGroundWaveRow(const Direction& direction, const FieldVector& field) const {
-    std::fprintf(OutputFile(),
-                 "  %9.2f  %7.2f  %9.2f     %10.4E %7.2f    %10.4E %7.2f    %10.4E %7.2f \n",
-                 request_.range, direction.phi, direction.theta, field.ThetaMagnitude(),
-                 field.ThetaPhase(), field.PhiMagnitude(), field.PhiPhase(),
-                 field.RadialMagnitude(), field.RadialPhase());
+    std::fprintf(
+        OutputFile(), "  %9.2f  %7.2f  %9.2f     %10.4E %7.2f    %10.4E %7.2f    %10.4E %7.2f \n",
+        request_.range, direction.phi, direction.theta, field.ThetaMagnitude(), field.ThetaPhase(),
+        field.PhiMagnitude(), field.PhiPhase(), field.RadialMagnitude(), field.RadialPhase());
 }
 
 void RadPat::EvaluateGroundWave(double frequency) {

@@ -100,8 +100,7 @@ private:
                 failure.Guard(i, [&] { results_[k] = evaluate_(items_[k], radiators); });
             }
         }
-        const std::size_t consumed =
-            static_cast<std::size_t>(std::min(count, failure.FirstItem()));
+        const std::size_t consumed = static_cast<std::size_t>(std::min(count, failure.FirstItem()));
         for (std::size_t k = 0; k < consumed && !ended_; ++k) {
             ended_ = !consume_(items_[k], results_[k]);
         }

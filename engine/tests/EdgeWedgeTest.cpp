@@ -148,10 +148,11 @@ std::vector<double> WedgeState(const Edge& edge) {
     Vector3 o;
     Vector3 n;
     edge.WedgeNormals(o, n);
-    return {edge.N(),        edge.InteriorAngle(), edge.ExteriorAngle(),
-            o.x,             o.y,                  o.z,
-            n.x,             n.y,                  n.z,
-            1.0 * edge.OFace(), 1.0 * edge.NFace()};
+    std::vector<double> state = {edge.N(), edge.InteriorAngle(), edge.ExteriorAngle()};
+    for (const Vector3& v : {o, n}) state.insert(state.end(), {v.x, v.y, v.z});
+    state.push_back(edge.OFace());
+    state.push_back(edge.NFace());
+    return state;
 }
 
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
@@ -175,8 +176,8 @@ TEST(EdgeWedgeTest, KeptWedgesAreTheOnesComputedAfresh) {
     // Six sources (more than a copy keeps); the last lies in the floor's
     // plane, where the observer decides: the first observer lies in the free
     // space of both wedges, the second inside their material.
-    const Vector3 sources[] = {Vector3(0.5, -1, 1),    Vector3(0.2, -2, -0.5), Vector3(0.7, 1, -2),
-                               Vector3(0.1, -0.5, 3),  Vector3(0.9, -3, -3),   Vector3(0.4, 2, 0)};
+    const Vector3 sources[] = {Vector3(0.5, -1, 1),   Vector3(0.2, -2, -0.5), Vector3(0.7, 1, -2),
+                               Vector3(0.1, -0.5, 3), Vector3(0.9, -3, -3),   Vector3(0.4, 2, 0)};
     const Vector3 observers[] = {Vector3(0.5, -1, -4), Vector3(0.5, 1, 4)};
     Edge working(Vector3(0, 0, 0), Vector3(1, 0, 0));
     for (int round = 0; round < 3; ++round) {
@@ -190,8 +191,8 @@ TEST(EdgeWedgeTest, KeptWedgesAreTheOnesComputedAfresh) {
                     fresh.CopyWedge(wedge);
                     fresh.ComputeWedgeNormals(source, observer);
                     EXPECT_TRUE(SameBits(WedgeState(working), WedgeState(fresh)))
-                        << "round " << round << ", wedge " << k << ", source " << source.x
-                        << " " << source.y << " " << source.z << ", observer z " << observer.z;
+                        << "round " << round << ", wedge " << k << ", source " << source.x << " "
+                        << source.y << " " << source.z << ", observer z " << observer.z;
                 }
             }
         }

@@ -476,7 +476,8 @@ TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
         {"free space", GridDeck("0", ""), pattern},
         {"Sommerfeld/Norton ground with a cliff",
          GridDeck("0.3", "GN 2 0 0 0 10 0.01\nGD 0 0 0 0 5 0.002 0.1 0.5\n"), pattern},
-        {"plates and a cylinder", kObjectsDeck,
+        {"plates and a cylinder",
+         kObjectsDeck,
          {"ANTENNA INPUT PARAMETERS", "RADIATION PATTERNS", "NEAR ELECTRIC FIELDS",
           "NEAR MAGNETIC FIELDS"}},
     };

@@ -288,8 +288,8 @@ FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z,
         // Beyond the limit the field is left zero, in cartesian form.
         if (range > kSurfaceWaveLimit) return field.Take();
         for (int i = 1; i <= radiators.Count(); ++i) {
-            AddAndRelease(*field, environment_->FindSurfaceWaveField(radiators.Placed(i), rho,
-                                                                     phi, z));
+            AddAndRelease(*field,
+                          environment_->FindSurfaceWaveField(radiators.Placed(i), rho, phi, z));
         }
         factor = Exp(Complex(0.0, -kWaveNumber * range));
     }

@@ -65,8 +65,8 @@ void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
                              const Vector3& point, double radius, ObserverReach* reach) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
-    const RaySearch search{
-        *this, source, point, radius, *sumE, *sumH, SearchRays::ForThread(*this), reach};
+    const RaySearch search{*this, source, point, radius, *sumE, *sumH, SearchRays::ForThread(*this),
+                           reach};
     SearchPlatePaths(search);
     SearchCylinderPaths(search);
     SearchPlateCylinderPaths(search);
