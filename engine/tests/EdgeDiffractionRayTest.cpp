@@ -3,7 +3,8 @@
 // continuity of the total field across those boundaries (which the
 // diffracted field exists to bridge), the far field referred to the origin
 // like every other path's, and reciprocity of the interaction of two
-// segments through an edge.
+// segments through an edge. The edge pairs a double-diffraction search
+// leaves out for an observation point carry no path.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@
 #include "DifEdgeRefPlateRayNF.h"
 #include "ElecField.h"
 #include "FieldVector.h"
+#include "ObserverReach.h"
 #include "Plate.h"
+#include "Ray.h"
 #include "RayTestSupport.h"
 
 namespace orvo {
@@ -340,6 +343,69 @@ TEST(EdgeDiffractionRayTest, DoubleDiffractionPointsObeyTheLawAtBothEdges) {
     };
     EXPECT_NEAR(along(source, d1), along(d1, d2), 2e-3);
     EXPECT_NEAR(along(d1, d2), along(d2, observer), 2e-3);
+}
+
+// A structure-wide sum leaves out, once per observation point, the edge
+// pairs ObserverReach finds cannot carry a double diffraction to the point.
+// Each pair it leaves out must carry no path from any source: a closed box
+// of 1 x 1 x 0.6 wavelengths (joined edges, wedges of 90 degrees) and a
+// tilted plate beside it, seen by two far-field observers of a pattern and
+// a near one, from sources around them. It must also leave pairs out, and
+// keep pairs that carry paths.
+TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForAnObserverCarryNoPath) {
+    HybridModel model;
+    const double x0 = -0.5, x1 = 0.5, y0 = -0.5, y1 = 0.5, z0 = 0.0, z1 = 0.6;
+    const std::vector<std::vector<Vector3>> plates = {
+        {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},
+        {{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}},
+        {{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}},
+        {{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}},
+        {{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}},
+        {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}},
+        {{1.2, -1.0, 0.2}, {1.9, -0.6, 0.0}, {2.0, 0.4, 0.9}, {1.3, 0.0, 1.1}},
+    };
+    for (std::size_t p = 0; p < plates.size(); ++p) {
+        model.AddPlate(test::MakePlate(static_cast<int>(p) + 1, plates[p]));
+    }
+    model.Finish();
+    const UTDStructure& utd = model.UTD();
+    const Vector3 observers[] = {Ray::FarFieldObserver(0.3, 1.1), Ray::FarFieldObserver(2.0, -2.5),
+                                 Vector3(1.2, -0.7, 1.5)};
+    const Vector3 sources[] = {Vector3(0.1, 0.2, 1.1), Vector3(-1.0, 0.3, 0.2),
+                               Vector3(0.8, -0.9, 0.4), Vector3(2.5, 1.5, -0.5)};
+    DifEdgeDifEdgeRayNF ray(299.7925, 0, 0);
+    int leftOut = 0;
+    int keptWithPath = 0;
+    for (const Vector3& observer : observers) {
+        ObserverReach reach(utd, observer);
+        for (int a = 1; a <= utd.PlateCount(); ++a) {
+            const Plate& first = *utd.GetPlate(a);
+            for (int b = 1; b <= utd.PlateCount(); ++b) {
+                const Plate& second = *utd.GetPlate(b);
+                for (int e = 1; e <= first.EdgeCount(); ++e) {
+                    for (int g = 1; g <= second.EdgeCount(); ++g) {
+                        if (!first.GetSide(e)->IsActive() || !second.GetSide(g)->IsActive() ||
+                            (a == b && e == g)) {
+                            continue;
+                        }
+                        const bool mayReach = reach.MayReach(a, e, b, g);
+                        leftOut += mayReach ? 0 : 1;
+                        for (const Vector3& source : sources) {
+                            const int found =
+                                ray.FindPaths(first, second, e, g, source, observer, 0.0);
+                            EXPECT_TRUE(mayReach || found == 0)
+                                << "plate " << a << " edge " << e << ", plate " << b << " edge "
+                                << g << ", observer " << observer.x << " " << observer.y << " "
+                                << observer.z;
+                            keptWithPath += found;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(leftOut, 0);
+    EXPECT_GT(keptWithPath, 0);
 }
 
 // Image theory for a diffraction followed by a reflection on a perfectly

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Constants.h"
 #include "ElecField.h"
@@ -37,6 +39,24 @@ double WedgeAngle(double y, double x) {
     if (std::fabs(angle) < 1e-6) angle = 1e-6;
     if (angle < 0.0) angle += TWO_PI;
     return angle;
+}
+
+// True when a and b hold the same bits (signed zeros and all).
+bool SameBits(double a, double b) {
+    std::uint64_t left;
+    std::uint64_t right;
+    std::memcpy(&left, &a, sizeof left);
+    std::memcpy(&right, &b, sizeof right);
+    return left == right;
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+// One warning per wedge normal that could not be put on the source's side.
+void ReportWedgeFailures(int count) {
+    for (int i = 0; i < count; ++i) ReportWarning("Edge", "Computation of wedge normals failed");
 }
 
 // sqrt(w) for real w, j sqrt(-w) for negative w.
@@ -208,15 +228,21 @@ double Edge::TurnAngle(const Vector3& s, const Vector3& v) const {
 }
 
 int Edge::ComputeWedgeNormals(const Vector3& p1, const Vector3& p2) {
+    if (faceCount_ > 1 && RecallWedge(p1)) return 1;
     Vector3 r;
     Vector3 s;
     SourceDirections(p1, r, s);
-    if (InFacePlane(s)) SourceDirections(p2, r, s);
+    const bool inFacePlane = InFacePlane(s);
+    if (inFacePlane) SourceDirections(p2, r, s);
     if (faceCount_ <= 1) {
         SingleFaceWedge(r);
-    } else {
-        MultiFaceWedge(s);
+        return 1;
     }
+    int warnings = 0;
+    const bool complete = MultiFaceWedge(s, warnings);
+    ReportWedgeFailures(warnings);
+    // A wedge seen from p2 depends on p2 as well.
+    if (complete && !inFacePlane) KeepWedge(p1, warnings);
     return 1;
 }
 
@@ -234,18 +260,22 @@ void Edge::SingleFaceWedge(const Vector3& r) {
     exteriorAngle_ = 360.0;
 }
 
-void Edge::MultiFaceWedge(const Vector3& s) {
+bool Edge::MultiFaceWedge(const Vector3& s, int& warnings) {
     double maximum = 0.0;
     double minimum = TWO_PI;
+    // A face turned to by neither extreme leaves the last wedge's face.
+    bool faceSet[2] = {false, false};
     for (int i = 1; i <= faceCount_; ++i) {
         const double angle = TurnAngle(s, faceVectors_[i]);
         if (angle > maximum) {
             maximum = angle;
             nFace_ = i;
+            faceSet[0] = true;
         }
         if (angle < minimum) {
             minimum = angle;
             oFace_ = i;
+            faceSet[1] = true;
         }
     }
     const Vector3& fo = faceVectors_[oFace_];
@@ -255,11 +285,61 @@ void Edge::MultiFaceWedge(const Vector3& s) {
     exteriorAngle_ = exterior * (180.0 / PI);
     interiorAngle_ = maximum - minimum;
     n_ = 2.0 - interiorAngle_ / PI;
-    oFaceNormal_ = FaceNormal(s, oFace_, minimum, true);
-    nFaceNormal_ = FaceNormal(s, nFace_, maximum, false);
+    oFaceNormal_ = FaceNormal(s, oFace_, minimum, true, warnings);
+    nFaceNormal_ = FaceNormal(s, nFace_, maximum, false, warnings);
+    return faceSet[0] && faceSet[1];
 }
 
-Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace) const {
+void Edge::KeepWedge(const Vector3& p1, int warnings) {
+    KeptWedge& kept = kept_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % kKeptWedges;
+    kept.valid = true;
+    kept.p1 = p1;
+    kept.start = start_;
+    kept.direction = direction_;
+    kept.faceVectors.assign(faceVectors_.begin(), faceVectors_.begin() + faceCount_ + 1);
+    kept.oFace = oFace_;
+    kept.nFace = nFace_;
+    kept.interiorAngle = interiorAngle_;
+    kept.n = n_;
+    kept.exteriorAngle = exteriorAngle_;
+    kept.oFaceNormal = oFaceNormal_;
+    kept.nFaceNormal = nFaceNormal_;
+    kept.warnings = warnings;
+}
+
+bool Edge::KeptFor(const KeptWedge& kept, const Vector3& p1) const {
+    if (!kept.valid || !SameBits(kept.p1, p1) || !SameBits(kept.start, start_) ||
+        !SameBits(kept.direction, direction_) ||
+        static_cast<int>(kept.faceVectors.size()) != faceCount_ + 1) {
+        return false;
+    }
+    for (int i = 1; i <= faceCount_; ++i) {
+        if (!SameBits(kept.faceVectors[i], faceVectors_[i])) return false;
+    }
+    return true;
+}
+
+bool Edge::RecallWedge(const Vector3& p1) {
+    // The newest first: the passes of an iteration ask for it again.
+    for (std::size_t age = 1; age <= kKeptWedges; ++age) {
+        const KeptWedge& kept = kept_[(nextKept_ + kKeptWedges - age) % kKeptWedges];
+        if (!KeptFor(kept, p1)) continue;
+        oFace_ = kept.oFace;
+        nFace_ = kept.nFace;
+        interiorAngle_ = kept.interiorAngle;
+        n_ = kept.n;
+        exteriorAngle_ = kept.exteriorAngle;
+        oFaceNormal_ = kept.oFaceNormal;
+        nFaceNormal_ = kept.nFaceNormal;
+        ReportWedgeFailures(kept.warnings);
+        return true;
+    }
+    return false;
+}
+
+Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace,
+                         int& warnings) const {
     const Vector3& f = faceVectors_[face];
     Vector3 v = direction_.Cross(f);
     // The o-face normal must not turn the test point beyond the o-face; the
@@ -270,9 +350,7 @@ Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace) c
     };
     if (wrongSide(v)) {
         v = -v;
-        if (wrongSide(v) && v.Dot(s) > 0.01) {
-            ReportWarning("Edge", "Computation of wedge normals failed");
-        }
+        if (wrongSide(v) && v.Dot(s) > 0.01) ++warnings;
     }
     return v;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EMSource.h"
+#include "ObserverReach.h"
 #include "Plate.h"
 #include "RaySearch.h"
 #include "SearchRays.h"
@@ -132,6 +133,7 @@ void SearchDifEdgeDifEdge(const RaySearch& search) {
                 if (!first.GetSide(e)->IsActive()) continue;
                 for (int g = 1; g <= second.EdgeCount(); ++g) {
                     if ((b == a && g == e) || !second.GetSide(g)->IsActive()) continue;
+                    if (search.reach != nullptr && !search.reach->MayReach(a, e, b, g)) continue;
                     ray.FindPaths(first, second, e, g, location, search.point, search.radius);
                     search.AddOpenPaths(ray);
                 }
