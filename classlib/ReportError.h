@@ -1,7 +1,8 @@
 #pragma once
 // The two error routines of every deliverable. Each deliverable links exactly
-// one flavour of them (classlib/report/): the engine's prints on the console
-// and, for an error, ends the run; the plug-ins' flavours return.
+// one flavour of them (classlib/report/): the engine's prints an error on the
+// standard error and a warning on the console (Console.h) and, for an error,
+// ends the run; the plug-ins' flavours return.
 //
 // Library code never relies on ReportError not returning: after every fatal
 // check the caller returns a safe value.
@@ -32,6 +33,13 @@ private:
     std::string context_;
     std::string message_;
 };
+
+#ifndef CLASSLIB_PLUGIN
+// The deck card the engine is at ("NO. 3 GW"), or empty outside a deck:
+// every fatal error whose message names no card ("card NO.") then ends with
+// " on card " and this card. The engine's deck reader sets it.
+void SetErrorCard(const std::string& card);
+#endif
 
 #ifdef CLASSLIB_PLUGIN
 // Prints text on the host's console (mexPrintf in a MEX file). Each plug-in's
