@@ -71,6 +71,17 @@ DeckRun RunDeck(const std::string& deck) {
     return result;
 }
 
+// The test name of a case on a fixture deck: the letters and digits of the
+// deck's name before its extension.
+template <typename Case>
+std::string DeckTestName(const testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* c = info.param.deck; *c != '.'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name.push_back(*c);
+    }
+    return name;
+}
+
 struct GoodDeck {
     const char* deck;
     std::vector<std::string> linesInOrder;
@@ -172,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\tTAG   NO.     length/lambda     length/radius     lambda/radius",
                   "\t--------------------------- JUNCTION REPORT -----------------------------",
                   "\t--------------------------- SPACING REPORT -----------------------------",
-                  Echo(12, "EN", {}), kFinalLine}}));
+                  Echo(12, "EN", {}), kFinalLine}}),
+    DeckTestName<GoodDeck>);
 
 TEST(GoodDecks, StructureHeaderFollowsTheCECard) {
     const DeckRun result = RunDeck("driver_dipole.nec");
@@ -411,13 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "ERROR Interface : The frequency of the segment checks must be greater than 0 MHz "
                 "on card NO. 1 CK",
                 {}}),
-    [](const testing::TestParamInfo<BadDeck>& info) {
-        std::string name;
-        for (const char* c = info.param.deck; *c != '.'; ++c) {
-            if (std::isalnum(static_cast<unsigned char>(*c))) name.push_back(*c);
-        }
-        return name;
-    });
+    DeckTestName<BadDeck>);
 
 }  // namespace
 }  // namespace orvo
