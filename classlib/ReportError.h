@@ -7,6 +7,7 @@
 // Library code never relies on ReportError not returning: after every fatal
 // check the caller returns a safe value.
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,11 @@ private:
 // every fatal error whose message names no card ("card NO.") then ends with
 // " on card " and this card. The engine's deck reader sets it.
 void SetErrorCard(const std::string& card);
+
+// Where the engine's error lines go: the standard error unless a caller that
+// runs the engine in-process moves them (the fuzzing harness, which reads
+// them with the console); null restores the standard error.
+void SetErrorStream(std::FILE* stream);
 #endif
 
 #ifdef CLASSLIB_PLUGIN

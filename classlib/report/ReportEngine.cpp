@@ -14,6 +14,8 @@ namespace {
 
 // The deck card the run is at, empty outside a deck.
 std::string errorCard;
+// Null stands for the standard error.
+std::FILE* errorStream = nullptr;
 
 // Composes the message of a printf-style format without a length limit.
 std::string Compose(const char* format, va_list args) {
@@ -42,6 +44,8 @@ void PrintLine(std::FILE* stream, const char* word, const char* context,
 
 void SetErrorCard(const std::string& card) { errorCard = card; }
 
+void SetErrorStream(std::FILE* stream) { errorStream = stream; }
+
 void ReportError(const char* context, const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -52,7 +56,7 @@ void ReportError(const char* context, const char* format, ...) {
         const std::size_t end = message.find_last_not_of(" \n") + 1;
         message.insert(end, " on card " + errorCard);
     }
-    PrintLine(stderr, "ERROR", context, message);
+    PrintLine(errorStream != nullptr ? errorStream : stderr, "ERROR", context, message);
     throw FatalError(context, message);
 }
 
