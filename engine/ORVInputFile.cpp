@@ -89,7 +89,9 @@ int ORVInputFile::Peek() {
 
 void ORVInputFile::SkipWhiteSpace() {
     while (IsSpace(Peek())) {
-        if (Get() == '\n') lineEnded_ = true;
+        // A carriage return alone ends a line of an old Macintosh deck.
+        const int c = Get();
+        if (c == '\n' || c == '\r') lineEnded_ = true;
     }
 }
 

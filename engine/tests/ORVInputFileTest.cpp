@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"comma right after the name", "GE,1\nFR 0\n", 2, 7, {1, 0}, {0.0f}, "FR"},
         // "nan" at the start of a line is a (lower-case) card name.
         FieldCase{"word on a later line", "KH 0 0 0 0 1\nnan\n", 4, 6, {0}, {1.0f, 0.0f}, "na"},
+        FieldCase{
+            "carriage returns end lines", "FR 0 1 0 0 100\rEN\r", 4, 6, {0, 1}, {100.0f}, "EN"},
         FieldCase{"numbers on a later line",
                   "GW 1 2\n-.5 +.5e1 5E-1\nGE\n",
                   2,
