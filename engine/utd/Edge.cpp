@@ -44,6 +44,19 @@ Complex RealRoot(double w) {
     return w >= 0.0 ? Complex(std::sqrt(w), 0.0) : Complex(0.0, std::sqrt(-w));
 }
 
+// Reverses the part of an incident field along its ray s (unit): the
+// near-field part of a point radiator's complete field. The coefficients
+// weight every part but the hard one as soft, and the diffraction turns the
+// incident frame (phi', beta', s') into the diffracted one (phi, beta, s).
+// On the shadow boundary that turn reverses the transverse parts and keeps
+// the one along the ray; on the reflection boundary the mirror reverses the
+// part along the ray as it does the hard part. Entering reversed, the part
+// along the ray joins the direct and the reflected field on both boundaries
+// as the transverse parts do.
+void ReverseAlongRay(ElecField& field, const Vector3& s) {
+    field.ApplyReflectionCoefficients(s, s, Complex(-1.0, 0.0), Complex(1.0, 0.0));
+}
+
 }  // namespace
 
 Edge::Edge(double x1, double y1, double z1, double x2, double y2, double z2)
@@ -508,6 +521,7 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     if (layered) faces = FaceMatrices(sHatPrime, ray.phiPrime, betaPrime);
     const FaceMatrixSet* weighting = layered ? &faces : nullptr;
     const EdgeCoefficients coefficients = Coefficients(wedge.terms, weighting);
+    ReverseAlongRay(field, sHatPrime);
     field.ApplyReflectionCoefficients(ray.phiPrime, betaPrime, -coefficients.hard,
                                       -coefficients.soft);
     field.Multiply(factor);
@@ -555,8 +569,10 @@ void Edge::CornerField(ElecField& corner, ElecField* slope, const Vector3& q, do
     const Vector3 sHat = UnitOrZero(ray.p2 - q);
     const Vector3& e = Direction();
     const Complex factor = PhaseDelay(wave_.k, s) / s;
-    const double beta = SafeAcos(sigma * e.Dot(sHat));
-    const double betaPrime = SafeAcos(-sigma * e.Dot(sHatPrime));
+    // The exact angles: the corner factor goes to 0 with sin beta by itself,
+    // where SafeAcos would cut it off 8 degrees from the edge's line.
+    const double beta = std::acos(std::clamp(sigma * e.Dot(sHat), -1.0, 1.0));
+    const double betaPrime = std::acos(std::clamp(-sigma * e.Dot(sHatPrime), -1.0, 1.0));
     const double distance = s * sPrime / (s + sPrime);
     const double half = std::cos(0.5 * (beta + betaPrime));
     double x = 2.0 * wave_.k * distance * half * half;
@@ -575,6 +591,7 @@ void Edge::CornerField(ElecField& corner, ElecField* slope, const Vector3& q, do
         terms[i] = Abs(TransitionFunction(wedge.arguments[i] / x)) * wedge.terms[i];
     }
     const EdgeCoefficients coefficients = Coefficients(terms, faces);
+    ReverseAlongRay(corner, sHatPrime);
     corner.ApplyReflectionCoefficients(ray.phiPrime, betaHatPrime, -coefficients.hard,
                                        -coefficients.soft);
     corner.Multiply(factor);

@@ -115,7 +115,10 @@ public:
     // slope fields (may be null) are the incident fields' derivatives along
     // the o-face vector. p1 is the source. DiffractionPoint (p1, p2) must have
     // been called just before. Flags are 0 or 1; onEdge is 1 when d lies on
-    // the edge segment, else only corner fields carry a result.
+    // the edge segment, else only corner fields carry a result. The part of
+    // an incident field along its ray (a point radiator's near field) leaves
+    // reversed along the diffracted ray, so that it joins the direct and the
+    // reflected field on both boundaries (Edge.cpp, ReverseAlongRay).
     // distanceFactor multiplies the distance parameter: where a curved
     // surface or another edge takes the ray on at p2, the ratio of the later
     // interactions' squared spreading factor for the undiffracted incident

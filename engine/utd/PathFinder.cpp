@@ -13,7 +13,9 @@
 #include "MagneticField.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
+#include "PlaneWave.h"
 #include "Plate.h"
+#include "PlateFarZone.h"
 #include "RefPlateRayNF.h"
 #include "ReportError.h"
 #include "RunOutput.h"
@@ -187,8 +189,18 @@ MagneticField* PathFinder::HField(EMSource& source, const Vector3& point, double
     return field.Take();
 }
 
+FieldVector* PathFinder::UTDFarField(EMSource& source, double theta, double phi) const {
+    const PlaneWave* wave = dynamic_cast<const PlaneWave*>(&source);
+    if (wave == nullptr) return utd_->FarField(source, theta, phi);
+    LentField<FieldVector> field(utd_->CylinderFarField(source, theta, phi));
+    const ComplexVector plates = PlateFarZone(*utd_, *wave).ScatteredField(
+        Ray::FarFieldObserver(theta, phi).Normalized());
+    field->AddComponents(plates.x, plates.y, plates.z);
+    return field.Take();
+}
+
 FieldVector* PathFinder::FarField(EMSource& source, double theta, double phi) {
-    LentField<FieldVector> field(utdFlag_ != 0 ? utd_->FarField(source, theta, phi)
+    LentField<FieldVector> field(utdFlag_ != 0 ? UTDFarField(source, theta, phi)
                                                : source.FarField(theta, phi));
     if (utdFlag_ != 0) AddAndRelease(*field, DirectFarField(source, theta, phi));
     AddAndRelease(*field, GroundFarField(source, theta, phi));

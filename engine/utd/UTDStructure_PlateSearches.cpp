@@ -14,12 +14,12 @@ namespace {
 
 // The field-component words of the plate paths (the slope and corner words
 // choose the terms of the thread's edge-diffraction rays, SearchRays.h).
-constexpr int kSingleReflectionWord = 5;
-constexpr int kSingleDiffractionWord = 6;
+constexpr int kSingleReflectionWord = UTDFieldComponents::kSingleReflection;
+constexpr int kSingleDiffractionWord = UTDFieldComponents::kSingleDiffraction;
 constexpr int kDoubleReflectionWord = 7;
 constexpr int kReflectionDiffractionWord = 8;
 constexpr int kDiffractionReflectionWord = 9;
-constexpr int kDoubleDiffractionWord = 10;
+constexpr int kDoubleDiffractionWord = UTDFieldComponents::kDoubleDiffraction;
 
 // Single reflections on every plate but the ground's, whose reflection the
 // path finder takes from the ground itself.

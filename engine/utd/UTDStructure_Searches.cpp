@@ -62,12 +62,12 @@ void RaySearch::AddOpenPaths(Ray& ray) const {
 }
 
 void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
-                             const Vector3& point, double radius) {
+                             const Vector3& point, double radius, bool platePaths) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
     const RaySearch search{
         *this, source, point, radius, *sumE, *sumH, SearchRays::ForThread(*this)};
-    SearchPlatePaths(search);
+    if (platePaths) SearchPlatePaths(search);
     SearchCylinderPaths(search);
     SearchPlateCylinderPaths(search);
     e = sumE.Take();
@@ -93,6 +93,18 @@ MagneticField* UTDStructure::HField(EMSource& source, const Vector3& point, doub
 FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi) {
     LentField<FieldVector> far(source.GetFieldVector());
     const LentField<ElecField> e(EField(source, Ray::FarFieldObserver(theta, phi), 0.0));
+    Ray::AddFarField(*far, *e);
+    return far.Take();
+}
+
+FieldVector* UTDStructure::CylinderFarField(EMSource& source, double theta, double phi) {
+    LentField<FieldVector> far(source.GetFieldVector());
+    if (cylinderCount_ == 0) return far.Take();
+    ElecField* e = nullptr;
+    MagneticField* h = nullptr;
+    RayFields(source, e, h, Ray::FarFieldObserver(theta, phi), 0.0, false);
+    const LentField<ElecField> heldE(e);
+    h->Release();
     Ray::AddFarField(*far, *e);
     return far.Take();
 }
