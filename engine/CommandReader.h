@@ -78,8 +78,9 @@ private:
     // Reads a continuation card's name; true when it is expected.
     bool ReadContinuation(const char* expected);
     // Names the current card ("NO. 4 EX") to the Interface and to every
-    // fatal error until the next card of a section (SetErrorCard); the
-    // continuation cards of a card are named by their own errors.
+    // fatal error until the next card of a section (SetErrorCard): an error
+    // on a continuation card names the card it continues unless it names
+    // its own.
     void NameCard();
     // Four integers and six reals, echoed.
     void ReadControlFields();
