@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "Environment.h"
 #include "Excitation.h"
@@ -167,11 +168,12 @@ void RadPat::PrintPatternHeader(double wavelength) const {
         out,
         "\n\n\n                                               - - - RADIATION PATTERNS - - -\n");
     if (request_.range >= kNoRange) {
-        std::fprintf(out,
-                     "                                                     RANGE= %13.6E METERS\n"
-                     "                                                     EXP(-JKR)/R= %12.5E AT "
-                     "PHASE %7.2f DEGREES\n\n",
-                     request_.range, 1.0 / request_.range, RangePhase(request_.range, wavelength));
+        PrintInColumns(
+            out,
+            "                                                     RANGE= %13.6E METERS\n"
+            "                                                     EXP(-JKR)/R= %12.5E AT "
+            "PHASE %7.2f DEGREES\n\n",
+            request_.range, 1.0 / request_.range, RangePhase(request_.range, wavelength));
     }
     std::fprintf(out,
                  "\n - - ANGLES - -       %11sGAINS -       - - - POLARIZATION - - -    - - - "
@@ -197,12 +199,12 @@ void RadPat::PrintPatternRow(const FieldVector& field, double theta, double phi,
         thetaPhase += phase;
         phiPhase += phase;
     }
-    std::fprintf(OutputFile(),
-                 "%7.2f%9.2f   %8.2f%8.2f%8.2f%11.5f%9.2f  %6s%15.4E%9.2f%15.4E%9.2f \n", theta,
-                 phi, vertical ? field.VerticalGain() : field.MajorAxisGain(),
-                 vertical ? field.HorizontalGain() : field.MinorAxisGain(), field.TotalGain(),
-                 field.GetAxialRatio(), field.GetTiltAngle(), field.GetSense(), thetaMagnitude,
-                 thetaPhase, phiMagnitude, phiPhase);
+    PrintInColumns(OutputFile(),
+                   "%7.2f%9.2f   %8.2f%8.2f%8.2f%11.5f%9.2f  %6s%15.4E%9.2f%15.4E%9.2f \n", theta,
+                   phi, vertical ? field.VerticalGain() : field.MajorAxisGain(),
+                   vertical ? field.HorizontalGain() : field.MinorAxisGain(), field.TotalGain(),
+                   field.GetAxialRatio(), field.GetTiltAngle(), field.GetSense(), thetaMagnitude,
+                   thetaPhase, phiMagnitude, phiPhase);
 }
 
 void RadPat::StoreNormalizedGain(const FieldVector& field, double theta, double phi) {
@@ -232,25 +234,26 @@ void RadPat::PrintAverageGain() const {
                   DegToRad(static_cast<double>(request_.phiCount - 1) * request_.phiStep));
     std::FILE* out = OutputFile();
     if (solidAngle != 0.0) {
-        std::fprintf(out,
-                     "\n\n  AVERAGE POWER GAIN=%12.4E       SOLID ANGLE USED IN "
-                     "AVERAGING=(%7.4f)*PI STERADIANS.\n\n\n",
-                     averageSum_ / solidAngle, solidAngle / PI);
+        PrintInColumns(out,
+                       "\n\n  AVERAGE POWER GAIN=%12.4E       SOLID ANGLE USED IN "
+                       "AVERAGING=(%7.4f)*PI STERADIANS.\n\n\n",
+                       averageSum_ / solidAngle, solidAngle / PI);
     } else {
         std::fprintf(out, "\n\n  AVERAGE GAIN CANNOT BE CALCULATED FOR THE GIVEN POINTS \n\n");
     }
 }
 
 void RadPat::PrintNormalizedGainHeader(double factor) const {
-    std::fprintf(OutputFile(),
-                 "\n\n                                    - - - - NORMALIZED GAIN - - - -\n\n      "
-                 "                              %11s GAIN\n                                     "
-                 "NORMALIZATION FACTOR = %8.2f DB\n\n   - - ANGLES - -      GAIN           - - "
-                 "ANGLES - -      GAIN           - - ANGLES - -      GAIN\n   THETA     PHI        "
-                 "DB            THETA     PHI        DB            THETA     PHI        DB\n  "
-                 "DEGREES  DEGREES                   DEGREES  DEGREES                   DEGREES  "
-                 "DEGREES\n",
-                 GainKindName(request_.normalizedGain), factor);
+    PrintInColumns(
+        OutputFile(),
+        "\n\n                                    - - - - NORMALIZED GAIN - - - -\n\n      "
+        "                              %11s GAIN\n                                     "
+        "NORMALIZATION FACTOR = %8.2f DB\n\n   - - ANGLES - -      GAIN           - - "
+        "ANGLES - -      GAIN           - - ANGLES - -      GAIN\n   THETA     PHI        "
+        "DB            THETA     PHI        DB            THETA     PHI        DB\n  "
+        "DEGREES  DEGREES                   DEGREES  DEGREES                   DEGREES  "
+        "DEGREES\n",
+        GainKindName(request_.normalizedGain), factor);
 }
 
 void RadPat::PrintNormalizedGain() const {
@@ -272,8 +275,8 @@ void RadPat::PrintNormalizedGain() const {
         for (int column = 0; column < 3; ++column) {
             if (row >= lengths[column]) continue;
             const NormalizedGain& entry = gains_[starts[column] + row];
-            std::fprintf(out, "%9.2f%9.2f %9.2f       ", entry.theta, entry.phi,
-                         entry.gain - factor);
+            PrintInColumns(out, "%9.2f%9.2f %9.2f       ", entry.theta, entry.phi,
+                           entry.gain - factor);
         }
         std::fprintf(out, "\n");
     }
@@ -302,7 +305,7 @@ RadPat::DirectionField RadPat::GroundWaveAt(const Direction& direction, double w
 }
 
 void RadPat::PrintGroundWaveRow(const Direction& direction, const FieldVector& field) const {
-    std::fprintf(
+    PrintInColumns(
         OutputFile(), "  %9.2f  %7.2f  %9.2f     %10.4E %7.2f    %10.4E %7.2f    %10.4E %7.2f \n",
         request_.range, direction.phi, direction.theta, field.ThetaMagnitude(), field.ThetaPhase(),
         field.PhiMagnitude(), field.PhiPhase(), field.RadialMagnitude(), field.RadialPhase());

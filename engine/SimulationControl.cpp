@@ -46,8 +46,9 @@ void ConfigurationError(const char* format, ...) {
     std::vector<char> message(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
     std::vsnprintf(message.data(), message.size(), format, args);
     va_end(args);
-    std::printf("Control File Error :- %s \n", message.data());
-    std::fflush(stdout);
+    // An error, so on the standard error whatever the console is.
+    std::fprintf(stderr, "Control File Error :- %s \n", message.data());
+    std::fflush(stderr);
     throw FatalError("SimulationControl", message.data());
 }
 

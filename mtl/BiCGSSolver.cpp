@@ -5,6 +5,7 @@
 
 #include "BaseLinearSystem.h"
 #include "BlasFullMatrix.h"
+#include "Console.h"
 #include "LapackBlas.h"
 #include "Matrix.h"
 #include "ReportError.h"
@@ -58,7 +59,7 @@ void FirstGuess(BaseLinearSystem* preconditioner, int usePreviousSolution, const
     }
     std::fprintf(OutputFile(), "\tUsing SIM preconditioner to get first guess at currents in %s \n",
                  label.Text());
-    std::printf("\tUsing SIM preconditioner to get first guess at currents in \n");
+    ConsolePrint("\tUsing SIM preconditioner to get first guess at currents in \n");
     PlainCopy(preconditioner->Solve(b, Leading(x0, x.Size())), x);
 }
 
@@ -71,8 +72,8 @@ void WarnBreakdown(const char* context, const char* failure) {
 
 // The console and output-file line that ends every solve.
 void PrintErrorLine(const char* method, const String& label, int iteration, double e) {
-    std::printf("%s %s error after iteration number %i was : %f\n", label.Text(), method, iteration,
-                e);
+    ConsolePrint("%s %s error after iteration number %i was : %f\n", label.Text(), method,
+                 iteration, e);
     std::fprintf(OutputFile(), "\t\t%s %s error after iteration number %i was : %f\n", label.Text(),
                  method, iteration, e);
 }
@@ -151,7 +152,7 @@ double BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditione
     double e = 0.0;
     ReportConvergence(x, r_, e);
     std::fprintf(OutputFile(), GetFlavour().startLine, label_.Text(), e);
-    std::printf(GetFlavour().startLine, label_.Text(), e);
+    ConsolePrint(GetFlavour().startLine, label_.Text(), e);
     return e;
 }
 
@@ -362,7 +363,7 @@ double CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const 
     double e = 0.0;
     ReportConvergence(x, r_, e);
     std::fprintf(OutputFile(), "\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
-    std::printf("\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
+    ConsolePrint("\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
     return e;
 }
 

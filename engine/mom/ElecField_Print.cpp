@@ -2,6 +2,7 @@
 // row.
 #include <cmath>
 
+#include "ColumnPrint.h"
 #include "ElecField.h"
 #include "GeometryFunctions.h"
 #include "RunOutput.h"
@@ -72,9 +73,10 @@ void ElecField::PrintListing(const ComplexVector* parts, const Complex* tangenti
 
 void WriteNearFieldRow(std::FILE* file, const Vector3& point, const Complex& x, const Complex& y,
                        const Complex& z) {
-    std::fprintf(file, "   %9.4f  %9.4f  %9.4f    %11.3E  %7.2f   %11.3E  %7.2f   %11.3E  %7.2f \n",
-                 point.x, point.y, point.z, Abs(x), PhaseDegrees(x), Abs(y), PhaseDegrees(y),
-                 Abs(z), PhaseDegrees(z));
+    PrintInColumns(file,
+                   "   %9.4f  %9.4f  %9.4f    %11.3E  %7.2f   %11.3E  %7.2f   %11.3E  %7.2f \n",
+                   point.x, point.y, point.z, Abs(x), PhaseDegrees(x), Abs(y), PhaseDegrees(y),
+                   Abs(z), PhaseDegrees(z));
 }
 
 }  // namespace orvo

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "NO. 1 EX"},
         // Mode fields outside their values.
         HostileDeck{"RPMode", kFed + "RP 9\n",
-                    "ERROR CommandReader : Pattern mode 9 (I1) must be 0 to 1 on card NO. 2 RP"},
+                    "ERROR CommandReader : Pattern mode 9 (I1) must be 0 to 6 on card NO. 2 RP"},
         HostileDeck{"RPEmptyTable", kFed + "RP 0 -5 -5\n",
                     "ERROR CommandReader : Count -5 (I2) must be 0 to 10000000 on card NO. 2 RP"},
         HostileDeck{"RPOptions", kFed + "RP 0 2 2 10000\n",

@@ -108,7 +108,8 @@ TEST_F(ControlCardTest, SourcesDriveTheSegmentTheCardNames) {
     EXPECT_EQ(source.GetSegmentNumber(), 3);
     EXPECT_EQ(source.GetTag(), 0);
     EXPECT_EQ(FatalText([&] { VoltageSource(5); }),
-              "SegStructure : No Segment has a tag of 1 on card NO. 2 EX");
+              "SegStructure : No Segment has a tag of 1 at position 5: the tag has 4 segments on "
+              "card NO. 2 EX");
 }
 
 TEST_F(ControlCardTest, LoadValuesWithoutAnImpedanceAreRefusedAtTheCard) {

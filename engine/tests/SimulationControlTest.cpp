@@ -52,18 +52,18 @@ private:
 
 using test::OutputCapture;
 
-// Runs action, which must end with a configuration error; returns the
-// console text.
+// Runs action, which must end with a configuration error; returns what it
+// printed on the standard error.
 template <typename Action>
 std::string ConfigurationErrorOf(Action action) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     try {
         action();
         ADD_FAILURE() << "no configuration error";
     } catch (const FatalError& error) {
         EXPECT_EQ(error.Context(), "SimulationControl");
     }
-    return testing::internal::GetCapturedStdout();
+    return testing::internal::GetCapturedStderr();
 }
 
 const char* const kDefaultSettings =

@@ -8,6 +8,7 @@
 #include "ArrayComplex.h"
 #include "ArrayDouble.h"
 #include "Complex.h"
+#include "Console.h"
 #include "EndCap.h"
 #include "FixedPolynomial.h"
 #include "GeometryFunctions.h"
@@ -233,9 +234,8 @@ int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& obser
         if (count == kMaxRimPoints) {
             // Console lines of their own, also in the middle of a fill's marks.
             BreakProgressLine();
-            std::printf("Help, found more than 4 diffraction points on cylinder end \n");
-            std::printf("Ignoring the last one \n");
-            std::fflush(stdout);
+            ConsolePrint("Help, found more than 4 diffraction points on cylinder end \n");
+            ConsolePrint("Ignoring the last one \n");
             continue;
         }
         angles[static_cast<std::size_t>(++count)] = degrees;
