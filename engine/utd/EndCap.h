@@ -112,8 +112,10 @@ public:
     int FindDoubleDiffractionPaths(const Vector3& source, const Vector3& observer,
                                    ArrayDouble& first, ArrayDouble& second) const;
     // The rim angle (radians) where the ray from S diffracted at rim angle
-    // alpha (radians) across the face meets the rim again.
-    double DoubleDiffractionAngle(const Vector3& source, double alpha) const;
+    // alpha (radians) across the face meets the rim again; warn 0 leaves out
+    // the warnings of a failed construction (the rim integral samples angles
+    // where no ray diffracts).
+    double DoubleDiffractionAngle(const Vector3& source, double alpha, int warn = 1) const;
     // The law-of-diffraction residual at the second rim point beta towards O.
     double DoubleDiffractionResidual(const Vector3& observer, double alpha, double beta) const;
 
@@ -124,6 +126,29 @@ public:
     // borrowed; only the point observer (observerIsPoint 1) exists.
     void RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
                             double alphaDegrees, int observerIsPoint, int grazing) const;
+    // One sample of the integral of the rim's equivalent currents: replaces
+    // the incident field at the rim point of angle alpha (radians) by the
+    // field at the observer of the currents on `length` wavelengths of rim
+    // there (length carries the quadrature weight), whether or not the law of
+    // diffraction holds; cleared where the rim is not lit or the observer
+    // not in sight. The field is borrowed.
+    void RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
+                         double alpha, int grazing, double length) const;
+    // True when the rim point of angle alpha (radians) is lit from the
+    // source and sees the observer (both global) from outside the wedge.
+    bool RimPathIsOpen(const Vector3& source, const Vector3& observer, double alpha) const;
+    // The angle (radians, from the cap face) at which the ray from the rim
+    // point of angle alpha (radians) leaves towards the observer, the
+    // source lighting the rim point (both global); -1 when the path is not
+    // open.
+    double RimObservationAngle(const Vector3& source, const Vector3& observer, double alpha) const;
+    // How fully the source (global) lights the rim point of angle alpha
+    // (radians) for the rim integral: 1, falling smoothly to 0 as the
+    // incident ray comes to graze the curved face.
+    double RimIllumination(const Vector3& source, double alpha) const;
+    // The radius of curvature of the rim at angle alpha (radians): of the
+    // ellipse with semi-axes a / sin(th) and b in the cap's plane.
+    double RimRadius(double alpha) const;
 
     // 1 when p lies on the cap face. p is global, or, when isCapRelative is 1,
     // already in the cylinder frame relative to the cap's centre (0, 0, zc).
@@ -172,13 +197,27 @@ public:
 private:
     struct RimProblem;
     struct RimGeometry;
+    struct RimWedge;
+    // The wedge of the rim at alpha (radians) between the global source and
+    // observer; false when the rim point is not lit or the observer not in
+    // sight, or a distance vanishes.
+    bool PrepareRimWedge(const Vector3& source, const Vector3& observer, double alpha,
+                         RimWedge& wedge) const;
+    // The length of the chord of the rim from the rim point of alpha
+    // (radians) along the direction (cylinder frame, taken into the cap's
+    // plane).
+    double ChordLength(double alpha, const Vector3& direction) const;
+    // The wedge's diffraction coefficients applied to the field (in the
+    // cylinder frame) for the source sourceDistance from the rim.
+    void ApplyRimCoefficients(ElecField& field, const RimWedge& wedge, double sourceDistance,
+                              int grazing) const;
     // Bisection for a first rim angle in [alpha1, alpha2] (radians) whose
     // second rim point diffracts towards O; false when none is found.
     bool FindDoubleDiffractionAngle(const Vector3& source, const Vector3& observer, double alpha1,
                                     double alpha2, double& alpha, double& beta) const;
     // The in-plane direction of the ray across the face from rim angle alpha
     // (cap-plane frame) for the incident direction's tangential part w.
-    Vector3 CrossingDirection(double alpha, double w) const;
+    Vector3 CrossingDirection(double alpha, double w, int warn) const;
     // The rim's frame at alpha (radians) in the cylinder frame.
     RimGeometry RimFrame(double alpha) const;
     // The Keller residual of the rim point at alpha (radians) in the

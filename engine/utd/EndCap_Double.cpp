@@ -18,15 +18,21 @@ namespace {
 
 constexpr double kResidual = 0.001;
 constexpr int kPathSlots = 8;
+// The rim is searched in intervals of 15 degrees of the first rim angle:
+// one of 45 degrees may hold two paths, whose residuals at its ends then
+// share a sign (the paths over a cap beside the one across its diameter).
+constexpr int kIntervals = 24;
 // The width (radians of the first rim angle) to which a crossing of the
 // residual is bisected.
 constexpr double kRootWidth = 1e-8;
+// First rim angles (degrees) closer than this belong to one path.
+constexpr double kSamePath = 0.1;
 
 bool SameSign(double a, double b) { return (a < 0.0) == (b < 0.0); }
 
 }  // namespace
 
-Vector3 EndCap::CrossingDirection(double alpha, double w) const {
+Vector3 EndCap::CrossingDirection(double alpha, double w, int warn) const {
     const double bigA = a_ / std::sin(tilt_);
     const Vector3 f = Vector3(-bigA * std::sin(alpha), b_ * std::cos(alpha), 0.0).Normalized();
     // v . f = w with |v| = 1: vy^2 + p vy + (w^2 - fx^2) = 0.
@@ -52,18 +58,18 @@ Vector3 EndCap::CrossingDirection(double alpha, double w) const {
             nearest = distance;
         }
     }
-    if (std::fabs(w - best.Dot(f)) > kResidual) {
+    if (warn != 0 && std::fabs(w - best.Dot(f)) > kResidual) {
         ReportWarning("EndCap", "Computation of double diffraction direction failed");
     }
     return best;
 }
 
-double EndCap::DoubleDiffractionAngle(const Vector3& source, double alpha) const {
+double EndCap::DoubleDiffractionAngle(const Vector3& source, double alpha, int warn) const {
     const double bigA = a_ / std::sin(tilt_);
     const Vector3 r1(bigA * std::cos(alpha), b_ * std::sin(alpha), 0.0);
     const Vector3 f = Vector3(-bigA * std::sin(alpha), b_ * std::cos(alpha), 0.0).Normalized();
     const Vector3 p = CylinderToCap(ToLocal(source, 1));
-    const Vector3 v = CrossingDirection(alpha, (r1 - p).Normalized().Dot(f));
+    const Vector3 v = CrossingDirection(alpha, (r1 - p).Normalized().Dot(f), warn);
     if (v.Length() == 0.0) return alpha;  // after the fatal error: no crossing
     // R1 + lambda v on the rim ellipse.
     const double b2 = b_ * b_;
@@ -73,7 +79,7 @@ double EndCap::DoubleDiffractionAngle(const Vector3& source, double alpha) const
     const double qc = b2 * r1.x * r1.x + a2 * r1.y * r1.y - a2 * b2;
     double discriminant = qb * qb - 4.0 * qa * qc;
     if (discriminant < 0.0) {
-        ReportWarning("EndCap", "Double diffraction angle computation failed");
+        if (warn != 0) ReportWarning("EndCap", "Double diffraction angle computation failed");
         discriminant = 0.0;
     }
     const double root = std::sqrt(discriminant);
@@ -90,7 +96,7 @@ double EndCap::DoubleDiffractionAngle(const Vector3& source, double alpha) const
         beta = -beta;
         o = (RimPoint(RadToDeg(beta)) - rim1).Normalized();
     }
-    if (std::fabs(e.Dot(i) - e.Dot(o)) > kResidual) {
+    if (warn != 0 && std::fabs(e.Dot(i) - e.Dot(o)) > kResidual) {
         ReportWarning("EndCap", "Computation of double diffraction direction failed");
     }
     return beta;
@@ -110,14 +116,12 @@ bool EndCap::FindDoubleDiffractionAngle(const Vector3& source, const Vector3& ob
     double beta2 = DoubleDiffractionAngle(source, alpha2);
     double r1 = DoubleDiffractionResidual(observer, alpha1, beta1);
     double r2 = DoubleDiffractionResidual(observer, alpha2, beta2);
-    if (SameSign(r1, r2)) {
-        // No crossing inside: an end where a root touches the interval.
-        if (std::fabs(r1) >= kResidual && std::fabs(r2) >= kResidual) return false;
-        const bool first = std::fabs(r1) <= std::fabs(r2);
-        alpha = first ? alpha1 : alpha2;
-        beta = first ? beta1 : beta2;
-        return true;
-    }
+    // No crossing inside: no path. (A root at an end is a crossing of one
+    // of the two intervals that share it; an end merely near a root, where
+    // the residual is flat, would be a second path a few degrees off the
+    // first, and two roots that touch without crossing are a caustic, which
+    // the rim integral takes over.)
+    if (SameSign(r1, r2)) return false;
     // A crossing is bisected down to kRootWidth, not only until the residual
     // is below kResidual: where the ray crosses the cap near a diameter the
     // residual is flat, and a point 1.5 degrees off the root already meets
@@ -146,25 +150,33 @@ bool EndCap::FindDoubleDiffractionAngle(const Vector3& source, const Vector3& ob
 int EndCap::FindDoubleDiffractionPaths(const Vector3& source, const Vector3& observer,
                                        ArrayDouble& first, ArrayDouble& second) const {
     int count = 0;
-    for (int j = 1; j <= kPathSlots; ++j) {
+    double residuals[kPathSlots + 1] = {};
+    const double width = 2.0 * PI / kIntervals;
+    for (int j = 1; j <= kIntervals; ++j) {
         double alpha = 0.0, beta = 0.0;
-        if (!FindDoubleDiffractionAngle(source, observer, (j - 1) * PI / 4.0, j * PI / 4.0, alpha,
+        if (!FindDoubleDiffractionAngle(source, observer, (j - 1) * width, j * width, alpha,
                                         beta) ||
             std::fabs(alpha - beta) <= 0.001) {
             continue;
         }
+        const double residual = std::fabs(DoubleDiffractionResidual(observer, alpha, beta));
         if (alpha <= 0.0) alpha += 2.0 * PI;
         if (beta <= 0.0) beta += 2.0 * PI;
-        // A pair found from both ends of two intervals counts once.
-        bool known = false;
+        // One path found from the ends of two intervals counts once, also
+        // where the ends are 0 and 2 pi; of two bisections that end within
+        // kSamePath of each other the better one stays.
+        int known = 0;
         for (int k = 1; k <= count; ++k) {
-            known =
-                known || std::fabs(first[static_cast<std::size_t>(k)] - RadToDeg(alpha)) < 0.001;
+            double apart = std::fabs(first[static_cast<std::size_t>(k)] - RadToDeg(alpha));
+            apart = std::min(apart, 360.0 - apart);
+            if (apart < kSamePath) known = k;
         }
-        if (known) continue;
-        ++count;
-        first[static_cast<std::size_t>(count)] = RadToDeg(alpha);
-        second[static_cast<std::size_t>(count)] = RadToDeg(beta);
+        if (known != 0 && residuals[known] <= residual) continue;
+        if (known == 0 && count == kPathSlots) continue;
+        const int slot = known != 0 ? known : ++count;
+        first[static_cast<std::size_t>(slot)] = RadToDeg(alpha);
+        second[static_cast<std::size_t>(slot)] = RadToDeg(beta);
+        residuals[slot] = residual;
     }
     return count;
 }

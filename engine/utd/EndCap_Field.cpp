@@ -1,6 +1,11 @@
 // The field diffracted at the rim of an end cap: the wedge formed by the
 // flat cap and the curved surface, with the rim's curvature in the caustic
 // distances. Everything in the cylinder frame; lengths in wavelengths.
+//
+// Two forms share the wedge: the ray of one rim point (its spreading from
+// the caustic of the diffracted wavefront) and one sample of the integral of
+// the rim's equivalent currents (RimCaustics.h), which is finite at that
+// caustic.
 
 #include <algorithm>
 #include <array>
@@ -10,11 +15,21 @@
 #include "ElecField.h"
 #include "EndCap.h"
 #include "GeometryFunctions.h"
+#include "RimCaustics.h"
 #include "WedgeDiffraction.h"
 
 namespace orvo {
 
 namespace {
+
+// The integral's currents fade out smoothly over this range (radians) of
+// the incidence and observation angles before either grazes the curved face
+// into its shadow, where the ray ends abruptly: an abrupt end of the
+// integrand would add a spurious end-point wave.
+constexpr double kCurrentFade = 0.2;
+// A ray within this angle (radians) of the cap face grazes it; that of a
+// far-field observer in the plane of a cap leaves every rim point at zero.
+constexpr double kOnFace = 1e-5;
 
 // An angle from the cap face brought into [0, upper]: values within 1e-5
 // of 0 taken positive, those above upper to 0, negative ones a turn up.
@@ -43,6 +58,24 @@ struct EndCap::RimGeometry {
     Vector3 rimNormal;
 };
 
+// One diffraction at the rim, in the cylinder frame.
+struct EndCap::RimWedge {
+    RimGeometry g;
+    Vector3 i;  // unit, source to rim
+    Vector3 d;  // unit, rim to observer
+    double s = 0.0;
+    double wedge = 0.0;  // n
+    double phiIn = 0.0;
+    double phiOut = 0.0;
+    double sinBeta = 0.0;
+    // 1/2 for a ray that grazes the cap face and passes beyond the rim on
+    // the far side: the boundary between the rays that pass over the cap
+    // and those the cylinder stops (the diffraction at the far rim, with
+    // its shadow boundary there, carries the other half).
+    double boundary = 1.0;
+    Vector3 phiHatIn, betaHatIn, phiHatOut, betaHatOut;
+};
+
 EndCap::RimGeometry EndCap::RimFrame(double alpha) const {
     const double sign = endNumber_ == 1 ? 1.0 : -1.0;
     const double sinTh = std::sin(tilt_);
@@ -61,46 +94,63 @@ EndCap::RimGeometry EndCap::RimFrame(double alpha) const {
     return g;
 }
 
-void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
-                                double alphaDegrees, int /*observerIsPoint*/, int grazing) const {
-    const double alpha = DegToRad(alphaDegrees);
-    const RimGeometry g = RimFrame(alpha);
+double EndCap::RimRadius(double alpha) const {
+    // The rim is the ellipse (A cos alpha, b sin alpha) of its plane,
+    // A = a / sin(th).
+    const double bigA = a_ / std::sin(tilt_);
+    const double c = std::cos(alpha);
+    const double s = std::sin(alpha);
+    const double q = bigA * bigA * s * s + b_ * b_ * c * c;
+    return q * std::sqrt(q) / (bigA * b_);
+}
+
+bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, double alpha,
+                             RimWedge& w) const {
+    w.g = RimFrame(alpha);
     const Vector3 localSource = ToLocal(source, 1);
     const Vector3 localObserver = ToLocal(observer, 1);
-    const double s = (localObserver - g.point).Length();
-    const double sIn = (g.point - localSource).Length();
-    if (s < 1e-6 || sIn < 0.001) {
-        field.Clear();
-        return;
-    }
-    const Vector3 d = (localObserver - g.point).Normalized();
-    const Vector3 i = (g.point - localSource).Normalized();
-    field.InverseRotate(orientation_);
-    const Vector3& nc = g.normal;
-    const Vector3& t = g.face;
-    const Vector3& e = g.tangent;
-    const Vector3 nS = RimNormalAtAngle(alpha);
-    const double n = 1.0 + SafeAcos(nc.Dot(nS)) / PI;
-
-    const double phiIn = FaceAngle(PlanarAngle(-nc.Dot(i), -t.Dot(i)), 2.0 * PI - 0.001);
-    const double phiOut = FaceAngle(SafeAtan2(nc.Dot(d), t.Dot(d)), 2.0 * PI - 0.01);
-    if (phiIn > n * PI || phiOut > n * PI) {
-        field.Clear();
-        return;
-    }
+    w.s = (localObserver - w.g.point).Length();
+    if (w.s < 1e-6 || (w.g.point - localSource).Length() < 0.001) return false;
+    w.d = (localObserver - w.g.point).Normalized();
+    w.i = (w.g.point - localSource).Normalized();
+    const Vector3& nc = w.g.normal;
+    const Vector3& t = w.g.face;
+    const Vector3& e = w.g.tangent;
+    w.wedge = 1.0 + SafeAcos(nc.Dot(RimNormalAtAngle(alpha))) / PI;
+    w.phiIn = FaceAngle(PlanarAngle(-nc.Dot(w.i), -t.Dot(w.i)), 2.0 * PI - 0.001);
+    const double rawOut = SafeAtan2(nc.Dot(w.d), t.Dot(w.d));
+    w.phiOut = FaceAngle(rawOut, 2.0 * PI - 0.01);
+    if (w.phiIn > w.wedge * PI || w.phiOut > w.wedge * PI) return false;
+    if (std::fabs(rawOut) < kOnFace && w.s > ChordLength(alpha, w.d)) w.boundary = 0.5;
     const double betaIn =
-        PlanarAngle(std::sqrt(nc.Dot(i) * nc.Dot(i) + t.Dot(i) * t.Dot(i)), -e.Dot(i));
+        PlanarAngle(std::sqrt(nc.Dot(w.i) * nc.Dot(w.i) + t.Dot(w.i) * t.Dot(w.i)), -e.Dot(w.i));
     const double betaOut =
-        SafeAtan2(std::sqrt(nc.Dot(d) * nc.Dot(d) + t.Dot(d) * t.Dot(d)), e.Dot(d));
+        SafeAtan2(std::sqrt(nc.Dot(w.d) * nc.Dot(w.d) + t.Dot(w.d) * t.Dot(w.d)), e.Dot(w.d));
     // A rounding may put e . d just beyond +-1 either way.
-    const double c = std::clamp(e.Dot(d), -1.0, 1.0);
-    const double sin2Beta = 1.0 - c * c;
-    const double sinBeta = std::sqrt(sin2Beta);
-    const Vector3 phiHatIn = PhiUnit(phiIn, nc, t);
-    const Vector3 betaHatIn = BetaUnit(betaIn, phiIn, nc, t, e);
-    const Vector3 phiHatOut = PhiUnit(phiOut, nc, t);
-    const Vector3 betaHatOut = BetaUnit(betaOut, phiOut, nc, t, e);
+    const double c = std::clamp(e.Dot(w.d), -1.0, 1.0);
+    w.sinBeta = std::sqrt(1.0 - c * c);
+    w.phiHatIn = PhiUnit(w.phiIn, nc, t);
+    w.betaHatIn = BetaUnit(betaIn, w.phiIn, nc, t, e);
+    w.phiHatOut = PhiUnit(w.phiOut, nc, t);
+    w.betaHatOut = BetaUnit(betaOut, w.phiOut, nc, t, e);
+    return true;
+}
 
+double EndCap::ChordLength(double alpha, const Vector3& direction) const {
+    // R + lambda d on the rim ellipse (x/A)^2 + (y/b)^2 = 1 of the cap's
+    // plane, R itself at lambda = 0.
+    Vector3 d = direction;
+    CapRotation().InverseRotate(d);
+    const double bigA = a_ / std::sin(tilt_);
+    const double rx = bigA * std::cos(alpha);
+    const double ry = b_ * std::sin(alpha);
+    const double quadratic = b_ * b_ * d.x * d.x + bigA * bigA * d.y * d.y;
+    if (quadratic <= 0.0) return 0.0;
+    return std::fabs(-2.0 * (bigA * bigA * d.y * ry + b_ * b_ * d.x * rx) / quadratic);
+}
+
+void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, double sourceDistance,
+                                  int grazing) const {
     // The distance parameter of all four terms, the incident wave taken as
     // spherical from S: L = s s' sin^2(beta0) / (s + s'), symmetric in the
     // two ends of the ray. (A parameter of the curved face's reflection
@@ -109,21 +159,50 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
     // ray that leaves the rim along the cap face, towards a second rim, needs
     // that term equal to the incident one for the pair of diffractions to be
     // reciprocal.)
-    const double lIncident = s * sIn * sin2Beta / (s + sIn);
-    const double rc = RimCurvatureRadius(alpha);
-    const double sinTh = std::sin(tilt_);
-    const double aE = rc / (sinTh * sinTh);  // the rim's own radius of curvature
+    const double sin2Beta = w.sinBeta * w.sinBeta;
+    const double lIncident = w.s * sourceDistance * sin2Beta / (w.s + sourceDistance);
+    const std::array<double, 4> distances = {lIncident, lIncident, lIncident, lIncident};
+    Complex hard;
+    Complex soft;
+    if (grazing != 0) {
+        // A ray along the face: the shadow and reflection boundaries of its
+        // continuation coincide at phi = pi. On them the two sides' values
+        // are averaged: the grazing ray itself counts half there (above).
+        const bool onBoundary = std::fabs(w.phiOut - PI) < kOnFace;
+        for (const double side : {-1.0, 1.0}) {
+            const double phi = onBoundary ? PI + side * kOnFace : w.phiOut;
+            const WedgeTerms terms =
+                WedgeDiffraction(wave_, w.phiIn, phi, w.sinBeta, w.wedge, distances);
+            hard += (terms.terms[0] + terms.terms[1]) * 0.5;
+        }
+    } else {
+        const WedgeTerms terms =
+            WedgeDiffraction(wave_, w.phiIn, w.phiOut, w.sinBeta, w.wedge, distances);
+        hard = HardCoefficient(terms.terms);
+        soft = SoftCoefficient(terms.terms);
+    }
+    hard = hard * w.boundary;
+    soft = soft * w.boundary;
+    field.ApplyReflectionCoefficients(w.phiHatIn, w.betaHatIn, hard * -1.0, soft * -1.0);
+}
 
-    const WedgeTerms w = WedgeDiffraction(wave_, phiIn, phiOut, sinBeta, n,
-                                          {lIncident, lIncident, lIncident, lIncident});
-    const Complex hard = grazing != 0 ? w.terms[0] + w.terms[1] : HardCoefficient(w.terms);
-    const Complex soft = grazing != 0 ? Complex(0.0, 0.0) : SoftCoefficient(w.terms);
-    field.ApplyReflectionCoefficients(phiHatIn, betaHatIn, hard * -1.0, soft * -1.0);
+void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
+                                double alphaDegrees, int /*observerIsPoint*/, int grazing) const {
+    const double alpha = DegToRad(alphaDegrees);
+    RimWedge w;
+    if (!PrepareRimWedge(source, observer, alpha, w)) {
+        field.Clear();
+        return;
+    }
+    const double sourceDistance = (w.g.point - ToLocal(source, 1)).Length();
+    field.InverseRotate(orientation_);
+    ApplyRimCoefficients(field, w, sourceDistance, grazing);
 
     // Spreading from the caustic of the diffracted ray.
-    const double rho = field.EffectiveRadius(betaHatIn);
-    const double q = aE * sin2Beta;
-    const double rhoE = rho * q / (q - rho * g.rimNormal.Dot(i - d));
+    const double rho = field.EffectiveRadius(w.betaHatIn);
+    const double q = RimRadius(alpha) * w.sinBeta * w.sinBeta;
+    const double rhoE = rho * q / (q - rho * w.g.rimNormal.Dot(w.i - w.d));
+    const double s = w.s;
     double sum = s + rhoE;
     if (std::fabs(sum) < 0.001) sum = sum > 0.0 ? 0.001 : -0.001;
     double spread = rhoE / (s * sum);
@@ -134,13 +213,64 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
         phase = phase * Complex(0.0, 1.0);
     }
     field.Multiply(phase * std::sqrt(spread));
-    field.ChangeFrame(phiHatIn, betaHatIn, phiHatOut, betaHatOut);
+    field.ChangeFrame(w.phiHatIn, w.betaHatIn, w.phiHatOut, w.betaHatOut);
     // The diffracted wavefront's caustics lie on the rim and at rhoE from it
     // (the rim's curvature moves the second one off the incident wave's): a
     // second diffraction across the cap spreads from there, which keeps the
     // pair of diffractions reciprocal.
-    field.SetSource(4, phiHatOut, betaHatOut, s, rhoE + s);
+    field.SetSource(4, w.phiHatOut, w.betaHatOut, s, rhoE + s);
     field.Rotate(orientation_);
+}
+
+void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
+                             double alpha, int grazing, double length) const {
+    RimWedge w;
+    if (!PrepareRimWedge(source, observer, alpha, w)) {
+        field.Clear();
+        return;
+    }
+    // Off the cone of diffracted rays the incident and diffracted angles
+    // with the rim differ; their geometric mean keeps the current's field
+    // reciprocal, and on the cone it is both.
+    const double sinIn = w.g.tangent.Cross(w.i).Length();
+    w.sinBeta = std::sqrt(sinIn * w.sinBeta);
+    const double sourceDistance = (w.g.point - ToLocal(source, 1)).Length();
+    field.InverseRotate(orientation_);
+    ApplyRimCoefficients(field, w, sourceDistance, grazing);
+    // The current of a length dl of the rim radiates
+    // -D sin(beta0) sqrt(k / (2 pi)) e^{j pi/4} e^{-jks} / s dl times the
+    // incident field: at a rim point where the law of diffraction holds, the
+    // integral's stationary phase gives the ray's spreading.
+    const double fade = SmoothStep((w.wedge * PI - w.phiIn) / kCurrentFade) *
+                        SmoothStep((w.wedge * PI - w.phiOut) / kCurrentFade);
+    const double magnitude =
+        length * fade * w.sinBeta * std::sqrt(wave_.k / (2.0 * PI)) / w.s;
+    const double phase = PI / 4.0 - wave_.k * w.s;
+    field.Multiply(Complex(std::cos(phase), std::sin(phase)) * magnitude);
+    field.ChangeFrame(w.phiHatIn, w.betaHatIn, w.phiHatOut, w.betaHatOut);
+    field.SetSource(4, w.phiHatOut, w.betaHatOut, w.s, w.s);
+    field.Rotate(orientation_);
+}
+
+bool EndCap::RimPathIsOpen(const Vector3& source, const Vector3& observer, double alpha) const {
+    RimWedge w;
+    return PrepareRimWedge(source, observer, alpha, w);
+}
+
+double EndCap::RimObservationAngle(const Vector3& source, const Vector3& observer,
+                                   double alpha) const {
+    RimWedge w;
+    return PrepareRimWedge(source, observer, alpha, w) ? w.phiOut : -1.0;
+}
+
+double EndCap::RimIllumination(const Vector3& source, double alpha) const {
+    RimWedge w;
+    w.g = RimFrame(alpha);
+    const Vector3 i = (w.g.point - ToLocal(source, 1)).Normalized();
+    const double wedge = 1.0 + SafeAcos(w.g.normal.Dot(RimNormalAtAngle(alpha))) / PI;
+    const double phiIn =
+        FaceAngle(PlanarAngle(-w.g.normal.Dot(i), -w.g.face.Dot(i)), 2.0 * PI - 0.001);
+    return SmoothStep((wedge * PI - phiIn) / kCurrentFade);
 }
 
 }  // namespace orvo
