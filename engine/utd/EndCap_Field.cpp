@@ -30,6 +30,9 @@ constexpr double kCurrentFade = 0.2;
 // A ray within this angle (radians) of the cap face grazes it; that of a
 // far-field observer in the plane of a cap leaves every rim point at zero.
 constexpr double kOnFace = 1e-5;
+// An observer this far (wavelengths) past the far rim lies beyond it; the
+// second rim point of a double diffraction lies on it.
+constexpr double kBeyondRim = 1e-6;
 
 // An angle from the cap face brought into [0, upper]: values within 1e-5
 // of 0 taken positive, those above upper to 0, negative ones a turn up.
@@ -121,7 +124,7 @@ bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, dou
     const double rawOut = SafeAtan2(nc.Dot(w.d), t.Dot(w.d));
     w.phiOut = FaceAngle(rawOut, 2.0 * PI - 0.01);
     if (w.phiIn > w.wedge * PI || w.phiOut > w.wedge * PI) return false;
-    if (std::fabs(rawOut) < kOnFace && w.s > ChordLength(alpha, w.d)) w.boundary = 0.5;
+    if (std::fabs(rawOut) < kOnFace && w.s > ChordLength(alpha, w.d) + kBeyondRim) w.boundary = 0.5;
     const double betaIn =
         PlanarAngle(std::sqrt(nc.Dot(w.i) * nc.Dot(w.i) + t.Dot(w.i) * t.Dot(w.i)), -e.Dot(w.i));
     const double betaOut =

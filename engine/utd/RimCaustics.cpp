@@ -16,8 +16,8 @@ constexpr int kScanSamples = 72;
 // edge by the focus Q = C0 / |d^2 Phi/dl^2| (C0 = sin^2(beta) (1/s' + 1/s),
 // the straight edge's curvature of the path length): below kRayFocus the ray
 // holds, from kIntegralFocus on (the ray 8 dB up) the integral takes over.
-constexpr double kRayFocus = 2.0;
-constexpr double kIntegralFocus = 6.0;
+constexpr double kRayFocus = 4.0;
+constexpr double kIntegralFocus = 12.0;
 // On the dark side of a fold (no ray left) the integral's value is that of
 // the Airy function, 2 pi Ai(x) u0 with u0 = (2 / (k |T|))^(1/3) and
 // x = k^(2/3) |r| (2 / |T|)^(1/3) at the extremum of the residual r, T the

@@ -21,6 +21,13 @@ constexpr int kMaxPairs = 8;
 // the second rim's integral gives way to the rays, fully within half of it.
 constexpr double kStraightOn = 0.15;
 
+// 0 for a second diffraction that leaves the second rim at the angle phi
+// from the face straight on across the cap (phi = pi: the shadow boundary
+// of the ray that crosses the cap), rising to 1 away from it.
+double StraightOnFade(double phi) {
+    return SmoothStep((std::fabs(phi - PI) - kStraightOn) / kStraightOn);
+}
+
 }  // namespace
 
 DifRimDifRimRayNF::DifRimDifRimRayNF(double frequency)
@@ -58,7 +65,7 @@ int DifRimDifRimRayNF::FindPaths(const Cylinder& cylinder, const EndCap& cap, co
         const double phi = cap.RimObservationAngle(cap.RimPoint(RadToDeg(zones_[z].centre)),
                                                    SeenObserver(second, observer, FarDirection()),
                                                    beta);
-        zones_[z].weight *= SmoothStep((std::fabs(phi - PI) - kStraightOn) / kStraightOn);
+        zones_[z].weight *= StraightOnFade(phi);
         RayPath& path = *GetPath(rayCount_ + 1 + z);
         path.AddPoint(source);
         path.AddPoint(cap.RimPoint(RadToDeg(zones_[z].centre)));
@@ -104,14 +111,21 @@ void DifRimDifRimRayNF::AddZoneField(EMSource& source, const RimZone& zone, cons
 }
 
 Complex DifRimDifRimRayNF::FirstRimCorrection(EMSource& source, int i) {
+    const Complex unchanged(1.0, 0.0);
     const RayPath& path = *GetPath(i);
     const Vector3 first = path.GetPoint(2);
     const Vector3 second = path.GetPoint(3);
+    const double beta = DegToRad(second_[static_cast<std::size_t>(i)]);
+    const double phi = cap_->RimObservationAngle(
+        first, SeenObserver(second, path.GetPoint(4), FarDirection()), beta);
+    const double near = 1.0 - StraightOnFade(phi);
+    if (near == 0.0) return unchanged;
     const Vector3 straightOn = second + (second - first).Normalized() * kFarFieldDistance;
     if (straightOn_.FindPaths(*cylinder_, *cap_, path.GetPoint(1), straightOn, 0.0) == 0) {
-        return Complex(1.0, 0.0);
+        return unchanged;
     }
-    return straightOn_.ZoneCorrection(source, first_[static_cast<std::size_t>(i)]);
+    const Complex correction = straightOn_.ZoneCorrection(source, first_[static_cast<std::size_t>(i)]);
+    return unchanged * (1.0 - near) + correction * near;
 }
 
 ElecField* DifRimDifRimRayNF::PathField(EMSource& source, int i) {

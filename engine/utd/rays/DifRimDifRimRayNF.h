@@ -35,9 +35,12 @@ private:
     // The field of path i: a ray, weighted beside its zone, or a zone's
     // integral. Lent from source's pool.
     ElecField* PathField(EMSource& source, int i);
-    // The factor that bounds ray i where the rays of its first rim point
-    // that cross the cap meet near a caustic: that of the single rim
-    // diffraction towards a distant observer straight on across the cap.
+    // The factor that bounds ray i near the shadow boundary of the ray that
+    // runs straight on across the cap, where its caustic is that of the
+    // first rim's rays across the cap: the single rim diffraction's towards
+    // a distant observer straight on (ZoneCorrection), which keeps the pair
+    // continuous across that boundary; 1 away from it, where the second
+    // rim's integral bounds the caustics.
     Complex FirstRimCorrection(EMSource& source, int i);
     // The integral over the zone whose shadow-test path is `path`, added
     // into sum.
