@@ -207,10 +207,15 @@ private:
     // (radians) along the direction (cylinder frame, taken into the cap's
     // plane).
     double ChordLength(double alpha, const Vector3& direction) const;
+    // The distance of the distance parameter for a ray that leaves the rim
+    // point of alpha (radians) in the direction (cylinder frame) and reaches
+    // a point at the distance; a ray over the cap face that passes beyond
+    // the far rim takes less, and halves boundary when it grazes the face.
+    double OverFace(double alpha, const RimGeometry& g, const Vector3& direction, double distance,
+                    double& boundary) const;
     // The wedge's diffraction coefficients applied to the field (in the
-    // cylinder frame) for the source sourceDistance from the rim.
-    void ApplyRimCoefficients(ElecField& field, const RimWedge& wedge, double sourceDistance,
-                              int grazing) const;
+    // cylinder frame).
+    void ApplyRimCoefficients(ElecField& field, const RimWedge& wedge, int grazing) const;
     // Bisection for a first rim angle in [alpha1, alpha2] (radians) whose
     // second rim point diffracts towards O; false when none is found.
     bool FindDoubleDiffractionAngle(const Vector3& source, const Vector3& observer, double alpha1,

@@ -30,7 +30,7 @@ constexpr double kCurrentFade = 0.2;
 // A ray within this angle (radians) of the cap face grazes it; that of a
 // far-field observer in the plane of a cap leaves every rim point at zero.
 constexpr double kOnFace = 1e-5;
-// An observer this far (wavelengths) past the far rim lies beyond it; the
+// A point this far (wavelengths) past the far rim lies beyond it; the
 // second rim point of a double diffraction lies on it.
 constexpr double kBeyondRim = 1e-6;
 
@@ -67,14 +67,20 @@ struct EndCap::RimWedge {
     Vector3 i;  // unit, source to rim
     Vector3 d;  // unit, rim to observer
     double s = 0.0;
+    double sIn = 0.0;  // source to rim
+    // The distances of the distance parameter: s and sIn, or less for a
+    // ray that crosses the cap face (OverFace).
+    double lengthIn = 0.0;
+    double lengthOut = 0.0;
     double wedge = 0.0;  // n
     double phiIn = 0.0;
     double phiOut = 0.0;
     double sinBeta = 0.0;
     // 1/2 for a ray that grazes the cap face and passes beyond the rim on
-    // the far side: the boundary between the rays that pass over the cap
-    // and those the cylinder stops (the diffraction at the far rim, with
-    // its shadow boundary there, carries the other half).
+    // the far side, to or from a point beyond it: the boundary between the
+    // rays that pass over the cap and those the cylinder stops (the
+    // diffraction at the far rim, with its shadow boundary there, carries
+    // the other half). 1/4 when both rays do.
     double boundary = 1.0;
     Vector3 phiHatIn, betaHatIn, phiHatOut, betaHatOut;
 };
@@ -113,7 +119,8 @@ bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, dou
     const Vector3 localSource = ToLocal(source, 1);
     const Vector3 localObserver = ToLocal(observer, 1);
     w.s = (localObserver - w.g.point).Length();
-    if (w.s < 1e-6 || (w.g.point - localSource).Length() < 0.001) return false;
+    w.sIn = (w.g.point - localSource).Length();
+    if (w.s < 1e-6 || w.sIn < 0.001) return false;
     w.d = (localObserver - w.g.point).Normalized();
     w.i = (w.g.point - localSource).Normalized();
     const Vector3& nc = w.g.normal;
@@ -121,10 +128,10 @@ bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, dou
     const Vector3& e = w.g.tangent;
     w.wedge = 1.0 + SafeAcos(nc.Dot(RimNormalAtAngle(alpha))) / PI;
     w.phiIn = FaceAngle(PlanarAngle(-nc.Dot(w.i), -t.Dot(w.i)), 2.0 * PI - 0.001);
-    const double rawOut = SafeAtan2(nc.Dot(w.d), t.Dot(w.d));
-    w.phiOut = FaceAngle(rawOut, 2.0 * PI - 0.01);
+    w.phiOut = FaceAngle(SafeAtan2(nc.Dot(w.d), t.Dot(w.d)), 2.0 * PI - 0.01);
     if (w.phiIn > w.wedge * PI || w.phiOut > w.wedge * PI) return false;
-    if (std::fabs(rawOut) < kOnFace && w.s > ChordLength(alpha, w.d) + kBeyondRim) w.boundary = 0.5;
+    w.lengthIn = OverFace(alpha, w.g, w.i * -1.0, w.sIn, w.boundary);
+    w.lengthOut = OverFace(alpha, w.g, w.d, w.s, w.boundary);
     const double betaIn =
         PlanarAngle(std::sqrt(nc.Dot(w.i) * nc.Dot(w.i) + t.Dot(w.i) * t.Dot(w.i)), -e.Dot(w.i));
     const double betaOut =
@@ -152,8 +159,25 @@ double EndCap::ChordLength(double alpha, const Vector3& direction) const {
     return std::fabs(-2.0 * (bigA * bigA * d.y * ry + b_ * b_ * d.x * rx) / quadratic);
 }
 
-void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, double sourceDistance,
-                                  int grazing) const {
+double EndCap::OverFace(double alpha, const RimGeometry& g, const Vector3& direction,
+                        double distance, double& boundary) const {
+    // The angle of the ray above the face it crosses (the face lies at 0,
+    // the cap beyond the rim at pi).
+    const double above = SafeAtan2(g.normal.Dot(direction), g.face.Dot(direction));
+    if (std::fabs(above) >= PI / 2.0) return distance;
+    const double chord = ChordLength(alpha, direction);
+    if (distance <= chord + kBeyondRim) return distance;
+    if (std::fabs(above) < kOnFace) boundary *= 0.5;
+    // Near the face the ray passes the far rim, whose diffraction of this
+    // ray (the double diffraction across the cap, at its shadow boundary)
+    // takes the distance parameter of the chord: this one tends to it, so
+    // that the pair stays continuous across the boundary. The far rim's
+    // transition spans about 1 / sqrt(k chord) radians.
+    const double span = 1.0 / std::sqrt(wave_.k * chord);
+    return chord + (distance - chord) * SmoothStep(std::fabs(above) / span);
+}
+
+void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazing) const {
     // The distance parameter of all four terms, the incident wave taken as
     // spherical from S: L = s s' sin^2(beta0) / (s + s'), symmetric in the
     // two ends of the ray. (A parameter of the curved face's reflection
@@ -163,7 +187,7 @@ void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, double so
     // that term equal to the incident one for the pair of diffractions to be
     // reciprocal.)
     const double sin2Beta = w.sinBeta * w.sinBeta;
-    const double lIncident = w.s * sourceDistance * sin2Beta / (w.s + sourceDistance);
+    const double lIncident = w.lengthOut * w.lengthIn * sin2Beta / (w.lengthOut + w.lengthIn);
     const std::array<double, 4> distances = {lIncident, lIncident, lIncident, lIncident};
     Complex hard;
     Complex soft;
@@ -197,9 +221,8 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
         field.Clear();
         return;
     }
-    const double sourceDistance = (w.g.point - ToLocal(source, 1)).Length();
     field.InverseRotate(orientation_);
-    ApplyRimCoefficients(field, w, sourceDistance, grazing);
+    ApplyRimCoefficients(field, w, grazing);
 
     // Spreading from the caustic of the diffracted ray.
     const double rho = field.EffectiveRadius(w.betaHatIn);
@@ -237,9 +260,8 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     // reciprocal, and on the cone it is both.
     const double sinIn = w.g.tangent.Cross(w.i).Length();
     w.sinBeta = std::sqrt(sinIn * w.sinBeta);
-    const double sourceDistance = (w.g.point - ToLocal(source, 1)).Length();
     field.InverseRotate(orientation_);
-    ApplyRimCoefficients(field, w, sourceDistance, grazing);
+    ApplyRimCoefficients(field, w, grazing);
     // The current of a length dl of the rim radiates
     // -D sin(beta0) sqrt(k / (2 pi)) e^{j pi/4} e^{-jks} / s dl times the
     // incident field: at a rim point where the law of diffraction holds, the
