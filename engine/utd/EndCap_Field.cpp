@@ -30,6 +30,8 @@ constexpr double kCurrentFade = 0.2;
 // A ray within this angle (radians) of the cap face grazes it; that of a
 // far-field observer in the plane of a cap leaves every rim point at zero.
 constexpr double kOnFace = 1e-5;
+// The least sine of a ray's angle with the rim.
+constexpr double kAlongRim = 1e-6;
 // A point this far (wavelengths) past the far rim lies beyond it; the
 // second rim point of a double diffraction lies on it.
 constexpr double kBeyondRim = 1e-6;
@@ -138,7 +140,9 @@ bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, dou
         SafeAtan2(std::sqrt(nc.Dot(w.d) * nc.Dot(w.d) + t.Dot(w.d) * t.Dot(w.d)), e.Dot(w.d));
     // A rounding may put e . d just beyond +-1 either way.
     const double c = std::clamp(e.Dot(w.d), -1.0, 1.0);
-    w.sinBeta = std::sqrt(1.0 - c * c);
+    // A ray along the rim itself (the integral passes such rim points) keeps
+    // a finite coefficient.
+    w.sinBeta = std::max(std::sqrt(1.0 - c * c), kAlongRim);
     w.phiHatIn = PhiUnit(w.phiIn, nc, t);
     w.betaHatIn = BetaUnit(betaIn, w.phiIn, nc, t, e);
     w.phiHatOut = PhiUnit(w.phiOut, nc, t);
@@ -166,7 +170,7 @@ double EndCap::OverFace(double alpha, const RimGeometry& g, const Vector3& direc
     const double above = SafeAtan2(g.normal.Dot(direction), g.face.Dot(direction));
     if (std::fabs(above) >= PI / 2.0) return distance;
     const double chord = ChordLength(alpha, direction);
-    if (distance <= chord + kBeyondRim) return distance;
+    if (chord < kBeyondRim || distance <= chord + kBeyondRim) return distance;
     if (std::fabs(above) < kOnFace) boundary *= 0.5;
     // Near the face the ray passes the far rim, whose diffraction of this
     // ray (the double diffraction across the cap, at its shadow boundary)
@@ -258,7 +262,7 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     // Off the cone of diffracted rays the incident and diffracted angles
     // with the rim differ; their geometric mean keeps the current's field
     // reciprocal, and on the cone it is both.
-    const double sinIn = w.g.tangent.Cross(w.i).Length();
+    const double sinIn = std::max(w.g.tangent.Cross(w.i).Length(), kAlongRim);
     w.sinBeta = std::sqrt(sinIn * w.sinBeta);
     field.InverseRotate(orientation_);
     ApplyRimCoefficients(field, w, grazing);

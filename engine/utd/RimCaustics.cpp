@@ -17,6 +17,10 @@ constexpr int kScanSamples = 72;
 // the straight edge's curvature of the path length): below kRayFocus the ray
 // holds, from kIntegralFocus on (the ray 8 dB up) the integral takes over.
 constexpr double kRayFocus = 4.0;
+// The focus given a ray whose Fresnel zone reaches past the lit stretch of
+// the rim, times the ratio of the zone's half-width to the lit length.
+constexpr double kFresnelFocus = 0.5;
+constexpr double kLitStep = PI / 90.0;
 constexpr double kIntegralFocus = 12.0;
 // On the dark side of a fold (no ray left) the integral's value is that of
 // the Airy function, 2 pi Ai(x) u0 with u0 = (2 / (k |T|))^(1/3) and
@@ -66,7 +70,22 @@ double Torsion(const RimPathFamily& family, double alpha) {
 double Focus(const RimPathFamily& family, double alpha) {
     const double curvature = std::fabs(Curvature(family, alpha));
     const double reference = family.ReferenceCurvature(alpha);
-    return curvature * 1e6 < reference ? 1e6 : reference / curvature;
+    if (curvature * 1e6 < reference) return 1e6;
+    // The stretch of rim that the ray stands for, its Fresnel zone, must be
+    // lit: where it reaches past the end of the lit stretch the ray holds
+    // no better than near a caustic.
+    const double fresnel = std::sqrt(2.0 * PI / (kWaveNumber * curvature));
+    double lit = 0.0;
+    for (const double side : {-1.0, 1.0}) {
+        double arc = 0.0;
+        for (double step = 0.0; step < PI && arc < fresnel; step += kLitStep) {
+            if (!family.Lit(alpha + side * (step + kLitStep))) break;
+            arc += family.ArcRate(alpha + side * (step + 0.5 * kLitStep)) * kLitStep;
+        }
+        lit = side < 0.0 ? arc : std::min(lit, arc);
+    }
+    const double unlit = fresnel > lit ? kFresnelFocus * (fresnel / std::max(lit, 1e-3)) : 0.0;
+    return std::max(reference / curvature, unlit);
 }
 
 // Airy's function Ai(x) for x >= 0: its Maclaurin series up to 3, its
