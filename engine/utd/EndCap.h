@@ -231,7 +231,7 @@ private:
     // The degree-8 polynomial in exp(j alpha) whose unit-circle roots hold the
     // rim points.
     static void BuildRimPolynomial(const RimProblem& problem, FixedPolynomial& polynomial);
-    // Whole-degree candidates from the polynomial's roots.
+    // The angles (radians) of the polynomial's roots near the unit circle.
     static int RimCandidates(const FixedPolynomial& polynomial, double* candidates);
 
     // The rotation of the cap-plane frame into the cylinder frame: about y by
