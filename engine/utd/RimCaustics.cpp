@@ -22,6 +22,12 @@ constexpr double kRayFocus = 4.0;
 constexpr double kFresnelFocus = 0.5;
 constexpr double kLitStep = PI / 90.0;
 constexpr double kIntegralFocus = 12.0;
+// Two lit rays whose phases differ by less than kPairNone (radians) blend
+// into the integral, fully below kPairFull: a fold whose rays lie at Airy
+// argument -(3/4 k dPhi)^(2/3), -4.4 and -2.8, where the sum of the rays
+// is within 2 and 5 % of the Airy function.
+constexpr double kPairFull = 2.0 * PI;
+constexpr double kPairNone = 4.0 * PI;
 // On the dark side of a fold (no ray left) the integral's value is that of
 // the Airy function, 2 pi Ai(x) u0 with u0 = (2 / (k |T|))^(1/3) and
 // x = k^(2/3) |r| (2 / |T|)^(1/3) at the extremum of the residual r, T the
@@ -322,10 +328,21 @@ int FindRimZones(const RimPathFamily& family, const double* rayAngles, int rayCo
     rayCount = std::min(rayCount, kMaxRays);
     Seed seeds[kMaxRays + kScanSamples];
     int seedCount = 0;
+    bool lit[kMaxRays];
+    for (int i = 0; i < rayCount; ++i) lit[i] = family.Lit(rayAngles[i]);
     for (int i = 0; i < rayCount; ++i) {
-        if (!family.Lit(rayAngles[i])) continue;
+        if (!lit[i]) continue;
         const double focus = Focus(family, rayAngles[i]);
-        const double weight = SmoothStep((focus - kRayFocus) / (kIntegralFocus - kRayFocus));
+        double weight = SmoothStep((focus - kRayFocus) / (kIntegralFocus - kRayFocus));
+        // Two lit rays whose phases differ little are the two sides of one
+        // caustic (a fold, or the ring of a rim seen along its axis): the
+        // Airy argument of a fold is -(3/4 k dPhi)^(2/3).
+        for (int j = 0; j < rayCount; ++j) {
+            if (j == i || !lit[j]) continue;
+            const double apart =
+                kWaveNumber * std::fabs(family.PathLength(rayAngles[i]) - family.PathLength(rayAngles[j]));
+            weight = std::max(weight, SmoothStep((kPairNone - apart) / (kPairNone - kPairFull)));
+        }
         if (weight > 0.0) seeds[seedCount++] = {rayAngles[i], 0.0, weight, i + 1};
     }
     seedCount = DarkSeeds(family, seeds, seedCount, kMaxRays + kScanSamples);
