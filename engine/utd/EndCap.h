@@ -82,6 +82,11 @@ public:
 
     // The global rim point of rim angle alpha (degrees).
     Vector3 RimPoint(double alphaDegrees) const;
+    // The rim point of angle alpha (radians) in the cylinder frame, and the
+    // rim's tangent there (not normalised: its length is the rim's length
+    // per radian).
+    Vector3 LocalRimPoint(double alpha) const;
+    Vector3 LocalRimTangent(double alpha) const;
 
     // The global unit tangent of the rim at rim angle alpha (degrees), in the
     // direction of increasing angle.
@@ -112,10 +117,12 @@ public:
     int FindDoubleDiffractionPaths(const Vector3& source, const Vector3& observer,
                                    ArrayDouble& first, ArrayDouble& second) const;
     // The rim angle (radians) where the ray from S diffracted at rim angle
-    // alpha (radians) across the face meets the rim again; warn 0 leaves out
-    // the warnings of a failed construction (the rim integral samples angles
+    // alpha (radians) across the face meets the rim again.
+    double DoubleDiffractionAngle(const Vector3& source, double alpha) const;
+    // The same for a source already in the cap-plane frame, without the
+    // check in space and without warnings (the rim integral takes angles
     // where no ray diffracts).
-    double DoubleDiffractionAngle(const Vector3& source, double alpha, int warn = 1) const;
+    double SecondRimAngle(const Vector3& capSource, double alpha) const;
     // The law-of-diffraction residual at the second rim point beta towards O.
     double DoubleDiffractionResidual(const Vector3& observer, double alpha, double beta) const;
 
@@ -135,8 +142,10 @@ public:
     void RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
                          double alpha, int grazing, double length) const;
     // True when the rim point of angle alpha (radians) is lit from the
-    // source and sees the observer (both global) from outside the wedge.
-    bool RimPathIsOpen(const Vector3& source, const Vector3& observer, double alpha) const;
+    // source and sees the observer (both in the cylinder frame) from outside
+    // the wedge.
+    bool RimPathIsOpen(const Vector3& localSource, const Vector3& localObserver,
+                       double alpha) const;
     // The angle (radians, from the cap face) at which the ray from the rim
     // point of angle alpha (radians) leaves towards the observer, the
     // source lighting the rim point (both global); -1 when the path is not
@@ -198,9 +207,14 @@ private:
     struct RimProblem;
     struct RimGeometry;
     struct RimWedge;
-    // The wedge of the rim at alpha (radians) between the global source and
-    // observer; false when the rim point is not lit or the observer not in
-    // sight, or a distance vanishes.
+    // The wedge's frame, distances and face angles at the rim point of alpha
+    // (radians) between the source and the observer (cylinder frame); false
+    // when the rim point is not lit or the observer not in sight, or a
+    // distance vanishes.
+    bool OpenRimWedge(const Vector3& localSource, const Vector3& localObserver, double alpha,
+                      RimWedge& wedge) const;
+    // The whole wedge of the rim at alpha (radians) between the global source
+    // and observer; false as OpenRimWedge.
     bool PrepareRimWedge(const Vector3& source, const Vector3& observer, double alpha,
                          RimWedge& wedge) const;
     // The length of the chord of the rim from the rim point of alpha
@@ -216,13 +230,23 @@ private:
     // The wedge's diffraction coefficients applied to the field (in the
     // cylinder frame).
     void ApplyRimCoefficients(ElecField& field, const RimWedge& wedge, int grazing) const;
+    struct CrossingProblem;
+    // The second rim angle for the first at alpha (radians), with the check
+    // of the law in space and its warnings.
+    double SecondAngle(const CrossingProblem& problem, double alpha) const;
+    // The law-of-diffraction residual at the second rim point towards the
+    // observer (cylinder frame).
+    double SecondResidual(const Vector3& observer, double alpha, double beta) const;
     // Bisection for a first rim angle in [alpha1, alpha2] (radians) whose
-    // second rim point diffracts towards O; false when none is found.
-    bool FindDoubleDiffractionAngle(const Vector3& source, const Vector3& observer, double alpha1,
-                                    double alpha2, double& alpha, double& beta) const;
+    // second rim point diffracts towards the observer; false when none is
+    // found.
+    bool FindDoubleDiffractionAngle(const CrossingProblem& problem, double alpha1, double alpha2,
+                                    double& alpha, double& beta) const;
     // The in-plane direction of the ray across the face from rim angle alpha
     // (cap-plane frame) for the incident direction's tangential part w.
     Vector3 CrossingDirection(double alpha, double w, int warn) const;
+    // SecondRimAngle, with the construction's warnings when warn is 1.
+    double CrossingAngle(const Vector3& capSource, double alpha, int warn) const;
     // The rim's frame at alpha (radians) in the cylinder frame.
     RimGeometry RimFrame(double alpha) const;
     // The Keller residual of the rim point at alpha (radians) in the
@@ -244,6 +268,8 @@ private:
     double a_;
     double b_;
     double tilt_;  // radians
+    double sinTilt_;  // sin(th), and the cap plane's slope 1 / tan(th)
+    double cotTilt_;
     double zc_;
     int endNumber_;
     int rimDiffraction_;

@@ -33,7 +33,7 @@ bool SameSign(double a, double b) { return (a < 0.0) == (b < 0.0); }
 }  // namespace
 
 Vector3 EndCap::CrossingDirection(double alpha, double w, int warn) const {
-    const double bigA = a_ / std::sin(tilt_);
+    const double bigA = a_ / sinTilt_;
     const Vector3 f = Vector3(-bigA * std::sin(alpha), b_ * std::cos(alpha), 0.0).Normalized();
     // v . f = w with |v| = 1: vy^2 + p vy + (w^2 - fx^2) = 0.
     const double p = -2.0 * f.y * w;
@@ -45,17 +45,25 @@ Vector3 EndCap::CrossingDirection(double alpha, double w, int warn) const {
     }
     const Vector3 r1(bigA * std::cos(alpha), b_ * std::sin(alpha), 0.0);
     Vector3 best;
-    double nearest = 0.0;
+    // Of the unit vectors with vy a root and either sign of vx (the law
+    // alone cannot tell the signs apart where f runs along y, at the rim
+    // angles 0 and pi): those that obey the law, of these those that run
+    // into the cap (against the rim's outward normal), of these the one
+    // that obeys it best.
+    const Vector3 outward(r1.x / (bigA * bigA), r1.y / (b_ * b_), 0.0);
+    double bestResidual = 0.0;
+    int bestRank = -1;
     for (double vy : {(std::sqrt(discriminant) - p) / 2.0, -(std::sqrt(discriminant) + p) / 2.0}) {
         vy = std::clamp(vy, -1.0, 1.0);
-        double vx = std::sqrt(1.0 - vy * vy);
-        if (std::fabs(w - (vy * f.y + vx * f.x)) > kResidual) vx = -vx;
-        const Vector3 v(vx, vy, 0.0);
-        // The ray runs into the cap: its unit step lands nearer the centre.
-        const double distance = (r1 + v).Length();
-        if (best.Length() == 0.0 || distance < nearest) {
-            best = v;
-            nearest = distance;
+        for (const double sign : {1.0, -1.0}) {
+            const Vector3 v(sign * std::sqrt(1.0 - vy * vy), vy, 0.0);
+            const double residual = std::fabs(w - v.Dot(f));
+            const int rank = (residual <= kResidual ? 2 : 0) + (v.Dot(outward) < 0.0 ? 1 : 0);
+            if (rank > bestRank || (rank == bestRank && residual < bestResidual)) {
+                best = v;
+                bestResidual = residual;
+                bestRank = rank;
+            }
         }
     }
     if (warn != 0 && std::fabs(w - best.Dot(f)) > kResidual) {
@@ -64,12 +72,11 @@ Vector3 EndCap::CrossingDirection(double alpha, double w, int warn) const {
     return best;
 }
 
-double EndCap::DoubleDiffractionAngle(const Vector3& source, double alpha, int warn) const {
-    const double bigA = a_ / std::sin(tilt_);
+double EndCap::CrossingAngle(const Vector3& capSource, double alpha, int warn) const {
+    const double bigA = a_ / sinTilt_;
     const Vector3 r1(bigA * std::cos(alpha), b_ * std::sin(alpha), 0.0);
     const Vector3 f = Vector3(-bigA * std::sin(alpha), b_ * std::cos(alpha), 0.0).Normalized();
-    const Vector3 p = CylinderToCap(ToLocal(source, 1));
-    const Vector3 v = CrossingDirection(alpha, (r1 - p).Normalized().Dot(f), warn);
+    const Vector3 v = CrossingDirection(alpha, (r1 - capSource).Normalized().Dot(f), warn);
     if (v.Length() == 0.0) return alpha;  // after the fatal error: no crossing
     // R1 + lambda v on the rim ellipse.
     const double b2 = b_ * b_;
@@ -85,37 +92,60 @@ double EndCap::DoubleDiffractionAngle(const Vector3& source, double alpha, int w
     const double root = std::sqrt(discriminant);
     const Vector3 first = r1 + v * ((-qb + root) / (2.0 * qa));
     const Vector3 r2 = (first - r1).Length() > 0.001 ? first : r1 + v * ((-qb - root) / (2.0 * qa));
-    double beta = std::atan2(bigA * r2.y, b_ * r2.x);
+    return std::atan2(bigA * r2.y, b_ * r2.x);
+}
+
+double EndCap::SecondRimAngle(const Vector3& capSource, double alpha) const {
+    return CrossingAngle(capSource, alpha, 0);
+}
+
+// The source and observer of a double-diffraction search, in the cylinder
+// frame and (the source) the cap-plane frame.
+struct EndCap::CrossingProblem {
+    Vector3 source;
+    Vector3 capSource;
+    Vector3 observer;
+};
+
+double EndCap::SecondAngle(const CrossingProblem& problem, double alpha) const {
+    double beta = CrossingAngle(problem.capSource, alpha, 1);
     // The law at the first rim point, in space.
-    const double alphaDegrees = RadToDeg(alpha);
-    const Vector3 e = RimTangent(alphaDegrees);
-    const Vector3 rim1 = RimPoint(alphaDegrees);
-    const Vector3 i = (rim1 - source).Normalized();
-    Vector3 o = (RimPoint(RadToDeg(beta)) - rim1).Normalized();
+    const Vector3 e = LocalRimTangent(alpha).Normalized();
+    const Vector3 rim1 = LocalRimPoint(alpha);
+    const Vector3 i = (rim1 - problem.source).Normalized();
+    Vector3 o = (LocalRimPoint(beta) - rim1).Normalized();
     if (std::fabs(e.Dot(o) + e.Dot(i)) < kResidual && std::fabs(e.Dot(i) - e.Dot(o)) > kResidual) {
         beta = -beta;
-        o = (RimPoint(RadToDeg(beta)) - rim1).Normalized();
+        o = (LocalRimPoint(beta) - rim1).Normalized();
     }
-    if (warn != 0 && std::fabs(e.Dot(i) - e.Dot(o)) > kResidual) {
+    if (std::fabs(e.Dot(i) - e.Dot(o)) > kResidual) {
         ReportWarning("EndCap", "Computation of double diffraction direction failed");
     }
     return beta;
 }
 
-double EndCap::DoubleDiffractionResidual(const Vector3& observer, double alpha, double beta) const {
-    const Vector3 r1 = RimPoint(RadToDeg(alpha));
-    const Vector3 r2 = RimPoint(RadToDeg(beta));
-    const Vector3 e2 = RimTangent(RadToDeg(beta));
+double EndCap::SecondResidual(const Vector3& observer, double alpha, double beta) const {
+    const Vector3 r1 = LocalRimPoint(alpha);
+    const Vector3 r2 = LocalRimPoint(beta);
+    const Vector3 e2 = LocalRimTangent(beta).Normalized();
     return e2.Dot((r2 - r1).Normalized()) - e2.Dot((observer - r2).Normalized());
 }
 
-bool EndCap::FindDoubleDiffractionAngle(const Vector3& source, const Vector3& observer,
-                                        double alpha1, double alpha2, double& alpha,
-                                        double& beta) const {
-    double beta1 = DoubleDiffractionAngle(source, alpha1);
-    double beta2 = DoubleDiffractionAngle(source, alpha2);
-    double r1 = DoubleDiffractionResidual(observer, alpha1, beta1);
-    double r2 = DoubleDiffractionResidual(observer, alpha2, beta2);
+double EndCap::DoubleDiffractionAngle(const Vector3& source, double alpha) const {
+    const Vector3 local = ToLocal(source, 1);
+    return SecondAngle({local, CylinderToCap(local), Vector3()}, alpha);
+}
+
+double EndCap::DoubleDiffractionResidual(const Vector3& observer, double alpha, double beta) const {
+    return SecondResidual(ToLocal(observer, 1), alpha, beta);
+}
+
+bool EndCap::FindDoubleDiffractionAngle(const CrossingProblem& problem, double alpha1,
+                                        double alpha2, double& alpha, double& beta) const {
+    double beta1 = SecondAngle(problem, alpha1);
+    double beta2 = SecondAngle(problem, alpha2);
+    double r1 = SecondResidual(problem.observer, alpha1, beta1);
+    double r2 = SecondResidual(problem.observer, alpha2, beta2);
     // No crossing inside: no path. (A root at an end is a crossing of one
     // of the two intervals that share it; an end merely near a root, where
     // the residual is flat, would be a second path a few degrees off the
@@ -128,8 +158,8 @@ bool EndCap::FindDoubleDiffractionAngle(const Vector3& source, const Vector3& ob
     // it (the path and its reverse then diffract at different rim points).
     while (alpha2 - alpha1 >= kRootWidth) {
         const double middle = (alpha1 + alpha2) / 2.0;
-        const double betaMiddle = DoubleDiffractionAngle(source, middle);
-        const double rMiddle = DoubleDiffractionResidual(observer, middle, betaMiddle);
+        const double betaMiddle = SecondAngle(problem, middle);
+        const double rMiddle = SecondResidual(problem.observer, middle, betaMiddle);
         if (SameSign(rMiddle, r1)) {
             alpha1 = middle;
             beta1 = betaMiddle;
@@ -152,14 +182,15 @@ int EndCap::FindDoubleDiffractionPaths(const Vector3& source, const Vector3& obs
     int count = 0;
     double residuals[kPathSlots + 1] = {};
     const double width = 2.0 * PI / kIntervals;
+    const Vector3 local = ToLocal(source, 1);
+    const CrossingProblem problem{local, CylinderToCap(local), ToLocal(observer, 1)};
     for (int j = 1; j <= kIntervals; ++j) {
         double alpha = 0.0, beta = 0.0;
-        if (!FindDoubleDiffractionAngle(source, observer, (j - 1) * width, j * width, alpha,
-                                        beta) ||
+        if (!FindDoubleDiffractionAngle(problem, (j - 1) * width, j * width, alpha, beta) ||
             std::fabs(alpha - beta) <= 0.001) {
             continue;
         }
-        const double residual = std::fabs(DoubleDiffractionResidual(observer, alpha, beta));
+        const double residual = std::fabs(SecondResidual(problem.observer, alpha, beta));
         if (alpha <= 0.0) alpha += 2.0 * PI;
         if (beta <= 0.0) beta += 2.0 * PI;
         // One path found from the ends of two intervals counts once, also

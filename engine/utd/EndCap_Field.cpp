@@ -89,14 +89,10 @@ struct EndCap::RimWedge {
 
 EndCap::RimGeometry EndCap::RimFrame(double alpha) const {
     const double sign = endNumber_ == 1 ? 1.0 : -1.0;
-    const double sinTh = std::sin(tilt_);
-    const double x = a_ * std::cos(alpha);
+    const double sinTh = sinTilt_;
     RimGeometry g;
-    g.point = Vector3(x, b_ * std::sin(alpha), zc_ + x / std::tan(tilt_));
-    g.tangent = Vector3(-a_ * std::sin(alpha), b_ * std::cos(alpha),
-                        -a_ * std::sin(alpha) / std::tan(tilt_))
-                    .Normalized() *
-                sign;
+    g.point = LocalRimPoint(alpha);
+    g.tangent = LocalRimTangent(alpha).Normalized() * sign;
     g.normal = Vector3(-std::cos(tilt_), 0.0, sinTh) * sign;
     g.face = g.normal.Cross(g.tangent);
     g.rimNormal = Vector3(b_ * std::cos(alpha) * sinTh, (a_ / sinTh) * std::sin(alpha),
@@ -108,30 +104,35 @@ EndCap::RimGeometry EndCap::RimFrame(double alpha) const {
 double EndCap::RimRadius(double alpha) const {
     // The rim is the ellipse (A cos alpha, b sin alpha) of its plane,
     // A = a / sin(th).
-    const double bigA = a_ / std::sin(tilt_);
+    const double bigA = a_ / sinTilt_;
     const double c = std::cos(alpha);
     const double s = std::sin(alpha);
     const double q = bigA * bigA * s * s + b_ * b_ * c * c;
     return q * std::sqrt(q) / (bigA * b_);
 }
 
-bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, double alpha,
-                             RimWedge& w) const {
+bool EndCap::OpenRimWedge(const Vector3& localSource, const Vector3& localObserver, double alpha,
+                          RimWedge& w) const {
     w.g = RimFrame(alpha);
-    const Vector3 localSource = ToLocal(source, 1);
-    const Vector3 localObserver = ToLocal(observer, 1);
     w.s = (localObserver - w.g.point).Length();
     w.sIn = (w.g.point - localSource).Length();
     if (w.s < 1e-6 || w.sIn < 0.001) return false;
-    w.d = (localObserver - w.g.point).Normalized();
-    w.i = (w.g.point - localSource).Normalized();
+    w.d = (localObserver - w.g.point) / w.s;
+    w.i = (w.g.point - localSource) / w.sIn;
     const Vector3& nc = w.g.normal;
     const Vector3& t = w.g.face;
-    const Vector3& e = w.g.tangent;
     w.wedge = 1.0 + SafeAcos(nc.Dot(RimNormalAtAngle(alpha))) / PI;
     w.phiIn = FaceAngle(PlanarAngle(-nc.Dot(w.i), -t.Dot(w.i)), 2.0 * PI - 0.001);
     w.phiOut = FaceAngle(SafeAtan2(nc.Dot(w.d), t.Dot(w.d)), 2.0 * PI - 0.01);
-    if (w.phiIn > w.wedge * PI || w.phiOut > w.wedge * PI) return false;
+    return w.phiIn <= w.wedge * PI && w.phiOut <= w.wedge * PI;
+}
+
+bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, double alpha,
+                             RimWedge& w) const {
+    if (!OpenRimWedge(ToLocal(source, 1), ToLocal(observer, 1), alpha, w)) return false;
+    const Vector3& nc = w.g.normal;
+    const Vector3& t = w.g.face;
+    const Vector3& e = w.g.tangent;
     w.lengthIn = OverFace(alpha, w.g, w.i * -1.0, w.sIn, w.boundary);
     w.lengthOut = OverFace(alpha, w.g, w.d, w.s, w.boundary);
     const double betaIn =
@@ -155,7 +156,7 @@ double EndCap::ChordLength(double alpha, const Vector3& direction) const {
     // plane, R itself at lambda = 0.
     Vector3 d = direction;
     CapRotation().InverseRotate(d);
-    const double bigA = a_ / std::sin(tilt_);
+    const double bigA = a_ / sinTilt_;
     const double rx = bigA * std::cos(alpha);
     const double ry = b_ * std::sin(alpha);
     const double quadratic = b_ * b_ * d.x * d.x + bigA * bigA * d.y * d.y;
@@ -281,15 +282,16 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     field.Rotate(orientation_);
 }
 
-bool EndCap::RimPathIsOpen(const Vector3& source, const Vector3& observer, double alpha) const {
+bool EndCap::RimPathIsOpen(const Vector3& localSource, const Vector3& localObserver,
+                           double alpha) const {
     RimWedge w;
-    return PrepareRimWedge(source, observer, alpha, w);
+    return OpenRimWedge(localSource, localObserver, alpha, w);
 }
 
 double EndCap::RimObservationAngle(const Vector3& source, const Vector3& observer,
                                    double alpha) const {
     RimWedge w;
-    return PrepareRimWedge(source, observer, alpha, w) ? w.phiOut : -1.0;
+    return OpenRimWedge(ToLocal(source, 1), ToLocal(observer, 1), alpha, w) ? w.phiOut : -1.0;
 }
 
 double EndCap::RimIllumination(const Vector3& source, double alpha) const {

@@ -178,7 +178,7 @@ int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& obser
         angles[i] = kNoAngle;
     }
     RimProblem problem;
-    problem.A = a_ / std::sin(tilt_);
+    problem.A = a_ / sinTilt_;
     problem.b = b_;
     problem.o = std::fabs(problem.A - b_) < 10.0 * 1e-9 * wave_.wavelength
                     ? 0.0

@@ -10,8 +10,13 @@ namespace orvo {
 namespace {
 
 constexpr double kWaveNumber = 2.0 * PI;
-// Samples of the residual around the rim in the search for its extrema.
+// Samples of the residual around the rim in the search for its extrema,
+// whose golden-section search narrows 10 degrees to 1e-5 of that.
 constexpr int kScanSamples = 72;
+constexpr int kGoldenSteps = 24;
+// An extremum of the residual where the rim length per radian falls below
+// this fraction of its mean is a turning point of the rim under the angle.
+constexpr double kTurningRate = 0.1;
 // A ray is near a caustic when its spreading exceeds that of a straight
 // edge by the focus Q = C0 / |d^2 Phi/dl^2| (C0 = sin^2(beta) (1/s' + 1/s),
 // the straight edge's curvature of the path length): below kRayFocus the ray
@@ -41,7 +46,7 @@ constexpr double kDarkNone = 0.3;
 constexpr double kCorePhase = 9.0 * PI;
 constexpr double kTaperPhase = 36.0 * PI;
 // The march that finds the window's ends (radians of rim angle).
-constexpr double kMarchStep = PI / 360.0;
+constexpr double kMarchStep = PI / 90.0;
 // Samples of the integral: at most this far apart in rim angle, and at most
 // 1/16 wavelength along the rim, where the phase (|dPhi/dl| <= 2) turns by
 // at most pi/4.
@@ -59,13 +64,13 @@ double Wrap(double angle) {
 double Curvature(const RimPathFamily& family, double alpha) {
     const double h = 1e-3;
     return (family.Residual(alpha + h) - family.Residual(alpha - h)) /
-           (2.0 * h * family.ArcRate(alpha));
+           family.ArcBetween(alpha - h, alpha + h);
 }
 
 // d^3 Phi / dl^3 at alpha.
 double Torsion(const RimPathFamily& family, double alpha) {
     const double h = 1e-2;
-    const double step = h * family.ArcRate(alpha);
+    const double step = 0.5 * family.ArcBetween(alpha - h, alpha + h);
     return (family.Residual(alpha + h) - 2.0 * family.Residual(alpha) +
             family.Residual(alpha - h)) /
            (step * step);
@@ -142,7 +147,7 @@ double Extremum(const RimPathFamily& family, double a, double b, double sense) {
     double x2 = a + g * (b - a);
     double f1 = -sense * family.Residual(x1);
     double f2 = -sense * family.Residual(x2);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < kGoldenSteps; ++i) {
         if (f1 < f2) {
             b = x2;
             x2 = x1;
@@ -163,9 +168,12 @@ double Extremum(const RimPathFamily& family, double a, double b, double sense) {
 // Dark-side seeds: extrema of the residual that no ray lies next to, where
 // the Airy argument x = k^(2/3) |r| (2 / |r''|)^(1/3) is small.
 int DarkSeeds(const RimPathFamily& family, Seed* seeds, int count, int capacity) {
+    const double step = 2.0 * PI / kScanSamples;
     double residual[kScanSamples];
+    double meanRate = 0.0;
     for (int j = 0; j < kScanSamples; ++j) {
-        residual[j] = family.Residual(2.0 * PI * j / kScanSamples);
+        residual[j] = family.Residual(step * j);
+        meanRate += std::fabs(family.ArcBetween(step * j, step * (j + 1))) / (2.0 * PI);
     }
     for (int j = 0; j < kScanSamples && count < capacity; ++j) {
         const double before = residual[(j + kScanSamples - 1) % kScanSamples];
@@ -173,12 +181,14 @@ int DarkSeeds(const RimPathFamily& family, Seed* seeds, int count, int capacity)
         const double after = residual[(j + 1) % kScanSamples];
         if ((here - before) * (after - here) >= 0.0) continue;
         const double sense = here > before ? 1.0 : -1.0;
-        const double step = 2.0 * PI / kScanSamples;
         const double alpha = Extremum(family, step * (j - 1), step * (j + 1), sense);
+        // Where the rim of the integral turns back under alpha the residual
+        // turns with it: no caustic.
+        if (family.ArcRate(alpha) < kTurningRate * meanRate) continue;
         const double r = family.Residual(alpha);
         const double torsion = Torsion(family, alpha);
-        // Rays on both sides (the lit side of a fold), or no field there.
-        if (r * torsion <= 0.0 || !family.Lit(alpha)) continue;
+        // Rays on both sides: the lit side of a fold.
+        if (r * torsion <= 0.0) continue;
         const double u0 = std::cbrt(2.0 / (kWaveNumber * std::fabs(torsion)));
         const double x = std::cbrt(kWaveNumber * kWaveNumber) * std::fabs(r) *
                          std::cbrt(2.0 / std::fabs(torsion));
@@ -186,7 +196,7 @@ int DarkSeeds(const RimPathFamily& family, Seed* seeds, int count, int capacity)
             std::sqrt(2.0 * PI / (kWaveNumber * family.ReferenceCurvature(alpha)));
         const double ratio = 2.0 * PI * Airy(x) * u0 / straight;
         const double weight = SmoothStep((ratio - kDarkNone) / (kDarkFull - kDarkNone));
-        if (weight > 0.0) seeds[count++] = {Wrap(alpha), r, weight, 0};
+        if (weight > 0.0 && family.Lit(alpha)) seeds[count++] = {Wrap(alpha), r, weight, 0};
     }
     return count;
 }
@@ -214,15 +224,12 @@ void March(const RimPathFamily& family, const Seed& seed, const double* rayAngle
     double slope = seed.residual;
     double arc = 0.0;
     double referenceArc = 0.0;
-    double rate = family.ArcRate(alpha);
     core = -1.0;
     for (double travelled = 0.0; travelled < 2.0 * PI; travelled += std::fabs(step)) {
         const int ray = RayPassed(rayAngles, rayCount, alpha, step, rays);
         const double next = alpha + step;
-        const double nextRate = family.ArcRate(next);
-        arc += 0.5 * (rate + nextRate) * step;
+        arc += family.ArcBetween(alpha, next);
         alpha = next;
-        rate = nextRate;
         if (ray != 0) {
             rays |= 1U << (ray - 1);
             reference = family.PathLength(alpha);
@@ -231,8 +238,8 @@ void March(const RimPathFamily& family, const Seed& seed, const double* rayAngle
             core = -1.0;
             continue;
         }
-        const double phase =
-            kWaveNumber * std::fabs(family.PathLength(alpha) - reference - slope * (arc - referenceArc));
+        const double phase = kWaveNumber * std::fabs(family.PathLength(alpha) - reference -
+                                                     slope * (arc - referenceArc));
         if (core < 0.0 && phase >= kCorePhase) core = travelled + std::fabs(step);
         if (core >= 0.0 && phase >= kTaperPhase) {
             end = travelled + std::fabs(step);
@@ -316,6 +323,10 @@ double RimRayWeight(const RimZone* zones, int zoneCount, int ray) {
         if ((zones[z].rays >> (ray - 1)) & 1U) weight *= 1.0 - zones[z].weight;
     }
     return weight;
+}
+
+double RimPathFamily::ArcBetween(double alpha1, double alpha2) const {
+    return ArcRate(0.5 * (alpha1 + alpha2)) * (alpha2 - alpha1);
 }
 
 double RimPathFamily::Residual(double alpha) const {

@@ -37,9 +37,13 @@ public:
     // True when the path of alpha carries a field: every rim point lit and
     // the observer in sight.
     virtual bool Lit(double alpha) const = 0;
+    // The rim's length from alpha1 to alpha2 (negative when alpha2 <
+    // alpha1): ArcRate at the middle times the difference, unless a family
+    // knows better.
+    virtual double ArcBetween(double alpha1, double alpha2) const;
     // dPhi/dl along that rim: the residual of the law of diffraction, 0
-    // where a ray diffracts.
-    double Residual(double alpha) const;
+    // where a ray diffracts; from PathLength unless a family knows it.
+    virtual double Residual(double alpha) const;
 };
 
 // A stretch of the rim whose rays are taken as the rim integral.

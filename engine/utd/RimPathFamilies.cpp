@@ -4,7 +4,6 @@
 
 #include "Constants.h"
 #include "EndCap.h"
-#include "GeometryFunctions.h"
 
 namespace orvo {
 
@@ -17,28 +16,21 @@ double RangeChange(const Vector3& observer, double range, const Vector3& point) 
     return (point.Dot(point) - 2.0 * observer.Dot(point)) / (far + range);
 }
 
-}  // namespace
-
-Vector3 LocalRimPoint(const EndCap& cap, double alpha) {
-    const double x = cap.RadiusX() * std::cos(alpha);
-    return Vector3(x, cap.RadiusY() * std::sin(alpha), cap.AxialPosition() + x / std::tan(cap.Tilt()));
+// The law-of-diffraction residual e . (i - d) at a rim point of unit
+// tangent e for the ray that arrives along the unit vector i and leaves
+// along d.
+double Keller(const Vector3& tangent, const Vector3& in, const Vector3& out) {
+    return tangent.Normalized().Dot(in - out);
 }
 
-Vector3 LocalRimTangent(const EndCap& cap, double alpha) {
-    const double sinAlpha = std::sin(alpha);
-    const double a = cap.RadiusX();
-    return Vector3(-a * sinAlpha, cap.RadiusY() * std::cos(alpha),
-                   -a * sinAlpha / std::tan(cap.Tilt()));
-}
-
-double StraightEdgeCurvature(const EndCap& cap, double alpha, const Vector3& observer,
-                             double before) {
-    const Vector3 rim = LocalRimPoint(cap, alpha);
-    const Vector3 out = observer - rim;
-    const double after = out.Length();
-    const double c = LocalRimTangent(cap, alpha).Normalized().Dot(out / after);
+// sin^2(beta) (1/before + 1/after) of a straight edge along the tangent for
+// the ray that leaves it along the unit vector out.
+double StraightEdge(const Vector3& tangent, const Vector3& out, double before, double after) {
+    const double c = tangent.Normalized().Dot(out);
     return (1.0 - c * c) * (1.0 / before + 1.0 / after);
 }
+
+}  // namespace
 
 Vector3 SeenObserver(const Vector3& from, const Vector3& observer, const Vector3& farDirection) {
     if (farDirection.Length() == 0.0) return observer;
@@ -48,75 +40,100 @@ Vector3 SeenObserver(const Vector3& from, const Vector3& observer, const Vector3
 SingleRimPaths::SingleRimPaths(const EndCap& cap, const Vector3& source, const Vector3& observer,
                                const Vector3& farDirection)
     : cap_(cap),
-      globalSource_(source),
-      globalObserver_(observer),
-      farDirection_(farDirection),
       source_(cap.ToLocal(source, 1)),
       observer_(cap.ToLocal(observer, 1)),
+      farDirection_(cap.ToLocal(farDirection, 0)),
       observerRange_(observer_.Length()) {}
 
 double SingleRimPaths::PathLength(double alpha) const {
-    const Vector3 rim = LocalRimPoint(cap_, alpha);
+    const Vector3 rim = cap_.LocalRimPoint(alpha);
     return (rim - source_).Length() + RangeChange(observer_, observerRange_, rim);
 }
 
 double SingleRimPaths::ArcRate(double alpha) const {
-    return LocalRimTangent(cap_, alpha).Length();
+    return cap_.LocalRimTangent(alpha).Length();
+}
+
+double SingleRimPaths::Residual(double alpha) const {
+    const Vector3 rim = cap_.LocalRimPoint(alpha);
+    return Keller(cap_.LocalRimTangent(alpha), (rim - source_).Normalized(),
+                  (observer_ - rim).Normalized());
 }
 
 double SingleRimPaths::ReferenceCurvature(double alpha) const {
-    return StraightEdgeCurvature(cap_, alpha, observer_,
-                                 (LocalRimPoint(cap_, alpha) - source_).Length());
+    const Vector3 rim = cap_.LocalRimPoint(alpha);
+    const Vector3 out = observer_ - rim;
+    return StraightEdge(cap_.LocalRimTangent(alpha), out.Normalized(), (rim - source_).Length(),
+                        out.Length());
 }
 
 bool SingleRimPaths::Lit(double alpha) const {
-    const Vector3 rim = cap_.RimPoint(RadToDeg(alpha));
-    return cap_.RimPathIsOpen(globalSource_, SeenObserver(rim, globalObserver_, farDirection_),
-                              alpha);
+    const Vector3 rim = cap_.LocalRimPoint(alpha);
+    return cap_.RimPathIsOpen(source_, SeenObserver(rim, observer_, farDirection_), alpha);
 }
 
 DoubleRimPaths::DoubleRimPaths(const EndCap& cap, const Vector3& source, const Vector3& observer,
                                const Vector3& farDirection)
     : cap_(cap),
-      globalSource_(source),
-      globalObserver_(observer),
-      farDirection_(farDirection),
       source_(cap.ToLocal(source, 1)),
+      capSource_(cap.CylinderToCap(source_)),
       observer_(cap.ToLocal(observer, 1)),
+      farDirection_(cap.ToLocal(farDirection, 0)),
       observerRange_(observer_.Length()) {}
 
 double DoubleRimPaths::SecondAngle(double alpha) const {
-    return cap_.DoubleDiffractionAngle(globalSource_, alpha, 0);
+    return cap_.SecondRimAngle(capSource_, alpha);
 }
 
 double DoubleRimPaths::PathLength(double alpha) const {
-    const Vector3 first = LocalRimPoint(cap_, alpha);
-    const Vector3 second = LocalRimPoint(cap_, SecondAngle(alpha));
+    const Vector3 first = cap_.LocalRimPoint(alpha);
+    const Vector3 second = cap_.LocalRimPoint(SecondAngle(alpha));
     return (first - source_).Length() + (second - first).Length() +
            RangeChange(observer_, observerRange_, second);
 }
 
 double DoubleRimPaths::ArcRate(double alpha) const {
     const double h = 1e-4;
-    double turn = SecondAngle(alpha + h) - SecondAngle(alpha - h);
+    return std::fabs(ArcBetween(alpha - h, alpha + h)) / (2.0 * h);
+}
+
+double DoubleRimPaths::ArcBetween(double alpha1, double alpha2) const {
+    // The chord between the two second rim points, signed by the sense in
+    // which the second rim point moves: it may turn back where rays across
+    // the cap from neighbouring first rim points meet the rim together.
+    const double beta1 = SecondAngle(alpha1);
+    const double beta2 = SecondAngle(alpha2);
+    double turn = beta2 - beta1;
     turn -= 2.0 * PI * std::round(turn / (2.0 * PI));
-    return LocalRimTangent(cap_, SecondAngle(alpha)).Length() * std::fabs(turn) / (2.0 * h);
+    const double chord = (cap_.LocalRimPoint(beta2) - cap_.LocalRimPoint(beta1)).Length();
+    return turn < 0.0 ? -chord : chord;
+}
+
+double DoubleRimPaths::Residual(double alpha) const {
+    // The residual at the second rim point is dPhi/dl there: the first one
+    // obeys the law for every alpha.
+    const double beta = SecondAngle(alpha);
+    const Vector3 first = cap_.LocalRimPoint(alpha);
+    const Vector3 second = cap_.LocalRimPoint(beta);
+    return Keller(cap_.LocalRimTangent(beta), (second - first).Normalized(),
+                  (observer_ - second).Normalized());
 }
 
 double DoubleRimPaths::ReferenceCurvature(double alpha) const {
-    const Vector3 first = LocalRimPoint(cap_, alpha);
+    const Vector3 first = cap_.LocalRimPoint(alpha);
     const double beta = SecondAngle(alpha);
-    const double before =
-        (first - source_).Length() + (LocalRimPoint(cap_, beta) - first).Length();
-    return StraightEdgeCurvature(cap_, beta, observer_, before);
+    const Vector3 second = cap_.LocalRimPoint(beta);
+    const Vector3 out = observer_ - second;
+    return StraightEdge(cap_.LocalRimTangent(beta), out.Normalized(),
+                        (first - source_).Length() + (second - first).Length(), out.Length());
 }
 
 bool DoubleRimPaths::Lit(double alpha) const {
     const double beta = SecondAngle(alpha);
-    const Vector3 second = cap_.RimPoint(RadToDeg(beta));
-    return cap_.RimPathIsOpen(globalSource_, second, alpha) &&
-           cap_.RimPathIsOpen(cap_.RimPoint(RadToDeg(alpha)),
-                              SeenObserver(second, globalObserver_, farDirection_), beta);
+    const Vector3 first = cap_.LocalRimPoint(alpha);
+    const Vector3 second = cap_.LocalRimPoint(beta);
+    return cap_.RimPathIsOpen(source_, second, alpha) &&
+           cap_.RimPathIsOpen(first, SeenObserver(second, observer_, farDirection_), beta);
 }
 
 }  // namespace orvo

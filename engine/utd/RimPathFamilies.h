@@ -21,16 +21,15 @@ public:
                    const Vector3& farDirection);
     double PathLength(double alpha) const override;
     double ArcRate(double alpha) const override;
+    double Residual(double alpha) const override;
     double ReferenceCurvature(double alpha) const override;
     bool Lit(double alpha) const override;
 
 private:
     const EndCap& cap_;
-    Vector3 globalSource_;
-    Vector3 globalObserver_;
-    Vector3 farDirection_;
     Vector3 source_;    // cylinder frame
     Vector3 observer_;  // cylinder frame
+    Vector3 farDirection_;  // cylinder frame
     double observerRange_;
 };
 
@@ -43,6 +42,8 @@ public:
                    const Vector3& farDirection);
     double PathLength(double alpha) const override;
     double ArcRate(double alpha) const override;
+    double ArcBetween(double alpha1, double alpha2) const override;
+    double Residual(double alpha) const override;
     double ReferenceCurvature(double alpha) const override;
     bool Lit(double alpha) const override;
     // The second rim point's angle for the first at alpha.
@@ -50,25 +51,15 @@ public:
 
 private:
     const EndCap& cap_;
-    Vector3 globalSource_;
-    Vector3 globalObserver_;
-    Vector3 farDirection_;
-    Vector3 source_;    // cylinder frame
-    Vector3 observer_;  // cylinder frame
+    Vector3 source_;     // cylinder frame
+    Vector3 capSource_;  // cap-plane frame
+    Vector3 observer_;   // cylinder frame
+    Vector3 farDirection_;  // cylinder frame
     double observerRange_;
 };
 
 // The observer as seen from the global point `from`: the observer, or with
 // a far direction the point as far away in that direction.
 Vector3 SeenObserver(const Vector3& from, const Vector3& observer, const Vector3& farDirection);
-
-// The rim point of angle alpha in the cylinder frame, the rim's tangent
-// there (not normalised: its length is the rim's length per radian).
-Vector3 LocalRimPoint(const EndCap& cap, double alpha);
-Vector3 LocalRimTangent(const EndCap& cap, double alpha);
-// sin^2(beta) (1/before + 1/after) for the ray leaving the rim point of
-// alpha (cylinder frame) towards the observer (cylinder frame).
-double StraightEdgeCurvature(const EndCap& cap, double alpha, const Vector3& observer,
-                             double before);
 
 }  // namespace orvo

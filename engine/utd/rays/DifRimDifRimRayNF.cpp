@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxPairs = 8;
 // Within this angle (radians) of the straight-on direction across the cap
 // the second rim's integral gives way to the rays, fully within half of it.
-constexpr double kStraightOn = 0.15;
+constexpr double kStraightOn = 0.1;
 
 // 0 for a second diffraction that leaves the second rim at the angle phi
 // from the face straight on across the cap (phi = pi: the shadow boundary
