@@ -237,11 +237,12 @@ private:
     // The law-of-diffraction residual at the second rim point towards the
     // observer (cylinder frame).
     double SecondResidual(const Vector3& observer, double alpha, double beta) const;
-    // Bisection for a first rim angle in [alpha1, alpha2] (radians) whose
-    // second rim point diffracts towards the observer; false when none is
-    // found.
-    bool FindDoubleDiffractionAngle(const CrossingProblem& problem, double alpha1, double alpha2,
-                                    double& alpha, double& beta) const;
+    struct CrossingSample;
+    // The first rim angle (radians) between two samples whose second rim
+    // point diffracts towards the observer; false when none is found.
+    bool FindDoubleDiffractionAngle(const CrossingProblem& problem, const CrossingSample& low,
+                                    const CrossingSample& high, double& alpha,
+                                    double& beta) const;
     // The in-plane direction of the ray across the face from rim angle alpha
     // (cap-plane frame) for the incident direction's tangential part w.
     Vector3 CrossingDirection(double alpha, double w, int warn) const;

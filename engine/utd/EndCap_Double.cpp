@@ -23,8 +23,9 @@ constexpr int kPathSlots = 8;
 // share a sign (the paths over a cap beside the one across its diameter).
 constexpr int kIntervals = 24;
 // The width (radians of the first rim angle) to which a crossing of the
-// residual is bisected.
+// residual is followed, in at most kRootSteps steps.
 constexpr double kRootWidth = 1e-8;
+constexpr int kRootSteps = 60;
 // First rim angles (degrees) closer than this belong to one path.
 constexpr double kSamePath = 0.1;
 
@@ -107,6 +108,13 @@ struct EndCap::CrossingProblem {
     Vector3 observer;
 };
 
+// A first rim angle with its second rim angle and the residual there.
+struct EndCap::CrossingSample {
+    double alpha = 0.0;
+    double beta = 0.0;
+    double residual = 0.0;
+};
+
 double EndCap::SecondAngle(const CrossingProblem& problem, double alpha) const {
     double beta = CrossingAngle(problem.capSource, alpha, 1);
     // The law at the first rim point, in space.
@@ -140,41 +148,45 @@ double EndCap::DoubleDiffractionResidual(const Vector3& observer, double alpha, 
     return SecondResidual(ToLocal(observer, 1), alpha, beta);
 }
 
-bool EndCap::FindDoubleDiffractionAngle(const CrossingProblem& problem, double alpha1,
-                                        double alpha2, double& alpha, double& beta) const {
-    double beta1 = SecondAngle(problem, alpha1);
-    double beta2 = SecondAngle(problem, alpha2);
-    double r1 = SecondResidual(problem.observer, alpha1, beta1);
-    double r2 = SecondResidual(problem.observer, alpha2, beta2);
+bool EndCap::FindDoubleDiffractionAngle(const CrossingProblem& problem, const CrossingSample& low,
+                                        const CrossingSample& high, double& alpha,
+                                        double& beta) const {
     // No crossing inside: no path. (A root at an end is a crossing of one
     // of the two intervals that share it; an end merely near a root, where
     // the residual is flat, would be a second path a few degrees off the
     // first, and two roots that touch without crossing are a caustic, which
     // the rim integral takes over.)
-    if (SameSign(r1, r2)) return false;
-    // A crossing is bisected down to kRootWidth, not only until the residual
+    if (SameSign(low.residual, high.residual)) return false;
+    // A crossing is followed down to kRootWidth, not only until the residual
     // is below kResidual: where the ray crosses the cap near a diameter the
     // residual is flat, and a point 1.5 degrees off the root already meets
     // it (the path and its reverse then diffract at different rim points).
-    while (alpha2 - alpha1 >= kRootWidth) {
-        const double middle = (alpha1 + alpha2) / 2.0;
-        const double betaMiddle = SecondAngle(problem, middle);
-        const double rMiddle = SecondResidual(problem.observer, middle, betaMiddle);
-        if (SameSign(rMiddle, r1)) {
-            alpha1 = middle;
-            beta1 = betaMiddle;
-            r1 = rMiddle;
+    // False position with the Illinois halving keeps the crossing bracketed
+    // and converges in a few steps.
+    CrossingSample a = low, b = high, estimate = low;
+    int kept = 0;
+    for (int step = 0; step < kRootSteps && b.alpha - a.alpha >= kRootWidth; ++step) {
+        double middle = b.alpha - b.residual * (b.alpha - a.alpha) / (b.residual - a.residual);
+        if (!(middle > a.alpha && middle < b.alpha)) middle = 0.5 * (a.alpha + b.alpha);
+        const double previous = estimate.alpha;
+        estimate.alpha = middle;
+        estimate.beta = SecondAngle(problem, middle);
+        estimate.residual = SecondResidual(problem.observer, middle, estimate.beta);
+        if (estimate.residual == 0.0 || std::fabs(middle - previous) < kRootWidth) break;
+        if (SameSign(estimate.residual, a.residual)) {
+            a = estimate;
+            if (kept == 1) b.residual *= 0.5;
+            kept = 1;
         } else {
-            alpha2 = middle;
-            beta2 = betaMiddle;
-            r2 = rMiddle;
+            b = estimate;
+            if (kept == 2) a.residual *= 0.5;
+            kept = 2;
         }
     }
-    const bool first = std::fabs(r1) <= std::fabs(r2);
-    alpha = first ? alpha1 : alpha2;
-    beta = first ? beta1 : beta2;
+    alpha = estimate.alpha;
+    beta = estimate.beta;
     // A jump of the residual (where the second rim point wraps) is no root.
-    return std::fabs(first ? r1 : r2) < kResidual;
+    return std::fabs(estimate.residual) < kResidual;
 }
 
 int EndCap::FindDoubleDiffractionPaths(const Vector3& source, const Vector3& observer,
@@ -184,9 +196,15 @@ int EndCap::FindDoubleDiffractionPaths(const Vector3& source, const Vector3& obs
     const double width = 2.0 * PI / kIntervals;
     const Vector3 local = ToLocal(source, 1);
     const CrossingProblem problem{local, CylinderToCap(local), ToLocal(observer, 1)};
+    CrossingSample ends[kIntervals + 1];
+    for (int j = 0; j <= kIntervals; ++j) {
+        ends[j].alpha = j * width;
+        ends[j].beta = SecondAngle(problem, ends[j].alpha);
+        ends[j].residual = SecondResidual(problem.observer, ends[j].alpha, ends[j].beta);
+    }
     for (int j = 1; j <= kIntervals; ++j) {
         double alpha = 0.0, beta = 0.0;
-        if (!FindDoubleDiffractionAngle(problem, (j - 1) * width, j * width, alpha, beta) ||
+        if (!FindDoubleDiffractionAngle(problem, ends[j - 1], ends[j], alpha, beta) ||
             std::fabs(alpha - beta) <= 0.001) {
             continue;
         }

@@ -15,7 +15,8 @@ constexpr double kWaveNumber = 2.0 * PI;
 constexpr int kScanSamples = 72;
 constexpr int kGoldenSteps = 24;
 // An extremum of the residual where the rim length per radian falls below
-// this fraction of its mean is a turning point of the rim under the angle.
+// this fraction of that 5 degrees either side is a turning point of the rim
+// under the angle.
 constexpr double kTurningRate = 0.1;
 // A ray is near a caustic when its spreading exceeds that of a straight
 // edge by the focus Q = C0 / |d^2 Phi/dl^2| (C0 = sin^2(beta) (1/s' + 1/s),
@@ -25,7 +26,7 @@ constexpr double kRayFocus = 4.0;
 // The focus given a ray whose Fresnel zone reaches past the lit stretch of
 // the rim, times the ratio of the zone's half-width to the lit length.
 constexpr double kFresnelFocus = 0.5;
-constexpr double kLitStep = PI / 90.0;
+constexpr double kLitStep = PI / 45.0;
 constexpr double kIntegralFocus = 12.0;
 // Two lit rays whose phases differ by less than kPairNone (radians) blend
 // into the integral, fully below kPairFull: a fold whose rays lie at Airy
@@ -170,10 +171,8 @@ double Extremum(const RimPathFamily& family, double a, double b, double sense) {
 int DarkSeeds(const RimPathFamily& family, Seed* seeds, int count, int capacity) {
     const double step = 2.0 * PI / kScanSamples;
     double residual[kScanSamples];
-    double meanRate = 0.0;
     for (int j = 0; j < kScanSamples; ++j) {
         residual[j] = family.Residual(step * j);
-        meanRate += std::fabs(family.ArcBetween(step * j, step * (j + 1))) / (2.0 * PI);
     }
     for (int j = 0; j < kScanSamples && count < capacity; ++j) {
         const double before = residual[(j + kScanSamples - 1) % kScanSamples];
@@ -184,7 +183,11 @@ int DarkSeeds(const RimPathFamily& family, Seed* seeds, int count, int capacity)
         const double alpha = Extremum(family, step * (j - 1), step * (j + 1), sense);
         // Where the rim of the integral turns back under alpha the residual
         // turns with it: no caustic.
-        if (family.ArcRate(alpha) < kTurningRate * meanRate) continue;
+        const double rate = family.ArcRate(alpha);
+        if (rate < kTurningRate * family.ArcRate(alpha - step) ||
+            rate < kTurningRate * family.ArcRate(alpha + step)) {
+            continue;
+        }
         const double r = family.Residual(alpha);
         const double torsion = Torsion(family, alpha);
         // Rays on both sides: the lit side of a fold.
