@@ -47,7 +47,7 @@ constexpr double kDarkNone = 0.3;
 constexpr double kCorePhase = 9.0 * PI;
 constexpr double kTaperPhase = 36.0 * PI;
 // The march that finds the window's ends (radians of rim angle).
-constexpr double kMarchStep = PI / 90.0;
+constexpr double kMarchStep = PI / 60.0;
 // Samples of the integral: at most this far apart in rim angle, and at most
 // 1/16 wavelength along the rim, where the phase (|dPhi/dl| <= 2) turns by
 // at most pi/4.
@@ -224,25 +224,25 @@ void March(const RimPathFamily& family, const Seed& seed, const double* rayAngle
            double step, unsigned& rays, double& core, double& end) {
     double alpha = seed.alpha;
     double reference = family.PathLength(alpha);
+    // The phase's slope at the reference, times the rim length from it: only
+    // a dark seed has one, until the march passes a ray.
     double slope = seed.residual;
     double arc = 0.0;
-    double referenceArc = 0.0;
     core = -1.0;
     for (double travelled = 0.0; travelled < 2.0 * PI; travelled += std::fabs(step)) {
         const int ray = RayPassed(rayAngles, rayCount, alpha, step, rays);
         const double next = alpha + step;
-        arc += family.ArcBetween(alpha, next);
+        if (slope != 0.0) arc += family.ArcBetween(alpha, next);
         alpha = next;
         if (ray != 0) {
             rays |= 1U << (ray - 1);
             reference = family.PathLength(alpha);
             slope = 0.0;
-            referenceArc = arc;
             core = -1.0;
             continue;
         }
-        const double phase = kWaveNumber * std::fabs(family.PathLength(alpha) - reference -
-                                                     slope * (arc - referenceArc));
+        const double phase =
+            kWaveNumber * std::fabs(family.PathLength(alpha) - reference - slope * arc);
         if (core < 0.0 && phase >= kCorePhase) core = travelled + std::fabs(step);
         if (core >= 0.0 && phase >= kTaperPhase) {
             end = travelled + std::fabs(step);
