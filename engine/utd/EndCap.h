@@ -217,6 +217,9 @@ private:
     // and observer; false as OpenRimWedge.
     bool PrepareRimWedge(const Vector3& source, const Vector3& observer, double alpha,
                          RimWedge& wedge) const;
+    // 1, falling smoothly to 0 as the incident or the diffracted ray comes
+    // to graze the curved face.
+    static double CurvedFaceFade(const RimWedge& wedge);
     // The length of the chord of the rim from the rim point of alpha
     // (radians) along the direction (cylinder frame, taken into the cap's
     // plane).

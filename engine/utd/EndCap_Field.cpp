@@ -22,11 +22,13 @@ namespace orvo {
 
 namespace {
 
-// The integral's currents fade out smoothly over this range (radians) of
-// the incidence and observation angles before either grazes the curved face
-// into its shadow, where the ray ends abruptly: an abrupt end of the
-// integrand would add a spurious end-point wave.
-constexpr double kCurrentFade = 0.2;
+// Rays and currents fade out smoothly over this range (radians) of the
+// incidence and observation angles before either grazes the curved face
+// into its shadow. The flat wedge's coefficient overstates the field there
+// (the face curves away: the wave along it sheds as a creeping wave), and
+// its abrupt end at the face is a jump of the field and, in the rim
+// integral, a spurious end-point wave.
+constexpr double kCurveFade = 0.25;
 // A ray within this angle (radians) of the cap face grazes it; that of a
 // far-field observer in the plane of a cap leaves every rim point at zero.
 constexpr double kOnFace = 1e-5;
@@ -151,6 +153,11 @@ bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, dou
     return true;
 }
 
+double EndCap::CurvedFaceFade(const RimWedge& w) {
+    return SmoothStep((w.wedge * PI - w.phiIn) / kCurveFade) *
+           SmoothStep((w.wedge * PI - w.phiOut) / kCurveFade);
+}
+
 double EndCap::ChordLength(double alpha, const Vector3& direction) const {
     // R + lambda d on the rim ellipse (x/A)^2 + (y/b)^2 = 1 of the cap's
     // plane, R itself at lambda = 0.
@@ -243,7 +250,7 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
         spread = -spread;
         phase = phase * Complex(0.0, 1.0);
     }
-    field.Multiply(phase * std::sqrt(spread));
+    field.Multiply(phase * (std::sqrt(spread) * CurvedFaceFade(w)));
     field.ChangeFrame(w.phiHatIn, w.betaHatIn, w.phiHatOut, w.betaHatOut);
     // The diffracted wavefront's caustics lie on the rim and at rhoE from it
     // (the rim's curvature moves the second one off the incident wave's): a
@@ -271,8 +278,7 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     // -D sin(beta0) sqrt(k / (2 pi)) e^{j pi/4} e^{-jks} / s dl times the
     // incident field: at a rim point where the law of diffraction holds, the
     // integral's stationary phase gives the ray's spreading.
-    const double fade = SmoothStep((w.wedge * PI - w.phiIn) / kCurrentFade) *
-                        SmoothStep((w.wedge * PI - w.phiOut) / kCurrentFade);
+    const double fade = CurvedFaceFade(w);
     const double magnitude =
         length * fade * w.sinBeta * std::sqrt(wave_.k / (2.0 * PI)) / w.s;
     const double phase = PI / 4.0 - wave_.k * w.s;
@@ -301,7 +307,7 @@ double EndCap::RimIllumination(const Vector3& source, double alpha) const {
     const double wedge = 1.0 + SafeAcos(w.g.normal.Dot(RimNormalAtAngle(alpha))) / PI;
     const double phiIn =
         FaceAngle(PlanarAngle(-w.g.normal.Dot(i), -w.g.face.Dot(i)), 2.0 * PI - 0.001);
-    return SmoothStep((wedge * PI - phiIn) / kCurrentFade);
+    return SmoothStep((wedge * PI - phiIn) / kCurveFade);
 }
 
 }  // namespace orvo
