@@ -141,11 +141,12 @@ public:
     // not in sight. The field is borrowed.
     void RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
                          double alpha, int grazing, double length) const;
-    // True when the rim point of angle alpha (radians) is lit from the
-    // source and sees the observer (both in the cylinder frame) from outside
-    // the wedge.
-    bool RimPathIsOpen(const Vector3& localSource, const Vector3& localObserver,
-                       double alpha) const;
+    // How fully the rim point of angle alpha (radians) is lit from the
+    // source and sees the observer (both in the cylinder frame): 0 from
+    // inside the wedge, else the fade of rays that graze the curved face
+    // (CurvedFaceFade).
+    double RimPathLight(const Vector3& localSource, const Vector3& localObserver,
+                        double alpha) const;
     // The angle (radians, from the cap face) at which the ray from the rim
     // point of angle alpha (radians) leaves towards the observer, the
     // source lighting the rim point (both global); -1 when the path is not

@@ -288,10 +288,10 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     field.Rotate(orientation_);
 }
 
-bool EndCap::RimPathIsOpen(const Vector3& localSource, const Vector3& localObserver,
-                           double alpha) const {
+double EndCap::RimPathLight(const Vector3& localSource, const Vector3& localObserver,
+                            double alpha) const {
     RimWedge w;
-    return OpenRimWedge(localSource, localObserver, alpha, w);
+    return OpenRimWedge(localSource, localObserver, alpha, w) ? CurvedFaceFade(w) : 0.0;
 }
 
 double EndCap::RimObservationAngle(const Vector3& source, const Vector3& observer,

@@ -91,7 +91,7 @@ double Focus(const RimPathFamily& family, double alpha) {
     for (const double side : {-1.0, 1.0}) {
         double arc = 0.0;
         for (double step = 0.0; step < PI && arc < fresnel; step += kLitStep) {
-            if (!family.Lit(alpha + side * (step + kLitStep))) break;
+            if (family.Light(alpha + side * (step + kLitStep)) == 0.0) break;
             arc += family.ArcRate(alpha + side * (step + 0.5 * kLitStep)) * kLitStep;
         }
         lit = side < 0.0 ? arc : std::min(lit, arc);
@@ -198,8 +198,9 @@ int DarkSeeds(const RimPathFamily& family, Seed* seeds, int count, int capacity)
         const double straight =
             std::sqrt(2.0 * PI / (kWaveNumber * family.ReferenceCurvature(alpha)));
         const double ratio = 2.0 * PI * Airy(x) * u0 / straight;
-        const double weight = SmoothStep((ratio - kDarkNone) / (kDarkFull - kDarkNone));
-        if (weight > 0.0 && family.Lit(alpha)) seeds[count++] = {Wrap(alpha), r, weight, 0};
+        double weight = SmoothStep((ratio - kDarkNone) / (kDarkFull - kDarkNone));
+        if (weight > 0.0) weight *= family.Light(alpha);
+        if (weight > 0.0) seeds[count++] = {Wrap(alpha), r, weight, 0};
     }
     return count;
 }
@@ -342,21 +343,25 @@ int FindRimZones(const RimPathFamily& family, const double* rayAngles, int rayCo
     rayCount = std::min(rayCount, kMaxRays);
     Seed seeds[kMaxRays + kScanSamples];
     int seedCount = 0;
-    bool lit[kMaxRays];
-    for (int i = 0; i < rayCount; ++i) lit[i] = family.Lit(rayAngles[i]);
+    double light[kMaxRays];
+    for (int i = 0; i < rayCount; ++i) light[i] = family.Light(rayAngles[i]);
     for (int i = 0; i < rayCount; ++i) {
-        if (!lit[i]) continue;
+        if (light[i] == 0.0) continue;
         const double focus = Focus(family, rayAngles[i]);
         double weight = SmoothStep((focus - kRayFocus) / (kIntegralFocus - kRayFocus));
         // Two lit rays whose phases differ little are the two sides of one
         // caustic (a fold, or the ring of a rim seen along its axis): the
         // Airy argument of a fold is -(3/4 k dPhi)^(2/3).
         for (int j = 0; j < rayCount; ++j) {
-            if (j == i || !lit[j]) continue;
-            const double apart =
-                kWaveNumber * std::fabs(family.PathLength(rayAngles[i]) - family.PathLength(rayAngles[j]));
-            weight = std::max(weight, SmoothStep((kPairNone - apart) / (kPairNone - kPairFull)));
+            if (j == i || light[j] == 0.0) continue;
+            const double apart = kWaveNumber * std::fabs(family.PathLength(rayAngles[i]) -
+                                                          family.PathLength(rayAngles[j]));
+            weight = std::max(weight, SmoothStep((kPairNone - apart) / (kPairNone - kPairFull)) *
+                                          light[j]);
         }
+        // A ray that fades out as it grazes the curved face takes the
+        // integral in with it.
+        weight *= light[i];
         if (weight > 0.0) seeds[seedCount++] = {rayAngles[i], 0.0, weight, i + 1};
     }
     seedCount = DarkSeeds(family, seeds, seedCount, kMaxRays + kScanSamples);

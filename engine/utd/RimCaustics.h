@@ -34,9 +34,10 @@ public:
     // straight edge there (s' the path's length before it, s after it,
     // beta the angle of the outgoing ray with the rim).
     virtual double ReferenceCurvature(double alpha) const = 0;
-    // True when the path of alpha carries a field: every rim point lit and
-    // the observer in sight.
-    virtual bool Lit(double alpha) const = 0;
+    // How fully the path of alpha carries a field: 0 unless every rim
+    // point is lit and the observer in sight, rising smoothly to 1 away
+    // from grazing the curved face.
+    virtual double Light(double alpha) const = 0;
     // The rim's length from alpha1 to alpha2 (negative when alpha2 <
     // alpha1): ArcRate at the middle times the difference, unless a family
     // knows better.

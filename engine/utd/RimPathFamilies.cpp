@@ -67,9 +67,9 @@ double SingleRimPaths::ReferenceCurvature(double alpha) const {
                         out.Length());
 }
 
-bool SingleRimPaths::Lit(double alpha) const {
+double SingleRimPaths::Light(double alpha) const {
     const Vector3 rim = cap_.LocalRimPoint(alpha);
-    return cap_.RimPathIsOpen(source_, SeenObserver(rim, observer_, farDirection_), alpha);
+    return cap_.RimPathLight(source_, SeenObserver(rim, observer_, farDirection_), alpha);
 }
 
 DoubleRimPaths::DoubleRimPaths(const EndCap& cap, const Vector3& source, const Vector3& observer,
@@ -128,12 +128,12 @@ double DoubleRimPaths::ReferenceCurvature(double alpha) const {
                         (first - source_).Length() + (second - first).Length(), out.Length());
 }
 
-bool DoubleRimPaths::Lit(double alpha) const {
+double DoubleRimPaths::Light(double alpha) const {
     const double beta = SecondAngle(alpha);
     const Vector3 first = cap_.LocalRimPoint(alpha);
     const Vector3 second = cap_.LocalRimPoint(beta);
-    return cap_.RimPathIsOpen(source_, second, alpha) &&
-           cap_.RimPathIsOpen(first, SeenObserver(second, observer_, farDirection_), beta);
+    return cap_.RimPathLight(source_, second, alpha) *
+           cap_.RimPathLight(first, SeenObserver(second, observer_, farDirection_), beta);
 }
 
 }  // namespace orvo

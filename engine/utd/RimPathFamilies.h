@@ -23,7 +23,7 @@ public:
     double ArcRate(double alpha) const override;
     double Residual(double alpha) const override;
     double ReferenceCurvature(double alpha) const override;
-    bool Lit(double alpha) const override;
+    double Light(double alpha) const override;
 
 private:
     const EndCap& cap_;
@@ -45,7 +45,7 @@ public:
     double ArcBetween(double alpha1, double alpha2) const override;
     double Residual(double alpha) const override;
     double ReferenceCurvature(double alpha) const override;
-    bool Lit(double alpha) const override;
+    double Light(double alpha) const override;
     // The second rim point's angle for the first at alpha.
     double SecondAngle(double alpha) const;
 
