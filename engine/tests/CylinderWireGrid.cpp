@@ -45,7 +45,7 @@ int RingDivisions(int n, double r, double spacing) {
 
 std::string CylinderWireGridCards(const CylinderWireGrid& grid, int firstTag, int* segmentCount) {
     GridWriter writer{grid, grid.wireRadius > 0.0 ? grid.wireRadius : grid.spacing / (2.0 * kPi),
-                      firstTag};
+                      firstTag, 0, std::string()};
     // Axial wires in a multiple of 4, so that the grid keeps the symmetry of
     // the planes x = 0 and y = 0.
     const int axial = std::max(8, 4 * static_cast<int>(std::lround(2.0 * kPi * grid.radius /

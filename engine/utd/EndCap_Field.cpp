@@ -32,6 +32,9 @@ constexpr double kCurveFade = 0.25;
 // A ray within this angle (radians) of the cap face grazes it; that of a
 // far-field observer in the plane of a cap leaves every rim point at zero.
 constexpr double kOnFace = 1e-5;
+// The caustic distance (wavelengths) stored for a ray whose second caustic
+// lies at infinity.
+constexpr double kFarCaustic = 1e30;
 // The least sine of a ray's angle with the rim.
 constexpr double kAlongRim = 1e-6;
 // A point this far (wavelengths) past the far rim lies beyond it; the
@@ -236,14 +239,21 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
     field.InverseRotate(orientation_);
     ApplyRimCoefficients(field, w, grazing);
 
-    // Spreading from the caustic of the diffracted ray.
+    // Spreading from the caustic of the diffracted ray, at rhoE:
+    // 1/rhoE = 1/rho - nR . (i - d) / q. Where that vanishes (a ray that
+    // meets its caustic only at infinity, as every ray of a rim seen along
+    // its axis does) the spreading is that of a cylindrical wave, 1/s.
     const double rho = field.EffectiveRadius(w.betaHatIn);
     const double q = RimRadius(alpha) * w.sinBeta * w.sinBeta;
-    const double rhoE = rho * q / (q - rho * w.g.rimNormal.Dot(w.i - w.d));
+    const double inverse = 1.0 / rho - w.g.rimNormal.Dot(w.i - w.d) / q;
     const double s = w.s;
-    double sum = s + rhoE;
-    if (std::fabs(sum) < 0.001) sum = sum > 0.0 ? 0.001 : -0.001;
-    double spread = rhoE / (s * sum);
+    const double rhoE = inverse != 0.0 ? 1.0 / inverse : kFarCaustic;
+    double spread = 1.0 / s;
+    if (inverse != 0.0) {
+        double sum = s + rhoE;
+        if (std::fabs(sum) < 0.001) sum = sum > 0.0 ? 0.001 : -0.001;
+        spread = rhoE / (s * sum);
+    }
     Complex phase(std::cos(-wave_.k * s), std::sin(-wave_.k * s));
     if (spread < 0.0) {
         // A caustic has been passed.
