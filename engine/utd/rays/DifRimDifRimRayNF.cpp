@@ -120,7 +120,9 @@ Complex DifRimDifRimRayNF::FirstRimCorrection(EMSource& source, int i) {
         first, SeenObserver(second, path.GetPoint(4), FarDirection()), beta);
     const double near = 1.0 - StraightOnFade(phi);
     if (near == 0.0) return unchanged;
-    const Vector3 straightOn = second + (second - first).Normalized() * kFarFieldDistance;
+    // As far away as the observer: the caustic's correction depends on it.
+    const Vector3 straightOn =
+        second + (second - first).Normalized() * (path.GetPoint(4) - second).Length();
     if (straightOn_.FindPaths(*cylinder_, *cap_, path.GetPoint(1), straightOn, 0.0) == 0) {
         return unchanged;
     }
