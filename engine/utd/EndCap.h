@@ -152,10 +152,6 @@ public:
     // source lighting the rim point (both global); -1 when the path is not
     // open.
     double RimObservationAngle(const Vector3& source, const Vector3& observer, double alpha) const;
-    // How fully the source (global) lights the rim point of angle alpha
-    // (radians) for the rim integral: 1, falling smoothly to 0 as the
-    // incident ray comes to graze the curved face.
-    double RimIllumination(const Vector3& source, double alpha) const;
     // The radius of curvature of the rim at angle alpha (radians): of the
     // ellipse with semi-axes a / sin(th) and b in the cap's plane.
     double RimRadius(double alpha) const;

@@ -310,14 +310,5 @@ double EndCap::RimObservationAngle(const Vector3& source, const Vector3& observe
     return OpenRimWedge(ToLocal(source, 1), ToLocal(observer, 1), alpha, w) ? w.phiOut : -1.0;
 }
 
-double EndCap::RimIllumination(const Vector3& source, double alpha) const {
-    RimWedge w;
-    w.g = RimFrame(alpha);
-    const Vector3 i = (w.g.point - ToLocal(source, 1)).Normalized();
-    const double wedge = 1.0 + SafeAcos(w.g.normal.Dot(RimNormalAtAngle(alpha))) / PI;
-    const double phiIn =
-        FaceAngle(PlanarAngle(-w.g.normal.Dot(i), -w.g.face.Dot(i)), 2.0 * PI - 0.001);
-    return SmoothStep((wedge * PI - phiIn) / kCurveFade);
-}
 
 }  // namespace orvo

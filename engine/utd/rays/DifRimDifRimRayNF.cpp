@@ -101,10 +101,8 @@ void DifRimDifRimRayNF::AddZoneField(EMSource& source, const RimZone& zone, cons
         cap_->RimDiffractedField(*field, s, second, RadToDeg(alpha), 1, 0);
         if (field->GetSourceKind() == 0) continue;
         path.TransmitEField(*field, nullptr, 2);
-        // The first rim's currents fade out like the second's where the
-        // source grazes the curved face.
         cap_->RimCurrentField(*field, first, SeenObserver(second, o, FarDirection()), beta, 1,
-                              length * zone.weight * cap_->RimIllumination(s, alpha));
+                              length * zone.weight);
         path.TransmitEField(*field, nullptr, 3);
         sum.Add(*field);
     }
