@@ -200,6 +200,27 @@ INSTANTIATE_TEST_SUITE_P(
         HostileDeck{"GDPermittivity", kFed + "GN 0 0 0 0 4 0.005\nGD 0 0 0 0 -4 0.005 1 0\n",
                     "ERROR CommandReader : Relative permittivity -4 (R1) must be at least 0 on "
                     "card NO. 3 GD"},
+        // Values that left the results without a number (NaN with exit
+        // code 0): a dipole that radiates nothing, an edge without length
+        // (beside a cylinder with tilted caps), an ellipse too flat for the
+        // ray searches.
+        HostileDeck{"EX4ZeroMoment", kDipole + "EX 4 0 0 0 1 0 0 90 0 0\n",
+                    "ERROR Interface : The current moment of an ideal dipole must not be 0 on card "
+                    "NO. 1 EX"},
+        HostileDeck{"PLRepeatedCorner",
+                    "PL 1 0 5 0\nCR 0 1 1 -1 -1\nCR 0 1 1 1 -1\nCR 0 1 1 1 -1\nCR 0 1 1 1 1\n"
+                    "CR 0 1 1 -1 1\nCY 1 0 -2 0 0 1 0.3 0.3\nCB 1 1 30 -20\n" +
+                        kDipole,
+                    "ERROR Interface : Corners 2 and 3 of a plate are the same point on card NO. 3 "
+                    "PL"},
+        HostileDeck{"PLLastCornerIsTheFirst",
+                    "PL 1 0 4 0\nCR 0 1 1 -1 -1\nCR 0 1 1 1 -1\nCR 0 1 1 1 1\nCR 0 1 1 -1 -1\n" +
+                        kDipole,
+                    "ERROR Interface : Corners 4 and 1 of a plate are the same point on card NO. 3 "
+                    "PL"},
+        HostileDeck{"CYRadii", "CY 1 0 -2 0 0 1 1e-38 0.2\nCB 1 1 0 0\n" + kDipole,
+                    "ERROR Interface : The radii 1e-38 and 0.2 of a cylinder may differ by a factor "
+                    "of at most 10000 on card NO. 3 CY"},
         HostileDeck{"GDConductivity", kFed + "GN 0 0 0 0 4 0.005\nGD 0 0 0 0 4 -0.005 1 0\n",
                     "ERROR CommandReader : Conductivity -0.005 (R2) must be at least 0 on card NO. "
                     "3 GD"}),
