@@ -102,6 +102,13 @@ FieldVector* RadPat::FarFieldAt(EMSource* source, double theta, double phi, doub
     field->SetPowerFactors(patternFactor, powerFactor);
     field->SetPoint(theta, phi, request_.range);
     field->ComputePolarisation();
+    // No value that is not a number is printed as a result.
+    if (!field->IsFinite()) {
+        field->Release();
+        ReportError("RadPat", "The far field at theta %.2f, phi %.2f degrees is not a finite number",
+                    theta, phi);
+        return nullptr;
+    }
     return field;
 }
 
@@ -280,6 +287,14 @@ void RadPat::EvaluateGroundWave(double frequency) {
             FieldVector* field = pathFinder_->FarFieldWithGround(request_.range / wavelength,
                                                                  DegToRad(phi), z / wavelength);
             if (field == nullptr) continue;
+            if (!field->IsFinite()) {
+                field->Release();
+                ReportError("RadPat",
+                            "The field near the ground at %.2f m, phi %.2f degrees, height %.2f m "
+                            "is not a finite number",
+                            request_.range, phi, z);
+                return;
+            }
             field->SetPoint(z, phi, request_.range);
             std::fprintf(
                 out, "  %9.2f  %7.2f  %9.2f     %10.4E %7.2f    %10.4E %7.2f    %10.4E %7.2f \n",

@@ -83,7 +83,8 @@ private:
     // density (power factor); wavelength in metres.
     void GainFactors(double wavelength, double& patternFactor, double& powerFactor) const;
     // The far field in the direction (degrees), with gains and polarisation;
-    // lent from the pool.
+    // lent from the pool. Null after a fatal error when a value of it is not
+    // a finite number.
     FieldVector* FarFieldAt(EMSource* source, double theta, double phi, double patternFactor,
                             double powerFactor) const;
     void PrintPatternHeader(double wavelength) const;
