@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,12 @@ bool ConvertFloat(const char* field, float* target) {
     char* stop = nullptr;
     const float value = std::strtof(field, &stop);
     if (stop == field) return false;
+#ifdef CLASSLIB_ORVRES
+    // The results reader takes only the finite numbers that the engine
+    // prints: nan, inf and numbers beyond the float range do not convert,
+    // so they never become a grid, a key of the answers or a count.
+    if (!std::isfinite(value)) return false;
+#endif
     *target = value;
     return true;
 }
@@ -229,7 +236,9 @@ std::string Columns(const String& text, int start, int stop, const char* name) {
 
 float String::GetFloat(int start, int stop) const {
     const std::string field = Columns(*this, start, stop, "GetFloat");
-    return std::strtof(field.c_str(), nullptr);
+    float value = 0.0f;
+    ConvertFloat(field.c_str(), &value);
+    return value;
 }
 
 int String::GetInt(int start, int stop) const {

@@ -69,7 +69,8 @@ public:
     // The number written in the 1-based columns start to stop (inclusive),
     // converted as atof and atoi do: leading white space skipped, conversion
     // ending at the first character that does not fit, 0 when nothing
-    // converts. A text that ends before column stop - 1 is reported as an
+    // converts (for GetFloat also a number that is not finite, as in
+    // ScanFields). A text that ends before column stop - 1 is reported as an
     // error, and the columns that exist are converted.
     float GetFloat(int start, int stop) const;
     int GetInt(int start, int stop) const;
@@ -123,5 +124,7 @@ private:
 // scanning stops at the first conversion that fails, at the end of the text
 // and at a target that does not match its conversion (an error). A failed
 // conversion leaves its target and all later ones untouched. Returns the
-// number of fields converted.
+// number of fields converted. In the results plug-in's build a "%f" field
+// that is not a finite number (nan, inf, beyond the float range) does not
+// convert.
 int ScanFields(const char* text, const char* format, std::initializer_list<ScanTarget> targets);

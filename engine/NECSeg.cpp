@@ -87,6 +87,10 @@ void NECSeg::SetPropagator(Propagator* kernel) {
     current_ = kernel != nullptr ? kernel->CreateCurrent() : nullptr;
 }
 
+void NECSeg::CopyCurrent(const NECSeg& source) {
+    current_ = source.current_ != nullptr ? source.current_->Clone() : nullptr;
+}
+
 void NECSeg::AddLoad(Load* load) {
     load->AddReference();
     loads_[++loadCount_] = load;

@@ -18,10 +18,7 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <exception>
-#include <memory>
 
 #include "BaseLinearSystem.h"
 #include "BlasFullMatrix.h"
@@ -32,10 +29,9 @@
 #include "FullMatrix.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
+#include "ParallelEvaluation.h"
 #include "PathFinder.h"
 #include "ProgressLine.h"
-#include "Propagator.h"
-#include "ThreadFieldContext.h"
 
 namespace orvo {
 
@@ -43,32 +39,6 @@ namespace {
 
 // Rows in a block of one thread: four cache lines of a column.
 constexpr int kRowBlock = 16;
-
-// The first failure of a parallel fill. A fatal error ends the run, so the
-// threads stop filling once one has failed, and the error is raised again on
-// the calling thread after the threads have joined.
-class FillFailure {
-public:
-    // Runs work; when it throws, keeps the error if it is the first.
-    template <typename Work>
-    void Guard(Work work) {
-        try {
-            work();
-        } catch (...) {
-#pragma omp critical(orvo_fill_failure)
-            if (!error_) error_ = std::current_exception();
-            failed_.store(true);
-        }
-    }
-    bool Failed() const { return failed_.load(); }
-    void Rethrow() const {
-        if (error_) std::rethrow_exception(error_);
-    }
-
-private:
-    std::atomic<bool> failed_{false};
-    std::exception_ptr error_;
-};
 
 // The rows 1..rows of the first cell that one of count threads fills: blocks
 // of kRowBlock rows dealt out in turn, so that the near interactions, which
@@ -146,21 +116,18 @@ void FullMOM::FillParallel(int threads) {
         MutableTerms().ComputeSegmentTerms(source);
         sourceTerms[static_cast<std::size_t>(source)] = TermsOf(Terms());
     }
-    const Propagator& modelKernel = *Structure().GetPropagator();
-    FillFailure failure;
+    const Propagator* modelKernel = Structure().GetPropagator();
+    ParallelFailure failure;
 #pragma omp parallel num_threads(threads)
     {
-        // The thread's own pool and kernel: the model's are single-threaded.
-        FieldStoreCSC pool;
-        const std::unique_ptr<Propagator> kernel = modelKernel.Clone(&pool);
-        const ThreadFieldContext context(&pool, kernel.get());
+        const EvaluationThread thread(modelKernel);
         const RowBlocks rows(CellUnknowns(), omp_get_thread_num(), omp_get_num_threads());
         for (int source = 1; source <= Unknowns() && !failure.Failed(); ++source) {
             if (rows.Thread() == 0) PrintProgressMark('.');
             const TermList& terms = sourceTerms[static_cast<std::size_t>(source)];
-            failure.Guard([&] {
+            failure.Guard(source, [&] {
                 const NECSeg& segment = *Structure().GetSegment(source);
-                NECSeg radiator(segment, kernel.get());
+                NECSeg radiator(segment, thread.Kernel());
                 rows.ForEach([&](int observation) {
                     AddInteraction(observation, segment, radiator, terms);
                 });

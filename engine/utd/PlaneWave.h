@@ -72,12 +72,12 @@ public:
     double AxialRatio() const { return axialRatio_; }
     // The unit direction in which the wave travels.
     const Vector3& Propagation() const { return propagation_; }
+    // The complex incident field at point (wavelengths).
+    ComplexVector IncidentField(const Vector3& point) const;
 
 private:
     // sourcePoint and propagation from theta and phi.
     void SetDirection(double theta, double phi);
-    // The complex incident field at point (wavelengths).
-    ComplexVector IncidentField(const Vector3& point) const;
 
     int type_;
     int thetaCount_;

@@ -13,6 +13,10 @@ namespace orvo {
 class UTDFieldComponents {
 public:
     static constexpr int kWordCount = 36;
+    // The plate group's single reflection, single and double diffraction.
+    static constexpr int kSingleReflection = 5;
+    static constexpr int kSingleDiffraction = 6;
+    static constexpr int kDoubleDiffraction = 10;
     using Words = std::array<int, kWordCount>;
     // The word that doubles as the highest order of multiple reflections.
     static constexpr int kReflectionOrderWord = 21;

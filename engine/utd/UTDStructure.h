@@ -30,6 +30,7 @@ class EMSource;
 class ElecField;
 class FieldVector;
 class MagneticField;
+class ObserverReach;
 class Plate;
 class Ray;
 
@@ -122,14 +123,25 @@ public:
     // pool and handed to the caller.
     //
     // The E and H sums of every enabled ray path of source at point for an
-    // observing wire of radius there (0 off wires).
+    // observing wire of radius there (0 off wires); without the paths over
+    // plates alone when platePaths is false. reach, when given, is what the
+    // searches of every radiator share at point (made for point and this
+    // container).
     void RayFields(EMSource& source, ElecField*& e, MagneticField*& h, const Vector3& point,
-                   double radius);
-    ElecField* EField(EMSource& source, const Vector3& point, double radius);
-    MagneticField* HField(EMSource& source, const Vector3& point, double radius);
+                   double radius, bool platePaths = true, ObserverReach* reach = nullptr);
+    ElecField* EField(EMSource& source, const Vector3& point, double radius,
+                      ObserverReach* reach = nullptr);
+    MagneticField* HField(EMSource& source, const Vector3& point, double radius,
+                          ObserverReach* reach = nullptr);
     // The ray-path sum at the far-field observer 10000 wavelengths away in
-    // (theta, phi), times 10000, in Cartesian components.
-    FieldVector* FarField(EMSource& source, double theta, double phi);
+    // (theta, phi), times 10000, in Cartesian components; reach, when given,
+    // made for that observer.
+    FieldVector* FarField(EMSource& source, double theta, double phi,
+                          ObserverReach* reach = nullptr);
+    // The same sum without the paths over plates alone: those of a plane
+    // wave have no far zone (PlateFarZone takes the plates' part from their
+    // currents). Zero without cylinders.
+    FieldVector* CylinderFarField(EMSource& source, double theta, double phi);
     // 1 when no valid path of ray survives the blockage test; records the
     // transparent plates the surviving sections cross.
     int IsShadowed(Ray& ray) const;

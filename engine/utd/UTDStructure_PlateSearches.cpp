@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EMSource.h"
+#include "ObserverReach.h"
 #include "Plate.h"
 #include "RaySearch.h"
 #include "SearchRays.h"
@@ -14,12 +15,12 @@ namespace {
 
 // The field-component words of the plate paths (the slope and corner words
 // choose the terms of the thread's edge-diffraction rays, SearchRays.h).
-constexpr int kSingleReflectionWord = 5;
-constexpr int kSingleDiffractionWord = 6;
+constexpr int kSingleReflectionWord = UTDFieldComponents::kSingleReflection;
+constexpr int kSingleDiffractionWord = UTDFieldComponents::kSingleDiffraction;
 constexpr int kDoubleReflectionWord = 7;
 constexpr int kReflectionDiffractionWord = 8;
 constexpr int kDiffractionReflectionWord = 9;
-constexpr int kDoubleDiffractionWord = 10;
+constexpr int kDoubleDiffractionWord = UTDFieldComponents::kDoubleDiffraction;
 
 // Single reflections on every plate but the ground's, whose reflection the
 // path finder takes from the ground itself.
@@ -170,6 +171,7 @@ void SearchDifEdgeDifEdge(const RaySearch& search) {
                 if (!first.GetSide(e)->IsActive()) continue;
                 for (int g = 1; g <= second.EdgeCount(); ++g) {
                     if ((b == a && g == e) || !second.GetSide(g)->IsActive()) continue;
+                    if (search.reach != nullptr && !search.reach->MayReach(a, e, b, g)) continue;
                     ray.FindPaths(first, second, e, g, location, search.point, search.radius);
                     search.AddOpenPaths(ray);
                 }

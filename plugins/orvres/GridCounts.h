@@ -6,6 +6,9 @@
 
 namespace orvres {
 
+// The most points of a grid that one card of the engine asks for.
+constexpr double kMostGridPoints = 1e7;
+
 void SanitizeGridCounts(int* counts, int countOfCounts);
 
 }  // namespace orvres

@@ -100,6 +100,10 @@ int Model::Extract(File& file) {
     return 0;
 }
 
+bool Model::HoldsData() const {
+    return comments_.IsExtracted() != 0 || structure_.IsExtracted() != 0 || simulationCount_ > 0;
+}
+
 SimulationData* Model::AddSimulation() {
     SimulationData* simulation = new SimulationData(headers_, cards_, deck_);
     simulations_[++simulationCount_] = simulation;

@@ -39,6 +39,10 @@ public:
     // ends the model (1, held back when it is an EN or NX echo).
     int Extract(File& file);
 
+    // True once the model has read its comments, its segmentation or a
+    // simulation: a model of a print-out, not of a file of other text.
+    bool HoldsData() const;
+
     const String& GetFileName() const { return fileName_; }
     const StructureData& GetStructure() const { return structure_; }
     const CommentData& GetComments() const { return comments_; }

@@ -1,16 +1,6 @@
 #include "PlateData.h"
 
-#include <cstdio>
-
 namespace orvres {
-
-namespace {
-
-// True while the file has lines to read: the counts come from the file, so
-// the loops over them end with it.
-bool AtEnd(File& file) { return file.Stream() == nullptr || std::feof(file.Stream()) != 0; }
-
-}  // namespace
 
 PlateData::PlateData() : layers_(4, 5), corners_(3, 10) {}
 

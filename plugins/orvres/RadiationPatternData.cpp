@@ -81,7 +81,13 @@ void RadiationPatternData::SetGridFromTable() {
             break;
         }
     }
-    if (rows % nTheta_ == 0) nPhi_ = rows / nTheta_;
+    if (rows % nTheta_ == 0) {
+        nPhi_ = rows / nTheta_;
+    } else if (static_cast<double>(nPhi_) * nTheta_ > kMostGridPoints) {
+        // The card's phi count with the table's theta count would ask for
+        // an answer beyond any card's grid: the rows give the count.
+        nPhi_ = rows / nTheta_ + 1;
+    }
     dTheta_ = nTheta_ > 1 ? table_.Get(kTheta, 2) - theta0_ : 0.0f;
     dPhi_ = nPhi_ >= 2 ? table_.Get(kPhi, nTheta_ + 1) - phi0_ : 0.0f;
 }

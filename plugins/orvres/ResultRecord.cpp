@@ -6,7 +6,12 @@ namespace orvres {
 
 bool ResultRecord::NextLine(File& file, String& line) {
     if (file.ReadLine(line) == 1 || line.Length() > 0) return true;
-    return file.Stream() != nullptr && std::feof(file.Stream()) == 0;
+    return !AtEnd(file);
+}
+
+bool ResultRecord::AtEnd(File& file) {
+    std::FILE* stream = file.Stream();
+    return stream == nullptr || std::feof(stream) != 0 || std::ferror(stream) != 0;
 }
 
 bool ResultRecord::IsBlank(const String& line) {

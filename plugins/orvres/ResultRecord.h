@@ -21,9 +21,13 @@ protected:
     ResultRecord& operator=(const ResultRecord&) = delete;
 
     // Reads the next line of the print-out; false only at the end of the
-    // file. A line of 256 characters or more is read in pieces (the file
+    // file (AtEnd). A line of 256 characters or more is read in pieces (the file
     // warns), so it never ends the reading early.
     static bool NextLine(File& file, String& line);
+    // True once the file has no more lines to give: at its end, after a
+    // read error (a directory gives one at every read, never an end) and
+    // for a file that is not open.
+    static bool AtEnd(File& file);
     // True for a line of blanks only (or none): the line that ends a block
     // of rows.
     static bool IsBlank(const String& line);

@@ -1,5 +1,8 @@
 #include "ResultsDatabase.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "Column.h"
 #include "ReportError.h"
 
@@ -10,6 +13,10 @@ ResultsDatabase::ResultsDatabase() : models_(3), fileNames_(3), deck_(&cards_) {
 }
 
 bool ResultsDatabase::ExtractFile(const String& name) {
+    // Only a regular file has an end: a directory or a device such as
+    // /dev/zero would keep the reader waiting for it.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name.Text(), error)) return false;
     File file;
     if (file.Open(name, "rt") == 0) return false;
     extracted_ = 1;
@@ -25,13 +32,29 @@ bool ResultsDatabase::ExtractFile(const String& name) {
         Column::Active() = calibration;
         throw;
     }
-    if (!complete) {
+    if (!complete && KeepModelsRead(modelCount) == 0) {
         Truncate(modelCount, fileCount, cardCount);
         Column::Active() = calibration;
         throw HostCallError(
             "ORVO file ends before its EN card (a truncated file, or not a print-out of ORVO)");
     }
     return true;
+}
+
+int ResultsDatabase::KeepModelsRead(int modelCount) {
+    std::vector<int> empty;
+    for (int n = modelCount + 1; n <= modelCount_; ++n) {
+        if (!models_[n]->HoldsData()) empty.push_back(n);
+    }
+    DeleteModels(empty);
+    const int kept = modelCount_ - modelCount;
+    if (kept > 0) {
+        ReportWarning("ResultsDatabase",
+                      "ORVO file ends before its EN card: the %i model(s) read up to its end are "
+                      "kept",
+                      kept);
+    }
+    return kept;
 }
 
 bool ResultsDatabase::ExtractLines(File& file, const String& name) {

@@ -17,10 +17,12 @@ public:
     // Starts the column calibration afresh.
     ResultsDatabase();
 
-    // Reads the print-out name into new models; false only when it cannot
-    // be opened. A file that ends before its EN card (truncated, or not a
-    // print-out of the engine), or one that the reader cannot make sense
-    // of, leaves the store as it was and ends the call (HostCallError).
+    // Reads the print-out name into new models; false when it is not a
+    // regular file or cannot be opened. A file that ends before its EN
+    // card keeps the models read up to its end, with a warning; one that
+    // ends before any model was read (not a print-out of the engine), or
+    // one that the reader cannot make sense of, leaves the store as it was
+    // and ends the call (HostCallError).
     bool ExtractFile(const String& name);
     // Deletes the models numbered in numbers (numbers that name no model,
     // and a model listed twice, are passed over); the others close up and
@@ -39,6 +41,10 @@ private:
     // Reads the open file's lines at file level; true when its EN echo was
     // read.
     bool ExtractLines(File& file, const String& name);
+    // After a file that ended before its EN card: deletes the models past
+    // modelCount that hold nothing and warns that the others are kept; how
+    // many are kept.
+    int KeepModelsRead(int modelCount);
     // Forgets the models, the file name and the cards past the counts given.
     void Truncate(int modelCount, int fileCount, int cardCount);
 

@@ -2,29 +2,11 @@
 
 #include <functional>
 
+#include "GroupRecords.h"
+
 namespace orvres {
 
 namespace {
-
-// Items grouped by equal: each group opens at the first item not yet
-// placed and takes every later equal item; groups in the order of their
-// first items, items in their order. The indices of each group's items.
-template <typename Item>
-std::vector<std::vector<std::size_t>> GroupIndices(
-    const std::vector<Item>& items, const std::function<bool(const Item&, const Item&)>& equal) {
-    std::vector<std::vector<std::size_t>> groups;
-    std::vector<bool> placed(items.size(), false);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (placed[i]) continue;
-        groups.emplace_back();
-        for (std::size_t j = i; j < items.size(); ++j) {
-            if (placed[j] || !equal(items[i], items[j])) continue;
-            placed[j] = true;
-            groups.back().push_back(j);
-        }
-    }
-    return groups;
-}
 
 MatlabValue SimulationColumn(const std::vector<std::size_t>& group,
                              const std::vector<int>& simNos) {
@@ -56,8 +38,9 @@ MatlabValue Excitations(const Model& model) {
         }
     }
     if (sources.empty()) return MatlabValue();
-    const auto groups = GroupIndices<const SourceData*>(
-        sources, [](const SourceData* a, const SourceData* b) { return a->IsEqual(*b); });
+    const auto groups = GroupIndices(sources.size(), [&sources](std::size_t i, std::size_t j) {
+        return sources[i]->IsEqual(*sources[j]);
+    });
     MatlabValue answer = MatlabValue::Structs({groups.size(), 1}, {"sim", "type", "parameters"});
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const SourceData& first = *sources[groups[g][0]];
@@ -86,8 +69,8 @@ MatlabValue Couplings(const Model& model) {
         }
     }
     if (pairs.empty()) return MatlabValue();
-    const auto groups = GroupIndices<const CouplingPair*>(
-        pairs, [](const CouplingPair* a, const CouplingPair* b) { return *a == *b; });
+    const auto groups = GroupIndices(
+        pairs.size(), [&pairs](std::size_t i, std::size_t j) { return *pairs[i] == *pairs[j]; });
     MatlabValue answer = MatlabValue::Structs({groups.size(), 1}, {"sim", "tag", "seg"});
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const CouplingPair& first = *pairs[groups[g][0]];

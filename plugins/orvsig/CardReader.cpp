@@ -61,6 +61,12 @@ void CardReader::CheckPositive(float value) const {
     }
 }
 
+float CardReader::Scaled(float value) const {
+    const float scaled = value * scale_;
+    if (!std::isfinite(scaled)) CardError();
+    return scaled;
+}
+
 void CardReader::ReadLabel() {
     const std::string token = scanner_.NextToken();
     if (token.empty()) {
@@ -190,7 +196,7 @@ bool CardReader::ReadStructureCard() {
             float bounds[4];
             for (float& bound : bounds) {
                 if (!scanner_.ReadFloat(bound)) CardError();
-                bound *= scale_;
+                bound = Scaled(bound);
             }
             cut_.cutX1 = bounds[0], cut_.cutX2 = bounds[1], cut_.cutY1 = bounds[2],
             cut_.cutY2 = bounds[3];
@@ -241,7 +247,7 @@ void CardReader::ReadSection() {
         return;
     }
     CheckPositive(segmentLength);
-    sectionZ_ *= scale_;
+    sectionZ_ = Scaled(sectionZ_);
     GridCut cut = cut_;
     cut.segmentLength = Wavelength() * segmentLength;
     auto section = std::make_unique<XSection>(tag, cut);
@@ -285,7 +291,7 @@ void CardReader::ReadCurvePoints() {
             CardError();
             return;
         }
-        currentCurve_->Add(std::make_shared<Point>(x * scale_, y * scale_, sectionZ_, 0));
+        currentCurve_->Add(std::make_shared<Point>(Scaled(x), Scaled(y), sectionZ_, 0));
     }
 }
 

@@ -47,6 +47,9 @@ private:
     void Misplaced() const;
     // A value that must be above 0.
     void CheckPositive(float value) const;
+    // value times the scale of the GS card (metres); a product beyond the
+    // float range is an error of the card.
+    float Scaled(float value) const;
     float ReadGlobalFloat(float current);
 
     SigScanner scanner_;

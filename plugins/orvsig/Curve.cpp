@@ -1,11 +1,13 @@
 #include "Curve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "GeometryFunctions.h"
+#include "PointTree.h"
 #include "ReportError.h"
+#include "SegmentCount.h"
 #include "Settings.h"
 
 namespace orvsig {
@@ -40,6 +42,13 @@ double Curve::Length() const {
     return length;
 }
 
+std::vector<double> Curve::ArcLengths() const {
+    std::vector<double> arcs(points_.empty() ? 0 : 1, 0.0);
+    for (int i = 1; i < Count(); ++i)
+        arcs.push_back(arcs.back() + points_[i]->Distance(*points_[i - 1]));
+    return arcs;
+}
+
 int Curve::NearestPoint(const Point& point, double* distance) const {
     double best = 9e9;
     int nearest = -1;
@@ -54,24 +63,27 @@ int Curve::NearestPoint(const Point& point, double* distance) const {
     return nearest;
 }
 
-int Curve::WalkTo(double s, double& acc) const {
-    acc = 0.0;
-    for (int j = 1; j < Count(); ++j) {
-        acc += points_[j]->Distance(*points_[j - 1]);
-        if (acc >= s) return j;
+int Curve::WalkTo(double s, const std::vector<double>& arcs, double& acc) const {
+    // The arc lengths grow along the curve: the first that reaches s.
+    const auto reached = std::lower_bound(arcs.begin() + (arcs.empty() ? 0 : 1), arcs.end(), s);
+    if (reached == arcs.end()) {
+        ReportError("Curve", "method FindCoordOnCurveAt - failed position 2");
+        return -1;
     }
-    ReportError("Curve", "method FindCoordOnCurveAt - failed position 2");
-    return -1;
+    acc = *reached;
+    return static_cast<int>(reached - arcs.begin());
 }
 
-PointPtr Curve::FindCoordOnCurveAt(double s) const {
+PointPtr Curve::FindCoordOnCurveAt(double s) const { return PointAtArc(s, ArcLengths()); }
+
+PointPtr Curve::PointAtArc(double s, const std::vector<double>& arcs) const {
     ++findCoordCalls;
     if (Count() < 1) {
         ReportError("Curve", "GetCoord - array index out of range");
         return nullptr;
     }
     if (s == 0.0) return std::make_shared<Point>(*points_.front());
-    const double length = Length();
+    const double length = arcs.back();
     if (0.9999999 * s < length && length < 1.0000001 * s) {
         return std::make_shared<Point>(*points_.back());
     }
@@ -81,7 +93,7 @@ PointPtr Curve::FindCoordOnCurveAt(double s) const {
         return nullptr;
     }
     double acc = 0.0;
-    const int j = WalkTo(s, acc);
+    const int j = WalkTo(s, arcs, acc);
     return PointPtr(points_[j]->interpolate(*points_[j - 1], acc - s));
 }
 
@@ -95,8 +107,9 @@ std::unique_ptr<Curve> Curve::Divide(int n) const {
         for (int i = 0; i < n; ++i) divided->Add(std::make_shared<Point>(*points_[0]));
         return divided;
     }
-    const double step = Length() / (n - 1);
-    for (int i = 0; i < n; ++i) divided->Add(FindCoordOnCurveAt(i * step));
+    const std::vector<double> arcs = ArcLengths();
+    const double step = arcs.back() / (n - 1);
+    for (int i = 0; i < n; ++i) divided->Add(PointAtArc(i * step, arcs));
     return divided;
 }
 
@@ -124,7 +137,7 @@ void Curve::ShortenByLength(double s, int side) {
         return;
     }
     double acc = 0.0;
-    const int j = WalkTo(s, acc);
+    const int j = WalkTo(s, ArcLengths(), acc);
     PointPtr cut(points_[j]->interpolate(*points_[j - 1], acc - s));
     if (side == 1) {
         points_.erase(points_.begin(), points_.begin() + j);
@@ -159,8 +172,9 @@ void Curve::Segment(double segmentLength) {
     };
     halve(settings.xzSymmetry, &Point::y);
     halve(settings.yzSymmetry, &Point::x);
-    const double length = Length();
-    int n = Round(length / segmentLength) + 1;
+    const std::vector<double> arcs = ArcLengths();
+    const double length = arcs.back();
+    int n = SegmentCountOf(length, segmentLength, "Curve") + 1;
     if (Count() == 1) {
         points_[0]->fixed = 1;
         return;
@@ -176,7 +190,7 @@ void Curve::Segment(double segmentLength) {
     }
     const double step = length / (n - 1);
     PointList divided;
-    for (int k = 0; k < n; ++k) divided.push_back(FindCoordOnCurveAt(k * step));
+    for (int k = 0; k < n; ++k) divided.push_back(PointAtArc(k * step, arcs));
     points_ = std::move(divided);
     if (restoreFirst) points_.insert(points_.begin(), first);
     if (restoreLast) points_.push_back(last);
@@ -294,8 +308,14 @@ int Curve::EndCode(int i) const {
 }
 
 void Curve::FindJunctions(Curve& other, JunctionList& junctions) const {
+    // Every pair of points in the order of a double loop, this curve's
+    // outside, but only the pairs that a tree of other's points finds near
+    // (Equals points lie less than the tolerance apart in every coordinate;
+    // the box is twice as wide for the rounding of the search).
+    const PointTree otherPoints(other.points_);
+    const double halfWidth = 2.0 * GridSettings().distanceTolerance;
     for (int i = 0; i < Count(); ++i) {
-        for (int j = 0; j < other.Count(); ++j) {
+        for (const int j : otherPoints.Within(PositionOf(*points_[i]), halfWidth)) {
             if (!points_[i]->Equals(*other.points_[j])) continue;
             const int endI = EndCode(i), endJ = other.EndCode(j);
             if (endI == 0 && endJ == 0) {

@@ -12,6 +12,7 @@
 
 namespace orvsig {
 
+class PointTree;
 class SegStructure;
 using PointPtr = std::shared_ptr<Point>;
 using PointList = std::vector<PointPtr>;
@@ -77,9 +78,16 @@ public:
                                    double minLength, SegStructure& segStructure);
 
 private:
+    // The arc length at each point, summed along the curve as Length sums
+    // it (the last is the length); empty for an empty curve.
+    std::vector<double> ArcLengths() const;
     // The arc-length walk: index j of the point that ends the piece holding
-    // s, and the arc length acc up to it; -1 when s is not reached.
-    int WalkTo(double s, double& acc) const;
+    // s, and the arc length acc up to it; -1 when s is not reached. arcs are
+    // the curve's ArcLengths, so that many walks along one curve each take
+    // a binary search, not a walk.
+    int WalkTo(double s, const std::vector<double>& arcs, double& acc) const;
+    // FindCoordOnCurveAt for the curve whose ArcLengths are arcs.
+    PointPtr PointAtArc(double s, const std::vector<double>& arcs) const;
     int EndCode(int i) const;
     void WriteEndWires(PointList& firstList, PointList& lastList, const Curve& other,
                        const GridCut& cut, const std::string& tag,
@@ -98,7 +106,7 @@ private:
 
 // 1 when a symmetry plane is active and p or q lies exactly on it.
 int OnSymmetryPlane(const Point& p, const Point& q);
-// 1 when a listed point equals p.
-int ContainsPoint(const Point& p, const PointList& list);
+// 1 when a listed point equals p; tree holds the listed points.
+int ContainsPoint(const Point& p, const PointList& list, const PointTree& tree);
 
 }  // namespace orvsig

@@ -6,8 +6,9 @@
 #include <cstdio>
 
 #include "Curve.h"
-#include "GeometryFunctions.h"
+#include "PointTree.h"
 #include "SegStructure.h"
+#include "SegmentCount.h"
 #include "Settings.h"
 
 namespace orvsig {
@@ -34,7 +35,7 @@ std::string CheckedTag(const std::string& tag, double length, double low, double
 }
 
 int SegmentsFor(double length, double segmentLength) {
-    const int n = Round(length / segmentLength);
+    const int n = SegmentCountOf(length, segmentLength, "Curve");
     return n < 1 ? 1 : n;
 }
 
@@ -66,9 +67,11 @@ int OnSymmetryPlane(const Point& p, const Point& q) {
     return settings.yzSymmetry && (p.x == 0.0f || q.x == 0.0f);
 }
 
-int ContainsPoint(const Point& p, const PointList& list) {
-    for (const PointPtr& listed : list) {
-        if (listed && listed->Equals(p)) return 1;
+int ContainsPoint(const Point& p, const PointList& list, const PointTree& tree) {
+    // Points that are Equals lie less than the tolerance apart in every
+    // coordinate; the box is twice as wide for the rounding of the search.
+    for (const int i : tree.Within(PositionOf(p), 2.0 * GridSettings().distanceTolerance)) {
+        if (list[static_cast<std::size_t>(i)]->Equals(p)) return 1;
     }
     return 0;
 }
@@ -116,7 +119,7 @@ void Curve::WriteEndWires(PointList& firstList, PointList& lastList, const Curve
         const Point& to = other.EndPoint(last);
         PointList& list = last ? lastList : firstList;
         const double d = from.Distance(to);
-        const int n = Round(d / cut.segmentLength);
+        const int n = SegmentCountOf(d, cut.segmentLength, "Curve");
         if (n <= 1) continue;
         for (int k = 1; k < n; ++k) list.push_back(PointPtr(from.interpolate(to, k * d / n)));
         segStructure.AddWire(tag, n, from, to, d / (n * kTwoPi) * cut.radiusAdjust);
@@ -126,11 +129,12 @@ void Curve::WriteEndWires(PointList& firstList, PointList& lastList, const Curve
 void Curve::InsertEndPoints(const PointList& list, Curve& other) {
     if (list.empty()) return;
     double mine = 0.0, others = 0.0;
+    const PointTree myPoints(points_), otherPoints(other.points_);
     for (const PointPtr& p : list) {
         double d = 0.0;
-        NearestPoint(*p, &d);
+        myPoints.Nearest(*p, &d);
         mine += d;
-        other.NearestPoint(*p, &d);
+        otherPoints.Nearest(*p, &d);
         others += d;
     }
     Curve& target = others <= mine ? *this : other;
@@ -143,9 +147,12 @@ void Curve::WriteLongitudinalSegments(Curve& other, const GridCut& cut, const st
     WriteEndWires(firstList, lastList, other, cut, tag, segStructure);
     InsertEndPoints(firstList, other);
     InsertEndPoints(lastList, other);
+    // Neither curve changes in the two passes: their nearest points come
+    // from trees of their points.
+    const PointTree otherPoints(other.points_);
     for (int i = 0; i < Count(); ++i) {
         const Point& p = *points_[i];
-        const int nearest = other.NearestPoint(p);
+        const int nearest = otherPoints.Nearest(p);
         if (nearest < 0) break;
         const Point& q = *other.points_[nearest];
         used.push_back(other.points_[nearest]);
@@ -169,10 +176,11 @@ void Curve::WriteLongitudinalSegments(Curve& other, const GridCut& cut, const st
 void Curve::WriteBackConnections(const Curve& first, const PointList& used, const GridCut& cut,
                                  const std::string& tag, double minLength,
                                  SegStructure& segStructure) const {
+    const PointTree usedPoints(used), firstPoints(first.points_);
     for (const PointPtr& point : points_) {
         const Point& p = *point;
-        if (ContainsPoint(p, used)) continue;
-        const int nearest = first.NearestPoint(p);
+        if (ContainsPoint(p, used, usedPoints)) continue;
+        const int nearest = firstPoints.Nearest(p);
         if (nearest < 0) return;
         const Point& q = *first.points_[nearest];
         const double d = p.Distance(q);

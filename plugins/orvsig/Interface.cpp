@@ -1,6 +1,8 @@
 #include "Interface.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "CardReader.h"
 #include "OutputFile.h"
@@ -14,9 +16,19 @@ namespace orvsig {
 namespace {
 
 // The whole SIG deck, opened read-only; a file that cannot be read is an
-// error of the call.
+// error of the call, and so is anything but a regular file (a directory, or
+// a device such as /dev/zero that would never end).
 std::string ReadDeck(const std::string& fileName) {
-    std::FILE* file = std::fopen(fileName.c_str(), "r");
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+    std::FILE* file = nullptr;
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status)) {
+            ReportError("Interface", "Unable to read SIG file %s", fileName.c_str());
+            return {};
+        }
+        file = std::fopen(fileName.c_str(), "r");
+    }
     if (!file) {
         ReportError("Interface", "File name %s does not exist", fileName.c_str());
         return {};

@@ -1,11 +1,21 @@
 #include "SegStructure.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "OutputFile.h"
+#include "PointTree.h"
 #include "ReportError.h"
 #include "RotationMatrix.h"
+#include "SegmentCount.h"
 #include "Settings.h"
 
 namespace orvsig {
+
+void SegStructure::TooManySegments() {
+    ReportError("SegStructure", "More than %i segments, the most that a structure holds",
+                kMostSegments);
+}
 
 void SegStructure::Reset() {
     segments_.clear();
@@ -29,6 +39,10 @@ void SegStructure::AddWire(const std::string& tag, int n, const Point& p1, const
 }
 
 void SegStructure::AddSegment(std::unique_ptr<Segment> segment) {
+    if (Count() >= kMostSegments) {
+        TooManySegments();
+        return;
+    }
     segments_.push_back(std::move(segment));
     sorted_ = 0;
 }
@@ -53,7 +67,14 @@ void SegStructure::Move(float rx, float ry, float rz, const Point& shift, int co
         return;
     }
     int start = first - 1;
-    for (int pass = 0; pass < copies; ++pass) {
+    const std::int64_t copied = std::max(0, Count() - start);
+    if (copied * copies > kMostSegments - Count()) {
+        TooManySegments();
+        return;
+    }
+    // A pass from beyond the list copies nothing, and neither would the
+    // passes after it.
+    for (int pass = 0; pass < copies && start < Count(); ++pass) {
         const int end = Count();
         for (int i = start; i < end; ++i) {
             std::unique_ptr<Segment> copy = segments_[i]->Clone();
@@ -71,15 +92,39 @@ void SegStructure::Connect() {
         Sort();
         sorted_ = 1;
     }
-    for (std::size_t i = 0; i < segments_.size(); ++i) {
-        for (std::size_t j = i + 1; j < segments_.size();) {
-            if (segments_[i]->SameAs(*segments_[j])) {
-                segments_.erase(segments_.begin() + j);
-            } else {
-                ++j;
-            }
+    RemoveDuplicates();
+}
+
+// Every segment after a kept one that is SameAs it goes: the first of two
+// duplicates in list order stays, as when every pair is compared. Two
+// segments that are SameAs have midpoints less than the tolerance apart in
+// every coordinate, so each segment compares only with the segments whose
+// midpoints a tree finds in a box around its own (twice the tolerance, for
+// the rounding of the midpoints), and the removal grows as n log n, not as
+// the square of the count.
+void SegStructure::RemoveDuplicates() {
+    const std::size_t count = segments_.size();
+    std::vector<Position> midpoints(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Point& a = segments_[i]->End1();
+        const Point& b = segments_[i]->End2();
+        midpoints[i] = {(double(a.x) + b.x) / 2, (double(a.y) + b.y) / 2, (double(a.z) + b.z) / 2};
+    }
+    const double halfWidth = 2.0 * GridSettings().distanceTolerance;
+    const PointTree tree(midpoints);
+    std::vector<bool> removed(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (removed[i]) continue;
+        for (const int found : tree.Within(midpoints[i], halfWidth)) {
+            const std::size_t j = static_cast<std::size_t>(found);
+            if (j > i && !removed[j] && segments_[i]->SameAs(*segments_[j])) removed[j] = true;
         }
     }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!removed[i]) segments_[kept++] = std::move(segments_[i]);
+    }
+    segments_.resize(kept);
 }
 
 void SegStructure::Sift(int i, std::unique_ptr<Segment> e, int m) {

@@ -36,6 +36,10 @@ public:
     void WriteDeck(OutputFile& file, const std::string& sigName) const;
 
 private:
+    // The error of a list that would outgrow kMostSegments.
+    static void TooManySegments();
+    // Deletes the later of every two segments that are SameAs.
+    void RemoveDuplicates();
     void Sort();
     // Sift step of the heap sort over positions 1..m (position p is slot p-1).
     void Sift(int i, std::unique_ptr<Segment> e, int m);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -43,7 +44,8 @@ bool SigScanner::ReadFloat(float& value) {
     const char* start = text_.c_str() + position_;
     char* end = nullptr;
     const double parsed = std::strtod(start, &end);
-    if (end == start || !std::isfinite(parsed)) return false;
+    // A number beyond the float range would become an infinite coordinate.
+    if (end == start || !(std::fabs(parsed) <= FLT_MAX)) return false;
     value = static_cast<float>(parsed);
     MoveTo(position_ + (end - start));
     return true;

@@ -14,7 +14,8 @@ public:
 
     // The next token; empty at the end of the text.
     std::string NextToken();
-    // A real number; false (nothing consumed) when none starts here.
+    // A real number; false (nothing consumed) when none starts here or it
+    // lies beyond the float range.
     bool ReadFloat(float& value);
     // An integer with base detection; false (nothing consumed) when none
     // starts here or it does not fit an int.

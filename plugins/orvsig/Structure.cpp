@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "GeometryFunctions.h"
 #include "ReportError.h"
 #include "SegStructure.h"
+#include "SegmentCount.h"
 #include "Settings.h"
 
 namespace orvsig {
@@ -41,7 +41,7 @@ void Structure::Augment() {
             LogWarning(text);
         }
         const double segmentLength = a.Cut().segmentLength;
-        int m = Round(smallest / segmentLength) - 1;
+        int m = SegmentCountOf(smallest, segmentLength, "Structure") - 1;
         if (m < 0) m = 0;
         if (m == 0 && smallest < 0.5 * segmentLength) {
             std::snprintf(

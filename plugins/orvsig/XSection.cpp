@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GeometryFunctions.h"
 #include "ReportError.h"
+#include "SegmentCount.h"
 #include "Settings.h"
 
 namespace orvsig {
@@ -62,8 +62,8 @@ void XSection::PointDistanceRange(const XSection& other, double& largest, double
     for (const std::unique_ptr<Curve>& c : curves_) {
         const Curve* o = other.FindCurve(c->CurveNumber());
         if (!o) continue;
-        int n = std::max(Round(c->Length() / cut_.segmentLength),
-                         Round(o->Length() / cut_.segmentLength));
+        int n = std::max(SegmentCountOf(c->Length(), cut_.segmentLength, "XSection"),
+                         SegmentCountOf(o->Length(), cut_.segmentLength, "XSection"));
         if (n < 2) n = 2;
         const std::unique_ptr<Curve> a = c->Divide(n);
         const std::unique_ptr<Curve> b = o->Divide(n);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "HostConsoleCapture.h"
 #include "String.h"
@@ -35,10 +36,24 @@ TEST(StringColumns, ShortTextIsReportedAndItsColumnsConverted) {
     EXPECT_EQ(TakeHostOutput(), "");
 }
 
-TEST(StringColumns, HugeNumbersSaturate) {
+// Integers saturate; a float field that is not a finite number (beyond
+// the float range, nan, inf) is no number of a print-out and reads as 0,
+// and in the results plug-in's build ScanFields does not convert it.
+TEST(StringColumns, HugeNumbersSaturateAndNonFiniteOnesAreRefused) {
     EXPECT_EQ(String("99999999999").GetInt(1, 11), 2147483647);
     EXPECT_EQ(String("-99999999999").GetInt(1, 12), -2147483647 - 1);
-    EXPECT_TRUE(std::isinf(String("1e99").GetFloat(1, 4)));
+    for (const char* field : {"1e99", "-1e99", "nan", "-NaN", "inf", "Infinity"}) {
+        const String text(field);
+        EXPECT_EQ(text.GetFloat(1, text.Length()), 0.0f) << field;
+        float value = 7.0f;
+        int count = 0;
+        EXPECT_EQ(ScanFields((std::string("1 ") + field + " 2").c_str(), "%i %f %f",
+                             {&count, &value, &value}),
+                  1)
+            << field;
+        EXPECT_EQ(value, 7.0f) << field;
+    }
+    EXPECT_FLOAT_EQ(String("3.4e38").GetFloat(1, 6), 3.4e38f);
 }
 
 TEST(StringColumns, TrimLeadingRemovesBlanksOnly) {

@@ -14,12 +14,44 @@ function orvres_test_errors (printouts, scratch)
   expect_error ("Use : orvres ('delete', modelNos)", "delete", "1");
   expect_error ("Use : orvres ('rpGainByFreq', modelNo, freqArray)", "rpGainsByFreq", 1, 1e300);
 
-  lines = printout_lines (sweep);
+  ## Arguments of other classes and values that no number of a model,
+  ## pattern or frequency takes.
+  model = "Use : orvres ('currents', modelNo[, simNo]), modelNo should be integer";
+  for value = {NaN, Inf, -Inf, 1e300, single(1), true, int8(1), {1}, struct("a", 1), [], [1 2]}
+    expect_error (model, "currents", value{1});
+  endfor
+  expect_error ("Illegal file name in extractData command", "extract", {sweep});
+  expect_error ("Use : orvres ('rpGainByFreq', modelNo, freqArray)", "rpGainsByFreq", 1, [300 NaN]);
+  expect_error ("Use : orvres ('rpGainByFreq', modelNo, freqArray)", "rpGainsByFreq", 1, -Inf);
+
+  ## What is not a regular file ends the call at once (a directory or a
+  ## device never gives the end of the file that the reader waits for).
+  cannot = "Could not open ORVO file for extracting data";
+  fifo = fullfile (scratch, "orvres_fifo");
+  [~, ~] = unlink (fifo);
+  assert (mkfifo (fifo, 600), 0);
+  for name = {scratch, "/dev/null", "/dev/zero", fifo}
+    expect_error (cannot, "extract", name{1});
+  endfor
+  [~, ~] = unlink (fifo);
+
+  ## A print-out cut before its EN card keeps the model read up to the cut,
+  ## with its frequencies as printed, and warns; a file with no model of a
+  ## print-out (empty, or random bytes) ends the call.
+  lines = strsplit (fileread (sweep), "\n", "CollapseDelimiters", false);
   incomplete = "ORVO file ends before its EN card (a truncated file, or not a print-out of ORVO)";
-  for tenth = 0:9
-    cut = fullfile (scratch, sprintf ("orvres_cut%d.out", tenth));
-    write_lines (cut, lines(1:floor (numel (lines) * tenth / 10)));
-    expect_error (incomplete, "extract", cut);
+  cut = fullfile (scratch, "orvres_cut.out");
+  write_lines (cut, {});
+  expect_error (incomplete, "extract", cut);
+  for tenth = 1:9
+    kept = lines(1:floor (numel (lines) * tenth / 10));
+    write_lines (cut, kept);
+    printed = evalc ("s = orvres ('extract', cut);");
+    assert (strfind (printed, "ORVO file ends before its EN card: the 1 model(s) read up to its end are kept"));
+    assert (numel (s.model), 3);
+    frequencies = regexp (strjoin (kept, "\n"), "FREQUENCY= +(\\S+)", "tokens");
+    assert (s.model(3).frequency, cellfun (@(t) str2double (t{1}), frequencies)(:));
+    orvres ("delete", 3);
   endfor
   foreign = fullfile (scratch, "orvres_foreign.out");
   fid = fopen (foreign, "w");
@@ -27,15 +59,32 @@ function orvres_test_errors (printouts, scratch)
   fclose (fid);
   expect_error (incomplete, "extract", foreign);
 
+  ## A field that is not a finite number is refused as a number: a nan
+  ## voltage in the sources and a NaN phi in a pattern's first row once
+  ## ended Octave in the summary and in rpGains.
+  damaged = lines;
+  row = find (! cellfun (@isempty, strfind (lines, "ANTENNA INPUT PARAMETERS")), 1) + 4;
+  damaged{row} = regexprep (lines{row}, "^(( +\\S+){3}) +\\S+", "$1         nan");
+  row = find (! cellfun (@isempty, strfind (lines, "RADIATION PATTERNS")), 1) + 5;
+  damaged{row} = regexprep (lines{row}, "^( +\\S+) +\\S+", "$1      NaN");
+  write_lines (cut, damaged);
+  s = orvres ("extract", cut);
+  assert (numel (s.model), 3);
+  assert (all (isfinite (s.model(3).excitations(1).parameters)));
+  gains = orvres ("rpGains", 3);
+  assert (all (cellfun (@(g) all (isfinite (g(:))), {gains.gain})));
+  orvres ("delete", 3);
+
+  ## The refused files left no name; the kept cuts and the damaged file did.
   s = orvres ("summary");
   assert (numel (s.model), 2);
-  assert (rows (s.source), 1);
+  assert (rows (s.source), 11);
   orvres ("Exit");
   s = orvres ("delete", [2 2]);
   assert (numel (s.model), 1);
   s = orvres ("extract", sweep);
   assert (numel (s.model), 2);
-  assert (rows (s.source), 2);
+  assert (rows (s.source), 12);
 endfunction
 
 function write_lines (path, lines)

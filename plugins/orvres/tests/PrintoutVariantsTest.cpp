@@ -4,11 +4,13 @@
 // numbered above 99, and a banner that moves the columns.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 
 #include "ExtractionUtility.h"
+#include "GroupRecords.h"
 #include "HostStub.h"
 #include "PrintoutText.h"
 #include "ReportError.h"
@@ -279,6 +281,18 @@ TEST_F(PrintoutVariants, LongCommentLineIsReadInPieces) {
     EXPECT_EQ(model.Field(0, "description").Rows(), 5u)
         << "the long line in two pieces, then the three comments";
     EXPECT_EQ(Run({Text("currents"), Number(1)}).Field(0, "currents").Columns(), 3u);
+}
+
+// Grouping once left a group empty when its opener was not equal to itself
+// (a voltage or a grid angle that was not a number), and the answer then
+// read the first item of the empty group: the opener always heads its
+// group.
+TEST(Grouping, EveryItemHeadsOrJoinsAGroup) {
+    const std::vector<double> items = {1.0, std::nan(""), 2.0, 1.0, std::nan(""), 2.0};
+    const auto groups = GroupIndices(
+        items.size(), [&items](std::size_t i, std::size_t j) { return items[i] == items[j]; });
+    const std::vector<std::vector<std::size_t>> expected = {{0, 3}, {1}, {2, 5}, {4}};
+    EXPECT_EQ(groups, expected);
 }
 
 TEST_F(PrintoutVariants, ExitCallsPauseAndAnswersNothing) {

@@ -18,6 +18,42 @@ function orvsig_test_errors (data, scratch, engine)
   write_deck (bad, "FR 0\nEN\n");
   expect_error ("Card number 1 (FR) has a value of 0 or below", bad);
 
+  ## Hostile inputs end the call, never Octave nor in a wait without end:
+  ## what is not a regular file, files that are no deck, numbers that once
+  ## ended Octave (a coordinate of 1e12) or ran for minutes, arguments of
+  ## other classes.
+  fifo = fullfile (scratch, "pipe.sig");
+  [~, ~] = unlink (fifo);
+  assert (mkfifo (fifo, 600), 0);
+  for name = {scratch, "/dev/null", "/dev/zero", fifo}
+    expect_error (["Unable to read SIG file " name{1}], name{1});
+  endfor
+  [~, ~] = unlink (fifo);
+  too_many = @(length, step) sprintf ("A length of %s m at a segment length of %s m needs more than 1000000 segments, the most that a structure holds", length, step);
+  decks = {"", "The SIG file ends before its EN card (after card number 0)";
+           char([0:255 10 0:255]), "";
+           "XS 1 0.1 0\nCV 1 0 0 1e12 0\nEN\n", too_many("1e+12", "0.1");
+           "XS 1 0.1 0\nCV 1 0 0 1e30 0\nEN\n", too_many("1e+30", "0.1");
+           "XS 1 1e-9 0\nCV 1 0 0 1 0\nEN\n", too_many("1", "1e-09");
+           "XS 1 1 0\nCV 1 0 0 1e39 0\nEN\n", "Card number 2 (CV) has an error !!!!";
+           "XS 1 1 0\nCV 1 0 0 nan 0\nEN\n", "Card number 2 (CV) has an error !!!!";
+           "XS 1 0.1 0\nCV 1 0 0 100 0\nGM 0 2147483647 0 0 0 0 0 1 1\nEN\n", "More than 1000000 segments, the most that a structure holds"};
+  for k = 1:rows (decks)
+    write_deck (bad, decks{k, 1});
+    try
+      orvsig (bad);
+      error ("orvsig did not fail on deck %d", k);
+    catch err
+      assert (strncmp (err.message, "orvsig: ", 8), true);
+      if (! isempty (decks{k, 2}))
+        assert (err.message, ["orvsig: " decks{k, 2}]);
+      endif
+    end_try_catch
+  endfor
+  for value = {NaN, [], int32(1), {bad}, struct("name", bad), true, 1 + 2i}
+    expect_error ("Could not extract nec file name from prhs[0] !", value{1});
+  endfor
+
   sig = fullfile (scratch, "again.sig");
   copyfile (fullfile (data, "box.sig"), sig);
   orvsig (sig);
@@ -36,6 +72,6 @@ endfunction
 
 function write_deck (name, text)
   fid = fopen (name, "w");
-  fprintf (fid, text);
+  fwrite (fid, text);
   fclose (fid);
 endfunction

@@ -75,6 +75,43 @@ TEST(CardReader, FaultyDecksNameTheCard) {
     for (const auto& c : cases) EXPECT_EQ(RunError(c.deck, "reader"), c.message) << c.name;
 }
 
+std::string TooManySegments(const char* length, const char* segmentLength) {
+    return std::string("A length of ") + length + " m at a segment length of " + segmentLength +
+           " m needs more than 1000000 segments, the most that a structure holds";
+}
+
+// Huge and tiny numbers once made segment counts that no int holds (a
+// coordinate of 1e12 ended the host) or that ran for minutes: a count
+// beyond the engine's million segments, and a number beyond the float
+// range, end the call naming the length or the card.
+TEST(CardReader, HugeAndTinyNumbersEndTheCall) {
+    const std::string line = "CV 1 0 0 100 0\n";  // 1000 segments of 0.1 m
+    const struct {
+        const char* name;
+        std::string deck;
+        std::string message;
+    } cases[] = {
+        {"coordinate 1e12", "XS 1 0.1 0\nCV 1 0 0 1e12 0\nEN\n", TooManySegments("1e+12", "0.1")},
+        {"coordinate 1e30", "XS 1 0.1 0\nCV 1 0 0 1e30 0\nEN\n", TooManySegments("1e+30", "0.1")},
+        {"segment length 1e-9", "XS 1 1e-9 0\nCV 1 0 0 1 0\nEN\n", TooManySegments("1", "1e-09")},
+        {"sections 1e9 apart", "XS 1 0.1 0\n" + line + "XS 2 0.1 1e9\n" + line + "EN\n",
+         TooManySegments("1e+09", "0.1")},
+        {"coordinate beyond a float", "XS 1 1 0\nCV 1 0 0 1e39 0\nEN\n",
+         "Card number 2 (CV) has an error !!!!"},
+        {"coordinate scaled beyond a float", "SY 0 0\nGS 1e30\nXS 1 1 0\nCV 1 0 0 1e10 0\nEN\n",
+         "Card number 4 (CV) has an error !!!!"},
+        {"height scaled beyond a float", "SY 0 0\nGS 1e30\nXS 1 1 1e10\n" + kSquare + "EN\n",
+         "Card number 3 (XS) has an error !!!!"},
+        {"point nan", "XS 1 1 0\nCV 1 0 0 nan 0\nEN\n", "Card number 2 (CV) has an error !!!!"},
+        {"segment length inf", "XS 1 inf 0\n" + kSquare + "EN\n",
+         "Card number 1 (XS) has an error !!!!"},
+        {"copies beyond the limit", "XS 1 0.1 0\n" + line + "GM 0 2147483647 0 0 0 0 0 1 1\nEN\n",
+         "More than 1000000 segments, the most that a structure holds"},
+        {"copies of nothing", "XS 1 0.1 0\n" + line + "GM 0 2147483647 0 0 0 0 0 1 5000\nEN\n", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunError(c.deck, "numbers"), c.message) << c.name;
+}
+
 TEST(CardReader, MissingFileIsAnErrorAndCreatesNothing) {
     const std::string folder = test::ScratchFolder("missing");
     ResetSettings();

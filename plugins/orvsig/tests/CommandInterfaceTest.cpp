@@ -2,7 +2,9 @@
 // the usage text, the checks of the argument, a gridding run, and errors
 // that end the call while the plug-in stays usable.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -78,6 +80,52 @@ TEST_F(OrvsigSession, SettingsStartAfreshAtEachCall) {
     EXPECT_EQ(orvsig::test::ReadText(folder + "/second.log").find("Fixed point"),
               std::string::npos);
     EXPECT_EQ(orvsig::test::ReadText(folder + "/second.nec").find("GX"), std::string::npos);
+}
+
+// Hostile files and arguments end the call with an error, never the host
+// or a wait without end: what is not a regular file (a directory, a device
+// that never ends, a pipe that no one writes), files that are no deck, a
+// coordinate that once ended the host, arguments of other classes. The
+// plug-in grids the next deck.
+TEST_F(OrvsigSession, HostileInputsEndTheCall) {
+    const std::string folder = orvsig::test::ScratchFolder("host-hostile");
+    const std::string fifo = folder + "/pipe.sig";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    orvsig::test::WriteText(folder + "/empty.sig", "");
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 7919) % 256);
+    orvsig::test::WriteText(folder + "/bytes.sig", bytes);
+    orvsig::test::WriteText(folder + "/far.sig", "XS 1 0.1 0\nCV 1 0 0 1e12 0\nEN\n");
+    const struct {
+        std::string name;
+        std::string message;  // empty: any message
+    } files[] = {
+        {folder, "Unable to read SIG file " + folder},
+        {"/dev/null", "Unable to read SIG file /dev/null"},
+        {"/dev/zero", "Unable to read SIG file /dev/zero"},
+        {fifo, "Unable to read SIG file " + fifo},
+        {folder + "/empty.sig", "The SIG file ends before its EN card (after card number 0)"},
+        {folder + "/bytes.sig", ""},
+        {folder + "/far.sig",
+         "A length of 1e+12 m at a segment length of 0.1 m needs more than 1000000 segments, the "
+         "most that a structure holds"},
+    };
+    for (const auto& file : files) {
+        const mexhost::CallResult result = Call(Text(file.name));
+        EXPECT_FALSE(result.escaped) << file.name;
+        EXPECT_FALSE(result.error.empty()) << file.name;
+        if (!file.message.empty()) {
+            EXPECT_EQ(result.error, file.message) << file.name;
+        }
+    }
+    for (mexhost::ArrayPtr (*argument)() :
+         {+[] { return mexhost::Number(std::nan("")); }, +[] { return mexhost::Matrix(0, 0, {}); },
+          +[] { return mexhost::NumericOfClass(mxINT32_CLASS, 1, 1); },
+          +[] { return mexhost::ComplexNumber(1, 2); }}) {
+        EXPECT_EQ(Call(argument()).error, "Could not extract nec file name from prhs[0] !");
+    }
+    std::filesystem::copy_file(std::string(ORVSIG_TEST_DATA) + "/box.sig", folder + "/box.sig");
+    EXPECT_FALSE(Call(Text(folder + "/box.sig")).Failed());
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "FringeWave.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Constants.h"
+
+namespace orvo {
+
+namespace {
+
+// Closer than this to a shadow or reflection boundary (in the sines and the
+// cosine sums that vanish there), Keller's and the physical-optics terms are
+// both too large to be subtracted as they stand ...
+constexpr double kNearBoundary = 1e-3;
+// ... and the fringe coefficient is taken as the mean of its values this far
+// (radians) to either side: the poles cancel, and the mean of a smooth
+// function is off by about a second derivative times this squared, 1e-4.
+constexpr double kBoundaryStep = 1e-2;
+
+// The terms of a wedge of exterior angle n pi and the boundaries near which
+// they are not summed as they stand.
+struct WedgeTerms {
+    FringeCoefficients value;
+    double nearestPole = 1.0;
+};
+
+// cot((pi + beta) / 2n) + cot((pi - beta) / 2n), noting how close its sines
+// came to 0.
+double KellerPair(double n, double beta, double& nearestPole) {
+    const double plus = (PI + beta) / (2.0 * n);
+    const double minus = (PI - beta) / (2.0 * n);
+    nearestPole = std::min({nearestPole, std::fabs(std::sin(plus)), std::fabs(std::sin(minus))});
+    return std::cos(plus) / std::sin(plus) + std::cos(minus) / std::sin(minus);
+}
+
+// Takes the physical-optics coefficients of a face from value, for angles
+// measured from that face.
+void SubtractFaceCurrents(double phiPrime, double phi, WedgeTerms& terms) {
+    const double sum = std::cos(phi) + std::cos(phiPrime);
+    terms.nearestPole = std::min(terms.nearestPole, std::fabs(sum));
+    terms.value.soft += std::sin(phiPrime) / sum;
+    terms.value.hard -= std::sin(phi) / sum;
+}
+
+WedgeTerms SummedTerms(double n, double phiPrime, double phi, bool oFace, bool nFace) {
+    WedgeTerms terms;
+    const double minus = KellerPair(n, phi - phiPrime, terms.nearestPole);
+    const double plus = KellerPair(n, phi + phiPrime, terms.nearestPole);
+    terms.value.soft = (minus - plus) / (2.0 * n);
+    terms.value.hard = (minus + plus) / (2.0 * n);
+    if (oFace) SubtractFaceCurrents(phiPrime, phi, terms);
+    if (nFace) SubtractFaceCurrents(n * PI - phiPrime, n * PI - phi, terms);
+    return terms;
+}
+
+FringeCoefficients HalfPlaneFringe(double phiPrime, double phi) {
+    const double cPlus = std::cos((PI - phi - phiPrime) / 4.0);
+    const double cMinus = std::cos((PI - phi + phiPrime) / 4.0);
+    const double scale = 0.5 / (cPlus * cMinus);
+    return {std::sin(0.5 * phiPrime) * scale, std::cos(0.5 * phi) * scale};
+}
+
+}  // namespace
+
+FringeCoefficients WedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
+                               bool nFaceCurrents) {
+    if (phi > n * PI) return {};
+    const bool oFace = oFaceCurrents && phiPrime < PI;
+    const bool nFace = nFaceCurrents && phiPrime > (n - 1.0) * PI;
+    if (n == 2.0 && oFace && !nFace) return HalfPlaneFringe(phiPrime, phi);
+    const WedgeTerms terms = SummedTerms(n, phiPrime, phi, oFace, nFace);
+    if (terms.nearestPole >= kNearBoundary) return terms.value;
+    const FringeCoefficients before =
+        SummedTerms(n, phiPrime, phi - kBoundaryStep, oFace, nFace).value;
+    const FringeCoefficients after =
+        SummedTerms(n, phiPrime, phi + kBoundaryStep, oFace, nFace).value;
+    return {0.5 * (before.soft + after.soft), 0.5 * (before.hard + after.hard)};
+}
+
+}  // namespace orvo

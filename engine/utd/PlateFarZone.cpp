@@ -1,0 +1,376 @@
+#include "PlateFarZone.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "Constants.h"
+#include "Edge.h"
+#include "FringeWave.h"
+#include "LayerCoefficients.h"
+#include "PhaseIntegral.h"
+#include "PlaneWave.h"
+#include "Plate.h"
+#include "UTDFieldComponents.h"
+#include "UTDStructure.h"
+#include "WaveNumber.h"
+#include "WedgeDiffraction.h"
+
+namespace orvo {
+
+namespace {
+
+constexpr double kWaveNumber = 2.0 * PI;
+// A point this many wavelengths away stands for its direction when the
+// wedge of an edge is found for the incident wave.
+constexpr double kFarPoint = 1e4;
+// Incidence along an edge's line (sin^2 beta' below this) sends no wave
+// off the edge.
+constexpr double kAlongEdge = 1e-12;
+// A wave whose direction makes a cosine below this with a plate's normal
+// grazes the plate and lights neither face.
+constexpr double kGrazing = 1e-9;
+// Observation closer than this (sine of the angle) to an edge's line is
+// treated as at this angle.
+constexpr double kAlongEdgeSine = 1e-3;
+
+// A complex vector as its real and imaginary parts, for the cross products
+// with real directions that the currents take.
+struct Phasor {
+    Phasor() = default;
+    Phasor(const Vector3& real, const Vector3& imaginary) : re(real), im(imaginary) {}
+    explicit Phasor(const ComplexVector& v)
+        : re(v.x.re, v.y.re, v.z.re), im(v.x.im, v.y.im, v.z.im) {}
+
+    Phasor operator+(const Phasor& other) const { return {re + other.re, im + other.im}; }
+    Phasor operator-(const Phasor& other) const { return {re - other.re, im - other.im}; }
+    Phasor operator*(const Complex& c) const {
+        return {re * c.re - im * c.im, re * c.im + im * c.re};
+    }
+    Complex Dot(const Vector3& r) const { return Complex(re.Dot(r), im.Dot(r)); }
+    ComplexVector ToComplexVector() const { return ComplexVector(re, im); }
+
+    Vector3 re;
+    Vector3 im;
+};
+
+// a x v for a real a.
+Phasor Cross(const Vector3& a, const Phasor& v) { return {a.Cross(v.re), a.Cross(v.im)}; }
+
+// The real direction r times c.
+Phasor Along(const Vector3& r, const Complex& c) { return {r * c.re, r * c.im}; }
+
+// The part of v across the unit direction s: v - (v . s) s.
+Phasor Transverse(const Phasor& v, const Vector3& s) { return v - Along(s, v.Dot(s)); }
+
+// The unit normal of the plane of incidence on a face with unit normal
+// normal; at normal incidence, where every plane through the normal is one,
+// any unit vector in the face.
+Vector3 IncidencePlaneNormal(const Vector3& normal, const Vector3& propagation) {
+    const Vector3 axis = normal.Cross(propagation);
+    if (axis.Length() > 1e-12) return axis.Normalized();
+    return normal.Cross(std::fabs(normal.x) < 0.9 ? Vector3(1.0, 0.0, 0.0) : Vector3(0.0, 1.0, 0.0))
+        .Normalized();
+}
+
+// The turn (radians, in [0, 2 pi)) about an edge from the face vector
+// towards the face normal to the direction d.
+double AngleFromFace(const Vector3& faceNormal, const Vector3& faceVector, const Vector3& d) {
+    const double angle = std::atan2(faceNormal.Dot(d), faceVector.Dot(d));
+    return angle < 0.0 ? angle + 2.0 * PI : angle;
+}
+
+// The sine of the angle between an edge's direction e and the direction of
+// observation s, kept from 0: the magnetic edge current goes as 1 / sin beta
+// off the Keller cone (A. Michaeli, IEEE Trans. Antennas Propag. 32, 1984),
+// while its field goes as e x s, so the field stays bounded along the edge.
+double SinBeta(const Vector3& e, const Vector3& s) {
+    return std::max(e.Cross(s).Length(), kAlongEdgeSine);
+}
+
+// The 4-point Gauss-Legendre rule on [-1, 1], and the longest piece of an
+// edge (wavelengths) it integrates: the edge wave's phase turns by at most
+// 4 pi per wavelength along the edge, about 3 radians per piece.
+constexpr std::array<double, 4> kGaussNodes = {-0.8611363115940526, -0.3399810435848563,
+                                               0.3399810435848563, 0.8611363115940526};
+constexpr std::array<double, 4> kGaussWeights = {0.3478548451374538, 0.6521451548625461,
+                                                 0.6521451548625461, 0.3478548451374538};
+constexpr double kGaussPiece = 0.25;
+
+// The hard UTD coefficient of a free edge (a half plane) for incidence from
+// phiPrime and observation towards phi, the rays making the angle whose sine
+// is sinBeta with the edge, and the distance parameter distance.
+Complex HalfPlaneHardCoefficient(double phiPrime, double phi, double sinBeta, double distance) {
+    const WedgeTerms terms = WedgeDiffraction(WaveNumber(), phiPrime, phi, sinBeta, 2.0,
+                                              {distance, distance, distance, distance});
+    return HardCoefficient(terms.terms);
+}
+
+// e^{j k distance}, distance in wavelengths.
+Complex Phase(double distance) { return Exp(Complex(0.0, kWaveNumber * distance)); }
+
+// The integral of f over [first, last] (wavelengths) by the 4-point
+// Gauss-Legendre rule on pieces of at most kGaussPiece.
+template <typename Integrand>
+Complex GaussIntegral(const Integrand& f, double first, double last) {
+    const int pieces = static_cast<int>(std::ceil((last - first) / kGaussPiece));
+    const double half = 0.5 * (last - first) / pieces;
+    Complex sum;
+    for (int piece = 0; piece < pieces; ++piece) {
+        const double middle = first + (2 * piece + 1) * half;
+        for (std::size_t g = 0; g < kGaussNodes.size(); ++g) {
+            sum += f(middle + half * kGaussNodes[g]) * (half * kGaussWeights[g]);
+        }
+    }
+    return sum;
+}
+
+// The path of an edge wave across a plate's face: from the edge from along
+// the face direction along to the edge to. A point l along to (from its
+// start) is reached from the point u along from over the distance s, both
+// linear in l: p_B - s along = start_A + u e_A. The wave reaches the part of
+// to where s > 0 and u lies on from.
+class FaceCrossing {
+public:
+    FaceCrossing(const Edge& from, const Edge& to, const Vector3& along, const Vector3& normal)
+        : from_(from),
+          to_(to),
+          along_(along),
+          normal_(normal),
+          det_(along.Cross(from.Direction()).Dot(normal)),
+          last_(to.Length()) {
+        double u0 = 0.0;
+        double u1 = 0.0;
+        const double s0 = Distance(0.0, u0);
+        const double s1 = Distance(last_, u1);
+        Keep(s0, s1, 1e-9, 1e30);
+        Keep(u0, u1, 0.0, from.Length());
+    }
+
+    bool Reaches() const { return last_ > first_; }
+    double First() const { return first_; }
+    double Last() const { return last_; }
+    // The distance s to the point l of to; u receives where along from the
+    // wave started.
+    double Distance(double l, double& u) const {
+        const Vector3 w = to_.Start() + to_.Direction() * l - from_.Start();
+        u = along_.Cross(w).Dot(normal_) / det_;
+        return w.Cross(from_.Direction()).Dot(normal_) / det_;
+    }
+
+private:
+    // Narrows [first, last] to where v, going linearly from v0 at 0 to v1
+    // at to's length, lies in [low, high].
+    void Keep(double v0, double v1, double low, double high) {
+        const double slope = (v1 - v0) / to_.Length();
+        if (slope == 0.0) {
+            if (v0 < low || v0 > high) last_ = first_ - 1.0;
+            return;
+        }
+        const double a = (low - v0) / slope;
+        const double b = (high - v0) / slope;
+        first_ = std::max(first_, std::min(a, b));
+        last_ = std::min(last_, std::max(a, b));
+    }
+
+    const Edge& from_;
+    const Edge& to_;
+    Vector3 along_;
+    Vector3 normal_;
+    double det_;
+    double first_ = 0.0;
+    double last_;
+};
+
+// True when every corner of plate turns the same way (a convex polygon).
+bool IsConvex(const Plate& plate) {
+    const int count = plate.EdgeCount();
+    for (int i = 1; i <= count; ++i) {
+        const Vector3 turn =
+            plate.GetEdge(i)->Direction().Cross(plate.GetEdge(i % count + 1)->Direction());
+        if (turn.Dot(plate.Normal()) < -1e-9) return false;
+    }
+    return true;
+}
+
+// A free, diffracting edge of a conducting plate: the edge wave runs along
+// its face.
+bool CarriesEdgeWave(const Plate& plate, const Edge& edge) {
+    return edge.IsActive() && edge.FaceCount() == 1 && plate.HasLayers() == 0;
+}
+
+std::vector<Vector3> Corners(const Plate& plate) {
+    std::vector<Vector3> corners;
+    for (int i = 1; i <= plate.EdgeCount(); ++i) corners.push_back(plate.GetEdge(i)->Start());
+    return corners;
+}
+
+}  // namespace
+
+PlateFarZone::PlateFarZone(const UTDStructure& utd, const PlaneWave& wave)
+    : utd_(utd), propagation_(wave.Propagation()), incident_(wave.IncidentField(Vector3())) {}
+
+ComplexVector PlateFarZone::ScatteredField(const Vector3& direction) const {
+    const UTDFieldComponents& words = utd_.FieldComponents();
+    const bool faces = words.IsOn(UTDFieldComponents::kSingleReflection);
+    const bool edges = words.IsOn(UTDFieldComponents::kSingleDiffraction);
+    const bool edgeWaves = words.IsOn(UTDFieldComponents::kDoubleDiffraction);
+    Phasor sum;
+    for (int i = 1; i <= utd_.PlateCount(); ++i) {
+        const Plate& plate = *utd_.GetPlate(i);
+        if (&plate == utd_.GetGroundPlate()) continue;
+        if (faces) sum = sum + Phasor(FaceField(plate, direction));
+        for (int e = 1; e <= plate.EdgeCount() && edges; ++e) {
+            const Edge& edge = *plate.GetEdge(e);
+            if (edge.IsActive()) sum = sum + Phasor(EdgeField(edge, direction));
+        }
+        if (edgeWaves) sum = sum + Phasor(EdgeWavesField(plate, direction));
+    }
+    return sum.ToComplexVector();
+}
+
+ComplexVector PlateFarZone::EdgeWavesField(const Plate& plate, const Vector3& direction) const {
+    // The paths across a face that is not convex may leave it.
+    if (std::fabs(plate.Normal().Dot(propagation_)) < kGrazing || !IsConvex(plate)) return {};
+    Phasor sum;
+    for (int a = 1; a <= plate.EdgeCount(); ++a) {
+        const Edge& from = *plate.GetEdge(a);
+        if (!CarriesEdgeWave(plate, from)) continue;
+        for (int b = 1; b <= plate.EdgeCount(); ++b) {
+            const Edge& to = *plate.GetEdge(b);
+            if (b != a && CarriesEdgeWave(plate, to)) {
+                sum = sum + Phasor(EdgeWaveField(plate, from, to, direction));
+            }
+        }
+    }
+    return sum.ToComplexVector();
+}
+
+ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, const Edge& to,
+                                          const Vector3& direction) const {
+    const Vector3 lit = plate.Normal().Dot(propagation_) < 0.0 ? plate.Normal() : -plate.Normal();
+    const Vector3& faceA = from.FaceVector(1);
+    const double cosBetaA = from.Direction().Dot(propagation_);
+    const double sin2BetaA = 1.0 - cosBetaA * cosBetaA;
+    if (sin2BetaA < kAlongEdge) return {};
+    // The edge wave leaves the first edge on its Keller cone, along the face.
+    const Vector3 along = from.Direction() * cosBetaA + faceA * std::sqrt(sin2BetaA);
+    const Vector3& eB = to.Direction();
+    const double sin2BetaB = eB.Cross(along).Dot(eB.Cross(along));
+    const FaceCrossing crossing(from, to, along, lit);
+    if (sin2BetaB < kAlongEdge || !crossing.Reaches()) return {};
+    // In [0, pi]: the wave comes from the lit side.
+    const double phiPrimeA = std::atan2(std::fabs(lit.Dot(propagation_)), -faceA.Dot(propagation_));
+    const double phiB = AngleFromFace(lit, to.FaceVector(1), direction);
+    const Complex incidentPhi =
+        Phasor(incident_).Dot(lit * std::cos(phiPrimeA) - faceA * std::sin(phiPrimeA));
+    const double sinBetaA = std::sqrt(sin2BetaA);
+    const double sinBetaB = std::sqrt(sin2BetaB);
+    // The wave on the face at p_B, -D_A (E_i(p_A) . phi'_A) e^{-jks} /
+    // sqrt(s) along the face normal, diffracted again: D_B times it times
+    // e^{jk s . p_B}, integrated along the part of the second edge it reaches.
+    const auto integrand = [&](double l) {
+        double u = 0.0;
+        const double s = crossing.Distance(l, u);
+        const Vector3 pointA = from.Start() + from.Direction() * u;
+        const Vector3 pointB = to.Start() + eB * l;
+        const Complex wave = HalfPlaneHardCoefficient(phiPrimeA, 0.0, sinBetaA, s * sin2BetaA) *
+                             incidentPhi * Phase(-propagation_.Dot(pointA) - s) *
+                             (-1.0 / std::sqrt(s));
+        return HalfPlaneHardCoefficient(0.0, phiB, sinBetaB, s * sin2BetaB) * wave *
+               Phase(direction.Dot(pointB));
+    };
+    const Complex integral = GaussIntegral(integrand, crossing.First(), crossing.Last());
+    // M = -4 pi e^{-j pi/4} D_B eta H_B / (sqrt(2 pi k) sin beta), D_B with
+    // its 1 / sin beta_B' (the edge current of the edge diffraction), where
+    // the wave's E is normal to the face and eta H_B = e_B . (along x E);
+    // radiated as r E = -j k / (4 pi) M e_B x s times the phase integral
+    // along the edge, it makes e^{j pi/4} / sin beta (e_B x s) times the
+    // integral (k = 2 pi). The waves on both sides of the plate
+    // (antisymmetric) each count with the half that grazing incidence takes,
+    // so together once.
+    const double hAlongB = eB.Dot(along.Cross(lit));
+    return Along(eB.Cross(direction),
+                 integral * Exp(Complex(0.0, 0.25 * PI)) * (hAlongB / SinBeta(eB, direction)))
+        .ToComplexVector();
+}
+
+ComplexVector PlateFarZone::FaceField(const Plate& plate, const Vector3& direction) const {
+    const double cosine = plate.Normal().Dot(propagation_);
+    if (std::fabs(cosine) < kGrazing) return {};
+    const Vector3 lit = cosine < 0.0 ? plate.Normal() : -plate.Normal();
+    const LayerCoefficientSet c =
+        plate.LayerCoefficients(std::acos(std::min(1.0, std::fabs(cosine))));
+    const Vector3 reflected = propagation_ - lit * (2.0 * lit.Dot(propagation_));
+    // The field's parts across the plane of incidence and in it; the part in
+    // it turns with the ray (u x k) on reflection, as the layer coefficients
+    // take it (a perfect conductor reflects with -1 and +1).
+    const Vector3 across = IncidencePlaneNormal(lit, propagation_);
+    const Vector3 inIncident = across.Cross(propagation_);
+    const Vector3 inReflected = across.Cross(reflected);
+    const Phasor e0(incident_);
+    const Complex eAcross = e0.Dot(across);
+    const Complex eIn = e0.Dot(inIncident);
+    const Phasor eReflected =
+        Along(across, c.reflectionPerp * eAcross) + Along(inReflected, c.reflectionPar * eIn);
+    const Phasor eTransmitted =
+        Along(across, c.transmissionPerp * eAcross) + Along(inIncident, c.transmissionPar * eIn);
+    // eta J and M of the lit face at the origin's phase; eta H = k x E for
+    // each wave.
+    const Phasor etaJ =
+        Cross(lit, Cross(propagation_, e0 - eTransmitted) + Cross(reflected, eReflected));
+    const Phasor m = Cross(lit, e0 + eReflected - eTransmitted) * Complex(-1.0, 0.0);
+    const Complex integral =
+        PolygonPhaseIntegral(Corners(plate), (direction - propagation_) * kWaveNumber);
+    // r E = -j k / (4 pi) [(eta J)_across + M x s] times the phase integral.
+    const Phasor radiated = Transverse(etaJ, direction) - Cross(direction, m);
+    return (radiated * (integral * Complex(0.0, -kWaveNumber / (4.0 * PI)))).ToComplexVector();
+}
+
+ComplexVector PlateFarZone::EdgeField(const Edge& edge, const Vector3& direction) const {
+    const Vector3& e = edge.Direction();
+    const Vector3 across = e.Cross(propagation_);
+    const double sin2BetaPrime = across.Dot(across);
+    if (sin2BetaPrime < kAlongEdge) return {};
+    // The wedge that the edge's faces form towards the incident wave, in a
+    // copy: the container's edges are shared by the threads.
+    Edge wedge(edge.Start(), edge.End());
+    wedge.CopyWedge(edge);
+    const Vector3 middle = (edge.Start() + edge.End()) * 0.5;
+    wedge.ComputeWedgeNormals(middle - propagation_ * kFarPoint, middle + direction * kFarPoint);
+    const Plate* oPlate = dynamic_cast<const Plate*>(wedge.FacePlate(wedge.OFace()));
+    const Plate* nPlate = dynamic_cast<const Plate*>(wedge.FacePlate(wedge.NFace()));
+    // The fringe wave is that of conducting faces.
+    if ((oPlate != nullptr && oPlate->HasLayers()) || (nPlate != nullptr && nPlate->HasLayers())) {
+        return {};
+    }
+    // A face's currents end at the edge when the edge is one of its plate's
+    // sides (not a line across the surface of a plate it was joined to).
+    const auto endsHere = [&](const Plate* plate) {
+        return plate != nullptr && plate != utd_.GetGroundPlate() && plate->HasEdge(edge) != 0;
+    };
+    Vector3 oNormal;
+    Vector3 nNormal;
+    wedge.WedgeNormals(oNormal, nNormal);
+    const Vector3& oFace = wedge.IlluminatedFace();
+    const FringeCoefficients fringe =
+        WedgeFringe(wedge.N(), AngleFromFace(oNormal, oFace, -propagation_),
+                    AngleFromFace(oNormal, oFace, direction), endsHere(oPlate),
+                    wedge.NFace() != wedge.OFace() && endsHere(nPlate));
+    // eta I = -2j f_soft (E_i . e) / (k sin^2 beta') and M = -2j f_hard
+    // eta (H_i . e) / (k sin beta' sin beta), with eta H_i . e = E_i . (e x
+    // k_i); radiated as r E = -j k / (4 pi) [eta I e_across + M e x s] times
+    // the phase integral along the edge, the constants make -1 / (2 pi
+    // sin^2 beta').
+    const Phasor e0(incident_);
+    const Phasor radiated =
+        Along(e - direction * e.Dot(direction), e0.Dot(e) * fringe.soft) +
+        Along(e.Cross(direction) * (std::sqrt(sin2BetaPrime) / SinBeta(e, direction)),
+              e0.Dot(across) * fringe.hard);
+    const Complex integral =
+        SegmentPhaseIntegral(edge.Start(), edge.End(), (direction - propagation_) * kWaveNumber);
+    return (radiated * (integral * (-1.0 / (2.0 * PI * sin2BetaPrime)))).ToComplexVector();
+}
+
+}  // namespace orvo
