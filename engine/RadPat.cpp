@@ -116,7 +116,8 @@ RadPat::DirectionField RadPat::FarFieldAt(EMSource* source, double theta, double
 bool RadPat::TakeFarField(const Direction& direction, const FieldVector& field, double wavelength) {
     // No value that is not a number is printed as a result.
     if (!field.IsFinite()) {
-        ReportError("RadPat", "The far field at theta %.2f, phi %.2f degrees is not a finite number",
+        ReportError("RadPat",
+                    "The far field at theta %.2f, phi %.2f degrees is not a finite number",
                     direction.theta, direction.phi);
         return false;
     }
