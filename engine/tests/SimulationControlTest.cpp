@@ -356,6 +356,19 @@ TEST(SimulationControlFile, ErrorsOfTheFile) {
     }
 }
 
+// A stream without end is read up to a bound and refused: /dev/full gives
+// zero bytes for ever, one word that never ended (the reader used to take
+// it whole); a megabyte of blanks before END is past the bound as well.
+TEST(SimulationControlFile, StreamWithoutEndIsRefusedAtTheBound) {
+    const std::string refused =
+        "Control File Error :- The configuration file is longer than "
+        "1048576 bytes \n";
+    EXPECT_EQ(ConfigurationErrorOf([] { SimulationControl control(String("/dev/full"), 1); }),
+              refused);
+    ConfigFile blanks(std::string(1 << 20, ' ') + "END\n");
+    EXPECT_EQ(ConfigurationErrorOf([&] { SimulationControl control(blanks.Name(), 1); }), refused);
+}
+
 // Values are checked as card values are: NaN, infinity and negative numbers
 // were accepted and reached the solvers and the density search.
 TEST(SimulationControlFile, ValuesOutsideTheirRangeAreErrors) {
