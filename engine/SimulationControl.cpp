@@ -51,9 +51,10 @@ void ConfigurationError(const char* format, ...) {
     std::vector<char> message(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
     std::vsnprintf(message.data(), message.size(), format, args);
     va_end(args);
-    // An error, so on the standard error whatever the console is.
-    std::fprintf(stderr, "Control File Error :- %s \n", message.data());
-    std::fflush(stderr);
+    // An error, so where ReportError's lines go whatever the console is.
+    std::FILE* const stream = ErrorStream();
+    std::fprintf(stream, "Control File Error :- %s \n", message.data());
+    std::fflush(stream);
     throw FatalError("SimulationControl", message.data());
 }
 
