@@ -1,5 +1,7 @@
-# The two set-up commands of the README: `make demo` and `make check`; `make fuzz`
-# for the fuzzing campaign.
+# The two set-up commands of the README: `make demo` (the engine alone, then
+# the dipole) and `make check` (everything, then every test); `make fuzz` for
+# the fuzzing campaign. JOBS build jobs run at once, one per core unless
+# given (make check JOBS=2).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
@@ -25,12 +27,10 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
-	@if [ -x $(BUILD)/engine/orvo ]; then \
-	    $(BUILD)/engine/orvo $(DEMO_DECK); \
-	else \
-	    echo "The engine orvo is not built yet: the class library and its tests are."; \
-	fi
+# The engine alone: no test program and no plug-in.
+demo: deps $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target orvo
+	@$(BUILD)/engine/orvo $(DEMO_DECK)
 
 check: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --timeout 300 --output-on-failure

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,14 +73,17 @@ EngineRun EngineProcess::Wait() {
     int status = 0;
     long peak = 0;
     pid_t ended = 0;
+    rusage usage{};
     // The rusage of a spawned child would count the memory of this process
     // too: the peak is sampled while the engine runs.
-    while ((ended = waitpid(child_, &status, WNOHANG)) == 0) {
+    while ((ended = wait4(child_, &status, WNOHANG, &usage)) == 0) {
         peak = std::max(peak, PeakKilobytes(child_));
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (ended != child_) return run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    run.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) +
+                      1e-6 * static_cast<double>(usage.ru_utime.tv_usec);
     run.peakMegabytes = static_cast<double>(peak) / 1024.0;
     run.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;

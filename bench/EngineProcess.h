@@ -12,6 +12,8 @@
 
 struct EngineRun {
     double seconds = 0.0;
+    // The CPU time of the engine's threads in user mode.
+    double userSeconds = 0.0;
     double peakMegabytes = 0.0;
     bool completed = false;
 };
@@ -22,8 +24,8 @@ public:
     // settings are "NAME=value" words added to this process's environment.
     EngineProcess(const std::string& path, const std::string& deck, const std::string& out,
                   const std::vector<std::string>& settings = {});
-    // Waits for the end: wall time since the start, the peak memory sampled
-    // from /proc while it ran, and whether it exited 0.
+    // Waits for the end: wall time since the start, user time, the peak
+    // memory sampled from /proc while it ran, and whether it exited 0.
     EngineRun Wait();
 
 private:

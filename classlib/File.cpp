@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Console.h"
 #include "ReportError.h"
 
 namespace {
@@ -51,7 +52,7 @@ int File::Open(const String& name, const char* mode) {
     heldBack_ = 0;
     stream_ = std::fopen(name.Text(), entry->libraryMode);
     if (stream_ == nullptr) {
-        std::printf("Error opening file in class File \n");
+        ConsolePrint("Error opening file in class File \n");
         return 0;
     }
     return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "Console.h"
 #include "ReportError.h"
 
 namespace {
@@ -73,8 +74,8 @@ void LookupTable::Set(int i, int j) {
 void LookupTable::Print() const {
     const int rows = static_cast<int>(rows_.size());
     for (int i = 1; i <= rows; ++i) {
-        for (int j = 1; j <= rows; ++j) std::printf(Get(i, j) ? "T " : "F ");
-        std::printf("\n");
+        for (int j = 1; j <= rows; ++j) ConsolePrint(Get(i, j) ? "T " : "F ");
+        ConsolePrint("\n");
     }
 }
 

@@ -3,21 +3,23 @@
 #include <atomic>
 #include <cstdio>
 
+#include "Console.h"
+
 namespace {
 // True while marks stand on the console's current line.
 std::atomic<bool> lineOpen{false};
 }  // namespace
 
 void PrintProgressMark(char mark) {
-    std::putchar(mark);
+    ConsolePrint("%c", mark);
     lineOpen.store(true);
 }
 
 void EndProgressLine() {
     lineOpen.store(false);
-    std::putchar('\n');
+    ConsolePrint("\n");
 }
 
 void BreakProgressLine() {
-    if (lineOpen.exchange(false)) std::putchar('\n');
+    if (lineOpen.exchange(false)) ConsolePrint("\n");
 }

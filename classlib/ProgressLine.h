@@ -1,9 +1,10 @@
 #pragma once
-// Progress marks on the console: a matrix fill prints one mark per source
-// segment on a line of its own. A message printed while such a line is open
-// would stick to its marks, so the error routines first end the line
-// (BreakProgressLine). Safe on several threads: the parallel fill prints its
-// marks on one thread while any thread may report an error.
+// Progress marks on the console (Console.h): a matrix fill prints one mark
+// per source segment on a line of its own, each mark shown as it comes. A
+// message printed while such a line is open would stick to its marks, so the
+// error routines first end the line (BreakProgressLine). Safe on several
+// threads: the parallel fill prints its marks on one thread while any thread
+// may report an error.
 
 // Prints mark on the console, on the open line of marks (opening it).
 void PrintProgressMark(char mark);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "Console.h"
+
 namespace {
 
 // Every repeated warning of the program. Built on first use, so that the
@@ -27,6 +29,6 @@ void RepeatedWarning::ResetAll() {
 void RepeatedWarning::PrintCounts() {
     for (const RepeatedWarning* warning : Registry()) {
         const long long count = warning->Count();
-        if (count > 1) std::printf(" %s : %lld times in this run \n", warning->summary_, count);
+        if (count > 1) ConsolePrint(" %s : %lld times in this run \n", warning->summary_, count);
     }
 }

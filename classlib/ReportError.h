@@ -1,11 +1,13 @@
 #pragma once
 // The two error routines of every deliverable. Each deliverable links exactly
-// one flavour of them (classlib/report/): the engine's prints on the console
-// and, for an error, ends the run; the plug-ins' flavours return.
+// one flavour of them (classlib/report/): the engine's prints an error on the
+// standard error and a warning on the console (Console.h) and, for an error,
+// ends the run; the plug-ins' flavours return.
 //
 // Library code never relies on ReportError not returning: after every fatal
 // check the caller returns a safe value.
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +34,21 @@ private:
     std::string context_;
     std::string message_;
 };
+
+#ifndef CLASSLIB_PLUGIN
+// The deck card the engine is at ("NO. 3 GW"), or empty outside a deck:
+// every fatal error whose message names no card ("card NO.") then ends with
+// " on card " and this card. The engine's deck reader sets it.
+void SetErrorCard(const std::string& card);
+
+// Where the engine's error lines go: the standard error unless a caller that
+// runs the engine in-process moves them (the fuzzing harness, which reads
+// them with the console); null restores the standard error.
+void SetErrorStream(std::FILE* stream);
+
+// The stream the engine's error lines go to now (SetErrorStream).
+std::FILE* ErrorStream();
+#endif
 
 #ifdef CLASSLIB_PLUGIN
 // Prints text on the host's console (mexPrintf in a MEX file). Each plug-in's

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Console.h"
 #include "ProgressLine.h"
 #include "RepeatedWarning.h"
 
@@ -134,7 +135,7 @@ void RombergRun::IntegrateStep() {
             if (stepLimit.Occur()) {
                 // The matrix fill integrates between its progress marks.
                 BreakProgressLine();
-                std::printf(" Step size limited at z = %10.5f \n", z_);
+                ConsolePrint(" Step size limited at z = %10.5f \n", z_);
             }
             AddInto(work_.sum, work_.t20, n_);
             easySteps_ = 1;

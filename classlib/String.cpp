@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "Console.h"
 #include "ReportError.h"
 
 namespace {
@@ -276,7 +277,7 @@ void String::ReadLine(std::FILE* stream, int& ok, int maxLen) {
     while (true) {
         if (line.size() == limit) {
             Assign(line.data(), line.size());
-            std::printf(
+            ConsolePrint(
                 "String:ReadLine warning: file contained line longer than %i. The start of the "
                 "line is: \n %s\n",
                 maxLen, Text());
@@ -304,8 +305,8 @@ int ScanFields(const char* text, const char* format, std::initializer_list<ScanT
         const char letter = *++f;
         if (letter == '\0') break;
         if (letter != 'f' && letter != 'i' && letter != 's') {
-            std::printf("vsscanf (char* format, ...) does not accept %c", letter);
-            std::printf("as a format specifier");
+            ConsolePrint("vsscanf (char* format, ...) does not accept %c", letter);
+            ConsolePrint("as a format specifier");
             break;
         }
         if (target == targets.end()) {

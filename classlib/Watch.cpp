@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "Console.h"
+
 Watch::Watch() { Reset(); }
 
 void Watch::Reset() {
@@ -14,7 +16,7 @@ void Watch::Reset() {
 void Watch::Start() {
     if (state_ == State::kRunning) {
         // The first start is kept.
-        std::printf("Watch error - watch is running and received request to start \n");
+        ConsolePrint("Watch error - watch is running and received request to start \n");
         return;
     }
     startTick_ = Tick();
@@ -24,10 +26,10 @@ void Watch::Start() {
 void Watch::Stop() {
     switch (state_) {
         case State::kIdle:
-            std::printf("Watch error - Watch is idle and received command to stop \n");
+            ConsolePrint("Watch error - Watch is idle and received command to stop \n");
             break;
         case State::kStopped:
-            std::printf("Watch error - Watch has stopped and received command to stop \n");
+            ConsolePrint("Watch error - Watch has stopped and received command to stop \n");
             break;
         case State::kRunning:
             accumulatedMilliseconds_ += static_cast<double>(Tick() - startTick_);
@@ -38,9 +40,9 @@ void Watch::Stop() {
 
 double Watch::Read() {
     if (state_ == State::kIdle) {
-        std::printf("Watch error - Watch is idle and received command to read \n");
+        ConsolePrint("Watch error - Watch is idle and received command to read \n");
     } else if (state_ == State::kRunning) {
-        std::printf("Watch error - Watch is running and received command to read \n");
+        ConsolePrint("Watch error - Watch is running and received command to read \n");
     }
     return accumulatedMilliseconds_ * 0.001;
 }

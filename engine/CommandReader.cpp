@@ -18,7 +18,7 @@ namespace orvo {
 CommandReader::CommandReader(ORVInputFile* input, Interface* model)
     : input_(input), interface_(model), cardName_(3), sectionEnd_(0), moreStructures_(1) {}
 
-CommandReader::~CommandReader() = default;
+CommandReader::~CommandReader() { SetErrorCard(std::string()); }
 
 void CommandReader::Run() {
     while (moreStructures_ != 0) {
@@ -30,6 +30,17 @@ void CommandReader::Run() {
 
 bool CommandReader::ReadCardName() { return input_->ReadCardName(cardName_); }
 
+bool CommandReader::ReadSectionCard(const char* sectionEnd) {
+    if (ReadCardName()) {
+        NameCard();
+        return true;
+    }
+    // The end of the deck is no card.
+    SetErrorCard(std::string());
+    ReportError("CommandReader", "The input deck ended before the %s card", sectionEnd);
+    return false;
+}
+
 const char* CommandReader::NameOrEnd() const {
     return cardName_.Length() == 0 ? "end of deck" : cardName_.Text();
 }
@@ -38,14 +49,14 @@ bool CommandReader::ReadContinuation(const char* expected) {
     return ReadCardName() && cardName_ == expected;
 }
 
-void CommandReader::NameCardToInterface() {
+void CommandReader::NameCard() {
     interface_->SetCard(input_->GetCardCount(), cardName_);
+    SetErrorCard("NO. " + std::to_string(input_->GetCardCount()) + " " + cardName_.Text());
 }
 
 bool CommandReader::Dispatch(const CardReading* table, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (cardName_ == table[i].name) {
-            NameCardToInterface();
             (this->*table[i].read)();
             return true;
         }
@@ -125,10 +136,7 @@ bool CommandReader::CheckFieldPoints(int first, int last, const char* meaning) c
 
 void CommandReader::ReadComments() {
     for (;;) {
-        if (!ReadCardName()) {
-            ReportError("CommandReader", "The input deck ended before the CE card");
-            return;
-        }
+        if (!ReadSectionCard("CE")) return;
         const bool isCE = cardName_ == "CE";
         if (!isCE && cardName_ != "CM") {
             ReportError("CommandReader", "Illegal comment command %s", cardName_.Text());
@@ -152,10 +160,7 @@ void CommandReader::ReadGeometry() {
     };
     sectionEnd_ = 0;
     while (sectionEnd_ == 0) {
-        if (!ReadCardName()) {
-            ReportError("CommandReader", "The input deck ended before the GE card");
-            return;
-        }
+        if (!ReadSectionCard("GE")) return;
         if (!Dispatch(kGeometryCards, std::size(kGeometryCards))) {
             ReportError("CommandReader", "GEOMETRY DATA CARD ERROR");
             return;
@@ -193,10 +198,7 @@ void CommandReader::ReadProgramControl() {
     sectionEnd_ = 0;
     input_->ResetCardCount();
     while (sectionEnd_ == 0) {
-        if (!ReadCardName()) {
-            ReportError("CommandReader", "The input deck ended before the EN card");
-            return;
-        }
+        if (!ReadSectionCard("EN")) return;
         if (!Dispatch(kControlCards, std::size(kControlCards))) {
             ReportError("Interface", "FAULTY DATA CARD LABEL AFTER GEOMETRY SECTION %s",
                         cardName_.Text());

@@ -12,7 +12,8 @@
 // before the Interface sees it: mode fields against the values they have,
 // counts against 0 (a count that reads 0 keeps its meaning) and the bounds
 // below, physical values against their sign. A refusal is a fatal error that
-// names the card, the field and its value.
+// names the card, the field and its value; every other fatal error while a
+// card is read or run names the card too.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,10 @@ private:
 
     // Reads the next card name; false at the end of the deck.
     bool ReadCardName();
+    // Reads the next card of a section and names it for the errors of its
+    // reading (NameCard); the end of the deck is a fatal error that names
+    // sectionEnd, the card the section still lacks. False at the end.
+    bool ReadSectionCard(const char* sectionEnd);
     // Runs the reading of the current card from table; false when its name is
     // not in the table.
     bool Dispatch(const CardReading* table, std::size_t count);
@@ -72,8 +77,11 @@ private:
     const char* NameOrEnd() const;
     // Reads a continuation card's name; true when it is expected.
     bool ReadContinuation(const char* expected);
-    // "NO. 4 EX" for the current card.
-    void NameCardToInterface();
+    // Names the current card ("NO. 4 EX") to the Interface and to every
+    // fatal error until the next card of a section (SetErrorCard): an error
+    // on a continuation card names the card it continues unless it names
+    // its own.
+    void NameCard();
     // Four integers and six reals, echoed.
     void ReadControlFields();
     // The echo line of the current card.

@@ -131,7 +131,8 @@ void CommandReader::ReadMeasuredSource() {
     const int fileType = input_->GetInt(2);
     const int patternNumber = input_->GetInt(3);
     if (fileType != 1 && fileType != 2) {
-        ReportError("CommandReader", "File type = %i", fileType);
+        const std::string message = "File type = " + std::to_string(fileType);
+        ReportCardError("CommandReader", message.c_str());
         return;
     }
     String fileName;
@@ -199,6 +200,13 @@ void CommandReader::ReadFieldComponents() {
         if (cardName_ != "FC") {
             ReportError("CommandReader", "Expected %s FC command and got %s", card.ordinal,
                         cardName_.Text());
+            return;
+        }
+        // The third card starts with the highest order of multiple reflections.
+        if (card.words[0] == UTDFieldComponents::kReflectionOrderWord &&
+            !CheckIntField(1, "Highest reflection order",
+                           -UTDFieldComponents::kHighestReflectionOrder,
+                           UTDFieldComponents::kHighestReflectionOrder)) {
             return;
         }
         for (int i = 0; i < card.count; ++i) {
@@ -334,8 +342,10 @@ void CommandReader::ReadExecute() {
 
 void CommandReader::ReadRadiationPattern() {
     ReadControlFields();
-    // 0 far field, 1 ground wave; XNDA has four digits, A is 0 to 2.
-    if (!CheckIntField(1, "Pattern mode", 0, 1) ||
+    // 1 ground wave, every other mode the far field: NEC decks write 2 to 6
+    // for the cliff and radial-screen grounds that here come from the GN and
+    // GD cards. XNDA has four digits, A is 0 to 2.
+    if (!CheckIntField(1, "Pattern mode", 0, 6) ||
         !CheckFieldPoints(2, 3, "Number of directions") ||
         !CheckIntField(4, "Pattern options XNDA", 0, 9999) ||
         !CheckField("Averaging option (A of XNDA)", input_->GetInt(4) % 10, "I4", 0, 2)) {

@@ -44,7 +44,7 @@ void CommandReader::ReadWire() {
     const double firstRadius = input_->GetReal(2);
     const double lastRadius = input_->GetReal(3);
     if (firstRadius == 0.0 || lastRadius == 0.0) {
-        ReportError("Interface", "ERROR IN GC CARD - RADIUS CANNOT BE ZERO");
+        ReportCardError("Interface", "ERROR IN GC CARD - RADIUS CANNOT BE ZERO");
         return;
     }
     if (!CheckPositiveField("Segment length ratio", lengthRatio, "R1") ||

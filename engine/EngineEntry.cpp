@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "CommandReader.h"
+#include "Console.h"
 #include "Constants.h"
 #include "Interface.h"
 #include "ORVInputFile.h"
@@ -28,23 +29,23 @@ namespace {
 const char* const kVersionLine = " ORVO - Orvane numerical electromagnetics code, version 0.1 \n";
 
 void PrintVersion() {
-    std::printf("%s", kVersionLine);
-    std::printf(" Built on %s \n\n", __DATE__);
+    ConsolePrint("%s", kVersionLine);
+    ConsolePrint(" Built on %s \n\n", __DATE__);
 }
 
 void PrintUsage() {
     PrintVersion();
-    std::printf("Program use : orvo [-<sw> [-<sw>...]] input file [output file] \n");
-    std::printf("  Switch -c<file> names the configuration file \n");
-    std::printf("Example: orvo -cconfig.cfg dipole.nec dipole.out \n\n");
+    ConsolePrint("Program use : orvo [-<sw> [-<sw>...]] input file [output file] \n");
+    ConsolePrint("  Switch -c<file> names the configuration file \n");
+    ConsolePrint("Example: orvo -cconfig.cfg dipole.nec dipole.out \n\n");
 }
 
 void PrintBanner(const String& input, const String& output, const String& configuration) {
     PrintVersion();
-    std::printf(" Input file         : %s \n", input.Text());
-    std::printf(" Output file        : %s \n", output.Length() > 0 ? output.Text() : "screen");
-    std::printf(" Configuration file : %s \n\n",
-                configuration.Length() > 0 ? configuration.Text() : "default");
+    ConsolePrint(" Input file         : %s \n", input.Text());
+    ConsolePrint(" Output file        : %s \n", output.Length() > 0 ? output.Text() : "screen");
+    ConsolePrint(" Configuration file : %s \n\n",
+                 configuration.Length() > 0 ? configuration.Text() : "default");
 }
 
 // True when the two names lead to the same file, or would once the first is
@@ -108,6 +109,8 @@ int RunEngine(int argc, const char* const* argv) {
     const String inputName = arguments.GetArgument(1);
     const String outputName = arguments.GetArgument(2);
     const String configurationName = arguments.GetSwitch('c');
+    // The print-out alone on the standard output, so that it can be piped.
+    if (outputName.Length() == 0) SetConsole(stderr);
 
     if (configurationName.Length() > 0 && !CanRead(configurationName)) {
         ReportError("Main", "Error opening ORVO configuration file <%s> ",
@@ -128,7 +131,7 @@ int RunEngine(int argc, const char* const* argv) {
     PrintBanner(inputName, outputName, configurationName);
     RunDeck(inputName, configurationName);
     CloseOutputFile();
-    std::printf("Simulation Complete \n");
+    ConsolePrint("Simulation Complete \n");
     return 0;
 }
 
@@ -153,6 +156,7 @@ int RunOrvo(int argc, const char* const* argv) {
     }
     // Closes the output file that a failed run left open, with what it wrote.
     AbandonOutputFile();
+    SetConsole(nullptr);
     return exitCode;
 }
 

@@ -8,9 +8,11 @@ namespace orvo {
 // Runs the engine on the command line argv[0..argc-1] (argv[0] the program's
 // name) and returns the exit code: 0 after a completed run, 1 after every
 // failure (the usage text, a file that cannot be opened or written, every
-// fatal error). Every failure but the usage text leaves a console line that
-// starts with "ERROR" or "Control File Error". The output file is closed on
-// return, however the run ended.
+// fatal error). Every failure but the usage text leaves a line on the
+// standard error that starts with "ERROR" or "Control File Error". Without
+// an output file the print-out takes the standard output and the console
+// the standard error. The output file is closed on return, however the run
+// ended.
 int RunOrvo(int argc, const char* const* argv);
 
 }  // namespace orvo

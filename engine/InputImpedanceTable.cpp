@@ -1,5 +1,6 @@
 #include "InputImpedanceTable.h"
 
+#include "ColumnPrint.h"
 #include "GeometryFunctions.h"
 
 namespace orvo {
@@ -44,7 +45,7 @@ void InputImpedanceTable::Print(std::FILE* out) const {
         const Complex& z = impedances_[i];
         const double magnitude = Abs(z);
         const double phase = PhaseDegrees(z);
-        std::fprintf(
+        PrintInColumns(
             out, "  %9.3f     %12.5E  %12.5E   %12.5E %7.2f     %12.5E  %12.5E   %12.5E %7.2f\n",
             frequencies_[i], z.re, z.im, magnitude, phase, z.re / normalisation_,
             z.im / normalisation_, magnitude / normalisation_, phase);

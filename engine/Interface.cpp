@@ -6,6 +6,7 @@
 
 #include "BoundaryCondition.h"
 #include "CardLabel.h"
+#include "Console.h"
 #include "CouplingCalculator.h"
 #include "Environment.h"
 #include "Excitation.h"
@@ -169,7 +170,7 @@ void Interface::PrintStructureHeader() {
 }
 
 void Interface::Unimplemented1() {
-    std::printf("INTERFACE - NOT YET IMPLEMENTTED \n");
+    ConsolePrint("INTERFACE - NOT YET IMPLEMENTTED \n");
     throw FatalError("Interface", "INTERFACE - NOT YET IMPLEMENTTED");
 }
 

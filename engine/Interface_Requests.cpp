@@ -6,6 +6,7 @@
 // what they invalidated.
 #include <cstdio>
 
+#include "Console.h"
 #include "CouplingCalculator.h"
 #include "Environment.h"
 #include "Excitation.h"
@@ -113,7 +114,7 @@ void Interface::StartSweep() {
 
 void Interface::RunFrequency(int keepDirections) {
     if (stage_ <= 1) {
-        std::printf("\nStarting simulation at %f MHz \n", frequency_);
+        ConsolePrint("\nStarting simulation at %f MHz \n", frequency_);
         technique_->SetFrequency(frequency_);
         stage_ = 1;
     }
@@ -123,7 +124,7 @@ void Interface::RunFrequency(int keepDirections) {
     }
     // A pending coupling takes the place of the excitation, solve and output.
     if (couplingPending_ != 0) {
-        std::printf("Computing coupling \n");
+        ConsolePrint("Computing coupling \n");
         coupling_->Print(frequency_);
         stage_ = 3;
         return;
@@ -141,7 +142,7 @@ void Interface::SolveDirection(int direction) {
         stage_ = 3;
     }
     if (stage_ <= 4) {
-        std::printf("Solving the matrix equation \n");
+        ConsolePrint("Solving the matrix equation \n");
         technique_->Solve(1);
         solutionRun_ = 1;
         if (direction == 1) {
@@ -171,11 +172,11 @@ void Interface::OutputResults() {
         environmentFrequencySet_ = 1;
     }
     if (patternRequested_ != 0) {
-        std::printf("Finding far fields \n");
+        ConsolePrint("Finding far fields \n");
         radiationPattern_->Evaluate(frequency_);
     }
     if (nearFieldRequested_ != 0) {
-        std::printf("Finding near fields \n");
+        ConsolePrint("Finding near fields \n");
         nearFieldRequest_->Evaluate(frequency_);
     }
 }
@@ -203,7 +204,7 @@ void Interface::SimulateUTD() {
 void Interface::RunUTDFrequency(IlluminatingSource& source) {
     std::FILE* out = OutputFile();
     if (stage_ < 4) {
-        std::printf("\nStarting simulation at %f MHz \n", frequency_);
+        ConsolePrint("\nStarting simulation at %f MHz \n", frequency_);
         structure_->PrintSegmentation();
         utd_->Print(out);
     }
@@ -219,11 +220,11 @@ void Interface::RunUTDFrequency(IlluminatingSource& source) {
         }
         excitation_->PrintExcitation(out);
         if (patternRequested_ != 0) {
-            std::printf("Finding far fields \n");
+            ConsolePrint("Finding far fields \n");
             radiationPattern_->EvaluateUTD(source, frequency_);
         }
         if (nearFieldRequested_ != 0) {
-            std::printf("Finding near fields \n");
+            ConsolePrint("Finding near fields \n");
             nearFieldRequest_->EvaluateUTD(source, frequency_);
         }
     }

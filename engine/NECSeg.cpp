@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ColumnPrint.h"
 #include "Current.h"
 #include "ElecField.h"
 #include "Load.h"
@@ -87,6 +88,10 @@ void NECSeg::SetPropagator(Propagator* kernel) {
     current_ = kernel != nullptr ? kernel->CreateCurrent() : nullptr;
 }
 
+void NECSeg::CopyCurrent(const NECSeg& source) {
+    current_ = source.current_ != nullptr ? source.current_->Clone() : nullptr;
+}
+
 void NECSeg::AddLoad(Load* load) {
     load->AddReference();
     loads_[++loadCount_] = load;
@@ -141,9 +146,9 @@ void NECSeg::PrintSegmentation(std::FILE* out, int end1Connection, int end2Conne
         alpha = 90.0;
     }
     const Vector3& centre = GetCentre();
-    std::fprintf(out, "%5d%10.5f%10.5f%10.5f%10.5f %10.5f%10.5f%10.5f %5d%5d%5d  %5d\n",
-                 GetNumber(), centre.x, centre.y, centre.z, GetLength(), alpha, beta, GetRadius(),
-                 end1Connection, GetNumber(), end2Connection, GetTag());
+    PrintInColumns(out, "%5d%10.5f%10.5f%10.5f%10.5f %10.5f%10.5f%10.5f %5d%5d%5d  %5d\n",
+                   GetNumber(), centre.x, centre.y, centre.z, GetLength(), alpha, beta, GetRadius(),
+                   end1Connection, GetNumber(), end2Connection, GetTag());
 }
 
 void NECSeg::Image(const Vector3& normal, const Vector3& pointOnSurface) {

@@ -67,6 +67,10 @@ public:
     // Gives the segment the kernel (borrowed) and a new current of its basis
     // with unit parts, replacing the old current.
     void SetPropagator(Propagator* kernel);
+    // Replaces the current by a copy of source's (the solved coefficients
+    // after a solve): a radiator copy of source then radiates the solved
+    // fields. Without a current at source, none.
+    void CopyCurrent(const NECSeg& source);
     // The kernel; null until one is given.
     Propagator* GetPropagator() const { return kernel_; }
 

@@ -2,6 +2,7 @@
 // the power its loads take and its rows of the result blocks.
 #include <cstdio>
 
+#include "ColumnPrint.h"
 #include "Current.h"
 #include "GeometryFunctions.h"
 #include "Load.h"
@@ -35,17 +36,17 @@ double NECSeg::PowerLoss() const {
 void NECSeg::PrintCurrent(std::FILE* out) const {
     const Vector3& centre = GetCentre();
     const Complex current = CurrentAtCentre();
-    std::fprintf(out, "%5d%5d%9.4f%9.4f%9.4f%9.5f %12.3E%12.3E%12.3E %9.3f \n", GetNumber(),
-                 GetTag(), centre.x, centre.y, centre.z, GetLength(), current.re, current.im,
-                 Abs(current), PhaseDegrees(current));
+    PrintInColumns(out, "%5d%5d%9.4f%9.4f%9.4f%9.5f %12.3E%12.3E%12.3E %9.3f \n", GetNumber(),
+                   GetTag(), centre.x, centre.y, centre.z, GetLength(), current.re, current.im,
+                   Abs(current), PhaseDegrees(current));
 }
 
 void NECSeg::PrintCharge(std::FILE* out) const {
     const Vector3& centre = GetCentre();
     const Complex charge = ChargeDensity();
-    std::fprintf(out, "  %3d %4d %8.4f %8.4f %8.4f %8.5f  %11.3E %11.3E %11.3E %8.3f \n",
-                 GetNumber(), GetTag(), centre.x, centre.y, centre.z, GetLength(), charge.re,
-                 charge.im, Abs(charge), PhaseDegrees(charge));
+    PrintInColumns(out, "  %3d %4d %8.4f %8.4f %8.4f %8.5f  %11.3E %11.3E %11.3E %8.3f \n",
+                   GetNumber(), GetTag(), centre.x, centre.y, centre.z, GetLength(), charge.re,
+                   charge.im, Abs(charge), PhaseDegrees(charge));
 }
 
 }  // namespace orvo

@@ -3,14 +3,52 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ComplexVector.h"
 #include "ElecField.h"
+#include "FieldStore.h"
 #include "GeometryFunctions.h"
 #include "MagneticField.h"
 #include "PathFinder.h"
+#include "RequestLoop.h"
 #include "RunOutput.h"
-#include "Vector3.h"
+#include "StructureRadiators.h"
 
 namespace orvo {
+
+namespace {
+
+// The total components at one point of the grid; not valid where the path
+// finder gave no field.
+struct PointField {
+    bool valid = false;
+    ComplexVector total;
+};
+
+// The field of the request's kind at point (metres) of source, or of the
+// wires radiating through radiators when source is null.
+PointField FieldAt(PathFinder& pathFinder, NearFieldRequest::Kind kind, const Vector3& point,
+                   double wavelength, EMSource* source, StructureRadiators& radiators) {
+    const Vector3 inWavelengths(point.x / wavelength, point.y / wavelength, point.z / wavelength);
+    PointField result;
+    if (kind == NearFieldRequest::Kind::kElectric) {
+        ElecField* lent = source != nullptr ? pathFinder.EField(*source, inWavelengths, 0.0)
+                                            : pathFinder.StructureEField(inWavelengths, radiators);
+        if (lent == nullptr) return result;
+        const LentField<ElecField> field(lent);
+        result.total = field->TotalVector();
+    } else {
+        MagneticField* lent = source != nullptr
+                                  ? pathFinder.HField(*source, inWavelengths, 0.0)
+                                  : pathFinder.StructureHField(inWavelengths, radiators);
+        if (lent == nullptr) return result;
+        const LentField<MagneticField> field(lent);
+        result.total = field->TotalVector();
+    }
+    result.valid = true;
+    return result;
+}
+
+}  // namespace
 
 NearFieldRequest::NearFieldRequest(PathFinder* pathFinder, Kind kind, const Grid& grid)
     : pathFinder_(pathFinder), kind_(kind), grid_(grid) {}
@@ -28,29 +66,41 @@ void NearFieldRequest::EvaluateGrid(double frequency, EMSource* source) {
     } else {
         PrintMagneticHeader();
     }
-    if (grid_.coordinates == 0) {
-        EvaluateRectangular(wavelength, source);
-    } else {
-        EvaluateSpherical(wavelength, source);
-    }
-    std::fprintf(OutputFile(), "\n\n\n\n\n\n");
+    std::FILE* out = OutputFile();
+    // A field source is mirrored in place by the searches: it stays on one
+    // thread.
+    RequestLoop<Vector3, PointField> loop(
+        *pathFinder_, source == nullptr,
+        [&](const Vector3& point, StructureRadiators& radiators) {
+            return FieldAt(*pathFinder_, kind_, point, wavelength, source, radiators);
+        },
+        [&](const Vector3& point, const PointField& result) {
+            if (result.valid) {
+                WriteNearFieldRow(out, point, result.total.x, result.total.y, result.total.z);
+            }
+            return result.valid;
+        });
+    const AddPoint add = [&](const Vector3& point) { return loop.Add(point); };
+    const bool complete = grid_.coordinates == 0 ? AddRectangular(add) : AddSpherical(add);
+    if (complete && loop.Finish()) std::fprintf(out, "\n\n\n\n\n\n");
 }
 
 // Every coordinate is a running sum of its steps, z (and theta) outermost.
-void NearFieldRequest::EvaluateRectangular(double wavelength, EMSource* source) {
+bool NearFieldRequest::AddRectangular(const AddPoint& add) const {
     double z = grid_.starts[2];
     for (int k = 1; k <= grid_.counts[2]; ++k, z += grid_.steps[2]) {
         double y = grid_.starts[1];
         for (int j = 1; j <= grid_.counts[1]; ++j, y += grid_.steps[1]) {
             double x = grid_.starts[0];
             for (int i = 1; i <= grid_.counts[0]; ++i, x += grid_.steps[0]) {
-                PrintPoint(x, y, z, wavelength, source);
+                if (!add(Vector3(x, y, z))) return false;
             }
         }
     }
+    return true;
 }
 
-void NearFieldRequest::EvaluateSpherical(double wavelength, EMSource* source) {
+bool NearFieldRequest::AddSpherical(const AddPoint& add) const {
     double theta = grid_.starts[2];
     for (int k = 1; k <= grid_.counts[2]; ++k, theta += grid_.steps[2]) {
         const double sinTheta = std::sin(DegToRad(theta));
@@ -61,30 +111,12 @@ void NearFieldRequest::EvaluateSpherical(double wavelength, EMSource* source) {
             const double sinPhi = std::sin(DegToRad(phi));
             double r = grid_.starts[0];
             for (int i = 1; i <= grid_.counts[0]; ++i, r += grid_.steps[0]) {
-                PrintPoint(r * sinTheta * cosPhi, r * sinTheta * sinPhi, r * cosTheta, wavelength,
-                           source);
+                const Vector3 point(r * sinTheta * cosPhi, r * sinTheta * sinPhi, r * cosTheta);
+                if (!add(point)) return false;
             }
         }
     }
-}
-
-void NearFieldRequest::PrintPoint(double x, double y, double z, double wavelength,
-                                  EMSource* source) {
-    const Vector3 point(x / wavelength, y / wavelength, z / wavelength);
-    std::FILE* out = OutputFile();
-    if (kind_ == Kind::kElectric) {
-        ElecField* field = source != nullptr ? pathFinder_->EField(*source, point, 0.0)
-                                             : pathFinder_->StructureEField(point);
-        field->SetPoint(x, y, z);
-        field->PrintNearFieldRow(out);
-        field->Release();
-    } else {
-        MagneticField* field = source != nullptr ? pathFinder_->HField(*source, point, 0.0)
-                                                 : pathFinder_->StructureHField(point);
-        field->SetPoint(x, y, z);
-        field->PrintNearFieldRow(out);
-        field->Release();
-    }
+    return true;
 }
 
 void NearFieldRequest::PrintElectricHeader() const {

@@ -11,6 +11,10 @@
 // Units: the grid in metres and degrees, frequencies in MHz. The path finder
 // is borrowed from the model.
 
+#include <functional>
+
+#include "Vector3.h"
+
 namespace orvo {
 
 class EMSource;
@@ -40,15 +44,19 @@ public:
     void EvaluateUTD(EMSource& source, double frequency);
 
 private:
+    // Takes each point of the grid (metres) in its order; returns false to
+    // end the request.
+    using AddPoint = std::function<bool(const Vector3&)>;
+
     // The block of source's total field, or of the wires' currents when
-    // source is null; the same for the grid loops and the row of one point
-    // (metres).
+    // source is null.
     void EvaluateGrid(double frequency, EMSource* source);
-    void EvaluateRectangular(double wavelength, EMSource* source);
-    void EvaluateSpherical(double wavelength, EMSource* source);
+    // Gives the points of the grid to add; false when the request ended
+    // early.
+    bool AddRectangular(const AddPoint& add) const;
+    bool AddSpherical(const AddPoint& add) const;
     void PrintElectricHeader() const;
     void PrintMagneticHeader() const;
-    void PrintPoint(double x, double y, double z, double wavelength, EMSource* source);
 
     PathFinder* pathFinder_;
     Kind kind_;

@@ -17,6 +17,43 @@ bool IsSpace(int c) { return c != EOF && std::isspace(static_cast<unsigned char>
 
 bool IsDigit(int c) { return c != EOF && std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
+// Whether a word starting with c may be a number: a digit, a sign or a point.
+bool StartsNumber(int c) { return IsDigit(c) || c == '+' || c == '-' || c == '.'; }
+
+// 1 when text starts with a sign, else 0.
+std::size_t SignLength(const std::string& text) {
+    return !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+}
+
+// The end of the run of decimal digits in text that starts at from.
+std::size_t DigitsEnd(const std::string& text, std::size_t from) {
+    while (from < text.size() && IsDigit(static_cast<unsigned char>(text[from]))) ++from;
+    return from;
+}
+
+// Where the decimal number at the start of text ends: [sign] digits
+// [. digits] or [sign] . digits, then [e|E [sign] digits] (an exponent
+// without digits is not part of it); npos when text holds a sign and a point
+// at most.
+std::size_t RealEnd(const std::string& text) {
+    const std::size_t start = SignLength(text);
+    std::size_t end = DigitsEnd(text, start);
+    std::size_t digits = end - start;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fraction = DigitsEnd(text, end + 1);
+        digits += fraction - end - 1;
+        end = fraction;
+    }
+    if (digits == 0) return end < text.size() ? end : std::string::npos;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        const std::size_t exponentEnd = DigitsEnd(text, exponent);
+        if (exponentEnd > exponent) end = exponentEnd;
+    }
+    return end;
+}
+
 }  // namespace
 
 ORVInputFile::ORVInputFile(const String& deckName)
@@ -24,7 +61,8 @@ ORVInputFile::ORVInputFile(const String& deckName)
       name_(deckName),
       reals_(kFieldSlots),
       ints_(kFieldSlots),
-      cardCount_(0) {
+      cardCount_(0),
+      lineEnded_(false) {
     if (deck_ == nullptr) {
         ReportError("ORVInputFile", "Could not open file <%s>", deckName.Text());
     }
@@ -43,150 +81,141 @@ int ORVInputFile::Get() {
     return deck_ != nullptr ? std::fgetc(deck_) : EOF;
 }
 
-void ORVInputFile::Unget(const std::string& text) {
-    for (auto c = text.rbegin(); c != text.rend(); ++c) {
-        pushedBack_.push_back(static_cast<unsigned char>(*c));
-    }
+int ORVInputFile::Peek() {
+    const int c = Get();
+    if (c != EOF) pushedBack_.push_back(c);
+    return c;
 }
 
 void ORVInputFile::SkipWhiteSpace() {
-    int c = Get();
-    while (IsSpace(c)) c = Get();
-    if (c != EOF) pushedBack_.push_back(c);
+    while (IsSpace(Peek())) {
+        // A carriage return alone ends a line of an old Macintosh deck.
+        const int c = Get();
+        if (c == '\n' || c == '\r') lineEnded_ = true;
+    }
 }
 
 bool ORVInputFile::ReadCardName(String& name) {
     ++cardCount_;
     SkipWhiteSpace();
     std::string text;
-    while (text.size() < 2) {
-        const int c = Get();
-        if (c == EOF) break;
-        if (IsSpace(c)) {
-            pushedBack_.push_back(c);
-            break;
-        }
-        text.push_back(static_cast<char>(c));
+    while (text.size() < 2 && Peek() != EOF && !IsSpace(Peek())) {
+        text.push_back(static_cast<char>(Get()));
     }
     name = text.c_str();
     lastCardName_ = name;
+    lineEnded_ = false;
     return !text.empty();
 }
 
-int ORVInputFile::ReadDigits(std::string& text) {
-    int count = 0;
-    int c = Get();
-    while (IsDigit(c)) {
-        text.push_back(static_cast<char>(c));
-        ++count;
-        c = Get();
-    }
-    if (c != EOF) pushedBack_.push_back(c);
-    return count;
+bool ORVInputFile::FieldFollows() {
+    SkipWhiteSpace();
+    const int c = Peek();
+    if (c == EOF) return false;
+    // Only a word on a later line can be the next card's name.
+    return StartsNumber(c) || !lineEnded_;
 }
 
-bool ORVInputFile::ReadInteger(int field, int& value) {
-    SkipWhiteSpace();
-    std::string text;
-    const int c = Get();
-    if (c == '+' || c == '-') {
-        text.push_back(static_cast<char>(c));
-    } else if (c != EOF) {
-        pushedBack_.push_back(c);
+bool ORVInputFile::ReadFieldText(int field, char kind, int number, std::string& text) {
+    text.clear();
+    for (int c = Peek(); c != EOF && !IsSpace(c) && c != ','; c = Peek()) {
+        if (static_cast<int>(text.size()) == kMaxFieldLength) {
+            ReportError("ORVInputFile",
+                        "Field %i (%c%i) is longer than %i characters on card NO. %i %s", field,
+                        kind, number, kMaxFieldLength, cardCount_, lastCardName_.Text());
+            return false;
+        }
+        text.push_back(static_cast<char>(Get()));
     }
-    if (ReadDigits(text) == 0) {
-        Unget(text);
-        return false;
+    lineEnded_ = false;
+    return true;
+}
+
+bool ORVInputFile::ReadInteger(int field, int number, int& value) {
+    if (!FieldFollows()) return false;
+    std::string text;
+    if (!ReadFieldText(field, 'I', number, text)) return true;
+    const std::size_t digits = SignLength(text);
+    const std::size_t stop = DigitsEnd(text, digits);
+    if (stop == digits || stop != text.size()) {
+        ReportNotANumber(field, 'I', number, text, stop);
+        return true;
     }
     // Decimal always (a leading 0 does not make it octal).
     errno = 0;
     const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
     if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
-        ReportOutOfRange('I', field, text);
-        value = 0;
+        ReportOutOfRange('I', number, text);
         return true;
     }
     value = static_cast<int>(parsed);
     return true;
 }
 
-bool ORVInputFile::ReadReal(int field, float& value) {
-    SkipWhiteSpace();
-    // [sign] digits [. digits] or [sign] . digits, then [e|E [sign] digits].
+bool ORVInputFile::ReadReal(int field, int number, float& value) {
+    if (!FieldFollows()) return false;
     std::string text;
-    int c = Get();
-    if (c == '+' || c == '-') {
-        text.push_back(static_cast<char>(c));
-    } else if (c != EOF) {
-        pushedBack_.push_back(c);
-    }
-    int mantissaDigits = ReadDigits(text);
-    c = Get();
-    if (c == '.') {
-        text.push_back('.');
-        mantissaDigits += ReadDigits(text);
-    } else if (c != EOF) {
-        pushedBack_.push_back(c);
-    }
-    if (mantissaDigits == 0) {
-        Unget(text);
-        return false;
-    }
-    c = Get();
-    if (c == 'e' || c == 'E') {
-        std::string exponent(1, static_cast<char>(c));
-        const int sign = Get();
-        if (sign == '+' || sign == '-') {
-            exponent.push_back(static_cast<char>(sign));
-        } else if (sign != EOF) {
-            pushedBack_.push_back(sign);
-        }
-        // An exponent without digits is not part of the number.
-        if (ReadDigits(exponent) > 0) {
-            text += exponent;
-        } else {
-            Unget(exponent);
-        }
-    } else if (c != EOF) {
-        pushedBack_.push_back(c);
+    if (!ReadFieldText(field, 'R', number, text)) return true;
+    const std::size_t stop = RealEnd(text);
+    if (stop != text.size()) {
+        ReportNotANumber(field, 'R', number, text, stop);
+        return true;
     }
     value = std::strtof(text.c_str(), nullptr);
     // Only a number too large for a float converts to infinity.
     if (!std::isfinite(value)) {
-        ReportOutOfRange('R', field, text);
+        ReportOutOfRange('R', number, text);
         value = 0.0f;
     }
     return true;
 }
 
-void ORVInputFile::ReportOutOfRange(char kind, int field, const std::string& text) const {
+void ORVInputFile::ReportNotANumber(int field, char kind, int number, const std::string& text,
+                                    std::size_t stop) const {
+    const char* what = kind == 'I' ? "Integer" : "Real";
+    const char* numberKind = kind == 'I' ? "an integer" : "a number";
+    if (stop >= text.size()) {
+        ReportError("ORVInputFile",
+                    "%s %.40s (%c%i) is not %s: it has no digits in field %i on card NO. %i %s",
+                    what, text.c_str(), kind, number, numberKind, field, cardCount_,
+                    lastCardName_.Text());
+        return;
+    }
+    ReportError("ORVInputFile",
+                "%s %.40s (%c%i) is not %s: %s character '%c' in field %i on card NO. %i %s", what,
+                text.c_str(), kind, number, numberKind,
+                kind == 'I' ? "non-integer" : "non-numerical", text[stop], field, cardCount_,
+                lastCardName_.Text());
+}
+
+void ORVInputFile::ReportOutOfRange(char kind, int number, const std::string& text) const {
     // The text of the field is shown up to 40 characters.
     if (kind == 'I') {
         ReportError("ORVInputFile", "Integer %.40s (I%i) must be %i to %i on card NO. %i %s",
-                    text.c_str(), field, INT_MIN, INT_MAX, cardCount_, lastCardName_.Text());
+                    text.c_str(), number, INT_MIN, INT_MAX, cardCount_, lastCardName_.Text());
     } else {
         ReportError(
             "ORVInputFile",
             "Real %.40s (R%i) is too large: its size must be at most %.7g on card NO. %i %s",
-            text.c_str(), field, static_cast<double>(FLT_MAX), cardCount_, lastCardName_.Text());
+            text.c_str(), number, static_cast<double>(FLT_MAX), cardCount_, lastCardName_.Text());
     }
 }
 
 bool ORVInputFile::TakeComma() {
     SkipWhiteSpace();
-    const int c = Get();
-    if (c == ',') return true;
-    if (c != EOF) pushedBack_.push_back(c);
-    return false;
+    if (Peek() != ',') return false;
+    Get();
+    return true;
 }
 
 template <typename Value, typename Slots>
-bool ORVInputFile::ReadFieldRun(Slots& slots, int count, bool (ORVInputFile::*read)(int, Value&)) {
+bool ORVInputFile::ReadFieldRun(Slots& slots, int count, int first,
+                                bool (ORVInputFile::*read)(int, int, Value&)) {
     for (int i = 1; i <= count && i <= kFieldSlots; ++i) {
         Value value{};
         // A comma where a field should start closes an empty field.
         if (!TakeComma()) {
-            if (!(this->*read)(i, value)) return false;
+            if (!(this->*read)(first + i, i, value)) return false;
             TakeComma();
         }
         slots[static_cast<std::size_t>(i)] = value;
@@ -198,8 +227,8 @@ void ORVInputFile::ReadFields(int n, int m) {
     ClearFields();
     // A comma right after the card name ends the name as a blank does.
     TakeComma();
-    if (ReadFieldRun(ints_, n, &ORVInputFile::ReadInteger)) {
-        ReadFieldRun(reals_, m, &ORVInputFile::ReadReal);
+    if (ReadFieldRun(ints_, n, 0, &ORVInputFile::ReadInteger)) {
+        ReadFieldRun(reals_, m, n, &ORVInputFile::ReadReal);
     }
 }
 
@@ -257,15 +286,13 @@ bool ORVInputFile::ReadWord(String& word) {
     }
     if (c != EOF) pushedBack_.push_back(c);
     word = text.c_str();
+    lineEnded_ = false;
     return !text.empty() && !tooLong;
 }
 
 bool ORVInputFile::AtEndOfDeck() {
     SkipWhiteSpace();
-    const int c = Get();
-    if (c == EOF) return true;
-    pushedBack_.push_back(c);
-    return false;
+    return Peek() == EOF;
 }
 
 }  // namespace orvo

@@ -8,12 +8,18 @@
 // commas with only white space between them hold an empty field, read as 0.
 // Comment texts keep their commas.
 //
-// Fields are read so that a field that does not convert is left in the deck
-// untouched: it is then read as the next card's name. An integer takes the
-// longest decimal prefix of its field ("010" is ten, "2.5" gives 2 and leaves
-// ".5"); a real takes the longest prefix that is a decimal number. An integer
-// beyond the 32-bit range, or a real too large for a float (which would read
-// as infinity), is a fatal error naming the card and the field.
+// A field is the text up to the next white space or comma and must be a
+// number of its kind as a whole: an integer field a decimal integer ("010"
+// is ten), a real field a decimal number with an optional exponent. A field
+// that holds anything else ("0.3S", "nan", "2.5" as an integer), an integer
+// beyond the 32-bit range and a real too large for a float (which would
+// read as infinity) are fatal errors naming the card and the field.
+//
+// A card's fields end early, the rest reading 0, where the next card's name
+// follows: at the end of the deck, or at a word that does not start like a
+// number on a later line than the card's last field. A word that does not
+// start like a number on the card's own line is one of its fields, refused as
+// above.
 
 #include <cstdio>
 #include <string>
@@ -46,11 +52,14 @@ public:
     // at most two non-blank characters. False at the end of the deck, where
     // name becomes empty.
     bool ReadCardName(String& name);
+    // The longest field text read; a longer field is refused.
+    static constexpr int kMaxFieldLength = 64;
+
     // Zeroes both field arrays, then reads up to n integers into slots 1..n
     // and, when all of them were read, up to m reals into slots 1..m. Reading
-    // stops at the first field that does not convert; the slots not read stay
-    // 0. n and m are at most kFieldSlots. A field that converts but does not
-    // fit its type is a fatal error.
+    // stops where the next card's name follows; the slots not read stay 0.
+    // n and m are at most kFieldSlots. A field that is not a number of its
+    // kind, or does not fit its type, is a fatal error.
     void ReadFields(int n, int m);
     // Field i (1-based) of the current card.
     int GetInt(int i) const;
@@ -77,29 +86,40 @@ public:
 private:
     // The next character (the pushed-back ones first), EOF at the end.
     int Get();
-    // Pushes text back, so that the next Get returns its first character.
-    void Unget(const std::string& text);
-    // Skips white space; the first other character stays unread.
+    // Skips white space, noting a line end; the first other character stays
+    // unread.
     void SkipWhiteSpace();
-    // Appends to text the run of decimal digits that follows; their count.
-    int ReadDigits(std::string& text);
-    // The integer field numbered field (I1, I2, ...); false (nothing
-    // consumed) when none converts.
-    bool ReadInteger(int field, int& value);
-    // The real field numbered field (R1, R2, ...); false (nothing consumed)
-    // when none converts.
-    bool ReadReal(int field, float& value);
-    // The fatal error of a field that converts but does not fit its type:
-    // kind 'I' or 'R', the field's number and its text.
-    void ReportOutOfRange(char kind, int field, const std::string& text) const;
+    // The next character, left unread (EOF at the end).
+    int Peek();
+    // The text of the next field: every character up to white space, a
+    // comma or the end of the deck. False when a field is too long (after
+    // the fatal error).
+    bool ReadFieldText(int field, char kind, int number, std::string& text);
+    // Whether a field starts at the next character: false at the end of the
+    // deck and where the next card's name follows.
+    bool FieldFollows();
+    // The integer field numbered number (I1, I2, ...), field of the card;
+    // false where no field follows.
+    bool ReadInteger(int field, int number, int& value);
+    // The real field numbered number (R1, R2, ...), field of the card;
+    // false where no field follows.
+    bool ReadReal(int field, int number, float& value);
+    // The fatal error of a field text that is not a number of its kind
+    // ('I' integer, 'R' real): stop is where the number ends in the text.
+    void ReportNotANumber(int field, char kind, int number, const std::string& text,
+                          std::size_t stop) const;
+    // The fatal error of a field that converts but does not fit its type.
+    void ReportOutOfRange(char kind, int number, const std::string& text) const;
     // Skips white space and takes one comma when one follows; true when it
     // did.
     bool TakeComma();
     // Reads up to count fields with read into slots 1..count, each field
-    // with the comma that ends it; an empty field reads as 0. False at the
-    // first field that does not convert.
+    // with the comma that ends it; an empty field reads as 0. The first field
+    // is field first + 1 of the card. False where the next card's name
+    // follows.
     template <typename Value, typename Slots>
-    bool ReadFieldRun(Slots& slots, int count, bool (ORVInputFile::*read)(int, Value&));
+    bool ReadFieldRun(Slots& slots, int count, int first,
+                      bool (ORVInputFile::*read)(int, int, Value&));
 
     std::FILE* deck_;
     String name_;
@@ -109,6 +129,8 @@ private:
     String lastCardName_;
     // Characters given back, last one first out.
     std::vector<int> pushedBack_;
+    // Whether a line ended since the card's name or its last field.
+    bool lineEnded_;
 };
 
 }  // namespace orvo

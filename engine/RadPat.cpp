@@ -4,15 +4,19 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "Environment.h"
 #include "Excitation.h"
+#include "FieldStore.h"
 #include "FieldVector.h"
 #include "GeometryFunctions.h"
 #include "NECSegST.h"
 #include "PathFinder.h"
 #include "ReportError.h"
+#include "RequestLoop.h"
 #include "RunOutput.h"
+#include "StructureRadiators.h"
 
 namespace orvo {
 
@@ -89,20 +93,41 @@ void RadPat::GainFactors(double wavelength, double& patternFactor, double& power
                                       patternFactor, powerFactor);
 }
 
-FieldVector* RadPat::FarFieldAt(EMSource* source, double theta, double phi, double patternFactor,
-                                double powerFactor) const {
+RadPat::DirectionField RadPat::FarFieldAt(EMSource* source, double theta, double phi,
+                                          double patternFactor, double powerFactor,
+                                          StructureRadiators& radiators) const {
     double thetaRadians = DegToRad(theta);
     double phiRadians = DegToRad(phi);
     NormalizeAngles(thetaRadians, phiRadians);
-    FieldVector* field = source != nullptr
-                             ? pathFinder_->FarField(*source, thetaRadians, phiRadians)
-                             : pathFinder_->StructureFarField(thetaRadians, phiRadians);
-    if (field == nullptr) return nullptr;
+    DirectionField result;
+    FieldVector* lent = source != nullptr
+                            ? pathFinder_->FarField(*source, thetaRadians, phiRadians)
+                            : pathFinder_->StructureFarField(thetaRadians, phiRadians, radiators);
+    if (lent == nullptr) return result;
+    const LentField<FieldVector> field(lent);
     field->ToSpherical(thetaRadians, phiRadians, 0.0);
     field->SetPowerFactors(patternFactor, powerFactor);
     field->SetPoint(theta, phi, request_.range);
     field->ComputePolarisation();
-    return field;
+    result.valid = true;
+    result.field = *field;
+    return result;
+}
+
+bool RadPat::TakeFarField(const Direction& direction, const FieldVector& field, double wavelength) {
+    // No value that is not a number is printed as a result.
+    if (!field.IsFinite()) {
+        ReportError("RadPat",
+                    "The far field at theta %.2f, phi %.2f degrees is not a finite number",
+                    direction.theta, direction.phi);
+        return false;
+    }
+    if (request_.normalizedGain > 0) StoreNormalizedGain(field, direction.theta, direction.phi);
+    if (request_.average != 0) {
+        AccumulateAverage(field, direction.i, direction.j, DegToRad(direction.theta));
+    }
+    if (request_.average != 2) PrintPatternRow(field, direction.theta, direction.phi, wavelength);
+    return true;
 }
 
 void RadPat::EvaluateFarField(double frequency, EMSource* source) {
@@ -115,6 +140,17 @@ void RadPat::EvaluateFarField(double frequency, EMSource* source) {
     double powerFactor = 0.0;
     GainFactors(wavelength, patternFactor, powerFactor);
     const bool overGround = environment_->GetPrimaryGround() != nullptr;
+    // A field source is mirrored in place by the searches: it stays on one
+    // thread.
+    RequestLoop<Direction, DirectionField> loop(
+        *pathFinder_, source == nullptr,
+        [&](const Direction& direction, StructureRadiators& radiators) {
+            return FarFieldAt(source, direction.theta, direction.phi, patternFactor, powerFactor,
+                              radiators);
+        },
+        [&](const Direction& direction, const DirectionField& result) {
+            return result.valid && TakeFarField(direction, result.field, wavelength);
+        });
     // Both angles are running sums, as the pattern has always stepped them.
     // The counters are 64-bit: a count of INT_MAX directions below the
     // horizon of a ground is passed over quickly and must still end.
@@ -123,14 +159,10 @@ void RadPat::EvaluateFarField(double frequency, EMSource* source) {
         double theta = request_.theta;
         for (std::int64_t i = 1; i <= request_.thetaCount; ++i, theta += request_.thetaStep) {
             if (overGround && std::fabs(theta) > kHorizon) continue;
-            FieldVector* field = FarFieldAt(source, theta, phi, patternFactor, powerFactor);
-            if (field == nullptr) return;
-            if (request_.normalizedGain > 0) StoreNormalizedGain(*field, theta, phi);
-            if (request_.average != 0) AccumulateAverage(*field, i, j, DegToRad(theta));
-            if (request_.average != 2) PrintPatternRow(*field, theta, phi, wavelength);
-            field->Release();
+            if (!loop.Add({i, j, theta, phi})) return;
         }
     }
+    if (!loop.Finish()) return;
     if (request_.average != 0) PrintAverageGain();
     if (request_.normalizedGain > 0) PrintNormalizedGain();
     std::fprintf(OutputFile(), "\n\n\n\n\n\n");
@@ -143,11 +175,12 @@ void RadPat::PrintPatternHeader(double wavelength) const {
         out,
         "\n\n\n                                               - - - RADIATION PATTERNS - - -\n");
     if (request_.range >= kNoRange) {
-        std::fprintf(out,
-                     "                                                     RANGE= %13.6E METERS\n"
-                     "                                                     EXP(-JKR)/R= %12.5E AT "
-                     "PHASE %7.2f DEGREES\n\n",
-                     request_.range, 1.0 / request_.range, RangePhase(request_.range, wavelength));
+        PrintInColumns(
+            out,
+            "                                                     RANGE= %13.6E METERS\n"
+            "                                                     EXP(-JKR)/R= %12.5E AT "
+            "PHASE %7.2f DEGREES\n\n",
+            request_.range, 1.0 / request_.range, RangePhase(request_.range, wavelength));
     }
     std::fprintf(out,
                  "\n - - ANGLES - -       %11sGAINS -       - - - POLARIZATION - - -    - - - "
@@ -173,12 +206,12 @@ void RadPat::PrintPatternRow(const FieldVector& field, double theta, double phi,
         thetaPhase += phase;
         phiPhase += phase;
     }
-    std::fprintf(OutputFile(),
-                 "%7.2f%9.2f   %8.2f%8.2f%8.2f%11.5f%9.2f  %6s%15.4E%9.2f%15.4E%9.2f \n", theta,
-                 phi, vertical ? field.VerticalGain() : field.MajorAxisGain(),
-                 vertical ? field.HorizontalGain() : field.MinorAxisGain(), field.TotalGain(),
-                 field.GetAxialRatio(), field.GetTiltAngle(), field.GetSense(), thetaMagnitude,
-                 thetaPhase, phiMagnitude, phiPhase);
+    PrintInColumns(OutputFile(),
+                   "%7.2f%9.2f   %8.2f%8.2f%8.2f%11.5f%9.2f  %6s%15.4E%9.2f%15.4E%9.2f \n", theta,
+                   phi, vertical ? field.VerticalGain() : field.MajorAxisGain(),
+                   vertical ? field.HorizontalGain() : field.MinorAxisGain(), field.TotalGain(),
+                   field.GetAxialRatio(), field.GetTiltAngle(), field.GetSense(), thetaMagnitude,
+                   thetaPhase, phiMagnitude, phiPhase);
 }
 
 void RadPat::StoreNormalizedGain(const FieldVector& field, double theta, double phi) {
@@ -208,25 +241,26 @@ void RadPat::PrintAverageGain() const {
                   DegToRad(static_cast<double>(request_.phiCount - 1) * request_.phiStep));
     std::FILE* out = OutputFile();
     if (solidAngle != 0.0) {
-        std::fprintf(out,
-                     "\n\n  AVERAGE POWER GAIN=%12.4E       SOLID ANGLE USED IN "
-                     "AVERAGING=(%7.4f)*PI STERADIANS.\n\n\n",
-                     averageSum_ / solidAngle, solidAngle / PI);
+        PrintInColumns(out,
+                       "\n\n  AVERAGE POWER GAIN=%12.4E       SOLID ANGLE USED IN "
+                       "AVERAGING=(%7.4f)*PI STERADIANS.\n\n\n",
+                       averageSum_ / solidAngle, solidAngle / PI);
     } else {
         std::fprintf(out, "\n\n  AVERAGE GAIN CANNOT BE CALCULATED FOR THE GIVEN POINTS \n\n");
     }
 }
 
 void RadPat::PrintNormalizedGainHeader(double factor) const {
-    std::fprintf(OutputFile(),
-                 "\n\n                                    - - - - NORMALIZED GAIN - - - -\n\n      "
-                 "                              %11s GAIN\n                                     "
-                 "NORMALIZATION FACTOR = %8.2f DB\n\n   - - ANGLES - -      GAIN           - - "
-                 "ANGLES - -      GAIN           - - ANGLES - -      GAIN\n   THETA     PHI        "
-                 "DB            THETA     PHI        DB            THETA     PHI        DB\n  "
-                 "DEGREES  DEGREES                   DEGREES  DEGREES                   DEGREES  "
-                 "DEGREES\n",
-                 GainKindName(request_.normalizedGain), factor);
+    PrintInColumns(
+        OutputFile(),
+        "\n\n                                    - - - - NORMALIZED GAIN - - - -\n\n      "
+        "                              %11s GAIN\n                                     "
+        "NORMALIZATION FACTOR = %8.2f DB\n\n   - - ANGLES - -      GAIN           - - "
+        "ANGLES - -      GAIN           - - ANGLES - -      GAIN\n   THETA     PHI        "
+        "DB            THETA     PHI        DB            THETA     PHI        DB\n  "
+        "DEGREES  DEGREES                   DEGREES  DEGREES                   DEGREES  "
+        "DEGREES\n",
+        GainKindName(request_.normalizedGain), factor);
 }
 
 void RadPat::PrintNormalizedGain() const {
@@ -248,8 +282,8 @@ void RadPat::PrintNormalizedGain() const {
         for (int column = 0; column < 3; ++column) {
             if (row >= lengths[column]) continue;
             const NormalizedGain& entry = gains_[starts[column] + row];
-            std::fprintf(out, "%9.2f%9.2f %9.2f       ", entry.theta, entry.phi,
-                         entry.gain - factor);
+            PrintInColumns(out, "%9.2f%9.2f %9.2f       ", entry.theta, entry.phi,
+                           entry.gain - factor);
         }
         std::fprintf(out, "\n");
     }
@@ -264,6 +298,34 @@ void RadPat::PrintGroundWaveHeader() const {
                  "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n\n");
 }
 
+RadPat::DirectionField RadPat::GroundWaveAt(const Direction& direction, double wavelength,
+                                            StructureRadiators& radiators) const {
+    DirectionField result;
+    FieldVector* lent =
+        pathFinder_->FarFieldWithGround(request_.range / wavelength, DegToRad(direction.phi),
+                                        direction.theta / wavelength, radiators);
+    if (lent == nullptr) return result;
+    const LentField<FieldVector> field(lent);
+    result.valid = true;
+    result.field = *field;
+    return result;
+}
+
+bool RadPat::PrintGroundWaveRow(const Direction& direction, const FieldVector& field) const {
+    if (!field.IsFinite()) {
+        ReportError("RadPat",
+                    "The field near the ground at %.2f m, phi %.2f degrees, height %.2f m is not "
+                    "a finite number",
+                    request_.range, direction.phi, direction.theta);
+        return false;
+    }
+    PrintInColumns(
+        OutputFile(), "  %9.2f  %7.2f  %9.2f     %10.4E %7.2f    %10.4E %7.2f    %10.4E %7.2f \n",
+        request_.range, direction.phi, direction.theta, field.ThetaMagnitude(), field.ThetaPhase(),
+        field.PhiMagnitude(), field.PhiPhase(), field.RadialMagnitude(), field.RadialPhase());
+    return true;
+}
+
 void RadPat::EvaluateGroundWave(double frequency) {
     std::FILE* out = OutputFile();
     if (environment_->GetPrimaryGround() == nullptr) {
@@ -273,22 +335,23 @@ void RadPat::EvaluateGroundWave(double frequency) {
     }
     const double wavelength = 299.7925 / frequency;
     PrintGroundWaveHeader();
+    // A direction without a field is left out.
+    RequestLoop<Direction, DirectionField> loop(
+        *pathFinder_, true,
+        [&](const Direction& direction, StructureRadiators& radiators) {
+            return GroundWaveAt(direction, wavelength, radiators);
+        },
+        [&](const Direction& direction, const DirectionField& result) {
+            return !result.valid || PrintGroundWaveRow(direction, result.field);
+        });
     double phi = request_.phi;
     for (std::int64_t j = 1; j <= request_.phiCount; ++j, phi += request_.phiStep) {
         double z = request_.theta;
         for (std::int64_t i = 1; i <= request_.thetaCount; ++i, z += request_.thetaStep) {
-            FieldVector* field = pathFinder_->FarFieldWithGround(request_.range / wavelength,
-                                                                 DegToRad(phi), z / wavelength);
-            if (field == nullptr) continue;
-            field->SetPoint(z, phi, request_.range);
-            std::fprintf(
-                out, "  %9.2f  %7.2f  %9.2f     %10.4E %7.2f    %10.4E %7.2f    %10.4E %7.2f \n",
-                request_.range, phi, z, field->ThetaMagnitude(), field->ThetaPhase(),
-                field->PhiMagnitude(), field->PhiPhase(), field->RadialMagnitude(),
-                field->RadialPhase());
-            field->Release();
+            loop.Add({i, j, z, phi});
         }
     }
+    loop.Finish();
     std::fprintf(out, "\n\n\n\n\n\n");
 }
 

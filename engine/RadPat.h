@@ -15,14 +15,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "FieldVector.h"
+
 namespace orvo {
 
 class EMSource;
 class Environment;
 class Excitation;
-class FieldVector;
 class NECSegST;
 class PathFinder;
+class StructureRadiators;
 
 class RadPat {
 public:
@@ -74,6 +76,20 @@ private:
         double phi;
         double gain;
     };
+    // One direction of the pattern grid: its counters (1-based) and angles
+    // (degrees); in ground-wave mode theta is the height z in metres.
+    struct Direction {
+        std::int64_t i;
+        std::int64_t j;
+        double theta;
+        double phi;
+    };
+    // The field of one direction, copied out of the pool; not valid where
+    // the path finder gave none.
+    struct DirectionField {
+        bool valid = false;
+        FieldVector field;
+    };
 
     // The far-field pattern of source, or of the wires' currents when source
     // is null.
@@ -82,10 +98,19 @@ private:
     // The factors that turn |E|^2 into gains (pattern factor) and into power
     // density (power factor); wavelength in metres.
     void GainFactors(double wavelength, double& patternFactor, double& powerFactor) const;
-    // The far field in the direction (degrees), with gains and polarisation;
-    // lent from the pool.
-    FieldVector* FarFieldAt(EMSource* source, double theta, double phi, double patternFactor,
-                            double powerFactor) const;
+    // The far field in the direction (degrees), with gains and polarisation,
+    // of source or, when source is null, of the wires radiating through
+    // radiators.
+    DirectionField FarFieldAt(EMSource* source, double theta, double phi, double patternFactor,
+                              double powerFactor, StructureRadiators& radiators) const;
+    // The ground-wave fields at the direction's height and azimuth.
+    DirectionField GroundWaveAt(const Direction& direction, double wavelength,
+                                StructureRadiators& radiators) const;
+    // A direction's pattern row, normalised gain and share of the average;
+    // the row of the ground-wave fields. False after a fatal error when a
+    // value of the field is not a finite number, which is not printed.
+    bool TakeFarField(const Direction& direction, const FieldVector& field, double wavelength);
+    bool PrintGroundWaveRow(const Direction& direction, const FieldVector& field) const;
     void PrintPatternHeader(double wavelength) const;
     void PrintPatternRow(const FieldVector& field, double theta, double phi,
                          double wavelength) const;

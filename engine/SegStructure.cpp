@@ -53,7 +53,14 @@ int SegStructure::FindSegment(int tag, int position, const std::string& card) {
     for (int i = 1; i <= SegmentCount(); ++i) {
         if (GetSegment(i)->GetTag() == tag && ++found == position) return i;
     }
-    ReportError("SegStructure", "No Segment has a tag of %i%s", tag, OnCard(card).c_str());
+    if (found == 0) {
+        ReportError("SegStructure", "No Segment has a tag of %i%s", tag, OnCard(card).c_str());
+    } else {
+        ReportError("SegStructure",
+                    "No Segment has a tag of %i at position %i: the tag has %i "
+                    "segments%s",
+                    tag, position, found, OnCard(card).c_str());
+    }
     return 0;
 }
 

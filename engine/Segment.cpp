@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Console.h"
 #include "Constants.h"
 #include "GeometryFunctions.h"
 #include "ReportError.h"
@@ -56,8 +57,8 @@ bool Segment::CanReflect(const Vector3& axis) const {
         const bool inPlane = std::fabs(c1) + std::fabs(c2) < 1e-5;
         const bool crossesPlane = c1 * c2 < -1e-6;
         if (!inPlane && !crossesPlane) return true;
-        std::printf("offending %s coord of end 1 = %e \n", kAxisNames[a], c1);
-        std::printf("offending %s coord of end 2 = %e \n", kAxisNames[a], c2);
+        ConsolePrint("offending %s coord of end 1 = %e \n", kAxisNames[a], c1);
+        ConsolePrint("offending %s coord of end 2 = %e \n", kAxisNames[a], c2);
         ReportError("Segment",
                     "Cannot reflect segment (tag=%i: id=%i) that lies in plane of symmetry (%s)",
                     tag_, number_, kPlaneNames[a]);

@@ -5,6 +5,7 @@
 
 #include "ArrayComplex.h"
 #include "BoundaryCondition.h"
+#include "Console.h"
 #include "Constants.h"
 #include "Current.h"
 #include "ElecField.h"
@@ -44,7 +45,7 @@ void SegmentSource::SetCurrent(const Complex& current) {
 
 void SegmentSource::SetVoltage(const Complex& voltage) {
     voltage_ = voltage;
-    std::printf(
+    ConsolePrint(
         "Check that setting voltage before setting current for AFVS (for impedance store) \n");
 }
 

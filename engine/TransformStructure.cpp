@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CardLabel.h"
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "ReportError.h"
 #include "RotationMatrix.h"
@@ -144,7 +145,7 @@ void TransformStructure::Rotate(int copies, int tagIncrement) {
 
 void TransformStructure::Scale(double factor) {
     for (int i = 1; i <= itemCount_; ++i) Item(i)->Scale(factor);
-    std::fprintf(OutputFile(), "     STRUCTURE SCALED BY FACTOR %9.5f \n", factor);
+    PrintInColumns(OutputFile(), "     STRUCTURE SCALED BY FACTOR %9.5f \n", factor);
 }
 
 void TransformStructure::Move(double rotationX, double rotationY, double rotationZ,
@@ -173,11 +174,11 @@ void TransformStructure::Move(double rotationX, double rotationY, double rotatio
         }
     }
     if (copies > 0 || firstItem != 1) DropSymmetry();
-    std::fprintf(OutputFile(),
-                 "     THE STRUCTURE HAS BEEN MOVED, MOVE DATA CARD IS - \n"
-                 "     %3d%5d%10.5f%10.5f%10.5f%10.5f%10.5f%10.5f%10d \n",
-                 tagIncrement, copies, rotationX, rotationY, rotationZ, translation.x,
-                 translation.y, translation.z, firstItem);
+    PrintInColumns(OutputFile(),
+                   "     THE STRUCTURE HAS BEEN MOVED, MOVE DATA CARD IS - \n"
+                   "     %3d%5d%10.5f%10.5f%10.5f%10.5f%10.5f%10.5f%10d \n",
+                   tagIncrement, copies, rotationX, rotationY, rotationZ, translation.x,
+                   translation.y, translation.z, firstItem);
 }
 
 }  // namespace orvo

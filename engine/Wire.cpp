@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "CardLabel.h"
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "NECSeg.h"
 #include "ReportError.h"
@@ -105,14 +106,14 @@ bool StraightWire::Generate(const std::string& card) {
 }
 
 void StraightWire::Print(std::FILE* out) const {
-    std::fprintf(out, "%5i%11.5f%11.5f%11.5f %11.5f%11.5f%11.5f%11.5f  %5i    %5i %5i   %5i \n",
-                 wireNumber_, end1_.x, end1_.y, end1_.z, end2_.x, end2_.y, end2_.z, firstRadius_,
-                 segmentCount_, FirstSegmentNumber(), LastSegmentNumber(), tag_);
+    PrintInColumns(out, "%5i%11.5f%11.5f%11.5f %11.5f%11.5f%11.5f%11.5f  %5i    %5i %5i   %5i \n",
+                   wireNumber_, end1_.x, end1_.y, end1_.z, end2_.x, end2_.y, end2_.z, firstRadius_,
+                   segmentCount_, FirstSegmentNumber(), LastSegmentNumber(), tag_);
     if (lengthRatio_ == 1.0 && radiusRatio_ == 1.0) return;
-    std::fprintf(out,
-                 "        ABOVE WIRE IS TAPERED.  SEG. LENGTH RATIO = %9.5f \n"
-                 "                                RADIUS FROM %8.5f TO %8.5f\n",
-                 lengthRatio_, firstSegmentRadius_, lastSegmentRadius_);
+    PrintInColumns(out,
+                   "        ABOVE WIRE IS TAPERED.  SEG. LENGTH RATIO = %9.5f \n"
+                   "                                RADIUS FROM %8.5f TO %8.5f\n",
+                   lengthRatio_, firstSegmentRadius_, lastSegmentRadius_);
 }
 
 ArcWire::ArcWire(SegStructure* structure, FieldStore* store, int wireNumber, int tag,
@@ -152,7 +153,7 @@ bool ArcWire::Generate(const std::string& card) {
 }
 
 void ArcWire::Print(std::FILE* out) const {
-    std::fprintf(
+    PrintInColumns(
         out,
         "%5i  ARC RADIUS = %8.5f  FROM %7.3f TO %7.3f DEGREES           %11.5f  %5i    %5i "
         "%5i   %5i \n",
@@ -232,19 +233,21 @@ bool HelixWire::Generate(const std::string& card) {
 }
 
 void HelixWire::Print(std::FILE* out) const {
-    std::fprintf(out,
-                 "    HELIX STRUCTURE-   AXIAL SPACING BETWEEN TURNS = %7.3f TOTAL AXIAL LENGTH = "
-                 "%7.3f \n%5i  RADIUS OF HELIX =  %8.3f  %8.3f  %8.3f  %8.3f       %11.5f  %5i    "
-                 "%5i %5i   %5i \n",
-                 spacing_, totalLength_, wireNumber_, a1_, b1_, a2_, b2_, wireRadius_,
-                 segmentCount_, FirstSegmentNumber(), LastSegmentNumber(), tag_);
+    PrintInColumns(
+        out,
+        "    HELIX STRUCTURE-   AXIAL SPACING BETWEEN TURNS = %7.3f TOTAL AXIAL LENGTH = "
+        "%7.3f \n%5i  RADIUS OF HELIX =  %8.3f  %8.3f  %8.3f  %8.3f       %11.5f  %5i    "
+        "%5i %5i   %5i \n",
+        spacing_, totalLength_, wireNumber_, a1_, b1_, a2_, b2_, wireRadius_, segmentCount_,
+        FirstSegmentNumber(), LastSegmentNumber(), tag_);
     if (IsSpiral()) {
         // The line ends here, so that the next row of the wire table starts on
         // a line of its own.
-        std::fprintf(out, "    THE CONE ANGLE OF THE SPIRAL IS %10.4f\n", coneAngle_);
+        PrintInColumns(out, "    THE CONE ANGLE OF THE SPIRAL IS %10.4f\n", coneAngle_);
     } else {
-        std::fprintf(out, "    THE PITCH ANGLE IS %9.4f \n    THE LENGTH OF WIRE/TURN IS %9.4f \n",
-                     pitchAngle_, lengthPerTurn_);
+        PrintInColumns(out,
+                       "    THE PITCH ANGLE IS %9.4f \n    THE LENGTH OF WIRE/TURN IS %9.4f \n",
+                       pitchAngle_, lengthPerTurn_);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "ConsoleRules.h"
 #include "EngineEntry.h"
+#include "ReportError.h"
 
 namespace orvo {
 namespace fuzz {
@@ -67,7 +68,8 @@ std::string ReadFile(const fs::path& file) {
 }
 
 // For the length of a run: the working directory is the scratch directory
-// and the standard output goes to the file console.txt in it.
+// and the standard output, with the engine's error lines, goes to the file
+// console.txt in it (the sanitizers' reports stay on the standard error).
 class RunSurroundings {
 public:
     explicit RunSurroundings(const fs::path& directory)
@@ -78,8 +80,10 @@ public:
         if (console < 0 || savedOutput_ < 0) std::abort();
         ::dup2(console, STDOUT_FILENO);
         ::close(console);
+        SetErrorStream(stdout);
     }
     ~RunSurroundings() {
+        SetErrorStream(nullptr);
         std::fflush(stdout);
         ::dup2(savedOutput_, STDOUT_FILENO);
         ::close(savedOutput_);

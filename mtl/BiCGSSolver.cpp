@@ -5,10 +5,11 @@
 
 #include "BaseLinearSystem.h"
 #include "BlasFullMatrix.h"
+#include "Console.h"
 #include "LapackBlas.h"
 #include "Matrix.h"
-#include "ReportError.h"
 #include "MatrixOutput.h"
+#include "ReportError.h"
 
 namespace orvo {
 
@@ -56,25 +57,27 @@ void FirstGuess(BaseLinearSystem* preconditioner, int usePreviousSolution, const
         PlainCopy(Leading(x0, x.Size()), x);
         return;
     }
-    std::fprintf(MatrixOutput(), "\tUsing SIM preconditioner to get first guess at currents in %s \n",
+    std::fprintf(MatrixOutput(),
+                 "\tUsing SIM preconditioner to get first guess at currents in %s \n",
                  label.Text());
-    std::printf("\tUsing SIM preconditioner to get first guess at currents in \n");
+    ConsolePrint("\tUsing SIM preconditioner to get first guess at currents in \n");
     PlainCopy(preconditioner->Solve(b, Leading(x0, x.Size())), x);
 }
 
 // A breakdown of the method: a warning on the console and in the output
 // file; the caller keeps its last iterate.
 void WarnBreakdown(const char* context, const char* failure) {
-    std::fprintf(MatrixOutput(), "\tWARNING %s : %s - the last iterate is kept \n", context, failure);
+    std::fprintf(MatrixOutput(), "\tWARNING %s : %s - the last iterate is kept \n", context,
+                 failure);
     ReportWarning(context, "%s - the last iterate is kept", failure);
 }
 
 // The console and output-file line that ends every solve.
 void PrintErrorLine(const char* method, const String& label, int iteration, double e) {
-    std::printf("%s %s error after iteration number %i was : %f\n", label.Text(), method, iteration,
-                e);
-    std::fprintf(MatrixOutput(), "\t\t%s %s error after iteration number %i was : %f\n", label.Text(),
-                 method, iteration, e);
+    ConsolePrint("%s %s error after iteration number %i was : %f\n", label.Text(), method,
+                 iteration, e);
+    std::fprintf(MatrixOutput(), "\t\t%s %s error after iteration number %i was : %f\n",
+                 label.Text(), method, iteration, e);
 }
 
 void PrintSettingsFrame(const char* nameLine, const String& label, const char* etanLine,
@@ -151,7 +154,7 @@ double BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditione
     double e = 0.0;
     ReportConvergence(x, r_, e);
     std::fprintf(MatrixOutput(), GetFlavour().startLine, label_.Text(), e);
-    std::printf(GetFlavour().startLine, label_.Text(), e);
+    ConsolePrint(GetFlavour().startLine, label_.Text(), e);
     return e;
 }
 
@@ -362,7 +365,7 @@ double CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const 
     double e = 0.0;
     ReportConvergence(x, r_, e);
     std::fprintf(MatrixOutput(), "\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
-    std::printf("\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
+    ConsolePrint("\t%s Starting EtanError for CGS = %f \n", label_.Text(), e);
     return e;
 }
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "BaseLinearSystem.h"
+#include "Console.h"
 #include "LapackBlas.h"
 #include "LookupTable.h"
 #include "ReportError.h"
@@ -187,11 +188,11 @@ void BlasFullMatrix::Clear() {
 }
 
 void BlasFullMatrix::Read(const char*) {
-    std::printf("BlasFullMatrix : Read (char*) Method Not implemented \n");
+    ConsolePrint("BlasFullMatrix : Read (char*) Method Not implemented \n");
 }
 
 void BlasFullMatrix::Read(std::FILE*) {
-    std::printf("BlasFullMatrix : Read (FILE*) Method Not implemented \n");
+    ConsolePrint("BlasFullMatrix : Read (FILE*) Method Not implemented \n");
 }
 
 void BlasFullMatrix::CopySelected(const LookupTable& mask, BaseLinearSystem& source,
@@ -207,11 +208,11 @@ void BlasFullMatrix::CopySelected(const LookupTable& mask, BaseLinearSystem& sou
 }
 
 void BlasFullMatrix::BinaryRead(std::FILE*) {
-    std::printf("BlasFullMatrix : BinaryRead(FILE*) Method Not implemented \n");
+    ConsolePrint("BlasFullMatrix : BinaryRead(FILE*) Method Not implemented \n");
 }
 
 void BlasFullMatrix::Write(const char*) {
-    std::printf("BlasFullMatrix : Write(char*) Method Not implemented \n");
+    ConsolePrint("BlasFullMatrix : Write(char*) Method Not implemented \n");
 }
 
 void BlasFullMatrix::Print(std::FILE* stream) {
@@ -225,7 +226,7 @@ void BlasFullMatrix::WriteMatlab(std::FILE* stream) {
 }
 
 void BlasFullMatrix::BinaryWrite(std::FILE*) {
-    std::printf("BlasFullMatrix : BinaryWrite(FILE*) Method Not implemented \n");
+    ConsolePrint("BlasFullMatrix : BinaryWrite(FILE*) Method Not implemented \n");
 }
 
 void BlasFullMatrix::PrintStorage() { PrintDenseStorage("Blas Full Matrix Storage"); }

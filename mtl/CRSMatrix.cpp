@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "BaseLinearSystem.h"
+#include "Console.h"
 #include "LookupTable.h"
 #include "ReportError.h"
 #include "MatrixOutput.h"
@@ -251,13 +252,13 @@ void CRSMatrix::CopySelected(const LookupTable& mask, BaseLinearSystem& source, 
     rowOpen_ = false;
 }
 
-void CRSMatrix::Read(const char*) { std::printf("CRSMatrix : Method Not implemented \n"); }
+void CRSMatrix::Read(const char*) { ConsolePrint("CRSMatrix : Method Not implemented \n"); }
 
-void CRSMatrix::Read(std::FILE*) { std::printf("CRSMatrix : Method Not implemented \n"); }
+void CRSMatrix::Read(std::FILE*) { ConsolePrint("CRSMatrix : Method Not implemented \n"); }
 
-void CRSMatrix::Write(const char*) { std::printf("CRSMatrix : Method Not implemented \n"); }
+void CRSMatrix::Write(const char*) { ConsolePrint("CRSMatrix : Method Not implemented \n"); }
 
-void CRSMatrix::Print(std::FILE*) { std::printf("CRSMatrix : Method Not implemented \n"); }
+void CRSMatrix::Print(std::FILE*) { ConsolePrint("CRSMatrix : Method Not implemented \n"); }
 
 void CRSMatrix::BinaryWrite(std::FILE* stream) {
     FinishFill();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "BaseLinearSystem.h"
+#include "Console.h"
 #include "LookupTable.h"
 #include "ReportError.h"
 #include "MatrixOutput.h"
@@ -72,7 +73,7 @@ int FullMatrix::Factor() {
         pivots_[j] = pivotRow;
         const double largest = Abs(work[pivotRow]);
         if (largest == 0.0) return j;
-        if (largest < kSmallPivot) std::printf("Pivot[%i] = %e \n", j, largest);
+        if (largest < kSmallPivot) ConsolePrint("Pivot[%i] = %e \n", j, largest);
         Element(j, j) = work[pivotRow];
         work[pivotRow] = work[j];
         if (j < n) {
@@ -149,9 +150,9 @@ int FullMatrix::ReduceColumns(int count, ArrayComplex& vector) {
     return count + 1;
 }
 
-void FullMatrix::Read(const char*) { std::printf("FullMatrix : Method Not implemented \n"); }
+void FullMatrix::Read(const char*) { ConsolePrint("FullMatrix : Method Not implemented \n"); }
 
-void FullMatrix::Read(std::FILE*) { std::printf("FullMatrix : Method Not implemented \n"); }
+void FullMatrix::Read(std::FILE*) { ConsolePrint("FullMatrix : Method Not implemented \n"); }
 
 void FullMatrix::CopySelected(const LookupTable& mask, BaseLinearSystem& source, int clearSource) {
     const int n = dimension_;
@@ -169,7 +170,7 @@ void FullMatrix::CopySelected(const LookupTable& mask, BaseLinearSystem& source,
 // the matrix keeps its dimension.
 void FullMatrix::BinaryRead(std::FILE* stream) { elements_.BinaryRead(stream); }
 
-void FullMatrix::Write(const char*) { std::printf("FullMatrix : Method Not implemented \n"); }
+void FullMatrix::Write(const char*) { ConsolePrint("FullMatrix : Method Not implemented \n"); }
 
 void FullMatrix::Print(std::FILE* stream) {
     PrintDense(

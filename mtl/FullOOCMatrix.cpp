@@ -4,6 +4,7 @@
 #include <ctime>
 #include <utility>
 
+#include "Console.h"
 #include "ReportError.h"
 
 namespace orvo {
@@ -95,7 +96,7 @@ int FullOOCMatrix::FactorInCore() {
         const double largest = PivotStep(
             r, n, work, pivots_, [&memory, r](int x) -> Complex& { return memory.InCore(r, x); });
         if (largest == 0.0) return r;
-        if (largest < kSmallPivot) std::printf(" Pivot( %3d)= %16.8E \n", r, largest);
+        if (largest < kSmallPivot) ConsolePrint(" Pivot( %3d)= %16.8E \n", r, largest);
     }
     memory.WriteElements(3, position, 0, size);
     return 0;
@@ -130,7 +131,7 @@ int FullOOCMatrix::FactorOutOfCore() {
         }
     }
     const int seconds = static_cast<int>(std::difftime(std::time(nullptr), start));
-    std::printf(" CP TIME TAKEN FOR FACTORIZATION = %12d for matrix %i\n", seconds, Section());
+    ConsolePrint(" CP TIME TAKEN FOR FACTORIZATION = %12d for matrix %i\n", seconds, Section());
     return 0;
 }
 
@@ -181,7 +182,7 @@ int FullOOCMatrix::EliminatePair(int i, int j, std::vector<Complex>& work) {
         const double largest = PivotStep(
             row, n, work, pivots_, [&memory, r](int x) -> Complex& { return memory.InCore(x, r); });
         if (largest == 0.0) return row;
-        if (largest < kSmallPivot) std::printf(" PIVOT( %3d)= %16.8E \n", row, largest);
+        if (largest < kSmallPivot) ConsolePrint(" PIVOT( %3d)= %16.8E \n", row, largest);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Console.h"
 #include "MatrixOutput.h"
 
 namespace orvo {
@@ -71,11 +72,11 @@ int IterativeSolver::ReportConvergence(const ArrayComplex& solution, const Array
             }
         }
         const double averageChange = n > 0 ? (changeSum / static_cast<double>(n)) : 0.0;
-        std::printf("Iteration %i\n", iteration_);
-        std::printf("Max current change of %e on segment %i \n", largestChange,
-                    static_cast<int>(largestIndex));
-        std::printf("Average current change  = %e \n", averageChange);
-        std::printf("Average Etan error = %e \n", averageError);
+        ConsolePrint("Iteration %i\n", iteration_);
+        ConsolePrint("Max current change of %e on segment %i \n", largestChange,
+                     static_cast<int>(largestIndex));
+        ConsolePrint("Average current change  = %e \n", averageChange);
+        ConsolePrint("Average Etan error = %e \n", averageError);
         std::FILE* out = MatrixOutput();
         std::fprintf(out, "\nIteration %i \n", iteration_);
         std::fprintf(out, "Max current change of %e on segment %i \n", largestChange,

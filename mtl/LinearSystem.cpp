@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Console.h"
 #include "FullLUSolver.h"
 #include "FullMatrix.h"
 #include "ReportError.h"
@@ -75,9 +76,9 @@ void LinearSystem::CopySelected(const LookupTable& mask, BaseLinearSystem& sourc
     matrix_->CopySelected(mask, source, clearSource);
 }
 
-void LinearSystem::Read(const char*) { std::printf("LinearSystem : Method Not implemented \n"); }
+void LinearSystem::Read(const char*) { ConsolePrint("LinearSystem : Method Not implemented \n"); }
 
-void LinearSystem::Read(std::FILE*) { std::printf("LinearSystem : Method Not implemented \n"); }
+void LinearSystem::Read(std::FILE*) { ConsolePrint("LinearSystem : Method Not implemented \n"); }
 
 void LinearSystem::BinaryRead(const char* fileName) {
     std::FILE* file = std::fopen(fileName, "rb");

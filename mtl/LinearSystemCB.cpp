@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Console.h"
 #include "Constants.h"
 #include "LookupTable.h"
 #include "ReportError.h"
@@ -194,12 +195,12 @@ void LinearSystemCB::CopySelected(const LookupTable& mask, BaseLinearSystem& sou
     }
 }
 
-void LinearSystemCB::Read(const char*) { std::printf("LinearSystemCB method not implemented \n"); }
+void LinearSystemCB::Read(const char*) { ConsolePrint("LinearSystemCB method not implemented \n"); }
 
-void LinearSystemCB::Read(std::FILE*) { std::printf("LinearSystemCB method not implemented \n"); }
+void LinearSystemCB::Read(std::FILE*) { ConsolePrint("LinearSystemCB method not implemented \n"); }
 
 void LinearSystemCB::BinaryRead(const char*) {
-    std::printf("LinearSystemCB method not implemented \n");
+    ConsolePrint("LinearSystemCB method not implemented \n");
 }
 
 void LinearSystemCB::Write(const char* fileName) {
@@ -223,11 +224,11 @@ void LinearSystemCB::Print(std::FILE* stream) {
 }
 
 void LinearSystemCB::WriteMatlab(std::FILE*) {
-    std::printf("LinearSystemCB method not implemented \n");
+    ConsolePrint("LinearSystemCB method not implemented \n");
 }
 
 void LinearSystemCB::BinaryWrite(const char*) {
-    std::printf("LinearSystemCB method not implemented \n");
+    ConsolePrint("LinearSystemCB method not implemented \n");
 }
 
 void LinearSystemCB::PrintSettings() {
@@ -259,17 +260,17 @@ void LinearSystemCB::PrintSolverTiming() {
 }
 
 int LinearSystemCB::IsDefined() {
-    std::printf("LinearSystemCB method not implemented \n");
+    ConsolePrint("LinearSystemCB method not implemented \n");
     return 0;
 }
 
 int LinearSystemCB::Rows() {
-    std::printf("LinearSystemCB method not implemented \n");
+    ConsolePrint("LinearSystemCB method not implemented \n");
     return 0;
 }
 
 int LinearSystemCB::Columns() {
-    std::printf("LinearSystemCB method not implemented \n");
+    ConsolePrint("LinearSystemCB method not implemented \n");
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "Console.h"
 #include "ReportError.h"
 #include "MatrixOutput.h"
 
@@ -161,7 +162,7 @@ void MatrixMemory::Clear() {
 
 Complex& MatrixMemory::Element(int i, int j, int section) {
     if (i < 1 || i > rows_ || j < 1 || j > rows_ || section < 1 || section > sections_) {
-        std::printf("Illegal matrix index %i %i \n", i, j);
+        ConsolePrint("Illegal matrix index %i %i \n", i, j);
         ReportError("MatrixMemory", "Illegal matrix index %i %i of section %i", i, j, section);
         static Complex scratch;
         scratch = Complex();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Console.h"
 #include "MatrixOutput.h"
 
 namespace orvo {
@@ -66,7 +67,7 @@ double OmegaController::Update(ArrayComplex& residual, ArrayComplex& excitation,
                 residual = savedErrorFields_;
                 excitation = savedExcitation_;
             } else {
-                std::printf(
+                ConsolePrint(
                     "Warning - not reinstating previous error fields or excitation - "
                     "deltaOmega = 0 \n");
                 std::fprintf(MatrixOutput(),
@@ -76,14 +77,14 @@ double OmegaController::Update(ArrayComplex& residual, ArrayComplex& excitation,
             counted = 0;
         }
     }
-    std::printf("Omega = %f \n", omega_);
+    ConsolePrint("Omega = %f \n", omega_);
     std::fprintf(MatrixOutput(), "\t\tOmega = %f \n", omega_);
     return omega_;
 }
 
 bool OmegaController::Judge(double improvement) {
     if (improvement <= 0.0) {
-        std::printf("Omega being reduced - solution was diverging\n");
+        ConsolePrint("Omega being reduced - solution was diverging\n");
         std::fprintf(MatrixOutput(), "\t\tOmega being reduced - solution was diverging\n");
         Adjust(direction_ == -1);
         return false;

@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "BaseLinearSystem.h"
+#include "Console.h"
 #include "Matrix.h"
-#include "ReportError.h"
 #include "MatrixOutput.h"
+#include "ReportError.h"
 
 namespace orvo {
 
@@ -37,13 +38,13 @@ ArrayComplex Residual(Matrix& matrix, const ArrayComplex& b, const ArrayComplex&
 
 // A line with the same text on the console and in the output file.
 void PrintBoth(const char* format, const String& label) {
-    std::printf(format, label.Text());
+    ConsolePrint(format, label.Text());
     std::fprintf(MatrixOutput(), format, label.Text());
 }
 
 // A line on the console and its indented form in the output file.
 void PrintConsoleAndFile(const char* consoleFormat, const char* fileFormat, const String& label) {
-    std::printf(consoleFormat, label.Text());
+    ConsolePrint(consoleFormat, label.Text());
     std::fprintf(MatrixOutput(), fileFormat, label.Text());
 }
 
@@ -116,8 +117,8 @@ bool SIMSolver::Pass(Matrix& matrix, BaseLinearSystem& preconditioner, const Arr
     const bool converged = ReportConvergence(run.x, residual, run.error) != 0;
     if (controller_) ApplyOmega(residual, run);
     run.excitation += residual;
-    std::printf("%s SIM1 error after iteration number %i was : %f\n", label_.Text(), iteration_,
-                run.error);
+    ConsolePrint("%s SIM1 error after iteration number %i was : %f\n", label_.Text(), iteration_,
+                 run.error);
     std::fprintf(MatrixOutput(), "\t\t%s SIM1 error after iteration number %i was : %f\n",
                  label_.Text(), iteration_, run.error);
     CheckImprovement(run);
@@ -145,7 +146,7 @@ void SIMSolver::CheckImprovement(Run& run) {
         const double minimum = improvement * improvementFactor_;
         if (minimum >= 0.0 && run.previousError != kUnassignedError) {
             run.minimumImprovement = minimum;
-            std::printf("%s minimum acceptable improvement = %f \n", label_.Text(), minimum);
+            ConsolePrint("%s minimum acceptable improvement = %f \n", label_.Text(), minimum);
             std::fprintf(MatrixOutput(), "\t\t%s minimum acceptable improvement = %f \n",
                          label_.Text(), minimum);
         } else {
@@ -156,8 +157,8 @@ void SIMSolver::CheckImprovement(Run& run) {
         }
     } else if (iteration_ > checkIteration_ && improvement < run.minimumImprovement) {
         run.stop = true;
-        std::printf("%s SIM converging too slowly after %i iterations \n", label_.Text(),
-                    iteration_);
+        ConsolePrint("%s SIM converging too slowly after %i iterations \n", label_.Text(),
+                     iteration_);
         std::fprintf(MatrixOutput(), "\t\t%s SIM converging too slowly after %i iterations \n",
                      label_.Text(), iteration_);
     }
@@ -241,7 +242,7 @@ ArrayComplex SIMSolver2::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
         preconditionWatch_.Start();
         ArrayComplex next(n);
         if (iteration_ < 4) {
-            std::printf("%s Compulsory use of sparse for finding current \n", label_.Text());
+            ConsolePrint("%s Compulsory use of sparse for finding current \n", label_.Text());
             next = x + Leading(preconditioner->Solve(residual, x), n);
         } else if (!CheckFactor(x, x1, x2, factor) || extrapolated) {
             PrintConsoleAndFile("%s Solving sparse \n", "\t\t%s Solving sparse \n", label_);
@@ -259,8 +260,8 @@ ArrayComplex SIMSolver2::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
         x1 = x;
         x = next;
         converged = ReportConvergence(x, residual, e) != 0;
-        std::printf("%s SIM2 error after iteration number %i was : %f\n", label_.Text(), iteration_,
-                    e);
+        ConsolePrint("%s SIM2 error after iteration number %i was : %f\n", label_.Text(),
+                     iteration_, e);
         std::fprintf(MatrixOutput(), "\t\t%s The SIM2 error after iteration number %i was : %f\n",
                      label_.Text(), iteration_, e);
     } while (!converged && iteration_ <= maximumIterations_);

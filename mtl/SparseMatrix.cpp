@@ -4,6 +4,7 @@
 #include <new>
 
 #include "BaseLinearSystem.h"
+#include "Console.h"
 #include "LookupTable.h"
 #include "ReportError.h"
 #include "MatrixOutput.h"
@@ -36,7 +37,7 @@ SparseMatrix::SparseMatrix(int dimension, std::int64_t nonZeros, int, int diagon
     CreateKit();
 }
 
-SparseMatrix::~SparseMatrix() { std::printf("In sparse matrix destructor\n"); }
+SparseMatrix::~SparseMatrix() { ConsolePrint("In sparse matrix destructor\n"); }
 
 // The kit matrix is as large as the storage from the start, so that a last
 // row or column without elements makes the matrix singular rather than
@@ -118,14 +119,14 @@ void SparseMatrix::MultiplyInto(const ArrayComplex& x, ArrayComplex& result) {
 int SparseMatrix::Factor() {
     if (factored_ || !kit_) return 0;
     factored_ = true;
-    std::printf("SparseMatrix : About to factor \n");
+    ConsolePrint("SparseMatrix : About to factor \n");
     Flush();
     elementsAtFactoring_ = kit_->ElementCount();
     const int status =
         kit_->OrderAndFactor(relativeThreshold_, absoluteThreshold_, diagonalPivoting_ != 0);
     const String fatalMessage = status != SparseKit::kOkay ? ReportStatus(status) : String();
     WriteStatistics();
-    std::printf("SparseMatrix : Done factor \n");
+    ConsolePrint("SparseMatrix : Done factor \n");
     if (status <= SparseKit::kSmallPivot) return 0;
     // A matrix that cannot be factored ends the run; the run must not go on
     // with factors that do not solve it.
@@ -151,11 +152,11 @@ String SparseMatrix::ReportStatus(int status) {
             break;
         case SparseKit::kZeroDiagonal:
             message.Append("Zero diagonal detected at row %d, column %d.", row, column);
-            std::printf("    %s\n", message.Text());
+            ConsolePrint("    %s\n", message.Text());
             break;
         case SparseKit::kSingular:
             message.Append("Singular matrix (detected at row %d, column %d).", row, column);
-            std::printf("    %s\n", message.Text());
+            ConsolePrint("    %s\n", message.Text());
             break;
         case SparseKit::kNoMemory:
             message = "Insufficient memory available.";
@@ -166,14 +167,13 @@ String SparseMatrix::ReportStatus(int status) {
             std::fprintf(stderr, "    %s\n", message.Text());
             break;
     }
-    std::fflush(stdout);
     std::fflush(stderr);
     return message;
 }
 
 void SparseMatrix::WriteStatistics() {
     if (!factored_ || !kit_) {
-        std::printf("Statistics only available after matrix is factored. \n");
+        ConsolePrint("Statistics only available after matrix is factored. \n");
         return;
     }
     kit_->AppendStatistics(kStatisticsFile, "statistics");
@@ -236,28 +236,28 @@ void SparseMatrix::CopySelected(const LookupTable& mask, BaseLinearSystem& sourc
     if (cached != nullptr) cachedValue_ = *cached;
 }
 
-void SparseMatrix::Read(const char*) { std::printf("Read not implemented in sparse Matrix"); }
+void SparseMatrix::Read(const char*) { ConsolePrint("Read not implemented in sparse Matrix"); }
 
-void SparseMatrix::Read(std::FILE*) { std::printf("Read not implemented in sparse Matrix"); }
+void SparseMatrix::Read(std::FILE*) { ConsolePrint("Read not implemented in sparse Matrix"); }
 
-void SparseMatrix::BinaryRead(std::FILE*) { std::printf("Read not implemented in sparse Matrix"); }
+void SparseMatrix::BinaryRead(std::FILE*) { ConsolePrint("Read not implemented in sparse Matrix"); }
 
 void SparseMatrix::Write(const char* fileName) {
     if (!kit_) return;
     Flush();
     if (!kit_->WriteMatrix(fileName, "The matrix", false, true, true)) {
-        std::printf("Some error occured when writing the matrix to file. \n");
+        ConsolePrint("Some error occured when writing the matrix to file. \n");
     }
 }
 
-void SparseMatrix::Print(std::FILE*) { std::printf("Write not implemented in sparse Matrix"); }
+void SparseMatrix::Print(std::FILE*) { ConsolePrint("Write not implemented in sparse Matrix"); }
 
 void SparseMatrix::WriteMatlab(std::FILE*) {
-    std::printf("Write matlab file not implemented in sparse Matrix");
+    ConsolePrint("Write matlab file not implemented in sparse Matrix");
 }
 
 void SparseMatrix::BinaryWrite(std::FILE*) {
-    std::printf("BinaryWrite not implemented in sparse Matrix");
+    ConsolePrint("BinaryWrite not implemented in sparse Matrix");
 }
 
 void SparseMatrix::PrintStorage() {

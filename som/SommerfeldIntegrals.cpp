@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "BesselHankel.h"
+#include "Console.h"
 #include "RepeatedWarning.h"
 
 namespace orvo {
@@ -114,7 +115,7 @@ void Accumulate(SommerfeldVector& sum, const SommerfeldVector& part) {
 }
 
 void PrintNumbers(std::initializer_list<double> numbers) {
-    for (const double number : numbers) std::printf("%12.5E", number);
+    for (const double number : numbers) ConsolePrint("%12.5E", number);
 }
 
 // The step-limit report of Rom1: lambda, the step and the piece, and the
@@ -124,17 +125,17 @@ void PrintStepLimit(const SommerfeldState& state, double z, double h,
     DoubleComplex lambda;
     DoubleComplex dlambda;
     Lambda(state, z, lambda, dlambda);
-    std::printf(" ROM1 -- STEP SIZE LIMITED AT LAMBDA =");
+    ConsolePrint(" ROM1 -- STEP SIZE LIMITED AT LAMBDA =");
     PrintNumbers({lambda.real(), lambda.imag()});
-    std::printf("\n ");
+    ConsolePrint("\n ");
     PrintNumbers({z, h, state.pa.real(), state.pa.imag(), state.pb.real(), state.pb.imag()});
-    std::printf("\n");
+    ConsolePrint("\n");
     for (int i = 0; i < kComponents; ++i) {
-        std::printf(" ");
+        ConsolePrint(" ");
         for (int point = 0; point < 5; ++point) {
             PrintNumbers({(*values[point])[i].real(), (*values[point])[i].imag()});
         }
-        std::printf("\n");
+        ConsolePrint("\n");
     }
 }
 
@@ -239,12 +240,12 @@ void MeanOfColumn(const ShanksTable& e1, const ShanksTable& e2, int pass,
 }
 
 void PrintNoConvergence(const ShanksTable& e1, const ShanksTable& e2) {
-    std::printf(" **** NO CONVERGENCE IN SUBROUTINE GSHANK ****\n");
+    ConsolePrint(" **** NO CONVERGENCE IN SUBROUTINE GSHANK ****\n");
     for (int i = 0; i < kComponents; ++i) {
-        std::printf(" ");
+        ConsolePrint(" ");
         PrintNumbers({e1[kMaxPasses - 1][i].real(), e1[kMaxPasses - 1][i].imag(),
                       e2[kMaxPasses - 1][i].real(), e2[kMaxPasses - 1][i].imag()});
-        std::printf("\n");
+        ConsolePrint("\n");
     }
 }
 

@@ -1,14 +1,21 @@
-// The engine's flavour of the error routines: one console line each; an error
-// then ends the run through FatalError, which the engine's entry turns into
-// exit code 1.
+// The engine's flavour of the error routines: one line each, an error on the
+// standard error and a warning on the console; an error then ends the run
+// through FatalError, which the engine's entry turns into exit code 1.
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "Console.h"
 #include "ProgressLine.h"
 #include "ReportError.h"
 
 namespace {
+
+// The deck card the run is at, empty outside a deck.
+std::string errorCard;
+// Null stands for the standard error.
+std::FILE* errorStream = nullptr;
 
 // Composes the message of a printf-style format without a length limit.
 std::string Compose(const char* format, va_list args) {
@@ -22,24 +29,36 @@ std::string Compose(const char* format, va_list args) {
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-// Prints the composed message as plain text, so a '%' in it stays a '%',
-// at the start of a line.
-void PrintLine(const char* word, const char* context, const std::string& message) {
+// Prints the composed message on stream as plain text, so a '%' in it stays
+// a '%', at the start of a line.
+void PrintLine(std::FILE* stream, const char* word, const char* context,
+               const std::string& message) {
     BreakProgressLine();
-    std::printf("%s %s : ", word, context);
-    std::fputs(message.c_str(), stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+    std::fprintf(stream, "%s %s : ", word, context);
+    std::fputs(message.c_str(), stream);
+    std::fputs("\n", stream);
+    std::fflush(stream);
 }
 
 }  // namespace
 
+void SetErrorCard(const std::string& card) { errorCard = card; }
+
+void SetErrorStream(std::FILE* stream) { errorStream = stream; }
+
+std::FILE* ErrorStream() { return errorStream != nullptr ? errorStream : stderr; }
+
 void ReportError(const char* context, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const std::string message = Compose(format, args);
+    std::string message = Compose(format, args);
     va_end(args);
-    PrintLine("ERROR", context, message);
+    if (!errorCard.empty() && message.find("card NO.") == std::string::npos) {
+        // Before the blanks and line ends that some messages end with.
+        const std::size_t end = message.find_last_not_of(" \n") + 1;
+        message.insert(end, " on card " + errorCard);
+    }
+    PrintLine(ErrorStream(), "ERROR", context, message);
     throw FatalError(context, message);
 }
 
@@ -48,5 +67,5 @@ void ReportWarning(const char* context, const char* format, ...) {
     va_start(args, format);
     const std::string message = Compose(format, args);
     va_end(args);
-    PrintLine("WARNING", context, message);
+    PrintLine(Console(), "WARNING", context, message);
 }

@@ -38,10 +38,10 @@ TEST(Combination, CountsEveryTupleOnce) {
 TEST(Combination, IndexOutsideIsAnError) {
     const Combination combination(1, 3, 2);
     for (int index : {0, 3, -1}) {
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_THROW(combination[index], FatalError);
         EXPECT_EQ(
-            testing::internal::GetCapturedStdout(),
+            testing::internal::GetCapturedStderr(),
             "ERROR Combination : Accessing invalid array location " + std::to_string(index) + "\n");
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs an action that must end in the engine's fatal error and checks the
-// context, the message and the console line that ReportError printed.
+// context, the message and the line that ReportError printed on the
+// standard error.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 template <typename Action>
 void ExpectFatalError(Action action, const std::string& context, const std::string& message) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     bool thrown = false;
     try {
         action();
@@ -19,7 +20,7 @@ void ExpectFatalError(Action action, const std::string& context, const std::stri
         EXPECT_EQ(error.Context(), context);
         EXPECT_EQ(error.Message(), message);
     }
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(thrown) << "no fatal error for " << context << " : " << message;
     EXPECT_EQ(printed, "ERROR " + context + " : " + message + "\n");
 }

@@ -55,13 +55,13 @@ TEST_F(LookupTableTest, ElementsOutsideAreErrors) {
         int j;
     } cases[] = {{11, 1}, {0, 1}, {1, 17}, {1, 0}, {-3, 4}};
     for (const auto& c : cases) {
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_THROW(table.Get(c.i, c.j), FatalError);
         EXPECT_THROW(table.Set(c.i, c.j), FatalError);
         const std::string message = "ERROR LookupTable : accessing illegal element (" +
                                     std::to_string(c.i - 1) + ", " + std::to_string(c.j - 1) +
                                     ") \n\n";
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), message + message);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), message + message);
     }
     EXPECT_EQ(table.Count(), 0);
 }
@@ -99,11 +99,11 @@ TEST_F(LookupTableTest, ShortOrMissingFileIsAnErrorAndKeepsTheTable) {
 
     LookupTable target(3, 3);
     target.Set(2, 2);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(target.Read(path_.c_str()), FatalError);
     EXPECT_THROW(target.Read((path_ + ".missing").c_str()), FatalError);
     EXPECT_THROW(table.Write((testing::TempDir() + "no/such/dir/table.bin").c_str()), FatalError);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR LookupTable : Error in reading the binary file\n"
               "ERROR LookupTable : Error in opening the binary file for reading\n"
               "ERROR LookupTable : Error in opening the binary file for writing\n");

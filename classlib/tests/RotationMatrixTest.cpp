@@ -120,9 +120,9 @@ TEST(RotationMatrix, ReflectAlongAxisMirrorsOneCoordinate) {
     Vector3 v(1, 2, 3);
     m.Rotate(v);
     ExpectVectorNear(v, Vector3(1, -2, 3), kRounding);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(m.ReflectAlongAxis(Vector3(-1, 0, 0)), FatalError);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR RotationMatrix : Reflecting matrix along illegal axis\n");
     EXPECT_DOUBLE_EQ(m(1, 1), -1.0);
     EXPECT_DOUBLE_EQ(m(0, 0), 1.0);
@@ -199,10 +199,10 @@ TEST(RotationMatrix, ElementAccessOutsideIsAnError) {
     EXPECT_DOUBLE_EQ(m(2, 1), 0.5);
     m.Assign(elements);
     EXPECT_DOUBLE_EQ(m(1, 2), 6.0);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(m(3, 0), FatalError);
     EXPECT_THROW(m(0, -1), FatalError);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR RotationMatrix : Accessing invalid location of RotationMatrix\n"
               "ERROR RotationMatrix : Accessing invalid location of RotationMatrix\n");
 }

@@ -41,9 +41,9 @@ TEST(String, AppendRefusesAPieceOfTheWorkBufferLengthWithoutOverrun) {
     EXPECT_EQ(text.Length(), 260);
     for (std::size_t length : {std::size_t{256}, std::size_t{300}, std::size_t{5000}}) {
         const std::string piece(length, 'b');
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_THROW(text.Append("%s", piece.c_str()), FatalError) << length;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "ERROR String : Increase STRING_BUFFER_LENGTH for Append function\n");
         EXPECT_EQ(text.Length(), 260);
     }
@@ -75,12 +75,12 @@ TEST(String, IndexOperatorAllowsTheTerminatorOnly) {
     EXPECT_EQ(text[3], '\0');
     text[1] = 'X';
     EXPECT_TRUE(text == "aXc");
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(text[4], FatalError);
     EXPECT_THROW(text[-1], FatalError);
     const String& constant = text;
     EXPECT_THROW(constant[4], FatalError);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR String : operator[] - accessing outside range of string\n"
               "ERROR String : operator[] - accessing outside range of string\n"
               "ERROR String : operator[] - accessing outside range of string\n");
@@ -159,9 +159,9 @@ TEST(String, ReadTakesWordsAndBoundsThem) {
     EXPECT_TRUE(word == "Method");
     word.Read(stream, 20);
     EXPECT_TRUE(word == "FullMom");
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(word.Read(stream, 20), FatalError);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR String : Read in more than maxLen in string\n");
     EXPECT_EQ(word.Length(), 20);
     // The over-long word was consumed whole.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "ReportError.h"
 #include "RunOutput.h"
@@ -29,11 +30,11 @@ void GndCliff::SetFrequency(double frequency) {
 void GndCliff::Display() const {
     std::FILE* out = OutputFile();
     std::fprintf(out, "%s%6s CLIFF \n", Indent(), GetShapeName());
-    std::fprintf(out, "%sEDGE DISTANCE= %8.2f METERS \n", Indent(), GetInnerBound());
-    std::fprintf(out, "%sHEIGHT= %7.2f METERS \n", Indent(), height_);
+    PrintInColumns(out, "%sEDGE DISTANCE= %8.2f METERS \n", Indent(), GetInnerBound());
+    PrintInColumns(out, "%sHEIGHT= %7.2f METERS \n", Indent(), height_);
     std::fprintf(out, "%sSECOND MEDIUM - \n", Indent());
-    std::fprintf(out, "%sRELATIVE DIELECTRIC CONST.= %6.3f \n", Indent(),
-                 GetRelativePermittivity());
+    PrintInColumns(out, "%sRELATIVE DIELECTRIC CONST.= %6.3f \n", Indent(),
+                   GetRelativePermittivity());
     std::fprintf(out, "%sCONDUCTIVITY= %10.3E MHOS \n", Indent(), GetConductivity());
 }
 

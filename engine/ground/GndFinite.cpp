@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "EMSource.h"
 #include "ElecField.h"
@@ -78,7 +79,7 @@ void GndRadialScreen::Display() const {
     std::FILE* out = OutputFile();
     std::fprintf(out, "%sRADIAL WIRE GROUND SCREEN \n", Indent());
     std::fprintf(out, "%s%5d WIRES \n", Indent(), wires_);
-    std::fprintf(out, "%sWIRE LENGTH= %7.2f METERS \n", Indent(), wireLength_);
+    PrintInColumns(out, "%sWIRE LENGTH= %7.2f METERS \n", Indent(), wireLength_);
     std::fprintf(out, "%sWIRE RADIUS= %10.3E METERS \n", Indent(), wireRadius_);
     std::fprintf(out, "%sMEDIUM UNDER SCREEN - \n", Indent());
     GndFinite::Display();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "EMSource.h"
 #include "ElecField.h"
@@ -155,7 +156,7 @@ const char* Ground::Indent() { return "                                       ";
 void Ground::PrintMediumLines() const {
     std::FILE* out = OutputFile();
     const Complex dielectric = 1.0 / (impedanceRatio_ * impedanceRatio_);
-    std::fprintf(out, "%sRELATIVE DIELECTRIC CONST.= %6.3f \n", Indent(), epsr_);
+    PrintInColumns(out, "%sRELATIVE DIELECTRIC CONST.= %6.3f \n", Indent(), epsr_);
     std::fprintf(out, "%sCONDUCTIVITY= %10.3E MHOS/METER \n", Indent(), sigma_);
     std::fprintf(out, "%sCOMPLEX DIELECTRIC CONSTANT= %12.5E %12.5E \n", Indent(), dielectric.re,
                  dielectric.im);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "ElecField.h"
 #include "FieldStore.h"
@@ -185,10 +186,10 @@ std::unique_ptr<Propagator> CSCPropagatorTW::Clone(FieldStore* store) const {
 }
 
 void CSCPropagatorTW::PrintKernel() const {
-    std::fprintf(OutputFile(),
-                 "\n\n\n\n                   APPROXIMATE INTEGRATION EMPLOYED FOR SEGMENTS MORE "
-                 "THAN %8.3f WAVELENGTHS APART\n",
-                 GetApproximationDistance());
+    PrintInColumns(OutputFile(),
+                   "\n\n\n\n                   APPROXIMATE INTEGRATION EMPLOYED FOR SEGMENTS MORE "
+                   "THAN %8.3f WAVELENGTHS APART\n",
+                   GetApproximationDistance());
 }
 
 }  // namespace orvo

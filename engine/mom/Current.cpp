@@ -100,4 +100,6 @@ void CurrentCSC::Clear() { a_ = b_ = c_ = Complex(); }
 
 void CurrentCSC::SetUnitParts() { a_ = b_ = c_ = Complex(1.0, 0.0); }
 
+std::unique_ptr<Current> CurrentCSC::Clone() const { return std::make_unique<CurrentCSC>(*this); }
+
 }  // namespace orvo

@@ -7,6 +7,7 @@
 // after a solve the current holds the solved coefficients.
 
 #include <cstdio>
+#include <memory>
 
 #include "Complex.h"
 
@@ -57,6 +58,8 @@ public:
     virtual void Clear() = 0;
     // All coefficients (1, 0).
     virtual void SetUnitParts() = 0;
+    // A current of the same basis and coefficients; owned by the caller.
+    virtual std::unique_ptr<Current> Clone() const = 0;
 
 private:
     int partCount_;
@@ -82,6 +85,7 @@ public:
     double Slope(const BasisTermCSC& term, double s) const override;
     void Clear() override;
     void SetUnitParts() override;
+    std::unique_ptr<Current> Clone() const override;
 
     // The coefficients of the constant, sine and cosine parts.
     const Complex& A() const { return a_; }

@@ -2,8 +2,10 @@
 // row.
 #include <cmath>
 
+#include "ColumnPrint.h"
 #include "ElecField.h"
 #include "GeometryFunctions.h"
+#include "ReportError.h"
 #include "RunOutput.h"
 
 namespace orvo {
@@ -72,9 +74,16 @@ void ElecField::PrintListing(const ComplexVector* parts, const Complex* tangenti
 
 void WriteNearFieldRow(std::FILE* file, const Vector3& point, const Complex& x, const Complex& y,
                        const Complex& z) {
-    std::fprintf(file, "   %9.4f  %9.4f  %9.4f    %11.3E  %7.2f   %11.3E  %7.2f   %11.3E  %7.2f \n",
-                 point.x, point.y, point.z, Abs(x), PhaseDegrees(x), Abs(y), PhaseDegrees(y),
-                 Abs(z), PhaseDegrees(z));
+    // No value that is not a number is printed as a result.
+    if (!IsFinite(x) || !IsFinite(y) || !IsFinite(z)) {
+        ReportError("NearFieldRequest", "The field at (%g, %g, %g) m is not a finite number",
+                    point.x, point.y, point.z);
+        return;
+    }
+    PrintInColumns(file,
+                   "   %9.4f  %9.4f  %9.4f    %11.3E  %7.2f   %11.3E  %7.2f   %11.3E  %7.2f \n",
+                   point.x, point.y, point.z, Abs(x), PhaseDegrees(x), Abs(y), PhaseDegrees(y),
+                   Abs(z), PhaseDegrees(z));
 }
 
 }  // namespace orvo

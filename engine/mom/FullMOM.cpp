@@ -7,6 +7,7 @@
 
 #include "BaseLinearSystem.h"
 #include "BoundaryCondition.h"
+#include "Console.h"
 #include "LinearSystem.h"
 #include "LinearSystemCB.h"
 #include "NECSegST.h"
@@ -69,9 +70,9 @@ void FullMOM::FillAndFactor() {
     if (!HasLinearSystem()) return;
     ResetSegmentCurrents();
     LinearSystem().Clear();
-    std::printf("Filling the matrix \n");
+    ConsolePrint("Filling the matrix \n");
     FillMatrix();
-    std::printf("Factoring the matrix \n");
+    ConsolePrint("Factoring the matrix \n");
     LinearSystem().Factor();
 }
 

@@ -24,9 +24,7 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <exception>
 #include <memory>
 
 #include "BaseLinearSystem.h"
@@ -38,11 +36,11 @@
 #include "FullMatrix.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
+#include "ParallelEvaluation.h"
 #include "PathFinder.h"
 #include "ProgressLine.h"
 #include "Propagator.h"
 #include "ReducedKernelRow.h"
-#include "ThreadFieldContext.h"
 
 namespace orvo {
 
@@ -58,32 +56,6 @@ constexpr int kMostBlockRows = 64;
 constexpr int kBlocksPerThread = 4;
 static_assert(kMostBlockRows <= ReducedKernelRow::kMostRows,
               "a block of rows fits the reduced kernel");
-
-// The first failure of a parallel fill. A fatal error ends the run, so the
-// threads stop filling once one has failed, and the error is raised again on
-// the calling thread after the threads have joined.
-class FillFailure {
-public:
-    // Runs work; when it throws, keeps the error if it is the first.
-    template <typename Work>
-    void Guard(Work work) {
-        try {
-            work();
-        } catch (...) {
-#pragma omp critical(orvo_fill_failure)
-            if (!error_) error_ = std::current_exception();
-            failed_.store(true);
-        }
-    }
-    bool Failed() const { return failed_.load(); }
-    void Rethrow() const {
-        if (error_) std::rethrow_exception(error_);
-    }
-
-private:
-    std::atomic<bool> failed_{false};
-    std::exception_ptr error_;
-};
 
 }  // namespace
 
@@ -179,22 +151,19 @@ void FullMOM::FillParallel(int threads) {
         MutableTerms().ComputeSegmentTerms(source);
         sourceTerms[static_cast<std::size_t>(source)] = TermsOf(Terms());
     }
-    const Propagator& modelKernel = *Structure().GetPropagator();
+    const Propagator* modelKernel = Structure().GetPropagator();
     const std::unique_ptr<ReducedKernelRow> reduced = ReducedKernel();
-    FillFailure failure;
+    ParallelFailure failure;
 #pragma omp parallel num_threads(threads)
     {
-        // The thread's own pool and kernel: the model's are single-threaded.
-        FieldStoreCSC pool;
-        const std::unique_ptr<Propagator> kernel = modelKernel.Clone(&pool);
-        const ThreadFieldContext context(&pool, kernel.get());
+        const EvaluationThread thread(modelKernel);
         const RowBlocks rows(CellUnknowns(), omp_get_thread_num(), omp_get_num_threads());
         RowScratch scratch;
         for (int source = 1; source <= Unknowns() && !failure.Failed(); ++source) {
             if (rows.Thread() == 0) PrintProgressMark('.');
             const TermList& terms = sourceTerms[static_cast<std::size_t>(source)];
-            failure.Guard([&] {
-                NECSeg radiator(*Structure().GetSegment(source), kernel.get());
+            failure.Guard(source, [&] {
+                NECSeg radiator(*Structure().GetSegment(source), thread.Kernel());
                 FillSourceRows(source, radiator, terms, rows, reduced.get(), scratch);
             });
         }

@@ -6,6 +6,7 @@
 
 #include "BaseLinearSystem.h"
 #include "BoundaryCondition.h"
+#include "Console.h"
 #include "ElecField.h"
 #include "FieldStore.h"
 #include "LinearSystem.h"
@@ -120,16 +121,16 @@ void IterativeMOM::FillAndFactor() {
     interactionTable_.Clear();
     if (nestedTable_) nestedTable_->Clear();
     LinearSystem().Clear();
-    std::printf("Starting to find interaction distance : IterativeMOM\n");
+    ConsolePrint("Starting to find interaction distance : IterativeMOM\n");
     interactionDistance_ = FindInteractionDist(minimumDensity_, maximumDensity_);
-    std::printf("Got interaction distance : IterativeMOM\n");
-    std::printf("Starting to fill interaction matrix : IterativeMOM\n");
+    ConsolePrint("Got interaction distance : IterativeMOM\n");
+    ConsolePrint("Starting to fill interaction matrix : IterativeMOM\n");
     fillWatch_.Start();
     FillMatrix();
     FillSparse();
     fillWatch_.Stop();
     if (!newSparse_ || (nesting_ != 0 && !newNested_)) return;
-    std::printf("Starting to factor sparse matrix : IterativeMOM\n");
+    ConsolePrint("Starting to factor sparse matrix : IterativeMOM\n");
     factorWatch_.Start();
     FactorSystems();
     factorWatch_.Stop();
@@ -145,9 +146,9 @@ void IterativeMOM::FactorSystems() {
         newNested_->Factor();
         return;
     }
-    std::printf("about to factor sparse matrix \n");
+    ConsolePrint("about to factor sparse matrix \n");
     newSparse_->Factor();
-    std::printf("factored sparse matrix \n");
+    ConsolePrint("factored sparse matrix \n");
 }
 
 void IterativeMOM::AttachPreconditioners() {
@@ -157,7 +158,7 @@ void IterativeMOM::AttachPreconditioners() {
 
 void IterativeMOM::FillMatrix() {
     BoundaryCondition& terms = MutableTerms();
-    std::printf("\n");
+    ConsolePrint("\n");
     for (int source = 1; source <= Unknowns(); ++source) {
         PrintProgressMark('*');
         terms.ComputeSegmentTerms(source);
@@ -193,7 +194,7 @@ void IterativeMOM::SubtractLoad(int source, const BoundaryCondition& terms) {
 void IterativeMOM::Solve(int includeNetworks) {
     if (!HasLinearSystem()) return;
     if (includeNetworks != 0) Networks().Prepare();
-    std::printf("About to solve matrix equation \n");
+    ConsolePrint("About to solve matrix equation \n");
     ArrayComplex& vector = MutableVector();
     solveWatch_.Start();
     vector = LinearSystem().Solve(vector, vector);

@@ -8,6 +8,7 @@
 
 #include "ArrayInt.h"
 #include "BaseLinearSystem.h"
+#include "Console.h"
 #include "IterativeMOM.h"
 #include "MagnitudeHeapSort.h"
 #include "NECSeg.h"
@@ -141,7 +142,7 @@ void IterativeMOM::FillSparse() {
         }
         MarkByMagnitude();
     }
-    std::printf("In process of newing sparse matrix and filling \n");
+    ConsolePrint("In process of newing sparse matrix and filling \n");
     const std::int64_t marked = interactionTable_.Count();
     if (HasSymmetry()) {
         newSparse_ =
@@ -184,10 +185,10 @@ double IterativeMOM::MagnitudeThreshold() {
         // The keep-th largest magnitude of the row.
         const double smallestKept = Abs(row[static_cast<std::size_t>(n - keep + 1)]);
         sum += smallestKept;
-        std::printf("Min mat element %i = %f \n", r, smallestKept);
+        ConsolePrint("Min mat element %i = %f \n", r, smallestKept);
     }
     const double threshold = sum / static_cast<double>(samples);
-    std::printf("Average Min mat element = %f \n", threshold);
+    ConsolePrint("Average Min mat element = %f \n", threshold);
     return threshold;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "Current.h"
 #include "ReportError.h"
@@ -142,8 +143,8 @@ CoatedWireLoad::CoatedWireLoad(int tag, int firstSegment, int lastSegment, doubl
       conductivity_(conductivity) {}
 
 void CoatedWireLoad::PrintRow(std::FILE* out) const {
-    std::fprintf(out, kCoatingRow, GetTag(), GetFirstSegment(), GetLastSegment(), conductivity_,
-                 permittivity_, coatingRadius_);
+    PrintInColumns(out, kCoatingRow, GetTag(), GetFirstSegment(), GetLastSegment(), conductivity_,
+                   permittivity_, coatingRadius_);
 }
 
 // The kinds answer only the form of impedance that their segments ask them

@@ -139,8 +139,14 @@ void MagneticFieldParts<PartCount>::ApplyReflectionCoefficients(const Vector3& u
 }
 
 template <int PartCount>
+ComplexVector MagneticFieldParts<PartCount>::TotalVector() const {
+    return ComplexVector(TotalX(), TotalY(), TotalZ());
+}
+
+template <int PartCount>
 void MagneticFieldParts<PartCount>::PrintNearFieldRow(std::FILE* file) const {
-    WriteNearFieldRow(file, GetPoint(), TotalX(), TotalY(), TotalZ());
+    const ComplexVector total = TotalVector();
+    WriteNearFieldRow(file, GetPoint(), total.x, total.y, total.z);
 }
 
 template <int PartCount>

@@ -65,6 +65,8 @@ public:
     // coefficients enter in the roles exchanged against the electric field's.
     virtual void ApplyReflectionCoefficients(const Vector3& u, const Vector3& w, const Complex& r1,
                                              const Complex& r2) = 0;
+    // The sum of the parts.
+    virtual ComplexVector TotalVector() const = 0;
     // One row of the near-field print-out (point and total components) into
     // file.
     virtual void PrintNearFieldRow(std::FILE* file) const = 0;
@@ -114,6 +116,7 @@ public:
     void Multiply(const Complex& f) override;
     void ApplyReflectionCoefficients(const Vector3& u, const Vector3& w, const Complex& r1,
                                      const Complex& r2) override;
+    ComplexVector TotalVector() const override;
     void PrintNearFieldRow(std::FILE* file) const override;
 
     // The sums of the x, y and z components of the parts.

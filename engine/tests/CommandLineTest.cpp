@@ -12,11 +12,14 @@ namespace orvo {
 namespace {
 
 using test::EngineRun;
+using test::EngineStreams;
 using test::FixturePath;
 using test::HasLinesInOrder;
 using test::ReadFile;
 using test::RunEngine;
+using test::RunEngineStreams;
 using test::ScratchDirectory;
+using test::WithoutRunTime;
 
 // A scratch directory holding the dipole deck as deck.nec and a configuration
 // file as config.cfg.
@@ -50,14 +53,52 @@ TEST_F(CommandLine, BadCommandLinesPrintTheUsageAndExit1) {
     }
 }
 
-TEST_F(CommandLine, DeckAloneReportsToTheConsole) {
-    const EngineRun run = Run("deck.nec");
-    EXPECT_EQ(run.exitCode, 0);
+// With no output file the print-out takes the standard output alone: the
+// console lines (banner, progress lines and marks, warnings) used to land in
+// the middle of it and now go to the standard error.
+TEST_F(CommandLine, DeckAlonePrintsThePrintOutAloneOnTheStandardOutput) {
+    std::string solved = deckText_;
+    solved.insert(solved.rfind("EN"), "XQ\n");
+    directory_.Write("solved.nec", solved);
+    const EngineStreams screen = RunEngineStreams(directory_.Path(), "solved.nec");
+    EXPECT_EQ(screen.exitCode, 0);
     EXPECT_TRUE(HasLinesInOrder(
-        run.console, {" Input file         : deck.nec ", " Output file        : screen ",
-                      " Configuration file : default ",
-                      "                                ORVANE NUMERICAL ELECTROMAGNETICS CODE  ",
-                      "Simulation Complete "}));
+        screen.standardError, {" Input file         : solved.nec ", " Output file        : screen ",
+                               " Configuration file : default ", "Filling the matrix ",
+                               "...........", "Simulation Complete "}));
+    EXPECT_EQ(screen.standardError.find("ORVANE NUMERICAL"), std::string::npos);
+    // The same print-out as in a named file, byte for byte but its run time;
+    // the console then takes the standard output.
+    const EngineStreams file = RunEngineStreams(directory_.Path(), "solved.nec out.txt");
+    EXPECT_TRUE(HasLinesInOrder(
+        file.standardOutput,
+        {" Output file        : out.txt ", "Filling the matrix ", "Simulation Complete "}));
+    EXPECT_EQ(file.standardError, "");
+    EXPECT_NE(screen.standardOutput.find("ORVANE NUMERICAL ELECTROMAGNETICS CODE"),
+              std::string::npos);
+    EXPECT_EQ(WithoutRunTime(screen.standardOutput), WithoutRunTime(Text("out.txt")));
+}
+
+// An error goes to the standard error whether or not the print-out takes the
+// standard output; a warning goes with the console.
+TEST_F(CommandLine, ErrorsGoToTheStandardErrorWarningsWithTheConsole) {
+    directory_.Write("bad.nec",
+                     "CM x\nCE\nGW 1 3 0 0 0 1 0 0 0.001\nGE\nFR 0 1 0 0 100\nRP 0 1 1 0 90\nEN\n");
+    directory_.Write("nx.nec", "CM x\nCE\nGW 1 3 0 0 0 1 0 0 0.001\nGE\nEX 0 1 2 0 1\nXQ\nNX\n");
+    const char* const error = "ERROR Excitation : NO SOURCES ON THIS STRUCTURE on card NO. 2 RP";
+    for (const char* arguments : {"bad.nec", "bad.nec out.txt"}) {
+        const EngineStreams run = RunEngineStreams(directory_.Path(), arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(HasLinesInOrder(run.standardError, {error})) << arguments;
+        EXPECT_EQ(run.standardOutput.find("ERROR"), std::string::npos) << arguments;
+    }
+    const char* const warning =
+        "WARNING CommandReader : The input deck ends after an NX card instead of an EN card; "
+        "the run ends with the structure before it";
+    EXPECT_TRUE(
+        HasLinesInOrder(RunEngineStreams(directory_.Path(), "nx.nec").standardError, {warning}));
+    EXPECT_TRUE(HasLinesInOrder(
+        RunEngineStreams(directory_.Path(), "nx.nec out.txt").standardOutput, {warning}));
 }
 
 TEST_F(CommandLine, ConfigurationSwitchAttachedOrSeparate) {

@@ -86,14 +86,14 @@ TEST(CurrentTest, PartsAndMoments) {
 
 // The console text and the context of the run's end through Current::Error.
 std::pair<std::string, std::string> CurrentError(const std::function<void()>& action) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     std::string context = "no error";
     try {
         action();
     } catch (const FatalError& error) {
         context = error.Context();
     }
-    return {testing::internal::GetCapturedStdout(), context};
+    return {testing::internal::GetCapturedStderr(), context};
 }
 
 TEST(CurrentTest, AnInvalidPartEndsTheRun) {

@@ -1,5 +1,7 @@
 // Decks as they are written in use: data card fields separated by commas or
-// tabs instead of blanks, and decks that close their last structure with NX.
+// tabs instead of blanks, decks that close their last structure with NX,
+// NEC-2 pattern modes, and the mistakes of a deck written by hand with the
+// console line each gives.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,12 +14,14 @@
 namespace orvo {
 namespace {
 
+using test::BlockRows;
 using test::HasLinesInOrder;
 using test::InputParameters;
 using test::InputRow;
 using test::Near;
 using test::SolvedDeck;
 using test::SolveDeck;
+using test::WithoutRunTime;
 
 // One way of writing the fields of the data cards; comment cards stay as
 // they are.
@@ -51,16 +55,6 @@ std::string Rewrite(const std::string& deck, const FieldStyle& style) {
             if (hasFields) line += style.afterLast;
         }
         result += line + "\n";
-    }
-    return result;
-}
-
-// The print-out without its run-time line, the one line that differs from
-// run to run.
-std::string WithoutRunTime(const std::string& output) {
-    std::string result;
-    for (const std::string& line : test::SplitLines(output)) {
-        if (line.compare(0, 11, " RUN TIME =") != 0) result += line + "\n";
     }
     return result;
 }
@@ -196,6 +190,93 @@ TEST(DeckEndingWithNX, ANextStructureCutShortIsStillAnError) {
     EXPECT_TRUE(HasLinesInOrder(run.console,
                                 {"ERROR CommandReader : The input deck ended before the CE card"}));
 }
+
+// NEC-2 decks ask for their cliff and radial-screen grounds with RP modes 2
+// to 6 ("RP 3 181 1 1100 ..." in a public deck was refused); the engine
+// takes those grounds from the GN and GD cards, so every mode but the ground
+// wave (1) is the far-field pattern over the deck's own ground.
+TEST(NECPatternModes, TwoToSixGiveThePatternOfModeZeroOverTheDecksGround) {
+    std::string deck =
+        "CM Horizontal dipole a quarter wavelength over perfect ground\nCE\n"
+        "GW 1 11 0 -.25 .25 0 .25 .25 .001\nGE 1\nGN 1\nFR 0 1 0 0 299.7925\n"
+        "EX 0 1 6 0 1.\n";
+    for (int mode : {0, 2, 3, 4, 5, 6}) {
+        deck += "RP " + std::to_string(mode) + " 10 1 1100 0 0 10 0\n";
+    }
+    const SolvedDeck run = SolveDeck(deck + "EN\n");
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    const auto modeZero = BlockRows(run.output, "RADIATION PATTERNS", 0);
+    ASSERT_EQ(modeZero.size(), 10u) << run.output;
+    // The ground is there: the horizontal dipole radiates nothing along the
+    // ground plane (theta 90 degrees).
+    EXPECT_EQ(modeZero[9][4], -999.99);
+    for (std::size_t k = 1; k < 6; ++k) {
+        EXPECT_EQ(BlockRows(run.output, "RADIATION PATTERNS", k), modeZero) << "pattern " << k;
+    }
+}
+
+// A deck written by hand, with one mistake each, and the one console line
+// that names the card (its number and name) and what is wrong with it. The
+// field mistakes used to be read as far as they were numbers and end with an
+// unrelated error ("WIRE RADIUS ZERO EXPECTED A GC CARD", "Expected CB
+// command after CY, got na"); the card errors did not name the card.
+struct DeckMistake {
+    const char* name;
+    std::string cards;  // after the comment cards: cards 3 on, control cards 1 on
+    const char* error;
+};
+
+class DeckMistakes : public testing::TestWithParam<DeckMistake> {};
+
+TEST_P(DeckMistakes, NameTheCardAndWhatIsWrong) {
+    const SolvedDeck run = SolveDeck("CM hand-written\nCE\n" + GetParam().cards);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(HasLinesInOrder(run.console, {GetParam().error}));
+}
+
+// A wire of 21 segments, tag 2, and its GE card (cards 3 and 4).
+const std::string kWire = "GW 2 21 0 0 -.25 0 0 .25 .001\nGE\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Decks, DeckMistakes,
+    testing::Values(
+        DeckMistake{"LetterInCoordinate", "GW 2 21 0 0 -.25S 0 0 .25 .001\nGE\nXQ\nEN\n",
+                    "ERROR ORVInputFile : Real -.25S (R3) is not a number: non-numerical "
+                    "character 'S' in field 5 on card NO. 3 GW"},
+        DeckMistake{"LetterOInRadius", "GW 2 21 0 0 -.25 0 0 .25 0.OO3\nGE\nXQ\nEN\n",
+                    "ERROR ORVInputFile : Real 0.OO3 (R7) is not a number: non-numerical "
+                    "character 'O' in field 9 on card NO. 3 GW"},
+        DeckMistake{"NanInIntegerField", "CY 1 nan 0 0 0 1 .5 .5\nCB 0 0 0 0\nGE\nEN\n",
+                    "ERROR ORVInputFile : Integer nan (I2) is not an integer: non-integer "
+                    "character 'n' in field 2 on card NO. 3 CY"},
+        DeckMistake{"RealInIntegerField", kWire + "EX 0 2 10.5 0 1\nXQ\nEN\n",
+                    "ERROR ORVInputFile : Integer 10.5 (I3) is not an integer: non-integer "
+                    "character '.' in field 3 on card NO. 1 EX"},
+        DeckMistake{"ExponentInFCField", kWire + "FC 1 1\nFC 0 0 1e38\nEN\n",
+                    "ERROR ORVInputFile : Integer 1e38 (I3) is not an integer: non-integer "
+                    "character 'e' in field 3 on card NO. 2 FC"},
+        DeckMistake{"MissingGE", "GW 2 21 0 0 -.25 0 0 .25 .001\nFR 0 1 0 0 100\nEN\n",
+                    "ERROR CommandReader : GEOMETRY DATA CARD ERROR on card NO. 4 FR"},
+        DeckMistake{"UnknownLabel", kWire + "FR 0 1 0 0 100\nPR 0 19 1 1000\nEN\n",
+                    "ERROR Interface : FAULTY DATA CARD LABEL AFTER GEOMETRY SECTION PR on card "
+                    "NO. 2 PR"},
+        DeckMistake{"SegmentPastItsTag", kWire + "EX 0 2 40 0 1\nXQ\nEN\n",
+                    "ERROR SegStructure : No Segment has a tag of 2 at position 40: the tag has "
+                    "21 segments on card NO. 1 EX"},
+        DeckMistake{"PatternModeSeven", kWire + "EX 0 2 11 0 1\nRP 7 19 1 1000\nEN\n",
+                    "ERROR CommandReader : Pattern mode 7 (I1) must be 0 to 6 on card NO. 2 RP"},
+        // PL's integers are the plate number and the transparent flag; its
+        // corner and layer counts are its first two reals.
+        DeckMistake{"PlateCountsInIntegerFields",
+                    "PL 1 4\nDL 0 0 0 0 0 0 0 0 0\nCR 0 1 0 0 0\nGE\nEN\n",
+                    "ERROR CommandReader : Transparent plate with no dielectric layers specified "
+                    "on card NO. 3 PL"},
+        DeckMistake{"ZeroVoltage", kWire + "EX 0 2 11 0 0 0\nXQ\nEN\n",
+                    "ERROR Interface : Excitation on segment (2, 11) is zero on card NO. 1 EX "},
+        DeckMistake{"TextAfterTheLastField", kWire + "FR 0 1 0 0 100 MHz\nEN\n",
+                    "ERROR ORVInputFile : Real MHz (R2) is not a number: non-numerical "
+                    "character 'M' in field 6 on card NO. 1 FR"}),
+    [](const testing::TestParamInfo<DeckMistake>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvo

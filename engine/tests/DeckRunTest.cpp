@@ -71,6 +71,17 @@ DeckRun RunDeck(const std::string& deck) {
     return result;
 }
 
+// The test name of a case on a fixture deck: the letters and digits of the
+// deck's name before its extension.
+template <typename Case>
+std::string DeckTestName(const testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* c = info.param.deck; *c != '.'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name.push_back(*c);
+    }
+    return name;
+}
+
 struct GoodDeck {
     const char* deck;
     std::vector<std::string> linesInOrder;
@@ -172,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\tTAG   NO.     length/lambda     length/radius     lambda/radius",
                   "\t--------------------------- JUNCTION REPORT -----------------------------",
                   "\t--------------------------- SPACING REPORT -----------------------------",
-                  Echo(12, "EN", {}), kFinalLine}}));
+                  Echo(12, "EN", {}), kFinalLine}}),
+    DeckTestName<GoodDeck>);
 
 TEST(GoodDecks, StructureHeaderFollowsTheCECard) {
     const DeckRun result = RunDeck("driver_dipole.nec");
@@ -220,24 +232,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeck{"bad_eof_control.nec",
                 "ERROR CommandReader : The input deck ended before the EN card",
                 {Echo(1, "FR", {0, 1}, {100})}},
-        BadDeck{"bad_comment_card.nec", "ERROR CommandReader : Illegal comment command GW", {}},
-        BadDeck{"bad_lower_case.nec", "ERROR CommandReader : GEOMETRY DATA CARD ERROR", {}},
+        BadDeck{"bad_comment_card.nec",
+                "ERROR CommandReader : Illegal comment command GW on card NO. 2 GW",
+                {}},
+        BadDeck{"bad_lower_case.nec",
+                "ERROR CommandReader : GEOMETRY DATA CARD ERROR on card NO. 3 gw",
+                {}},
         BadDeck{"bad_gc_alone.nec",
-                "ERROR CommandReader : THE GC CARD IS ONLY USED IF ZERO RADIUS IN GW CARD",
+                "ERROR CommandReader : THE GC CARD IS ONLY USED IF ZERO RADIUS IN GW "
+                "CARD on card NO. 3 GC",
                 {}},
         // Six reals only: the radius reads 0 and a GC card must follow.
-        BadDeck{"bad_gw_no_gc.nec", "ERROR Interface : WIRE RADIUS ZERO EXPECTED A GC CARD", {}},
+        BadDeck{"bad_gw_no_gc.nec",
+                "ERROR Interface : WIRE RADIUS ZERO EXPECTED A GC CARD on card NO. 3 GW",
+                {}},
         BadDeck{"bad_gc_zero_radius.nec",
-                "ERROR Interface : ERROR IN GC CARD - RADIUS CANNOT BE ZERO",
+                "ERROR Interface : ERROR IN GC CARD - RADIUS CANNOT BE ZERO on card "
+                "NO. 4 GC",
                 {}},
         BadDeck{"bad_gc_one_segment.nec",
                 "ERROR CommandReader : A tapered wire needs more than one segment on card NO. 4 GC",
                 {}},
         BadDeck{"bad_control_card.nec",
-                "ERROR Interface : FAULTY DATA CARD LABEL AFTER GEOMETRY SECTION XY",
+                "ERROR Interface : FAULTY DATA CARD LABEL AFTER GEOMETRY SECTION XY on "
+                "card NO. 1 XY",
                 {}},
         BadDeck{"bad_ex_zero.nec",
-                "ERROR Interface : Excitation on segment (1, 6) is zero ",
+                "ERROR Interface : Excitation on segment (1, 6) is zero on card NO. 1 EX ",
                 {Echo(1, "EX", {0, 1, 6, 0})}},
         BadDeck{"bad_ex_tag.nec",
                 "ERROR SegStructure : No Segment has a tag of 7 on card NO. 1 EX",
@@ -251,77 +272,90 @@ INSTANTIATE_TEST_SUITE_P(
                 "group of "
                 "equal tags must not be zero on card NO. 1 EX",
                 {}},
-        BadDeck{"bad_ex_type.nec", "ERROR Interface : UNKNOWN SOURCE TYPE", {}},
+        BadDeck{"bad_ex_type.nec", "ERROR Interface : UNKNOWN SOURCE TYPE on card NO. 1 EX", {}},
         BadDeck{"bad_nt_segment.nec",
-                "ERROR SegStructure : No Segment has a tag of 1 on card NO. 1 NT",
+                "ERROR SegStructure : No Segment has a tag of 1 at position 12: the "
+                "tag has 11 segments on card NO. 1 NT",
                 {}},
         BadDeck{"bad_tl_tag.nec",
                 "ERROR SegStructure : No Segment has a tag of 3 on card NO. 1 TL",
                 {}},
         BadDeck{"bad_cp_segment.nec",
-                "ERROR SegStructure : No Segment has a tag of 1 on card NO. 1 CP",
+                "ERROR SegStructure : No Segment has a tag of 1 at position 12: the "
+                "tag has 11 segments on card NO. 1 CP",
                 {}},
         BadDeck{"bad_ld_order.nec",
-                "ERROR Interface : THE FIRST SEGMENT NUMBER IS GREATER THAN THE SECOND SEGMENT "
-                "NUMBER ON CARD NO.= 1",
+                "ERROR Interface : THE FIRST SEGMENT NUMBER IS GREATER THAN THE SECOND "
+                "SEGMENT NUMBER ON CARD NO.= 1 on card NO. 1 LD",
                 {Echo(1, "LD", {0, 1, 5, 0}, {10})}},
         BadDeck{"bad_ld_type.nec",
-                "ERROR Interface : IMPROPER LOAD TYPE CHOSEN, REQUESTED TYPE IS 7",
+                "ERROR Interface : IMPROPER LOAD TYPE CHOSEN, REQUESTED TYPE IS 7 on "
+                "card NO. 1 LD",
                 {}},
         BadDeck{"bad_ld_tag.nec",
                 "ERROR NECSegST : Loading error : no segment has a tag of 3 on card NO. 1 LD",
                 {}},
         BadDeck{"bad_fc_fourth.nec",
-                "ERROR CommandReader : Expected fourth FC command and got XQ",
+                "ERROR CommandReader : Expected fourth FC command and got XQ on card "
+                "NO. 1 FC",
                 {Echo(3, "FC", {}), Echo(4, "XQ", {1, 1, 1})}},
         BadDeck{"bad_fc_eof.nec",
-                "ERROR CommandReader : Expected third FC command and got end of deck",
+                "ERROR CommandReader : Expected third FC command and got end of deck "
+                "on card NO. 1 FC",
                 {}},
-        BadDeck{
-            "bad_ex6_no_ef.nec", "ERROR CommandReader : Expected EF command after EX type 6", {}},
-        BadDeck{"bad_ef_type.nec", "ERROR CommandReader : File type = 3", {}},
+        BadDeck{"bad_ex6_no_ef.nec",
+                "ERROR CommandReader : Expected EF command after EX type 6 on card NO. "
+                "1 EX",
+                {}},
+        BadDeck{"bad_ef_type.nec", "ERROR CommandReader : File type = 3 on card NO. 2 EF", {}},
         // The pattern file does not exist.
         BadDeck{"bad_ef_source.nec",
-                "ERROR RPData : Cannot open the pattern file <pattern.out>",
+                "ERROR RPData : Cannot open the pattern file <pattern.out> on card NO. "
+                "1 EX",
                 {Echo(1, "EX", {6}, {1, 2, 3}),
                  "***** DATA CARD NO.  2   EF   6     1     1     0  pattern.out  1.00000E+00 "
                  "0.00000E+00 0.00000E+00 0.00000E+00 0.00000E+00 "}},
         // Field sources light plates only in structures without wires.
         BadDeck{"bad_plane_wave_plates.nec",
-                "ERROR Interface : Orvane does not support illuminating sources for structures "
-                "containing UTD primitives",
+                "ERROR Interface : Orvane does not support illuminating sources for "
+                "structures containing UTD primitives on card NO. 2 XQ",
                 {}},
         BadDeck{"bad_plane_wave_theta.nec",
-                "ERROR ComandReader : Plane wave input error, theta must be between 0 and 180",
+                "ERROR ComandReader : Plane wave input error, theta must be between 0 "
+                "and 180 on card NO. 1 EX",
                 {}},
         // 170 + 2 x 10 = 190 degrees.
-        BadDeck{
-            "bad_plane_wave_range.nec",
-            "ERROR ComandReader : Plane wave input error, theta range must be between 0 and 180",
-            {}},
+        BadDeck{"bad_plane_wave_range.nec",
+                "ERROR ComandReader : Plane wave input error, theta range must be "
+                "between 0 and 180 on card NO. 1 EX",
+                {}},
         // A pattern needs a source to normalise its gains.
-        BadDeck{"bad_rp.nec", "ERROR Excitation : NO SOURCES ON THIS STRUCTURE", {}},
-        BadDeck{"bad_ek_code.nec", "ERROR Interface : INVALID PROPAGATOR", {}},
+        BadDeck{
+            "bad_rp.nec", "ERROR Excitation : NO SOURCES ON THIS STRUCTURE on card NO. 1 RP", {}},
+        BadDeck{"bad_ek_code.nec", "ERROR Interface : INVALID PROPAGATOR on card NO. 1 EK", {}},
         // Radial wires of radius 0.
         BadDeck{"bad_gn.nec",
                 "ERROR Interface : A radial wire ground screen needs at least one wire and a wire "
                 "radius greater than 0 on card NO. 1 GN",
                 {}},
         BadDeck{"bad_gn_conductivity.nec",
-                "ERROR CommandReader : Conductivity of non-perfect primary ground is zero",
+                "ERROR CommandReader : Conductivity of non-perfect primary ground is "
+                "zero on card NO. 1 GN",
                 {}},
         BadDeck{"bad_gn_sommerfeld_radials.nec",
-                "ERROR Interface : RADIAL WIRE G. S. APPROXIMATION MAY NOT BE USED WITH SOMMERFELD "
-                "GROUND OPTION",
+                "ERROR Interface : RADIAL WIRE G. S. APPROXIMATION MAY NOT BE USED "
+                "WITH SOMMERFELD GROUND OPTION on card NO. 1 GN",
                 {}},
         BadDeck{"bad_gd_conductivity.nec",
-                "ERROR CommandReader : Conductivity of secondary ground is zero",
+                "ERROR CommandReader : Conductivity of secondary ground is zero on "
+                "card NO. 1 GD",
                 {}},
         BadDeck{"bad_gd.nec",
                 "ERROR Interface : A GD card needs a primary ground: no GN card defines one on "
                 "card NO. 1 GD",
                 {}},
-        BadDeck{"bad_wg.nec", "ERROR Interface : Not yet implemented - NGFfile", {}},
+        BadDeck{
+            "bad_wg.nec", "ERROR Interface : Not yet implemented - NGFfile on card NO. 1 WG", {}},
         BadDeck{"bad_fr_zero.nec",
                 "ERROR Interface : Every frequency must be greater than 0 MHz on card NO. 1 FR",
                 {}},
@@ -373,8 +407,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeck{"bad_dl_thickness.nec",
                 "ERROR Interface : Layer thickness less than 0 on card NO. 4 DL",
                 {}},
-        BadDeck{
-            "bad_cy_no_cb.nec", "ERROR CommandReader : Expected CB command after CY, got GE", {}},
+        BadDeck{"bad_cy_no_cb.nec",
+                "ERROR CommandReader : Expected CB command after CY, got GE on card "
+                "NO. 3 CY",
+                {}},
         BadDeck{
             "bad_cy.nec",
             "ERROR Interface : The length and both radii of a cylinder must be greater than 0 on "
@@ -387,13 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "ERROR Interface : The frequency of the segment checks must be greater than 0 MHz "
                 "on card NO. 1 CK",
                 {}}),
-    [](const testing::TestParamInfo<BadDeck>& info) {
-        std::string name;
-        for (const char* c = info.param.deck; *c != '.'; ++c) {
-            if (std::isalnum(static_cast<unsigned char>(*c))) name.push_back(*c);
-        }
-        return name;
-    });
+    DeckTestName<BadDeck>);
 
 }  // namespace
 }  // namespace orvo

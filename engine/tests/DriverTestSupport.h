@@ -63,6 +63,31 @@ struct EngineRun {
     std::string console;
 };
 
+// What one run of the engine wrote on its standard output and on its
+// standard error, apart.
+struct EngineStreams {
+    int exitCode;
+    std::string standardOutput;
+    std::string standardError;
+};
+
+// Runs the engine in directory with the arguments (already quoted where
+// needed); its standard output and standard error are collected apart.
+inline EngineStreams RunEngineStreams(const std::filesystem::path& directory,
+                                      const std::string& arguments) {
+    const std::filesystem::path output = directory / "stdout.txt";
+    const std::filesystem::path errors = directory / "stderr.txt";
+    const std::string command = "cd '" + directory.string() + "' && '" ORVO_BINARY "' " +
+                                arguments + " > '" + output.string() + "' 2> '" + errors.string() +
+                                "'";
+    const int status = std::system(command.c_str());
+    EngineStreams run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(output),
+                      ReadFile(errors)};
+    std::filesystem::remove(output);
+    std::filesystem::remove(errors);
+    return run;
+}
+
 // Runs the engine in directory with the arguments (already quoted where
 // needed); the console (standard output and error) is collected.
 inline EngineRun RunEngine(const std::filesystem::path& directory, const std::string& arguments) {
@@ -85,6 +110,16 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
     std::string line;
     while (std::getline(stream, line)) lines.push_back(line);
     return lines;
+}
+
+// The print-out without its run-time line, the one line that differs from
+// run to run.
+inline std::string WithoutRunTime(const std::string& output) {
+    std::string result;
+    for (const std::string& line : SplitLines(output)) {
+        if (line.compare(0, 11, " RUN TIME =") != 0) result += line + "\n";
+    }
+    return result;
 }
 
 // Success when block occurs in text as consecutive whole lines.

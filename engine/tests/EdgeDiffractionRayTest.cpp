@@ -3,7 +3,8 @@
 // continuity of the total field across those boundaries (which the
 // diffracted field exists to bridge), the far field referred to the origin
 // like every other path's, and reciprocity of the interaction of two
-// segments through an edge.
+// segments through an edge. The edge pairs a double-diffraction search
+// leaves out for an observation point carry no path.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@
 #include "DifEdgeRefPlateRayNF.h"
 #include "ElecField.h"
 #include "FieldVector.h"
+#include "ObserverReach.h"
 #include "Plate.h"
+#include "Ray.h"
 #include "RayTestSupport.h"
 
 namespace orvo {
@@ -36,8 +39,6 @@ const double kWaveNumber = 2.0 * kPiD;  // wavelengths
 
 Cd Dot(const CVec& a, const Vector3& b) { return a[0] * b.x + a[1] * b.y + a[2] * b.z; }
 CVec Scaled(const Vector3& v, const Cd& c) { return CVec{c * v.x, c * v.y, c * v.z}; }
-// The part of v across the unit direction s.
-CVec Across(const CVec& v, const Vector3& s) { return test::Difference(v, Scaled(s, Dot(v, s))); }
 
 // The angle (radians, [0, 2 pi)) of point about the edge through d with
 // direction e, from the face direction t towards the face normal n, and the
@@ -80,9 +81,10 @@ CVec KellerHalfPlane(const CVec& ei, const Vector3& p1, const Vector3& d, const 
                      Scaled(phiHat, -hard * Dot(ei, phiHatPrime) * spread));
 }
 
-// A short tilted segment (0.02 wavelength) at p with a constant current.
-void AddSource(HybridModel& model, const Vector3& p) {
-    const Vector3 half = Vector3(0.3, 0.5, 0.81).Normalized() * 0.01;
+// A short segment (0.02 wavelength) at p along axis, tilted unless told.
+void AddSource(HybridModel& model, const Vector3& p,
+               const Vector3& axis = Vector3(0.3, 0.5, 0.81)) {
+    const Vector3 half = axis.Normalized() * 0.01;
     model.AddWire(1, 1, p - half, p + half, 0.001);
 }
 
@@ -128,40 +130,96 @@ TEST(EdgeDiffractionRayTest, HalfPlaneFieldIsKellers) {
     }
 }
 
-// A dipole 0.6 wavelength above a 2 x 2 plate in z = 0, and observers on a
-// circle of radius 4 about the middle of the edge at x = 1 in the plane
-// y = 0. The direct field ends at the shadow boundary and the reflected
-// field at the reflection boundary; with the diffracted fields the total
-// changes by less than 1 dB per 0.1 degree across each. The samples lie
-// 0.05 degree off the boundaries: on a boundary itself the geometrical-optics
-// field is either fully on or off while the uniform diffracted field takes
-// one side's limit, which need not be the same side.
+// A segment 0.6 wavelength above a 2 x 2 plate in z = 0, and observers on
+// circles about the middle of the edge at x = 1, in the plane y = 0 and off
+// it (y = 0.3 r, a diffraction point away from the segment's plane). The
+// direct field ends at the shadow boundary and the reflected field at the
+// reflection boundary, each the plane through the edge and the segment or
+// its image; the diffracted fields carry the total on. In the near zone
+// too: the incident field is the segment's complete field at the unfolded
+// observer, the field the direct and the reflected ray bring there, so the
+// total joins to the digits of the transition function's limit. Across
+// each boundary the total changes by 0.2 % at most between samples 0.0005
+// degree either side (their own distance changes it by k r 1.7e-5, 4e-4 at
+// r = 4), for a segment along the edge (E along it), one across it in the
+// plane of incidence (E across, with a radial near field at the edge) and a
+// tilted one, with slope and corner terms. Samples on a boundary itself are
+// left out: there the geometrical-optics field is either fully on or off
+// while the uniform diffracted field takes one side's limit.
 TEST(EdgeDiffractionRayTest, TotalFieldIsContinuousAcrossTheBoundaries) {
     const Vector3 source(-0.5, 0.0, 0.6);
     const Vector3 edge(1.0, 0.0, 0.0);
+    const Vector3 axes[] = {{0.0, 1.0, 0.0}, {0.6, 0.0, 0.8}, {0.3, 0.5, 0.81}};
+    const double boundary = std::atan2(0.6, 1.5);  // both, mirrored in the plate
+    const double half = 0.0005 * kPiD / 180.0;
+    for (const Vector3& axis : axes) {
+        HybridModel model;
+        AddSource(model, source, axis);
+        model.AddPlate(HorizontalPlate(1, -1, 1, -1, 1, 0.0));
+        model.UseComponents(ComponentWords({3, 4, 5, 6}));
+        model.Finish();
+        SetSourceCurrent(model);
+        model.Finder().SetComponents(1, 0);
+        const auto total = [&](double angle, double radius, double across) {
+            const Vector3 observer =
+                edge + Vector3(std::cos(angle), across, std::sin(angle)) * radius;
+            return Total(model.Finder().EField(model.Segment(1), observer, 0.0));
+        };
+        for (const double radius : {0.3, 1.0, 4.0}) {
+            for (const double across : {0.0, 0.3}) {
+                for (const double centre : {-boundary, boundary}) {
+                    const CVec before = total(centre - half, radius, across);
+                    const CVec after = total(centre + half, radius, across);
+                    EXPECT_LE(Norm(test::Difference(after, before)), 2e-3 * Norm(before))
+                        << "axis (" << axis.x << ", " << axis.y << ", " << axis.z << ") r "
+                        << radius << " off-plane " << across << " boundary "
+                        << centre * 180.0 / kPiD;
+                }
+            }
+        }
+    }
+}
+
+// Where the Keller point leaves an edge through its end, the edge's
+// diffracted field ends, and the corner's field, half of it with opposite
+// signs on the two sides of that boundary, carries it on: with corner
+// diffraction a Keller point beyond the end keeps a path through the
+// corner, which carries the corner fields alone. A segment above a 2 x 2
+// plate in z = 0 and observers below it beyond edge 2 (x = 1), moved along
+// y: the straight ray the path unfolds to meets the edge's line at
+// y = Y rho_s / (rho_s + rho_o) (rho the distances from that line), which
+// passes the end y = 1 at Y_end. The single diffraction's field 1e-5 either
+// side of Y_end is the same within 1e-3 (the two observers' own distance
+// makes 1e-4; a path that ended there would lose half the edge's field).
+// Without corner diffraction no path lies beyond the end.
+TEST(EdgeDiffractionRayTest, CornerFieldsCarryTheEdgeFieldBeyondItsEnd) {
+    const Vector3 source(0.0, 0.0, 0.6);
     HybridModel model;
     AddSource(model, source);
     model.AddPlate(HorizontalPlate(1, -1, 1, -1, 1, 0.0));
-    model.UseComponents(ComponentWords({3, 4, 5, 6}));
     model.Finish();
     SetSourceCurrent(model);
-    model.Finder().SetComponents(1, 0);
-    const double boundary = std::atan2(0.6, 1.5);  // both, mirrored in the plate
-    for (const double centre : {-boundary, boundary}) {
-        double previous = 0.0;
-        for (int step = -30; step <= 30; ++step) {
-            const double angle = centre + (step + 0.5) * 0.1 * kPiD / 180.0;
-            const Vector3 observer = edge + Vector3(std::cos(angle), 0.0, std::sin(angle)) * 4.0;
-            const double level =
-                20.0 *
-                std::log10(Norm(Total(model.Finder().EField(model.Segment(1), observer, 0.0))));
-            if (step > -30) {
-                EXPECT_LT(std::fabs(level - previous), 1.0)
-                    << "at " << angle * 180.0 / kPiD << " degrees";
-            }
-            previous = level;
-        }
-    }
+    const Plate& plate = *model.UTD().GetPlate(1);
+    const double rhoSource = std::hypot(1.0, 0.6);
+    const double rhoObserver = std::hypot(2.0, 1.0);
+    const double yEnd = (rhoSource + rhoObserver) / rhoSource;
+    const auto field = [&](DifEdgeRayNF& ray, double y) {
+        const Vector3 observer(3.0, y, -1.0);
+        if (ray.FindPaths(plate, 2, source, observer, 0.0) == 0) return CVec{};
+        ElecField* e = nullptr;
+        MagneticField* h = nullptr;
+        ray.Evaluate(model.Segment(1), e, h);
+        h->Release();
+        return Total(e);
+    };
+    DifEdgeRayNF withCorners(299.7925, 0, 1);
+    const CVec onEdge = field(withCorners, yEnd - 1e-5);
+    const CVec beyond = field(withCorners, yEnd + 1e-5);
+    EXPECT_GT(Norm(onEdge), 0.0);
+    EXPECT_LE(Norm(test::Difference(beyond, onEdge)), 1e-3 * Norm(onEdge));
+    DifEdgeRayNF edgeOnly(299.7925, 0, 0);
+    EXPECT_EQ(1, edgeOnly.FindPaths(plate, 2, source, Vector3(3.0, yEnd - 1e-5, -1.0), 0.0));
+    EXPECT_EQ(0, edgeOnly.FindPaths(plate, 2, source, Vector3(3.0, yEnd + 1e-5, -1.0), 0.0));
 }
 
 // The far field of the edge paths is the limit of R e^{jkR} E at R r-hat
@@ -178,9 +236,9 @@ TEST(EdgeDiffractionRayTest, FarFieldIsReferredToTheOrigin) {
     SetSourceCurrent(model);
     model.Finder().SetComponents(0, 0);
     const double distance = 3e5;
-    // 1e-3: the far-field observer 10000 wavelengths out leaves a relative
-    // error of about s' / 20000 in the spreading factor of a path whose
-    // incident section is s' long.
+    // 1e-3: every path ends at the far-field observer 10000 wavelengths out,
+    // which leaves relative errors of order |D| / 10000 in the spreading and
+    // k |D|^2 / 20000 in the phase of a path through D (4e-4 here).
     for (const double theta : {0.3, 0.9, 1.3, 2.2}) {
         const double phi = 0.4;
         const Vector3 direction(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
@@ -194,17 +252,21 @@ TEST(EdgeDiffractionRayTest, FarFieldIsReferredToTheOrigin) {
 
 // Two skew segments beside a plate interact through its edges alike either
 // way: the diffraction coefficient is symmetric in the two angles and the
-// spreading in the two distances. 1 %: the incident field at the edge is
-// the segment's whole field, whose near-field terms (order 1/(kR)) make a
-// few per cent at two wavelengths and less than 1 % at the ten used here.
+// spreading in the two distances, and the incident field, the segment's
+// complete field at the unfolded observer, has the near-field terms of the
+// whole path's length whichever end sends. So the edge path is reciprocal
+// to rounding (1e-6). The slope term is not (its coefficient is the
+// derivative in the incidence angle alone), nor is the corner term formed
+// with the edge path's angles: 1 % with them, where they make 0.4 %.
 TEST(EdgeDiffractionRayTest, InteractionThroughAnEdgeIsReciprocal) {
     struct Case {
         const char* name;
         std::initializer_list<int> words;
+        double tolerance;
     };
     const Case cases[] = {
-        {"edge", {6}},
-        {"edge with slope and corner terms", {3, 4, 6}},
+        {"edge", {6}, 1e-6},
+        {"edge with slope and corner terms", {3, 4, 6}, 0.01},
     };
     for (const Case& c : cases) {
         HybridModel model;
@@ -224,7 +286,7 @@ TEST(EdgeDiffractionRayTest, InteractionThroughAnEdgeIsReciprocal) {
         const auto& ba = static_cast<const ElecFieldCSC&>(*bOnA);
         const Cd x = test::ToCd(ab.EtanConst()), y = test::ToCd(ba.EtanConst());
         EXPECT_GT(std::abs(x), 0.0) << c.name;
-        EXPECT_LE(std::abs(x - y), 0.01 * std::abs(x)) << c.name << ": " << x << " vs " << y;
+        EXPECT_LE(std::abs(x - y), c.tolerance * std::abs(x)) << c.name << ": " << x << " vs " << y;
         aOnB->Release();
         bOnA->Release();
     }
@@ -232,8 +294,9 @@ TEST(EdgeDiffractionRayTest, InteractionThroughAnEdgeIsReciprocal) {
 
 // Two plates offset in height with a gap between them, and two skew
 // segments on either side: the doubly diffracted interaction is the same
-// either way (the search offers both orders of the two edges), within the
-// 1 % of the segments' near-field terms at ten wavelengths.
+// either way (the search offers both orders of the two edges). 1 %: the
+// second diffraction sees its source at the first point moved 0.02 off its
+// edge, which the other order does not mirror (0.04 % here).
 TEST(EdgeDiffractionRayTest, DoubleDiffractionIsReciprocal) {
     HybridModel model;
     model.AddWire(1, 1, Vector3(-8.0, 1.0, 6.0), Vector3(-7.99, 1.01, 6.02), 0.002);
@@ -282,16 +345,77 @@ TEST(EdgeDiffractionRayTest, DoubleDiffractionPointsObeyTheLawAtBothEdges) {
     EXPECT_NEAR(along(d1, d2), along(d2, observer), 2e-3);
 }
 
+// A structure-wide sum leaves out, once per observation point, the edge
+// pairs ObserverReach finds cannot carry a double diffraction to the point.
+// Each pair it leaves out must carry no path from any source: a closed box
+// of 1 x 1 x 0.6 wavelengths (joined edges, wedges of 90 degrees) and a
+// tilted plate beside it, seen by two far-field observers of a pattern and
+// a near one, from sources around them. It must also leave pairs out, and
+// keep pairs that carry paths.
+TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForAnObserverCarryNoPath) {
+    HybridModel model;
+    const double x0 = -0.5, x1 = 0.5, y0 = -0.5, y1 = 0.5, z0 = 0.0, z1 = 0.6;
+    const std::vector<std::vector<Vector3>> plates = {
+        {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},
+        {{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}},
+        {{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}},
+        {{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}},
+        {{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}},
+        {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}},
+        {{1.2, -1.0, 0.2}, {1.9, -0.6, 0.0}, {2.0, 0.4, 0.9}, {1.3, 0.0, 1.1}},
+    };
+    for (std::size_t p = 0; p < plates.size(); ++p) {
+        model.AddPlate(test::MakePlate(static_cast<int>(p) + 1, plates[p]));
+    }
+    model.Finish();
+    const UTDStructure& utd = model.UTD();
+    const Vector3 observers[] = {Ray::FarFieldObserver(0.3, 1.1), Ray::FarFieldObserver(2.0, -2.5),
+                                 Vector3(1.2, -0.7, 1.5)};
+    const Vector3 sources[] = {Vector3(0.1, 0.2, 1.1), Vector3(-1.0, 0.3, 0.2),
+                               Vector3(0.8, -0.9, 0.4), Vector3(2.5, 1.5, -0.5)};
+    DifEdgeDifEdgeRayNF ray(299.7925, 0, 0);
+    int leftOut = 0;
+    int keptWithPath = 0;
+    for (const Vector3& observer : observers) {
+        ObserverReach reach(utd, observer);
+        for (int a = 1; a <= utd.PlateCount(); ++a) {
+            const Plate& first = *utd.GetPlate(a);
+            for (int b = 1; b <= utd.PlateCount(); ++b) {
+                const Plate& second = *utd.GetPlate(b);
+                for (int e = 1; e <= first.EdgeCount(); ++e) {
+                    for (int g = 1; g <= second.EdgeCount(); ++g) {
+                        if (!first.GetSide(e)->IsActive() || !second.GetSide(g)->IsActive() ||
+                            (a == b && e == g)) {
+                            continue;
+                        }
+                        const bool mayReach = reach.MayReach(a, e, b, g);
+                        leftOut += mayReach ? 0 : 1;
+                        for (const Vector3& source : sources) {
+                            const int found =
+                                ray.FindPaths(first, second, e, g, source, observer, 0.0);
+                            EXPECT_TRUE(mayReach || found == 0)
+                                << "plate " << a << " edge " << e << ", plate " << b << " edge "
+                                << g << ", observer " << observer.x << " " << observer.y << " "
+                                << observer.z;
+                            keptWithPath += found;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(leftOut, 0);
+    EXPECT_GT(keptWithPath, 0);
+}
+
 // Image theory for a diffraction followed by a reflection on a perfectly
 // conducting floor: the field reflected to the observer is the field
-// diffracted to the observer's mirror image with its components parallel to
-// the floor negated, edge and corner fields alike (the conductor's
-// coefficients do not depend on the angle). Compared across the ray only:
-// the segment's radial near field, which the ray field carries along its
-// direction, the plate's reflection keeps along the reflected ray where the
-// mirror turns it the other way. 1 %: the single diffraction takes the
-// segment's thin-wire field at the edge, this path its plain field, which
-// differ by order 1/(kR), 0.5 % at the 36 wavelengths used.
+// diffracted to the observer's mirror image, mirrored (its components
+// parallel to the floor negated), edge and corner fields alike (the
+// conductor's coefficients do not depend on the angle), down to the part
+// along the ray that the segment's near field brings: both paths take the
+// complete field at the same unfolded observer, and the reflection turns it
+// as the mirror does. 1e-9: rounding.
 TEST(EdgeDiffractionRayTest, DiffractionThenReflectionIsTheImageOfTheDiffraction) {
     const Vector3 source(20.0, 3.0, 30.0);
     const Vector3 observer(1.5, -0.4, 0.5);
@@ -320,8 +444,7 @@ TEST(EdgeDiffractionRayTest, DiffractionThenReflectionIsTheImageOfTheDiffraction
         EXPECT_NEAR(0.0, reflection.z, 1e-12);
         ray.Evaluate(model.Segment(1), e, h);
         h->Release();
-        const Vector3 along = (observer - reflection).Normalized();
-        test::ExpectFieldNear(Across(mirrored, along), Across(Total(e), along), 0.01, 0.0,
+        test::ExpectFieldNear(mirrored, Total(e), 1e-9, 0.0,
                               flags != 0 ? "with slope and corners" : "edge alone");
     }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "Edge.h"
 #include "PlanarSurface.h"
@@ -139,6 +141,62 @@ TEST(EdgeWedgeTest, DisplaceMovesOffTheMaterial) {
     Vector3 q(0.2, 0, 0);
     edge.DisplaceAlongEdge(&q);
     EXPECT_NEAR(q.x, 0.2 + 1e-5, 1e-15);  // away from the nearer start
+}
+
+// Everything a wedge state holds, for bitwise comparison.
+std::vector<double> WedgeState(const Edge& edge) {
+    Vector3 o;
+    Vector3 n;
+    edge.WedgeNormals(o, n);
+    std::vector<double> state = {edge.N(), edge.InteriorAngle(), edge.ExteriorAngle()};
+    for (const Vector3& v : {o, n}) state.insert(state.end(), {v.x, v.y, v.z});
+    state.push_back(edge.OFace());
+    state.push_back(edge.NFace());
+    return state;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// A ray's working copy keeps the wedges it computed lately, and the copy of
+// another edge between two questions, a wedge of other faces, a source seen
+// through another point when it lies in a face plane, or more sources than
+// it keeps, must not bring back a wedge that is not the one asked for: every
+// answer is the one a fresh copy computes, bit for bit. Two edges along the
+// x axis, each the floor joined to a flap of 90 or 120 degrees.
+TEST(EdgeWedgeTest, KeptWedgesAreTheOnesComputedAfresh) {
+    PlanarSurface floors[2] = {Floor(), Floor()};
+    PlanarSurface flaps[2] = {Flap(0.5 * PI), Flap(2.0 * PI / 3.0)};
+    for (int k = 0; k < 2; ++k) {
+        floors[k].GetEdge(1)->AttachToPlate(floors[k]);
+        flaps[k].GetEdge(1)->AttachToPlate(flaps[k]);
+        floors[k].GetEdge(1)->JoinFace(flaps[k], 1);
+    }
+    // Six sources (more than a copy keeps); the last lies in the floor's
+    // plane, where the observer decides: the first observer lies in the free
+    // space of both wedges, the second inside their material.
+    const Vector3 sources[] = {Vector3(0.5, -1, 1),   Vector3(0.2, -2, -0.5), Vector3(0.7, 1, -2),
+                               Vector3(0.1, -0.5, 3), Vector3(0.9, -3, -3),   Vector3(0.4, 2, 0)};
+    const Vector3 observers[] = {Vector3(0.5, -1, -4), Vector3(0.5, 1, 4)};
+    Edge working(Vector3(0, 0, 0), Vector3(1, 0, 0));
+    for (int round = 0; round < 3; ++round) {
+        for (const Vector3& source : sources) {
+            for (int k = 0; k < 2; ++k) {
+                for (const Vector3& observer : observers) {
+                    const Edge& wedge = *floors[k].GetEdge(1);
+                    working.CopyWedge(wedge);
+                    working.ComputeWedgeNormals(source, observer);
+                    Edge fresh(Vector3(0, 0, 0), Vector3(1, 0, 0));
+                    fresh.CopyWedge(wedge);
+                    fresh.ComputeWedgeNormals(source, observer);
+                    EXPECT_TRUE(SameBits(WedgeState(working), WedgeState(fresh)))
+                        << "round " << round << ", wedge " << k << ", source " << source.x << " "
+                        << source.y << " " << source.z << ", observer z " << observer.z;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -227,8 +227,9 @@ TEST(GroundDeckTest, RefusedGroundCards) {
         {"GN 0 -2 0 0 13 0.005 10 0.001\n",
          "ERROR Interface : A radial wire ground screen needs at least one wire and a wire radius "
          "greater than 0 on card NO. 1 GN"},
-        {"GN 0 0 0 0 13 -0.005\n", "ERROR Interface : Conductivity must be positive for hybrid"},
-        {"GN 4 0 0 0 13 0.005\n", "ERROR Interface : Invalid Primary Ground"},
+        {"GN 0 0 0 0 13 -0.005\n",
+         "ERROR Interface : Conductivity must be positive for hybrid on card NO. 1 GN"},
+        {"GN 4 0 0 0 13 0.005\n", "ERROR Interface : Invalid Primary Ground on card NO. 1 GN"},
     };
     for (const RefusedCard& c : cases) {
         const DeckResult run = RunDeckText(HorizontalDipole("0.25", c.cards));

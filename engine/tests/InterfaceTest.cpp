@@ -2,6 +2,10 @@
 // operation as the deck reader drives them.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <string>
+
 #include "DriverTestSupport.h"
 #include "Interface.h"
 #include "NECSeg.h"
@@ -70,6 +74,13 @@ struct Sweep {
 
 class FrequencySweep : public testing::TestWithParam<Sweep> {};
 
+// A value of a sweep as "%g" writes it.
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 TEST_P(FrequencySweep, EveryFrequencyMustBePositive) {
     const Sweep& s = GetParam();
     OutputCapture output;
@@ -87,15 +98,24 @@ TEST_P(FrequencySweep, EveryFrequencyMustBePositive) {
     EXPECT_EQ(refused, !s.accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, FrequencySweep,
-                         testing::Values(Sweep{100, 0, 0, 1, true}, Sweep{0, 0, 0, 1, false},
-                                         Sweep{-5, 0, 0, 1, false},
-                                         // 100, 50, 0: the last one is not positive.
-                                         Sweep{100, -50, 0, 3, false}, Sweep{100, -30, 0, 3, true},
-                                         // 100, -200, 400: a negative multiplicative step.
-                                         Sweep{100, -2, 1, 3, false}, Sweep{100, 0, 1, 2, false},
-                                         Sweep{100, 2, 1, 3, true},
-                                         Sweep{1e200, 1e200, 1, 3, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cards, FrequencySweep,
+    testing::Values(Sweep{100, 0, 0, 1, true}, Sweep{0, 0, 0, 1, false}, Sweep{-5, 0, 0, 1, false},
+                    // 100, 50, 0: the last one is not positive.
+                    Sweep{100, -50, 0, 3, false}, Sweep{100, -30, 0, 3, true},
+                    // 100, -200, 400: a negative multiplicative step.
+                    Sweep{100, -2, 1, 3, false}, Sweep{100, 0, 1, 2, false},
+                    Sweep{100, 2, 1, 3, true}, Sweep{1e200, 1e200, 1, 3, false}),
+    [](const testing::TestParamInfo<Sweep>& info) {
+        // "From100Step_50Mode0Count3" for 100, -50, 0, 3.
+        std::string name;
+        for (const char c : "From" + Number(info.param.first) + "Step" + Number(info.param.step) +
+                                "Mode" + std::to_string(info.param.stepMode) + "Count" +
+                                std::to_string(info.param.count)) {
+            name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+        }
+        return name;
+    });
 
 TEST_F(InterfaceModel, ConsecutiveLoadCardsAddUp) {
     SeriesLoad(1, 1, 2);

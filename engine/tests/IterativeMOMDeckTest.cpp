@@ -235,11 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedRun{"Nested", "nested_lu.cfg",
                    "\nERROR IterativeMOM : Iterative MOM with nested preconditioning not "
-                   "implemented\n",
+                   "implemented on card NO. 3 XQ\n",
                    "SEGMENTATION DATA"},
         RefusedRun{"ByMagnitude", "magnitude_lu.cfg",
                    "\nERROR IterativeMOM : Filling sparse using matrix element magnitude not "
-                   "implemented for symmetry\n",
+                   "implemented for symmetry on card NO. 3 XQ\n",
                    "\nFilling sparse using matrix element magnitude not implemented for "
                    "symmetry \n"}),
     [](const testing::TestParamInfo<RefusedRun>& info) { return std::string(info.param.name); });

@@ -102,14 +102,14 @@ TEST(MagneticFieldTest, AddLeavesTheFactorsAndClearZeroes) {
 TEST(MagneticFieldTest, AnIllegalPartEndsTheRun) {
     MagneticFieldCSC field;
     for (const int part : {0, 4}) {
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         std::string context;
         try {
             field.Component1(part);
         } catch (const FatalError& error) {
             context = error.Context();
         }
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "ERROR MagneticField : MagneticField Error - Illegal current component "
                   "requested \n \n");
         EXPECT_EQ(context, "MagneticField");

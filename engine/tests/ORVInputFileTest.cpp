@@ -1,5 +1,6 @@
-// The deck reader's field rules: a field that does not convert stays in the
-// deck for the next card name; integers are decimal; reads are bounded.
+// The deck reader's field rules: a card's fields end where the next card's
+// name follows on a later line; a field that is not a number of its kind is
+// refused naming it; integers are decimal; reads are bounded.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -42,7 +43,7 @@ struct FieldCase {
 
 class FieldReading : public testing::TestWithParam<FieldCase> {};
 
-TEST_P(FieldReading, ConvertsWhatItCanAndLeavesTheRestForTheNextCard) {
+TEST_P(FieldReading, ReadsTheFieldsAndLeavesTheNextCard) {
     const FieldCase& c = GetParam();
     DeckFile deck(c.deck);
     String name;
@@ -82,15 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {3.0, 0.0},
                   "IN"},
         FieldCase{"leading zeros are decimal", "GX 100 010\nGE\n", 2, 7, {100, 10}, {0.0}, "GE"},
-        FieldCase{"hexadecimal is not a prefix", "GX 0x10 1\nGE\n", 2, 7, {0, 0}, {}, "x1"},
         FieldCase{"signs", "GM +3 -2 -1.5 +2.5\nGE\n", 2, 7, {3, -2}, {-1.5, 2.5, 0.0}, "GE"},
-        FieldCase{"real in the first integer field stops the card",
-                  "GW 1.5 3 0 0\nGE\n",
-                  2,
-                  7,
-                  {1, 0},
-                  {0.0},
-                  ".5"},
         FieldCase{"exponents",
                   "GW 1 2 1e-2 2E3 .5 5. -0.25e+1\nGE\n",
                   2,
@@ -98,10 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 2},
                   {0.01, 2000.0, 0.5, 5.0, -2.5, 0.0},
                   "GE"},
-        FieldCase{
-            "exponent without digits stays", "GS 0 0 1.5e+ GE\n", 2, 7, {0, 0}, {1.5, 0.0}, "e+"},
-        FieldCase{"lone sign stays", "LD - 5\nEN\n", 4, 6, {0, 0}, {}, "-"},
-        FieldCase{"nan is not a number", "KH 0 0 0 0 nan\nEN\n", 4, 6, {0, 0, 0, 0}, {0.0}, "na"},
         FieldCase{"integers at the 32 bit limits",
                   "GW 2147483647 -2147483648\nGE\n",
                   2,
@@ -156,6 +145,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {14.17f, 0.0f},
                   "RP"},
         FieldCase{"comma right after the name", "GE,1\nFR 0\n", 2, 7, {1, 0}, {0.0f}, "FR"},
+        // "nan" at the start of a line is a (lower-case) card name.
+        FieldCase{"word on a later line", "KH 0 0 0 0 1\nnan\n", 4, 6, {0}, {1.0f, 0.0f}, "na"},
+        FieldCase{
+            "carriage returns end lines", "FR 0 1 0 0 100\rEN\r", 4, 6, {0, 1}, {100.0f}, "EN"},
+        FieldCase{"numbers on a later line",
+                  "GW 1 2\n-.5 +.5e1 5E-1\nGE\n",
+                  2,
+                  7,
+                  {1, 2},
+                  {-0.5f, 5.0f, 0.5f, 0.0f},
+                  "GE"},
         FieldCase{"two commas hold an empty field",
                   "TL 1,,2 , ,3,,4\nEN\n",
                   4,
@@ -169,14 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                   6,
                   {0, 3, 0, 0},
                   {100.0f, 10.0f, 0.0f},
-                  "EN"},
-        FieldCase{"real in an integer field before a comma stops the card",
-                  "GW 1.5,3,0\nGE\n",
-                  2,
-                  7,
-                  {1, 0},
-                  {0.0f},
-                  ".5"}),
+                  "EN"}),
+
     [](const testing::TestParamInfo<FieldCase>& info) {
         std::string name;
         for (const char* c = info.param.description; *c != '\0'; ++c) {
@@ -417,17 +411,52 @@ TEST(ORVInputFile, WordsAreBoundedTo255Characters) {
     EXPECT_FALSE(deck->ReadWord(word));
 }
 
-struct OversizedField {
+struct RefusedField {
     const char* deck;  // a card, after a comment card
     int integers;
     int reals;
     const char* message;
 };
 
-// A field that converts but does not fit its type used to be clamped (an
-// integer) or read as infinity (a real) and used.
-TEST(ORVInputFile, FieldBeyondItsTypeIsFatalNamingCardAndField) {
-    const OversizedField cases[] = {
+// A field that is not a number of its kind used to be read as far as it was
+// one, its rest then read as the next card's name ("0.3S" became 0.3 and an
+// unknown card S; "nan" in an integer field the card "na"); a field that
+// converts but does not fit its type was clamped (an integer) or read as
+// infinity (a real) and used.
+TEST(ORVInputFile, FieldThatIsNotANumberOfItsKindIsFatalNamingCardAndField) {
+    const RefusedField cases[] = {
+        {"GW 1 5 0 0 0.3S 0 0 1 0.001", 2, 7,
+         "Real 0.3S (R3) is not a number: non-numerical character 'S' in field 5 on card NO. 2 "
+         "GW"},
+        {"GW 1 5 0 0 0 0 0 1 0.OO3", 2, 7,
+         "Real 0.OO3 (R7) is not a number: non-numerical character 'O' in field 9 on card NO. 2 "
+         "GW"},
+        {"CY 1 nan 0 0 0 1 1 1", 2, 7,
+         "Integer nan (I2) is not an integer: non-integer character 'n' in field 2 on card NO. 2 "
+         "CY"},
+        {"FC 0 0 1e38", 8, 0,
+         "Integer 1e38 (I3) is not an integer: non-integer character 'e' in field 3 on card NO. 2 "
+         "FC"},
+        {"GW 1.5 3 0 0", 2, 7,
+         "Integer 1.5 (I1) is not an integer: non-integer character '.' in field 1 on card NO. 2 "
+         "GW"},
+        {"GX 0x10 1", 2, 7,
+         "Integer 0x10 (I1) is not an integer: non-integer character 'x' in field 1 on card NO. 2 "
+         "GX"},
+        {"KH 0 0 0 0 nan", 4, 6,
+         "Real nan (R1) is not a number: non-numerical character 'n' in field 5 on card NO. 2 KH"},
+        {"KH 0,0,0,0,inf", 4, 6,
+         "Real inf (R1) is not a number: non-numerical character 'i' in field 5 on card NO. 2 KH"},
+        {"GS 0 0 1.5e+ 0", 2, 7,
+         "Real 1.5e+ (R1) is not a number: non-numerical character 'e' in field 3 on card NO. 2 "
+         "GS"},
+        {"LD - 5", 4, 6,
+         "Integer - (I1) is not an integer: it has no digits in field 1 on card NO. 2 LD"},
+        {"EX 0 1 1 0 +.", 4, 6,
+         "Real +. (R1) is not a number: it has no digits in field 5 on card NO. 2 EX"},
+        // The next card's name on the card's own line is one of its fields.
+        {"FR 0 1 0 0 300 RP 0", 4, 6,
+         "Real RP (R2) is not a number: non-numerical character 'R' in field 6 on card NO. 2 FR"},
         {"GW 1 2147483648", 2, 7,
          "Integer 2147483648 (I2) must be -2147483648 to 2147483647 on card NO. 2 GW"},
         {"GW -2147483649", 2, 7,
@@ -442,8 +471,10 @@ TEST(ORVInputFile, FieldBeyondItsTypeIsFatalNamingCardAndField) {
          "Real -3.5e38 (R3) is too large: its size must be at most 3.402823e+38 on card NO. 2 LD"},
         {"GW 1 5 0 0 0 0 0 1 1e39", 2, 7,
          "Real 1e39 (R7) is too large: its size must be at most 3.402823e+38 on card NO. 2 GW"},
+        {"GW 1 5 0 0 0 0 0 1 0.000000000000000000000000000000000000000000000000000000000000001", 2,
+         7, "Field 9 (R7) is longer than 64 characters on card NO. 2 GW"},
     };
-    for (const OversizedField& c : cases) {
+    for (const RefusedField& c : cases) {
         DeckFile deck(std::string("CM\n") + c.deck + "\nEN\n");
         String name;
         deck->ReadCardName(name);

@@ -1,15 +1,21 @@
 // The matrix fill on several threads: the same matrix bit for bit as on one
 // thread, whatever the thread count, kernel, loading, symmetry or ground; one
-// thread with the debug flag; the thread's own pool and kernel copy.
+// thread with the debug flag; the thread's own pool and kernel copy. The
+// loop of the pattern and near-field requests on several threads, and the
+// whole run's print-out the same on one thread and on four.
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <numeric>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,10 +36,14 @@
 #include "NECSeg.h"
 #include "NECSegST.h"
 #include "PathFinder.h"
+#include "ReportError.h"
+#include "RequestLoop.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
 #include "StructureFixtures.h"
+#include "StructureRadiators.h"
 #include "ThreadFieldContext.h"
+#include "UTDStructure.h"
 
 namespace orvo {
 namespace {
@@ -397,6 +407,138 @@ TEST(ParallelFill, KernelCopyGivesTheSameFieldsFromItsOwnPool) {
     }
 }
 
+// The loop of a field request on an empty model: its tests need the path
+// finder alone.
+class LoopModel {
+public:
+    LoopModel() { InitConstants(); }
+    PathFinder& Finder() { return finder_; }
+
+private:
+    PathFinder finder_{new NECSegST(), new UTDStructure(), new Environment()};
+};
+
+// The results come back in the order of the items, evaluated on several
+// threads: the first item waits until another thread has evaluated one
+// (at most 10 s, beyond which the test fails).
+TEST(RequestLoop, HandsResultsBackInOrderFromSeveralThreads) {
+    omp_set_num_threads(4);
+    LoopModel model;
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    const auto threadCount = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return threads.size();
+    };
+    std::vector<int> consumed;
+    {
+        RequestLoop<int, long> loop(
+            model.Finder(), true,
+            [&](const int& item, StructureRadiators&) {
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    threads.insert(std::this_thread::get_id());
+                }
+                const auto start = std::chrono::steady_clock::now();
+                while (item == 0 && threadCount() < 2 &&
+                       std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                return static_cast<long>(item) * item;
+            },
+            [&](const int& item, const long& result) {
+                EXPECT_EQ(result, static_cast<long>(item) * item);
+                consumed.push_back(item);
+                return true;
+            });
+        for (int i = 0; i < 1000; ++i) ASSERT_TRUE(loop.Add(i));
+        EXPECT_TRUE(loop.Finish());
+    }
+    std::vector<int> expected(1000);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(consumed, expected);
+    EXPECT_GE(threadCount(), 2u);
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+// Two items of one block fail, the later one first: the earlier one's error
+// is raised, once every item before it is consumed and none after it.
+TEST(RequestLoop, RaisesTheFirstFailingItemsErrorAfterTheItemsBeforeIt) {
+    omp_set_num_threads(4);
+    LoopModel model;
+    std::vector<int> consumed;
+    std::string message;
+    try {
+        RequestLoop<int, int> loop(
+            model.Finder(), true,
+            [](const int& item, StructureRadiators&) {
+                if (item == 400) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    throw FatalError("RequestLoopTest", "item 400");
+                }
+                if (item == 420) throw FatalError("RequestLoopTest", "item 420");
+                return item;
+            },
+            [&](const int& item, const int&) {
+                consumed.push_back(item);
+                return true;
+            });
+        for (int i = 0; i < 1000; ++i) loop.Add(i);
+        loop.Finish();
+    } catch (const FatalError& error) {
+        message = error.Message();
+    }
+    EXPECT_EQ(message, "item 400");
+    std::vector<int> expected(400);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(consumed, expected);
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+// On one thread each item is evaluated on the calling thread and consumed
+// before the next is added, so the debug lines of an item's rays come before
+// its row; the same with the debug flag or a field source of the request's
+// own, whatever OpenMP's count. A request that consume ends takes no item
+// after.
+TEST(RequestLoop, OneThreadTakesEachItemInTurn) {
+    const struct {
+        const char* name;
+        int threads;
+        int verbose;
+        bool concurrent;
+    } cases[] = {{"one OpenMP thread", 1, 0, true},
+                 {"the debug flag", 4, 1, true},
+                 {"a field source", 4, 0, false}};
+    for (const auto& c : cases) {
+        omp_set_num_threads(c.threads);
+        SetVerbose(c.verbose);
+        LoopModel model;
+        std::string log;
+        bool elsewhere = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        RequestLoop<int, int> loop(
+            model.Finder(), c.concurrent,
+            [&](const int& item, StructureRadiators&) {
+                elsewhere = elsewhere || std::this_thread::get_id() != caller;
+                log += "e" + std::to_string(item) + " ";
+                return item;
+            },
+            [&](const int& item, const int&) {
+                log += "c" + std::to_string(item) + " ";
+                return item < 2;
+            });
+        int added = 0;
+        while (added < 5 && loop.Add(added)) ++added;
+        EXPECT_EQ(added, 2) << c.name;
+        EXPECT_FALSE(loop.Add(9)) << c.name;
+        EXPECT_FALSE(loop.Finish()) << c.name;
+        EXPECT_EQ(log, "e0 c0 e1 c1 e2 c2 ") << c.name;
+        EXPECT_FALSE(elsewhere) << c.name;
+    }
+    SetVerbose(0);
+    omp_set_num_threads(omp_get_num_procs());
+}
+
 // A deck of a grid of 4 x 4 cells of 0.2 m at height (metres) with a fed
 // stub standing on its centre, over the ground cards given, with a
 // radiation-pattern cut.
@@ -415,36 +557,61 @@ std::string GridDeck(const std::string& height, const std::string& groundCards) 
     return deck;
 }
 
+// A dipole beside two plates joined along an edge (a wedge of 90 degrees)
+// and a capped cylinder, every field component at its default, with a
+// pattern and the near electric and magnetic fields between them: every
+// kind of ray path the pattern and the near fields sum.
+const char kObjectsDeck[] =
+    "CM dipole beside two joined plates and a capped cylinder\nCE\n"
+    "GW 1 7 0 0 -0.25 0 0 0.25 0.001\n"
+    "PL 1 0 4 0\nCR 0 1 -0.5 -0.5 -0.6\nCR 0 1 0.5 -0.5 -0.6\nCR 0 1 0.5 0.5 -0.6\n"
+    "CR 0 1 -0.5 0.5 -0.6\n"
+    "PL 2 0 4 0\nCR 0 1 0.5 -0.5 -0.6\nCR 0 1 0.5 0.5 -0.6\nCR 0 1 0.5 0.5 0.4\n"
+    "CR 0 1 0.5 -0.5 0.4\n"
+    "CY 3 0 -0.8 0.3 0 1 0.2 0.2\nCB 1 1 0 0\nGE\n"
+    "FR 0 1 0 0 299.7925\nEX 0 1 4 0 1.0 0.0\nRP 0 5 7 1000 10 0 30 50\n"
+    "NE 0 2 2 2 -0.3 -0.1 0.35 0.3 0.4 0.2\nNH 0 2 2 2 -0.3 -0.1 0.35 0.3 0.4 0.2\nEN\n";
+
 // The whole run prints the same with the fill on one thread as on four: the
 // engine's fill follows OMP_NUM_THREADS. The BLAS, which reads that setting
 // too unless it has its own, keeps two threads in both runs: its rounding
 // depends on its thread count. Over the ground the fill runs on four
-// threads too, and the pattern takes the cliff's reflections.
+// threads too, and the pattern takes the cliff's reflections. Beside the
+// plates and the cylinder the pattern's directions and the near fields'
+// points are evaluated on the four threads as well, each through its own
+// copies of the segments.
 TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
+    const std::vector<std::string> pattern = {"ANTENNA INPUT PARAMETERS", "RADIATION PATTERNS"};
     const struct {
         const char* name;
-        const char* height;
-        const char* groundCards;
+        std::string deck;
+        std::vector<std::string> blocks;
     } runs[] = {
-        {"free space", "0", ""},
-        {"Sommerfeld/Norton ground with a cliff", "0.3",
-         "GN 2 0 0 0 10 0.01\nGD 0 0 0 0 5 0.002 0.1 0.5\n"},
+        {"free space", GridDeck("0", ""), pattern},
+        {"Sommerfeld/Norton ground with a cliff",
+         GridDeck("0.3", "GN 2 0 0 0 10 0.01\nGD 0 0 0 0 5 0.002 0.1 0.5\n"), pattern},
+        {"plates and a cylinder",
+         kObjectsDeck,
+         {"ANTENNA INPUT PARAMETERS", "RADIATION PATTERNS", "NEAR ELECTRIC FIELDS",
+          "NEAR MAGNETIC FIELDS"}},
     };
     setenv("OPENBLAS_NUM_THREADS", "2", 1);
     for (const auto& r : runs) {
         test::ScratchDirectory directory;
-        directory.Write("grid.nec", GridDeck(r.height, r.groundCards));
+        directory.Write("run.nec", r.deck);
         std::string printOuts[2];
         const char* threadCounts[2] = {"1", "4"};
         for (int run = 0; run < 2; ++run) {
             setenv("OMP_NUM_THREADS", threadCounts[run], 1);
-            const test::EngineRun result = test::RunEngine(directory.Path(), "grid.nec grid.out");
+            const test::EngineRun result = test::RunEngine(directory.Path(), "run.nec run.out");
             ASSERT_EQ(result.exitCode, 0) << r.name << "\n" << result.console;
-            printOuts[run] = test::ReadFile(directory.Path() / "grid.out");
+            printOuts[run] = test::ReadFile(directory.Path() / "run.out");
             // The run time is the one line that may differ.
             printOuts[run].erase(printOuts[run].find(" RUN TIME"));
         }
-        EXPECT_NE(printOuts[0].find("ANTENNA INPUT PARAMETERS"), std::string::npos) << r.name;
+        for (const std::string& block : r.blocks) {
+            EXPECT_NE(printOuts[0].find(block), std::string::npos) << r.name << ": " << block;
+        }
         EXPECT_EQ(printOuts[0], printOuts[1]) << r.name;
     }
     unsetenv("OMP_NUM_THREADS");

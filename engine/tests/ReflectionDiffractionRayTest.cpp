@@ -134,9 +134,10 @@ TEST(ReflectionDiffractionRayTest, DielectricFloorWeightsByTheFresnelCoefficient
 // Two skew segments above a perfectly conducting floor beside a smaller
 // plate at height 3: the field of one at the other reflected by the floor
 // and then diffracted by the plate's edges is the field of the other at
-// the one diffracted and then reflected. 1 %: the incident field at the
-// edge is the segment's whole field, whose near-field terms (order 1/(kR))
-// make less than 1 % at the distances used, as for the single diffraction.
+// the one diffracted and then reflected. Both take the sending segment's
+// complete field at the unfolded observer and reflect it as its image, so
+// the edge path is reciprocal to rounding (1e-6); the corner terms, formed
+// with the edge path's angles, differ by 0.1 % (0.5 % allowed).
 // Without slope terms: the slope coefficient is the derivative of the
 // coefficient in the incidence angle alone, so it is not symmetric in the
 // two angles and the term (weighted by the incident field's slope) carries
@@ -146,10 +147,11 @@ TEST(ReflectionDiffractionRayTest, ReflectionDiffractionIsReciprocalToDiffractio
         const char* name;
         std::initializer_list<int> oneWay;
         std::initializer_list<int> otherWay;
+        double tolerance;
     };
     const Case cases[] = {
-        {"edge", {8}, {9}},
-        {"edge with corner terms", {3, 8}, {3, 9}},
+        {"edge", {8}, {9}, 1e-6},
+        {"edge with corner terms", {3, 8}, {3, 9}, 5e-3},
     };
     const Vector3 ends[2][2] = {{Vector3(-8.0, 1.0, 6.0), Vector3(-7.99, 1.01, 6.02)},
                                 {Vector3(9.0, -1.5, 7.0), Vector3(9.01, -1.52, 7.01)}};
@@ -176,7 +178,7 @@ TEST(ReflectionDiffractionRayTest, ReflectionDiffractionIsReciprocalToDiffractio
         const Cd x = coupling(c.oneWay, 1, 2);
         const Cd y = coupling(c.otherWay, 2, 1);
         EXPECT_GT(std::abs(x), 0.0) << c.name;
-        EXPECT_LE(std::abs(x - y), 0.01 * std::abs(x)) << c.name << ": " << x << " vs " << y;
+        EXPECT_LE(std::abs(x - y), c.tolerance * std::abs(x)) << c.name << ": " << x << " vs " << y;
     }
 }
 

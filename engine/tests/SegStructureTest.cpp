@@ -159,7 +159,9 @@ TEST(FindSegmentTest, ByTagPositionAndAbsoluteNumber) {
         {7, 1, 2, "no error"},
         {5, 1, 1, "no error"},
         {0, 3, 3, "no error"},
-        {5, 2, 0, "SegStructure : No Segment has a tag of 5 on card NO. 9 EX"},
+        {5, 2, 0,
+         "SegStructure : No Segment has a tag of 5 at position 2: the tag has 1 segments on card "
+         "NO. 9 EX"},
         {6, 1, 0, "SegStructure : No Segment has a tag of 6 on card NO. 9 EX"},
         {0, 4, 0,
          "SegStructure : Segment 4 does not exist: the structure has 3 segments on card NO. 9 EX"},

@@ -80,9 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "     STRUCTURE REFLECTED ALONG THE AXES X Y  .  TAGS INCREMENTED BY    5 \n"},
         ReflectCase{0, 0, 1, 2,
                     "     STRUCTURE REFLECTED ALONG THE AXES     Z.  TAGS INCREMENTED BY    5 \n"},
-        ReflectCase{
-            1, 0, 1, 2,
-            "     STRUCTURE REFLECTED ALONG THE AXES X   Z.  TAGS INCREMENTED BY    5 \n"}));
+        ReflectCase{1, 0, 1, 2,
+                    "     STRUCTURE REFLECTED ALONG THE AXES X   Z.  TAGS INCREMENTED BY    5 \n"}),
+    [](const ::testing::TestParamInfo<ReflectCase>& info) {
+        return std::string(info.param.x != 0 ? "X" : "") + (info.param.y != 0 ? "Y" : "") +
+               (info.param.z != 0 ? "Z" : "");
+    });
 
 TEST(ReflectTest, SegmentInOrAcrossThePlaneIsRefused) {
     struct Case {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Console.h"
 #include "Constants.h"
 #include "EndCap.h"
 #include "GeometryFunctions.h"
@@ -161,8 +162,7 @@ void Cylinder::CheckTangent(const Vector3& local, const Vector3& touch, const Ve
     if (residual > 0.001) {
         // A console line of its own, also in the middle of a fill's marks.
         BreakProgressLine();
-        std::printf(format, RadToDeg(t), residual);
-        std::fflush(stdout);
+        ConsolePrint(format, RadToDeg(t), residual);
     }
 }
 

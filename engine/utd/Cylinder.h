@@ -188,6 +188,11 @@ public:
                          const Vector3& launch, const Vector3& observer, int counterClockwise,
                          int observerIsPoint) const;
 
+    // 1 for a global point of the curved surface at least a quarter
+    // wavelength (along the axis) from both caps' planes, falling smoothly
+    // to 0 at either: the weight of a creeping wave through the point.
+    double EndFade(const Vector3& point) const;
+
     // The square of the reflected ray tube's divergence factor,
     // rho1r rho2r / ((rho1r + s)(rho2r + s)) with s = |O - R|, for the
     // incident wavefront (global directions) at the global specular point R

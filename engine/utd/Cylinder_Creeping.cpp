@@ -7,6 +7,7 @@
 
 #include "Constants.h"
 #include "Cylinder.h"
+#include "RimCaustics.h"
 #include "ElecField.h"
 #include "GeometryFunctions.h"
 #include "Line.h"
@@ -21,6 +22,9 @@ namespace {
 // boundary of the source, as for reflection.
 constexpr double kAxisClearance = 0.005;
 constexpr double kShadowClearance = 0.0085;
+// The distance (wavelengths, along the axis) from a cap's plane over which
+// a creeping wave fades out at the end of the cylinder.
+constexpr double kEndFade = 0.25;
 // A Fock parameter below this is taken at its limit 0 (the coefficient's
 // transition term divides by it).
 constexpr double kSmallFock = 1e-9;
@@ -203,6 +207,18 @@ void Cylinder::DiffractedField(ElecField& field, const Vector3& source, const Ve
     } else {
         CreepingField(field, source, attachment, launch, observer, counterClockwise);
     }
+    const double fade = EndFade(attachment) * EndFade(launch);
+    if (fade < 1.0) field.Scale(fade);
+}
+
+double Cylinder::EndFade(const Vector3& point) const {
+    // A creeping wave whose path reaches the end of the cylinder stops there
+    // (what reaches the rim diffracts at it): it fades out smoothly as its
+    // points come within kEndFade of a cap's plane, instead of vanishing
+    // at once when a point passes it.
+    const Vector3 p = ToLocal(point, 1);
+    const double distance = std::min(UpperCapHeight(p.x) - p.z, p.z - LowerCapHeight(p.x));
+    return SmoothStep(distance / kEndFade);
 }
 
 void Cylinder::CreepingField(ElecField& field, const Vector3& source, const Vector3& attachment,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Constants.h"
 #include "ElecField.h"
@@ -39,9 +41,40 @@ double WedgeAngle(double y, double x) {
     return angle;
 }
 
+// True when a and b hold the same bits (signed zeros and all).
+bool SameBits(double a, double b) {
+    std::uint64_t left;
+    std::uint64_t right;
+    std::memcpy(&left, &a, sizeof left);
+    std::memcpy(&right, &b, sizeof right);
+    return left == right;
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+// One warning per wedge normal that could not be put on the source's side.
+void ReportWedgeFailures(int count) {
+    for (int i = 0; i < count; ++i) ReportWarning("Edge", "Computation of wedge normals failed");
+}
+
 // sqrt(w) for real w, j sqrt(-w) for negative w.
 Complex RealRoot(double w) {
     return w >= 0.0 ? Complex(std::sqrt(w), 0.0) : Complex(0.0, std::sqrt(-w));
+}
+
+// Reverses the part of an incident field along its ray s (unit): the
+// near-field part of a point radiator's complete field. The coefficients
+// weight every part but the hard one as soft, and the diffraction turns the
+// incident frame (phi', beta', s') into the diffracted one (phi, beta, s).
+// On the shadow boundary that turn reverses the transverse parts and keeps
+// the one along the ray; on the reflection boundary the mirror reverses the
+// part along the ray as it does the hard part. Entering reversed, the part
+// along the ray joins the direct and the reflected field on both boundaries
+// as the transverse parts do.
+void ReverseAlongRay(ElecField& field, const Vector3& s) {
+    field.ApplyReflectionCoefficients(s, s, Complex(-1.0, 0.0), Complex(1.0, 0.0));
 }
 
 }  // namespace
@@ -195,15 +228,21 @@ double Edge::TurnAngle(const Vector3& s, const Vector3& v) const {
 }
 
 int Edge::ComputeWedgeNormals(const Vector3& p1, const Vector3& p2) {
+    if (faceCount_ > 1 && RecallWedge(p1)) return 1;
     Vector3 r;
     Vector3 s;
     SourceDirections(p1, r, s);
-    if (InFacePlane(s)) SourceDirections(p2, r, s);
+    const bool inFacePlane = InFacePlane(s);
+    if (inFacePlane) SourceDirections(p2, r, s);
     if (faceCount_ <= 1) {
         SingleFaceWedge(r);
-    } else {
-        MultiFaceWedge(s);
+        return 1;
     }
+    int warnings = 0;
+    const bool complete = MultiFaceWedge(s, warnings);
+    ReportWedgeFailures(warnings);
+    // A wedge seen from p2 depends on p2 as well.
+    if (complete && !inFacePlane) KeepWedge(p1, warnings);
     return 1;
 }
 
@@ -221,18 +260,22 @@ void Edge::SingleFaceWedge(const Vector3& r) {
     exteriorAngle_ = 360.0;
 }
 
-void Edge::MultiFaceWedge(const Vector3& s) {
+bool Edge::MultiFaceWedge(const Vector3& s, int& warnings) {
     double maximum = 0.0;
     double minimum = TWO_PI;
+    // A face turned to by neither extreme leaves the last wedge's face.
+    bool faceSet[2] = {false, false};
     for (int i = 1; i <= faceCount_; ++i) {
         const double angle = TurnAngle(s, faceVectors_[i]);
         if (angle > maximum) {
             maximum = angle;
             nFace_ = i;
+            faceSet[0] = true;
         }
         if (angle < minimum) {
             minimum = angle;
             oFace_ = i;
+            faceSet[1] = true;
         }
     }
     const Vector3& fo = faceVectors_[oFace_];
@@ -242,11 +285,61 @@ void Edge::MultiFaceWedge(const Vector3& s) {
     exteriorAngle_ = exterior * (180.0 / PI);
     interiorAngle_ = maximum - minimum;
     n_ = 2.0 - interiorAngle_ / PI;
-    oFaceNormal_ = FaceNormal(s, oFace_, minimum, true);
-    nFaceNormal_ = FaceNormal(s, nFace_, maximum, false);
+    oFaceNormal_ = FaceNormal(s, oFace_, minimum, true, warnings);
+    nFaceNormal_ = FaceNormal(s, nFace_, maximum, false, warnings);
+    return faceSet[0] && faceSet[1];
 }
 
-Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace) const {
+void Edge::KeepWedge(const Vector3& p1, int warnings) {
+    KeptWedge& kept = kept_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % kKeptWedges;
+    kept.valid = true;
+    kept.p1 = p1;
+    kept.start = start_;
+    kept.direction = direction_;
+    kept.faceVectors.assign(faceVectors_.begin(), faceVectors_.begin() + faceCount_ + 1);
+    kept.oFace = oFace_;
+    kept.nFace = nFace_;
+    kept.interiorAngle = interiorAngle_;
+    kept.n = n_;
+    kept.exteriorAngle = exteriorAngle_;
+    kept.oFaceNormal = oFaceNormal_;
+    kept.nFaceNormal = nFaceNormal_;
+    kept.warnings = warnings;
+}
+
+bool Edge::KeptFor(const KeptWedge& kept, const Vector3& p1) const {
+    if (!kept.valid || !SameBits(kept.p1, p1) || !SameBits(kept.start, start_) ||
+        !SameBits(kept.direction, direction_) ||
+        static_cast<int>(kept.faceVectors.size()) != faceCount_ + 1) {
+        return false;
+    }
+    for (int i = 1; i <= faceCount_; ++i) {
+        if (!SameBits(kept.faceVectors[i], faceVectors_[i])) return false;
+    }
+    return true;
+}
+
+bool Edge::RecallWedge(const Vector3& p1) {
+    // The newest first: the passes of an iteration ask for it again.
+    for (std::size_t age = 1; age <= kKeptWedges; ++age) {
+        const KeptWedge& kept = kept_[(nextKept_ + kKeptWedges - age) % kKeptWedges];
+        if (!KeptFor(kept, p1)) continue;
+        oFace_ = kept.oFace;
+        nFace_ = kept.nFace;
+        interiorAngle_ = kept.interiorAngle;
+        n_ = kept.n;
+        exteriorAngle_ = kept.exteriorAngle;
+        oFaceNormal_ = kept.oFaceNormal;
+        nFaceNormal_ = kept.nFaceNormal;
+        ReportWedgeFailures(kept.warnings);
+        return true;
+    }
+    return false;
+}
+
+Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace,
+                         int& warnings) const {
     const Vector3& f = faceVectors_[face];
     Vector3 v = direction_.Cross(f);
     // The o-face normal must not turn the test point beyond the o-face; the
@@ -257,9 +350,7 @@ Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace) c
     };
     if (wrongSide(v)) {
         v = -v;
-        if (wrongSide(v) && v.Dot(s) > 0.01) {
-            ReportWarning("Edge", "Computation of wedge normals failed");
-        }
+        if (wrongSide(v) && v.Dot(s) > 0.01) ++warnings;
     }
     return v;
 }
@@ -508,6 +599,7 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     if (layered) faces = FaceMatrices(sHatPrime, ray.phiPrime, betaPrime);
     const FaceMatrixSet* weighting = layered ? &faces : nullptr;
     const EdgeCoefficients coefficients = Coefficients(wedge.terms, weighting);
+    ReverseAlongRay(field, sHatPrime);
     field.ApplyReflectionCoefficients(ray.phiPrime, betaPrime, -coefficients.hard,
                                       -coefficients.soft);
     field.Multiply(factor);
@@ -555,8 +647,10 @@ void Edge::CornerField(ElecField& corner, ElecField* slope, const Vector3& q, do
     const Vector3 sHat = UnitOrZero(ray.p2 - q);
     const Vector3& e = Direction();
     const Complex factor = PhaseDelay(wave_.k, s) / s;
-    const double beta = SafeAcos(sigma * e.Dot(sHat));
-    const double betaPrime = SafeAcos(-sigma * e.Dot(sHatPrime));
+    // The exact angles: the corner factor goes to 0 with sin beta by itself,
+    // where SafeAcos would cut it off 8 degrees from the edge's line.
+    const double beta = std::acos(std::clamp(sigma * e.Dot(sHat), -1.0, 1.0));
+    const double betaPrime = std::acos(std::clamp(-sigma * e.Dot(sHatPrime), -1.0, 1.0));
     const double distance = s * sPrime / (s + sPrime);
     const double half = std::cos(0.5 * (beta + betaPrime));
     double x = 2.0 * wave_.k * distance * half * half;
@@ -575,6 +669,7 @@ void Edge::CornerField(ElecField& corner, ElecField* slope, const Vector3& q, do
         terms[i] = Abs(TransitionFunction(wedge.arguments[i] / x)) * wedge.terms[i];
     }
     const EdgeCoefficients coefficients = Coefficients(terms, faces);
+    ReverseAlongRay(corner, sHatPrime);
     corner.ApplyReflectionCoefficients(ray.phiPrime, betaHatPrime, -coefficients.hard,
                                        -coefficients.soft);
     corner.Multiply(factor);

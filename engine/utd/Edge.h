@@ -115,7 +115,10 @@ public:
     // slope fields (may be null) are the incident fields' derivatives along
     // the o-face vector. p1 is the source. DiffractionPoint (p1, p2) must have
     // been called just before. Flags are 0 or 1; onEdge is 1 when d lies on
-    // the edge segment, else only corner fields carry a result.
+    // the edge segment, else only corner fields carry a result. The part of
+    // an incident field along its ray (a point radiator's near field) leaves
+    // reversed along the diffracted ray, so that it joins the direct and the
+    // reflected field on both boundaries (Edge.cpp, ReverseAlongRay).
     // distanceFactor multiplies the distance parameter: where a curved
     // surface or another edge takes the ray on at p2, the ratio of the later
     // interactions' squared spreading factor for the undiffracted incident
@@ -183,9 +186,23 @@ private:
     // Right-handed turn about the edge from s to v, in [0, 2 pi).
     double TurnAngle(const Vector3& s, const Vector3& v) const;
     void SingleFaceWedge(const Vector3& r);
-    void MultiFaceWedge(const Vector3& s);
-    // The outward normal of face (o-face when oFace) on the source's side.
-    Vector3 FaceNormal(const Vector3& s, int face, double limit, bool oFace) const;
+    // The wedge of several faces for the source direction s; counts the
+    // wedge-normal failures in warnings. False when a face of the last
+    // wedge stayed (no face turns either way from s).
+    bool MultiFaceWedge(const Vector3& s, int& warnings);
+    // Keeps the wedge just computed for a source at p1, with its warnings,
+    // in place of the oldest kept.
+    void KeepWedge(const Vector3& p1, int warnings);
+    // True when a kept wedge was computed for a source at p1 with the
+    // present start, direction and faces, bit for bit; it is then the wedge
+    // state again, and its warnings are reported again.
+    bool RecallWedge(const Vector3& p1);
+    // True when kept was computed for p1 and the present geometry.
+    struct KeptWedge;
+    bool KeptFor(const KeptWedge& kept, const Vector3& p1) const;
+    // The outward normal of face (o-face when oFace) on the source's side;
+    // counts a failure in warnings.
+    Vector3 FaceNormal(const Vector3& s, int face, double limit, bool oFace, int& warnings) const;
 
     // The diffracted ray's geometry shared by the main path and the corners.
     struct RayFrame {
@@ -228,6 +245,35 @@ private:
     int nFace_ = 1;
     Vector3 oFaceNormal_;
     Vector3 nFaceNormal_;
+
+    // The wedges of several faces that ComputeWedgeNormals last computed
+    // for sources outside the face planes, with what each was computed from.
+    // The searches ask again and again for the wedge of one edge seen from
+    // one source (each pass of a double diffraction's iteration, each second
+    // edge after the same first one, each reflecting plate after the same
+    // edge), and its turn angles cost the most of a search. A ray's working
+    // copy keeps its own across CopyWedge, enough for the edges of a plate;
+    // a copy starts without any.
+    struct KeptWedge {
+        bool valid = false;
+        Vector3 p1;
+        Vector3 start;
+        Vector3 direction;
+        std::vector<Vector3> faceVectors;  // slot 0 unused
+        int oFace = 1;
+        int nFace = 1;
+        double interiorAngle = 0.0;
+        double n = 2.0;
+        double exteriorAngle = 360.0;
+        Vector3 oFaceNormal;
+        Vector3 nFaceNormal;
+        // The wedge-normal failures reported while it was computed.
+        int warnings = 0;
+    };
+    static constexpr std::size_t kKeptWedges = 4;
+    std::array<KeptWedge, kKeptWedges> kept_;
+    // The slot the next wedge is kept in, the oldest.
+    std::size_t nextKept_ = 0;
 };
 
 }  // namespace orvo

@@ -70,6 +70,8 @@ EndCap::EndCap(int endNumber, const Vector3& centre, const Vector3& normal, doub
       a_(a),
       b_(b),
       tilt_(tilt),
+      sinTilt_(std::sin(tilt)),
+      cotTilt_(1.0 / std::tan(tilt)),
       zc_(zc),
       endNumber_(endNumber),
       rimDiffraction_(1) {}
@@ -113,17 +115,22 @@ Vector3 EndCap::CapToCylinder(const Vector3& v) const {
     return cylinder;
 }
 
-Vector3 EndCap::RimPoint(double alphaDegrees) const {
-    const double alpha = DegToRad(alphaDegrees);
+Vector3 EndCap::LocalRimPoint(double alpha) const {
     const double x = a_ * std::cos(alpha);
-    return ToGlobal(Vector3(x, b_ * std::sin(alpha), zc_ + x / std::tan(tilt_)), 1);
+    return Vector3(x, b_ * std::sin(alpha), zc_ + x * cotTilt_);
+}
+
+Vector3 EndCap::LocalRimTangent(double alpha) const {
+    const double sinAlpha = std::sin(alpha);
+    return Vector3(-a_ * sinAlpha, b_ * std::cos(alpha), -a_ * sinAlpha * cotTilt_);
+}
+
+Vector3 EndCap::RimPoint(double alphaDegrees) const {
+    return ToGlobal(LocalRimPoint(DegToRad(alphaDegrees)), 1);
 }
 
 Vector3 EndCap::RimTangent(double alphaDegrees) const {
-    const double alpha = DegToRad(alphaDegrees);
-    const double sinAlpha = std::sin(alpha);
-    const Vector3 local(-a_ * sinAlpha, b_ * std::cos(alpha), -a_ * sinAlpha / std::tan(tilt_));
-    return ToGlobal(local.Normalized(), 0);
+    return ToGlobal(LocalRimTangent(DegToRad(alphaDegrees)).Normalized(), 0);
 }
 
 void EndCap::ReflectEField(ElecField& field) { field.Multiply(Complex(-1.0, 0.0)); }

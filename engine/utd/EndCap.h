@@ -82,6 +82,11 @@ public:
 
     // The global rim point of rim angle alpha (degrees).
     Vector3 RimPoint(double alphaDegrees) const;
+    // The rim point of angle alpha (radians) in the cylinder frame, and the
+    // rim's tangent there (not normalised: its length is the rim's length
+    // per radian).
+    Vector3 LocalRimPoint(double alpha) const;
+    Vector3 LocalRimTangent(double alpha) const;
 
     // The global unit tangent of the rim at rim angle alpha (degrees), in the
     // direction of increasing angle.
@@ -114,6 +119,10 @@ public:
     // The rim angle (radians) where the ray from S diffracted at rim angle
     // alpha (radians) across the face meets the rim again.
     double DoubleDiffractionAngle(const Vector3& source, double alpha) const;
+    // The same for a source already in the cap-plane frame, without the
+    // check in space and without warnings (the rim integral takes angles
+    // where no ray diffracts).
+    double SecondRimAngle(const Vector3& capSource, double alpha) const;
     // The law-of-diffraction residual at the second rim point beta towards O.
     double DoubleDiffractionResidual(const Vector3& observer, double alpha, double beta) const;
 
@@ -124,6 +133,28 @@ public:
     // borrowed; only the point observer (observerIsPoint 1) exists.
     void RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
                             double alphaDegrees, int observerIsPoint, int grazing) const;
+    // One sample of the integral of the rim's equivalent currents: replaces
+    // the incident field at the rim point of angle alpha (radians) by the
+    // field at the observer of the currents on `length` wavelengths of rim
+    // there (length carries the quadrature weight), whether or not the law of
+    // diffraction holds; cleared where the rim is not lit or the observer
+    // not in sight. The field is borrowed.
+    void RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
+                         double alpha, int grazing, double length) const;
+    // How fully the rim point of angle alpha (radians) is lit from the
+    // source and sees the observer (both in the cylinder frame): 0 from
+    // inside the wedge, else the fade of rays that graze the curved face
+    // (CurvedFaceFade).
+    double RimPathLight(const Vector3& localSource, const Vector3& localObserver,
+                        double alpha) const;
+    // The angle (radians, from the cap face) at which the ray from the rim
+    // point of angle alpha (radians) leaves towards the observer, the
+    // source lighting the rim point (both global); -1 when the path is not
+    // open.
+    double RimObservationAngle(const Vector3& source, const Vector3& observer, double alpha) const;
+    // The radius of curvature of the rim at angle alpha (radians): of the
+    // ellipse with semi-axes a / sin(th) and b in the cap's plane.
+    double RimRadius(double alpha) const;
 
     // 1 when p lies on the cap face. p is global, or, when isCapRelative is 1,
     // already in the cylinder frame relative to the cap's centre (0, 0, zc).
@@ -172,13 +203,51 @@ public:
 private:
     struct RimProblem;
     struct RimGeometry;
-    // Bisection for a first rim angle in [alpha1, alpha2] (radians) whose
-    // second rim point diffracts towards O; false when none is found.
-    bool FindDoubleDiffractionAngle(const Vector3& source, const Vector3& observer, double alpha1,
-                                    double alpha2, double& alpha, double& beta) const;
+    struct RimWedge;
+    // The wedge's frame, distances and face angles at the rim point of alpha
+    // (radians) between the source and the observer (cylinder frame); false
+    // when the rim point is not lit or the observer not in sight, or a
+    // distance vanishes.
+    bool OpenRimWedge(const Vector3& localSource, const Vector3& localObserver, double alpha,
+                      RimWedge& wedge) const;
+    // The whole wedge of the rim at alpha (radians) between the global source
+    // and observer; false as OpenRimWedge.
+    bool PrepareRimWedge(const Vector3& source, const Vector3& observer, double alpha,
+                         RimWedge& wedge) const;
+    // 1, falling smoothly to 0 as the incident or the diffracted ray comes
+    // to graze the curved face.
+    static double CurvedFaceFade(const RimWedge& wedge);
+    // The length of the chord of the rim from the rim point of alpha
+    // (radians) along the direction (cylinder frame, taken into the cap's
+    // plane).
+    double ChordLength(double alpha, const Vector3& direction) const;
+    // The distance of the distance parameter for a ray that leaves the rim
+    // point of alpha (radians) in the direction (cylinder frame) and reaches
+    // a point at the distance; a ray over the cap face that passes beyond
+    // the far rim takes less, and halves boundary when it grazes the face.
+    double OverFace(double alpha, const RimGeometry& g, const Vector3& direction, double distance,
+                    double& boundary) const;
+    // The wedge's diffraction coefficients applied to the field (in the
+    // cylinder frame).
+    void ApplyRimCoefficients(ElecField& field, const RimWedge& wedge, int grazing) const;
+    struct CrossingProblem;
+    // The second rim angle for the first at alpha (radians), with the check
+    // of the law in space and its warnings.
+    double SecondAngle(const CrossingProblem& problem, double alpha) const;
+    // The law-of-diffraction residual at the second rim point towards the
+    // observer (cylinder frame).
+    double SecondResidual(const Vector3& observer, double alpha, double beta) const;
+    struct CrossingSample;
+    // The first rim angle (radians) between two samples whose second rim
+    // point diffracts towards the observer; false when none is found.
+    bool FindDoubleDiffractionAngle(const CrossingProblem& problem, const CrossingSample& low,
+                                    const CrossingSample& high, double& alpha,
+                                    double& beta) const;
     // The in-plane direction of the ray across the face from rim angle alpha
     // (cap-plane frame) for the incident direction's tangential part w.
-    Vector3 CrossingDirection(double alpha, double w) const;
+    Vector3 CrossingDirection(double alpha, double w, int warn) const;
+    // SecondRimAngle, with the construction's warnings when warn is 1.
+    double CrossingAngle(const Vector3& capSource, double alpha, int warn) const;
     // The rim's frame at alpha (radians) in the cylinder frame.
     RimGeometry RimFrame(double alpha) const;
     // The Keller residual of the rim point at alpha (radians) in the
@@ -187,7 +256,7 @@ private:
     // The degree-8 polynomial in exp(j alpha) whose unit-circle roots hold the
     // rim points.
     static void BuildRimPolynomial(const RimProblem& problem, FixedPolynomial& polynomial);
-    // Whole-degree candidates from the polynomial's roots.
+    // The angles (radians) of the polynomial's roots near the unit circle.
     static int RimCandidates(const FixedPolynomial& polynomial, double* candidates);
 
     // The rotation of the cap-plane frame into the cylinder frame: about y by
@@ -200,6 +269,8 @@ private:
     double a_;
     double b_;
     double tilt_;  // radians
+    double sinTilt_;  // sin(th), and the cap plane's slope 1 / tan(th)
+    double cotTilt_;
     double zc_;
     int endNumber_;
     int rimDiffraction_;

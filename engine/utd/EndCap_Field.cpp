@@ -1,6 +1,11 @@
 // The field diffracted at the rim of an end cap: the wedge formed by the
 // flat cap and the curved surface, with the rim's curvature in the caustic
 // distances. Everything in the cylinder frame; lengths in wavelengths.
+//
+// Two forms share the wedge: the ray of one rim point (its spreading from
+// the caustic of the diffracted wavefront) and one sample of the integral of
+// the rim's equivalent currents (RimCaustics.h), which is finite at that
+// caustic.
 
 #include <algorithm>
 #include <array>
@@ -10,11 +15,31 @@
 #include "ElecField.h"
 #include "EndCap.h"
 #include "GeometryFunctions.h"
+#include "RimCaustics.h"
 #include "WedgeDiffraction.h"
 
 namespace orvo {
 
 namespace {
+
+// Rays and currents fade out smoothly over this range (radians) of the
+// incidence and observation angles before either grazes the curved face
+// into its shadow. The flat wedge's coefficient overstates the field there
+// (the face curves away: the wave along it sheds as a creeping wave), and
+// its abrupt end at the face is a jump of the field and, in the rim
+// integral, a spurious end-point wave.
+constexpr double kCurveFade = 0.25;
+// A ray within this angle (radians) of the cap face grazes it; that of a
+// far-field observer in the plane of a cap leaves every rim point at zero.
+constexpr double kOnFace = 1e-5;
+// The caustic distance (wavelengths) stored for a ray whose second caustic
+// lies at infinity.
+constexpr double kFarCaustic = 1e30;
+// The least sine of a ray's angle with the rim.
+constexpr double kAlongRim = 1e-6;
+// A point this far (wavelengths) past the far rim lies beyond it; the
+// second rim point of a double diffraction lies on it.
+constexpr double kBeyondRim = 1e-6;
 
 // An angle from the cap face brought into [0, upper]: values within 1e-5
 // of 0 taken positive, those above upper to 0, negative ones a turn up.
@@ -43,16 +68,36 @@ struct EndCap::RimGeometry {
     Vector3 rimNormal;
 };
 
+// One diffraction at the rim, in the cylinder frame.
+struct EndCap::RimWedge {
+    RimGeometry g;
+    Vector3 i;  // unit, source to rim
+    Vector3 d;  // unit, rim to observer
+    double s = 0.0;
+    double sIn = 0.0;  // source to rim
+    // The distances of the distance parameter: s and sIn, or less for a
+    // ray that crosses the cap face (OverFace).
+    double lengthIn = 0.0;
+    double lengthOut = 0.0;
+    double wedge = 0.0;  // n
+    double phiIn = 0.0;
+    double phiOut = 0.0;
+    double sinBeta = 0.0;
+    // 1/2 for a ray that grazes the cap face and passes beyond the rim on
+    // the far side, to or from a point beyond it: the boundary between the
+    // rays that pass over the cap and those the cylinder stops (the
+    // diffraction at the far rim, with its shadow boundary there, carries
+    // the other half). 1/4 when both rays do.
+    double boundary = 1.0;
+    Vector3 phiHatIn, betaHatIn, phiHatOut, betaHatOut;
+};
+
 EndCap::RimGeometry EndCap::RimFrame(double alpha) const {
     const double sign = endNumber_ == 1 ? 1.0 : -1.0;
-    const double sinTh = std::sin(tilt_);
-    const double x = a_ * std::cos(alpha);
+    const double sinTh = sinTilt_;
     RimGeometry g;
-    g.point = Vector3(x, b_ * std::sin(alpha), zc_ + x / std::tan(tilt_));
-    g.tangent = Vector3(-a_ * std::sin(alpha), b_ * std::cos(alpha),
-                        -a_ * std::sin(alpha) / std::tan(tilt_))
-                    .Normalized() *
-                sign;
+    g.point = LocalRimPoint(alpha);
+    g.tangent = LocalRimTangent(alpha).Normalized() * sign;
     g.normal = Vector3(-std::cos(tilt_), 0.0, sinTh) * sign;
     g.face = g.normal.Cross(g.tangent);
     g.rimNormal = Vector3(b_ * std::cos(alpha) * sinTh, (a_ / sinTh) * std::sin(alpha),
@@ -61,46 +106,93 @@ EndCap::RimGeometry EndCap::RimFrame(double alpha) const {
     return g;
 }
 
-void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
-                                double alphaDegrees, int /*observerIsPoint*/, int grazing) const {
-    const double alpha = DegToRad(alphaDegrees);
-    const RimGeometry g = RimFrame(alpha);
-    const Vector3 localSource = ToLocal(source, 1);
-    const Vector3 localObserver = ToLocal(observer, 1);
-    const double s = (localObserver - g.point).Length();
-    const double sIn = (g.point - localSource).Length();
-    if (s < 1e-6 || sIn < 0.001) {
-        field.Clear();
-        return;
-    }
-    const Vector3 d = (localObserver - g.point).Normalized();
-    const Vector3 i = (g.point - localSource).Normalized();
-    field.InverseRotate(orientation_);
-    const Vector3& nc = g.normal;
-    const Vector3& t = g.face;
-    const Vector3& e = g.tangent;
-    const Vector3 nS = RimNormalAtAngle(alpha);
-    const double n = 1.0 + SafeAcos(nc.Dot(nS)) / PI;
+double EndCap::RimRadius(double alpha) const {
+    // The rim is the ellipse (A cos alpha, b sin alpha) of its plane,
+    // A = a / sin(th).
+    const double bigA = a_ / sinTilt_;
+    const double c = std::cos(alpha);
+    const double s = std::sin(alpha);
+    const double q = bigA * bigA * s * s + b_ * b_ * c * c;
+    return q * std::sqrt(q) / (bigA * b_);
+}
 
-    const double phiIn = FaceAngle(PlanarAngle(-nc.Dot(i), -t.Dot(i)), 2.0 * PI - 0.001);
-    const double phiOut = FaceAngle(SafeAtan2(nc.Dot(d), t.Dot(d)), 2.0 * PI - 0.01);
-    if (phiIn > n * PI || phiOut > n * PI) {
-        field.Clear();
-        return;
-    }
+bool EndCap::OpenRimWedge(const Vector3& localSource, const Vector3& localObserver, double alpha,
+                          RimWedge& w) const {
+    w.g = RimFrame(alpha);
+    w.s = (localObserver - w.g.point).Length();
+    w.sIn = (w.g.point - localSource).Length();
+    if (w.s < 1e-6 || w.sIn < 0.001) return false;
+    w.d = (localObserver - w.g.point) / w.s;
+    w.i = (w.g.point - localSource) / w.sIn;
+    const Vector3& nc = w.g.normal;
+    const Vector3& t = w.g.face;
+    w.wedge = 1.0 + SafeAcos(nc.Dot(RimNormalAtAngle(alpha))) / PI;
+    w.phiIn = FaceAngle(PlanarAngle(-nc.Dot(w.i), -t.Dot(w.i)), 2.0 * PI - 0.001);
+    w.phiOut = FaceAngle(SafeAtan2(nc.Dot(w.d), t.Dot(w.d)), 2.0 * PI - 0.01);
+    return w.phiIn <= w.wedge * PI && w.phiOut <= w.wedge * PI;
+}
+
+bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, double alpha,
+                             RimWedge& w) const {
+    if (!OpenRimWedge(ToLocal(source, 1), ToLocal(observer, 1), alpha, w)) return false;
+    const Vector3& nc = w.g.normal;
+    const Vector3& t = w.g.face;
+    const Vector3& e = w.g.tangent;
+    w.lengthIn = OverFace(alpha, w.g, w.i * -1.0, w.sIn, w.boundary);
+    w.lengthOut = OverFace(alpha, w.g, w.d, w.s, w.boundary);
     const double betaIn =
-        PlanarAngle(std::sqrt(nc.Dot(i) * nc.Dot(i) + t.Dot(i) * t.Dot(i)), -e.Dot(i));
+        PlanarAngle(std::sqrt(nc.Dot(w.i) * nc.Dot(w.i) + t.Dot(w.i) * t.Dot(w.i)), -e.Dot(w.i));
     const double betaOut =
-        SafeAtan2(std::sqrt(nc.Dot(d) * nc.Dot(d) + t.Dot(d) * t.Dot(d)), e.Dot(d));
+        SafeAtan2(std::sqrt(nc.Dot(w.d) * nc.Dot(w.d) + t.Dot(w.d) * t.Dot(w.d)), e.Dot(w.d));
     // A rounding may put e . d just beyond +-1 either way.
-    const double c = std::clamp(e.Dot(d), -1.0, 1.0);
-    const double sin2Beta = 1.0 - c * c;
-    const double sinBeta = std::sqrt(sin2Beta);
-    const Vector3 phiHatIn = PhiUnit(phiIn, nc, t);
-    const Vector3 betaHatIn = BetaUnit(betaIn, phiIn, nc, t, e);
-    const Vector3 phiHatOut = PhiUnit(phiOut, nc, t);
-    const Vector3 betaHatOut = BetaUnit(betaOut, phiOut, nc, t, e);
+    const double c = std::clamp(e.Dot(w.d), -1.0, 1.0);
+    // A ray along the rim itself (the integral passes such rim points) keeps
+    // a finite coefficient.
+    w.sinBeta = std::max(std::sqrt(1.0 - c * c), kAlongRim);
+    w.phiHatIn = PhiUnit(w.phiIn, nc, t);
+    w.betaHatIn = BetaUnit(betaIn, w.phiIn, nc, t, e);
+    w.phiHatOut = PhiUnit(w.phiOut, nc, t);
+    w.betaHatOut = BetaUnit(betaOut, w.phiOut, nc, t, e);
+    return true;
+}
 
+double EndCap::CurvedFaceFade(const RimWedge& w) {
+    return SmoothStep((w.wedge * PI - w.phiIn) / kCurveFade) *
+           SmoothStep((w.wedge * PI - w.phiOut) / kCurveFade);
+}
+
+double EndCap::ChordLength(double alpha, const Vector3& direction) const {
+    // R + lambda d on the rim ellipse (x/A)^2 + (y/b)^2 = 1 of the cap's
+    // plane, R itself at lambda = 0.
+    Vector3 d = direction;
+    CapRotation().InverseRotate(d);
+    const double bigA = a_ / sinTilt_;
+    const double rx = bigA * std::cos(alpha);
+    const double ry = b_ * std::sin(alpha);
+    const double quadratic = b_ * b_ * d.x * d.x + bigA * bigA * d.y * d.y;
+    if (quadratic <= 0.0) return 0.0;
+    return std::fabs(-2.0 * (bigA * bigA * d.y * ry + b_ * b_ * d.x * rx) / quadratic);
+}
+
+double EndCap::OverFace(double alpha, const RimGeometry& g, const Vector3& direction,
+                        double distance, double& boundary) const {
+    // The angle of the ray above the face it crosses (the face lies at 0,
+    // the cap beyond the rim at pi).
+    const double above = SafeAtan2(g.normal.Dot(direction), g.face.Dot(direction));
+    if (std::fabs(above) >= PI / 2.0) return distance;
+    const double chord = ChordLength(alpha, direction);
+    if (chord < kBeyondRim || distance <= chord + kBeyondRim) return distance;
+    if (std::fabs(above) < kOnFace) boundary *= 0.5;
+    // Near the face the ray passes the far rim, whose diffraction of this
+    // ray (the double diffraction across the cap, at its shadow boundary)
+    // takes the distance parameter of the chord: this one tends to it, so
+    // that the pair stays continuous across the boundary. The far rim's
+    // transition spans about 1 / sqrt(k chord) radians.
+    const double span = 1.0 / std::sqrt(wave_.k * chord);
+    return chord + (distance - chord) * SmoothStep(std::fabs(above) / span);
+}
+
+void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazing) const {
     // The distance parameter of all four terms, the incident wave taken as
     // spherical from S: L = s s' sin^2(beta0) / (s + s'), symmetric in the
     // two ends of the ray. (A parameter of the curved face's reflection
@@ -109,38 +201,114 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
     // ray that leaves the rim along the cap face, towards a second rim, needs
     // that term equal to the incident one for the pair of diffractions to be
     // reciprocal.)
-    const double lIncident = s * sIn * sin2Beta / (s + sIn);
-    const double rc = RimCurvatureRadius(alpha);
-    const double sinTh = std::sin(tilt_);
-    const double aE = rc / (sinTh * sinTh);  // the rim's own radius of curvature
+    const double sin2Beta = w.sinBeta * w.sinBeta;
+    const double lIncident = w.lengthOut * w.lengthIn * sin2Beta / (w.lengthOut + w.lengthIn);
+    const std::array<double, 4> distances = {lIncident, lIncident, lIncident, lIncident};
+    Complex hard;
+    Complex soft;
+    if (grazing != 0) {
+        // A ray along the face: the shadow and reflection boundaries of its
+        // continuation coincide at phi = pi. On them the two sides' values
+        // are averaged: the grazing ray itself counts half there (above).
+        const bool onBoundary = std::fabs(w.phiOut - PI) < kOnFace;
+        for (const double side : {-1.0, 1.0}) {
+            const double phi = onBoundary ? PI + side * kOnFace : w.phiOut;
+            const WedgeTerms terms =
+                WedgeDiffraction(wave_, w.phiIn, phi, w.sinBeta, w.wedge, distances);
+            hard += (terms.terms[0] + terms.terms[1]) * 0.5;
+        }
+    } else {
+        const WedgeTerms terms =
+            WedgeDiffraction(wave_, w.phiIn, w.phiOut, w.sinBeta, w.wedge, distances);
+        hard = HardCoefficient(terms.terms);
+        soft = SoftCoefficient(terms.terms);
+    }
+    hard = hard * w.boundary;
+    soft = soft * w.boundary;
+    field.ApplyReflectionCoefficients(w.phiHatIn, w.betaHatIn, hard * -1.0, soft * -1.0);
+}
 
-    const WedgeTerms w = WedgeDiffraction(wave_, phiIn, phiOut, sinBeta, n,
-                                          {lIncident, lIncident, lIncident, lIncident});
-    const Complex hard = grazing != 0 ? w.terms[0] + w.terms[1] : HardCoefficient(w.terms);
-    const Complex soft = grazing != 0 ? Complex(0.0, 0.0) : SoftCoefficient(w.terms);
-    field.ApplyReflectionCoefficients(phiHatIn, betaHatIn, hard * -1.0, soft * -1.0);
+void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
+                                double alphaDegrees, int /*observerIsPoint*/, int grazing) const {
+    const double alpha = DegToRad(alphaDegrees);
+    RimWedge w;
+    if (!PrepareRimWedge(source, observer, alpha, w)) {
+        field.Clear();
+        return;
+    }
+    field.InverseRotate(orientation_);
+    ApplyRimCoefficients(field, w, grazing);
 
-    // Spreading from the caustic of the diffracted ray.
-    const double rho = field.EffectiveRadius(betaHatIn);
-    const double q = aE * sin2Beta;
-    const double rhoE = rho * q / (q - rho * g.rimNormal.Dot(i - d));
-    double sum = s + rhoE;
-    if (std::fabs(sum) < 0.001) sum = sum > 0.0 ? 0.001 : -0.001;
-    double spread = rhoE / (s * sum);
+    // Spreading from the caustic of the diffracted ray, at rhoE:
+    // 1/rhoE = 1/rho - nR . (i - d) / q. Where that vanishes (a ray that
+    // meets its caustic only at infinity, as every ray of a rim seen along
+    // its axis does) the spreading is that of a cylindrical wave, 1/s.
+    const double rho = field.EffectiveRadius(w.betaHatIn);
+    const double q = RimRadius(alpha) * w.sinBeta * w.sinBeta;
+    const double inverse = 1.0 / rho - w.g.rimNormal.Dot(w.i - w.d) / q;
+    const double s = w.s;
+    const double rhoE = inverse != 0.0 ? 1.0 / inverse : kFarCaustic;
+    double spread = 1.0 / s;
+    if (inverse != 0.0) {
+        double sum = s + rhoE;
+        if (std::fabs(sum) < 0.001) sum = sum > 0.0 ? 0.001 : -0.001;
+        spread = rhoE / (s * sum);
+    }
     Complex phase(std::cos(-wave_.k * s), std::sin(-wave_.k * s));
     if (spread < 0.0) {
         // A caustic has been passed.
         spread = -spread;
         phase = phase * Complex(0.0, 1.0);
     }
-    field.Multiply(phase * std::sqrt(spread));
-    field.ChangeFrame(phiHatIn, betaHatIn, phiHatOut, betaHatOut);
+    field.Multiply(phase * (std::sqrt(spread) * CurvedFaceFade(w)));
+    field.ChangeFrame(w.phiHatIn, w.betaHatIn, w.phiHatOut, w.betaHatOut);
     // The diffracted wavefront's caustics lie on the rim and at rhoE from it
     // (the rim's curvature moves the second one off the incident wave's): a
     // second diffraction across the cap spreads from there, which keeps the
     // pair of diffractions reciprocal.
-    field.SetSource(4, phiHatOut, betaHatOut, s, rhoE + s);
+    field.SetSource(4, w.phiHatOut, w.betaHatOut, s, rhoE + s);
     field.Rotate(orientation_);
 }
+
+void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
+                             double alpha, int grazing, double length) const {
+    RimWedge w;
+    if (!PrepareRimWedge(source, observer, alpha, w)) {
+        field.Clear();
+        return;
+    }
+    // Off the cone of diffracted rays the incident and diffracted angles
+    // with the rim differ; their geometric mean keeps the current's field
+    // reciprocal, and on the cone it is both.
+    const double sinIn = std::max(w.g.tangent.Cross(w.i).Length(), kAlongRim);
+    w.sinBeta = std::sqrt(sinIn * w.sinBeta);
+    field.InverseRotate(orientation_);
+    ApplyRimCoefficients(field, w, grazing);
+    // The current of a length dl of the rim radiates
+    // -D sin(beta0) sqrt(k / (2 pi)) e^{j pi/4} e^{-jks} / s dl times the
+    // incident field: at a rim point where the law of diffraction holds, the
+    // integral's stationary phase gives the ray's spreading.
+    const double fade = CurvedFaceFade(w);
+    const double magnitude =
+        length * fade * w.sinBeta * std::sqrt(wave_.k / (2.0 * PI)) / w.s;
+    const double phase = PI / 4.0 - wave_.k * w.s;
+    field.Multiply(Complex(std::cos(phase), std::sin(phase)) * magnitude);
+    field.ChangeFrame(w.phiHatIn, w.betaHatIn, w.phiHatOut, w.betaHatOut);
+    field.SetSource(4, w.phiHatOut, w.betaHatOut, w.s, w.s);
+    field.Rotate(orientation_);
+}
+
+double EndCap::RimPathLight(const Vector3& localSource, const Vector3& localObserver,
+                            double alpha) const {
+    RimWedge w;
+    return OpenRimWedge(localSource, localObserver, alpha, w) ? CurvedFaceFade(w) : 0.0;
+}
+
+double EndCap::RimObservationAngle(const Vector3& source, const Vector3& observer,
+                                   double alpha) const {
+    RimWedge w;
+    return OpenRimWedge(ToLocal(source, 1), ToLocal(observer, 1), alpha, w) ? w.phiOut : -1.0;
+}
+
 
 }  // namespace orvo

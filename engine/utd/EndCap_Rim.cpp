@@ -2,12 +2,14 @@
 // diffraction on the rim ellipse, squared into a polynomial in exp(j alpha),
 // then refined by Newton's method. Lengths in wavelengths.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "ArrayComplex.h"
 #include "ArrayDouble.h"
 #include "Complex.h"
+#include "Console.h"
 #include "EndCap.h"
 #include "FixedPolynomial.h"
 #include "GeometryFunctions.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr int kMaxRimPoints = 4;
 constexpr int kMaxCandidates = 8;
 constexpr double kNoAngle = -1000.0;
+// Rim angles (degrees) this close are one rim point.
+constexpr double kSameRimPoint = 0.01;
 
 // A Laurent polynomial in z with the powers -6..6.
 struct Laurent {
@@ -68,13 +72,6 @@ Laurent KellerY(const Complex& h, double o, double u) {
     y[2] = Complex(0.5 * o, 0.0);
     y[-2] = Complex(0.5 * o, 0.0);
     return y;
-}
-
-// Whole degrees, rounded half away from zero, brought into 0..359.
-int WholeDegree(double radians) {
-    const double degrees = RadToDeg(radians);
-    int whole = static_cast<int>(degrees + (degrees < 0.0 ? -0.5 : 0.5)) % 360;
-    return whole < 0 ? whole + 360 : whole;
 }
 
 }  // namespace
@@ -162,15 +159,10 @@ int EndCap::RimCandidates(const FixedPolynomial& polynomial, double* candidates)
         if (modulus < 0.1 || std::fabs(modulus - 1.0) > 0.1) {
             continue;
         }
-        const int degrees = WholeDegree(std::atan2(roots[i].im, roots[i].re));
-        bool repeated = false;
-        for (int j = 0; j < count; ++j) {
-            const double apart = std::fabs(static_cast<double>(degrees) - candidates[j]);
-            repeated = repeated || apart < 2.0 || apart > 358.0;
-        }
-        if (!repeated) {
-            candidates[count++] = static_cast<double>(degrees);
-        }
+        // The root's own angle: rounding to whole degrees and dropping a
+        // candidate within 2 degrees of another would lose one of two rim
+        // points that come close (near a caustic of the rays).
+        candidates[count++] = std::atan2(roots[i].im, roots[i].re);
     }
     return count;
 }
@@ -187,7 +179,7 @@ int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& obser
         angles[i] = kNoAngle;
     }
     RimProblem problem;
-    problem.A = a_ / std::sin(tilt_);
+    problem.A = a_ / sinTilt_;
     problem.b = b_;
     problem.o = std::fabs(problem.A - b_) < 10.0 * 1e-9 * wave_.wavelength
                     ? 0.0
@@ -208,7 +200,7 @@ int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& obser
 
     int count = 0;
     for (int c = 0; c < candidateCount; ++c) {
-        double alpha = DegToRad(candidates[c]);
+        double alpha = candidates[c];
         double slope = 0.0;
         const double residual = KellerResidual(problem, alpha, &slope);
         if (std::fabs(residual) >= 1e-6) {
@@ -222,10 +214,12 @@ int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& obser
             continue;
         }
         const double degrees = RadToDeg(WrapAngle(alpha));
+        // A rim point found from two roots of the polynomial counts once.
         bool repeated = false;
         for (int j = 1; j <= count; ++j) {
-            const double apart = std::fabs(degrees - angles[static_cast<std::size_t>(j)]);
-            repeated = repeated || apart < 1.0;
+            double apart = std::fabs(degrees - angles[static_cast<std::size_t>(j)]);
+            apart = std::min(apart, 360.0 - apart);
+            repeated = repeated || apart < kSameRimPoint;
         }
         if (repeated) {
             continue;
@@ -233,9 +227,8 @@ int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& obser
         if (count == kMaxRimPoints) {
             // Console lines of their own, also in the middle of a fill's marks.
             BreakProgressLine();
-            std::printf("Help, found more than 4 diffraction points on cylinder end \n");
-            std::printf("Ignoring the last one \n");
-            std::fflush(stdout);
+            ConsolePrint("Help, found more than 4 diffraction points on cylinder end \n");
+            ConsolePrint("Ignoring the last one \n");
             continue;
         }
         angles[static_cast<std::size_t>(++count)] = degrees;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ArrayComplex.h"
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "ElecField.h"
 #include "FieldVector.h"
@@ -159,13 +160,14 @@ void IdealDipole::Print(std::FILE* out) const {
     const double wavelength = SPEED_OF_LIGHT / GetFrequency();
     double fromZ = SafeAtan2(std::sqrt(axis_.x * axis_.x + axis_.y * axis_.y), axis_.z);
     if (fromZ < 0.0) fromZ += PI;
-    std::fprintf(out,
-                 "                              POSITION (METERS)              ORIENTATION (DEG) "
-                 "\n                           X            Y            Z          ALPHA     BETA "
-                 "   DIPOLE MOMENT \n\n   CURRENT SOURCE    %10.5f   %10.5f   %10.5f    %7.2f   "
-                 "%7.2f    %8.3f \n",
-                 position_.x * wavelength, position_.y * wavelength, position_.z * wavelength,
-                 90.0 - RadToDeg(fromZ), RadToDeg(SafeAtan2(axis_.y, axis_.x)), MomentMetres());
+    PrintInColumns(
+        out,
+        "                              POSITION (METERS)              ORIENTATION (DEG) "
+        "\n                           X            Y            Z          ALPHA     BETA "
+        "   DIPOLE MOMENT \n\n   CURRENT SOURCE    %10.5f   %10.5f   %10.5f    %7.2f   "
+        "%7.2f    %8.3f \n",
+        position_.x * wavelength, position_.y * wavelength, position_.z * wavelength,
+        90.0 - RadToDeg(fromZ), RadToDeg(SafeAtan2(axis_.y, axis_.x)), MomentMetres());
 }
 
 }  // namespace orvo

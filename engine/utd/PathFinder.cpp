@@ -1,5 +1,6 @@
 #include "PathFinder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Complex.h"
@@ -13,12 +14,14 @@
 #include "MagneticField.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
+#include "ObserverReach.h"
 #include "PlaneWave.h"
 #include "Plate.h"
 #include "PlateFarZone.h"
 #include "RefPlateRayNF.h"
 #include "ReportError.h"
 #include "RunOutput.h"
+#include "StructureRadiators.h"
 #include "UTDStructure.h"
 
 namespace orvo {
@@ -75,6 +78,23 @@ void PathFinder::SetFrequency(double frequency) {
     utd_->SetFrequency(frequency);
     structure_->SetFrequency(frequency);
     environment_->SetFrequency(frequency);
+    if (utdFlag_ == 0) return;
+    const double reach = std::max(utd_->Reach(), WireReach());
+    if (!(reach <= kLargestReach)) {
+        ReportError("PathFinder",
+                    "At %g MHz the structure reaches %.4g wavelengths from the origin: with "
+                    "plates or cylinders it must lie within %g",
+                    frequency, reach, kLargestReach);
+    }
+}
+
+double PathFinder::WireReach() const {
+    double reach = 0.0;
+    for (int i = 1; i <= structure_->SegmentCount(); ++i) {
+        const NECSeg& segment = *structure_->GetSegment(i);
+        reach = std::max({reach, segment.GetEnd1().Length(), segment.GetEnd2().Length()});
+    }
+    return reach;
 }
 
 void PathFinder::Scale(double factor) {
@@ -217,51 +237,72 @@ double PathFinder::HostRadius(const Vector3& point) const {
 }
 
 template <typename Field, typename... Contributions>
-Field* PathFinder::SumOverSegments(Field* sum, Contributions... contributions) {
+Field* PathFinder::SumOverSegments(StructureRadiators& radiators, Field* sum,
+                                   Contributions... contributions) {
     LentField<Field> held(sum);
-    for (int i = 1; i <= structure_->SegmentCount(); ++i) {
-        NECSeg& segment = *structure_->GetSegment(i);
-        (AddAndRelease(*held, contributions(segment)), ...);
+    for (int i = 1; i <= radiators.Count(); ++i) {
+        NECSeg& radiator = radiators.Placed(i);
+        (AddAndRelease(*held, contributions(radiator)), ...);
     }
     return held.Take();
 }
 
-ElecField* PathFinder::StructureEField(const Vector3& point) {
+ElecField* PathFinder::StructureEField(const Vector3& point, StructureRadiators& radiators) {
     if (!HasSegments("StructureEField")) return nullptr;
     const double radius = HostRadius(point);
+    ObserverReach reach(*utd_, point);
     return SumOverSegments(
-        structure_->GetSegment(1)->GetElecField(),
+        radiators, radiators.Placed(1).GetElecField(),
         [&](NECSeg& segment) { return DirectEField(segment, point, radius); },
         [&](NECSeg& segment) { return GroundEField(segment, point, radius); },
         [&](NECSeg& segment) {
-            return utdFlag_ != 0 ? utd_->EField(segment, point, radius) : nullptr;
+            return utdFlag_ != 0 ? utd_->EField(segment, point, radius, &reach) : nullptr;
+        });
+}
+
+ElecField* PathFinder::StructureEField(const Vector3& point) {
+    StructureRadiators radiators(*structure_, structure_->GetPropagator());
+    return StructureEField(point, radiators);
+}
+
+MagneticField* PathFinder::StructureHField(const Vector3& point, StructureRadiators& radiators) {
+    if (!HasSegments("StructureHField")) return nullptr;
+    const double radius = HostRadius(point);
+    ObserverReach reach(*utd_, point);
+    return SumOverSegments(
+        radiators, radiators.Placed(1).GetMagneticField(),
+        [&](NECSeg& segment) { return DirectHField(segment, point, radius); },
+        [&](NECSeg& segment) { return GroundHField(segment, point, radius); },
+        [&](NECSeg& segment) {
+            return utdFlag_ != 0 ? utd_->HField(segment, point, radius, &reach) : nullptr;
         });
 }
 
 MagneticField* PathFinder::StructureHField(const Vector3& point) {
-    if (!HasSegments("StructureHField")) return nullptr;
-    const double radius = HostRadius(point);
+    StructureRadiators radiators(*structure_, structure_->GetPropagator());
+    return StructureHField(point, radiators);
+}
+
+FieldVector* PathFinder::StructureFarField(double theta, double phi,
+                                           StructureRadiators& radiators) {
+    if (!HasSegments("StructureFarField")) return nullptr;
+    ObserverReach reach(*utd_, Ray::FarFieldObserver(theta, phi));
     return SumOverSegments(
-        structure_->GetSegment(1)->GetMagneticField(),
-        [&](NECSeg& segment) { return DirectHField(segment, point, radius); },
-        [&](NECSeg& segment) { return GroundHField(segment, point, radius); },
+        radiators, radiators.Placed(1).GetFieldVector(),
+        [&](NECSeg& segment) { return DirectObserverFarField(segment, theta, phi); },
+        [&](NECSeg& segment) { return GroundFarField(segment, theta, phi); },
         [&](NECSeg& segment) {
-            return utdFlag_ != 0 ? utd_->HField(segment, point, radius) : nullptr;
+            return utdFlag_ != 0 ? utd_->FarField(segment, theta, phi, &reach) : nullptr;
         });
 }
 
 FieldVector* PathFinder::StructureFarField(double theta, double phi) {
-    if (!HasSegments("StructureFarField")) return nullptr;
-    return SumOverSegments(
-        structure_->GetSegment(1)->GetFieldVector(),
-        [&](NECSeg& segment) { return DirectObserverFarField(segment, theta, phi); },
-        [&](NECSeg& segment) { return GroundFarField(segment, theta, phi); },
-        [&](NECSeg& segment) {
-            return utdFlag_ != 0 ? utd_->FarField(segment, theta, phi) : nullptr;
-        });
+    StructureRadiators radiators(*structure_, structure_->GetPropagator());
+    return StructureFarField(theta, phi, radiators);
 }
 
-FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {
+FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z,
+                                            StructureRadiators& radiators) {
     if (structure_->SegmentCount() == 0) return nullptr;
     const double range = std::sqrt(rho * rho + z * z);
     if (range == 0.0) {
@@ -271,24 +312,29 @@ FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {
         return nullptr;
     }
     const double theta = z >= kOnGround ? std::atan(rho / z) : kHalfPi;
-    LentField<FieldVector> field(structure_->GetSegment(1)->GetFieldVector());
+    LentField<FieldVector> field(radiators.Placed(1).GetFieldVector());
     const Ground* ground = environment_->GetPrimaryGround();
     Complex factor;
     if (ground == nullptr || Abs(ground->GetImpedanceRatio()) > kSpaceWaveRatio) {
-        AddAndRelease(*field, StructureFarField(theta, phi));
+        AddAndRelease(*field, StructureFarField(theta, phi, radiators));
         factor = Exp(Complex(0.0, -kWaveNumber * range)) / range;
     } else {
         // Beyond the limit the field is left zero, in cartesian form.
         if (range > kSurfaceWaveLimit) return field.Take();
-        for (int i = 1; i <= structure_->SegmentCount(); ++i) {
-            NECSeg& segment = *structure_->GetSegment(i);
-            AddAndRelease(*field, environment_->FindSurfaceWaveField(segment, rho, phi, z));
+        for (int i = 1; i <= radiators.Count(); ++i) {
+            AddAndRelease(*field,
+                          environment_->FindSurfaceWaveField(radiators.Placed(i), rho, phi, z));
         }
         factor = Exp(Complex(0.0, -kWaveNumber * range));
     }
     field->Multiply(factor);
     field->ToSpherical(theta, phi, range);
     return field.Take();
+}
+
+FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z) {
+    StructureRadiators radiators(*structure_, structure_->GetPropagator());
+    return FarFieldWithGround(rho, phi, z, radiators);
 }
 
 void PathFinder::ConnectToUTD(int groundContact) {

@@ -23,6 +23,10 @@
 // caller hands it back. Every partial result is handed back here as soon as
 // it is added, so no call leaves anything on loan but its result.
 //
+// A structure-wide sum asks the UTD objects for the fields of every segment
+// at one point: what their searches share at the point is found once for all
+// of them (ObserverReach).
+//
 // Threads: the direct and ground rays that test the two paths are the
 // calling thread's own (made at its first use and kept for the thread's
 // life), and the plates, cylinders and grounds are only read, so threads may
@@ -43,10 +47,20 @@ class Environment;
 class FieldVector;
 class MagneticField;
 class NECSegST;
+class StructureRadiators;
 class UTDStructure;
 
 class PathFinder {
 public:
+    // The farthest from the origin (wavelengths) that a wire, plate or
+    // cylinder may lie when the structure has plates or cylinders. The ray
+    // searches find reflection and diffraction points from differences of
+    // coordinates: at a million wavelengths from the origin these keep ten
+    // of the doubles' sixteen digits for a body of a wavelength's size, and
+    // far beyond it the searches break down (a cylinder at 1e8 wavelengths
+    // gave fields that were not numbers).
+    static constexpr double kLargestReach = 1e6;
+
     // Takes structure, utd and environment over; all three are deleted with
     // the path finder.
     PathFinder(NECSegST* structure, UTDStructure* utd, Environment* environment);
@@ -56,7 +70,9 @@ public:
     PathFinder& operator=(const PathFinder&) = delete;
 
     // The frequency (MHz) of the UTD objects, the wires (whose centres,
-    // lengths and radii become wavelengths at it) and the grounds.
+    // lengths and radii become wavelengths at it) and the grounds. With
+    // plates or cylinders, a structure that then reaches farther than
+    // kLargestReach from the origin is a fatal error.
     void SetFrequency(double frequency);
     double GetFrequency() const { return frequency_; }
     // GS card: scales the UTD objects, then the wires (which print the
@@ -77,14 +93,22 @@ public:
     // The far field of source in the direction (theta, phi), in the
     // radiator's normalisation (without e^{-jkr}/r).
     FieldVector* FarField(EMSource& source, double theta, double phi);
+    // The structure-wide sums below radiate through radiators, the calling
+    // thread's copies of the wire segments (StructureRadiators); each
+    // overload without them makes a set for the call with the structure's
+    // kernel.
+    //
     // The total electric or magnetic field of all wire segments at point,
     // each seen by the wire of the segment that contains the point (radius 0
     // when none does). The structure must have a segment: a fatal error
     // otherwise, and null.
+    ElecField* StructureEField(const Vector3& point, StructureRadiators& radiators);
     ElecField* StructureEField(const Vector3& point);
+    MagneticField* StructureHField(const Vector3& point, StructureRadiators& radiators);
     MagneticField* StructureHField(const Vector3& point);
     // The total far field of all wire segments in (theta, phi); null, after
     // a fatal error, without segments.
+    FieldVector* StructureFarField(double theta, double phi, StructureRadiators& radiators);
     FieldVector* StructureFarField(double theta, double phi);
     // E-theta, E-phi and E-radial of all wire segments at horizontal distance
     // rho, azimuth phi and height z over the ground: the far field times
@@ -92,6 +116,8 @@ public:
     // (free space counts as 1), else the Norton surface wave, zero beyond
     // R = 100000. Null without segments; the origin (R = 0), where the field
     // is not defined, is a fatal error.
+    FieldVector* FarFieldWithGround(double rho, double phi, double z,
+                                    StructureRadiators& radiators);
     FieldVector* FarFieldWithGround(double rho, double phi, double z);
 
     // Connects the wire segments (groundContact is the GN card's wire-end
@@ -155,14 +181,17 @@ private:
     // switched on, there is a ground and the path by the reflection point on
     // the ground's plate exists and is not blocked.
     bool GroundPathOpen(EMSource& source, const Vector3& point, double radius) const;
+    // The greatest distance of a segment's end from the origin.
+    double WireReach() const;
     // True with a segment; otherwise reports the fatal error for operation.
     bool HasSegments(const char* operation) const;
     // The radius of the segment whose wire contains point, 0 when none does.
     double HostRadius(const Vector3& point) const;
-    // Adds every contribution(segment) of every segment into sum, in the
-    // order given, handing each back; returns sum.
+    // Adds every contribution(radiator) of every segment's radiator into
+    // sum, in the order given, handing each back; returns sum.
     template <typename Field, typename... Contributions>
-    Field* SumOverSegments(Field* sum, Contributions... contributions);
+    static Field* SumOverSegments(StructureRadiators& radiators, Field* sum,
+                                  Contributions... contributions);
 
     std::unique_ptr<NECSegST> structure_;
     std::unique_ptr<UTDStructure> utd_;

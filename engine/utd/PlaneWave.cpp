@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ArrayComplex.h"
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "ElecField.h"
 #include "FieldVector.h"
@@ -137,16 +138,17 @@ void PlaneWave::Print(std::FILE* out) const {
     const double phi = RadToDeg(phi_);
     const double eta = RadToDeg(eta_);
     if (type_ == kLinear) {
-        std::fprintf(out,
-                     "   PLANE WAVE    THETA= %6.2f DEG,  PHI= %6.2f DEG,  ETA= %6.2f DEG,  TYPE "
-                     "-LINEAR  AXIAL RATIO=  0.000 \n",
-                     theta, phi, eta);
+        PrintInColumns(out,
+                       "   PLANE WAVE    THETA= %6.2f DEG,  PHI= %6.2f DEG,  ETA= %6.2f DEG,  TYPE "
+                       "-LINEAR  AXIAL RATIO=  0.000 \n",
+                       theta, phi, eta);
         return;
     }
-    std::fprintf(out,
-                 "   PLANE WAVE    THETA= %6.2f DEG,  PHI= %6.2f DEG,  ETA= %6.2f DEG,  TYPE -%5s  "
-                 "  AXIAL RATIO= %5.3f \n",
-                 theta, phi, eta, type_ == kRightHanded ? "RIGHT" : "LEFT ", axialRatio_);
+    PrintInColumns(
+        out,
+        "   PLANE WAVE    THETA= %6.2f DEG,  PHI= %6.2f DEG,  ETA= %6.2f DEG,  TYPE -%5s  "
+        "  AXIAL RATIO= %5.3f \n",
+        theta, phi, eta, type_ == kRightHanded ? "RIGHT" : "LEFT ", axialRatio_);
 }
 
 }  // namespace orvo

@@ -18,6 +18,7 @@ namespace orvo {
 class EMSource;
 class ElecField;
 class MagneticField;
+class ObserverReach;
 class Ray;
 class SearchRays;
 class UTDStructure;
@@ -32,6 +33,9 @@ struct RaySearch {
     MagneticField& h;
     // The calling thread's ray objects.
     SearchRays& rays;
+    // What the searches of every radiator at point share (ObserverReach.h);
+    // null when point is the radiator's own.
+    ObserverReach* reach;
 
     // Adds the fields of ray's paths into e and h when it found a path that
     // the objects of utd do not block (the shadow test switches the blocked

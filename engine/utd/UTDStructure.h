@@ -30,6 +30,7 @@ class EMSource;
 class ElecField;
 class FieldVector;
 class MagneticField;
+class ObserverReach;
 class Plate;
 class Ray;
 
@@ -102,6 +103,10 @@ public:
     // undone first) and prints the PLATE CONNECTIONS block into the run's
     // output file; then checks every plate's flatness.
     void ConnectPlates();
+    // The greatest distance from the origin of a point of a plate or a
+    // cylinder (the ground plate and the disks left out), in the objects'
+    // current unit.
+    double Reach() const;
     // True when point (wavelengths of GetFrequency()) lies on a plate, disk
     // or cylinder.
     bool IsOnObject(const Vector3& point) const;
@@ -119,14 +124,20 @@ public:
     //
     // The E and H sums of every enabled ray path of source at point for an
     // observing wire of radius there (0 off wires); without the paths over
-    // plates alone when platePaths is false.
+    // plates alone when platePaths is false. reach, when given, is what the
+    // searches of every radiator share at point (made for point and this
+    // container).
     void RayFields(EMSource& source, ElecField*& e, MagneticField*& h, const Vector3& point,
-                   double radius, bool platePaths = true);
-    ElecField* EField(EMSource& source, const Vector3& point, double radius);
-    MagneticField* HField(EMSource& source, const Vector3& point, double radius);
+                   double radius, bool platePaths = true, ObserverReach* reach = nullptr);
+    ElecField* EField(EMSource& source, const Vector3& point, double radius,
+                      ObserverReach* reach = nullptr);
+    MagneticField* HField(EMSource& source, const Vector3& point, double radius,
+                          ObserverReach* reach = nullptr);
     // The ray-path sum at the far-field observer 10000 wavelengths away in
-    // (theta, phi), times 10000, in Cartesian components.
-    FieldVector* FarField(EMSource& source, double theta, double phi);
+    // (theta, phi), times 10000, in Cartesian components; reach, when given,
+    // made for that observer.
+    FieldVector* FarField(EMSource& source, double theta, double phi,
+                          ObserverReach* reach = nullptr);
     // The same sum without the paths over plates alone: those of a plane
     // wave have no far zone (PlateFarZone takes the plates' part from their
     // currents). Zero without cylinders.

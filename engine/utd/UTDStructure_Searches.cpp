@@ -62,11 +62,12 @@ void RaySearch::AddOpenPaths(Ray& ray) const {
 }
 
 void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
-                             const Vector3& point, double radius, bool platePaths) {
+                             const Vector3& point, double radius, bool platePaths,
+                             ObserverReach* reach) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
-    const RaySearch search{
-        *this, source, point, radius, *sumE, *sumH, SearchRays::ForThread(*this)};
+    const RaySearch search{*this, source, point, radius, *sumE, *sumH, SearchRays::ForThread(*this),
+                           reach};
     if (platePaths) SearchPlatePaths(search);
     SearchCylinderPaths(search);
     SearchPlateCylinderPaths(search);
@@ -74,25 +75,28 @@ void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
     h = sumH.Take();
 }
 
-ElecField* UTDStructure::EField(EMSource& source, const Vector3& point, double radius) {
+ElecField* UTDStructure::EField(EMSource& source, const Vector3& point, double radius,
+                                ObserverReach* reach) {
     ElecField* e = nullptr;
     MagneticField* h = nullptr;
-    RayFields(source, e, h, point, radius);
+    RayFields(source, e, h, point, radius, true, reach);
     h->Release();
     return e;
 }
 
-MagneticField* UTDStructure::HField(EMSource& source, const Vector3& point, double radius) {
+MagneticField* UTDStructure::HField(EMSource& source, const Vector3& point, double radius,
+                                    ObserverReach* reach) {
     ElecField* e = nullptr;
     MagneticField* h = nullptr;
-    RayFields(source, e, h, point, radius);
+    RayFields(source, e, h, point, radius, true, reach);
     e->Release();
     return h;
 }
 
-FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi) {
+FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi,
+                                    ObserverReach* reach) {
     LentField<FieldVector> far(source.GetFieldVector());
-    const LentField<ElecField> e(EField(source, Ray::FarFieldObserver(theta, phi), 0.0));
+    const LentField<ElecField> e(EField(source, Ray::FarFieldObserver(theta, phi), 0.0, reach));
     Ray::AddFarField(*far, *e);
     return far.Take();
 }

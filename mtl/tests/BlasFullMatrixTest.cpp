@@ -200,11 +200,11 @@ TEST(BlasFullMatrix, StorageBlockAndUnsupportedOperations) {
               "BlasFullMatrix : BinaryRead(FILE*) Method Not implemented \n"
               "BlasFullMatrix : Write(char*) Method Not implemented \n"
               "BlasFullMatrix : BinaryWrite(FILE*) Method Not implemented \n");
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(matrix.Inverse(), FatalError);
     ArrayComplex v(4);
     EXPECT_THROW(matrix.ReduceColumns(1, v), FatalError);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR Matrix : Method inverse not implemented\n"
               "ERROR Matrix : Method ReduceColumns not implemented\n");
 }

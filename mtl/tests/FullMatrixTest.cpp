@@ -81,7 +81,7 @@ TEST(FullMatrixFactor, ZeroPivotIsReportedNotSolvedThrough) {
     LinearSystem system(2, 4, nullptr, nullptr, 0, "FULL", "Default");
     system.Element(1, 1) = Complex(1, 0);
     system.Element(2, 1) = Complex(3, 0);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     try {
         system.Factor();
         ADD_FAILURE() << "a singular matrix was factored";
@@ -89,7 +89,7 @@ TEST(FullMatrixFactor, ZeroPivotIsReportedNotSolvedThrough) {
         EXPECT_EQ(error.Message(), "Default is singular: zero pivot in column 2");
     }
     EXPECT_NE(
-        testing::internal::GetCapturedStdout().find("ERROR LinearSystem : Default is singular"),
+        testing::internal::GetCapturedStderr().find("ERROR LinearSystem : Default is singular"),
         std::string::npos);
 }
 
@@ -127,9 +127,9 @@ TEST(FullMatrixInverse, ZeroRowIsSingular) {
     FullMatrix matrix(2, 4, 1);
     matrix.Element(1, 1) = Complex(1, 0);
     matrix.Element(1, 2) = Complex(2, 0);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(matrix.Inverse(), FatalError);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR FullMatrix : gaussj: Singular Matrix-2\n");
 }
 
@@ -297,10 +297,10 @@ TEST(FullMatrix, UnsupportedOperations) {
               "FullMatrix : Method Not implemented \n"
               "FullMatrix : Method Not implemented \n");
     std::FILE* file = std::tmpfile();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(matrix.BinaryWrite(file), FatalError);
     EXPECT_THROW(matrix.BinaryRead(file), FatalError);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR Array2DComplex : BinaryWrite not implemented\n"
               "ERROR Array2DComplex : BinaryRead not implemented\n");
     std::fclose(file);

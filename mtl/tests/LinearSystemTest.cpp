@@ -235,11 +235,11 @@ TEST(LinearSystem, FileOperations) {
 TEST(BaseLinearSystem, InverseAndReduceColumnsOfASystemWithoutThemAreFatal) {
     LinearSystem system(1, 1, std::make_unique<StubSolver>(1, 1),
                         std::make_unique<StubMatrix>(1, 1), 0, "FULL", "Sys");
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(system.BaseLinearSystem::Inverse(), FatalError);
     ArrayComplex v(1);
     EXPECT_THROW(system.BaseLinearSystem::ReduceColumns(1, v), FatalError);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR BaseLinearSystem : Method Inverse not implemented\n"
               "ERROR BaseLinearSystem : Method ReduceColumns not implemented\n");
 }

@@ -152,10 +152,10 @@ TEST(MatrixMemoryPartition, RefusesWhatItCannotPartition) {
         {20, 10, kValueBytes * 10, "Invalid matrix dimensions (20 by 10)"},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(FatalMessageOf([&] { MatrixMemory memory(c.rows, c.columns, c.bytes); }),
                   c.message);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   std::string("ERROR MatrixMemory : ") + c.message + "\n");
     }
 }

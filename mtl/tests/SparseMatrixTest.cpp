@@ -118,7 +118,9 @@ TEST_F(SparseMatrixTest, SingularMatrixIsAFatalErrorWithTheKitsMessage) {
     const std::string errors = testing::internal::GetCapturedStderr();
     testing::internal::CaptureStdout();
     EXPECT_EQ(message, "Singular matrix (detected at row 3, column 3).");
-    EXPECT_EQ(errors, "Class Sparse: fatal error detected in file `Sparse'.\n");
+    EXPECT_EQ(errors,
+              "Class Sparse: fatal error detected in file `Sparse'.\n"
+              "ERROR SparseMatrix : Singular matrix (detected at row 3, column 3).\n");
     EXPECT_NE(console.find("SparseMatrix : About to factor \n"
                            "    Singular matrix (detected at row 3, column 3).\n"
                            "SparseMatrix : Done factor \n"),

@@ -110,7 +110,7 @@ Assembly::Assembly(std::FILE* file, Assembly* parent)
       cylinders_(kCylinderRoom),
       networks_(kNetworkRoom),
       groupNames_(kGroupNameRoom) {
-    Read(file);
+    complete_ = Read(file);
 }
 
 Assembly::~Assembly() = default;

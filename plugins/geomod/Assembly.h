@@ -149,6 +149,9 @@ public:
     // reports a record it cannot read (false).
     void Write(std::FILE* file) const;
     bool Read(std::FILE* file);
+    // False when the assembly was made from a record that Read could not
+    // read whole.
+    bool IsComplete() const { return complete_; }
 
     const String& GetName() const { return name_; }
     const String& GetFullName() const { return fullName_; }
@@ -286,6 +289,7 @@ private:
     int symmetry_ = 0;
     // Kept from the structure file and written back; nothing else uses it.
     int reserved_ = 0;
+    bool complete_ = true;
 };
 
 }  // namespace geomod

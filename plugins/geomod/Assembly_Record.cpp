@@ -1,4 +1,6 @@
 // The assembly record of the structure file.
+#include <memory>
+
 #include "Assembly.h"
 #include "ORVOFileAssembly.h"
 #include "RecordFile.h"
@@ -21,6 +23,20 @@ bool Broken() {
 bool ReadCount(std::FILE* file, int& count) {
     if (std::fscanf(file, "%i", &count) == 1 && count >= 0) return true;
     return Broken();
+}
+
+// count elements made from their records, appended to list after its
+// listCount; false at the first record that is not whole (which its element
+// reported and which is dropped): nothing after it can be read, so a count
+// larger than the records that follow ends there.
+template <typename T>
+bool ReadElements(std::FILE* file, int count, PVector<T>& list, int& listCount) {
+    for (int i = 0; i < count; ++i) {
+        auto element = std::make_unique<T>(file);
+        if (!element->IsComplete()) return false;
+        list[++listCount] = element.release();
+    }
+    return true;
 }
 
 }  // namespace
@@ -63,7 +79,11 @@ bool Assembly::Read(std::FILE* file) {
         return Broken();
     }
     if (!ReadCount(file, count)) return false;
-    for (int i = 0; i < count; ++i) AddProperty(new Property(file));
+    for (int i = 0; i < count; ++i) {
+        auto property = std::make_unique<Property>(file);
+        if (!property->IsComplete()) return Broken();
+        AddProperty(property.release());
+    }
     if (!ReadCount(file, count)) return false;
     groupNames_.DeleteAll();
     groupNameCount_ = 0;
@@ -72,21 +92,23 @@ bool Assembly::Read(std::FILE* file) {
         if (!ReadRecordWord(file, name, kWordLength)) return Broken();
         groupNames_[++groupNameCount_] = new String(name);
     }
-    if (!ReadCount(file, count)) return false;
-    for (int i = 0; i < count; ++i) segments_[++segmentCount_] = new Segment(file);
-    if (!ReadCount(file, count)) return false;
-    for (int i = 0; i < count; ++i) plates_[++plateCount_] = new Plate(file);
-    if (!ReadCount(file, count)) return false;
-    for (int i = 0; i < count; ++i) cylinders_[++cylinderCount_] = new Cylinder(file);
-    if (!ReadNetworks(file) || !ReadCount(file, count)) return false;
+    if (!ReadCount(file, count) || !ReadElements(file, count, segments_, segmentCount_) ||
+        !ReadCount(file, count) || !ReadElements(file, count, plates_, plateCount_) ||
+        !ReadCount(file, count) || !ReadElements(file, count, cylinders_, cylinderCount_) ||
+        !ReadNetworks(file) || !ReadCount(file, count)) {
+        return false;
+    }
     for (int i = 0; i < count; ++i) {
         String kind;
         if (!ReadRecordWord(file, kind, kWordLength)) return Broken();
+        std::unique_ptr<Assembly> sub;
         if (IsFileAssemblyName(kind.Text())) {
-            AddSubAssembly(new ORVOFileAssembly(file, this));
+            sub = std::make_unique<ORVOFileAssembly>(file, this);
         } else {
-            AddSubAssembly(new Assembly(file, this));
+            sub = std::make_unique<Assembly>(file, this);
         }
+        if (!sub->IsComplete()) return false;
+        AddSubAssembly(sub.release());
     }
     // A port may stand on a segment anywhere in the model, so the ports are
     // attached once the whole tree is read.

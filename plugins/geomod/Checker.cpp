@@ -9,6 +9,7 @@
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "RecordFile.h"
+#include "RegularFile.h"
 #include "ReportError.h"
 
 namespace geomod {
@@ -93,7 +94,7 @@ int Checker::ReadLine(std::FILE* file, char* buffer) {
 }
 
 int Checker::Read() {
-    std::FILE* file = std::fopen(configPath_.Text(), "r");
+    std::FILE* file = plugin::OpenRegularFile(configPath_.Text());
     if (file == nullptr) {
         ReportWarning("Checker", "Cannot open checker configuration file <%s>", configPath_.Text());
         return 0;
@@ -115,7 +116,7 @@ int Checker::Read() {
         const float value = std::strtof(piece + end, &numberEnd);
         if (limit != kLimitCount && numberEnd != piece + end) limits[limit] = value;
     }
-    // A path that opens but cannot be read (a folder) is no limits file.
+    // A file that fails while it is read is no limits file.
     const bool readFailed = std::ferror(file) != 0;
     std::fclose(file);
     if (readFailed) {

@@ -1,12 +1,14 @@
 #include "CommandInterface.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 
 #include "Checker.h"
 #include "DisplayToggles.h"
-#include "MatlabNumbers.h"
+#include "EngineLimits.h"
 #include "MatlabArrays.h"
+#include "MatlabNumbers.h"
 #include "ReportError.h"
 
 namespace geomod {
@@ -122,7 +124,7 @@ void SetControlHandles(Model&, Simulation& simulation, const Arguments& argument
     const std::vector<double> column(
         handles.RealPart().begin(),
         handles.RealPart().begin() + static_cast<std::ptrdiff_t>(handles.Rows()));
-    simulation.SetControlHandles(ScalarOf(arguments[1]), column, arguments[3]);
+    simulation.SetControlHandles(ScalarOf(arguments[1], "SetControlHandles"), column, arguments[3]);
 }
 
 // The three values of Translate and Rotate, floats; the copy count is read
@@ -131,27 +133,34 @@ void CheckTransformArguments(const Arguments& arguments, const char* message) {
     if (arguments.size() < 4) throw HostCallError(message);
 }
 
-int CopyCount(const Arguments& arguments) {
-    return arguments.size() == 5 ? IntOf(arguments[4]) : 0;
+// The number of copies of Translate and Rotate: 0 to the engine's limit on
+// copies.
+int CopyCount(const Arguments& arguments, const char* command) {
+    const int copies = arguments.size() == 5 ? IntOf(arguments[4], command) : 0;
+    if (copies < 0 || copies > kMaxCopies) {
+        throw HostCallError(std::string(command) + " expects a number of copies from 0 to " +
+                            std::to_string(kMaxCopies));
+    }
+    return copies;
 }
 
 // A value, and the linking mode when a third argument is given (-1 asks).
 void AddNetwork(Model& model, Simulation&, const Arguments& a) {
     if (a.size() != 2 && a.size() != 3)
         throw HostCallError("AddNetwork method expects 2 RHS arguments");
-    model.AddNetwork(a[1], a.size() == 3 ? IntOf(a[2]) : -1);
+    model.AddNetwork(a[1], a.size() == 3 ? IntOf(a[2], "AddNetwork") : -1);
 }
 
 void Translate(Model& model, Simulation&, const Arguments& a) {
     CheckTransformArguments(a, "Incorrect number of arguments for Translate");
-    model.Translate(static_cast<float>(ScalarOf(a[1])), static_cast<float>(ScalarOf(a[2])),
-                    static_cast<float>(ScalarOf(a[3])), CopyCount(a));
+    model.Translate(FloatOf(a[1], "Translate"), FloatOf(a[2], "Translate"),
+                    FloatOf(a[3], "Translate"), CopyCount(a, "Translate"));
 }
 
 void Rotate(Model& model, Simulation&, const Arguments& a) {
     CheckTransformArguments(a, "Incorrect number of arguments for Rotate");
-    model.Rotate(static_cast<float>(ScalarOf(a[1])), static_cast<float>(ScalarOf(a[2])),
-                 static_cast<float>(ScalarOf(a[3])), CopyCount(a));
+    model.Rotate(FloatOf(a[1], "Rotate"), FloatOf(a[2], "Rotate"), FloatOf(a[3], "Rotate"),
+                 CopyCount(a, "Rotate"));
 }
 
 // WriteNECFile writes the deck of the model's name, or takes a file name
@@ -185,27 +194,27 @@ const std::map<std::string, Command>& Commands() {
         {"SelectByHandle",
          {3, "Incorrect number of arguments for SelectByHandle",
           [](Model& m, Simulation&, const Arguments& a) {
-              m.SelectByHandle(ScalarOf(a[1]), IntOf(a[2]));
+              m.SelectByHandle(ScalarOf(a[1], "SelectByHandle"), IntOf(a[2], "SelectByHandle"));
           }}},
         {"SelectAssembly",
          {3, "Incorrect number of arguments for SelectAssembly",
           [](Model& m, Simulation&, const Arguments& a) {
-              m.SelectAssembly(IntOf(a[1]), IntOf(a[2]));
+              m.SelectAssembly(IntOf(a[1], "SelectAssembly"), IntOf(a[2], "SelectAssembly"));
           }}},
         {"SelectSegment",
          {3, "Incorrect number of arguments for SelectSegment",
           [](Model& m, Simulation&, const Arguments& a) {
-              m.SelectSegment(IntOf(a[1]), IntOf(a[2]));
+              m.SelectSegment(IntOf(a[1], "SelectSegment"), IntOf(a[2], "SelectSegment"));
           }}},
         {"SelectPlate",
          {3, "Incorrect number of arguments for SelectPlate",
           [](Model& m, Simulation&, const Arguments& a) {
-              m.SelectPlate(IntOf(a[1]), IntOf(a[2]));
+              m.SelectPlate(IntOf(a[1], "SelectPlate"), IntOf(a[2], "SelectPlate"));
           }}},
         {"SelectCylinder",
          {3, "Incorrect number of arguments for SelectCylinder",
           [](Model& m, Simulation&, const Arguments& a) {
-              m.SelectCylinder(IntOf(a[1]), IntOf(a[2]));
+              m.SelectCylinder(IntOf(a[1], "SelectCylinder"), IntOf(a[2], "SelectCylinder"));
           }}},
         {"SelectAll", {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.SelectAll(); }}},
         {"UnselectAll",
@@ -230,12 +239,17 @@ const std::map<std::string, Command>& Commands() {
           [](Model& m, Simulation&, const Arguments&) { m.DisplaySegmentEnds(); }}},
         {"DisplayError",
          {2, "Incorrect number of arguments for DisplayError",
-          [](Model& m, Simulation&, const Arguments& a) { m.DisplayError(IntOf(a[1])); }}},
+          [](Model& m, Simulation&, const Arguments& a) {
+              m.DisplayError(IntOf(a[1], "DisplayError"));
+          }}},
         {"SetModelFreq",
          {2, "Incorrect number of arguments for SetModelFreq",
           [](Model& m, Simulation&, const Arguments& a) {
               // Read as a float, as the editor's settings hold it.
-              m.SetModelFreq(static_cast<float>(ScalarOf(a[1])));
+              const float frequency = FloatOf(a[1], "SetModelFreq");
+              if (frequency <= 0.0f)
+                  throw HostCallError("SetModelFreq expects a frequency above 0 MHz");
+              m.SetModelFreq(frequency);
           }}},
         {"IncreaseGroupLevel",
          {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.IncreaseGroupLevel(); }}},
@@ -261,7 +275,7 @@ const std::map<std::string, Command>& Commands() {
         {"SelectNetwork",
          {3, "Incorrect number of arguments for SelectNetwork",
           [](Model& m, Simulation&, const Arguments& a) {
-              m.SelectNetwork(IntOf(a[1]), IntOf(a[2]));
+              m.SelectNetwork(IntOf(a[1], "SelectNetwork"), IntOf(a[2], "SelectNetwork"));
           }}},
         {"AddNetwork", {0, nullptr, AddNetwork}},
         {"RemoveLoads",
@@ -287,7 +301,7 @@ const std::map<std::string, Command>& Commands() {
         {"Reflect",
          {4, "Incorrect number of arguments for Reflect",
           [](Model& m, Simulation&, const Arguments& a) {
-              m.Reflect(IntOf(a[1]), IntOf(a[2]), IntOf(a[3]));
+              m.Reflect(IntOf(a[1], "Reflect"), IntOf(a[2], "Reflect"), IntOf(a[3], "Reflect"));
           }}},
         {"DeleteElements",
          {0, nullptr, [](Model& m, Simulation&, const Arguments&) { m.DeleteElements(); }}},
@@ -318,7 +332,7 @@ const std::map<std::string, Command>& Commands() {
         {"RunSimulation",
          {0, nullptr,
           [](Model&, Simulation& s, const Arguments& a) {
-              s.RunSimulation(a.size() == 2 ? IntOf(a[1]) : 1);
+              s.RunSimulation(a.size() == 2 ? IntOf(a[1], "RunSimulation") : 1);
           }}},
         {"SetSequential",
          {0, nullptr, [](Model&, Simulation& s, const Arguments&) { s.SetSequential(); }}},
@@ -347,12 +361,26 @@ void PrintUsage() {
     for (const char* line : kUsage) HostPrint(line);
 }
 
-double ScalarOf(const MatlabValue& value) {
-    if (value.GetKind() != MatlabValue::Kind::kDouble || value.RealPart().empty()) return 0.0;
+double ScalarOf(const MatlabValue& value, const char* command) {
+    if (value.GetKind() != MatlabValue::Kind::kDouble || value.IsComplex() || value.IsSparse() ||
+        value.RealPart().empty() || !std::isfinite(value.Real(0))) {
+        throw HostCallError(std::string(command) + " expects finite real numbers as its arguments");
+    }
     return value.Real(0);
 }
 
-int IntOf(const MatlabValue& value) { return plugin::TruncatedInt(ScalarOf(value)); }
+int IntOf(const MatlabValue& value, const char* command) {
+    return plugin::TruncatedInt(ScalarOf(value, command));
+}
+
+float FloatOf(const MatlabValue& value, const char* command) {
+    const float single = static_cast<float>(ScalarOf(value, command));
+    if (!std::isfinite(single)) {
+        throw HostCallError(std::string(command) +
+                            " expects numbers within the range of single precision");
+    }
+    return single;
+}
 
 bool RunCommand(Model& model, Simulation& simulation, const std::string& command,
                 const Arguments& arguments) {

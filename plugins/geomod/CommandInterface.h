@@ -15,11 +15,16 @@ namespace geomod {
 // Prints the usage text on the host's console.
 void PrintUsage();
 
-// The first element of a MATLAB value as a double (mxGetScalar); 0 for an
-// empty value or a class whose values the bridge does not carry.
-double ScalarOf(const plugin::MatlabValue& value);
+// The first element of a MATLAB value as a double (mxGetScalar); an error
+// of the call (HostCallError naming command) for an empty value, one that
+// is not real double data, or one that is not finite.
+double ScalarOf(const plugin::MatlabValue& value, const char* command);
 // That value truncated toward zero, held within the range of int.
-int IntOf(const plugin::MatlabValue& value);
+int IntOf(const plugin::MatlabValue& value, const char* command);
+// That value rounded to single precision, the precision of the editor's
+// lengths, angles and frequencies; an error of the call when it leaves the
+// range of float.
+float FloatOf(const plugin::MatlabValue& value, const char* command);
 
 // Runs command with the call's arguments (arguments[0] is the command
 // itself). False when the command is not one of the editor's; a wrong

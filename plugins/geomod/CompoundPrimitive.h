@@ -40,6 +40,8 @@ public:
     // derived class reads and adds its parts).
     virtual void Read(std::FILE* file);
     virtual void Write(std::FILE* file) const;
+    // 0 after Read met a broken record.
+    int IsComplete() const { return complete_; }
 
     // Appends an owned part (1-based).
     void AddPart(Primitive* part);
@@ -66,6 +68,8 @@ public:
 protected:
     bool AddHandle(double handle) { return handles_.Add(handle); }
     const GraphicsHandles& Handles() const { return handles_; }
+
+    int complete_ = 1;
 
 private:
     PVector<Primitive> parts_;

@@ -136,11 +136,12 @@ void Cylinder::Write(std::FILE* file) const {
 void Cylinder::Read(std::FILE* file) {
     Primitive::Read(file);
     double angles[3] = {0.0, 0.0, 0.0};
-    if (!ReadVersion(file) ||
+    if (complete_ == 0 || !ReadVersion(file) ||
         std::fscanf(file, "%lf %lf %lf %lf %lf %lf", &location_.x, &location_.y, &location_.z,
                     &angles[0], &angles[1], &angles[2]) != 6 ||
         std::fscanf(file, "%i %i %lf %lf %lf %lf %lf %lf", &topActive_, &bottomActive_, &bottom_,
                     &top_, &xRadius_, &yRadius_, &topElevation_, &bottomElevation_) != 8) {
+        complete_ = 0;
         ReportError("Cylinder", "Could not read the cylinder record");
     }
     orientation_.Set(angles[0], angles[1], angles[2]);

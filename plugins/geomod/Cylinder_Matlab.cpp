@@ -30,7 +30,8 @@ bool ReadOne(const MatlabValue& structure, const char* name, const char* missing
         ReportWarning(kContext, "%s", missing);
         return false;
     }
-    const std::vector<double> values = plugin::ExtractArray(structure.Field(0, name));
+    const std::vector<double> values =
+        plugin::ExtractFiniteArray(structure.Field(0, name), std::string("The cylinder's ") + name);
     if (values.size() != 1) {
         ReportWarning(kContext, countMessage, static_cast<int>(values.size()));
         return false;
@@ -41,7 +42,8 @@ bool ReadOne(const MatlabValue& structure, const char* name, const char* missing
 
 // Three values of value, or a warning with message and the count.
 bool ReadThree(const MatlabValue& value, const char* message, double (&xyz)[3]) {
-    const std::vector<double> values = plugin::ExtractArray(value);
+    const std::vector<double> values =
+        plugin::ExtractFiniteArray(value, "The cylinder's placement");
     if (values.size() != 3) {
         ReportWarning(kContext, message, static_cast<int>(values.size()));
         return false;

@@ -43,8 +43,6 @@ DielectricLayer::DielectricLayer(const MatlabValue& layerStruct) {
     ReadField(layerStruct, "permeability", "Permeability parameter not specified", permeability_);
 }
 
-DielectricLayer::DielectricLayer(std::FILE* file) { Read(file); }
-
 MatlabValue DielectricLayer::GetMatlabValues() const {
     MatlabValue layer =
         MatlabValue::Structs({1, 1}, {"thickness", "conductivity", "permittivity", "permeability"});
@@ -55,12 +53,13 @@ MatlabValue DielectricLayer::GetMatlabValues() const {
     return layer;
 }
 
-void DielectricLayer::Read(std::FILE* file) {
-    if (!ReadVersion(file)) return;
-    if (std::fscanf(file, "%lf %lf %lf %lf", &thickness_, &permittivity_, &permeability_,
-                    &conductivity_) != 4) {
+bool DielectricLayer::Read(std::FILE* file) {
+    if (!ReadVersion(file) || std::fscanf(file, "%lf %lf %lf %lf", &thickness_, &permittivity_,
+                                          &permeability_, &conductivity_) != 4) {
         ReportError("DielectricLayer", "Could not read the layer record");
+        return false;
     }
+    return true;
 }
 
 void DielectricLayer::Write(std::FILE* file) const {

@@ -18,15 +18,14 @@ public:
     // permeability, one value each); a missing or miscounted field is warned
     // about and keeps its default (0, 0, 1, 1).
     explicit DielectricLayer(const plugin::MatlabValue& layerStruct);
-    // From its structure-file record.
-    explicit DielectricLayer(std::FILE* file);
     DielectricLayer(const DielectricLayer& other) = default;
 
     // The 1 x 1 layer struct with the four fields, in the struct's order.
     plugin::MatlabValue GetMatlabValues() const;
     // The record: a version line, then thickness, permittivity, permeability
-    // and conductivity.
-    void Read(std::FILE* file);
+    // and conductivity; Read is false, after the error, for a record that is
+    // not whole.
+    bool Read(std::FILE* file);
     void Write(std::FILE* file) const;
 
     double GetThickness() const { return thickness_; }

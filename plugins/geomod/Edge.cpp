@@ -12,8 +12,6 @@ namespace geomod {
 
 Edge::Edge(const Vector3& start, const Vector3& end) : Line(start, end) {}
 
-Edge::Edge(std::FILE* file) : Line(Vector3(), Vector3()) { Read(file); }
-
 Edge::Edge(const Edge& other) : Line(other.Start(), other.End()), active_(other.active_) {}
 
 double Edge::Display() {
@@ -41,13 +39,14 @@ void Edge::UpdateColour() {
     plugin::SetHandleProperty(lineHandle_, "LineWidth", 3.0);
 }
 
-void Edge::Read(std::FILE* file) {
-    if (!ReadVersion(file)) return;
-    if (std::fscanf(file, "%i %lf %lf %lf %lf %lf %lf", &active_, &start_.x, &start_.y, &start_.z,
-                    &end_.x, &end_.y, &end_.z) != 7) {
+bool Edge::Read(std::FILE* file) {
+    if (!ReadVersion(file) || std::fscanf(file, "%i %lf %lf %lf %lf %lf %lf", &active_, &start_.x,
+                                          &start_.y, &start_.z, &end_.x, &end_.y, &end_.z) != 7) {
         ReportError("Edge", "Could not read the edge record");
+        return false;
     }
     UpdateDirection();
+    return true;
 }
 
 void Edge::Write(std::FILE* file) const {

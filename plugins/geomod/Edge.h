@@ -12,8 +12,6 @@ class Edge : public Line {
 public:
     // Active, no line drawn.
     Edge(const Vector3& start, const Vector3& end);
-    // From its structure-file record.
-    explicit Edge(std::FILE* file);
     // The end points (direction recomputed) and the active flag; no line.
     Edge(const Edge& other);
     Edge& operator=(const Edge&) = delete;
@@ -24,8 +22,9 @@ public:
     // Maroon at width 3 for an active edge, light blue for an inactive one;
     // nothing without a line.
     void UpdateColour();
-    // The record: a version line, then active and both end points.
-    void Read(std::FILE* file);
+    // The record: a version line, then active and both end points; Read is
+    // false, after the error, for a record that is not whole.
+    bool Read(std::FILE* file);
     void Write(std::FILE* file) const;
 
     void SetActive(int flag) { active_ = flag; }

@@ -85,7 +85,7 @@ void Load::Read(std::FILE* file) {
     int version = 0;
     int type = 0;
     float ends[6] = {};
-    complete_ = ReadRecordInt(file, version) && ReadRecordInt(file, type) &&
+    complete_ = complete_ != 0 && ReadRecordInt(file, version) && ReadRecordInt(file, type) &&
                         ReadRecordFloats(file, ends, 6) && ReadRecordInt(file, version) &&
                         ReadValues(file)
                     ? 1

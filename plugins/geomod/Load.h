@@ -55,8 +55,6 @@ public:
     const Vector3& End1() const { return end1_; }
     const Vector3& End2() const { return end2_; }
     int GetType() const { return type_; }
-    // 0 after Read met a broken record (the load keeps its values).
-    int IsComplete() const { return complete_; }
 
 protected:
     explicit Load(int type) : type_(type) {}
@@ -69,7 +67,6 @@ private:
     Vector3 end1_;
     Vector3 end2_;
     int type_;
-    int complete_ = 1;
 };
 
 // Resistance, inductance and capacitance: the base of the four RLC kinds.

@@ -213,6 +213,9 @@ private:
                       const Mover& move);
     // noOfNewStr generations of copies of the lists, each with its networks.
     void AppendGenerations(Selection& lists, int noOfNewStr, const Mover& move);
+    // False, after the error, when noOfNewStr generations of copies of the
+    // lists would give the model more segments than a structure may hold.
+    bool CopiesFit(const Selection& lists, int noOfNewStr) const;
     // Clones each selected one of the first networkCount top-level networks
     // whose two port segments are listed (alone or under a listed
     // sub-assembly), its ports attached to the copies that stand shift

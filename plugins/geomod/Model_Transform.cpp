@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "Colour.h"
+#include "EngineLimits.h"
 #include "Model.h"
 #include "ModelEditorCalls.h"
 #include "ReportError.h"
@@ -220,12 +221,25 @@ void Model::AppendGenerations(Selection& lists, int noOfNewStr, const Mover& mov
     }
 }
 
+bool Model::CopiesFit(const Selection& lists, int noOfNewStr) const {
+    std::int64_t generation = static_cast<std::int64_t>(lists.segments.size());
+    for (const Assembly* assembly : lists.assemblies) generation += assembly->CountSegments();
+    const std::int64_t total = CountSegments() + generation * noOfNewStr;
+    if (total <= kMaxSegments) return true;
+    ReportError(kContext,
+                "The copies would give the model %lld segments, more than the %lld a structure "
+                "may hold",
+                static_cast<long long>(total), static_cast<long long>(kMaxSegments));
+    return false;
+}
+
 void Model::Translate(double x, double y, double z, int noOfNewStr) {
     Selection lists = TakeSelection();
     if (lists.IsEmpty()) {
         ReportWarning(kContext, "Nothing selected to move ?");
         return;
     }
+    if (!CopiesFit(lists, noOfNewStr)) return;
     const Vector3 offset(x, y, z);
     const Mover move{[&offset](Primitive& element) { element.Translate(offset); },
                      [&offset](Assembly& assembly) { assembly.Translate(offset); }};
@@ -245,6 +259,7 @@ void Model::Rotate(double xAxisDeg, double yAxisDeg, double zAxisDeg, int noOfNe
         ReportWarning(kContext, "Nothing selected to rotate ?");
         return;
     }
+    if (!CopiesFit(lists, noOfNewStr)) return;
     const bool aboutZ = lists.all == 1 && xAxisDeg == 0.0 && yAxisDeg == 0.0;
     if (aboutZ && std::fabs(zAxisDeg) * (noOfNewStr + 1) > 360.0 &&
         plugin::AskQuestion(

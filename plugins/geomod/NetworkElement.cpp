@@ -113,8 +113,9 @@ void NetworkElement::Write(std::FILE* file) const {
 void NetworkElement::Read(std::FILE* file) {
     CompoundPrimitive::Read(file);
     int version = 0;
+    const bool common = complete_ != 0;
     complete_ = 0;
-    if (!ReadRecordInt(file, version)) return;
+    if (!common || !ReadRecordInt(file, version)) return;
     auto* port1 = new NetworkPort(file);
     auto* port2 = new NetworkPort(file);
     AddPorts(port1, port2);

@@ -39,8 +39,6 @@ public:
 
     void Read(std::FILE* file) override;
     void Write(std::FILE* file) const override;
-    // 0 after Read met a broken record.
-    int IsComplete() const { return complete_; }
 
     // A copy with unconnected ports, owned by the caller.
     virtual NetworkElement* Clone() const = 0;
@@ -79,7 +77,6 @@ private:
     NetworkPort* port1_ = nullptr;
     NetworkPort* port2_ = nullptr;
     int type_;
-    int complete_ = 1;
 };
 
 class TwoPortNetwork : public NetworkElement {

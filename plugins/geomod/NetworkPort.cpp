@@ -52,8 +52,8 @@ void NetworkPort::Read(std::FILE* file) {
     int version = 0;
     float position[3] = {};
     int flags[2] = {};
-    complete_ = ReadRecordInt(file, version) && ReadRecordFloats(file, position, 3) &&
-                        ReadRecordInts(file, flags, 2)
+    complete_ = complete_ != 0 && ReadRecordInt(file, version) &&
+                        ReadRecordFloats(file, position, 3) && ReadRecordInts(file, flags, 2)
                     ? 1
                     : 0;
     if (complete_ == 0) return;

@@ -39,15 +39,12 @@ public:
 
     void Read(std::FILE* file) override;
     void Write(std::FILE* file) const override;
-    // 0 after Read met a broken record.
-    int IsComplete() const { return complete_; }
 
 private:
     Segment* segment_ = nullptr;
     Vector3 position_;
     int portNumber_ = 1;
     int connected_ = 0;
-    int complete_ = 1;
 };
 
 }  // namespace geomod

@@ -9,6 +9,7 @@
 #include "DielectricLayer.h"
 #include "Edge.h"
 #include "PVector.h"
+#include "RegularFile.h"
 #include "ReportError.h"
 
 namespace geomod {
@@ -66,7 +67,8 @@ ORVOFile::~ORVOFile() { Close(); }
 int ORVOFile::Open(const char* name, const char* mode) {
     Close();
     pushedBack_.clear();
-    file_ = std::fopen(name, mode);
+    // A deck read is a regular file: a directory or device never ends.
+    file_ = mode[0] == 'r' ? plugin::OpenRegularFile(name) : std::fopen(name, mode);
     return file_ != nullptr ? 1 : 0;
 }
 

@@ -156,6 +156,21 @@ bool ORVOFileAssembly::ReadContinuation(const char* expected, const char* mismat
     return ReadFields(expected, integerCount, realCount);
 }
 
+bool ORVOFileAssembly::CheckCount(const char* label, const char* what, std::int64_t count,
+                                  std::int64_t limit) {
+    if (count <= limit) return true;
+    ReportError(kContext,
+                "The %s card of Orvane file <%s> would give %lld %s, more than the %lld a "
+                "structure may hold - card ignored",
+                label, fileName_.Text(), static_cast<long long>(count), what,
+                static_cast<long long>(limit));
+    return false;
+}
+
+bool ORVOFileAssembly::CheckNewSegments(const char* label, std::int64_t added) {
+    return CheckCount(label, "segments", GetSegmentCount() + added, kMaxSegments);
+}
+
 int ORVOFileAssembly::Truncated(double value) {
     return static_cast<int>(
         std::clamp(std::trunc(value), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
@@ -186,13 +201,18 @@ void ORVOFileAssembly::ReadCommentCard() {
 void ORVOFileAssembly::ReadDropped() { cardFile_->ReadCard(4, 6); }
 
 void ORVOFileAssembly::ReadComments() {
+    // Text before the CE card arrives two characters at a time: a run of
+    // illegal labels is one fault and gets one message.
+    bool inIllegalRun = false;
     while (NextLabel("CE")) {
         const bool end = currentLabel_ == "CE";
-        if (end || currentLabel_ == "CM") {
+        const bool comment = end || currentLabel_ == "CM";
+        if (comment) {
             ReadCommentCard();
-        } else {
+        } else if (!inIllegalRun) {
             ReportError(kContext, "Illegal comment command %s", currentLabel_.Text());
         }
+        inIllegalRun = !comment;
         previousLabel_ = currentLabel_;
         if (end) return;
     }

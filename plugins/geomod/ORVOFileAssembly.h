@@ -17,6 +17,7 @@
 
 #include "ArrayInt.h"
 #include "Assembly.h"
+#include "EngineLimits.h"
 #include "ORVOFile.h"
 #include "String.h"
 
@@ -95,6 +96,11 @@ private:
     // A real used as a count or a tag: truncated toward zero, held to the
     // int range.
     static int Truncated(double value);
+    // False, after the error naming the card, when the card would give the
+    // deck count things called what, more than limit.
+    bool CheckCount(const char* label, const char* what, std::int64_t count, std::int64_t limit);
+    // The same for the segments a card would add to those read.
+    bool CheckNewSegments(const char* label, std::int64_t added);
     // The own segment at list position (1-based).
     Segment* SegmentAt(int position);
     int SegmentTag(int position) const;
@@ -140,6 +146,9 @@ private:
     void ReflectCopies(const Vector3& normal, std::vector<Segment*>& segments,
                        std::vector<Plate*>& plates, std::vector<Cylinder*>& cylinders,
                        std::int64_t tagStep);
+    // False, after the error, when sets copies of everything read so far
+    // would pass the engine's limits.
+    bool CheckCopies(const char* label, std::int64_t sets);
     // The working lists of the symmetry cards: the own elements (not copies),
     // in list order.
     void OwnElements(std::vector<Segment*>& segments, std::vector<Plate*>& plates,

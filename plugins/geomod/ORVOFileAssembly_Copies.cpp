@@ -92,9 +92,16 @@ void ORVOFileAssembly::MarkImages(int segmentsBefore, int platesBefore, int cyli
     for (int i = cylindersBefore + 1; i <= GetCylinderCount(); ++i) GetCylinder(i)->SetImage(1);
 }
 
+bool ORVOFileAssembly::CheckCopies(const char* label, std::int64_t sets) {
+    return CheckCount(label, "segments", GetSegmentCount() * sets, kMaxSegments) &&
+           CheckCount(label, "plates and cylinders", (GetPlateCount() + GetCylinderCount()) * sets,
+                      kMaxCopiedSolids);
+}
+
 void ORVOFileAssembly::ReadGX() {
     if (!ReadFields("GX", 2, 7) || useSymmetry_ == 0) return;
     const Planes planes = PlanesOf(cardFile_->GetInt(2));
+    if (!CheckCopies("GX", std::int64_t{1} << planes.Count())) return;
     const int segmentsBefore = GetSegmentCount();
     const int platesBefore = GetPlateCount();
     const int cylindersBefore = GetCylinderCount();
@@ -136,6 +143,7 @@ void ORVOFileAssembly::ReadGR() {
                     fileName_.Text(), sections);
         return;
     }
+    if (!CheckCount("GR", "sections", sections, kMaxCopies) || !CheckCopies("GR", sections)) return;
     const int segmentsBefore = GetSegmentCount();
     const int platesBefore = GetPlateCount();
     const int cylindersBefore = GetCylinderCount();
@@ -185,6 +193,10 @@ void ORVOFileAssembly::ReadGM() {
         ReportWarning(kContext, "Move : Unable to find segment with start tag of <%i>", startTag);
         return;
     }
+    const std::int64_t moved = GetSegmentCount() - start + 1;
+    if (copies > 0 && (!CheckCount("GM", "copies", copies, kMaxCopies) ||
+                       !CheckNewSegments("GM", moved * copies)))
+        return;
     std::vector<Segment*> working;
     for (int i = start; i <= GetSegmentCount(); ++i) working.push_back(SegmentAt(i));
     const auto move = [&](Segment& segment) {

@@ -113,7 +113,7 @@ void ORVOFileAssembly::ReadGW() {
 
 void ORVOFileAssembly::AddWire(int tag, int segmentCount, const Vector3& end1, const Vector3& end2,
                                double radius, double lengthRatio, double radiusRatio) {
-    if (segmentCount < 1) return;
+    if (segmentCount < 1 || !CheckNewSegments("GW", segmentCount)) return;
     const Vector3 along = end2 - end1;
     const double length = along.Length();
     Vector3 step = along / segmentCount;
@@ -154,6 +154,7 @@ void ORVOFileAssembly::ReadGA() {
         ReportWarning(kContext, "Arc angle exceeds 360 degrees - structure ignored");
         return;
     }
+    if (!CheckNewSegments("GA", segmentCount)) return;
     // In the x-z plane about the origin, angles from x toward z.
     double angle = firstAngle * kArcDegreesToRadians;
     const double step = (lastAngle - firstAngle) * kArcDegreesToRadians / segmentCount;
@@ -181,6 +182,7 @@ void ORVOFileAssembly::ReadGH() {
         ReportError(kContext, "Helix specified with 0 or fewer segments !");
         return;
     }
+    if (!CheckNewSegments("GH", segmentCount)) return;
     // The turn angle divides by the spacing and the taper by the length.
     if (spacing == 0.0 || height == 0.0) {
         ReportError(kContext,

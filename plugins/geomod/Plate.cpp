@@ -1,9 +1,28 @@
 #include "Plate.h"
 
+#include <memory>
+
 #include "ORVOFile.h"
 #include "ReportError.h"
 
 namespace geomod {
+
+namespace {
+
+// count parts made by make and read from their records, each handed to
+// add; false at the first record that is not whole (which the part
+// reported), however many the count promised.
+template <typename Make, typename Add>
+bool ReadParts(std::FILE* file, int count, Make make, Add add) {
+    for (int i = 1; i <= count; ++i) {
+        auto part = make();
+        if (!part->Read(file)) return false;
+        add(part.release());
+    }
+    return true;
+}
+
+}  // namespace
 
 Plate::Plate(int vertexCount, int transparent, PVector<Edge>& edges)
     : edges_(static_cast<std::size_t>(vertexCount) + 1),
@@ -110,21 +129,34 @@ void Plate::Write(std::FILE* file) const {
 void Plate::Read(std::FILE* file) {
     Primitive::Read(file);
     Clear();
+    const auto broken = [this] {
+        complete_ = 0;
+        ReportError("Plate", "Could not read the plate record");
+    };
     int vertexCount = 0;
     int layerCount = 0;
-    if (!ReadVersion(file) ||
+    if (complete_ == 0 || !ReadVersion(file) ||
         std::fscanf(file, "%lf %lf %lf %i", &normal_.x, &normal_.y, &normal_.z, &transparent_) !=
             4 ||
         std::fscanf(file, "%i", &vertexCount) != 1) {
-        ReportError("Plate", "Could not read the plate record");
+        broken();
         return;
     }
-    for (int i = 1; i <= vertexCount; ++i) edges_[++vertexCount_] = new Edge(file);
+    if (!ReadParts(
+            file, vertexCount, [] { return std::make_unique<Edge>(Vector3(), Vector3()); },
+            [this](Edge* edge) { edges_[++vertexCount_] = edge; })) {
+        complete_ = 0;
+        return;
+    }
     if (std::fscanf(file, "%i", &layerCount) != 1) {
-        ReportError("Plate", "Could not read the plate record");
+        broken();
         return;
     }
-    for (int i = 1; i <= layerCount; ++i) AddLayer(new DielectricLayer(file));
+    if (!ReadParts(
+            file, layerCount, [] { return std::make_unique<DielectricLayer>(0.0, 0.0, 1.0, 1.0); },
+            [this](DielectricLayer* layer) { AddLayer(layer); })) {
+        complete_ = 0;
+    }
 }
 
 }  // namespace geomod

@@ -46,6 +46,7 @@ void Plate::SetFromMatlab(const MatlabValue& plateStruct) {
 
 void Plate::ExtractVertices(const MatlabValue& value) {
     const plugin::MatlabMatrix matrix = plugin::ExtractMatrix(value);
+    plugin::RequireFinite(matrix.values, "The plate's vertices");
     if (matrix.cols != 3) {
         ReportWarning(kContext, "Incorrect number of columns in matrix in ExtractVertices (%i)",
                       static_cast<int>(matrix.cols));

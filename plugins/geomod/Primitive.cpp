@@ -66,10 +66,11 @@ void Primitive::Write(std::FILE* file) const {
 
 void Primitive::Read(std::FILE* file) {
     int level = 1;
-    if (ReadVersion(file) && groupNames_.Read(file) &&
-        std::fscanf(file, "%i %i %i %i", &level, &tag_, &selected_, &image_) == 4) {
-        groupNames_.SetLevelUnchecked(level);
-    }
+    complete_ = ReadVersion(file) && groupNames_.Read(file) &&
+                        std::fscanf(file, "%i %i %i %i", &level, &tag_, &selected_, &image_) == 4
+                    ? 1
+                    : 0;
+    if (complete_ != 0) groupNames_.SetLevelUnchecked(level);
     selected_ = 0;
 }
 

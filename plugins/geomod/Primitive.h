@@ -56,6 +56,9 @@ public:
     // the element unselected.
     virtual void Read(std::FILE* file);
     virtual void Write(std::FILE* file) const;
+    // 0 after Read met a broken record: the element is not to be used, and
+    // nothing after it in the file can be read.
+    int IsComplete() const { return complete_; }
 
     // Deletes the drawing while the editor figure is up (the display
     // switches exist); otherwise the handles stay recorded.
@@ -93,6 +96,8 @@ protected:
     const GraphicsHandles& Handles() const { return handles_; }
     // The warning of an operation that the class does not provide.
     static void NotImplemented(const char* context, const char* message);
+
+    int complete_ = 1;
 
 private:
     GroupNames groupNames_;

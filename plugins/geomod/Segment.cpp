@@ -31,11 +31,15 @@ bool HasField(const MatlabValue& structure, const char* name) {
 }
 
 // The values of field name when the struct has it and they number count;
-// a wrong count warns with message. Empty when not read.
+// a wrong count warns with message. Empty when not read. The values of the
+// geometry must be finite numbers (an error of the call otherwise).
 std::vector<double> ReadValues(const MatlabValue& structure, const char* name, std::size_t count,
-                               const char* message) {
+                               const char* message, bool geometry = false) {
     if (!HasField(structure, name)) return {};
-    std::vector<double> values = plugin::ExtractArray(structure.Field(0, name));
+    const MatlabValue& field = structure.Field(0, name);
+    std::vector<double> values =
+        geometry ? plugin::ExtractFiniteArray(field, std::string("The segment's ") + name)
+                 : plugin::ExtractArray(field);
     if (values.size() == count) return values;
     ReportWarning(kContext, message, static_cast<int>(values.size()));
     return {};
@@ -173,13 +177,14 @@ void Segment::SelectByError(int code) {
 }
 
 void Segment::SetFromMatlab(const MatlabValue& segmentStruct) {
-    std::vector<double> values =
-        ReadValues(segmentStruct, "end1", 3, "Incorrect number of points in ExtractEnd1 (%i)");
+    std::vector<double> values = ReadValues(segmentStruct, "end1", 3,
+                                            "Incorrect number of points in ExtractEnd1 (%i)", true);
     if (!values.empty()) end1_.Set(values[0], values[1], values[2]);
-    values = ReadValues(segmentStruct, "end2", 3, "Incorrect number of points in ExtractEnd2(%i)");
-    if (!values.empty()) end2_.Set(values[0], values[1], values[2]);
     values =
-        ReadValues(segmentStruct, "radius", 1, "Incorrect number of values in ExtractRadius (%i)");
+        ReadValues(segmentStruct, "end2", 3, "Incorrect number of points in ExtractEnd2(%i)", true);
+    if (!values.empty()) end2_.Set(values[0], values[1], values[2]);
+    values = ReadValues(segmentStruct, "radius", 1,
+                        "Incorrect number of values in ExtractRadius (%i)", true);
     if (!values.empty()) radius_ = values[0];
     values = ReadValues(segmentStruct, "conductivity", 1,
                         "Incorrect number of values in ExtractConductivity (%i)");
@@ -265,16 +270,17 @@ void Segment::Write(std::FILE* file) const {
 
 void Segment::Read(std::FILE* file) {
     Primitive::Read(file);
-    if (!ReadVersion(file) ||
+    if (complete_ == 0 || !ReadVersion(file) ||
         std::fscanf(file, "%lf %lf %lf %lf %lf %lf %lf", &end1_.x, &end1_.y, &end1_.z, &end2_.x,
                     &end2_.y, &end2_.z, &radius_) != 7 ||
         std::fscanf(file, "%lf %i %i %i %i", &conductivity_, &coupling_, &writeLoads_, &active_,
                     &errorMask_) != 5) {
+        complete_ = 0;
         ReportError(kContext, "Could not read the segment record");
         return;
     }
     if (conductivity_ > kPerfectConductor) conductivity_ = std::numeric_limits<double>::infinity();
-    ReadLoadsAndSources(file);
+    if (!ReadLoadsAndSources(file)) complete_ = 0;
 }
 
 }  // namespace geomod

@@ -133,7 +133,7 @@ private:
     void WriteLoadsAndSources(std::FILE* file) const;
     // Stops, after the error, at a broken or unknown entry: the rest of
     // the record cannot be told apart; what was read before it is kept.
-    void ReadLoadsAndSources(std::FILE* file);
+    bool ReadLoadsAndSources(std::FILE* file);
     // A card may name the segment: it has a tag and a wire in the deck.
     bool HasDeckTag() const;
 

@@ -85,7 +85,7 @@ void SegmentExcitation::Read(std::FILE* file) {
     int type = 0;
     float ends[6] = {};
     float value[2] = {};
-    complete_ = ReadRecordInt(file, version) && ReadRecordInt(file, type) &&
+    complete_ = complete_ != 0 && ReadRecordInt(file, version) && ReadRecordInt(file, type) &&
                         ReadRecordFloats(file, ends, 6) && ReadRecordFloats(file, value, 2)
                     ? 1
                     : 0;

@@ -48,8 +48,6 @@ public:
     const Vector3& End2() const { return end2_; }
     int GetType() const { return type_; }
     const Complex& Value() const { return value_; }
-    // 0 after Read met a broken record (the source keeps its value).
-    int IsComplete() const { return complete_; }
 
 protected:
     SegmentExcitation(int type, const Complex& value);
@@ -63,7 +61,6 @@ private:
     Vector3 end1_;
     Vector3 end2_;
     int type_;
-    int complete_ = 1;
 };
 
 // Applied-field voltage source (EX 0).

@@ -183,12 +183,12 @@ void Segment::WriteLoadsAndSources(std::FILE* file) const {
     WriteList(file, sources_, sourceCount_);
 }
 
-void Segment::ReadLoadsAndSources(std::FILE* file) {
-    if (!ReadList<Load>(file, ReadLoad, [this](Load* load) { AddLoad(load); })) return;
+bool Segment::ReadLoadsAndSources(std::FILE* file) {
+    if (!ReadList<Load>(file, ReadLoad, [this](Load* load) { AddLoad(load); })) return false;
     // Not AddSource: a segment being read is not drawn yet.
-    ReadList<SegmentExcitation>(file, ReadSegmentExcitation, [this](SegmentExcitation* source) {
-        sources_[++sourceCount_] = source;
-    });
+    return ReadList<SegmentExcitation>(
+        file, ReadSegmentExcitation,
+        [this](SegmentExcitation* source) { sources_[++sourceCount_] = source; });
 }
 
 }  // namespace geomod

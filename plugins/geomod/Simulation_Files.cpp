@@ -12,6 +12,7 @@
 #include "MatlabCalls.h"
 #include "ModelEditorCalls.h"
 #include "RecordFile.h"
+#include "RegularFile.h"
 #include "ReportError.h"
 #include "Simulation.h"
 
@@ -223,7 +224,9 @@ void Simulation::New() {
 void Simulation::LoadFromFile() {
     if (AskSaveChanges() == 1) {
         const std::string path = AskOpenName();
-        std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
+        std::FILE* file = path.empty() ? nullptr : plugin::OpenRegularFile(path);
+        if (file == nullptr && !path.empty())
+            ReportWarning(kContext, "Unable to open <%s> for reading", path.c_str());
         if (file != nullptr) {
             const bool read = Read(file, path);
             std::fclose(file);
@@ -307,7 +310,7 @@ bool Simulation::Read(std::FILE* file, const std::string& fileName) {
     HourGlass();
     plugin::CallHost("convert", {plugin::CreateMatlabString(fileName)});
     Arrow();
-    std::FILE* converted = std::fopen(fileName.c_str(), "r");
+    std::FILE* converted = plugin::OpenRegularFile(fileName);
     if (converted == nullptr) {
         ReportWarning("File conversion error",
                       "There seems to be a problem converting the file <%s>. If it is a genuine "

@@ -8,6 +8,7 @@
 #include "MatlabCalls.h"
 #include "ModelEditorCalls.h"
 #include "RecordFile.h"
+#include "RegularFile.h"
 #include "ReportError.h"
 #include "Simulation.h"
 
@@ -75,7 +76,7 @@ void Simulation::ReadGuiConfig() {
     UpdateSaveMenu();
     if (installRoot_.empty() || controls_ == nullptr) return;
     const std::string path = GuiConfigPath();
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::FILE* file = plugin::OpenRegularFile(path);
     if (file == nullptr) {
         ReportWarning("Simulation", "Could not open configuration file <%s> for reading",
                       path.c_str());

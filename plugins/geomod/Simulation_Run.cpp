@@ -11,6 +11,7 @@
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "ModelEditorCalls.h"
+#include "RegularFile.h"
 #include "ReportError.h"
 #include "Simulation.h"
 
@@ -84,7 +85,7 @@ void Simulation::RunSimulation(int pause) {
 }
 
 int Simulation::FileExists(const std::string& name) {
-    std::FILE* file = std::fopen(name.c_str(), "r");
+    std::FILE* file = plugin::OpenRegularFile(name);
     if (file == nullptr) return 0;
     std::fclose(file);
     return 1;

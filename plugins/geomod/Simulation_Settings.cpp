@@ -155,7 +155,7 @@ void Simulation::SetInteractionRange(const MatlabValue& value, Settings& setting
 }
 
 void Simulation::SetFrequencies(const MatlabValue& value, Settings& settings) const {
-    const std::vector<double> values = plugin::ExtractArray(value);
+    const std::vector<double> values = plugin::ExtractFiniteArray(value, "The frequencies");
     settings.frequencies.clear();
     if (values.empty()) {
         settings.frequencies.push_back(SinglePrecision(model_.GetFrequency()));

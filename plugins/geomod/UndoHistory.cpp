@@ -14,24 +14,28 @@ namespace {
 
 constexpr const char* kContext = "History";
 
+// The folder for temporary files: TEMP, or where it is unset (as usual on
+// Linux) TMPDIR, and then the system's temporary folder.
+std::string TemporaryFolder() {
+    for (const char* variable : {"TEMP", "TMPDIR"}) {
+        const char* folder = std::getenv(variable);
+        if (folder != nullptr && folder[0] != '\0') return folder;
+    }
+    return P_tmpdir;
+}
+
 }  // namespace
 
 UndoStore::UndoStore(int fileCount) {
-    const char* temp = std::getenv("TEMP");
-    if (temp == nullptr) {
-        ReportError(kContext, "The environment variable TEMP is not set");
-    } else {
-        std::string pattern = std::string(temp) + "/geomod-undo-XXXXXX";
-        // mkdtemp makes the folder with mode 0700 under a name no one can
-        // guess beforehand, so the files in it cannot be planted or read by
-        // others.
-        if (mkdtemp(pattern.data()) != nullptr) {
-            folder_ = pattern;
-            for (int i = 1; i <= fileCount; ++i) {
-                char name[32];
-                std::snprintf(name, sizeof name, "/undo%02i.str", i);
-                names_.push_back(folder_ + name);
-            }
+    std::string pattern = TemporaryFolder() + "/geomod-undo-XXXXXX";
+    // mkdtemp makes the folder with mode 0700 under a name no one can guess
+    // beforehand, so the files in it cannot be planted or read by others.
+    if (mkdtemp(pattern.data()) != nullptr) {
+        folder_ = pattern;
+        for (int i = 1; i <= fileCount; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/undo%02i.str", i);
+            names_.push_back(folder_ + name);
         }
     }
     if (names_.empty())

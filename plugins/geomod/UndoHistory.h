@@ -2,8 +2,9 @@
 // The undo history of the edited model: a ring of files, each holding the
 // model section of the structure file as the model writes and reads it.
 // The files live in a private folder made for this history under the
-// folder that TEMP names (mode 0700, a fresh unpredictable name), and are
-// removed with it when the history goes. Positions are 1-based; position 0
+// folder that TEMP names, or TMPDIR where TEMP is unset, or else the
+// system's temporary folder (mode 0700, a fresh unpredictable name), and
+// are removed with it when the history goes. Positions are 1-based; position 0
 // is the state before the first saved one.
 
 #include <cstdio>
@@ -18,8 +19,8 @@ class Model;
 class UndoStore {
 public:
     // Makes the private folder and the names of fileCount files in it (no
-    // file yet); without TEMP, or when the folder cannot be made, there are
-    // no names and undo is off.
+    // file yet); when the folder cannot be made, there are no names and undo
+    // is off.
     explicit UndoStore(int fileCount);
     UndoStore(const UndoStore&) = delete;
     UndoStore& operator=(const UndoStore&) = delete;

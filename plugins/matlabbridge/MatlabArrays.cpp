@@ -1,5 +1,7 @@
 #include "MatlabArrays.h"
 
+#include <cmath>
+
 #include "ReportError.h"
 
 namespace plugin {
@@ -89,6 +91,19 @@ double ExtractDouble(const MatlabValue& value) {
 std::vector<double> ExtractArray(const MatlabValue& value) {
     if (value.GetKind() != MatlabValue::Kind::kDouble || value.IsSparse()) RefuseClass(value);
     return value.RealPart();
+}
+
+std::vector<double> ExtractFiniteArray(const MatlabValue& value, const std::string& what) {
+    std::vector<double> values = ExtractArray(value);
+    RequireFinite(values, what);
+    return values;
+}
+
+void RequireFinite(const std::vector<double>& values, const std::string& what) {
+    for (double x : values) {
+        if (!std::isfinite(x))
+            throw HostCallError(what + " holds a value that is not a finite number");
+    }
 }
 
 MatlabMatrix ExtractMatrix(const MatlabValue& value) {

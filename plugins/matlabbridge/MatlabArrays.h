@@ -38,6 +38,10 @@ std::string ExtractString(const MatlabValue& structure, const std::string& field
 double ExtractDouble(const MatlabValue& value);
 // The values of a double array (real parts), column by column.
 std::vector<double> ExtractArray(const MatlabValue& value);
+// The same for values that become geometry or frequencies: a value that is
+// not a finite number ends the call with a message naming what.
+std::vector<double> ExtractFiniteArray(const MatlabValue& value, const std::string& what);
+void RequireFinite(const std::vector<double>& values, const std::string& what);
 
 // A double matrix, values column by column as MATLAB holds them.
 struct MatlabMatrix {

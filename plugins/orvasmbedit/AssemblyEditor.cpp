@@ -4,6 +4,7 @@
 #include "MatlabArrays.h"
 #include "MatlabCalls.h"
 #include "MatlabText.h"
+#include "RegularFile.h"
 #include "ReportError.h"
 
 namespace orvasmbedit {
@@ -43,28 +44,45 @@ MatlabValue AssemblyEditor::RunDialog(const MatlabValue& value) const {
                                       1)[0];
 }
 
+template <typename Body>
+void AssemblyEditor::InWorkingDir(Body body) {
+    const std::string left = EnterWorkingDir();
+    // A dialog's answer that ends the call still leaves MATLAB where the
+    // user was.
+    try {
+        body();
+    } catch (...) {
+        ChangeDirectory(left);
+        throw;
+    }
+    ChangeDirectory(left);
+}
+
 void AssemblyEditor::New() {
     Reset();
     keptLines_.clear();
     preLineCount_ = 0;
     postLineCount_ = 0;
     fileName_ = "Untitled";
-    const std::string left = EnterWorkingDir();
-    const MatlabValue answer = RunDialog(plugin::CreateMatlabString(""));
-    if (answer.Count() != 0) {
-        ReadStruct(answer);
-        Save();
-    }
-    ChangeDirectory(left);
+    InWorkingDir([this] {
+        const MatlabValue answer = RunDialog(plugin::CreateMatlabString(""));
+        if (answer.Count() != 0) {
+            ReadStruct(answer);
+            Save();
+        }
+    });
 }
 
 void AssemblyEditor::Edit() {
-    const std::string left = EnterWorkingDir();
+    InWorkingDir([this] { EditChosenFile(); });
+}
+
+void AssemblyEditor::EditChosenFile() {
     std::string chosen;
     if (plugin::GetOpenFileName(chosen, "Orvane Open", "*.m")) {
         fileName_ = chosen;
         SetWorkingDirFromFile();
-        std::FILE* file = std::fopen(fileName_.c_str(), "r");
+        std::FILE* file = plugin::OpenRegularFile(fileName_);
         if (file == nullptr) {
             ReportWarning(kContext, "Unable to open %s", fileName_.c_str());
         } else if (!ReadMFile(file)) {
@@ -82,7 +100,6 @@ void AssemblyEditor::Edit() {
             }
         }
     }
-    ChangeDirectory(left);
 }
 
 void AssemblyEditor::EditCode() {
@@ -107,7 +124,15 @@ bool AssemblyEditor::Save() {
     return WriteFile();
 }
 
-bool AssemblyEditor::SaveAs() { return AskSaveName() && WriteFile(); }
+bool AssemblyEditor::SaveAs() {
+    // A failed save leaves the working directory where it was: the folder
+    // chosen may not exist, and every later command changes to it.
+    const std::string keptDir = workingDir_;
+    if (!AskSaveName()) return false;
+    if (WriteFile()) return true;
+    workingDir_ = keptDir;
+    return false;
+}
 
 bool AssemblyEditor::AskSaveName() {
     const std::string left = EnterWorkingDir();
@@ -170,7 +195,8 @@ void AssemblyEditor::AddCommonField(const MatlabValue& assembly, const char* str
                                     const char* name, const char* prompt, const char* comment,
                                     std::size_t count, const char* warning) {
     if (!assembly.HasField(structName)) return;
-    const std::vector<double> values = plugin::ExtractArray(assembly.Field(0, structName));
+    const std::vector<double> values =
+        plugin::ExtractFiniteArray(assembly.Field(0, structName), std::string("The ") + structName);
     if (values.size() != count) {
         ReportWarning(kContext, warning, static_cast<int>(values.size()));
         return;

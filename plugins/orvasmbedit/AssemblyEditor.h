@@ -67,6 +67,12 @@ private:
     // left, where the command goes back. Each command keeps its own, so the
     // save dialog inside New or Edit does not lose the user's directory.
     std::string EnterWorkingDir() const;
+    // Runs body in the working directory and goes back, also when body
+    // ends the call with an error.
+    template <typename Body>
+    void InWorkingDir(Body body);
+    // Edit's steps between the directory changes.
+    void EditChosenFile();
     // The dialog on value; its answer.
     plugin::MatlabValue RunDialog(const plugin::MatlabValue& value) const;
 

@@ -45,6 +45,13 @@ std::string CommentBody(const std::string& line) {
     return start == std::string::npos ? std::string() : line.substr(start);
 }
 
+// The warning of surplus entries, once for a list however many there are
+// (a list whose end word is damaged runs to the end of the file).
+void WarnOnce(bool& warned, const char* warning) {
+    if (!warned) ReportWarning(kContext, "%s", warning);
+    warned = true;
+}
+
 // The text the writer put after prefix: the one blank it adds at the end
 // removed.
 std::string WrittenText(const std::string& line, std::size_t prefix) {
@@ -160,12 +167,13 @@ void AssemblyEditor::ParseEntries(std::string ParsedVariable::*entry, const char
                                                                 : "1";
     }
     std::size_t next = 4;
+    bool warned = false;
     while (!reader_->AtEnd()) {
         const std::string& word = reader_->NextWord();
         if (word == endWord) return;
         if (!IsValueWord(word) || records_.size() == 4) continue;
         if (next >= records_.size()) {
-            ReportWarning(kContext, "%s", warning);
+            WarnOnce(warned, warning);
             continue;
         }
         records_[next++].*entry = word;
@@ -175,6 +183,7 @@ void AssemblyEditor::ParseEntries(std::string ParsedVariable::*entry, const char
 void AssemblyEditor::ParseRanges() {
     for (std::size_t k = 0; k < 4 && k < records_.size(); ++k) records_[k].range = kCommon[k].range;
     std::size_t next = 4;
+    bool warned = false;
     while (!reader_->AtEnd()) {
         const std::string word = reader_->NextWord();
         if (word == "type") return;
@@ -190,7 +199,7 @@ void AssemblyEditor::ParseRanges() {
             continue;
         }
         if (next >= records_.size()) {
-            ReportWarning(kContext, "Reading more lengths than there are fields");
+            WarnOnce(warned, "Reading more lengths than there are fields");
             continue;
         }
         records_[next++].range = range;

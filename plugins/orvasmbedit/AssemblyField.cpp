@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sstream>
 
 #include "MatlabArrays.h"
 #include "MatlabText.h"
@@ -28,11 +29,16 @@ std::int64_t LeadingInteger(const std::string& text) {
     return std::strtoll(text.c_str(), nullptr, 10);
 }
 
-// A bound of a range text: "-inf" and "inf" stand for none.
-double BoundOf(const std::string& word) {
-    if (word == "-inf") return kNoMinimum;
-    if (word == "inf") return kNoMaximum;
-    return std::strtod(word.c_str(), nullptr);
+// A bound of a range text: "-inf" and "inf" stand for none; false for a
+// word that is not wholly a finite number.
+bool BoundOf(const std::string& word, double& bound) {
+    if (word == "-inf" || word == "inf") {
+        bound = word == "inf" ? kNoMaximum : kNoMinimum;
+        return true;
+    }
+    char* end = nullptr;
+    bound = std::strtod(word.c_str(), &end);
+    return end != word.c_str() && *end == '\0' && std::isfinite(bound);
 }
 
 // The dimension text of the dialog struct: "[]" for an unspecified one.
@@ -86,6 +92,14 @@ std::vector<std::string> QuotedTexts(const std::string& text) {
         i = text.find('\'', j + 1);
     }
     return texts;
+}
+
+// The value matrix of a variable struct: the generated file could not hold
+// a value that is not a finite number, so such a value ends the call.
+plugin::MatlabMatrix FiniteMatrix(const MatlabValue& variable, const std::string& name) {
+    plugin::MatlabMatrix matrix = plugin::ExtractMatrix(variable.Field(0, "value"));
+    plugin::RequireFinite(matrix.values, "The value of " + name);
+    return matrix;
 }
 
 // Skips blanks from position i.
@@ -147,14 +161,25 @@ void AssemblyField::ReadRecordBase(const ParsedVariable& record, bool readBounds
     type_ = record.type;
     helpStr_ = record.helpStr;
     if (!readBounds) return;
-    const std::size_t blank = record.range.find(' ');
-    if (blank == std::string::npos || blank + 1 >= record.range.size()) {
+    std::vector<std::string> words;
+    std::istringstream range(record.range);
+    for (std::string word; range >> word;) words.push_back(word);
+    if (words.size() < 2) {
         ReportWarning("AssemblyField", "GetWord failed");
         return;
     }
-    const std::size_t end = record.range.find(' ', blank + 1);
-    minimum_ = BoundOf(record.range.substr(0, blank));
-    maximum_ = BoundOf(record.range.substr(blank + 1, end - blank - 1));
+    // A damaged range gives no bounds, never bounds made up from its
+    // pieces.
+    double minimum = 0.0;
+    double maximum = 0.0;
+    if (words.size() != 2 || !BoundOf(words[0], minimum) || !BoundOf(words[1], maximum)) {
+        const std::string text = record.range.substr(0, record.range.find_last_not_of(' ') + 1);
+        ReportWarning("AssemblyField", "Expected two numbers for the range of %s, got <%s>",
+                      name_.c_str(), text.c_str());
+        return;
+    }
+    minimum_ = minimum;
+    maximum_ = maximum;
 }
 
 void AssemblyField::ReadStructBase(const MatlabValue& variable) {
@@ -406,7 +431,7 @@ AssemblyFieldR::AssemblyFieldR(const MatlabValue& variable)
     ReadStructBase(variable);
     ReadStructDimensions(variable);
     if (!variable.HasField("value")) return;
-    const plugin::MatlabMatrix matrix = plugin::ExtractMatrix(variable.Field(0, "value"));
+    const plugin::MatlabMatrix matrix = FiniteMatrix(variable, name_);
     rows_ = matrix.rows;
     cols_ = matrix.cols;
     for (std::size_t i = 0; i < rows_ * cols_; ++i)
@@ -436,7 +461,7 @@ AssemblyFieldI::AssemblyFieldI(const MatlabValue& variable)
     ReadStructBase(variable);
     ReadStructDimensions(variable);
     if (!variable.HasField("value")) return;
-    const plugin::MatlabMatrix matrix = plugin::ExtractMatrix(variable.Field(0, "value"));
+    const plugin::MatlabMatrix matrix = FiniteMatrix(variable, name_);
     rows_ = matrix.rows;
     cols_ = matrix.cols;
     for (std::size_t i = 0; i < rows_ * cols_; ++i)
@@ -468,8 +493,14 @@ AssemblyFieldC::AssemblyFieldC(const MatlabValue& variable)
     minimum_ = kNoMinimum;
     maximum_ = kNoMaximum;
     ReadStructDimensions(variable);
-    if (variable.HasField("value"))
-        values_ = plugin::ExtractComplexMatrix(variable.Field(0, "value"), rows_, cols_);
+    if (!variable.HasField("value")) return;
+    values_ = plugin::ExtractComplexMatrix(variable.Field(0, "value"), rows_, cols_);
+    std::vector<double> parts;
+    for (const std::complex<double>& value : values_) {
+        parts.push_back(value.real());
+        parts.push_back(value.imag());
+    }
+    plugin::RequireFinite(parts, "The value of " + name_);
 }
 
 MatlabValue AssemblyFieldC::GetValue() const {

@@ -1,10 +1,8 @@
 #include "DifEdgeRayNF.h"
 
-#include <cmath>
-
-#include "EMSource.h"
+#include "EdgeIncidence.h"
+#include "EdgePathSteps.h"
 #include "ElecField.h"
-#include "FieldStore.h"
 #include "MagneticField.h"
 #include "Plate.h"
 
@@ -42,20 +40,24 @@ int DifEdgeRayNF::FindPaths(const Plate& plate, int edgeNumber, const Vector3& s
     // distinct points, so the observer moves by the wire radius.
     Vector3 target = observer;
     if (source == observer) target.x += radius;
-    const Vector3 d = edge_.DiffractionPoint(source, target);
+    Vector3 d = edge_.DiffractionPoint(source, target);
     if (!edge_.InBox(d)) {
+        // Beyond an end only the corners diffract, through the nearer end
+        // moved 1e-5 inwards: their fields carry the edge's on across the
+        // boundary where the Keller point leaves the edge.
         onEdge_ = 0;
-        return 0;
+        if (cornerDiffraction_ == 0) return 0;
+        d = NearerEnd(edge_, d);
+        edge_.DisplaceAlongEdge(d);
     }
     if (d.Length() > kFarPoint || d.Distance(source) < kMinRayLength ||
         d.Distance(observer) < kMinRayLength) {
         return 0;
     }
-    TestFarField(observer);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     path.AddPoint(d);
-    path.AddPoint(IsFarField() != 0 ? d + FarFieldDirection() * kFarFieldDistance : observer);
+    path.AddPoint(observer);
     SetPathCount(1);
     SetFound(1);
     return 1;
@@ -73,49 +75,21 @@ int DifEdgeRayNF::UsesPlate(const Plate& plate, int) const { return &plate == pl
 
 void DifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     const RayPath& path = *GetPath(1);
-    const Vector3 p1 = path.GetPoint(1);
-    const Vector3 d = path.GetPoint(2);
-    const Vector3 p2 = path.GetPoint(3);
-    Vector3 oFaceNormal;
-    Vector3 nFaceNormal;
-    edge_.WedgeNormals(oFaceNormal, nFaceNormal);
-    const Vector3& t = edge_.IlluminatedFace();
     const bool corners = cornerDiffraction_ != 0;
-    const bool slopes = slopeDiffraction_ != 0;
-    // Only the fields a switch asks for are computed: the others would be
-    // cleared unread.
-    LentField<ElecField> field(source.ThinWireField(d, ObservationRadius()));
-    LentField<ElecField> startField(corners ? source.Field(edge_.Start(), 0.0) : nullptr);
-    LentField<ElecField> endField(corners ? source.Field(edge_.End(), 0.0) : nullptr);
-    LentField<ElecField> slope(slopes ? source.FieldAlong(d, oFaceNormal, t, 0.0) : nullptr);
-    LentField<ElecField> startSlope(
-        slopes && corners ? source.FieldAlong(edge_.Start(), oFaceNormal, t, 0.0) : nullptr);
-    LentField<ElecField> endSlope(
-        slopes && corners ? source.FieldAlong(edge_.End(), oFaceNormal, t, 0.0) : nullptr);
-    path.TransmitEField(*field, slope.operator->(), 1);
+    EdgeIncidence incidence(source, edge_, path, path.GetPoint(3), ObservationRadius(),
+                            onEdge_ != 0, corners, slopeDiffraction_ != 0);
+    incidence.Diffract(edge_, slopeDiffraction_, cornerDiffraction_, onEdge_);
+    ElecField& field = incidence.Main();
     if (corners) {
-        path.TransmitEField(*startField, startSlope.operator->(), 1);
-        path.TransmitEField(*endField, endSlope.operator->(), 1);
-    }
-    edge_.DiffractedField(*field, startField.operator->(), endField.operator->(),
-                          slope.operator->(), startSlope.operator->(), endSlope.operator->(), p1, d,
-                          p2, 1, slopeDiffraction_, cornerDiffraction_, onEdge_);
-    if (corners) {
-        startField->Add(*endField);
-        PrintLabel(*field, *startField);
-        field->Add(*startField);
+        incidence.Start()->Add(*incidence.End());
+        PrintLabel(field, *incidence.Start());
+        field.Add(*incidence.Start());
     } else {
-        PrintLabel(*field, *field);
+        PrintLabel(field, field);
     }
-    path.TransmitEField(*field, nullptr, 2);
-    if (IsFarField() != 0) {
-        // The path ends 10000 wavelengths beyond d, so its phase is referred
-        // to d; every far field is referred to the origin: e^{+jk rhat . d}.
-        const double phase = edge_.Wave().k * FarFieldDirection().Dot(d);
-        field->Multiply(Complex(std::cos(phase), std::sin(phase)));
-    }
-    h = PathHField(source, *field, 1);
-    e = field.Take();
+    path.TransmitEField(field, nullptr, 2);
+    h = PathHField(source, field, 1);
+    e = incidence.TakeMain();
 }
 
 void DifEdgeRayNF::PrintLabel(const ElecField& edgeField, const ElecField& cornerField) const {

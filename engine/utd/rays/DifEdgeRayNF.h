@@ -23,9 +23,11 @@ public:
 
     // The diffraction at edge edgeNumber of plate (borrowed) of the ray from
     // source to observer for an observing wire of radius there. 1 when the
-    // diffraction point lies on the edge segment, away from both ends of the
-    // ray. A far-field observer ends the path 10000 wavelengths beyond the
-    // diffraction point.
+    // diffraction point lies on the edge segment, or beyond it with corner
+    // diffraction on (the path then runs through the nearer end and carries
+    // the corner fields alone), away from both ends of the ray. The path ends
+    // at the observer, the far-field observer included, as the direct and the
+    // reflected paths do: so the diffracted field's boundaries are theirs.
     int FindPaths(const Plate& plate, int edgeNumber, const Vector3& source,
                   const Vector3& observer, double radius);
 
@@ -35,8 +37,8 @@ public:
     // 1 for this ray's plate.
     int UsesPlate(const Plate& plate, int s) const override;
     int UsesCylinder(const Cylinder&, int) const override { return 0; }
-    // The edge- and corner-diffracted fields; a far field is referred to the
-    // origin like every other path's.
+    // The edge- and corner-diffracted fields, from the incident fields of
+    // EdgeIncidence.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
     // The debug lines: plate number, edge number, 0 and the fields.

@@ -1,8 +1,8 @@
 #include "DifEdgeRefPlateRayNF.h"
 
-#include "EMSource.h"
+#include "EdgeIncidence.h"
+#include "EdgePathSteps.h"
 #include "ElecField.h"
-#include "FieldStore.h"
 #include "MagneticField.h"
 #include "Plate.h"
 
@@ -11,8 +11,6 @@ namespace orvo {
 namespace {
 
 constexpr double kShadowOffset = 1e-4;
-
-Vector3 Unit(const Vector3& v) { return v.Normalized(); }
 
 }  // namespace
 
@@ -57,52 +55,38 @@ int DifEdgeRefPlateRayNF::UsesPlate(const Plate& plate, int s) const {
 
 void DifEdgeRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     const RayPath& path = *GetPath(1);
-    const Vector3 p1 = path.GetPoint(1);
     const Vector3 d = path.GetPoint(2);
     const Vector3 r = path.GetPoint(3);
     const Vector3 p2 = path.GetPoint(4);
     const Plate& plate = *reflectingPlate_;
     const Vector3 image = plate.MirrorPoint(p2);
-    Vector3 oFaceNormal;
-    Vector3 nFaceNormal;
-    edge_.WedgeNormals(oFaceNormal, nFaceNormal);
-    const Vector3& t = edge_.IlluminatedFace();
     const bool corners = cornerDiffraction_ != 0;
-    const bool slopes = slopeDiffraction_ != 0;
-    const Vector3& start = edge_.Start();
-    const Vector3& end = edge_.End();
-    LentField<ElecField> field(source.Field(d, 0.0));
-    LentField<ElecField> startField(corners ? source.Field(start, 0.0) : nullptr);
-    LentField<ElecField> endField(corners ? source.Field(end, 0.0) : nullptr);
-    LentField<ElecField> slope(slopes ? source.FieldAlong(d, oFaceNormal, t, 0.0) : nullptr);
-    LentField<ElecField> startSlope(
-        slopes && corners ? source.FieldAlong(start, oFaceNormal, t, 0.0) : nullptr);
-    LentField<ElecField> endSlope(slopes && corners ? source.FieldAlong(end, oFaceNormal, t, 0.0)
-                                                    : nullptr);
-    path.TransmitEField(*field, slope.operator->(), 1);
-    if (corners) {
-        path.TransmitEField(*startField, startSlope.operator->(), 1);
-        path.TransmitEField(*endField, endSlope.operator->(), 1);
-    }
     // Diffracted to the observer's image, then reflected towards the
     // observer.
-    edge_.DiffractedField(*field, startField.operator->(), endField.operator->(),
-                          slope.operator->(), startSlope.operator->(), endSlope.operator->(), p1, d,
-                          image, 1, slopeDiffraction_, cornerDiffraction_, onEdge_);
-    path.TransmitEField(*field, nullptr, 2);
-    plate.ReflectEField(*field, Unit(r - d), Unit(p2 - r));
+    EdgeIncidence incidence(source, edge_, path, image, ObservationRadius(), onEdge_ != 0, corners,
+                            slopeDiffraction_ != 0);
+    incidence.Diffract(edge_, slopeDiffraction_, cornerDiffraction_, onEdge_);
+    ElecField& field = incidence.Main();
+    path.TransmitEField(field, nullptr, 2);
+    // Reflected as the image of the plate reflection is: the part along the
+    // ray that a point radiator's field brings turns as the mirror turns it.
+    ReflectFormedImage(plate, field, image, d, r, p2);
     if (corners) {
-        plate.ReflectEField(*startField, Unit(image - start), Unit(p2 - plate.MirrorPoint(start)));
-        plate.ReflectEField(*endField, Unit(image - end), Unit(p2 - plate.MirrorPoint(end)));
-        startField->Add(*endField);
-        PrintLabel(*field, *startField);
-        field->Add(*startField);
+        const auto reflectCorner = [&](ElecField& corner, const Vector3& q) {
+            ReflectFormedImage(plate, corner, image, q, PlaneCrossing(plate, q, image), p2);
+        };
+        ElecField& startField = *incidence.Start();
+        reflectCorner(startField, edge_.Start());
+        reflectCorner(*incidence.End(), edge_.End());
+        startField.Add(*incidence.End());
+        PrintLabel(field, startField);
+        field.Add(startField);
     } else {
-        PrintLabel(*field, *field);
+        PrintLabel(field, field);
     }
-    path.TransmitEField(*field, nullptr, 3);
-    h = PathHField(source, *field, 1);
-    e = field.Take();
+    path.TransmitEField(field, nullptr, 3);
+    h = PathHField(source, field, 1);
+    e = incidence.TakeMain();
 }
 
 void DifEdgeRefPlateRayNF::PrintLabel(const ElecField& edgeField,

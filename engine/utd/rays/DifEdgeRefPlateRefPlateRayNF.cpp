@@ -5,6 +5,7 @@
 #include "DifEdgeRefPlateRefPlateRayNF.h"
 
 #include "EMSource.h"
+#include "EdgeIncidence.h"
 #include "EdgePathSteps.h"
 #include "ElecField.h"
 #include "FieldStore.h"
@@ -86,7 +87,8 @@ void DifEdgeRefPlateRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, Mag
     const Vector3 r2 = path.GetPoint(4);
     const Vector3 p2 = path.GetPoint(5);
     const Vector3 image2 = SecondImage(p2);
-    LentField<ElecField> field(source.Field(d, 0.0));
+    LentField<ElecField> field(
+        UnfoldedIncidentField(source, d, path.Length(), ObservationRadius()));
     path.TransmitEField(*field, nullptr, 1);
     DiffractAt(edge_, *field, p1, d, image2, 1);
     path.TransmitEField(*field, nullptr, 2);

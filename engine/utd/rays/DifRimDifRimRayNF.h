@@ -1,11 +1,16 @@
 #pragma once
 // The double diffraction across an end cap: radiator, first rim point,
-// second rim point, observer; up to eight paths. The end-cap search keeps
-// one per thread. Debug label "DL-DL". The radiator, the cylinder and
-// its cap are only read. Lengths in wavelengths.
+// second rim point, observer; up to eight paths, and up to four stretches of
+// the rim near a caustic of the doubly diffracted rays, where the integral of
+// the second rim's equivalent currents takes their place (RimCaustics.h);
+// each stretch is a path through its centre for the shadow test. The
+// end-cap search keeps one per thread. Debug label "DL-DL". The radiator,
+// the cylinder and its cap are only read. Lengths in wavelengths.
 
 #include "ArrayDouble.h"
+#include "DifRimRayNF.h"
 #include "Ray.h"
+#include "RimCaustics.h"
 
 namespace orvo {
 
@@ -13,7 +18,7 @@ class EndCap;
 
 class DifRimDifRimRayNF : public Ray {
 public:
-    // frequency in MHz; eight paths.
+    // frequency in MHz; twelve paths.
     explicit DifRimDifRimRayNF(double frequency);
 
     // The paths across cap (borrowed, a cap of cylinder) from source to
@@ -27,10 +32,29 @@ public:
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
 private:
+    // The field of path i: a ray, weighted beside its zone, or a zone's
+    // integral. Lent from source's pool.
+    ElecField* PathField(EMSource& source, int i);
+    // The factor that bounds ray i near the shadow boundary of the ray that
+    // runs straight on across the cap, where its caustic is that of the
+    // first rim's rays across the cap: the single rim diffraction's towards
+    // a distant observer straight on (ZoneCorrection), which keeps the pair
+    // continuous across that boundary; 1 away from it, where the second
+    // rim's integral bounds the caustics.
+    Complex FirstRimCorrection(EMSource& source, int i);
+    // The integral over the zone whose shadow-test path is `path`, added
+    // into sum.
+    void AddZoneField(EMSource& source, const RimZone& zone, const RayPath& path,
+                      ElecField& sum) const;
+
     const Cylinder* cylinder_ = nullptr;
     const EndCap* cap_ = nullptr;
     ArrayDouble first_{8};   // degrees, 1-based
     ArrayDouble second_{8};  // degrees, 1-based
+    int rayCount_ = 0;
+    RimZone zones_[kMaxRimZones];
+    int zoneCount_ = 0;
+    DifRimRayNF straightOn_;  // the single rim diffraction across the cap
 };
 
 }  // namespace orvo

@@ -1,15 +1,29 @@
 #include "DifRimRayNF.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "Complex.h"
+#include "ComplexVector.h"
+#include "Constants.h"
 #include "Cylinder.h"
 #include "EMSource.h"
 #include "ElecField.h"
 #include "EndCap.h"
 #include "FieldStore.h"
+#include "GeometryFunctions.h"
 #include "MagneticField.h"
+#include "RimPathFamilies.h"
 
 namespace orvo {
 
-DifRimRayNF::DifRimRayNF(double frequency) : Ray(frequency, 4) {}
+namespace {
+
+constexpr int kMaxRimPoints = 4;
+
+}  // namespace
+
+DifRimRayNF::DifRimRayNF(double frequency) : Ray(frequency, kMaxRimPoints + kMaxRimZones) {}
 
 int DifRimRayNF::FindPaths(const Cylinder& cylinder, const EndCap& cap, const Vector3& source,
                            const Vector3& observer, double radius) {
@@ -17,18 +31,28 @@ int DifRimRayNF::FindPaths(const Cylinder& cylinder, const EndCap& cap, const Ve
     cylinder_ = &cylinder;
     cap_ = &cap;
     SetObservationRadius(radius);
-    const Vector3 searched = source == observer ? observer + Vector3(radius, 0.0, 0.0) : observer;
-    const int count = cap.FindRimDiffractionPoints(source, searched, 0, angles_);
-    SetPathCount(count);
-    for (int i = 1; i <= count; ++i) {
+    TestFarField(observer);
+    searched_ = source == observer ? observer + Vector3(radius, 0.0, 0.0) : observer;
+    rayCount_ = cap.FindRimDiffractionPoints(source, searched_, 0, angles_);
+    double rays[kMaxRimPoints];
+    for (int i = 1; i <= rayCount_; ++i) {
+        rays[i - 1] = DegToRad(angles_[static_cast<std::size_t>(i)]);
         RayPath& path = *GetPath(i);
         path.AddPoint(source);
         path.AddPoint(cap.RimPoint(angles_[static_cast<std::size_t>(i)]));
         path.AddPoint(observer);
         path.SetValid(1);
     }
-    if (count == 0) return 0;
-    TestFarField(observer);
+    zoneCount_ = FindRimZones(SingleRimPaths(cap, source, searched_, FarDirection()), rays, rayCount_, zones_);
+    for (int z = 0; z < zoneCount_; ++z) {
+        RayPath& path = *GetPath(rayCount_ + 1 + z);
+        path.AddPoint(source);
+        path.AddPoint(cap.RimPoint(RadToDeg(zones_[z].centre)));
+        path.AddPoint(observer);
+        path.SetValid(1);
+    }
+    SetPathCount(rayCount_ + zoneCount_);
+    if (PathCount() == 0) return 0;
     SetFound(1);
     return 1;
 }
@@ -37,17 +61,80 @@ int DifRimRayNF::UsesCylinder(const Cylinder& cylinder, int) const {
     return &cylinder == cylinder_ ? 1 : 0;
 }
 
+void DifRimRayNF::AddZoneField(EMSource& source, const RimZone& zone, const RayPath& path,
+                               double weight, ElecField& sum) const {
+    const SingleRimPaths family(*cap_, path.GetPoint(1), searched_, FarDirection());
+    const int count = RimZoneSampleCount(family, zone);
+    for (int j = 0; j < count; ++j) {
+        double length = 0.0;
+        const double alpha = RimZoneSample(family, zone, count, j, length);
+        if (length == 0.0) continue;
+        const Vector3 rim = cap_->RimPoint(RadToDeg(alpha));
+        LentField<ElecField> field(source.Field(rim, 0.0));
+        path.TransmitEField(*field, nullptr, 1);
+        cap_->RimCurrentField(*field, path.GetPoint(1),
+                              SeenObserver(rim, path.GetPoint(3), FarDirection()), alpha, 0,
+                              length * weight);
+        path.TransmitEField(*field, nullptr, 2);
+        sum.Add(*field);
+    }
+}
+
+ElecField* DifRimRayNF::RayField(EMSource& source, int i) const {
+    const RayPath& path = *GetPath(i);
+    LentField<ElecField> field(source.Field(path.GetPoint(2), 0.0));
+    path.TransmitEField(*field, nullptr, 1);
+    cap_->RimDiffractedField(*field, path.GetPoint(1),
+                             SeenObserver(path.GetPoint(2), path.GetPoint(3), FarDirection()),
+                             angles_[static_cast<std::size_t>(i)], 1, 0);
+    path.TransmitEField(*field, nullptr, 2);
+    return field.Take();
+}
+
+ElecField* DifRimRayNF::PathField(EMSource& source, int i) const {
+    if (i > rayCount_) {
+        const RimZone& zone = zones_[i - rayCount_ - 1];
+        LentField<ElecField> sum(source.GetElecField());
+        AddZoneField(source, zone, *GetPath(i), zone.weight, *sum);
+        return sum.Take();
+    }
+    ElecField* field = RayField(source, i);
+    const double weight = RimRayWeight(zones_, zoneCount_, i);
+    if (weight < 1.0) field->Scale(weight);
+    return field;
+}
+
+Complex DifRimRayNF::ZoneCorrection(EMSource& source, double alphaDegrees) const {
+    const Complex unchanged(1.0, 0.0);
+    const double alpha = DegToRad(alphaDegrees);
+    int z = 0;
+    while (z < zoneCount_ && !RimZoneContains(zones_[z], alpha)) ++z;
+    if (z == zoneCount_ || zones_[z].weight == 0.0) return unchanged;
+    const RimZone& zone = zones_[z];
+    LentField<ElecField> rays(source.GetElecField());
+    for (int i = 1; i <= rayCount_; ++i) {
+        if (((zone.rays >> (i - 1)) & 1U) == 0) continue;
+        const LentField<ElecField> field(RayField(source, i));
+        rays->Add(*field);
+    }
+    LentField<ElecField> integral(source.GetElecField());
+    AddZoneField(source, zone, *GetPath(rayCount_ + 1 + z), 1.0, *integral);
+    // The integral's part along the rays' sum, relative to that sum.
+    const ComplexVector r = rays->TotalVector();
+    const ComplexVector c = integral->TotalVector();
+    const double norm = Abs(r.x) * Abs(r.x) + Abs(r.y) * Abs(r.y) + Abs(r.z) * Abs(r.z);
+    if (norm == 0.0) return unchanged;
+    const Complex ratio = (c.x * Conj(r.x) + c.y * Conj(r.y) + c.z * Conj(r.z)) / norm;
+    return unchanged * (1.0 - zone.weight) + ratio * zone.weight;
+}
+
 void DifRimRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
     for (int i = 1; i <= PathCount(); ++i) {
-        const RayPath& path = *GetPath(i);
-        if (path.IsValid() == 0) continue;
-        LentField<ElecField> field(source.Field(path.GetPoint(2), 0.0));
-        path.TransmitEField(*field, nullptr, 1);
-        cap_->RimDiffractedField(*field, path.GetPoint(1), path.GetPoint(3),
-                                 angles_[static_cast<std::size_t>(i)], 1, 0);
-        path.TransmitEField(*field, nullptr, 2);
+        if (GetPath(i)->IsValid() == 0) continue;
+        if (i <= rayCount_ && RimRayWeight(zones_, zoneCount_, i) == 0.0) continue;
+        const LentField<ElecField> field(PathField(source, i));
         const LentField<MagneticField> pathH(PathHField(source, *field, i));
         sumE->Add(*field);
         sumH->Add(*pathH);

@@ -1,12 +1,17 @@
 #pragma once
 // The diffraction at the rim of an end cap: radiator, rim point, observer;
 // up to four paths, one per rim point that obeys the law of edge
-// diffraction. The end-cap search keeps one per thread. Debug label
+// diffraction, and up to four stretches of the rim near a caustic of those
+// rays, where the integral of the rim's equivalent currents takes their
+// place (RimCaustics.h); each stretch is a path through its centre for the
+// shadow test. The end-cap search keeps one per thread. Debug label
 // "ENDIF". The radiator, the cylinder and its cap are only read. Lengths in
 // wavelengths.
 
 #include "ArrayDouble.h"
+#include "Complex.h"
 #include "Ray.h"
+#include "RimCaustics.h"
 
 namespace orvo {
 
@@ -14,12 +19,13 @@ class EndCap;
 
 class DifRimRayNF : public Ray {
 public:
-    // frequency in MHz; four paths.
+    // frequency in MHz; eight paths.
     explicit DifRimRayNF(double frequency);
 
     // The rim diffractions on cap (borrowed, a cap of cylinder) from source
     // to observer; a source at the observer searches towards the observer
-    // moved by the radius along x. 1 when a rim point exists.
+    // moved by the radius along x. 1 when a rim point or a stretch near a
+    // caustic exists.
     int FindPaths(const Cylinder& cylinder, const EndCap& cap, const Vector3& source,
                   const Vector3& observer, double radius);
 
@@ -28,10 +34,31 @@ public:
     int UsesCylinder(const Cylinder& cylinder, int s) const override;
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
+    // After FindPaths: the factor that takes the rays of the stretch that
+    // holds the rim point at alphaDegrees to their blend with the stretch's
+    // integral (the integral's part along the sum of the stretch's rays,
+    // relative to that sum); 1 outside every stretch. A later diffraction
+    // of such a ray whose caustic is the ray's own takes the same factor.
+    Complex ZoneCorrection(EMSource& source, double alphaDegrees) const;
+
 private:
+    // The field of ray i (1-based), unweighted. Lent from source's pool.
+    ElecField* RayField(EMSource& source, int i) const;
+    // The field of path i: a ray, weighted beside its zone, or a zone's
+    // integral. Lent from source's pool.
+    ElecField* PathField(EMSource& source, int i) const;
+    // The integral over the zone whose shadow-test path is `path`, times
+    // weight, added into sum.
+    void AddZoneField(EMSource& source, const RimZone& zone, const RayPath& path, double weight,
+                      ElecField& sum) const;
+
     const Cylinder* cylinder_ = nullptr;
     const EndCap* cap_ = nullptr;
     ArrayDouble angles_{4};  // degrees, 1-based
+    int rayCount_ = 0;
+    RimZone zones_[kMaxRimZones];
+    int zoneCount_ = 0;
+    Vector3 searched_;  // the observer the family was searched towards
 };
 
 }  // namespace orvo

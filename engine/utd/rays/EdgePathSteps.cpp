@@ -69,6 +69,19 @@ void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& 
                          onEdge, distanceFactor);
 }
 
+Vector3 NearerEnd(const Edge& edge, const Vector3& point) {
+    return point.Distance(edge.Start()) > point.Distance(edge.End()) ? edge.End() : edge.Start();
+}
+
+Vector3 PlaneCrossing(const Plate& plate, const Vector3& q, const Vector3& image) {
+    const Vector3 onPlane = plate.GetSide(1)->Start();
+    const double heightQ = plate.Normal().Dot(q - onPlane);
+    const double heightImage = plate.Normal().Dot(image - onPlane);
+    const double drop = heightQ - heightImage;
+    if (drop == 0.0) return q;
+    return q + (image - q) * (heightQ / drop);
+}
+
 void ReflectFormedImage(const Plate& plate, ElecField& field, const Vector3& formedAt,
                         const Vector3& before, const Vector3& at, const Vector3& after) {
     MirrorToImage(field, plate, plate.MirrorPoint(formedAt));

@@ -1,10 +1,11 @@
 #pragma once
 // Steps shared by the ray classes whose paths meet plate edges more than
-// once, or an edge and then plates: the test that skips an edge pair before
-// the search iterates, the start of the iteration on the next edge, the
-// spacing test of the points found, the sections a path's plates touch, the
-// point a later diffraction sees its source at, a diffraction of a ray's
-// field, and a reflection of a field formed at a mirror image.
+// once, or an edge and plates: the test that skips an edge pair before the
+// search iterates, the start of the iteration on the next edge, the spacing
+// test of the points found, the sections a path's plates touch, the point a
+// later diffraction sees its source at, a diffraction of a ray's field, the
+// corner a path beyond an edge's end runs through, the crossing of a
+// plate's plane, and a reflection of a field formed at a mirror image.
 // Lengths in wavelengths; the edges are the rays' own working copies.
 
 #include <initializer_list>
@@ -52,6 +53,15 @@ Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3&
 // (ShadowBoundaryWaves).
 void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& d,
                 const Vector3& p2, int onEdge, double distanceFactor = 1.0);
+
+// The end of edge nearer to point: the corner a path runs through when its
+// Keller point lies beyond the edge, so that the corner fields carry the
+// edge's field on where the Keller point leaves the edge.
+Vector3 NearerEnd(const Edge& edge, const Vector3& point);
+
+// Where the line from q to image meets plate's plane (q itself when the
+// line runs along the plane).
+Vector3 PlaneCrossing(const Plate& plate, const Vector3& q, const Vector3& image);
 
 // Reflects in plate field, formed at formedAt, the mirror image of the
 // point the reflected ray goes to, for the ray from before to at and on to

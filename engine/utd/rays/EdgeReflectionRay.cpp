@@ -41,8 +41,7 @@ bool EdgeReflectionRay::FindDiffractionPoint(const Vector3& from, const Vector3&
     if (!edge_.InBox(keller)) {
         onEdge_ = 0;
         if (cornerDiffraction_ == 0) return false;
-        d = keller.Distance(edge_.Start()) > keller.Distance(edge_.End()) ? edge_.End()
-                                                                          : edge_.Start();
+        d = NearerEnd(edge_, keller);
         if (refusedCorners != nullptr && refusedCorners->IsCorner(d) != 0) return false;
         edge_.DisplaceAlongEdge(d);
     }

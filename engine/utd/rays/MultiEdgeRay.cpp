@@ -1,6 +1,7 @@
 #include "MultiEdgeRay.h"
 
 #include "EMSource.h"
+#include "EdgeIncidence.h"
 #include "ElecField.h"
 #include "FieldStore.h"
 #include "MagneticField.h"
@@ -21,7 +22,8 @@ void MultiEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) 
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
     const RayPath& path = *GetPath(1);
-    LentField<ElecField> field(source.Field(path.GetPoint(2), 0.0));
+    LentField<ElecField> field(
+        UnfoldedIncidentField(source, path.GetPoint(2), path.Length(), ObservationRadius()));
     path.TransmitEField(*field, nullptr, 1);
     if (CarryField(*field)) {
         const LentField<MagneticField> pathH(PathHField(source, *field, 1));

@@ -37,9 +37,9 @@ protected:
 
     // Makes points, in path order, the one path found; 1.
     int KeepPath(std::initializer_list<Vector3> points);
-    // Carries field, the incident field at the path's second point passed
-    // along section 1, on to the observer; false when an interaction leaves
-    // no ray.
+    // Carries field, the incident field at the path's second point for the
+    // whole path (EdgeIncidence.h) passed along section 1, on to the
+    // observer; false when an interaction leaves no ray.
     virtual bool CarryField(ElecField& field) = 0;
 };
 

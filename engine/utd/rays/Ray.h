@@ -86,6 +86,11 @@ public:
     // The radius of the observing wire (wavelengths; 0 off wires) given to
     // the last FindPaths.
     double ObservationRadius() const { return observationRadius_; }
+    // The far-field direction after a far-field observer, else zero: every
+    // point of an object sees that observer in this direction (a ray that
+    // grazes a face of an object then grazes it from every point of the
+    // object, not only from the origin).
+    Vector3 FarDirection() const { return farField_ != 0 ? farFieldDirection_ : Vector3(); }
 
 protected:
     // Recognises the far-field observer: a point within 0.1 wavelength of

@@ -41,6 +41,12 @@ void RayPath::AddPoint(const Vector3& p) { points_.push_back(p); }
 
 Line RayPath::GetSection(int s) const { return Line(GetPoint(s), GetPoint(s + 1)); }
 
+double RayPath::Length() const {
+    double length = 0.0;
+    for (std::size_t i = 1; i < points_.size(); ++i) length += points_[i].Distance(points_[i - 1]);
+    return length;
+}
+
 Vector3 RayPath::SectionDirection(int s) const {
     return (GetPoint(s + 1) - GetPoint(s)).Normalized();
 }

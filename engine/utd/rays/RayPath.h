@@ -36,6 +36,9 @@ public:
     void AddPoint(const Vector3& p);
     // The segment from point s to point s + 1.
     Line GetSection(int s) const;
+    // The sum of the sections' lengths (wavelengths): the length of the
+    // straight ray the path unfolds to.
+    double Length() const;
     // The unit direction in which the wave travels along section s (from
     // point s towards point s + 1); zero when the two points coincide.
     Vector3 SectionDirection(int s) const;

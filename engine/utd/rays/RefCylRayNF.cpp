@@ -8,6 +8,7 @@
 #include "FieldStore.h"
 #include "ImagePlane.h"
 #include "MagneticField.h"
+#include "Wavefront.h"
 
 namespace orvo {
 
@@ -71,7 +72,24 @@ ElecField* RefCylRayNF::ReflectedEField(EMSource& source, const RayPath& path) c
     path.TransmitEField(*field, nullptr, 1);
     tangentPlane.ToImage(*field, o);
     cylinder_->NormalIncidenceReflectedField(*field, s, r, o, 1);
+    field->Scale(CurvatureDivergence(s, r, o));
     return field.Take();
+}
+
+double RefCylRayNF::CurvatureDivergence(const Vector3& s, const Vector3& r,
+                                        const Vector3& o) const {
+    // The image's field spreads as the wave a flat conductor reflects, from
+    // the image at s' + s: s' / (s' + s) for the spherical wave of S. The
+    // convex surface spreads it further, by its reflected caustics.
+    const Vector3 incident = (r - s).Normalized();
+    Vector3 across = incident.Cross(Vector3(0.0, 0.0, 1.0));
+    if (across.Length() < 1e-6) across = incident.Cross(Vector3(1.0, 0.0, 0.0));
+    Wavefront spherical;
+    spherical.x1 = across.Normalized();
+    spherical.x2 = incident.Cross(spherical.x1);
+    spherical.rho1 = spherical.rho2 = (r - s).Length();
+    const double flat = spherical.rho1 / (spherical.rho1 + (o - r).Length());
+    return std::sqrt(cylinder_->ReflectedSpreading(spherical, s, r, o)) / flat;
 }
 
 void RefCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {

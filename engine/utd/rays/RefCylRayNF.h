@@ -33,6 +33,10 @@ private:
     // The reflected E field of path (lent from source's pool) at the
     // observer, through the transparent plates of the incident section.
     ElecField* ReflectedEField(EMSource& source, const RayPath& path) const;
+    // The divergence factor of the wave from the global point s reflected
+    // at r on the curved surface towards o, over that of the same wave
+    // reflected by the tangent plane at r (the image's).
+    double CurvatureDivergence(const Vector3& s, const Vector3& r, const Vector3& o) const;
 
     const Cylinder* cylinder_ = nullptr;
 };

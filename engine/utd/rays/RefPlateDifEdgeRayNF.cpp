@@ -8,6 +8,8 @@
 #include "RefPlateDifEdgeRayNF.h"
 
 #include "EMSource.h"
+#include "EdgeIncidence.h"
+#include "EdgePathSteps.h"
 #include "ElecField.h"
 #include "FieldStore.h"
 #include "ImageFields.h"
@@ -19,17 +21,6 @@ namespace orvo {
 namespace {
 
 constexpr double kShadowOffset = 1e-4;
-
-// Where the line from q to image meets plate's plane (q itself when the line
-// runs along the plane).
-Vector3 PlaneCrossing(const Plate& plate, const Vector3& q, const Vector3& image) {
-    const Vector3 onPlane = plate.GetSide(1)->Start();
-    const double heightQ = plate.Normal().Dot(q - onPlane);
-    const double heightImage = plate.Normal().Dot(image - onPlane);
-    const double drop = heightQ - heightImage;
-    if (drop == 0.0) return q;
-    return q + (image - q) * (heightQ / drop);
-}
 
 }  // namespace
 
@@ -98,7 +89,9 @@ ElecField* RefPlateDifEdgeRayNF::ImageField(EMSource& source, const Vector3& poi
         field = source.FieldAlong(mirrored, plate.MirrorDirection(oFaceNormal),
                                   plate.MirrorDirection(edge_.IlluminatedFace()), 0.0);
     } else {
-        field = source.Field(mirrored, 0.0);
+        // The mirrored point lies on the straight ray the path unfolds to.
+        const double pathLength = mirrored.Distance(p1) + path.GetPoint(4).Distance(point);
+        field = UnfoldedIncidentField(source, mirrored, pathLength, ObservationRadius());
     }
     path.TransmitEField(*field, nullptr, 1);
     MirrorToImage(*field, plate, point);

@@ -45,11 +45,12 @@ public:
 
 private:
     // The field of the radiator's image at point as the reflection hands it
-    // on along path i: the radiator's field (slope: its slope field along the
-    // mirrored o-face normal and face vector) at the mirror point, passed
-    // through the transparent plates of section 1, mirrored, weighted by the
-    // reflection coefficients and passed through those of section 2. Lent
-    // from source's pool.
+    // on along path i: the radiator's incident field for the whole path
+    // (EdgeIncidence; slope: its slope field along the mirrored o-face
+    // normal and face vector) at the mirror point, passed through the
+    // transparent plates of section 1, mirrored, weighted by the reflection
+    // coefficients and passed through those of section 2. Lent from
+    // source's pool.
     ElecField* ImageField(EMSource& source, const Vector3& point, int i, bool slope) const;
     // The image field at corner 1 (start) or 2 (end) along its own path;
     // null when corner (or slope) diffraction is off or the corner's path is

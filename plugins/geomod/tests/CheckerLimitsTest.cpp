@@ -135,16 +135,45 @@ TEST_F(CheckerLimitsTest, MissingFileLeavesTheLimitsAtZero) {
         EXPECT_EQ(checker.GetLimit(static_cast<Checker::Limit>(i)), 0.0f);
 }
 
+// A folder, a device or a pipe in the file's place is no limits file, and
+// the check refuses to repair on them; the fault was a read of /dev/zero or
+// of a pipe that never ended.
 TEST_F(CheckerLimitsTest, UnreadableFileIsNoLimitsFile) {
-    // A folder in the file's place opens but cannot be read: no limits,
-    // and the check refuses to repair on them.
-    std::filesystem::create_directory(ConfigPath());
+    for (const geomod::test::NotAFile& kind : geomod::test::NotRegularFiles()) {
+        SCOPED_TRACE(kind.name);
+        std::filesystem::remove_all(ConfigPath());
+        kind.make(ConfigPath());
+        ScriptedHost::Instance().Reset();
+        Checker checker;
+        checker.SetFromMatlab(CountingLimits());
+        EXPECT_EQ(checker.Read(), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot open checker configuration file <" +
+                                                       ConfigPath() + ">"});
+        EXPECT_EQ(checker.GetLimit(Checker::kLenLamW), 1.0f);
+    }
+    std::filesystem::remove_all(ConfigPath());
+}
+
+// The limits the package ships (config/check.cfg of the source tree) read
+// whole, without a message: every limit set, each warning band between its
+// two limits on the side the checker takes it.
+TEST_F(CheckerLimitsTest, ShippedLimitsReadWhole) {
+    std::filesystem::copy_file(ORVO_CONFIG "/check.cfg", ConfigPath());
     Checker checker;
-    checker.SetFromMatlab(CountingLimits());
-    EXPECT_EQ(checker.Read(), 0);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot read checker configuration file <" +
-                                                   ConfigPath() + ">"});
-    EXPECT_EQ(checker.GetLimit(Checker::kLenLamW), 1.0f);
+    ASSERT_EQ(checker.Read(), 1);
+    EXPECT_TRUE(Messages().empty());
+    const auto limit = [&checker](Checker::Limit which) { return checker.GetLimit(which); };
+    // Too long a segment, too unequal neighbours: W below E.
+    EXPECT_LT(limit(Checker::kLenLamW), limit(Checker::kLenLamE));
+    EXPECT_LT(limit(Checker::kJunLenLenW), limit(Checker::kJunLenLenE));
+    EXPECT_LT(limit(Checker::kJunRadRadW), limit(Checker::kJunRadRadE));
+    // Too thick a wire: E below W.
+    EXPECT_LT(limit(Checker::kLenRadETWKE), limit(Checker::kLenRadETWKW));
+    EXPECT_LT(limit(Checker::kLenRadTWKE), limit(Checker::kLenRadTWKW));
+    EXPECT_LT(limit(Checker::kJunLenRadE), limit(Checker::kJunLenRadW));
+    EXPECT_LT(limit(Checker::kLamRadE), limit(Checker::kLamRadW));
+    for (int i = 0; i < Checker::kLimitCount; ++i)
+        EXPECT_GT(limit(static_cast<Checker::Limit>(i)), 0.0f) << i;
 }
 
 TEST_F(CheckerLimitsTest, WrittenFileReadsBackEqual) {

@@ -1,6 +1,7 @@
 #include "DeckText.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,16 @@ int RunProgram(const std::string& program, const std::vector<std::string>& argum
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+const std::vector<NotAFile>& NotRegularFiles() {
+    static const std::vector<NotAFile> kinds = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    return kinds;
 }
 
 std::string CardsOf(const std::function<void(ORVOFile&)>& write) {

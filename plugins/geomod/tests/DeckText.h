@@ -23,6 +23,15 @@ void WriteText(const std::string& path, const std::string& text);
 // did not end normally.
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments);
 
+// What may stand where a file to read is named but is no regular file,
+// each made at a path by make: a folder, a link to a device (/dev/zero,
+// which never ends) and a pipe (whose opening waits for a writer).
+struct NotAFile {
+    const char* name;
+    std::function<void(const std::string&)> make;
+};
+const std::vector<NotAFile>& NotRegularFiles();
+
 // The cards that write puts on a new card file.
 std::string CardsOf(const std::function<void(ORVOFile&)>& write);
 // The text that write puts in a new structure file.

@@ -280,21 +280,7 @@ TEST_F(FileAssemblyControl, DeckEndingEarlyIsOneError) {
     } cases[] = {
         {"CM no end of comments\n", "CE", 0, {}},
         {"", "CE", 0, {}},
-        {"GW 1 1 0 0 0 0 0 1 0.001\n",
-         "CE",
-         0,
-         {"ORVOFileAssembly: Illegal comment command GW",
-          "ORVOFileAssembly: Illegal comment command 1",
-          "ORVOFileAssembly: Illegal comment command 1",
-          "ORVOFileAssembly: Illegal comment command 0",
-          "ORVOFileAssembly: Illegal comment command 0",
-          "ORVOFileAssembly: Illegal comment command 0",
-          "ORVOFileAssembly: Illegal comment command 0",
-          "ORVOFileAssembly: Illegal comment command 0",
-          "ORVOFileAssembly: Illegal comment command 1",
-          "ORVOFileAssembly: Illegal comment command 0.",
-          "ORVOFileAssembly: Illegal comment command 00",
-          "ORVOFileAssembly: Illegal comment command 1"}},
+        {"GW 1 1 0 0 0 0 0 1 0.001\n", "CE", 0, {"ORVOFileAssembly: Illegal comment command GW"}},
         {"CE\nGW 1 2 0 0 0 0 0 1 0.001\n", "GE", 2, {}},
         {"CE\nGW 1 2 0 0 0 0 0 1 0\n", "GC", 0, {}},
         {"CE\nPL 1 0 4 0\nCR 1 1 0 0 0\n", "CR", 0, {}},
@@ -315,6 +301,55 @@ TEST_F(FileAssemblyControl, DeckEndingEarlyIsOneError) {
     }
     auto sourced = Read("CE\nGW 1 2 0 0 0 0 0 1 0.001\nGE\nEX 0 1 1 0 1 0\n");
     EXPECT_EQ(At(*sourced, 1)->GetSourceCount(), 1);
+}
+
+// Text before the CE card is one message per run of illegal words, however
+// long the run: the fault was a dialog per two characters (1000 cards gave
+// 2003 dialogs, a line of 100 KB 50000).
+TEST_F(FileAssemblyControl, TextBeforeCommentEndIsOneMessagePerRun) {
+    std::string cards;
+    for (int i = 0; i < 1000; ++i) cards += "GW 1 1 0 0 0 0 0 1 0.001\n";
+    const std::string geometry = "GW 1 1 0 0 0 0 0 1 0.001\nGE\nEN\n";
+    const struct {
+        const char* name;
+        std::string deck;
+        std::vector<std::string> messages;
+        int segments;
+    } cases[] = {
+        {"1000 cards without CE", cards, {"Illegal comment command GW", "END"}, 0},
+        {"a line of 100 KB",
+         std::string(100000, 'x') + "\nCE\n" + geometry,
+         {"Illegal comment command xx"},
+         1},
+        {"two runs parted by CM",
+         "junk\nCM fine\nmore junk\nCE\n" + geometry,
+         {"Illegal comment command ju", "Illegal comment command mo"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedHost::Instance().Reset();
+        auto assembly = Read(c.deck);
+        std::vector<std::string> expected;
+        for (const std::string& message : c.messages) {
+            expected.push_back("ORVOFileAssembly: " +
+                               (message == "END"
+                                    ? "Orvane file <" + path + "> ends before its CE card"
+                                    : message));
+        }
+        EXPECT_EQ(ShownDialogs(), expected);
+        EXPECT_EQ(assembly->GetSegmentCount(), c.segments);
+    }
+}
+
+// The error of a card that would pass the engine's limit on count things
+// called what.
+std::string LimitMessage(const char* label, long long count, const char* what) {
+    const long long limit =
+        std::string(what) == "plates and cylinders" ? kMaxCopiedSolids : kMaxSegments;
+    return std::string("The ") + label + " card of Orvane file <PATH> would give " +
+           std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) +
+           " a structure may hold - card ignored";
 }
 
 // Numbers that make no geometry: the card is refused with an error naming
@@ -364,6 +399,16 @@ TEST_F(FileAssemblyControl, CardsThatMakeNoGeometryAreRefused) {
         {"GW 1 2 0 0 0 0 0 1 0\nGC 0 0 1 0 0.01\n", "ERROR IN GC CARD - RADIUS CANNOT BE ZERO", 2},
         {"GW 1 2 0 0 0 0 0 1 0\nXX 0 0 1 0.01 0.01\n", "WIRE RADIUS ZERO EXPECTED A GC CARD", 2},
         {"GM 0 0 0 0 90 0 0 0 7\n", "Move : Unable to find segment with start tag of <7>", 0},
+        // Counts past the engine's limits: the fault was a card that ran for
+        // minutes.
+        {"GW 1 2147483647 0 0 0 0 0 1 0.001\n", LimitMessage("GW", 2147483647, "segments"), 0},
+        {"GA 1 288419861182 1 0 90 0.001\n", LimitMessage("GA", 2147483647, "segments"), 0},
+        {"GH 1 1000001 1 1 1 1 1 1 0.001\n", LimitMessage("GH", 1000001, "segments"), 0},
+        {"GW 2 1 0 0 0 0 0 1 0.001\nGR 10 2000000\n", LimitMessage("GR", 2000000, "sections"), 1},
+        {"GW 2 10 0 0 0 0 0 1 0.001\nGM 1 100000 0 0 0 0 0 1 0\n",
+         LimitMessage("GM", 1000010, "segments"), 10},
+        {"PL 1 0 3 0\nCR 1 1 0 0 0\nCR 2 1 1 0 0\nCR 3 1 0 1 0\nGR 0 5001\n",
+         LimitMessage("GR", 5001, "plates and cylinders"), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cards);

@@ -39,6 +39,21 @@ void ExpectPoint(const Vector3& actual, const Vector3& expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-6);
 }
 
+// The struct of an orvofile assembly with properties that also holds one
+// segment of its own, from end1 to end2.
+MatlabValue WithSegment(const FileAssemblyProperties& properties, const Vector3& end1,
+                        const Vector3& end2) {
+    const MatlabValue plain = test::FileAssemblyStruct("orvofile", properties);
+    MatlabValue assemblyStruct = MatlabValue::Structs({1, 1}, {"name", "properties", "segments"});
+    assemblyStruct.Field(0, "name") = plain.Field(0, "name");
+    assemblyStruct.Field(0, "properties") = plain.Field(0, "properties");
+    MatlabValue segment = MatlabValue::Structs({1, 1}, {"end1", "end2"});
+    segment.Field(0, "end1") = MatlabValue::Column({end1.x, end1.y, end1.z});
+    segment.Field(0, "end2") = MatlabValue::Column({end2.x, end2.y, end2.z});
+    assemblyStruct.Field(0, "segments") = segment;
+    return assemblyStruct;
+}
+
 class FileAssemblyModel : public ::testing::Test {
 protected:
     void SetUp() override { test::ScriptedHost::Instance().Reset(); }
@@ -86,23 +101,27 @@ TEST_F(FileAssemblyModel, DeckNameFromTheFileNameProperty) {
     }
 }
 
-TEST_F(FileAssemblyModel, MissingDeckKeepsWhatTheStructHolds) {
-    FileAssemblyProperties properties;
-    properties.fileName = ScratchPath("missing.nec");
-    MatlabValue assemblyStruct = test::FileAssemblyStruct("orvofile", properties);
-    MatlabValue withSegment = MatlabValue::Structs({1, 1}, {"name", "properties", "segments"});
-    withSegment.Field(0, "name") = assemblyStruct.Field(0, "name");
-    withSegment.Field(0, "properties") = assemblyStruct.Field(0, "properties");
-    MatlabValue segment = MatlabValue::Structs({1, 1}, {"end1", "end2"});
-    segment.Field(0, "end1") = MatlabValue::Column({0, 0, 0});
-    segment.Field(0, "end2") = MatlabValue::Column({0, 0, 3});
-    withSegment.Field(0, "segments") = segment;
-    ORVOFileAssembly assembly(withSegment, 1);
-    EXPECT_EQ(ShownDialogs(),
-              std::vector<std::string>{"ORVOFileAssembly: Unable to open Orvane file <" +
-                                       properties.fileName + ">"});
-    ASSERT_EQ(assembly.GetSegmentCount(), 1);
-    ExpectPoint(At(assembly, 1)->End2(), Vector3(0, 0, 3));
+// A deck that is missing, or a folder, a device or a pipe in its place
+// (the faults were a read that never ended or never started): one warning,
+// and the assembly holds what the struct holds.
+TEST_F(FileAssemblyModel, DeckThatCannotBeReadKeepsWhatTheStructHolds) {
+    std::vector<test::NotAFile> kinds = test::NotRegularFiles();
+    kinds.push_back({"missing", [](const std::string&) {}});
+    for (const test::NotAFile& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        test::ScriptedHost::Instance().Reset();
+        FileAssemblyProperties properties;
+        properties.fileName = ScratchPath(std::string(kind.name) + ".nec");
+        std::filesystem::remove_all(properties.fileName);
+        kind.make(properties.fileName);
+        ORVOFileAssembly assembly(WithSegment(properties, Vector3(0, 0, 0), Vector3(0, 0, 3)), 1);
+        EXPECT_EQ(ShownDialogs(),
+                  std::vector<std::string>{"ORVOFileAssembly: Unable to open Orvane file <" +
+                                           properties.fileName + ">"});
+        ASSERT_EQ(assembly.GetSegmentCount(), 1);
+        ExpectPoint(At(assembly, 1)->End2(), Vector3(0, 0, 3));
+        std::filesystem::remove_all(properties.fileName);
+    }
 }
 
 // Turned by the orientation (degrees), then moved by the location; the
@@ -157,16 +176,8 @@ TEST_F(FileAssemblyModel, ReadingAgainForgetsTheTagsOfTheFirstReading) {
     auto assembly = Make(properties);
     ASSERT_EQ(assembly->GetSegmentCount(), 3);
     properties.fileName = second;
-    MatlabValue again = test::FileAssemblyStruct("orvofile", properties);
-    MatlabValue withSegment = MatlabValue::Structs({1, 1}, {"name", "properties", "segments"});
-    withSegment.Field(0, "name") = again.Field(0, "name");
-    withSegment.Field(0, "properties") = again.Field(0, "properties");
-    MatlabValue segment = MatlabValue::Structs({1, 1}, {"end1", "end2"});
-    segment.Field(0, "end1") = MatlabValue::Column({5, 0, 0});
-    segment.Field(0, "end2") = MatlabValue::Column({5, 0, 1});
-    withSegment.Field(0, "segments") = segment;
     assembly->Clear();
-    assembly->SetFromMatlab(withSegment);
+    assembly->SetFromMatlab(WithSegment(properties, Vector3(5, 0, 0), Vector3(5, 0, 1)));
     ASSERT_EQ(assembly->GetSegmentCount(), 2);
     EXPECT_EQ(At(*assembly, 1)->GetSourceCount(), 0);
     EXPECT_EQ(At(*assembly, 2)->GetSourceCount(), 0);

@@ -242,6 +242,24 @@ TEST_F(FileAssemblyTest, SevenSectionsTurnByWholeDegrees) {
     EXPECT_EQ(assembly->GetTagIncrement(), 100);
 }
 
+// Reading a wire costs the same host calls for every segment, so that the
+// reading grows with the deck: the fault was a session whose reading of one
+// wire of 1000 segments took 16 s and of 2000 58 s.
+TEST_F(FileAssemblyTest, HostCallsGrowWithTheSegments) {
+    std::vector<std::size_t> calls;
+    for (int segments : {100, 200, 400}) {
+        test::ScriptedHost::Instance().Reset();
+        auto assembly = ReadCards("GW 1 " + std::to_string(segments) + " 0 0 0 0 0 1 0.001\n");
+        ASSERT_EQ(assembly->GetSegmentCount(), segments);
+        std::size_t count = 0;
+        for (const char* function : {"line", "set", "delete", "patch"})
+            count += test::ScriptedHost::Instance().CallsOf(function).size();
+        calls.push_back(count);
+    }
+    EXPECT_GT(calls[0], 0u);
+    EXPECT_EQ(calls[2] - calls[1], 2 * (calls[1] - calls[0]));
+}
+
 TEST_F(FileAssemblyTest, SymmetrySwitchedOffReadsGXAndGRWithoutCopies) {
     FileAssemblyProperties properties;
     // Truncated toward zero: 0.9 is off.

@@ -330,6 +330,92 @@ TEST_F(GeomodSession, CommandErrorsEndTheCallAndTheEditorGoesOn) {
     EXPECT_FALSE(Call(Arguments(Text("AddPlate"), Text("orvplate"))).Failed());
 }
 
+// Numbers that are no numbers, or that no model can take, end the call
+// with an error naming the command, and the editor goes on; copies beyond
+// what a structure may hold are refused with a dialog. The faults were
+// such values taken (a frequency of NaN or 0, text read as 0) and two
+// billion copies made.
+TEST_F(GeomodSession, HostileNumbersEndTheCall) {
+    HandOverControls();
+    const std::string finite = " expects finite real numbers as its arguments";
+    const std::string frequency = "SetModelFreq expects a frequency above 0 MHz";
+    const std::string copies = " expects a number of copies from 0 to 1000000";
+    struct Case {
+        std::vector<ArrayPtr> arguments;
+        std::string error;
+    };
+    std::vector<Case> cases;
+    cases.push_back({Arguments(Text("SetModelFreq"), Number(NAN)), "SetModelFreq" + finite});
+    cases.push_back({Arguments(Text("SetModelFreq"), Number(INFINITY)), "SetModelFreq" + finite});
+    cases.push_back({Arguments(Text("SetModelFreq"), Text("300")), "SetModelFreq" + finite});
+    cases.push_back(
+        {Arguments(Text("SetModelFreq"), mexhost::Matrix(0, 0, {})), "SetModelFreq" + finite});
+    cases.push_back({Arguments(Text("SetModelFreq"), Number(1e300)),
+                     "SetModelFreq expects numbers within the range of single precision"});
+    cases.push_back({Arguments(Text("SetModelFreq"), Number(0)), frequency});
+    cases.push_back({Arguments(Text("SetModelFreq"), Number(-300)), frequency});
+    cases.push_back({Arguments(Text("SetModelFreq"), Number(1e-300)), frequency});
+    cases.push_back({Arguments(Text("Translate"), Number(1), Number(0), Number(0), Number(1e12)),
+                     "Translate" + copies});
+    cases.push_back({Arguments(Text("Translate"), Number(1), Number(0), Number(0), Number(-1)),
+                     "Translate" + copies});
+    cases.push_back(
+        {Arguments(Text("Rotate"), Number(0), Number(0), Number(NAN)), "Rotate" + finite});
+    cases.push_back(
+        {Arguments(Text("SelectSegment"), Number(NAN), Number(1)), "SelectSegment" + finite});
+    cases.push_back({Arguments(Text("SelectByHandle"), Number(INFINITY), Number(0)),
+                     "SelectByHandle" + finite});
+    cases.push_back(
+        {Arguments(Text("Reflect"), Text("x"), Number(0), Number(0)), "Reflect" + finite});
+    // Geometry and frequencies out of the structs.
+    const std::string notFinite = " holds a value that is not a finite number";
+    std::vector<Field> broken;
+    broken.emplace_back("end1", mexhost::Matrix(3, 1, {0, 0, NAN}));
+    broken.emplace_back("end2", mexhost::Matrix(3, 1, {0, 0, 1}));
+    cases.push_back({Arguments(Text("AddSegment"), Struct(std::move(broken))),
+                     "The segment's end1" + notFinite});
+    std::vector<Field> plate;
+    plate.emplace_back("vertices", mexhost::Matrix(3, 3, {0, 1, 0, 0, 0, INFINITY, 0, 0, 0}));
+    cases.push_back({Arguments(Text("AddPlate"), Struct(std::move(plate))),
+                     "The plate's vertices" + notFinite});
+    std::vector<Field> tube;
+    tube.emplace_back("location", mexhost::Matrix(1, 3, {0, 0, 0}));
+    tube.emplace_back("length", Number(-INFINITY));
+    cases.push_back({Arguments(Text("AddCylinder"), Struct(std::move(tube))),
+                     "The cylinder's length" + notFinite});
+    std::vector<Field> settings;
+    settings.emplace_back("freq", mexhost::Matrix(2, 1, {100, NAN}));
+    cases.push_back({Arguments(Text("SetSimulation"), Struct(std::move(settings))),
+                     "The frequencies" + notFinite});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(Call(std::move(c.arguments)).error, c.error);
+    }
+    ASSERT_FALSE(Call(Arguments(Text("SetModelFreq"), Number(150))).Failed());
+    EXPECT_EQ(TextOf(controls_.at("ModelFreqEditBox"), "String"), "150");
+
+    std::vector<Field> wire;
+    wire.emplace_back("end1", mexhost::Matrix(3, 1, {0, 0, 0}));
+    wire.emplace_back("end2", mexhost::Matrix(3, 1, {0, 0, 1}));
+    wire.emplace_back("radius", Number(0.001));
+    Answer("orvrun", Struct(std::move(wire)));
+    ASSERT_FALSE(Call(Arguments(Text("AddSegment"), Text("orvseg"))).Failed());
+    ASSERT_FALSE(Call(Arguments(Text("SelectAll"))).Failed());
+    MexSession::Instance().TakeFunctionCalls();
+    const std::size_t lines = Graphics().Live("line").size();
+    ASSERT_FALSE(
+        Call(Arguments(Text("Translate"), Number(1), Number(0), Number(0), Number(1000000)))
+            .Failed());
+    std::vector<std::string> dialogs;
+    for (const HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls()) {
+        if (call.name == "questdlg") dialogs.push_back(call.arguments[0]->characters);
+    }
+    EXPECT_EQ(dialogs, std::vector<std::string>{"The copies would give the model 1000001 "
+                                                "segments, more than the 1000000 a structure "
+                                                "may hold"});
+    EXPECT_EQ(Graphics().Live("line").size(), lines) << "no copy was made";
+}
+
 TEST_F(GeomodSession, CheckerCommandsCallTheViewerAndTheLimitsEditor) {
     HandOverControls();
     std::filesystem::create_directories(files_.Root() + "/config");

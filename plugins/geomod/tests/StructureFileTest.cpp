@@ -236,6 +236,42 @@ TEST_F(StructureFileTest, DamagedFileLeavesTheModelAsItWas) {
     EXPECT_EQ(model.CountSegmentSources(), 1);
 }
 
+// Every count of the file raised far beyond the records that follow: the
+// reading ends at the first record missing, with a few messages, and the
+// model and the settings in hand stay. The fault was a dialog per missing
+// record, for minutes.
+TEST_F(StructureFileTest, InflatedCountsEndAtTheFirstMissingRecord) {
+    BuildEveryKind();
+    const std::string good = Saved();
+    simulation.ClearChanged();
+    simulation.New();
+    model.AddSegment(Wire(5, {}, {kAfvs}));
+    const std::string before = Saved();
+    std::vector<std::string> lines;
+    std::istringstream text(good);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    int inflated = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The count lines are the bare numbers; version lines end in a blank,
+        // and a name of digits (an assembly's "003") has a leading zero.
+        const std::string& line = lines[i];
+        if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos ||
+            (line[0] == '0' && line != "0"))
+            continue;
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        std::string file;
+        for (std::size_t j = 0; j < lines.size(); ++j)
+            file += (j == i ? std::string("2147483647") : lines[j]) + "\n";
+        ScriptedHost::Instance().Reset();
+        test::RecordInput input(file);
+        EXPECT_FALSE(simulation.Read(input.File(), "inflated.str"));
+        EXPECT_EQ(Saved(), before);
+        EXPECT_LE(Messages().size(), 4u) << Messages().front();
+        ++inflated;
+    }
+    EXPECT_GT(inflated, 40) << "the counts of every list of the file";
+}
+
 // Older versions leave what they lack at the defaults; a version above 3
 // is refused.
 TEST_F(StructureFileTest, VersionsMinusThreeToThreeAreRead) {
@@ -315,6 +351,29 @@ TEST_F(StructureFileTest, UnwritableFileFailsAndKeepsNameAndMarkers) {
     ScriptedHost::Instance().Answer("uiputfile", Scalar(0));
     EXPECT_EQ(simulation.SaveToFile(), 0);
     EXPECT_NE(model.IsChanged(), 0);
+}
+
+// A folder, a device or a pipe chosen in the open dialog is not opened, with
+// one warning, and the model stays: the faults were a pipe whose open never
+// returned and a missing file that was passed over in silence.
+TEST_F(StructureFileTest, ChosenFileThatIsNoFileIsNotOpened) {
+    model.AddSegment(Wire(0, {}, {}));
+    const std::string before = Saved();
+    std::vector<test::NotAFile> kinds = test::NotRegularFiles();
+    kinds.push_back({"missing", [](const std::string&) {}});
+    for (const test::NotAFile& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string path = ScratchPath(std::string(kind.name) + ".str");
+        std::filesystem::remove_all(path);
+        kind.make(path);
+        ScriptedHost::Instance().Reset();
+        ScriptedHost::Instance().Answer("questdlg", MatlabValue::Text("No"));
+        ScriptedHost::Instance().Answer("uigetfile", MatlabValue::Text(path));
+        simulation.LoadFromFile();
+        EXPECT_EQ(Messages().back(), "Simulation: Unable to open <" + path + "> for reading");
+        EXPECT_EQ(Saved(), before);
+        std::filesystem::remove_all(path);
+    }
 }
 
 // A full disk: the structure file fails at its writes, the save fails and

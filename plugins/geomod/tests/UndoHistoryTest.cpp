@@ -176,19 +176,61 @@ TEST_F(HistoryRing, MissingFileLeavesThePositionWhereItWas) {
     EXPECT_EQ(LastX(), 2);
 }
 
-TEST_F(HistoryRing, WithoutTempUndoIsOff) {
+// The folder of the files: TEMP, where it is unset (as usual on Linux)
+// TMPDIR, then the system's temporary folder, without a message; a folder
+// that cannot be made turns undo off with one warning. The fault was an
+// error dialog at every start and no undo where TEMP was unset.
+TEST_F(HistoryRing, FilesGoWhereTheEnvironmentSays) {
+    namespace fs = std::filesystem;
     const std::string temp = std::getenv("TEMP");
-    unsetenv("TEMP");
-    TakeCalls();
-    History off(model, 3);
-    setenv("TEMP", temp.c_str(), 1);
-    EXPECT_EQ(Dialogs(TakeCalls()),
-              (std::vector<std::string>{
-                  "History: The environment variable TEMP is not set",
-                  "History: Undo and Redo will not work - unable to open temporary files"}));
-    off.SaveState();
-    EXPECT_EQ(off.Undo(), 0);
-    EXPECT_EQ(off.Redo(), 0);
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string keptTmpdir = tmpdir != nullptr ? tmpdir : "";
+    const std::string other = (fs::path(temp) / "geomod TMPDIR").string();
+    fs::create_directories(other);
+    const struct {
+        const char* name;
+        const char* temp;
+        const char* tmpdir;
+        std::string parent;
+    } cases[] = {
+        {"TEMP", temp.c_str(), other.c_str(), temp},
+        {"TMPDIR where TEMP is unset", nullptr, other.c_str(), other},
+        {"TMPDIR where TEMP is empty", "", other.c_str(), other},
+        {"the system's folder", nullptr, nullptr, P_tmpdir},
+        {"TEMP that cannot hold a folder", "/dev/null", other.c_str(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto set = [](const char* variable, const char* value) {
+            if (value == nullptr) {
+                unsetenv(variable);
+            } else {
+                setenv(variable, value, 1);
+            }
+        };
+        set("TEMP", c.temp);
+        set("TMPDIR", c.tmpdir);
+        TakeCalls();
+        auto placed = std::make_unique<History>(model, 3);
+        set("TEMP", temp.c_str());
+        set("TMPDIR", tmpdir != nullptr ? keptTmpdir.c_str() : nullptr);
+        const std::vector<std::string> dialogs = Dialogs(TakeCalls());
+        if (c.parent.empty()) {
+            EXPECT_EQ(dialogs, std::vector<std::string>{"History: Undo and Redo will not work - "
+                                                        "unable to open temporary files"});
+            placed->SaveState();
+            EXPECT_EQ(placed->Undo(), 0);
+            EXPECT_EQ(placed->Redo(), 0);
+            continue;
+        }
+        EXPECT_TRUE(dialogs.empty()) << dialogs.front();
+        EXPECT_EQ(fs::path(placed->GetFolder()).parent_path(), fs::path(c.parent));
+        AddAndSave(1);
+        placed->SaveState();
+        EXPECT_TRUE(fs::exists(placed->GetName(1)));
+        EXPECT_EQ(placed->Undo(), 1);
+    }
+    fs::remove(other);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // dialogs and file choosers answered by the host's script, the m-file
 // written, run in Octave and read back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -364,6 +367,27 @@ void WriteAll(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// A save into a folder that does not exist fails with its warning and
+// leaves the working directory where it was: the fault was a working
+// directory pointing there, so that every later New, Edit and
+// ChangeToWorkingDir failed in its cd.
+TEST_F(AssemblyEditorSession, FailedSaveKeepsTheWorkingDirectory) {
+    const std::string missing = dir_ + "/missing/";
+    AnswerDirectories(2);
+    Answer("orvrun", GainStruct());
+    Answer("uiputfile", Text("gain.m"), Text(missing));
+    AnswerDialogs(1);
+    ASSERT_FALSE(Call("New").Failed());
+    EXPECT_EQ(DialogTexts(),
+              std::vector<std::string>{"Unable to open " + missing + "gain.m for saving"});
+    AnswerDirectories(1);
+    ASSERT_FALSE(Call("ChangeToWorkingDir").Failed());
+    const std::vector<HostFunctionCall> calls = MexSession::Instance().TakeFunctionCalls();
+    ASSERT_EQ(calls.back().name, "cd");
+    EXPECT_EQ(mexhost::CharRows(calls.back().arguments[0].get())[0],
+              "/opt/orvane/matlab/input/assembly");
+}
+
 // The user's lines before the Segment function and after its parameter
 // list stay; a file that is not a generated one is refused.
 TEST_F(AssemblyEditorSession, UserLinesStayAndForeignFilesAreRefused) {
@@ -385,6 +409,104 @@ TEST_F(AssemblyEditorSession, UserLinesStayAndForeignFilesAreRefused) {
                                  "Failed to find COMPUTER string",
                                  "Unable to parse " + path +
                                      " - is it a valid (computer generated) assembly file"}));
+}
+
+// A folder, a device or a pipe chosen as the file to edit is not opened:
+// the fault was a parse of /dev/zero that never ended and an open of a
+// pipe that never returned.
+TEST_F(AssemblyEditorSession, ChosenFileThatIsNoFileIsNotOpened) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"folder.m", [](const std::string& path) { std::system(("mkdir -p " + path).c_str()); }},
+        {"device.m",
+         [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
+        {"pipe.m", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_ + "/" + c.name;
+        c.make(path);
+        AnswerDirectories(1);
+        Answer("uigetfile", Text(c.name), Text(dir_ + "/"));
+        AnswerDialogs(1);
+        ASSERT_FALSE(Call("Edit").Failed());
+        EXPECT_EQ(DialogTexts(), std::vector<std::string>{"Unable to open " + path});
+        std::system(("rm -rf '" + path + "'").c_str());
+    }
+}
+
+// A damaged range line: bounds that are not two numbers are warned about
+// and give no bounds (the fault was bounds made up silently, "1O" read as
+// 1), and a list whose end word is damaged warns once, not once a word.
+TEST_F(AssemblyEditorSession, DamagedRangeLinesAreWarnedAbout) {
+    const std::string path = dir_ + "/gain.m";
+    ASSERT_FALSE(New(GainStruct(), "gain.m").Failed());
+    MexSession::Instance().TakeFunctionCalls();
+    const std::string good = ReadAll(path);
+    const std::string range = "'range', {[ -inf inf ]}";
+    ASSERT_NE(good.find(range), std::string::npos);
+    const struct {
+        const char* line;
+        std::vector<std::string> dialogs;
+        bool parsed;
+        double minimum;
+        double maximum;
+    } cases[] = {
+        {"'range', {[ 0.5 7 ]}", {}, true, 0.5, 7},
+        {"'range', {[ 0.5 1O ]}",
+         {"Expected two numbers for the range of gain, got <0.5 1O>"},
+         true,
+         -1e10,
+         1e10},
+        {"'range', {[ abc def ]}",
+         {"Expected two numbers for the range of gain, got <abc def>"},
+         true,
+         -1e10,
+         1e10},
+        {"'range', {[ 1 2 3 ]}",
+         {"Expected two numbers for the range of gain, got <1 2 3>"},
+         true,
+         -1e10,
+         1e10},
+        {"'range', {[ 1 1e999 ]}",
+         {"Expected two numbers for the range of gain, got <1 1e999>"},
+         true,
+         -1e10,
+         1e10},
+        {"'rXnge', {[ 0.5 7 ]}",
+         {"Reading more rows than there are fields", "Failed to find { string",
+          "Unable to parse " + path + " - is it a valid (computer generated) assembly file"},
+         false,
+         0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteAll(path, Replaced(good, range, c.line));
+        AnswerDialogs(static_cast<int>(c.dialogs.size()));
+        AnswerDirectories(1);
+        Answer("uigetfile", Text("gain.m"), Text(dir_ + "/"));
+        // A file that does not parse shows no dialog.
+        if (c.parsed) Answer("orvrun", Empty());
+        ASSERT_FALSE(Call("Edit").Failed());
+        std::vector<std::string> dialogs;
+        ArrayPtr shown;
+        for (HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls()) {
+            if (call.name == "questdlg")
+                dialogs.push_back(mexhost::CharRows(call.arguments[0].get())[0]);
+            if (call.name == "orvrun") shown = std::move(call.arguments[1]);
+        }
+        EXPECT_EQ(dialogs, c.dialogs);
+        if (!shown) continue;
+        const mxArray* variables = mexhost::FieldOf(shown.get(), "variable");
+        ASSERT_NE(variables, nullptr);
+        ASSERT_EQ(mxGetNumberOfElements(variables), 1u);
+        const mxArray* gain = mxGetCell(variables, 0);
+        EXPECT_EQ(mexhost::FieldOf(gain, "minimum")->real, std::vector<double>{c.minimum});
+        EXPECT_EQ(mexhost::FieldOf(gain, "maximum")->real, std::vector<double>{c.maximum});
+    }
 }
 
 // The faults: a name that is no MATLAB function name became code of the

@@ -1,13 +1,21 @@
 ## geomod_test_session (scratch)
-## The model editor loaded by Octave: a missing installation directory ends
-## the call, not Octave; the controls are handed over, a plate, a cylinder
-## and an assembly from its m-file and a wire are added and picked by number and by
-## click; a wrong command ends the call and the editor goes on; settings are
-## set and the model is saved with its deck, then closed.
+## The model editor loaded by Octave, drawing through Octave's own graphics
+## (the gnuplot toolkit, a figure that is not shown); only the front end's
+## editors and dialogs, which wait for a person, are answered by the m-files
+## beside this one. A missing installation directory ends the call, not
+## Octave; the controls are handed over, a plate, a cylinder, an assembly
+## from its m-file and a wire are added, drawn, picked by number and by
+## click and undone (TEMP is unset: the undo files go to the system's
+## temporary folder); a wrong command ends the call and the editor goes on;
+## settings are set and the model is saved with its deck, then closed.
+## Last, a table of hostile inputs: each ends with an error of the call or
+## a dialog, and the editor answers after every one of them.
 function geomod_test_session (scratch)
-  global shownMessages editorAnswers editorsRun;
+  global shownMessages editorAnswers editorsRun dialogAnswers;
   shownMessages = {};
   editorsRun = {};
+  dialogAnswers = {};
+  graphics_toolkit ("gnuplot");
   unsetenv ("VAZEDIRIZ2");
   expect_error ("Environment variable VAZEDIRIZ2 is not set.", "Redraw");
   assert (numel (shownMessages), 1);
@@ -22,26 +30,36 @@ function geomod_test_session (scratch)
   fputs (fid, "  asmb = struct ('name', 'yagi', 'plates', {{plate}});\n");
   fputs (fid, "end\n");
   fclose (fid);
+  fid = fopen (fullfile (arrays, "orvofile.m"), "w");
+  fputs (fid, "function asmb = orvofile (freq, varargin)\n");
+  fputs (fid, "  global deckName;\n");
+  fputs (fid, "  asmb = struct ('name', 'orvofile', 'properties', struct ( ...\n");
+  fputs (fid, "    'name', {'fileName', 'useSymmetry', 'orientation', 'location'}, ...\n");
+  fputs (fid, "    'value', {deckName, 1, [0 0 0], [0 0 0]}));\n");
+  fputs (fid, "end\n");
+  fclose (fid);
 
   [fig, handles, tags] = make_figure ();
   geomod ("SetControlHandles", fig, handles, tags);
   assert (get (fig, "Name"), "Untitled");
   assert (any (strcmp (strsplit (path (), pathsep ()), arrays)));
+  assert (numel (shownMessages), 1, "no dialog about TEMP or the undo files");
 
   editorAnswers = {struct("end1", [0; 0; -1], "end2", [0; 0; 1], "radius", 0.01)};
   geomod ("AddSegment", "orvseg");
-  wire = graphics_store ("live", "line");
+  wire = findobj (fig, "type", "line");
   assert (numel (wire), 1);
   assert (get (wire, "Tag"), "Segment");
+  assert (get (wire, "ZData"), [-1 1]);
 
   editorAnswers = {struct("vertices", [0 0 0; 1 0 0; 0 1 0], "activeEdges", [1 0 1], ...
                           "transparent", 0, "layer", {{}})};
   geomod ("AddPlate", "orvplate");
   assert (editorsRun, {"orvseg", "orvplate"});
-  patches = graphics_store ("live", "patch");
+  patches = findobj (fig, "type", "patch");
   assert (numel (patches), 1);
   assert (get (patches(1), "FaceColor"), [1 0 0]);
-  assert (numel (graphics_store ("live", "line")), 4);
+  assert (numel (findobj (fig, "type", "line")), 4);
   assert (get (patches(1), "ButtonDownFcn"), "orvoincb ('SelectByHandle')");
 
   editorAnswers = {struct("location", [0 0 5], "orientation", [0 0 0], "length", 2, ...
@@ -50,7 +68,8 @@ function geomod_test_session (scratch)
                           "bottom", struct ("active", 1, "elevation", 0))};
   geomod ("AddCylinder", "orvcyl");
   geomod ("AddAssembly", "yagi");
-  patches = graphics_store ("live", "patch");
+  ## Oldest first.
+  patches = flipud (findobj (fig, "type", "patch"));
   assert (numel (patches), 3);
 
   geomod ("SelectSegment", 1, 1);
@@ -66,6 +85,10 @@ function geomod_test_session (scratch)
   expect_error ("Incorrect number of arguments for SelectPlate", "SelectPlate", 1);
   geomod ("UnselectAll");
   assert (get (patches(1), "FaceColor"), [0 0 1]);
+  geomod ("ModelUndo");
+  assert (numel (findobj (fig, "type", "patch")), 2, "the assembly's plate undone");
+  geomod ("ModelRedo");
+  assert (numel (findobj (fig, "type", "patch")), 3);
 
   ## Settings from a struct, then the structure file and the deck under a
   ## name with a blank: one FR card per frequency.
@@ -81,9 +104,95 @@ function geomod_test_session (scratch)
   assert (! isempty (regexp (deck, "EN \n$", "once")));
   geomod ("New");
   assert (get (fig, "Name"), "Untitled");
+  assert (isempty (findobj (fig, "type", "patch")));
+
+  hostile_inputs (scratch, fig);
 end
 
-## The figure and its 60 tagged controls as the front end makes them.
+## Hostile inputs, each a call of the editor with what it should end with:
+## the error of the call, or the dialogs it shows (their number and the
+## text of the first); then the editor draws a wire again.
+function hostile_inputs (scratch, fig)
+  global shownMessages editorAnswers deckName chosenFile dialogAnswers;
+  write_file (fullfile (scratch, "empty.nec"), "");
+  write_file (fullfile (scratch, "random.nec"), char (randi ([0 255], 1, 65536)));
+  write_file (fullfile (scratch, "random.str"), char (randi ([0 255], 1, 65536)));
+  write_file (fullfile (scratch, "no comment end.nec"), ...
+              repmat ("GW 1 1 0 0 0 0 0 1 0.001\n", 1, 1000));
+  write_file (fullfile (scratch, "huge.nec"), "CE\nGW 1 2147483647 0 0 0 0 0 1 0.001\nGE\nEN\n");
+  mkdir (fullfile (scratch, "folder.nec"));
+  mkdir (fullfile (scratch, "folder.str"));
+  symlink ("/dev/zero", fullfile (scratch, "device.nec"));
+  symlink ("/dev/zero", fullfile (scratch, "device.str"));
+  mkfifo (fullfile (scratch, "pipe.nec"), 600);
+  not_finite = "holds a value that is not a finite number";
+  ## {arguments, deck or file chosen, error of the call, dialogs, first dialog}
+  cases = {
+    {"SetModelFreq", NaN}, "", "SetModelFreq expects finite real numbers", 0, "";
+    {"SetModelFreq", 1e-300}, "", "SetModelFreq expects a frequency above 0 MHz", 0, "";
+    {"SetModelFreq", "300"}, "", "SetModelFreq expects finite real numbers", 0, "";
+    {"SetModelFreq", int8(5)}, "", "SetModelFreq expects finite real numbers", 0, "";
+    {"SetModelFreq", {}}, "", "SetModelFreq expects finite real numbers", 0, "";
+    {"Rotate", Inf, 0, 0}, "", "Rotate expects finite real numbers", 0, "";
+    {"Translate", 1, 0, 0, 1e12}, "", "Translate expects a number of copies", 0, "";
+    {"Translate", 1e300, 0, 0}, "", "Translate expects numbers within the range", 0, "";
+    {"SelectByHandle", NaN, 0}, "", "SelectByHandle expects finite real numbers", 0, "";
+    {"AddSegment", struct("end1", [0; 0; NaN], "end2", [0; 0; 1])}, "", not_finite, 0, "";
+    {"AddSegment", 1}, "", "Trying to extract string", 0, "";
+    {"SetSimulation", struct("freq", [100 Inf])}, "", not_finite, 0, "";
+    {"AddAssembly", "nosuchassembly"}, "", "nosuchassembly", 0, "";
+    {"AddAssembly", "orvofile"}, "folder.nec", "", 1, "Unable to open Orvane file";
+    {"AddAssembly", "orvofile"}, "device.nec", "", 1, "Unable to open Orvane file";
+    {"AddAssembly", "orvofile"}, "pipe.nec", "", 1, "Unable to open Orvane file";
+    {"AddAssembly", "orvofile"}, "empty.nec", "", 1, "ends before its CE card";
+    {"AddAssembly", "orvofile"}, "random.nec", "", -3, "";
+    {"AddAssembly", "orvofile"}, "no comment end.nec", "", 2, "Illegal comment command GW";
+    {"AddAssembly", "orvofile"}, "huge.nec", "", 1, "would give 2147483647 segments";
+    {"Open"}, "folder.str", "", 1, "for reading";
+    {"Open"}, "device.str", "", 1, "for reading";
+    {"Open"}, "random.str", "", 1, "Could not read the structure file";
+  };
+  for k = 1:rows (cases)
+    [arguments, file, failure, dialogs, first] = cases(k, :){:};
+    deckName = fullfile (scratch, file);
+    chosenFile = deckName;
+    ## A changed model is not saved before Open.
+    dialogAnswers = {"No"};
+    geomod ("New");
+    shownMessages = {};
+    dialogAnswers = {"No"};
+    if (isempty (failure))
+      geomod (arguments{:});
+    else
+      expect_error (failure, arguments{:});
+    end
+    dialogAnswers = {};
+    shown = shownMessages(! strncmp (shownMessages, "Orvane Question", 15));
+    where = sprintf ("case %d (%s %s)", k, arguments{1}, file);
+    if (dialogs >= 0)
+      assert (numel (shown), dialogs, where);
+    else
+      assert (numel (shown) <= -dialogs, where);
+    end
+    if (! isempty (first))
+      assert (! isempty (strfind (shown{1}, first)), [where ": " shown{1}]);
+    end
+  end
+  editorAnswers = {struct("end1", [0; 0; 0], "end2", [0; 0; 2], "radius", 0.01)};
+  geomod ("AddSegment", "orvseg");
+  assert (get (findobj (fig, "type", "line", "Tag", "Segment"), "ZData"), [0 2]);
+end
+
+function write_file (name, text)
+  fid = fopen (name, "w");
+  fputs (fid, text);
+  fclose (fid);
+end
+
+## The figure and its 60 tagged controls as the front end makes them. The
+## gnuplot toolkit draws no uicontrol, so the buttons are menus and the two
+## edit boxes hidden text objects: the editor sets only Enable on the one
+## and String on the other.
 function [fig, handles, tags] = make_figure ()
   tags = {"DecreaseGroupLevelButton", "IncreaseGroupLevelButton", "SelectLessButton", ...
           "SelectMoreButton", "SimulateButton", "RotateButton", "ReflectButton", ...
@@ -106,7 +215,11 @@ function [fig, handles, tags] = make_figure ()
   fig = figure ("visible", "off");
   handles = zeros (numel (tags), 1);
   for k = 1:numel (tags)
-    handles(k) = uimenu (fig, "Tag", tags{k});
+    if (strfind (tags{k}, "EditBox"))
+      handles(k) = text (0, 0, "", "visible", "off", "Tag", tags{k});
+    else
+      handles(k) = uimenu (fig, "Tag", tags{k});
+    end
   end
 end
 

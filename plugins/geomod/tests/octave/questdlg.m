@@ -1,6 +1,11 @@
-% The editor's dialogs as a session answers them: OK, each message kept.
+% The editor's dialogs as a session answers them: the next answer the
+% session queued, else OK; each message kept.
 function answer = questdlg (message, title, varargin)
-  global shownMessages;
+  global shownMessages dialogAnswers;
   shownMessages{end + 1} = [title ": " message];
   answer = "OK";
+  if (! isempty (dialogAnswers))
+    answer = dialogAnswers{1};
+    dialogAnswers(1) = [];
+  end
 end

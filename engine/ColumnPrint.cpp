@@ -1,0 +1,116 @@
+#include "ColumnPrint.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstring>
+#include <vector>
+
+namespace orvo {
+
+namespace {
+
+// printf of one conversion into a string.
+template <typename Value>
+std::string Formatted(const std::string& conversion, Value value) {
+    const int length = std::snprintf(nullptr, 0, conversion.c_str(), value);
+    if (length <= 0) return std::string();
+    std::vector<char> text(static_cast<std::size_t>(length) + 1);
+    std::snprintf(text.data(), text.size(), conversion.c_str(), value);
+    return std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+// The value of the conversion (its last character and length modifier)
+// taken from args and formatted.
+std::string FormatArgument(const std::string& spec, const std::string& length, char conversion,
+                           va_list& args) {
+    switch (conversion) {
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'f':
+            return Formatted(spec, va_arg(args, double));
+        case 's':
+            return Formatted(spec, va_arg(args, const char*));
+        case 'u':
+        case 'x':
+            if (length == "ll") return Formatted(spec, va_arg(args, unsigned long long));
+            if (length == "l") return Formatted(spec, va_arg(args, unsigned long));
+            return Formatted(spec, va_arg(args, unsigned));
+        default:
+            if (length == "ll") return Formatted(spec, va_arg(args, long long));
+            if (length == "l") return Formatted(spec, va_arg(args, long));
+            return Formatted(spec, va_arg(args, int));
+    }
+}
+
+bool EndsInNumber(const std::string& line) {
+    return !line.empty() &&
+           (std::isdigit(static_cast<unsigned char>(line.back())) != 0 || line.back() == '.');
+}
+
+// Reads the digits at text into number; the first character after them.
+const char* ReadNumber(const char* text, int& number) {
+    number = 0;
+    while (std::isdigit(static_cast<unsigned char>(*text)) != 0)
+        number = number * 10 + (*text++ - '0');
+    return text;
+}
+
+}  // namespace
+
+std::string ColumnText(double value, int width, int precision, bool keepBlank) {
+    const std::string fixed =
+        Formatted("%" + std::to_string(width) + "." + std::to_string(precision) + "f", value);
+    if (width == 0 || static_cast<int>(fixed.size()) <= width) return fixed;
+    const int room = keepBlank ? width - 1 : width;
+    std::string exponent;
+    for (int digits = precision; digits >= 0; --digits) {
+        exponent =
+            Formatted("%" + std::to_string(width) + "." + std::to_string(digits) + "E", value);
+        // Right-aligned: the printed characters are those past the blanks.
+        const std::size_t printed = exponent.size() - exponent.find_first_not_of(' ');
+        if (static_cast<int>(printed) <= room) break;
+    }
+    return exponent;
+}
+
+void PrintInColumns(std::FILE* out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line;
+    const char* c = format;
+    while (*c != '\0') {
+        if (*c != '%') {
+            line.push_back(*c++);
+            continue;
+        }
+        const char* start = c++;
+        if (*c == '%') {
+            line.push_back(*c++);
+            continue;
+        }
+        while (*c != '\0' && std::strchr("-+ #0", *c) != nullptr) ++c;
+        int width = 0;
+        c = ReadNumber(c, width);
+        int precision = -1;
+        if (*c == '.') c = ReadNumber(c + 1, precision);
+        std::string length;
+        while (*c == 'h' || *c == 'l') length.push_back(*c++);
+        const char conversion = *c;
+        if (conversion == '\0') break;
+        ++c;
+        const std::string spec(start, c);
+        // A field with flags keeps printf's form.
+        if (conversion == 'f' && width > 0 && std::isdigit(static_cast<unsigned char>(spec[1]))) {
+            line += ColumnText(va_arg(args, double), width, precision < 0 ? 6 : precision,
+                               EndsInNumber(line));
+        } else {
+            line += FormatArgument(spec, length, conversion, args);
+        }
+    }
+    va_end(args);
+    std::fputs(line.c_str(), out);
+}
+
+}  // namespace orvo

@@ -1,0 +1,125 @@
+#pragma once
+// The loop of a field request over its items (the directions of a pattern,
+// the points of a near-field grid) on the threads of the matrix fill. The
+// request adds its items in its own order; the loop evaluates them in
+// blocks, several at once, each thread through its own pool, kernel copy
+// (EvaluationThread) and radiator copies of the wire segments
+// (StructureRadiators), and hands every result back in the order of the
+// items. An item's result depends on nothing but the item, so the print-out
+// is the same on any number of threads.
+//
+// On one thread (the DB card's debug flag, whose lines belong before the
+// row of their item; a field source that the searches mirror in place; or
+// a single OpenMP thread) each item is evaluated and handed back before the
+// next one is added, as a plain loop would.
+//
+// Item and Result are copyable values; evaluate (item, radiators) gives an
+// item's result; consume (item, result) takes it, and returns false to end
+// the request (the items after it are neither evaluated nor consumed).
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "NECSegST.h"
+#include "ParallelEvaluation.h"
+#include "PathFinder.h"
+#include "StructureRadiators.h"
+
+namespace orvo {
+
+template <typename Item, typename Result>
+class RequestLoop {
+public:
+    using Evaluate = std::function<Result(const Item&, StructureRadiators&)>;
+    using Consume = std::function<bool(const Item&, const Result&)>;
+
+    // concurrent: false keeps the request on the calling thread (a field
+    // source of the request's own). The path finder is borrowed.
+    RequestLoop(PathFinder& pathFinder, bool concurrent, Evaluate evaluate, Consume consume)
+        : structure_(*pathFinder.Structure()),
+          threads_(concurrent && pathFinder.EvaluatesConcurrently() ? omp_get_max_threads() : 1),
+          evaluate_(std::move(evaluate)),
+          consume_(std::move(consume)) {
+        if (threads_ == 1) {
+            own_ = std::make_unique<EvaluationThread>(structure_.GetPropagator());
+            ownRadiators_ = std::make_unique<StructureRadiators>(structure_, own_->Kernel());
+        } else {
+            items_.reserve(BlockSize());
+        }
+    }
+
+    RequestLoop(const RequestLoop&) = delete;
+    RequestLoop& operator=(const RequestLoop&) = delete;
+
+    // Adds the next item; false once the request has ended, when the caller
+    // stops adding.
+    bool Add(const Item& item) {
+        if (ended_) return false;
+        if (threads_ == 1) {
+            ended_ = !consume_(item, evaluate_(item, *ownRadiators_));
+            return !ended_;
+        }
+        items_.push_back(item);
+        if (items_.size() == BlockSize()) EvaluateBlock();
+        return !ended_;
+    }
+    // Evaluates and hands back the items still held; call once the last
+    // item is added. False when the request has ended early.
+    bool Finish() {
+        if (!items_.empty() && !ended_) EvaluateBlock();
+        return !ended_;
+    }
+
+private:
+    // Items evaluated at once per thread: enough to keep every thread busy
+    // while some items cost far more than others.
+    static constexpr std::size_t kItemsPerThread = 32;
+
+    std::size_t BlockSize() const { return kItemsPerThread * static_cast<std::size_t>(threads_); }
+
+    // Evaluates the held items on the threads, then hands the results back
+    // in order up to the first item that failed, whose error is raised.
+    void EvaluateBlock() {
+        const std::int64_t count = static_cast<std::int64_t>(items_.size());
+        results_.assign(items_.size(), Result());
+        ParallelFailure failure;
+#pragma omp parallel num_threads(threads_)
+        {
+            const EvaluationThread thread(structure_.GetPropagator());
+            StructureRadiators radiators(structure_, thread.Kernel());
+#pragma omp for schedule(dynamic)
+            for (std::int64_t i = 0; i < count; ++i) {
+                if (i > failure.FirstItem()) continue;
+                const std::size_t k = static_cast<std::size_t>(i);
+                failure.Guard(i, [&] { results_[k] = evaluate_(items_[k], radiators); });
+            }
+        }
+        const std::size_t consumed = static_cast<std::size_t>(std::min(count, failure.FirstItem()));
+        for (std::size_t k = 0; k < consumed && !ended_; ++k) {
+            ended_ = !consume_(items_[k], results_[k]);
+        }
+        items_.clear();
+        failure.Rethrow();
+    }
+
+    const NECSegST& structure_;
+    const int threads_;
+    Evaluate evaluate_;
+    Consume consume_;
+    bool ended_ = false;
+    // One thread: the calling thread's pool, kernel copy and radiators for
+    // the whole request.
+    std::unique_ptr<EvaluationThread> own_;
+    std::unique_ptr<StructureRadiators> ownRadiators_;
+    // Several threads: the block of items being gathered and their results.
+    std::vector<Item> items_;
+    std::vector<Result> results_;
+};
+
+}  // namespace orvo

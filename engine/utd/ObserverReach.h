@@ -1,0 +1,59 @@
+#pragma once
+// What the ray searches of many radiators share at one observation point: the
+// wire segments of a structure-wide sum all see the same near-field point or
+// the same far-field observer of a pattern direction. For each ordered pair
+// of plate edges it tells whether a double diffraction over the two can reach
+// the point at all, found once for the point instead of once per radiator.
+//
+// The second diffraction point of such a path lies on the second edge where
+// the ray from the first (a point on the first edge, or moved off it by a
+// small step) meets the second edge's Keller cone towards the observer. Over
+// every point within kNearEdge of the first edge that point keeps within an
+// interval of the second edge's line; a pair whose interval misses the second
+// edge carries no path. The test depends on the observer and the two edges
+// alone, never on the radiator, so a left-out pair is one every radiator's
+// search would have found empty.
+//
+// Points in wavelengths; plate and edge numbers 1-based. One object serves
+// one thread.
+
+#include <vector>
+
+#include "Vector3.h"
+
+namespace orvo {
+
+class Edge;
+class UTDStructure;
+
+class ObserverReach {
+public:
+    // The plates of utd (borrowed, unchanged while the object is used) seen
+    // from observer. The pairs are found at the first question.
+    ObserverReach(const UTDStructure& utd, const Vector3& observer);
+
+    // False when no double diffraction at edge e of plate a, then at edge g
+    // of plate b, can reach the observer.
+    bool MayReach(int a, int e, int b, int g);
+
+    // How far (wavelengths) from the first edge its ray may start: five
+    // times the step by which the double-diffraction search moves the first
+    // point off its edge.
+    static constexpr double kNearEdge = 0.05;
+
+private:
+    // Fills the table of every ordered pair of edge slots.
+    void FindPairs();
+    // The test for a pair of edges.
+    bool SecondEdgeReachable(const Edge& first, const Edge& second) const;
+
+    const UTDStructure& utd_;
+    const Vector3 observer_;
+    // The slot of edge 1 of each plate (index plate - 1), then the slot
+    // count; empty until the first question.
+    std::vector<int> firstSlot_;
+    // slot count x slot count: 1 where the pair may reach the observer.
+    std::vector<unsigned char> reach_;
+};
+
+}  // namespace orvo
