@@ -1,18 +1,21 @@
 // The whole solution of generated wire grids of 842, 1862 and 3282 segments
 // (WireGridDeck: a square grid with a short fed stub), stage by stage:
 // - in this process, on the model read from the deck: the matrix fill, the
-//   factorisation through the linear system (GFLOP/s of 8/3 N^3 real flops),
-//   a bare zgetrf on a copy of the same matrix, and the solve;
+//   factorisation through the linear system (in single precision where the
+//   memory holds the copy, the solve refining; GFLOP/s of the 8/3 N^3 real
+//   flops of the double-precision one), a bare zgetrf on a copy of the same
+//   matrix, and the solve;
 // - the engine orvo on the deck with one radiation-pattern cut: the whole run
 //   (fill, factor, solve, pattern, print-out), its peak memory and the input
 //   impedance it prints.
 // The best of three repetitions counts, and of the factorisations through
-// the system and the bare ones, taken in turn, three or more per repetition. A closing
-// table lists the figures and checks them: the factorisation within 10 % of the bare zgetrf rate;
-// on the largest grid the whole run within 1.3 times fill plus factor and
-// the peak memory within 1.3 times the matrix (16 N^2 bytes) plus 100 MB; on
-// every grid the input impedance as the one-thread fill prints it (5
-// significant digits). The exit code is 1 when a check fails.
+// the system and the bare ones, taken in turn, three or more per repetition.
+// A closing table lists the figures and checks them: the factorisation at
+// least 0.9 of the bare zgetrf rate; on the largest grid the whole run within
+// 1.3 times fill plus factor and the peak memory within the double matrix
+// and its single copy (24 N^2 bytes) plus 200 MB; on every grid the input
+// impedance as the one-thread fill prints it (5 significant digits). The exit code is 1 when a
+// check fails.
 //
 // Threads: the fill and the BLAS follow OMP_NUM_THREADS (unset: every core),
 // and wait passively between parallel phases, as in the engine.
@@ -44,9 +47,9 @@
 #include "LapackBlas.h"
 #include "ORVInputFile.h"
 #include "QuietConsole.h"
-#include "TimedFullMOM.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
+#include "TimedFullMOM.h"
 #include "WireGridDeck.h"
 
 namespace {
@@ -299,15 +302,15 @@ bool PrintTable() {
         }
         const Figures& f = found->second;
         const double rate = FactorFlops(f.segments) / f.factor * 1e-9;
-        const double matrixMegabytes =
-            16.0 * f.segments * static_cast<double>(f.segments) / 1048576.0;
-        const double limit = 1.3 * matrixMegabytes + 100.0;
+        const double matricesMegabytes =
+            24.0 * f.segments * static_cast<double>(f.segments) / 1048576.0;
+        const double limit = matricesMegabytes + 200.0;
         std::printf("%6d %8.3f %8.3f %8.1f %8.1f %8.3f %8.3f %8.1f %9.1f  %s %s\n", f.segments,
                     f.fill, f.factor, rate, f.bareRate, f.solve, f.run, f.peakMegabytes, limit,
                     f.impedance.first.c_str(), f.impedance.second.c_str());
         check(f.completed, "the engine's run failed", f.segments);
-        check(std::fabs(rate / f.bareRate - 1.0) <= 0.10,
-              "the factorisation is more than 10 % from bare zgetrf", f.segments);
+        check(rate >= 0.9 * f.bareRate, "the factorisation is slower than 0.9 x bare zgetrf",
+              f.segments);
         check(f.impedance.first == grid.resistance && f.impedance.second == grid.reactance,
               "the input impedance changed", f.segments);
         if (&grid != &kGrids[sizeof kGrids / sizeof kGrids[0] - 1]) continue;
