@@ -30,6 +30,8 @@ Complex operator/(double x, const Complex& a) { return Complex(x, 0.0) / a; }
 
 double Abs(const Complex& a) { return std::hypot(a.re, a.im); }
 
+bool IsFinite(const Complex& a) { return std::isfinite(a.re) && std::isfinite(a.im); }
+
 double Arg(const Complex& a) { return ArgOf(a); }
 
 Complex Conj(const Complex& a) { return Complex(a.re, -a.im); }

@@ -52,6 +52,8 @@ Complex operator/(double x, const Complex& a);
 
 // The modulus.
 double Abs(const Complex& a);
+// True when both parts are finite numbers.
+bool IsFinite(const Complex& a);
 // atan2(im, re) in radians, in (-pi, pi]; 0 when both parts are below 1e-20
 // in magnitude, so that rounding noise around zero has no direction.
 double Arg(const Complex& a);

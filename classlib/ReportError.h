@@ -45,6 +45,9 @@ void SetErrorCard(const std::string& card);
 // runs the engine in-process moves them (the fuzzing harness, which reads
 // them with the console); null restores the standard error.
 void SetErrorStream(std::FILE* stream);
+
+// The stream the engine's error lines go to now (SetErrorStream).
+std::FILE* ErrorStream();
 #endif
 
 #ifdef CLASSLIB_PLUGIN

@@ -202,6 +202,13 @@ void CommandReader::ReadFieldComponents() {
                         cardName_.Text());
             return;
         }
+        // The third card starts with the highest order of multiple reflections.
+        if (card.words[0] == UTDFieldComponents::kReflectionOrderWord &&
+            !CheckIntField(1, "Highest reflection order",
+                           -UTDFieldComponents::kHighestReflectionOrder,
+                           UTDFieldComponents::kHighestReflectionOrder)) {
+            return;
+        }
         for (int i = 0; i < card.count; ++i) {
             words[static_cast<std::size_t>(card.words[i] - 1)] = input_->GetInt(i + 1);
         }

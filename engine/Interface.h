@@ -87,6 +87,9 @@ public:
 
     // The number of the plate that stands for the ground.
     static constexpr int kGroundPlateNumber = 100;
+    // The most that one radius of a cylinder's cross-section may exceed the
+    // other by.
+    static constexpr double kLargestRadiusRatio = 1e4;
 
     // configurationName: the -c file (empty for none), read when the first
     // solution is set up. createParts 1 makes the model parts.

@@ -121,6 +121,12 @@ void Interface::AddPlaneWave(int thetaCount, int phiCount, double theta, double 
 
 void Interface::AddIdealDipole(double x, double y, double z, double elevation, double azimuth,
                                double moment) {
+    // The gains are referred to the power the dipole radiates: a moment of
+    // 0 radiates none and leaves them without a value.
+    if (moment == 0.0) {
+        ReportCardValue("The current moment of an ideal dipole must not be 0");
+        return;
+    }
     StartSourceGroup();
     const double e = DegToRad(elevation);
     const double a = DegToRad(azimuth);

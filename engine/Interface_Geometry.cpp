@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "Cylinder.h"
@@ -165,6 +166,15 @@ void Interface::AddPlate(int number, int transparent, const std::vector<PlateLay
     for (int i = 1; i <= cornerCount; ++i) {
         const PlateCorner& from = corners[static_cast<std::size_t>(i - 1)];
         const PlateCorner& to = corners[static_cast<std::size_t>(i % cornerCount)];
+        // An edge without length has no direction to diffract along.
+        if (Vector3(from.x, from.y, from.z) == Vector3(to.x, to.y, to.z)) {
+            char message[96];
+            std::snprintf(message, sizeof message,
+                          "Corners %i and %i of a plate are the same point", i,
+                          i % cornerCount + 1);
+            ReportCardValue(message);
+            return;
+        }
         edges[i] = new Edge(from.x, from.y, from.z, to.x, to.y, to.z);
         if (from.edgeFlag == 0) edges[i]->SetActive(false);
     }
@@ -197,6 +207,17 @@ void Interface::AddCylinder(int number, double x, double y, double z, double len
     if (!(length > 0.0) || !(radiusX > 0.0) || !(radiusY > 0.0) || !std::isfinite(length) ||
         !std::isfinite(radiusX) || !std::isfinite(radiusY)) {
         ReportCardValue("The length and both radii of a cylinder must be greater than 0");
+        return;
+    }
+    // The curvature of the cross-section varies around it by the cube of the
+    // radii's ratio: 1e12 at the largest ratio leaves the ray searches four
+    // of the doubles' digits to find points on it with.
+    if (std::max(radiusX, radiusY) > kLargestRadiusRatio * std::min(radiusX, radiusY)) {
+        char message[128];
+        std::snprintf(message, sizeof message,
+                      "The radii %g and %g of a cylinder may differ by a factor of at most %g",
+                      radiusX, radiusY, kLargestRadiusRatio);
+        ReportCardValue(message);
         return;
     }
     if (!(std::fabs(capAngle1) < 90.0) || !(std::fabs(capAngle2) < 90.0)) {

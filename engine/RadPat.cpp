@@ -114,12 +114,20 @@ RadPat::DirectionField RadPat::FarFieldAt(EMSource* source, double theta, double
     return result;
 }
 
-void RadPat::TakeFarField(const Direction& direction, const FieldVector& field, double wavelength) {
+bool RadPat::TakeFarField(const Direction& direction, const FieldVector& field, double wavelength) {
+    // No value that is not a number is printed as a result.
+    if (!field.IsFinite()) {
+        ReportError("RadPat",
+                    "The far field at theta %.2f, phi %.2f degrees is not a finite number",
+                    direction.theta, direction.phi);
+        return false;
+    }
     if (request_.normalizedGain > 0) StoreNormalizedGain(field, direction.theta, direction.phi);
     if (request_.average != 0) {
         AccumulateAverage(field, direction.i, direction.j, DegToRad(direction.theta));
     }
     if (request_.average != 2) PrintPatternRow(field, direction.theta, direction.phi, wavelength);
+    return true;
 }
 
 void RadPat::EvaluateFarField(double frequency, EMSource* source) {
@@ -141,8 +149,7 @@ void RadPat::EvaluateFarField(double frequency, EMSource* source) {
                               radiators);
         },
         [&](const Direction& direction, const DirectionField& result) {
-            if (result.valid) TakeFarField(direction, result.field, wavelength);
-            return result.valid;
+            return result.valid && TakeFarField(direction, result.field, wavelength);
         });
     // Both angles are running sums, as the pattern has always stepped them.
     // The counters are 64-bit: a count of INT_MAX directions below the
@@ -304,11 +311,19 @@ RadPat::DirectionField RadPat::GroundWaveAt(const Direction& direction, double w
     return result;
 }
 
-void RadPat::PrintGroundWaveRow(const Direction& direction, const FieldVector& field) const {
+bool RadPat::PrintGroundWaveRow(const Direction& direction, const FieldVector& field) const {
+    if (!field.IsFinite()) {
+        ReportError("RadPat",
+                    "The field near the ground at %.2f m, phi %.2f degrees, height %.2f m is not "
+                    "a finite number",
+                    request_.range, direction.phi, direction.theta);
+        return false;
+    }
     PrintInColumns(
         OutputFile(), "  %9.2f  %7.2f  %9.2f     %10.4E %7.2f    %10.4E %7.2f    %10.4E %7.2f \n",
         request_.range, direction.phi, direction.theta, field.ThetaMagnitude(), field.ThetaPhase(),
         field.PhiMagnitude(), field.PhiPhase(), field.RadialMagnitude(), field.RadialPhase());
+    return true;
 }
 
 void RadPat::EvaluateGroundWave(double frequency) {
@@ -327,8 +342,7 @@ void RadPat::EvaluateGroundWave(double frequency) {
             return GroundWaveAt(direction, wavelength, radiators);
         },
         [&](const Direction& direction, const DirectionField& result) {
-            if (result.valid) PrintGroundWaveRow(direction, result.field);
-            return true;
+            return !result.valid || PrintGroundWaveRow(direction, result.field);
         });
     double phi = request_.phi;
     for (std::int64_t j = 1; j <= request_.phiCount; ++j, phi += request_.phiStep) {

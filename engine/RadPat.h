@@ -106,9 +106,11 @@ private:
     // The ground-wave fields at the direction's height and azimuth.
     DirectionField GroundWaveAt(const Direction& direction, double wavelength,
                                 StructureRadiators& radiators) const;
-    // A direction's pattern row, normalised gain and share of the average.
-    void TakeFarField(const Direction& direction, const FieldVector& field, double wavelength);
-    void PrintGroundWaveRow(const Direction& direction, const FieldVector& field) const;
+    // A direction's pattern row, normalised gain and share of the average;
+    // the row of the ground-wave fields. False after a fatal error when a
+    // value of the field is not a finite number, which is not printed.
+    bool TakeFarField(const Direction& direction, const FieldVector& field, double wavelength);
+    bool PrintGroundWaveRow(const Direction& direction, const FieldVector& field) const;
     void PrintPatternHeader(double wavelength) const;
     void PrintPatternRow(const FieldVector& field, double theta, double phi,
                          double wavelength) const;

@@ -29,6 +29,11 @@ namespace {
 
 // Words of the configuration file are read with this limit.
 constexpr int kWordLength = 20;
+// The most bytes a configuration file may hold: some forty keys with their
+// values take a few hundred, and a stream without end (a device such as
+// /dev/full, or a pipe whose writer never stops) is refused once this much
+// has come.
+constexpr std::size_t kLargestFile = 1 << 20;
 
 // Prints "Control File Error :- <message> " on the console and ends the run
 // with exit code 1. Configuration errors have this line of their own in
@@ -46,10 +51,25 @@ void ConfigurationError(const char* format, ...) {
     std::vector<char> message(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
     std::vsnprintf(message.data(), message.size(), format, args);
     va_end(args);
-    // An error, so on the standard error whatever the console is.
-    std::fprintf(stderr, "Control File Error :- %s \n", message.data());
-    std::fflush(stderr);
+    // An error, so where ReportError's lines go whatever the console is.
+    std::FILE* const stream = ErrorStream();
+    std::fprintf(stream, "Control File Error :- %s \n", message.data());
+    std::fflush(stream);
     throw FatalError("SimulationControl", message.data());
+}
+
+// The whole of file, at most kLargestFile bytes.
+std::string ReadBounded(std::FILE* file) {
+    std::string text;
+    char buffer[4096];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, count);
+        if (text.size() > kLargestFile) {
+            ConfigurationError("The configuration file is longer than %zu bytes", kLargestFile);
+        }
+    }
+    return text;
 }
 
 // The whole word as an integer as "%i" reads it (decimal, 0 octal, 0x hex).
@@ -113,9 +133,13 @@ SimulationControl::SimulationControl(const String& fileName, int read)
         std::FILE* file = std::fopen(fileName.Text(), "rt");
         if (file != nullptr) {
             // The file is closed whether reading ends normally or by a
-            // configuration error.
+            // configuration error; its words are then read from memory.
             std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-            ReadFile(file);
+            std::string text = ReadBounded(file);
+            closer.reset();
+            std::unique_ptr<std::FILE, int (*)(std::FILE*)> words(
+                text.empty() ? nullptr : ::fmemopen(text.data(), text.size(), "r"), std::fclose);
+            ReadFile(words.get());
         }
     }
     CheckSettings();

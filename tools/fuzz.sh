@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the fuzzing targets of the deck reader and the configuration reader
 # (built in BUILD by `make fuzz`) for RUNS inputs each, from a seed corpus of
-# the test decks and configuration files, under AddressSanitizer and
+# the test decks, the decks of fuzz/seeds and the configuration files, under AddressSanitizer and
 # UndefinedBehaviorSanitizer. The campaign starts afresh every time with the
 # fixed SEED, on one thread, so that the same build fuzzes the same inputs;
 # SECONDS (0: none) caps each target's time. A crash, a leak, undefined
@@ -21,8 +21,11 @@ rm -rf "$work"
 for dir in seeds/deck seeds/config corpus/deck corpus/config findings; do
     mkdir -p "$work/$dir"
 done
-# Seeds are named after their paths: several folders hold a dipole.nec.
-for file in engine/tests/data/*.nec engine/tests/data/iterative/*.nec examples/*.nec; do
+# Seeds are named after their paths: several folders hold a dipole.nec. The
+# test decks mostly stop at a card; fuzz/seeds holds small decks that run the
+# plates, layers, cylinders, field components and field sources through.
+for file in engine/tests/data/*.nec engine/tests/data/iterative/*.nec examples/*.nec \
+    fuzz/seeds/*.nec; do
     cp "$file" "$work/seeds/deck/$(echo "$file" | tr / _)"
 done
 for file in engine/tests/data/config/*.cfg engine/tests/data/iterative/*.cfg; do

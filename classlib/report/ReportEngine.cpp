@@ -46,6 +46,8 @@ void SetErrorCard(const std::string& card) { errorCard = card; }
 
 void SetErrorStream(std::FILE* stream) { errorStream = stream; }
 
+std::FILE* ErrorStream() { return errorStream != nullptr ? errorStream : stderr; }
+
 void ReportError(const char* context, const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -56,7 +58,7 @@ void ReportError(const char* context, const char* format, ...) {
         const std::size_t end = message.find_last_not_of(" \n") + 1;
         message.insert(end, " on card " + errorCard);
     }
-    PrintLine(errorStream != nullptr ? errorStream : stderr, "ERROR", context, message);
+    PrintLine(ErrorStream(), "ERROR", context, message);
     throw FatalError(context, message);
 }
 

@@ -166,7 +166,12 @@ ElecField* GndSN::FindEField(EMSource& radiator, Vector3 point, double radius) {
         ReportError("GndSN", "Ground not frequency scaled");
         return nullptr;
     }
-    if (radiator.Length() == 0.0) return Ground::FindEField(radiator, point, radius);
+    // Both owned grounds integrate the radiator's current along its length:
+    // a field source (a measured pattern of length 0, or an ideal dipole,
+    // which has a length but no current) is reflected with the coefficients.
+    if (radiator.Length() == 0.0 || radiator.GetCurrent() == nullptr) {
+        return Ground::FindEField(radiator, point, radius);
+    }
     const Vector3 q = radiator.Location();
     const double dx = point.x - q.x;
     const double dy = point.y - q.y;

@@ -59,7 +59,7 @@ public:
     void Display() const override;
     // The Sommerfeld ground's field near the radiator's image, the Norton
     // ground's beyond; the reflection-coefficient field for a field source
-    // (length 0).
+    // (length 0, or no current).
     ElecField* FindEField(EMSource& radiator, Vector3 point, double radius) override;
 
     GndSG& Sommerfeld() { return *sommerfeld_; }

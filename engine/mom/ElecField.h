@@ -159,7 +159,8 @@ bool IsSameBasis(int partCount, int otherPartCount, const char* className);
 
 // One row of the near-field print-out: the point and the magnitude and phase
 // (degrees) of the three total components, into file. Shared by the electric
-// and magnetic fields.
+// and magnetic fields. A component that is not a finite number is a fatal
+// error instead, naming the point.
 void WriteNearFieldRow(std::FILE* file, const Vector3& point, const Complex& x, const Complex& y,
                        const Complex& z);
 

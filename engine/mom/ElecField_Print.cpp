@@ -5,6 +5,7 @@
 #include "ColumnPrint.h"
 #include "ElecField.h"
 #include "GeometryFunctions.h"
+#include "ReportError.h"
 #include "RunOutput.h"
 
 namespace orvo {
@@ -73,6 +74,12 @@ void ElecField::PrintListing(const ComplexVector* parts, const Complex* tangenti
 
 void WriteNearFieldRow(std::FILE* file, const Vector3& point, const Complex& x, const Complex& y,
                        const Complex& z) {
+    // No value that is not a number is printed as a result.
+    if (!IsFinite(x) || !IsFinite(y) || !IsFinite(z)) {
+        ReportError("NearFieldRequest", "The field at (%g, %g, %g) m is not a finite number",
+                    point.x, point.y, point.z);
+        return;
+    }
     PrintInColumns(file,
                    "   %9.4f  %9.4f  %9.4f    %11.3E  %7.2f   %11.3E  %7.2f   %11.3E  %7.2f \n",
                    point.x, point.y, point.z, Abs(x), PhaseDegrees(x), Abs(y), PhaseDegrees(y),

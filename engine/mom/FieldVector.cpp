@@ -127,6 +127,13 @@ double FieldVector::TotalGain() const {
     return ToDecibels((SquaredMagnitude(eTheta_) + SquaredMagnitude(ePhi_)) * gainFactor_);
 }
 
+bool FieldVector::IsFinite() const {
+    for (const Complex* c : {&ex_, &ey_, &ez_, &eTheta_, &ePhi_, &eRadial_}) {
+        if (!::IsFinite(*c)) return false;
+    }
+    return std::isfinite(gainFactor_) && std::isfinite(powerFactor_);
+}
+
 double FieldVector::PowerDensity() const {
     return (SquaredMagnitude(eTheta_) + SquaredMagnitude(ePhi_)) * powerFactor_;
 }

@@ -52,6 +52,9 @@ public:
     double TotalGain() const;
     // (|E-theta|^2 + |E-phi|^2) times the power factor.
     double PowerDensity() const;
+    // True when every component and both power factors are finite numbers,
+    // so that every value formed from them is one.
+    bool IsFinite() const;
 
     // Axial ratio, tilt, sense and axes of the ellipse from E-theta and E-phi.
     void ComputePolarisation();

@@ -101,6 +101,16 @@ void MOMBase::AddTermsToCurrents(const Complex& factor) {
 }
 
 bool MOMBase::BuildCurrents(ArrayComplex& x, bool withSourceCurrents) {
+    // A solution that is not a number would be printed and radiate as one.
+    for (int i = 1; i <= unknowns_; ++i) {
+        if (!IsFinite(x[static_cast<std::size_t>(i)])) {
+            ReportError("MOMBase",
+                        "The solution at %g MHz gives segment %i a current that is not a finite "
+                        "number",
+                        frequency_, i);
+            return false;
+        }
+    }
     if (!CollectClearedCurrents()) return false;
     for (int i = 1; i <= unknowns_; ++i) {
         boundaryCondition_->ComputeBasisFunction(i, 1);

@@ -125,25 +125,35 @@ TEST(FieldSourceDeckTest, PlateLitByAPlaneWaveHasAStandingWaveAboveIt) {
 // Image theory: a wire and an ideal dipole over a perfect ground carry the
 // currents of the same wire and dipole with their mirror images in free
 // space (a vertical element's image points the same way). The dipole's
-// right-hand side must therefore include the ground's reflection.
+// right-hand side must therefore include the ground's reflection. A
+// Sommerfeld/Norton ground of 1e8 S/m is that perfect ground too; the
+// dipole, which has no current of its own to integrate, is reflected there
+// with the ground's coefficients both near its image and farther away
+// (segment centres 0.83 to 1.27 wavelengths from it). Before, that ground
+// took the dipole's missing current and the run ended in a segmentation
+// fault.
 TEST(FieldSourceDeckTest, IdealDipoleOverGroundDrivesWiresWithItsImage) {
     const std::string wire = "GW 1 9 0 0 0.2 0 0 0.7 0.001\n";
-    const auto overGround =
-        SolveDeck("CM ground\nCE\n" + wire + "GE\nGN 1\nEX 4 0 0 0 0.6 0 0.45 90 0 1\nXQ\nEN\n");
-    ASSERT_EQ(overGround.exitCode, 0) << overGround.console;
     const auto images =
         SolveDeck("CM images\nCE\n" + wire +
                   "GW 2 9 0 0 -0.2 0 0 -0.7 0.001\nGE\nEX 4 0 0 0 0.6 0 0.45 90 0 1\n"
                   "EX 4 0 0 0 0.6 0 -0.45 90 0 1\nXQ\nEN\n");
     ASSERT_EQ(images.exitCode, 0) << images.console;
-    for (int segment = 1; segment <= 9; ++segment) {
-        const std::vector<double> grounded = SegmentCurrent(overGround.output, segment, 0);
-        const std::vector<double> imaged = SegmentCurrent(images.output, segment, 0);
-        ASSERT_EQ(grounded.size(), 10u);
-        ASSERT_EQ(imaged.size(), 10u);
-        // 1 %: the two models are the same by image theory; the prints keep
-        // five digits.
-        EXPECT_NEAR(grounded[8], imaged[8], 0.01 * imaged[8]) << "segment " << segment;
+    for (const char* ground : {"GN 1\n", "GN 2 0 0 0 1 1e8\n"}) {
+        SCOPED_TRACE(ground);
+        const auto overGround = SolveDeck("CM ground\nCE\n" + wire + "GE\n" + ground +
+                                          "EX 4 0 0 0 0.6 0 0.45 90 0 1\nXQ\nEN\n");
+        ASSERT_EQ(overGround.exitCode, 0) << overGround.console;
+        for (int segment = 1; segment <= 9; ++segment) {
+            const std::vector<double> grounded = SegmentCurrent(overGround.output, segment, 0);
+            const std::vector<double> imaged = SegmentCurrent(images.output, segment, 0);
+            ASSERT_EQ(grounded.size(), 10u);
+            ASSERT_EQ(imaged.size(), 10u);
+            // 1 %: the two models are the same by image theory (the finite
+            // ground's reflection coefficients differ from -1 and 1 by about
+            // 1 / sqrt(60 sigma lambda), 1e-5); the prints keep five digits.
+            EXPECT_NEAR(grounded[8], imaged[8], 0.01 * imaged[8]) << "segment " << segment;
+        }
     }
 }
 

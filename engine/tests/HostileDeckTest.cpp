@@ -137,6 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "card NO. 1 FR"},
         HostileDeck{"GEFlag", "GW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE 7\n",
                     "ERROR CommandReader : Ground flag 7 (I1) must be -1 to 1 on card NO. 4 GE"},
+        // A reflection order whose search would outlast any run (the time
+        // grows with a power of the order) and one whose sign cannot turn.
+        HostileDeck{"FCReflectionOrder",
+                    kFed + "FC 1 1\nFC 1 1 1 1 1 1 1 1\nFC 2147483647 0 0 0 0 0 0 0\nFC 0 0 0\n"
+                           "FC 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\n",
+                    "ERROR CommandReader : Highest reflection order 2147483647 (I1) must be -12 to "
+                    "12 on card NO. 4 FC"},
+        HostileDeck{"FCNegativeReflectionOrder",
+                    kFed + "FC 1 1\nFC 1 1 1 1 1 1 1 1\nFC -2147483648 0 0 0 0 0 0 0\nFC 0 0 0\n"
+                           "FC 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\n",
+                    "ERROR CommandReader : Highest reflection order -2147483648 (I1) must be -12 "
+                    "to 12 on card NO. 4 FC"},
         HostileDeck{"XQOption", kFed + "XQ 7\n",
                     "ERROR CommandReader : Execute option 7 (I1) must be 0 to 3 on card NO. 2 XQ"},
         HostileDeck{"DBFlag", "DB 99\n" + kDipole,
@@ -200,6 +212,28 @@ INSTANTIATE_TEST_SUITE_P(
         HostileDeck{"GDPermittivity", kFed + "GN 0 0 0 0 4 0.005\nGD 0 0 0 0 -4 0.005 1 0\n",
                     "ERROR CommandReader : Relative permittivity -4 (R1) must be at least 0 on "
                     "card NO. 3 GD"},
+        // Values that left the results without a number (NaN with exit
+        // code 0): a dipole that radiates nothing, an edge without length
+        // (beside a cylinder with tilted caps), an ellipse too flat for the
+        // ray searches.
+        HostileDeck{"EX4ZeroMoment", kDipole + "EX 4 0 0 0 1 0 0 90 0 0\n",
+                    "ERROR Interface : The current moment of an ideal dipole must not be 0 on card "
+                    "NO. 1 EX"},
+        HostileDeck{"PLRepeatedCorner",
+                    "PL 1 0 5 0\nCR 0 1 1 -1 -1\nCR 0 1 1 1 -1\nCR 0 1 1 1 -1\nCR 0 1 1 1 1\n"
+                    "CR 0 1 1 -1 1\nCY 1 0 -2 0 0 1 0.3 0.3\nCB 1 1 30 -20\n" +
+                        kDipole,
+                    "ERROR Interface : Corners 2 and 3 of a plate are the same point on card NO. 3 "
+                    "PL"},
+        HostileDeck{
+            "PLLastCornerIsTheFirst",
+            "PL 1 0 4 0\nCR 0 1 1 -1 -1\nCR 0 1 1 1 -1\nCR 0 1 1 1 1\nCR 0 1 1 -1 -1\n" + kDipole,
+            "ERROR Interface : Corners 4 and 1 of a plate are the same point on card NO. 3 "
+            "PL"},
+        HostileDeck{
+            "CYRadii", "CY 1 0 -2 0 0 1 1e-38 0.2\nCB 1 1 0 0\n" + kDipole,
+            "ERROR Interface : The radii 1e-38 and 0.2 of a cylinder may differ by a factor "
+            "of at most 10000 on card NO. 3 CY"},
         HostileDeck{"GDConductivity", kFed + "GN 0 0 0 0 4 0.005\nGD 0 0 0 0 4 -0.005 1 0\n",
                     "ERROR CommandReader : Conductivity -0.005 (R2) must be at least 0 on card NO. "
                     "3 GD"}),

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -58,6 +59,26 @@ const char* const kPatternBelowHorizonDeck =
     "CM pattern below the horizon\nCE\nGW 1 5 0 0 1 0 0 1.5 .001\nGE\nGN 1\nFR 0 1 0 0 300\n"
     "EX 0 1 3 0 1\nXQ\nRP 0 10000000 1 1000 91 0 1 0\nEN\n";
 
+// A 9-segment dipole fed at its centre beside the geometry cards given, with
+// a coarse pattern, at 299.7925 MHz (a wavelength of 1 m).
+std::string DipoleBeside(const std::string& geometry) {
+    return "CM hostile\nCE\nGW 1 9 0 0 -0.25 0 0 0.25 0.001\n" + geometry +
+           "GE\nEX 0 1 5 0 1\nXQ\nRP 0 3 3 1000 0 0 45 45\nEN\n";
+}
+
+// A square plate of 2 m, 1 m beside the dipole, and its square without the
+// plate card.
+const std::string kCorners = "CR 0 1 1 -1 -1\nCR 0 1 1 1 -1\nCR 0 1 1 1 1\nCR 0 1 1 -1 1\n";
+const std::string kPlate = "PL 1 0 4 0\n" + kCorners;
+
+// An ideal dipole over a Sommerfeld/Norton ground lighting a wire: the
+// ground's Norton field once asked the dipole for a current it does not have.
+const char* const kNortonDipoleDeck =
+    "CE\nGW 1 5 0 0 0.1 0 0 0.6 0.001\nGE 1\nGN 2 0 0 0 10 0.01\nFR 0 1 0 0 300 0\n"
+    "EX 4 0 0 0 0 0 1 45 0 1\nXQ\nEN\n";
+
+const char* const kReachError = "ERROR PathFinder : At 299.793 MHz the structure reaches ";
+
 const char* const kFilamentError =
     "ERROR Propagator : Observation point on the current filament of segment 1, where its field "
     "is infinite";
@@ -68,7 +89,7 @@ struct HostileCase {
     std::string config;  // written as config.cfg when not empty
     std::string arguments;
     // The start of a console line the run must show.
-    const char* line;
+    std::string line;
     int exitCode;
     // The fill on one thread (OMP_NUM_THREADS=1) instead of all.
     bool oneThread = false;
@@ -98,6 +119,13 @@ private:
 };
 
 std::string Fixture(const std::string& name) { return ReadFile(FixturePath(name)); }
+
+// True when a print-out shows a number that is not finite ("nan", "-nan",
+// "inf" in either case: no word of a print-out holds them).
+bool HoldsNonNumber(std::string output) {
+    for (char& c : output) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return output.find("nan") != std::string::npos || output.find("inf") != std::string::npos;
+}
 
 std::vector<HostileCase> Cases() {
     const std::string dipole = Fixture("driver_dipole.nec");
@@ -133,6 +161,30 @@ std::vector<HostileCase> Cases() {
          " Step size limited : ", 0},
         {"PatternOfMostDirectionsBelowTheHorizon", kPatternBelowHorizonDeck, "", "deck.nec out.txt",
          "Simulation Complete ", 0},
+        // Legal decks that once ended in a segmentation fault or printed NaN
+        // with exit code 0: a run computes finite numbers, or the value
+        // that no computation can take ends it.
+        {"NortonGroundUnderIdealDipole", kNortonDipoleDeck, "", "deck.nec out.txt",
+         "Simulation Complete ", 0},
+        {"ConductingLayerManySkinDepthsThick",
+         DipoleBeside("PL 1 0 4 1\nDL 0 0 0.01 1e7 4 1\n" + kCorners), "", "deck.nec out.txt",
+         "Simulation Complete ", 0},
+        {"LayerPermeability", DipoleBeside("PL 1 0 4 1\nDL 0 0 0.01 0 1 1e18\n" + kCorners), "",
+         "deck.nec out.txt", "Simulation Complete ", 0},
+        {"CylinderLength", DipoleBeside("CY 1 0 -2 0 0 1e20 0.3 0.3\nCB 1 1 0 0\n"), "",
+         "deck.nec out.txt", kReachError + std::string("5e+19 wavelengths from the origin"), 1},
+        {"CylinderCentre", DipoleBeside("CY 1 0 2.1e9 1 1 1 0.3 0.3\nCB 1 1 0 0\n"), "",
+         "deck.nec out.txt", kReachError + std::string("2.1e+09 wavelengths"), 1},
+        {"CylinderCentreLargestFloat", DipoleBeside("CY 1 0 0 0 1e38 1 0.3 0.3\nCB 1 1 0 0\n"), "",
+         "deck.nec out.txt", kReachError + std::string("1e+38 wavelengths"), 1},
+        {"CylinderRadius", DipoleBeside("CY 1 0 -2 0 0 1 1e38 1e38\nCB 1 1 0 0\n"), "",
+         "deck.nec out.txt", kReachError + std::string("1e+38 wavelengths"), 1},
+        {"WireEndBesidePlates", DipoleBeside("GW 2 1 1e38 0 0 1e38 0 1 0.001\n" + kPlate), "",
+         "deck.nec out.txt", kReachError + std::string("1e+38 wavelengths"), 1},
+        {"GMTranslationBesidePlates", DipoleBeside(kPlate + "GM 0 0 0 0 0 -6e28 0 0 1\n"), "",
+         "deck.nec out.txt", kReachError + std::string("6e+28 wavelengths"), 1},
+        {"GSScaleBesidePlates", DipoleBeside(kPlate + "GS 0 0 3.4e38\n"), "", "deck.nec out.txt",
+         kReachError + std::string("5.889e+38 wavelengths"), 1},
     };
 }
 
@@ -157,9 +209,7 @@ TEST(HostileRun, EachRunShowsItsLineAndExitCode) {
         EXPECT_TRUE(shown) << "no line starting \"" << c.line << "\" in:\n" << run.console;
         EXPECT_LT(lines.size(), 40u) << run.console.substr(0, 2000);
         if (c.exitCode == 0) {
-            const std::string output = ReadFile(directory.Path() / "out.txt");
-            EXPECT_EQ(output.find("NAN"), std::string::npos);
-            EXPECT_EQ(output.find("nan"), std::string::npos);
+            EXPECT_FALSE(HoldsNonNumber(ReadFile(directory.Path() / "out.txt")));
         }
     }
 }

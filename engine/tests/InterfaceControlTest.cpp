@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "CSCPropagatorETW.h"
+#include "Constants.h"
 #include "CSCPropagatorTW.h"
 #include "DriverTestSupport.h"
 #include "Excitation.h"
@@ -193,6 +195,45 @@ TEST_F(ControlCardTest, SweepIsCheckedAsTheRunsStepIt) {
     // every frequency the runs reach is positive.
     Card("FR", [](Interface& m) { m.SetFrequency(0.30000000000000004, -0.1, 0, 4); });
     EXPECT_EQ(model_.FrequencyCount(), 4);
+}
+
+// A result that is not a finite number ends the run at the first print that
+// would show it, naming it, instead of being printed (with exit code 0, as
+// runs once did): the currents of a solution, a far field, a near field. The
+// deck refuses the values that made such results; this stands behind any
+// fault that still might. A voltage and a dipole moment that are no number
+// stand for such a fault here.
+TEST(ResultGuard, ResultsThatAreNoNumbersAreNotPrinted) {
+    InitConstants();
+    const OutputCapture output;
+    const double notANumber = std::nan("");
+    Interface dipole(String(""), 1);
+    dipole.GenerateWire(1, 5, 0, 0, -0.25, 0, 0, 0.25, 0.001, 1, 1, 0.001, 0.001);
+    dipole.EndGeometry();
+    dipole.SetCard(1, String("EX"));
+    dipole.AddVoltageSource(Complex(notANumber, 0), 1, 3, 0, 0);
+    EXPECT_EQ(FatalText([&] { dipole.Execute(); }),
+              "MOMBase : The solution at 299.793 MHz gives segment 1 a current that is not a "
+              "finite number");
+
+    // A plate lit by a dipole, without wires: the pattern and the near field
+    // come from the source and the rays alone.
+    const auto litPlate = [notANumber](Interface& model) {
+        model.SetCard(1, String("PL"));
+        model.AddPlate(1, 0, {}, {{-1, -1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}, {-1, 1, 0, 1}});
+        model.EndGeometry();
+        model.SetCard(1, String("EX"));
+        model.AddIdealDipole(0, 0, 1, 90, 0, notANumber);
+    };
+    Interface pattern(String(""), 1);
+    litPlate(pattern);
+    EXPECT_EQ(
+        FatalText([&] { pattern.RequestRadiationPattern(1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }),
+        "RadPat : The far field at theta 0.00, phi 0.00 degrees is not a finite number");
+    Interface nearField(String(""), 1);
+    litPlate(nearField);
+    EXPECT_EQ(FatalText([&] { nearField.RequestNearEField(0, 1, 1, 1, 0.5, 0.5, 0.5, 0, 0, 0); }),
+              "NearFieldRequest : The field at (0.5, 0.5, 0.5) m is not a finite number");
 }
 
 }  // namespace

@@ -20,12 +20,13 @@ constexpr double K = 2.0 * 3.14159265358979323846;
 
 Cd ToStd(const Complex& c) { return {c.Real(), c.Imag()}; }
 
-// Fresnel coefficients from free space into eps (mu = 1), as the stack signs
-// them: perp = (cos - q)/(cos + q), par = (eps cos - q)/(eps cos + q).
-void Fresnel(Cd eps, double theta, Cd& perp, Cd& par) {
+// Fresnel coefficients from free space into (eps, mu), as the stack signs
+// them: perp = (mu cos - q)/(mu cos + q), par = (eps cos - q)/(eps cos + q),
+// q = sqrt(mu eps - sin^2).
+void Fresnel(Cd eps, double theta, Cd& perp, Cd& par, double mu = 1.0) {
     const double c = std::cos(theta);
-    const Cd q = std::sqrt(eps - std::sin(theta) * std::sin(theta));
-    perp = (c - q) / (c + q);
+    const Cd q = std::sqrt(mu * eps - std::sin(theta) * std::sin(theta));
+    perp = (mu * c - q) / (mu * c + q);
     par = (eps * c - q) / (eps * c + q);
 }
 
@@ -152,6 +153,41 @@ TEST(LayerCoefficientsTest, ThickLossyLayerTendsToHalfSpace) {
             EXPECT_LT(std::abs(ToStd(c.reflectionPar) - par), 1e-9) << transparent;
         }
     }
+}
+
+// A layer many skin depths (or magnetic decay lengths) thick reflects as the
+// half space of its medium, as a metal does, and lets nothing through: 1 cm
+// of 1e7 S/m is 1100 skin depths at 1 m, a permeability of 1e18 (loss of
+// the card's least conductivity, 1e-6 S/m) decays by exp(-1900) over it. The
+// stack was once carried with exponentials of the phase depth, which
+// overflowed here and gave NaN.
+TEST(LayerCoefficientsTest, ThickGoodConductorReflectsAsItsHalfSpace) {
+    const double thickness = 0.01;
+    const DielectricLayer metal(thickness, 1e7, 4.0, 1.0);
+    const DielectricLayer magnetic(thickness, 1e-6, 1.0, 1e18);
+    for (const DielectricLayer* layer : {&metal, &magnetic}) {
+        const Cd eps = ToStd(layer->Permittivity());
+        const double mu = layer->Permeability().Real();
+        for (double theta : {0.0, 0.7}) {
+            for (bool transparent : {true, false}) {
+                const LayerCoefficientSet c = LayerCoefficients({layer}, transparent, K, theta);
+                Cd perp;
+                Cd par;
+                Fresnel(eps, theta, perp, par, mu);
+                // The back face's echo is below the doubles' range: the
+                // half space's Fresnel forms to a few roundings.
+                EXPECT_LT(std::abs(ToStd(c.reflectionPerp) - perp), 1e-12) << mu << theta;
+                EXPECT_LT(std::abs(ToStd(c.reflectionPar) - par), 1e-12) << mu << theta;
+                EXPECT_LT(Abs(c.transmissionPerp), 1e-300);
+                EXPECT_LT(Abs(c.transmissionPar), 1e-300);
+            }
+        }
+    }
+    // The metal's surface impedance, 1 / sqrt(eps) = 4e-5, is all that
+    // separates it from the perfect conductor at normal incidence.
+    const LayerCoefficientSet c = LayerCoefficients({&metal}, false, K, 0.0);
+    EXPECT_LT(Abs(c.reflectionPerp + Complex(1.0, 0.0)), 1e-4);
+    EXPECT_LT(Abs(c.reflectionPar - Complex(1.0, 0.0)), 1e-4);
 }
 
 // Guards the fault where a layer once thicker than half a wavelength stayed

@@ -106,6 +106,31 @@ TEST_F(MeasuredSourceTest, FaultsOfTheFileAndTheValuesAreNamed) {
     const String printout = Table("- - - RADIATION PATTERNS - - -\n - - ANGLES - -\n\n\n");
     EXPECT_EQ(FatalText([&] { RPData(printout, 1, 2, 0.0, 0, 0, 0); }),
               "RPData : Radiation pattern 2 not found");
+    // A directory opens as a stream but reads as no line at all.
+    const String folder(directory_.Path().string().c_str());
+    EXPECT_EQ(FatalText([&] { RPData(folder, 2, 1, 0.0, 0, 0, 0); }),
+              "RPData : The pattern file <" + std::string(folder.Text()) +
+                  "> is a directory, not a file");
+    // Gains whose power is past the doubles' range once gave fields that
+    // were not numbers.
+    const String huge = Table("0 0 1e38 0\n10 0 0 0\n");
+    EXPECT_EQ(FatalText([&] { RPData(huge, 2, 1, 0.0, 0, 0, 0); }),
+              "RPData : The pattern in <" + std::string(huge.Text()) +
+                  "> reaches a gain of 1e+38 dB with its offset of 0 dB: a source's gains must "
+                  "not exceed 1000 dB");
+    const String plain = Table("0 0 -3 0\n10 0 0 -1\n");
+    EXPECT_EQ(FatalText([&] { RPData(plain, 2, 1, 1e38, 0, 0, 0); }),
+              "RPData : The pattern in <" + std::string(plain.Text()) +
+                  "> reaches a gain of 1e+38 dB with its offset of 1e+38 dB: a source's gains "
+                  "must not exceed 1000 dB");
+    // An input power that is there but is no number is refused, not taken
+    // for a missing one (1 W).
+    const String notANumber = Table(
+        "- - - POWER BUDGET - - -\n\n INPUT POWER   = nan WATTS\n"
+        "- - - RADIATION PATTERNS - - -\n - - ANGLES - -\n\n\n 0 0 0 0 0\n 10 0 1 1 1\n");
+    EXPECT_EQ(FatalText([&] { RPData(notANumber, 1, 1, 0.0, 0, 0, 0); }),
+              "RPData : The input power nan of the power budget in <" +
+                  std::string(notANumber.Text()) + "> is not a number");
 }
 
 // A gain of 0 dB for 1 W (a table's power when the card gives 0) is the
@@ -129,6 +154,17 @@ TEST_F(MeasuredSourceTest, FieldIsThatOfTheGainAndInputPower) {
         EXPECT_NEAR(magnitude * distanceMetres, std::sqrt(376.73 / (2.0 * kPiD)), 1e-9)
             << frequency;
     }
+    // The highest gain a pattern may hold, 1000 dB, still gives a field of
+    // 1e50 times the isotropic one (the doubles' range holds its square).
+    MeasuredSource loudest(nullptr, nullptr, &store_, Table("0 0 1000 -999\n"), 2, 1, 0.0, 0.0,
+                           Vector3(0.0, 0.0, 1.0), 0, 0, 0);
+    ASSERT_TRUE(loudest.IsValid());
+    const LentField<ElecField> loud(
+        loudest.ThinWireField(loudest.Location() + Vector3(3.0, 0.0, 0.0), 0.0));
+    const ComplexVector e = loud->TotalVector();
+    const double loudness = std::sqrt(std::norm(test::ToCd(e.x)) + std::norm(test::ToCd(e.y)) +
+                                      std::norm(test::ToCd(e.z)));
+    EXPECT_NEAR(loudness * 3.0 / std::sqrt(376.73 / (2.0 * kPiD)), 1e50, 1e41);
     ArrayComplex rhs(1);
     EXPECT_EQ(FatalText([&] { source.FillExcitationVector(rhs); }),
               "MeasuredSource : Calling FillExcitationVector");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +112,168 @@ TEST(MultipleReflectionTest, UnreachableSequencesGiveNoPath) {
     EXPECT_EQ(1, ray.UsesPlate(*above, 2));
     EXPECT_EQ(0, ray.UsesPlate(*above, 1));
     EXPECT_EQ(0, ray.UsesPlate(*floor, 3));
+}
+
+// The walls x = +-1 and y = +-1 of a tube 2 wavelengths long (four plates),
+// closed by a floor and a ceiling when closed (six); a plate of the pair that
+// joins along an edge is numbered in the order given.
+void AddBox(HybridModel& model, bool closed) {
+    const double l = 1.0;
+    model.AddPlate(test::MakePlate(
+        1, {Vector3(l, -l, -l), Vector3(l, l, -l), Vector3(l, l, l), Vector3(l, -l, l)}));
+    model.AddPlate(test::MakePlate(
+        2, {Vector3(-l, -l, -l), Vector3(-l, -l, l), Vector3(-l, l, l), Vector3(-l, l, -l)}));
+    model.AddPlate(test::MakePlate(
+        3, {Vector3(-l, l, -l), Vector3(-l, l, l), Vector3(l, l, l), Vector3(l, l, -l)}));
+    model.AddPlate(test::MakePlate(
+        4, {Vector3(-l, -l, -l), Vector3(l, -l, -l), Vector3(l, -l, l), Vector3(-l, -l, l)}));
+    if (!closed) return;
+    model.AddPlate(HorizontalPlate(5, -l, l, -l, l, l));
+    model.AddPlate(HorizontalPlate(6, -l, l, -l, l, -l));
+}
+
+// An L-shaped floor (its hull is not the plate), a plate leaning over it and
+// a wall beside it.
+void AddCorner(HybridModel& model) {
+    model.AddPlate(test::MakePlate(1, {Vector3(-2, -2, 0), Vector3(2, -2, 0), Vector3(2, 0, 0),
+                                       Vector3(0, 0, 0), Vector3(0, 2, 0), Vector3(-2, 2, 0)}));
+    model.AddPlate(test::MakePlate(
+        2, {Vector3(-2, -2, 1.5), Vector3(2, -2, 1.0), Vector3(2, 2, 1.0), Vector3(-2, 2, 1.5)}));
+    model.AddPlate(test::MakePlate(3, {Vector3(2.2, -2, -0.5), Vector3(2.2, 2, -0.5),
+                                       Vector3(2.2, 2, 2.0), Vector3(2.2, -2, 2.0)}));
+}
+
+// The reflections of order n as the search offered them before it walked
+// only the sequences a ray can take: every sequence of plates without a
+// plate twice in a row, in the order of an odometer whose first counter
+// turns fastest, each path that is found and not blocked added in turn.
+// paths counts the paths added.
+CVec EverySequence(HybridModel& model, int order, const Vector3& point, int& paths) {
+    UTDStructure& utd = model.UTD();
+    RPMultiRayNF ray(299.7925, order);
+    std::vector<int> counters(static_cast<std::size_t>(order), 1);
+    std::vector<const Plate*> plates(counters.size());
+    NECSeg& source = model.Segment(1);
+    LentField<ElecField> sum(source.GetElecField());
+    for (;;) {
+        if (std::adjacent_find(counters.begin(), counters.end()) == counters.end()) {
+            for (std::size_t k = 0; k < counters.size(); ++k) {
+                plates[k] = utd.GetPlate(counters[k]);
+            }
+            ray.FindPaths(plates.data(), order, source.Location(), point, 0.0);
+            if (ray.HasValidPath() != 0 && utd.IsShadowed(ray) == 0) {
+                ElecField* e = nullptr;
+                MagneticField* h = nullptr;
+                ray.Evaluate(source, e, h);
+                sum->Add(*e);
+                e->Release();
+                h->Release();
+                ++paths;
+            }
+        }
+        const auto turning = std::find_if(counters.begin(), counters.end(),
+                                          [&utd](int c) { return c < utd.PlateCount(); });
+        if (turning == counters.end()) break;
+        ++*turning;
+        std::fill(counters.begin(), turning, 1);
+    }
+    return Total(sum.Take());
+}
+
+// The search walks only the sequences of plates that rays from the point can
+// still take, and drops a sequence as soon as its reflections so far leave
+// no ray for the rest: it must find every path that offering each sequence
+// finds, in the same order (so the same sums to the last digit), in a tube,
+// a closed box and beside a plate whose hull is not the plate. The points
+// include one on a wall, from which the beam of that wall fills space.
+TEST(MultipleReflectionTest, WalkFindsThePathsOfEverySequence) {
+    struct Scene {
+        const char* name;
+        std::function<void(HybridModel&)> add;
+        int highestOrder;
+        std::vector<Vector3> points;
+    };
+    const Scene scenes[] = {
+        {"tube",
+         [](HybridModel& m) { AddBox(m, false); },
+         6,
+         {Vector3(0.3, -0.4, 0.2), Vector3(0.7, 0.7, 0.9), Vector3(1.0, 0.2, 0.1)}},
+        {"closed box",
+         [](HybridModel& m) { AddBox(m, true); },
+         5,
+         {Vector3(0.3, -0.4, 0.2), Vector3(-0.8, 0.6, -0.7)}},
+        {"corner",
+         AddCorner,
+         5,
+         {Vector3(1.0, 1.0, 0.4), Vector3(-1.0, 0.5, 0.9), Vector3(1.5, -1.2, 0.6),
+          Vector3(-0.5, 1.5, 0.2)}},
+    };
+    for (const Scene& scene : scenes) {
+        HybridModel model;
+        model.AddWire(1, 1, kEnd1, kEnd2, 0.001);
+        scene.add(model);
+        model.Finish();
+        model.SetCurrents(kA, kB, kC);
+        int paths = 0;
+        for (int order = 3; order <= scene.highestOrder; ++order) {
+            {
+                test::CapturedOutput output;
+                UTDFieldComponents::Words words{};
+                words[20] = -order;
+                model.UTD().SetFieldComponents(words);
+            }
+            for (const Vector3& point : scene.points) {
+                const CVec walked = Total(model.UTD().EField(model.Segment(1), point, 0.0));
+                const CVec offered = EverySequence(model, order, point, paths);
+                test::ExpectFieldNear(offered, walked, 0.0, 0.0,
+                                      std::string(scene.name) + " order " + std::to_string(order));
+            }
+        }
+        // Each scene holds paths of these orders to compare.
+        EXPECT_GE(paths, 10) << scene.name;
+    }
+}
+
+// A plate that counts the points it mirrors: the work of the
+// multiple-reflection search is a mirroring for every plate of every
+// sequence it looks at.
+class CountingPlate : public Plate {
+public:
+    CountingPlate(const Plate& plate, long& mirrorings) : Plate(plate), mirrorings_(mirrorings) {}
+    Vector3 MirrorPoint(const Vector3& point) const override {
+        ++mirrorings_;
+        return Plate::MirrorPoint(point);
+    }
+
+private:
+    long& mirrorings_;
+};
+
+// Orders 3 to 12 in a tube of four walls: offering every sequence made
+// 1.06 million sequences and 12 million mirrorings for one field (0.7 s a
+// field; a 9-segment dipole at order 12 ran for minutes). The walk looks at
+// the sequences that rays from the point take: 26 thousand mirrorings.
+TEST(MultipleReflectionTest, WalkAtTheHighestOrderLooksAtFewSequences) {
+    HybridModel model;
+    model.AddWire(1, 1, kEnd1, kEnd2, 0.001);
+    HybridModel walls;
+    AddBox(walls, false);
+    long mirrorings = 0;
+    for (int p = 1; p <= walls.UTD().PlateCount(); ++p) {
+        model.AddPlate(new CountingPlate(*walls.UTD().GetPlate(p), mirrorings));
+    }
+    model.Finish();
+    model.SetCurrents(kA, kB, kC);
+    {
+        test::CapturedOutput output;
+        UTDFieldComponents::Words words{};
+        words[20] = UTDFieldComponents::kHighestReflectionOrder;
+        model.UTD().SetFieldComponents(words);
+    }
+    mirrorings = 0;
+    const CVec field = Total(model.UTD().EField(model.Segment(1), Vector3(0.3, -0.4, 0.2), 0.0));
+    EXPECT_GT(test::Norm(field), 0.0);
+    EXPECT_LT(mirrorings, 100000);
 }
 
 // Restores the verbose flag of the DB card when the test ends.

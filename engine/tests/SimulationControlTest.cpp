@@ -356,6 +356,38 @@ TEST(SimulationControlFile, ErrorsOfTheFile) {
     }
 }
 
+// A caller that runs the engine in-process and moves the error lines (the
+// fuzzing harness) finds the configuration's errors there too: they went to
+// the standard error regardless, so its failed runs seemed to say nothing.
+TEST(SimulationControlFile, ErrorsGoWhereTheErrorLinesGo) {
+    std::FILE* const moved = std::tmpfile();
+    ASSERT_NE(moved, nullptr);
+    SetErrorStream(moved);
+    const std::string onStderr =
+        ConfigurationErrorOf([] { SimulationControl control(Fixture("noend.cfg"), 1); });
+    SetErrorStream(nullptr);
+    std::rewind(moved);
+    char line[200] = {};
+    const bool read = std::fgets(line, sizeof line, moved) != nullptr;
+    std::fclose(moved);
+    EXPECT_EQ(onStderr, "");
+    EXPECT_TRUE(read);
+    EXPECT_STREQ(line, "Control File Error :- The configuration file ends before END \n");
+}
+
+// A stream without end is read up to a bound and refused: /dev/full gives
+// zero bytes for ever, one word that never ended (the reader used to take
+// it whole); a megabyte of blanks before END is past the bound as well.
+TEST(SimulationControlFile, StreamWithoutEndIsRefusedAtTheBound) {
+    const std::string refused =
+        "Control File Error :- The configuration file is longer than "
+        "1048576 bytes \n";
+    EXPECT_EQ(ConfigurationErrorOf([] { SimulationControl control(String("/dev/full"), 1); }),
+              refused);
+    ConfigFile blanks(std::string(1 << 20, ' ') + "END\n");
+    EXPECT_EQ(ConfigurationErrorOf([&] { SimulationControl control(blanks.Name(), 1); }), refused);
+}
+
 // Values are checked as card values are: NaN, infinity and negative numbers
 // were accepted and reached the solvers and the density search.
 TEST(SimulationControlFile, ValuesOutsideTheirRangeAreErrors) {

@@ -11,13 +11,9 @@ namespace {
 
 constexpr double HALF_SPACE = 1e9;
 
-// A running pair of wave amplitudes carried through the interfaces.
-struct WavePair {
-    Complex x;
-    Complex y;
-};
-
-// mu, eps and kappa = j sqrt(mu eps - sin^2 theta) (principal root).
+// mu, eps and kappa = j sqrt(mu eps - sin^2 theta), the root taken whose
+// wave decays into the medium (real part of kappa not negative: the
+// principal root gives it whenever the medium has any loss).
 struct Medium {
     Complex mu;
     Complex eps;
@@ -31,28 +27,43 @@ Medium FreeSpace(double cosTheta) {
 Medium MediumOf(const DielectricLayer& layer, double sinSq) {
     const Complex mu = layer.Permeability();
     const Complex eps = layer.Permittivity();
-    return Medium{mu, eps, Complex(0.0, 1.0) * Sqrt(mu * eps - sinSq)};
+    const Complex kappa = Complex(0.0, 1.0) * Sqrt(mu * eps - sinSq);
+    return Medium{mu, eps, kappa.re < 0.0 ? -kappa : kappa};
 }
 
-// The pair after an interface; o is the interface's ratio term, a and b the
-// exponentials of the two media's kappa at the interface's phase depth.
-WavePair Cross(const WavePair& p, const Complex& o, const Complex& a, const Complex& b) {
-    const Complex xa = p.x * a;
-    const Complex ya = p.y / a;
-    return WavePair{(xa * (1.0 + o) + ya * (1.0 - o)) / (b * 2.0),
-                    (b * 0.5) * (xa * (1.0 - o) + ya * (1.0 + o))};
+// The two ratio terms of the interface between the medium behind and the
+// medium in front: mu (perpendicular) or eps (parallel) times kappa, of the
+// one over the other.
+struct InterfaceRatio {
+    Complex perp;
+    Complex par;
+};
+
+InterfaceRatio RatioOf(const Medium& behind, const Medium& front) {
+    return InterfaceRatio{(front.mu * behind.kappa) / (behind.mu * front.kappa),
+                          (front.eps * behind.kappa) / (behind.eps * front.kappa)};
 }
 
-WavePair FirstInterface(const Complex& o) { return WavePair{(1.0 + o) * 0.5, (1.0 - o) * 0.5}; }
+// The wave ratio behind an interface of ratio term o, referred to the
+// interface, turned into the one in front of it: ((1 - o) + g (1 + o)) /
+// ((1 + o) + g (1 - o)). Its denominator is kept for the transmission.
+struct Crossing {
+    Complex ratio;
+    Complex denominator;
+};
 
-// Fresnel coefficients of a half space met directly from free space.
+Crossing Cross(const Complex& g, const Complex& o) {
+    const Complex denominator = (1.0 + o) + g * (1.0 - o);
+    return Crossing{((1.0 - o) + g * (1.0 + o)) / denominator, denominator};
+}
+
+// Fresnel coefficients of a half space met directly from free space:
+// -(1 - o) / (1 + o) with o the ratio term of the interface.
 LayerCoefficientSet HalfSpace(const Medium& medium, double cosTheta) {
-    const Complex kappa0(0.0, cosTheta);
-    const WavePair perp = FirstInterface(medium.mu * kappa0 / medium.kappa);
-    const WavePair par = FirstInterface(medium.eps * kappa0 / medium.kappa);
+    const InterfaceRatio o = RatioOf(FreeSpace(cosTheta), medium);
     LayerCoefficientSet c;
-    c.reflectionPerp = -perp.y / perp.x;
-    c.reflectionPar = -par.y / par.x;
+    c.reflectionPerp = -Cross(Complex(), o.perp).ratio;
+    c.reflectionPar = -Cross(Complex(), o.par).ratio;
     return c;
 }
 
@@ -110,41 +121,51 @@ LayerCoefficientSet LayerCoefficients(const std::vector<const DielectricLayer*>&
         endsInHalfSpace ? MediumOf(*layers[layerCount], sinSq) : FreeSpace(cosTheta);
     const StackMedia stack(layers, layerCount, back, sinSq, cosTheta);
 
-    // Carried from the back towards the front: (perp, par) for one outgoing
+    // Carried from the back towards the front, as the ratio of the wave
+    // running back to the wave running forwards in each medium, referred to
+    // the interface behind it (so every exponential decays and a layer many
+    // skin depths thick cannot overflow them): (perp, par) for one outgoing
     // wave behind the stack, (perpBack, parBack) for a conductor behind it.
-    const Medium m0 = stack.At(0);
-    const Medium m1 = stack.At(1);
-    WavePair perp = FirstInterface((m1.mu * m0.kappa) / (m0.mu * m1.kappa));
-    WavePair par = FirstInterface((m1.eps * m0.kappa) / (m0.eps * m1.kappa));
-    WavePair perpBack{Complex(1.0, 0.0), Complex(-1.0, 0.0)};
-    WavePair parBack{Complex(1.0, 0.0), Complex(1.0, 0.0)};
+    // The transmission is the product of 2 / denominator over the
+    // interfaces and of each layer's exp(-kappa thickness).
+    const InterfaceRatio first = RatioOf(stack.At(0), stack.At(1));
+    Crossing perp = Cross(Complex(), first.perp);
+    Crossing par = Cross(Complex(), first.par);
+    Complex perpBack(-1.0, 0.0);
+    Complex parBack(1.0, 0.0);
+    Complex transmissionPerp = 2.0 / perp.denominator;
+    Complex transmissionPar = 2.0 / par.denominator;
     double z = 0.0;  // phase depth of the interface, 2 pi per wavelength
-    Medium previous = m1;
+    Medium previous = stack.At(1);
     for (std::size_t i = 2; i < stack.Count(); ++i) {
-        z += k * stack.Depth(i - 1);
+        const double depth = k * stack.Depth(i - 1);
+        z += depth;
         const Medium current = stack.At(i);
-        const Complex o = (current.mu * previous.kappa) / (previous.mu * current.kappa);
-        const Complex oPar = (current.eps * previous.kappa) / (previous.eps * current.kappa);
-        const Complex a = Exp(previous.kappa * z);
-        const Complex b = Exp(current.kappa * z);
-        perp = Cross(perp, o, a, b);
-        perpBack = Cross(perpBack, o, a, b);
-        par = Cross(par, oPar, a, b);
-        parBack = Cross(parBack, oPar, a, b);
+        const InterfaceRatio o = RatioOf(previous, current);
+        // The layer's round trip and its one-way passage.
+        const Complex passage = Exp(-(previous.kappa * depth));
+        const Complex roundTrip = passage * passage;
+        perp = Cross(perp.ratio * roundTrip, o.perp);
+        par = Cross(par.ratio * roundTrip, o.par);
+        perpBack = Cross(perpBack * roundTrip, o.perp).ratio;
+        parBack = Cross(parBack * roundTrip, o.par).ratio;
+        transmissionPerp = transmissionPerp * passage * 2.0 / perp.denominator;
+        transmissionPar = transmissionPar * passage * 2.0 / par.denominator;
         previous = current;
     }
-    // Refers the reflection to the front face.
-    const Complex psi(std::cos(2.0 * z * cosTheta), -std::sin(2.0 * z * cosTheta));
+    // The front medium is free space: the transmitted wave's phase is
+    // referred to the front face as the reflected one is by the ratio.
+    const Complex front(std::cos(z * cosTheta), std::sin(z * cosTheta));
     if (endsInHalfSpace || transparent) {
-        c.reflectionPerp = psi * perp.y / perp.x;
-        c.reflectionPar = psi * par.y / par.x;
+        c.reflectionPerp = perp.ratio;
+        c.reflectionPar = par.ratio;
         if (!endsInHalfSpace) {
-            c.transmissionPerp = 1.0 / perp.x;
-            c.transmissionPar = 1.0 / par.x;
+            c.transmissionPerp = transmissionPerp * front;
+            c.transmissionPar = transmissionPar * front;
         }
     } else {
-        c.reflectionPerp = psi * perpBack.y / perpBack.x;
-        c.reflectionPar = psi * parBack.y / parBack.x;
+        c.reflectionPerp = perpBack;
+        c.reflectionPar = parBack;
     }
     return c;
 }

@@ -1,5 +1,6 @@
 #include "PathFinder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Complex.h"
@@ -78,6 +79,23 @@ void PathFinder::SetFrequency(double frequency) {
     utd_->SetFrequency(frequency);
     structure_->SetFrequency(frequency);
     environment_->SetFrequency(frequency);
+    if (utdFlag_ == 0) return;
+    const double reach = std::max(utd_->Reach(), WireReach());
+    if (!(reach <= kLargestReach)) {
+        ReportError("PathFinder",
+                    "At %g MHz the structure reaches %.4g wavelengths from the origin: with "
+                    "plates or cylinders it must lie within %g",
+                    frequency, reach, kLargestReach);
+    }
+}
+
+double PathFinder::WireReach() const {
+    double reach = 0.0;
+    for (int i = 1; i <= structure_->SegmentCount(); ++i) {
+        const NECSeg& segment = *structure_->GetSegment(i);
+        reach = std::max({reach, segment.GetEnd1().Length(), segment.GetEnd2().Length()});
+    }
+    return reach;
 }
 
 void PathFinder::Scale(double factor) {

@@ -52,6 +52,15 @@ class UTDStructure;
 
 class PathFinder {
 public:
+    // The farthest from the origin (wavelengths) that a wire, plate or
+    // cylinder may lie when the structure has plates or cylinders. The ray
+    // searches find reflection and diffraction points from differences of
+    // coordinates: at a million wavelengths from the origin these keep ten
+    // of the doubles' sixteen digits for a body of a wavelength's size, and
+    // far beyond it the searches break down (a cylinder at 1e8 wavelengths
+    // gave fields that were not numbers).
+    static constexpr double kLargestReach = 1e6;
+
     // Takes structure, utd and environment over; all three are deleted with
     // the path finder.
     PathFinder(NECSegST* structure, UTDStructure* utd, Environment* environment);
@@ -61,7 +70,9 @@ public:
     PathFinder& operator=(const PathFinder&) = delete;
 
     // The frequency (MHz) of the UTD objects, the wires (whose centres,
-    // lengths and radii become wavelengths at it) and the grounds.
+    // lengths and radii become wavelengths at it) and the grounds. With
+    // plates or cylinders, a structure that then reaches farther than
+    // kLargestReach from the origin is a fatal error.
     void SetFrequency(double frequency);
     double GetFrequency() const { return frequency_; }
     // GS card: scales the UTD objects, then the wires (which print the
@@ -167,6 +178,8 @@ private:
     // switched on, there is a ground and the path by the reflection point on
     // the ground's plate exists and is not blocked.
     bool GroundPathOpen(EMSource& source, const Vector3& point, double radius) const;
+    // The greatest distance of a segment's end from the origin.
+    double WireReach() const;
     // True with a segment; otherwise reports the fatal error for operation.
     bool HasSegments(const char* operation) const;
     // The radius of the segment whose wire contains point, 0 when none does.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,10 @@ const char* const kBudgetTitle = "- - - POWER BUDGET - - -";
 constexpr int kLongestLine = 4096;
 // Two angles of a table closer than this (degrees) are the same angle.
 constexpr double kSameAngle = 1e-9;
+// The highest gain (dB, the offset included) a pattern may hold: its power
+// 1e100 and the fields' squares stay far inside the doubles' range, and the
+// gain columns of a pattern print-out hold it.
+constexpr double kHighestGain = 1000.0;
 
 // The first count numbers of line into values; false when the line does
 // not start with count numbers.
@@ -51,6 +56,12 @@ RPData::RPData(const String& fileName, int fileType, int patternNumber, double g
     orientation.Rotate(xAxis_);
     orientation.Rotate(yAxis_);
     orientation.Rotate(zAxis_);
+    std::error_code notChecked;
+    if (std::filesystem::is_directory(fileName_, notChecked)) {
+        ReportError("RPData", "The pattern file <%s> is a directory, not a file",
+                    fileName_.c_str());
+        return;
+    }
     std::ifstream file(fileName_);
     if (!file) {
         ReportError("RPData", "Cannot open the pattern file <%s>", fileName_.c_str());
@@ -91,12 +102,16 @@ bool RPData::ReadPrintout(const std::vector<std::string>& lines, int patternNumb
     for (std::size_t i = 0; i < block; ++i) {
         if (!Contains(lines[i], kBudgetTitle) || i + 2 >= block) continue;
         std::istringstream words(lines[i + 2]);
-        std::string label;
+        std::string word;
+        if (!(words >> word >> word >> word >> word)) continue;
         double power = 0.0;
-        if (words >> label >> label >> label >> power) {
-            inputPower_ = power;
-            havePower = true;
+        if (!LeadingNumbers(word, 1, &power)) {
+            ReportError("RPData", "The input power %s of the power budget in <%s> is not a number",
+                        word.c_str(), fileName_.c_str());
+            return false;
         }
+        inputPower_ = power;
+        havePower = true;
     }
     if (!havePower) {
         inputPower_ = 1.0;
@@ -124,6 +139,15 @@ void RPData::ReadRows(const std::vector<std::string>& lines, std::size_t first, 
 bool RPData::Analyse() {
     if (rows_.empty()) {
         ReportError("MeasuredSource", "Number of radiation pattern points = 0");
+        return false;
+    }
+    double highest = rows_[0].thetaGain;
+    for (const Row& row : rows_) highest = std::max({highest, row.thetaGain, row.phiGain});
+    if (!(highest + gainOffset_ <= kHighestGain)) {
+        ReportError("RPData",
+                    "The pattern in <%s> reaches a gain of %g dB with its offset of %g dB: a "
+                    "source's gains must not exceed %g dB",
+                    fileName_.c_str(), highest + gainOffset_, gainOffset_, kHighestGain);
         return false;
     }
     const int rowCount = static_cast<int>(rows_.size());

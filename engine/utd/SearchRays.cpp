@@ -59,7 +59,8 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
 SearchRays::MultiReflection::MultiReflection(double frequency, int order)
     : ray(frequency, order),
       plates(static_cast<std::size_t>(order), nullptr),
-      counters(static_cast<std::size_t>(order), 1) {}
+      counters(static_cast<std::size_t>(order), 1),
+      beams(static_cast<std::size_t>(order)) {}
 
 SearchRays::MultiReflection& SearchRays::Multi(int order) {
     const std::size_t slot = static_cast<std::size_t>(order - 2);

@@ -33,6 +33,7 @@
 #include "RefCylRayNF.h"
 #include "RefPlateDifEdgeRayNF.h"
 #include "RefPlateRayNF.h"
+#include "ReflectionBeam.h"
 
 namespace orvo {
 
@@ -54,14 +55,17 @@ public:
     SearchRays& operator=(const SearchRays&) = delete;
 
     // The multiple-reflection ray of order n >= 2, with its sequence of
-    // plates (n of them, any content) and the odometer of plate numbers
-    // (n counters) that the search turns; made at the first request for
-    // the order.
+    // plates (n of them, any content), the plate numbers of the sequence (n
+    // counters), the beams of its reflections traced back from the observer
+    // (n of them) and the convex hulls of the plates; made at the first
+    // request for the order.
     struct MultiReflection {
         MultiReflection(double frequency, int order);
         RPMultiRayNF ray;
         std::vector<const Plate*> plates;
         std::vector<int> counters;
+        std::vector<ReflectionBeam> beams;
+        std::vector<std::vector<Vector3>> hulls;
     };
     MultiReflection& Multi(int order);
 

@@ -53,10 +53,8 @@ const int kEndCapWords[] = {11, 12, 13};
 const int kCylinderWords[] = {14, 15, 16, 17, 18, 19, 20};
 const int kCylinderPlateWords[] = {29, 30, 31, 32, 33, 34, 35, 36};
 
-// The cylinder-rim word, which no card sets, and the triple-plate word that
-// doubles as the highest order of multiple plate reflections.
+// The cylinder-rim word, which no card sets.
 constexpr int kCylinderRimWord = 20;
-constexpr int kReflectionOrderWord = 21;
 
 template <std::size_t N>
 constexpr int CountOf(const int (&)[N]) {

@@ -18,6 +18,16 @@ public:
     static constexpr int kSingleDiffraction = 6;
     static constexpr int kDoubleDiffraction = 10;
     using Words = std::array<int, kWordCount>;
+    // The word that doubles as the highest order of multiple reflections.
+    static constexpr int kReflectionOrderWord = 21;
+    // The highest order of multiple plate reflections, either sign of the
+    // word. The search walks the sequences of plates that a ray from the
+    // observer can still take; their number grows as a power of the order
+    // (the square with the four walls of a tube, the fourth power in a
+    // closed box of six plates), so that at order 12 a 9-segment dipole in
+    // a tube of four plates takes about a second, in a closed box about a
+    // minute. Every order up to the highest is searched in turn.
+    static constexpr int kHighestReflectionOrder = 12;
 
     // Every component on except word 20 (the cylinder-rim component, which
     // has no card position) and the eight triple-plate words 21..28.

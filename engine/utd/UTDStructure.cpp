@@ -1,10 +1,14 @@
 #include "UTDStructure.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "Cylinder.h"
 #include "Disk.h"
+#include "Edge.h"
+#include "EndCap.h"
 #include "Plate.h"
 #include "RotationMatrix.h"
 #include "RunOutput.h"
@@ -262,6 +266,30 @@ bool UTDStructure::IsOnObject(const Vector3& point) const {
         if (cylinders_[i]->IsOnSurface(point)) return true;
     }
     return false;
+}
+
+double UTDStructure::Reach() const {
+    double reach = 0.0;
+    for (int i = 1; i <= plateCount_; ++i) {
+        if (i == groundPlateIndex_) continue;
+        const Plate& plate = *plates_[i];
+        for (int e = 1; e <= plate.EdgeCount(); ++e) {
+            reach = std::max(reach, plate.GetSide(e)->Start().Length());
+        }
+    }
+    for (int i = 1; i <= cylinderCount_; ++i) {
+        const Cylinder& cylinder = *cylinders_[i];
+        // A tilted cap reaches along the axis past its end by the radius
+        // along x over the tangent of its tilt.
+        const double along =
+            std::max(std::fabs(cylinder.End1()) +
+                         cylinder.RadiusX() / std::fabs(std::tan(cylinder.GetEndCap1()->Tilt())),
+                     std::fabs(cylinder.End2()) +
+                         cylinder.RadiusX() / std::fabs(std::tan(cylinder.GetEndCap2()->Tilt())));
+        const double across = std::max(cylinder.RadiusX(), cylinder.RadiusY());
+        reach = std::max(reach, cylinder.Centre().Length() + std::hypot(along, across));
+    }
+    return reach;
 }
 
 void UTDStructure::Print(std::FILE* out) const {

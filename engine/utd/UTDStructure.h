@@ -103,6 +103,10 @@ public:
     // undone first) and prints the PLATE CONNECTIONS block into the run's
     // output file; then checks every plate's flatness.
     void ConnectPlates();
+    // The greatest distance from the origin of a point of a plate or a
+    // cylinder (the ground plate and the disks left out), in the objects'
+    // current unit.
+    double Reach() const;
     // True when point (wavelengths of GetFrequency()) lies on a plate, disk
     // or cylinder.
     bool IsOnObject(const Vector3& point) const;

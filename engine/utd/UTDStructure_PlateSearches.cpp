@@ -50,33 +50,71 @@ void SearchDifEdge(const RaySearch& search) {
     }
 }
 
-// Reflections on every sequence of order plates (the ground plate among
-// them) in which no plate follows itself; the sequences run like an
-// odometer, the first plate fastest.
-void SearchRPMulti(const RaySearch& search, int order) {
-    const UTDStructure& utd = search.utd;
-    const int plateCount = utd.PlateCount();
-    if (plateCount < 2) return;
-    SearchRays::MultiReflection& multi = search.rays.Multi(order);
-    std::vector<int>& counters = multi.counters;
-    std::fill(counters.begin(), counters.end(), 1);
-    const Vector3 location = search.source.Location();
-    for (;;) {
-        if (std::adjacent_find(counters.begin(), counters.end()) == counters.end()) {
-            for (std::size_t k = 0; k < counters.size(); ++k) {
-                multi.plates[k] = utd.GetPlate(counters[k]);
-            }
-            multi.ray.FindPaths(multi.plates.data(), order, location, search.point, search.radius);
-            search.AddOpenPaths(multi.ray);
+// The sequences of plates of the multiple-reflection search, walked from
+// the observer backwards: the last plate outermost, the first innermost,
+// which is the order of an odometer whose first counter turns fastest. The
+// beam of the reflections chosen so far (ReflectionBeam) must meet each
+// further plate, and the radiator must lie in the beam of the whole
+// sequence; a sequence that fails is dropped with every sequence that ends
+// as it does, and the ray is offered only those that remain.
+class MultiReflectionWalk {
+public:
+    MultiReflectionWalk(const RaySearch& search, int order)
+        : search_(search),
+          multi_(search.rays.Multi(order)),
+          order_(order),
+          location_(search.source.Location()) {
+        const UTDStructure& utd = search.utd;
+        multi_.hulls.resize(static_cast<std::size_t>(utd.PlateCount()));
+        for (int p = 1; p <= utd.PlateCount(); ++p) {
+            ReflectionBeam::ConvexHull(*utd.GetPlate(p), Hull(p));
         }
-        // The first counter below the plate count turns; those before it
-        // start again.
-        const auto turning = std::find_if(counters.begin(), counters.end(),
-                                          [plateCount](int c) { return c < plateCount; });
-        if (turning == counters.end()) return;
-        ++*turning;
-        std::fill(counters.begin(), turning, 1);
     }
+
+    // Chooses plate k of the sequence (order down to 1) and goes on to the
+    // plates before it.
+    void Choose(int k) {
+        const UTDStructure& utd = search_.utd;
+        const std::size_t slot = static_cast<std::size_t>(k - 1);
+        for (int p = 1; p <= utd.PlateCount(); ++p) {
+            // No plate follows itself.
+            if (k < order_ && p == multi_.counters[slot + 1]) continue;
+            const Plate& plate = *utd.GetPlate(p);
+            ReflectionBeam& beam = multi_.beams[slot];
+            if (k == order_) {
+                beam.Start(search_.point, plate, Hull(p));
+            } else if (!beam.Continue(multi_.beams[slot + 1], plate, Hull(p))) {
+                continue;
+            }
+            multi_.counters[slot] = p;
+            multi_.plates[slot] = &plate;
+            if (k > 1) {
+                Choose(k - 1);
+            } else if (beam.Reaches(location_)) {
+                multi_.ray.FindPaths(multi_.plates.data(), order_, location_, search_.point,
+                                     search_.radius);
+                search_.AddOpenPaths(multi_.ray);
+            }
+        }
+    }
+
+private:
+    std::vector<Vector3>& Hull(int plate) {
+        return multi_.hulls[static_cast<std::size_t>(plate - 1)];
+    }
+
+    const RaySearch& search_;
+    SearchRays::MultiReflection& multi_;
+    int order_;
+    Vector3 location_;
+};
+
+// Reflections on every sequence of order plates (the ground plate among
+// them) in which no plate follows itself and which a ray from the radiator
+// to the point can take.
+void SearchRPMulti(const RaySearch& search, int order) {
+    if (search.utd.PlateCount() < 2) return;
+    MultiReflectionWalk(search, order).Choose(order);
 }
 
 // Reflection on every plate a (the ground plate among them), then
