@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,8 +34,8 @@ constexpr std::size_t kPhiPhase = 10;
 // both caps flat and diffracting.
 std::string CylinderCards(double radius, double length) {
     char cards[160];
-    std::snprintf(cards, sizeof cards, "CY 1 0 0 0 0 %.4f %.4f %.4f\nCB 1 1 0 0\n", length,
-                  radius, radius);
+    std::snprintf(cards, sizeof cards, "CY 1 0 0 0 0 %.4f %.4f %.4f\nCB 1 1 0 0\n", length, radius,
+                  radius);
     return cards;
 }
 
@@ -82,9 +83,8 @@ double PhysicalOpticsBackscatter(double theta) {
 
 TEST_P(CylinderBackscatter, FollowsPhysicalOptics) {
     const BackscatterCase& c = GetParam();
-    const auto run =
-        SolveDeck(PlaneWaveDeck(CylinderCards(kRadius, kLength),
-                                Incidence(c.theta, 0.0, c.eta) + Direction(c.theta, 0.0)));
+    const auto run = SolveDeck(PlaneWaveDeck(
+        CylinderCards(kRadius, kLength), Incidence(c.theta, 0.0, c.eta) + Direction(c.theta, 0.0)));
     ASSERT_EQ(run.exitCode, 0) << run.console;
     const auto rows = BlockRows(run.output, "RADIATION PATTERNS");
     ASSERT_EQ(rows.size(), 1u);
@@ -100,9 +100,12 @@ TEST_P(CylinderBackscatter, FollowsPhysicalOptics) {
 // field (1.2 dB measured). Along the axis the cap's face currents alone,
 // the curved surface grazed (0.1 dB).
 const BackscatterCase kBackscatter[] = {
-    {"BroadsideAlongAxis", 90.0, 0.0, 0.5},  {"BroadsideAcrossAxis", 90.0, 90.0, 0.5},
-    {"FirstLobeAlongAxis", 85.2198, 0.0, 0.5}, {"FirstLobeAcrossAxis", 85.2198, 90.0, 0.5},
-    {"SecondLobeAlongAxis", 75.5225, 0.0, 1.5}, {"SecondLobeAcrossAxis", 75.5225, 90.0, 1.5},
+    {"BroadsideAlongAxis", 90.0, 0.0, 0.5},
+    {"BroadsideAcrossAxis", 90.0, 90.0, 0.5},
+    {"FirstLobeAlongAxis", 85.2198, 0.0, 0.5},
+    {"FirstLobeAcrossAxis", 85.2198, 90.0, 0.5},
+    {"SecondLobeAlongAxis", 75.5225, 0.0, 1.5},
+    {"SecondLobeAcrossAxis", 75.5225, 90.0, 1.5},
     {"EndOn", 0.0, 0.0, 0.5},
 };
 
@@ -110,7 +113,6 @@ INSTANTIATE_TEST_SUITE_P(, CylinderBackscatter, testing::ValuesIn(kBackscatter),
                          [](const testing::TestParamInfo<BackscatterCase>& info) {
                              return std::string(info.param.name);
                          });
-
 
 // Broadside, the bistatic pattern in the plane of the axis (theta from the
 // axis, the wave from theta 90, phi 0) in the same closed form: the lit
@@ -124,11 +126,10 @@ TEST(CylinderBistatic, AxialPlaneFollowsPhysicalOptics) {
         std::size_t column;
         bool alongAxis;
     };
-    for (const Polarisation& p : {Polarisation{0.0, kThetaMagnitude, true},
-                                  Polarisation{90.0, kPhiMagnitude, false}}) {
-        const auto run = SolveDeck(PlaneWaveDeck(CylinderCards(0.5, 3.0),
-                                                 Incidence(90.0, 0.0, p.eta) +
-                                                     "RP 0 7 1 1000 60 0 5 0\n"));
+    for (const Polarisation& p :
+         {Polarisation{0.0, kThetaMagnitude, true}, Polarisation{90.0, kPhiMagnitude, false}}) {
+        const auto run = SolveDeck(PlaneWaveDeck(
+            CylinderCards(0.5, 3.0), Incidence(90.0, 0.0, p.eta) + "RP 0 7 1 1000 60 0 5 0\n"));
         ASSERT_EQ(run.exitCode, 0) << run.console;
         const auto rows = BlockRows(run.output, "RADIATION PATTERNS");
         ASSERT_EQ(rows.size(), 7u);
@@ -160,8 +161,8 @@ struct ForwardCase {
     double theta;  // of incidence, from phi 0; the forward direction opposite
     double eta;
     std::size_t column;
-    double area;    // the shadow's, square wavelengths
-    double phase;   // of the printed component, degrees
+    double area;   // the shadow's, square wavelengths
+    double phase;  // of the printed component, degrees
 };
 
 class CylinderForward : public testing::TestWithParam<ForwardCase> {};
@@ -194,6 +195,46 @@ INSTANTIATE_TEST_SUITE_P(, CylinderForward, testing::ValuesIn(kForward),
                              return std::string(info.param.name);
                          });
 
+// The FC words of the cylinder group switch the far zone's parts apart: the
+// curved surface's currents (reflection), the caps' (cap reflection) and
+// the rims' fringe currents (cap diffraction) radiate fields that add up to
+// the whole, here for a wave from 60 degrees, which lights the curved
+// surface and one cap, in a bistatic direction.
+TEST(CylinderFarZoneParts, SwitchedPartsAddUpToTheWhole) {
+    const auto components = [](const char* caps, const char* cylinder) {
+        return std::string("FC 1 1\nFC 1 1 1 1 1 1 1 1\nFC 0 0 0 0 0 0 0 0\nFC ") + caps + "\nFC " +
+               cylinder + "\nFC 1 1 1 1 1 1 1 1\n";
+    };
+    const std::string wave = Incidence(60.0, 0.0, 30.0) + Direction(50.0, 150.0);
+    const auto field = [&](const std::string& switches) {
+        const auto run = SolveDeck(PlaneWaveDeck(CylinderCards(0.5, 2.0), switches + wave));
+        EXPECT_EQ(run.exitCode, 0) << run.console;
+        const auto rows = BlockRows(run.output, "RADIATION PATTERNS");
+        EXPECT_EQ(rows.size(), 1u);
+        std::vector<std::complex<double>> e(2);
+        if (rows.size() == 1u) {
+            e[0] = std::polar(rows[0][kThetaMagnitude], rows[0][kThetaPhase] * kPi / 180.0);
+            e[1] = std::polar(rows[0][kPhiMagnitude], rows[0][kPhiPhase] * kPi / 180.0);
+        }
+        return e;
+    };
+    const auto whole = field(components("1 1 1", "1 1 1 1 1 1"));
+    const auto curved = field(components("0 0 0", "1 1 1 1 1 1"));
+    const auto capFaces = field(components("1 0 0", "0 0 0 0 0 0"));
+    const auto rims = field(components("0 1 0", "0 0 0 0 0 0"));
+    for (std::size_t i = 0; i < 2; ++i) {
+        // Each part counts: none is switched by another part's word.
+        EXPECT_GT(std::abs(curved[i]), 0.01) << i;
+        EXPECT_GT(std::abs(capFaces[i]), 0.01) << i;
+        EXPECT_GT(std::abs(rims[i]), 0.01) << i;
+        // The prints keep five digits of each magnitude and two decimals of
+        // each phase: 1.5e-4 at most in the sum of these parts.
+        EXPECT_NEAR(std::abs(curved[i] + capFaces[i] + rims[i] - whole[i]), 0.0,
+                    2e-4 * std::max(1.0, std::abs(curved[i])))
+            << i;
+    }
+}
+
 // The same cylinder (radius 0.5, length 2) as a wire grid, axial wires and
 // rings 0.14 wavelength apart, caps of rings and spokes, under the same
 // broadside wave: the axial cut (theta 0..90 at phi 0) and the cut across
@@ -208,10 +249,9 @@ TEST_P(CylinderWireGridPlaneWave, CutsFollowTheWireGrid) {
     model.length = 2.0;
     model.spacing = 0.14;
     int segments = 0;
-    const std::string control = Incidence(90.0, 0.0, eta) +
-                                "RP 0 19 1 1000 0 0 5 0\nRP 0 1 19 1000 90 0 0 10\n";
-    const auto grid =
-        SolveDeck(PlaneWaveDeck(CylinderWireGridCards(model, 1, &segments), control));
+    const std::string control =
+        Incidence(90.0, 0.0, eta) + "RP 0 19 1 1000 0 0 5 0\nRP 0 1 19 1000 90 0 0 10\n";
+    const auto grid = SolveDeck(PlaneWaveDeck(CylinderWireGridCards(model, 1, &segments), control));
     const auto rays = SolveDeck(PlaneWaveDeck(CylinderCards(0.5, 2.0), control));
     ASSERT_EQ(grid.exitCode, 0) << grid.console;
     ASSERT_EQ(rays.exitCode, 0) << rays.console;

@@ -17,10 +17,6 @@ namespace orvo {
 namespace {
 
 constexpr double kWaveNumber = 2.0 * PI;
-// The field-component words of the cylinder group that switch the parts.
-constexpr int kRimDiffractionWord = 11;
-constexpr int kCapReflectionWord = 12;
-constexpr int kCylinderReflectionWord = 14;
 // A wave whose direction makes a cosine below this with a face's normal
 // grazes the face and does not light it.
 constexpr double kGrazing = 1e-9;
@@ -93,8 +89,9 @@ CylinderFarZone::CylinderFarZone(const UTDStructure& utd, const PlaneWave& wave)
 
 ComplexVector CylinderFarZone::ScatteredField(const Vector3& direction) const {
     const UTDFieldComponents& words = utd_.FieldComponents();
-    const bool curvedFaces = words.IsOn(kCylinderReflectionWord);
-    const Parts capParts{words.IsOn(kCapReflectionWord), words.IsOn(kRimDiffractionWord)};
+    const bool curvedFaces = words.IsOn(UTDFieldComponents::kCylinderReflection);
+    const Parts capParts{words.IsOn(UTDFieldComponents::kCapReflection),
+                         words.IsOn(UTDFieldComponents::kRimDiffraction)};
     Phasor field;
     for (int i = 1; i <= utd_.CylinderCount(); ++i) {
         const Cylinder& cylinder = *utd_.GetCylinder(i);
@@ -123,7 +120,9 @@ Phasor CylinderFarZone::CapField(const Cylinder& cylinder, const EndCap& cap, co
                0.5;
     }
     Phasor field;
-    if (parts.face) field = Radiated(CapFaceCurrents(cylinder, cap, propagation, direction), direction);
+    if (parts.face) {
+        field = Radiated(CapFaceCurrents(cylinder, cap, propagation, direction), direction);
+    }
     if (!parts.rim) return field;
     if (std::fabs(normal.Dot(direction)) > kGrazing) {
         return field + RimField(cylinder, cap, propagation, direction);
@@ -133,8 +132,7 @@ Phasor CylinderFarZone::CapField(const Cylinder& cylinder, const EndCap& cap, co
                        0.5;
 }
 
-Phasor CylinderFarZone::CurvedFaceField(const Cylinder& cylinder,
-                                        const Vector3& direction) const {
+Phasor CylinderFarZone::CurvedFaceField(const Cylinder& cylinder, const Vector3& direction) const {
     const double a = cylinder.RadiusX();
     const double b = cylinder.RadiusY();
     // n dA = (b cos t, a sin t, 0) dt dz in the cylinder frame, so the lit
@@ -161,10 +159,11 @@ Phasor CylinderFarZone::CurvedFaceField(const Cylinder& cylinder,
     const double rate = std::hypot(q.x * a, q.y * b) +
                         std::fabs(q.z) * (CapSlope(top, a, b) + CapSlope(bottom, a, b));
     const int pieces = std::max(kFewestSurfacePieces, PiecesOfAtMost(PI * rate, kPiecePhase));
-    const Phasor normalIntegral = ToGlobal(
-        cylinder, GaussLegendreIntegral(generator, t0 + 0.5 * PI, t0 + 1.5 * PI, pieces));
+    const Phasor normalIntegral =
+        ToGlobal(cylinder, GaussLegendreIntegral(generator, t0 + 0.5 * PI, t0 + 1.5 * PI, pieces));
     // eta J = 2 n x (eta H_i), the phase referred from the centre to the origin.
-    const Complex centrePhase = Phase(kWaveNumber * (direction - propagation_).Dot(cylinder.Centre()));
+    const Complex centrePhase =
+        Phase(kWaveNumber * (direction - propagation_).Dot(cylinder.Centre()));
     return Radiated(Cross(normalIntegral * centrePhase, EtaH(propagation_)) * 2.0, direction);
 }
 
@@ -179,8 +178,8 @@ Phasor CylinderFarZone::CapFaceCurrents(const Cylinder& cylinder, const EndCap& 
     const Vector3 v = cylinder.ToGlobal(cap.LocalRimPoint(0.5 * PI) - centre, 0);
     const Vector3 q = (direction - propagation) * kWaveNumber;
     const double w = std::hypot(q.Dot(u), q.Dot(v));
-    const Complex integral = Phase(q.Dot(cylinder.ToGlobal(centre, 1))) *
-                             (PI * u.Cross(v).Length() * DiskFactor(w));
+    const Complex integral =
+        Phase(q.Dot(cylinder.ToGlobal(centre, 1))) * (PI * u.Cross(v).Length() * DiskFactor(w));
     return Cross(normal, EtaH(propagation)) * (integral * 2.0);
 }
 
@@ -210,8 +209,7 @@ Phasor CylinderFarZone::RimField(const Cylinder& cylinder, const EndCap& cap,
             WedgeFringe(exterior / PI, phiPrime, AngleFromFace(capNormal, capFace, direction),
                         capLit, curvedNormal.Dot(propagation) < -kGrazing);
         const Vector3 point = cylinder.ToGlobal(localPoint, 1);
-        const double weight =
-            length * TangentFade(e.Cross(propagation).Dot(e.Cross(propagation)));
+        const double weight = length * TangentFade(e.Cross(propagation).Dot(e.Cross(propagation)));
         return FringeCurrentField(e, propagation, incident_, direction, fringe) *
                (Phase(q.Dot(point)) * weight);
     };

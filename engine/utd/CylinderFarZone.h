@@ -27,8 +27,8 @@
 //    (which go as 1 / sin beta' there, a divergence of their integral when
 //    the wave grazes the cap, as at broadside incidence on a right
 //    cylinder) stand for nothing: they are faded out smoothly below
-//    sin beta' = 0.3 (about 17 degrees), as sin^2 beta' / 0.09 times
-//    (3 - 2 sin^2 beta' / 0.09) of it.
+//    sin beta' = 0.3 (about 17 degrees), weighted by x^2 (3 - 2 x), x =
+//    sin^2 beta' / 0.09.
 // The forward lobe and the shadow are those of the physical-optics currents
 // (the lit surface's currents radiate the field that cancels the incident
 // wave behind the body); the creeping waves, which the truncated currents
@@ -89,8 +89,8 @@ private:
                     const Vector3& propagation, const Vector3& direction) const;
     // The integral of eta J e^{j k (s - k_i) . r} over cap's face when it
     // is lit.
-    Phasor CapFaceCurrents(const Cylinder& cylinder, const EndCap& cap,
-                           const Vector3& propagation, const Vector3& direction) const;
+    Phasor CapFaceCurrents(const Cylinder& cylinder, const EndCap& cap, const Vector3& propagation,
+                           const Vector3& direction) const;
     // r E of the fringe currents around cap's rim.
     Phasor RimField(const Cylinder& cylinder, const EndCap& cap, const Vector3& propagation,
                     const Vector3& direction) const;

@@ -5,7 +5,6 @@
 // of observation and the direction k_i in which the wave travels. Lengths in
 // wavelengths and q in radians per wavelength, or any consistent pair.
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -33,9 +32,15 @@ Complex SegmentPhaseIntegral(const Vector3& a, const Vector3& b, const Vector3& 
 Complex PolygonPhaseIntegral(const std::vector<Vector3>& corners, const Vector3& q);
 
 // The number of equal pieces, at least 1, that cut length into pieces no
-// longer than piece.
+// longer than piece; at most 2^18, a quarter of a million: a length beyond
+// that (an edge some 10^5 wavelengths long, a cap tilted within a thousandth
+// of a degree of the axis) is integrated coarser, in about a second per
+// direction, rather than for hours.
 inline int PiecesOfAtMost(double length, double piece) {
-    return std::max(1, static_cast<int>(std::ceil(length / piece)));
+    constexpr int kMostPieces = 1 << 18;
+    const double pieces = std::ceil(length / piece);
+    if (!(pieces > 1.0)) return 1;
+    return pieces < kMostPieces ? static_cast<int>(pieces) : kMostPieces;
 }
 
 // The integral of f over [first, last] by the 4-point Gauss-Legendre rule
