@@ -111,6 +111,9 @@ TEST_F(MeasuredSourceTest, FaultsOfTheFileAndTheValuesAreNamed) {
     EXPECT_EQ(FatalText([&] { RPData(folder, 2, 1, 0.0, 0, 0, 0); }),
               "RPData : The pattern file <" + std::string(folder.Text()) +
                   "> is a directory, not a file");
+    // A device never ends: its lines were read until the memory ran out.
+    EXPECT_EQ(FatalText([&] { RPData(String("/dev/urandom"), 2, 1, 0.0, 0, 0, 0); }),
+              "RPData : The pattern file </dev/urandom> is not a regular file");
     // Gains whose power is past the doubles' range once gave fields that
     // were not numbers.
     const String huge = Table("0 0 1e38 0\n10 0 0 0\n");

@@ -56,10 +56,17 @@ RPData::RPData(const String& fileName, int fileType, int patternNumber, double g
     orientation.Rotate(xAxis_);
     orientation.Rotate(yAxis_);
     orientation.Rotate(zAxis_);
+    // Only a regular file has an end: a directory reads as no line at all
+    // and a device such as /dev/urandom as lines without end.
     std::error_code notChecked;
-    if (std::filesystem::is_directory(fileName_, notChecked)) {
+    const std::filesystem::file_status status = std::filesystem::status(fileName_, notChecked);
+    if (std::filesystem::is_directory(status)) {
         ReportError("RPData", "The pattern file <%s> is a directory, not a file",
                     fileName_.c_str());
+        return;
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        ReportError("RPData", "The pattern file <%s> is not a regular file", fileName_.c_str());
         return;
     }
     std::ifstream file(fileName_);
