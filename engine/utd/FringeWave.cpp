@@ -17,6 +17,12 @@ constexpr double kNearBoundary = 1e-3;
 // (radians) to either side: the poles cancel, and the mean of a smooth
 // function is off by about a second derivative times this squared, 1e-4.
 constexpr double kBoundaryStep = 1e-2;
+// Incidence along an edge's line (sin^2 beta' below this) sends no wave
+// off the edge.
+constexpr double kAlongEdge = 1e-12;
+// Observation closer than this (sine of the angle) to an edge's line is
+// treated as at this angle.
+constexpr double kAlongEdgeSine = 1e-3;
 
 // The terms of a wedge of exterior angle n pi and the boundaries near which
 // they are not summed as they stand.
@@ -76,6 +82,27 @@ FringeCoefficients WedgeFringe(double n, double phiPrime, double phi, bool oFace
     const FringeCoefficients after =
         SummedTerms(n, phiPrime, phi + kBoundaryStep, oFace, nFace).value;
     return {0.5 * (before.soft + after.soft), 0.5 * (before.hard + after.hard)};
+}
+
+double AngleFromFace(const Vector3& faceNormal, const Vector3& faceVector, const Vector3& d) {
+    const double angle = std::atan2(faceNormal.Dot(d), faceVector.Dot(d));
+    return angle < 0.0 ? angle + 2.0 * PI : angle;
+}
+
+double SinBeta(const Vector3& e, const Vector3& s) {
+    return std::max(e.Cross(s).Length(), kAlongEdgeSine);
+}
+
+Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
+                          const Vector3& direction, const FringeCoefficients& fringe) {
+    const Vector3 across = edge.Cross(propagation);
+    const double sin2BetaPrime = across.Dot(across);
+    if (sin2BetaPrime < kAlongEdge) return {};
+    const Phasor radiated =
+        Along(edge - direction * edge.Dot(direction), incident.Dot(edge) * fringe.soft) +
+        Along(edge.Cross(direction) * (std::sqrt(sin2BetaPrime) / SinBeta(edge, direction)),
+              incident.Dot(across) * fringe.hard);
+    return radiated * (-1.0 / (2.0 * PI * sin2BetaPrime));
 }
 
 }  // namespace orvo

@@ -19,6 +19,20 @@
 // edge of a plate) has the closed form
 //     soft = sin(phi'/2) / (2 c+ c-),  hard = cos(phi/2) / (2 c+ c-),
 //     c-/+ = cos((pi - b-/+) / 4).
+//
+// The fringe wave is radiated by equivalent edge currents along the edge
+// (after C. E. Ryan and L. Peters, IEEE Trans. Antennas Propag. 17, 1969,
+// and E. F. Knott and T. B. A. Senior, Proc. IEEE 62, 1974):
+//     I = -2j f_soft (E_i . e) / (k eta sin^2 beta'),
+//     M = -2j f_hard eta (H_i . e) / (k sin^2 beta') on the Keller cone,
+// e the edge's direction, beta' the angle between e and the incident
+// direction. Off the cone the coefficients are taken at the observation
+// direction's angle about the edge, and the magnetic current goes as
+// 1 / (sin beta' sin beta) (A. Michaeli, IEEE Trans. Antennas Propag. 32,
+// 1984), beta the angle of the direction of observation with the edge.
+
+#include "Phasor.h"
+#include "Vector3.h"
 
 namespace orvo {
 
@@ -37,5 +51,29 @@ struct FringeCoefficients {
 // above (n - 1) pi).
 FringeCoefficients WedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
                                bool nFaceCurrents);
+
+// The turn (radians, in [0, 2 pi)) about an edge from the face vector (along
+// a face, away from the edge) towards the face's normal to the direction d.
+double AngleFromFace(const Vector3& faceNormal, const Vector3& faceVector, const Vector3& d);
+
+// The sine of the angle between an edge's unit direction e and the unit
+// direction of observation s, kept from 0 (at least 1e-3): the magnetic edge
+// current goes as 1 / sin beta off the Keller cone while its field goes as
+// e x s, so the field stays bounded along the edge.
+double SinBeta(const Vector3& e, const Vector3& s);
+
+// The far field r E of the fringe currents on a unit length of an edge of
+// unit direction edge, under a plane wave travelling along the unit vector
+// propagation with the field incident at the point of the edge, towards the
+// unit vector direction, for the edge's fringe coefficients; without the
+// phase of that point. The currents above, radiated as r E = -j k / (4 pi)
+// [eta I e_across + M e x s] (k = 2 pi per wavelength, eta H_i . e =
+// E_i . (e x k_i)), make
+//     -1 / (2 pi sin^2 beta') [f_soft (E_i . e) e_across
+//                              + f_hard (E_i . (e x k_i)) sin beta' / sin beta e x s],
+// e_across the part of e across s. Zero for incidence along the edge's line
+// (sin^2 beta' below 1e-12), which sends no wave off the edge.
+Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
+                          const Vector3& direction, const FringeCoefficients& fringe);
 
 }  // namespace orvo

@@ -5,6 +5,7 @@
 
 #include "Complex.h"
 #include "Constants.h"
+#include "CylinderFarZone.h"
 #include "DirectRayNF.h"
 #include "ElecField.h"
 #include "Environment.h"
@@ -216,10 +217,12 @@ MagneticField* PathFinder::HField(EMSource& source, const Vector3& point, double
 FieldVector* PathFinder::UTDFarField(EMSource& source, double theta, double phi) const {
     const PlaneWave* wave = dynamic_cast<const PlaneWave*>(&source);
     if (wave == nullptr) return utd_->FarField(source, theta, phi);
-    LentField<FieldVector> field(utd_->CylinderFarField(source, theta, phi));
-    const ComplexVector plates = PlateFarZone(*utd_, *wave).ScatteredField(
-        Ray::FarFieldObserver(theta, phi).Normalized());
-    field->AddComponents(plates.x, plates.y, plates.z);
+    const Vector3 direction = Ray::FarFieldObserver(theta, phi).Normalized();
+    LentField<FieldVector> field(source.GetFieldVector());
+    for (const ComplexVector& part : {PlateFarZone(*utd_, *wave).ScatteredField(direction),
+                                      CylinderFarZone(*utd_, *wave).ScatteredField(direction)}) {
+        field->AddComponents(part.x, part.y, part.z);
+    }
     return field.Take();
 }
 

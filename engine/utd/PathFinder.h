@@ -168,8 +168,8 @@ private:
     MagneticField* GroundHField(EMSource& source, const Vector3& point, double radius) const;
     FieldVector* GroundFarField(EMSource& source, double theta, double phi) const;
     // The objects' part of the far field of source: the ray paths' sum, but
-    // for a plane wave the plates' from their currents (PlateFarZone) and
-    // the paths over cylinders from the rays.
+    // for a plane wave the plates' and the cylinders' from their currents
+    // (PlateFarZone, CylinderFarZone), each object alone.
     FieldVector* UTDFarField(EMSource& source, double theta, double phi) const;
     // With UTD objects: the calling thread's direct ray on the path from the
     // source's location to point, or null when the direct field is switched

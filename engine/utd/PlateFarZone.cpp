@@ -31,38 +31,6 @@ constexpr double kAlongEdge = 1e-12;
 // A wave whose direction makes a cosine below this with a plate's normal
 // grazes the plate and lights neither face.
 constexpr double kGrazing = 1e-9;
-// Observation closer than this (sine of the angle) to an edge's line is
-// treated as at this angle.
-constexpr double kAlongEdgeSine = 1e-3;
-
-// A complex vector as its real and imaginary parts, for the cross products
-// with real directions that the currents take.
-struct Phasor {
-    Phasor() = default;
-    Phasor(const Vector3& real, const Vector3& imaginary) : re(real), im(imaginary) {}
-    explicit Phasor(const ComplexVector& v)
-        : re(v.x.re, v.y.re, v.z.re), im(v.x.im, v.y.im, v.z.im) {}
-
-    Phasor operator+(const Phasor& other) const { return {re + other.re, im + other.im}; }
-    Phasor operator-(const Phasor& other) const { return {re - other.re, im - other.im}; }
-    Phasor operator*(const Complex& c) const {
-        return {re * c.re - im * c.im, re * c.im + im * c.re};
-    }
-    Complex Dot(const Vector3& r) const { return Complex(re.Dot(r), im.Dot(r)); }
-    ComplexVector ToComplexVector() const { return ComplexVector(re, im); }
-
-    Vector3 re;
-    Vector3 im;
-};
-
-// a x v for a real a.
-Phasor Cross(const Vector3& a, const Phasor& v) { return {a.Cross(v.re), a.Cross(v.im)}; }
-
-// The real direction r times c.
-Phasor Along(const Vector3& r, const Complex& c) { return {r * c.re, r * c.im}; }
-
-// The part of v across the unit direction s: v - (v . s) s.
-Phasor Transverse(const Phasor& v, const Vector3& s) { return v - Along(s, v.Dot(s)); }
 
 // The unit normal of the plane of incidence on a face with unit normal
 // normal; at normal incidence, where every plane through the normal is one,
@@ -74,28 +42,9 @@ Vector3 IncidencePlaneNormal(const Vector3& normal, const Vector3& propagation) 
         .Normalized();
 }
 
-// The turn (radians, in [0, 2 pi)) about an edge from the face vector
-// towards the face normal to the direction d.
-double AngleFromFace(const Vector3& faceNormal, const Vector3& faceVector, const Vector3& d) {
-    const double angle = std::atan2(faceNormal.Dot(d), faceVector.Dot(d));
-    return angle < 0.0 ? angle + 2.0 * PI : angle;
-}
-
-// The sine of the angle between an edge's direction e and the direction of
-// observation s, kept from 0: the magnetic edge current goes as 1 / sin beta
-// off the Keller cone (A. Michaeli, IEEE Trans. Antennas Propag. 32, 1984),
-// while its field goes as e x s, so the field stays bounded along the edge.
-double SinBeta(const Vector3& e, const Vector3& s) {
-    return std::max(e.Cross(s).Length(), kAlongEdgeSine);
-}
-
-// The 4-point Gauss-Legendre rule on [-1, 1], and the longest piece of an
-// edge (wavelengths) it integrates: the edge wave's phase turns by at most
-// 4 pi per wavelength along the edge, about 3 radians per piece.
-constexpr std::array<double, 4> kGaussNodes = {-0.8611363115940526, -0.3399810435848563,
-                                               0.3399810435848563, 0.8611363115940526};
-constexpr std::array<double, 4> kGaussWeights = {0.3478548451374538, 0.6521451548625461,
-                                                 0.6521451548625461, 0.3478548451374538};
+// The longest piece of an edge (wavelengths) that one Gauss-Legendre rule
+// integrates: the edge wave's phase turns by at most 4 pi per wavelength
+// along the edge, about 3 radians per piece.
 constexpr double kGaussPiece = 0.25;
 
 // The hard UTD coefficient of a free edge (a half plane) for incidence from
@@ -109,22 +58,6 @@ Complex HalfPlaneHardCoefficient(double phiPrime, double phi, double sinBeta, do
 
 // e^{j k distance}, distance in wavelengths.
 Complex Phase(double distance) { return Exp(Complex(0.0, kWaveNumber * distance)); }
-
-// The integral of f over [first, last] (wavelengths) by the 4-point
-// Gauss-Legendre rule on pieces of at most kGaussPiece.
-template <typename Integrand>
-Complex GaussIntegral(const Integrand& f, double first, double last) {
-    const int pieces = static_cast<int>(std::ceil((last - first) / kGaussPiece));
-    const double half = 0.5 * (last - first) / pieces;
-    Complex sum;
-    for (int piece = 0; piece < pieces; ++piece) {
-        const double middle = first + (2 * piece + 1) * half;
-        for (std::size_t g = 0; g < kGaussNodes.size(); ++g) {
-            sum += f(middle + half * kGaussNodes[g]) * (half * kGaussWeights[g]);
-        }
-    }
-    return sum;
-}
 
 // The path of an edge wave across a plate's face: from the edge from along
 // the face direction along to the edge to. A point l along to (from its
@@ -281,7 +214,9 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
         return HalfPlaneHardCoefficient(0.0, phiB, sinBetaB, s * sin2BetaB) * wave *
                Phase(direction.Dot(pointB));
     };
-    const Complex integral = GaussIntegral(integrand, crossing.First(), crossing.Last());
+    const Complex integral =
+        GaussLegendreIntegral(integrand, crossing.First(), crossing.Last(),
+                              PiecesOfAtMost(crossing.Last() - crossing.First(), kGaussPiece));
     // M = -4 pi e^{-j pi/4} D_B eta H_B / (sqrt(2 pi k) sin beta), D_B with
     // its 1 / sin beta_B' (the edge current of the edge diffraction), where
     // the wave's E is normal to the face and eta H_B = e_B . (along x E);
@@ -330,9 +265,7 @@ ComplexVector PlateFarZone::FaceField(const Plate& plate, const Vector3& directi
 
 ComplexVector PlateFarZone::EdgeField(const Edge& edge, const Vector3& direction) const {
     const Vector3& e = edge.Direction();
-    const Vector3 across = e.Cross(propagation_);
-    const double sin2BetaPrime = across.Dot(across);
-    if (sin2BetaPrime < kAlongEdge) return {};
+    if (e.Cross(propagation_).Dot(e.Cross(propagation_)) < kAlongEdge) return {};
     // The wedge that the edge's faces form towards the incident wave, in a
     // copy: the container's edges are shared by the threads.
     Edge wedge(edge.Start(), edge.End());
@@ -358,19 +291,10 @@ ComplexVector PlateFarZone::EdgeField(const Edge& edge, const Vector3& direction
         WedgeFringe(wedge.N(), AngleFromFace(oNormal, oFace, -propagation_),
                     AngleFromFace(oNormal, oFace, direction), endsHere(oPlate),
                     wedge.NFace() != wedge.OFace() && endsHere(nPlate));
-    // eta I = -2j f_soft (E_i . e) / (k sin^2 beta') and M = -2j f_hard
-    // eta (H_i . e) / (k sin beta' sin beta), with eta H_i . e = E_i . (e x
-    // k_i); radiated as r E = -j k / (4 pi) [eta I e_across + M e x s] times
-    // the phase integral along the edge, the constants make -1 / (2 pi
-    // sin^2 beta').
-    const Phasor e0(incident_);
-    const Phasor radiated =
-        Along(e - direction * e.Dot(direction), e0.Dot(e) * fringe.soft) +
-        Along(e.Cross(direction) * (std::sqrt(sin2BetaPrime) / SinBeta(e, direction)),
-              e0.Dot(across) * fringe.hard);
     const Complex integral =
         SegmentPhaseIntegral(edge.Start(), edge.End(), (direction - propagation_) * kWaveNumber);
-    return (radiated * (integral * (-1.0 / (2.0 * PI * sin2BetaPrime)))).ToComplexVector();
+    return (FringeCurrentField(e, propagation_, Phasor(incident_), direction, fringe) * integral)
+        .ToComplexVector();
 }
 
 }  // namespace orvo

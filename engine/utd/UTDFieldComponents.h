@@ -17,6 +17,11 @@ public:
     static constexpr int kSingleReflection = 5;
     static constexpr int kSingleDiffraction = 6;
     static constexpr int kDoubleDiffraction = 10;
+    // The cylinder group's rim diffraction, cap reflection and reflection
+    // on the curved surface.
+    static constexpr int kRimDiffraction = 11;
+    static constexpr int kCapReflection = 12;
+    static constexpr int kCylinderReflection = 14;
     using Words = std::array<int, kWordCount>;
     // The word that doubles as the highest order of multiple reflections.
     static constexpr int kReflectionOrderWord = 21;

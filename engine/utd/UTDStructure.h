@@ -123,12 +123,11 @@ public:
     // pool and handed to the caller.
     //
     // The E and H sums of every enabled ray path of source at point for an
-    // observing wire of radius there (0 off wires); without the paths over
-    // plates alone when platePaths is false. reach, when given, is what the
-    // searches of every radiator share at point (made for point and this
-    // container).
+    // observing wire of radius there (0 off wires). reach, when given, is
+    // what the searches of every radiator share at point (made for point and
+    // this container).
     void RayFields(EMSource& source, ElecField*& e, MagneticField*& h, const Vector3& point,
-                   double radius, bool platePaths = true, ObserverReach* reach = nullptr);
+                   double radius, ObserverReach* reach = nullptr);
     ElecField* EField(EMSource& source, const Vector3& point, double radius,
                       ObserverReach* reach = nullptr);
     MagneticField* HField(EMSource& source, const Vector3& point, double radius,
@@ -138,10 +137,6 @@ public:
     // made for that observer.
     FieldVector* FarField(EMSource& source, double theta, double phi,
                           ObserverReach* reach = nullptr);
-    // The same sum without the paths over plates alone: those of a plane
-    // wave have no far zone (PlateFarZone takes the plates' part from their
-    // currents). Zero without cylinders.
-    FieldVector* CylinderFarField(EMSource& source, double theta, double phi);
     // 1 when no valid path of ray survives the blockage test; records the
     // transparent plates the surviving sections cross.
     int IsShadowed(Ray& ray) const;

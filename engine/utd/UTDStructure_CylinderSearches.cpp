@@ -11,10 +11,10 @@ namespace orvo {
 namespace {
 
 // The field-component words of the cylinder group.
-constexpr int kDifRimWord = 11;
-constexpr int kRefCapWord = 12;
+constexpr int kDifRimWord = UTDFieldComponents::kRimDiffraction;
+constexpr int kRefCapWord = UTDFieldComponents::kCapReflection;
 constexpr int kDifRimDifRimWord = 13;
-constexpr int kRefCylWord = 14;
+constexpr int kRefCylWord = UTDFieldComponents::kCylinderReflection;
 constexpr int kDifCylWord = 15;
 constexpr int kRefCylRefCylWord = 16;
 constexpr int kRefCylDifCylWord = 17;

@@ -62,13 +62,12 @@ void RaySearch::AddOpenPaths(Ray& ray) const {
 }
 
 void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
-                             const Vector3& point, double radius, bool platePaths,
-                             ObserverReach* reach) {
+                             const Vector3& point, double radius, ObserverReach* reach) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
     const RaySearch search{*this, source, point, radius, *sumE, *sumH, SearchRays::ForThread(*this),
                            reach};
-    if (platePaths) SearchPlatePaths(search);
+    SearchPlatePaths(search);
     SearchCylinderPaths(search);
     SearchPlateCylinderPaths(search);
     e = sumE.Take();
@@ -79,7 +78,7 @@ ElecField* UTDStructure::EField(EMSource& source, const Vector3& point, double r
                                 ObserverReach* reach) {
     ElecField* e = nullptr;
     MagneticField* h = nullptr;
-    RayFields(source, e, h, point, radius, true, reach);
+    RayFields(source, e, h, point, radius, reach);
     h->Release();
     return e;
 }
@@ -88,7 +87,7 @@ MagneticField* UTDStructure::HField(EMSource& source, const Vector3& point, doub
                                     ObserverReach* reach) {
     ElecField* e = nullptr;
     MagneticField* h = nullptr;
-    RayFields(source, e, h, point, radius, true, reach);
+    RayFields(source, e, h, point, radius, reach);
     e->Release();
     return h;
 }
@@ -97,18 +96,6 @@ FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi,
                                     ObserverReach* reach) {
     LentField<FieldVector> far(source.GetFieldVector());
     const LentField<ElecField> e(EField(source, Ray::FarFieldObserver(theta, phi), 0.0, reach));
-    Ray::AddFarField(*far, *e);
-    return far.Take();
-}
-
-FieldVector* UTDStructure::CylinderFarField(EMSource& source, double theta, double phi) {
-    LentField<FieldVector> far(source.GetFieldVector());
-    if (cylinderCount_ == 0) return far.Take();
-    ElecField* e = nullptr;
-    MagneticField* h = nullptr;
-    RayFields(source, e, h, Ray::FarFieldObserver(theta, phi), 0.0, false);
-    const LentField<ElecField> heldE(e);
-    h->Release();
     Ray::AddFarField(*far, *e);
     return far.Take();
 }
