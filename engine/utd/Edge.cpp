@@ -90,43 +90,31 @@ Edge::Edge(const Edge& other) : Line(other) {
     Reset();
     wave_.frequencyMHz = other.wave_.frequencyMHz;
     active_ = other.joinedAway_ != 0 ? 1 : other.active_;
-    interiorAngle_ = other.interiorAngle_;
-    n_ = other.n_;
-    oFace_ = other.oFace_;
-    nFace_ = other.nFace_;
+    wedge_.interiorAngle = other.wedge_.interiorAngle;
+    wedge_.n = other.wedge_.n;
+    wedge_.oFace = other.wedge_.oFace;
+    wedge_.nFace = other.wedge_.nFace;
 }
 
 void Edge::CopyWedge(const Edge& other) {
     Line::operator=(other);
     wave_ = other.wave_;
-    interiorAngle_ = other.interiorAngle_;
-    n_ = other.n_;
-    exteriorAngle_ = other.exteriorAngle_;
+    wedge_ = other.wedge_;
     active_ = other.active_;
     joinedAway_ = other.joinedAway_;
     faceVectors_.assign(other.faceVectors_.begin(), other.faceVectors_.end());
     facePlates_.assign(other.facePlates_.begin(), other.facePlates_.end());
     faceCount_ = other.faceCount_;
-    oFace_ = other.oFace_;
-    nFace_ = other.nFace_;
-    oFaceNormal_ = other.oFaceNormal_;
-    nFaceNormal_ = other.nFaceNormal_;
 }
 
 void Edge::Reset() {
     wave_ = WaveNumber();
-    interiorAngle_ = 0.0;
-    n_ = 2.0;
-    exteriorAngle_ = 360.0;
+    wedge_ = Wedge();
     active_ = 1;
     joinedAway_ = 0;
     faceCount_ = 0;
-    oFace_ = 1;
-    nFace_ = 1;
     faceVectors_.assign(2, Vector3());
     facePlates_.assign(2, nullptr);
-    oFaceNormal_ = Vector3();
-    nFaceNormal_ = Vector3();
 }
 
 void Edge::Reflect(const Vector3& signs) {
@@ -174,7 +162,7 @@ void Edge::JoinFace(const PlanarSurface& other, int otherEdge) {
         ReportError("Edge", "Joining to invalid edge %i", otherEdge);
         return;
     }
-    AddFace(shared->FaceVector(shared->oFace_), &other);
+    AddFace(shared->FaceVector(shared->wedge_.oFace), &other);
     if (shared->active_ != 0) shared->joinedAway_ = 1;
     shared->active_ = 0;
 }
@@ -188,13 +176,7 @@ void Edge::ClearJoins() {
     if (faceCount_ > 1) faceCount_ = 1;
     faceVectors_.resize(2);
     facePlates_.resize(2);
-    oFace_ = 1;
-    nFace_ = 1;
-    interiorAngle_ = 0.0;
-    n_ = 2.0;
-    exteriorAngle_ = 360.0;
-    oFaceNormal_ = Vector3();
-    nFaceNormal_ = Vector3();
+    wedge_ = Wedge();
     if (joinedAway_ != 0) active_ = 1;
     joinedAway_ = 0;
 }
@@ -247,17 +229,17 @@ int Edge::ComputeWedgeNormals(const Vector3& p1, const Vector3& p2) {
 }
 
 void Edge::SingleFaceWedge(const Vector3& r) {
-    interiorAngle_ = 0.0;
-    oFace_ = 1;
-    nFace_ = 1;
+    wedge_.interiorAngle = 0.0;
+    wedge_.oFace = 1;
+    wedge_.nFace = 1;
     const PlanarSurface* plate = facePlates_[1];
     Vector3 normal = plate != nullptr ? plate->Normal() : Vector3();
     const double side = normal.Dot(r);
     if (side < 0.0 && std::fabs(side) > 1e-6) normal = -normal;
-    oFaceNormal_ = normal;
-    nFaceNormal_ = normal;
-    n_ = 2.0;
-    exteriorAngle_ = 360.0;
+    wedge_.oFaceNormal = normal;
+    wedge_.nFaceNormal = normal;
+    wedge_.n = 2.0;
+    wedge_.exteriorAngle = 360.0;
 }
 
 bool Edge::MultiFaceWedge(const Vector3& s, int& warnings) {
@@ -269,24 +251,24 @@ bool Edge::MultiFaceWedge(const Vector3& s, int& warnings) {
         const double angle = TurnAngle(s, faceVectors_[i]);
         if (angle > maximum) {
             maximum = angle;
-            nFace_ = i;
+            wedge_.nFace = i;
             faceSet[0] = true;
         }
         if (angle < minimum) {
             minimum = angle;
-            oFace_ = i;
+            wedge_.oFace = i;
             faceSet[1] = true;
         }
     }
-    const Vector3& fo = faceVectors_[oFace_];
-    const Vector3& fn = faceVectors_[nFace_];
+    const Vector3& fo = faceVectors_[wedge_.oFace];
+    const Vector3& fn = faceVectors_[wedge_.nFace];
     double exterior = SafeAcos(fn.Dot(fo));
     if (direction_.Dot(fn.Cross(fo)) < 0.0) exterior = TWO_PI - exterior;
-    exteriorAngle_ = exterior * (180.0 / PI);
-    interiorAngle_ = maximum - minimum;
-    n_ = 2.0 - interiorAngle_ / PI;
-    oFaceNormal_ = FaceNormal(s, oFace_, minimum, true, warnings);
-    nFaceNormal_ = FaceNormal(s, nFace_, maximum, false, warnings);
+    wedge_.exteriorAngle = exterior * (180.0 / PI);
+    wedge_.interiorAngle = maximum - minimum;
+    wedge_.n = 2.0 - wedge_.interiorAngle / PI;
+    wedge_.oFaceNormal = FaceNormal(s, wedge_.oFace, minimum, true, warnings);
+    wedge_.nFaceNormal = FaceNormal(s, wedge_.nFace, maximum, false, warnings);
     return faceSet[0] && faceSet[1];
 }
 
@@ -298,13 +280,7 @@ void Edge::KeepWedge(const Vector3& p1, int warnings) {
     kept.start = start_;
     kept.direction = direction_;
     kept.faceVectors.assign(faceVectors_.begin(), faceVectors_.begin() + faceCount_ + 1);
-    kept.oFace = oFace_;
-    kept.nFace = nFace_;
-    kept.interiorAngle = interiorAngle_;
-    kept.n = n_;
-    kept.exteriorAngle = exteriorAngle_;
-    kept.oFaceNormal = oFaceNormal_;
-    kept.nFaceNormal = nFaceNormal_;
+    kept.wedge = wedge_;
     kept.warnings = warnings;
 }
 
@@ -325,13 +301,7 @@ bool Edge::RecallWedge(const Vector3& p1) {
     for (std::size_t age = 1; age <= kKeptWedges; ++age) {
         const KeptWedge& kept = kept_[(nextKept_ + kKeptWedges - age) % kKeptWedges];
         if (!KeptFor(kept, p1)) continue;
-        oFace_ = kept.oFace;
-        nFace_ = kept.nFace;
-        interiorAngle_ = kept.interiorAngle;
-        n_ = kept.n;
-        exteriorAngle_ = kept.exteriorAngle;
-        oFaceNormal_ = kept.oFaceNormal;
-        nFaceNormal_ = kept.nFaceNormal;
+        wedge_ = kept.wedge;
         ReportWedgeFailures(kept.warnings);
         return true;
     }
@@ -356,11 +326,11 @@ Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace,
 }
 
 void Edge::WedgeNormals(Vector3& oFaceNormal, Vector3& nFaceNormal) const {
-    oFaceNormal = oFaceNormal_;
-    nFaceNormal = nFaceNormal_;
+    oFaceNormal = wedge_.oFaceNormal;
+    nFaceNormal = wedge_.nFaceNormal;
 }
 
-const Vector3& Edge::IlluminatedFace() const { return FaceVector(oFace_); }
+const Vector3& Edge::IlluminatedFace() const { return FaceVector(wedge_.oFace); }
 
 Vector3 Edge::GetEndPoint(int i) const { return i == 1 ? start_ : End(); }
 
@@ -388,8 +358,8 @@ int Edge::CheckDiffractionLaw(const Vector3& p1, const Vector3& d, const Vector3
 }
 
 int Edge::IsOnFacePlateEdge(const Vector3& point) const {
-    const PlanarSurface* oPlate = FacePlate(oFace_);
-    const PlanarSurface* nPlate = FacePlate(nFace_);
+    const PlanarSurface* oPlate = FacePlate(wedge_.oFace);
+    const PlanarSurface* nPlate = FacePlate(wedge_.nFace);
     if (oPlate != nullptr && oPlate->IsOnEdge(point)) return 1;
     if (nPlate != nullptr && nPlate->IsOnEdge(point)) return 1;
     return 0;
@@ -400,12 +370,12 @@ void Edge::Displace(Vector3& point, double distance) const {
         point -= faceVectors_[1] * distance;
         return;
     }
-    if (oFace_ == 0) {
+    if (wedge_.oFace == 0) {
         ReportError("Edge", "Must compute illuminated angle before calling Displace");
         return;
     }
-    const Vector3 bisector = (faceVectors_[oFace_] + faceVectors_[nFace_]).Normalized();
-    if (interiorAngle_ > PI) {
+    const Vector3 bisector = (faceVectors_[wedge_.oFace] + faceVectors_[wedge_.nFace]).Normalized();
+    if (wedge_.interiorAngle > PI) {
         point += bisector * distance;
     } else {
         point -= bisector * distance;
@@ -480,14 +450,14 @@ const Plate* Edge::LayeredPlate(int face) const {
 }
 
 bool Edge::HasLayeredFace() const {
-    return LayeredPlate(oFace_) != nullptr || LayeredPlate(nFace_) != nullptr;
+    return LayeredPlate(wedge_.oFace) != nullptr || LayeredPlate(wedge_.nFace) != nullptr;
 }
 
 FaceMatrixSet Edge::FaceMatrices(const Vector3& q, const Vector3& phiPrime,
                                  const Vector3& betaPrime) const {
     FaceMatrixSet m;
-    const int faces[2] = {oFace_, nFace_};
-    const Vector3* normals[2] = {&oFaceNormal_, &nFaceNormal_};
+    const int faces[2] = {wedge_.oFace, wedge_.nFace};
+    const Vector3* normals[2] = {&wedge_.oFaceNormal, &wedge_.nFaceNormal};
     for (int i = 0; i < 2; ++i) {
         Complex* t = &m.transmission[4 * i];
         Complex* r = &m.reflection[4 * i];
@@ -537,9 +507,10 @@ EdgeCoefficients Edge::Coefficients(const std::array<Complex, 4>& terms,
 bool Edge::PathDiffracts(double phiPrime, double phi, const Vector3& p2) const {
     // Coplanar faces joined with n a little below 1 are no wedge; n = 1
     // exactly passes (180.001 - 180 rounds above 0.001 in double).
-    const double flatness = n_ * 180.0 + 0.001;
+    const double flatness = wedge_.n * 180.0 + 0.001;
     if (std::fabs(flatness - 180.0) < 0.001) return false;
-    const bool inside = RadToDeg(phiPrime) <= exteriorAngle_ && RadToDeg(phi) <= exteriorAngle_;
+    const bool inside =
+        RadToDeg(phiPrime) <= wedge_.exteriorAngle && RadToDeg(phi) <= wedge_.exteriorAngle;
     return inside || IsOnFacePlateEdge(p2) != 0;
 }
 
@@ -567,16 +538,16 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     const Vector3 sHatPrime = UnitOrZero(d - p1);
     const Vector3 sHat = UnitOrZero(p2 - d);
     const Vector3& t = IlluminatedFace();
-    const double phiPrime = WedgeAngle(-oFaceNormal_.Dot(sHatPrime), -t.Dot(sHatPrime));
-    const double phi = WedgeAngle(oFaceNormal_.Dot(sHat), t.Dot(sHat));
+    const double phiPrime = WedgeAngle(-wedge_.oFaceNormal.Dot(sHatPrime), -t.Dot(sHatPrime));
+    const double phi = WedgeAngle(wedge_.oFaceNormal.Dot(sHat), t.Dot(sHat));
     if (sPrime < MIN_RAY_LENGTH || s < MIN_RAY_LENGTH || !PathDiffracts(phiPrime, phi, p2)) {
         ClearIfPresent(startField);
         ClearIfPresent(endField);
         field.Clear();
         return;
     }
-    ray.phiPrime = oFaceNormal_ * std::cos(phiPrime) - t * std::sin(phiPrime);
-    ray.phi = oFaceNormal_ * std::cos(phi) - t * std::sin(phi);
+    ray.phiPrime = wedge_.oFaceNormal * std::cos(phiPrime) - t * std::sin(phiPrime);
+    ray.phi = wedge_.oFaceNormal * std::cos(phi) - t * std::sin(phi);
     const Vector3 betaPrime = ray.phiPrime.Cross(sHatPrime);
     const Vector3 beta = ray.phi.Cross(sHat);
     ray.sinBeta0 = std::max(Direction().Cross(sHat).Length(), 1e-6);
@@ -592,7 +563,7 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     }
     const Complex factor = phase * std::sqrt(spreading);
 
-    const WedgeTerms wedge = WedgeDiffraction(wave_, phiPrime, phi, ray.sinBeta0, n_,
+    const WedgeTerms wedge = WedgeDiffraction(wave_, phiPrime, phi, ray.sinBeta0, wedge_.n,
                                               {distance, distance, distance, distance});
     const bool layered = HasLayeredFace();
     FaceMatrixSet faces;

@@ -170,11 +170,11 @@ public:
     // The plate of face i, 1-based; null when none is attached.
     const PlanarSurface* FacePlate(int i) const;
     const WaveNumber& Wave() const { return wave_; }
-    double InteriorAngle() const { return interiorAngle_; }  // radians
-    double N() const { return n_; }                          // exterior angle / pi
-    double ExteriorAngle() const { return exteriorAngle_; }  // degrees
-    int OFace() const { return oFace_; }
-    int NFace() const { return nFace_; }
+    double InteriorAngle() const { return wedge_.interiorAngle; }  // radians
+    double N() const { return wedge_.n; }                          // exterior angle / pi
+    double ExteriorAngle() const { return wedge_.exteriorAngle; }  // degrees
+    int OFace() const { return wedge_.oFace; }
+    int NFace() const { return wedge_.nFace; }
 
 private:
     void Reset();
@@ -230,10 +230,20 @@ private:
                      const RayFrame& ray, const WedgeTerms& wedge, const FaceMatrixSet* faces,
                      const EdgeCoefficients* slopeCoef) const;
 
+    // The wedge that ComputeWedgeNormals found for the last source: its two
+    // faces, their angles and their outward normals.
+    struct Wedge {
+        double interiorAngle = 0.0;
+        double n = 2.0;
+        double exteriorAngle = 360.0;
+        int oFace = 1;
+        int nFace = 1;
+        Vector3 oFaceNormal;
+        Vector3 nFaceNormal;
+    };
+
     WaveNumber wave_;
-    double interiorAngle_ = 0.0;
-    double n_ = 2.0;
-    double exteriorAngle_ = 360.0;
+    Wedge wedge_;
     int active_ = 1;
     // 1 while active_ is 0 only because another plate's edge took this one
     // over in a join.
@@ -241,10 +251,6 @@ private:
     std::vector<Vector3> faceVectors_;              // slot 0 unused
     std::vector<const PlanarSurface*> facePlates_;  // slot 0 unused; not owned
     int faceCount_ = 0;
-    int oFace_ = 1;
-    int nFace_ = 1;
-    Vector3 oFaceNormal_;
-    Vector3 nFaceNormal_;
 
     // The wedges of several faces that ComputeWedgeNormals last computed
     // for sources outside the face planes, with what each was computed from.
@@ -260,13 +266,7 @@ private:
         Vector3 start;
         Vector3 direction;
         std::vector<Vector3> faceVectors;  // slot 0 unused
-        int oFace = 1;
-        int nFace = 1;
-        double interiorAngle = 0.0;
-        double n = 2.0;
-        double exteriorAngle = 360.0;
-        Vector3 oFaceNormal;
-        Vector3 nFaceNormal;
+        Wedge wedge;
         // The wedge-normal failures reported while it was computed.
         int warnings = 0;
     };
