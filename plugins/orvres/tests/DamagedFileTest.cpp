@@ -23,9 +23,13 @@ constexpr char kIncomplete[] =
 
 class DamagedFile : public HostSession {
 protected:
-    // Writes text as a file of the test's own; its path.
+    // Writes text as a file of the test's own; its path. The name carries
+    // the test's name, since the tests run as parallel processes that share
+    // the temporary directory and each removes its files when it ends.
     std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = testing::TempDir() + "orvres_" + name;
+        const std::string path = testing::TempDir() + "orvres_" +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 "_" + name;
         std::ofstream(path, std::ios::binary) << text;
         written_.push_back(path);
         return path;
