@@ -88,15 +88,6 @@ std::vector<Figures> figures;
 
 std::string Path(const std::string& name) { return scratchDirectory + "/" + name; }
 
-std::string PrintOutWithoutRunTime(const std::string& path) {
-    std::ifstream file(path);
-    std::string text;
-    for (std::string line; std::getline(file, line);) {
-        if (line.find("RUN TIME") == std::string::npos) text += line + '\n';
-    }
-    return text;
-}
-
 Figures& FiguresOf(int threads) {
     for (Figures& f : figures) {
         if (f.threads == threads) return f;

@@ -54,6 +54,19 @@ int RunnableOfThisProcess() {
 
 }  // namespace
 
+int PhaseThreads(double seconds, int most) {
+    // Compared before converting: a count of threads beyond the int range
+    // means every thread.
+    const double share = seconds / kSecondsPerThread;
+    if (!(share >= 2.0)) return 1;
+    return share >= static_cast<double>(most) ? std::max(most, 1) : static_cast<int>(share);
+}
+
+int ElementPhaseThreads(std::int64_t elements, int most) {
+    constexpr double kSecondsPerElement = 1e-9;
+    return PhaseThreads(static_cast<double>(elements) * kSecondsPerElement, most);
+}
+
 int UsableThreads(int most, int cores, int runningElsewhere) {
     return std::max(1, std::min(most, cores - std::max(runningElsewhere, 0)));
 }

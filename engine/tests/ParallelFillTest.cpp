@@ -111,6 +111,8 @@ struct ModelCase {
     double approximation = 0.0;
     // Two dipoles 2 wavelengths apart instead of the grid.
     bool dipoles = false;
+    // The first of the dipoles alone: 11 rows, fewer than a block.
+    bool lone = false;
 };
 
 // The ground of a GN card under the model, with a GD card's cliff beyond
@@ -149,7 +151,7 @@ public:
                                 kRadius);
             model_.RotateStructure(c.rotations, 100);
         } else if (c.dipoles) {
-            AddDipoles();
+            AddDipoles(c.lone);
         } else {
             AddGrid(ground != nullptr ? 0.3 : 0.0);
         }
@@ -187,11 +189,14 @@ private:
     // by 45 degrees in the xz plane with its centre at (2, 0.5, 0) (metres):
     // every pair of a segment of one and a segment of the other lies 1.9 to
     // 2.2 wavelengths apart, and the tilt gives the tangential field axial
-    // and radial parts.
-    void AddDipoles() {
+    // and radial parts. The first one alone when lone is set; over a ground
+    // it stands 0.3 m up.
+    void AddDipoles(bool lone) {
         const double half = 0.25 * std::sqrt(0.5);
-        model_.GenerateWire(1, 11, 0.0, 0.0, -0.25, 0.0, 0.0, 0.25, kRadius, 1, 1, kRadius,
-                            kRadius);
+        const double lift = lone ? 0.55 : 0.0;
+        model_.GenerateWire(1, 11, 0.0, 0.0, lift - 0.25, 0.0, 0.0, lift + 0.25, kRadius, 1, 1,
+                            kRadius, kRadius);
+        if (lone) return;
         model_.GenerateWire(2, 11, 2.0 - half, 0.5, -half, 2.0 + half, 0.5, half, kRadius, 1, 1,
                             kRadius, kRadius);
     }
@@ -314,16 +319,23 @@ TEST(ParallelFill, ReducedKernelIsTheExactKernelFarAway) {
 // Over every ground each fill thread mirrors its own copy of the source
 // segment for the image, and the grounds are only read: the matrix is the
 // one of the fill on one thread, bit for bit. The grid over the ground has
-// the thin-wire kernel, a load and a coating.
+// the thin-wire kernel, a load and a coating; its 48 rows make three blocks,
+// which two threads share, while four and eight threads take its elements
+// one by one, as they take those of the lone dipole's 11 rows.
 TEST(ParallelFill, MatrixOverEveryGroundIsTheSameBitForBitOnEveryThreadCount) {
     for (const GroundCase& ground : kGrounds) {
-        CardModel model({"grid", -1, true, 0}, &ground);
-        OpenFullMOM& technique = model.Technique();
-        const std::vector<Complex> serial = technique.FilledOn(1);
-        ASSERT_FALSE(serial.empty()) << ground.name;
-        for (int threads : {4, 8}) {
-            EXPECT_TRUE(SameBits(technique.FilledOn(threads), serial))
-                << ground.name << ", " << threads << " threads";
+        for (const ModelCase& c : {ModelCase{"grid", -1, true, 0},
+                                   ModelCase{"lone dipole", -1, false, 0, 0.0, true, true}}) {
+            CardModel model(c, &ground);
+            OpenFullMOM& technique = model.Technique();
+            const std::vector<Complex> serial = technique.FilledOn(1);
+            ASSERT_FALSE(serial.empty()) << ground.name;
+            const std::string serialDots = technique.Dots();
+            for (int threads : {2, 4, 8}) {
+                EXPECT_TRUE(SameBits(technique.FilledOn(threads), serial))
+                    << c.name << ", " << ground.name << ", " << threads << " threads";
+                EXPECT_EQ(technique.Dots(), serialDots) << c.name << ", " << threads << " threads";
+            }
         }
     }
 }
@@ -339,10 +351,14 @@ TEST(ParallelFill, ThreadCount) {
         SetVerbose(0);
     }
     // A ground is only read while the threads mirror their own copies of
-    // the source segments.
+    // the source segments, however few the rows: a dipole of 11 segments,
+    // one block of rows, shares its costly elements among the threads.
     for (const GroundCase& ground : kGrounds) {
-        CardModel model({"grid", -1, false, 0}, &ground);
-        EXPECT_EQ(model.Technique().FillThreads(), 3) << ground.name;
+        for (const ModelCase& c : {ModelCase{"grid", -1, false, 0},
+                                   ModelCase{"lone dipole", -1, false, 0, 0.0, true, true}}) {
+            CardModel model(c, &ground);
+            EXPECT_EQ(model.Technique().FillThreads(), 3) << c.name << ", " << ground.name;
+        }
     }
     omp_set_num_threads(omp_get_num_procs());
 }
@@ -418,9 +434,19 @@ private:
     PathFinder finder_{new NECSegST(), new UTDStructure(), new Environment()};
 };
 
+// Keeps the calling thread busy for the given time: an item that costs
+// enough to be shared among threads.
+void SpendMicroseconds(int microseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+    while (std::chrono::steady_clock::now() < end) {
+    }
+}
+
 // The results come back in the order of the items, evaluated on several
-// threads: the first item waits until another thread has evaluated one
-// (at most 10 s, beyond which the test fails).
+// threads once the first items have shown their cost (20 microseconds an
+// item: the 1000 items pay for every thread): an item after them waits
+// until another thread has evaluated one (at most 10 s, beyond which the
+// test fails).
 TEST(RequestLoop, HandsResultsBackInOrderFromSeveralThreads) {
     omp_set_num_threads(4);
     LoopModel model;
@@ -439,8 +465,9 @@ TEST(RequestLoop, HandsResultsBackInOrderFromSeveralThreads) {
                     const std::lock_guard<std::mutex> lock(mutex);
                     threads.insert(std::this_thread::get_id());
                 }
+                SpendMicroseconds(20);
                 const auto start = std::chrono::steady_clock::now();
-                while (item == 0 && threadCount() < 2 &&
+                while (item == 500 && threadCount() < 2 &&
                        std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
@@ -461,8 +488,37 @@ TEST(RequestLoop, HandsResultsBackInOrderFromSeveralThreads) {
     omp_set_num_threads(omp_get_num_procs());
 }
 
+// A request whose items cost little (a pattern cut of a small structure)
+// wakes no thread: every item is evaluated on the calling thread, however
+// many there are.
+TEST(RequestLoop, CheapItemsStayOnTheCallingThread) {
+    omp_set_num_threads(4);
+    LoopModel model;
+    bool elsewhere = false;
+    long sum = 0;
+    const std::thread::id caller = std::this_thread::get_id();
+    {
+        RequestLoop<int, int> loop(
+            model.Finder(), true,
+            [&](const int& item, StructureRadiators&) {
+                if (std::this_thread::get_id() != caller) elsewhere = true;
+                return item;
+            },
+            [&](const int&, const int& result) {
+                sum += result;
+                return true;
+            });
+        for (int i = 0; i < 10000; ++i) loop.Add(i);
+        EXPECT_TRUE(loop.Finish());
+    }
+    EXPECT_EQ(sum, 9999L * 10000L / 2);
+    EXPECT_FALSE(elsewhere);
+    omp_set_num_threads(omp_get_num_procs());
+}
+
 // Two items of one block fail, the later one first: the earlier one's error
-// is raised, once every item before it is consumed and none after it.
+// is raised, once every item before it is consumed and none after it. The
+// items cost enough to be shared among threads (20 microseconds each).
 TEST(RequestLoop, RaisesTheFirstFailingItemsErrorAfterTheItemsBeforeIt) {
     omp_set_num_threads(4);
     LoopModel model;
@@ -472,6 +528,7 @@ TEST(RequestLoop, RaisesTheFirstFailingItemsErrorAfterTheItemsBeforeIt) {
         RequestLoop<int, int> loop(
             model.Finder(), true,
             [](const int& item, StructureRadiators&) {
+                SpendMicroseconds(20);
                 if (item == 400) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                     throw FatalError("RequestLoopTest", "item 400");
