@@ -36,6 +36,7 @@ class Environment;
 class Excitation;
 class FieldStore;
 class IlluminatingSource;
+class ModelCopier;
 class MOMBase;
 class NECSegST;
 class PathFinder;
@@ -102,6 +103,22 @@ public:
     // Names the card being executed ("NO. 4 EX"), for the messages of the
     // operations it calls.
     void SetCard(int number, const String& name);
+    // The cards named since the start of the run (SetCard), whatever their
+    // numbers.
+    std::int64_t CardsNamed() const { return cardsNamed_; }
+
+    // The maker of the copies of the model that a sweep's frequencies run on
+    // side by side (owned from then on); without one every sweep runs its
+    // frequencies one after the other on the model.
+    void SetModelCopier(std::unique_ptr<ModelCopier> copier);
+    // A copy of the model reads the deck again up to the run that started
+    // when cardsNamed cards had been named, and then raises CopyReady; the
+    // runs before it do nothing.
+    struct CopyReady {};
+    void StopAtRun(std::int64_t cardsNamed);
+    // The copy, having read the deck, takes model's run state (its solution
+    // requests, right-hand sides and settings) and sets up its solution.
+    void AdoptRunState(const Interface& model);
 
     // With deleteParts 1 deletes the model parts; always restores the run
     // state to its defaults (the last card group, the number of right-hand
@@ -310,6 +327,28 @@ private:
     void RunFrequency(int keepDirections);
     void SolveDirection(int direction);
     void PrintDirectionResults(int direction);
+    // The sweep's frequencies side by side (Interface_Sweep.cpp); false,
+    // with nothing run, where they run one after the other on the model.
+    struct SweptFrequency;
+    bool RunSweepSideBySide(int count, int keepDirections);
+    // The models a sweep of frequencies can run on side by side (the model
+    // among them): 1 where it cannot.
+    int SideBySideModels(int frequencies) const;
+    // Up to count copies of the model, made by the copier.
+    std::vector<std::unique_ptr<Interface>> MakeCopies(int count);
+    // The sweep's count frequencies from the current one on (MHz).
+    std::vector<double> SweepFrequencies(int count);
+    // The direction each field source takes next (NextDirectionIndex).
+    std::vector<int> DirectionIndices() const;
+    // Sets every field source to the direction that frequency index
+    // (0-based) of a sweep started at directions takes first.
+    void TakeDirectionsOf(int index, const std::vector<int>& directions);
+    // Frequency index of a sweep on this model (or copy), into task.
+    void RunSweptFrequency(int index, double frequency, const std::vector<int>& directions,
+                           int keepDirections, SweptFrequency& task);
+    // True in a copy of the model, which runs nothing while it reads the
+    // deck; raises CopyReady at the run it was made for.
+    bool StopsHere() const;
     // The run without wires at the current frequency: every incidence
     // direction of source with its requested pattern and near fields.
     void RunUTDFrequency(IlluminatingSource& source);
@@ -361,6 +400,8 @@ private:
     std::unique_ptr<NearFieldRequest> nearFieldRequest_;
     // The ports of the CP cards; made by the first of them.
     std::unique_ptr<CouplingCalculator> coupling_;
+    // The maker of copies of the model; null without one.
+    std::unique_ptr<ModelCopier> copier_;
 
     String configurationName_;
     std::string card_;
@@ -401,6 +442,15 @@ private:
     int ptOption2_ = 0;
     int ptOption3_ = -1;
     int ptOption4_ = 0;
+    // The cards named so far in the run; in a copy of the model, the count
+    // at which its reading stops (0 in the model).
+    std::int64_t cardsNamed_ = 0;
+    std::int64_t copyStopsAt_ = 0;
+    // 1 once a BS card or a measured source (EF card) was read in the run:
+    // reading the deck again would write the bsc file or read the measured
+    // file again, so the sweeps run on the model alone.
+    int bscWritten_ = 0;
+    int measuredSourceRead_ = 0;
 };
 
 }  // namespace orvo

@@ -71,6 +71,7 @@ void Interface::CreateTechnique() {
 }
 
 void Interface::Simulate(int allFrequencies, int keepDirections) {
+    if (StopsHere()) return;
     if (structure_->SegmentCount() == 0) {
         SimulateUTD();
         return;
@@ -83,11 +84,13 @@ void Interface::Simulate(int allFrequencies, int keepDirections) {
         count = frequencyCount_;
     }
     if (keepDirections == 0) rightHandSides_ = 1;
-    for (int i = 1; i <= count; ++i) {
-        RunFrequency(keepDirections);
-        if (i < count) {
-            StepFrequency();
-            stage_ = 1;
+    if (count == 1 || !RunSweepSideBySide(count, keepDirections)) {
+        for (int i = 1; i <= count; ++i) {
+            RunFrequency(keepDirections);
+            if (i < count) {
+                StepFrequency();
+                stage_ = 1;
+            }
         }
     }
     // The coupling has been computed at every frequency of the run.

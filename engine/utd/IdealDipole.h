@@ -66,6 +66,10 @@ private:
     ComplexVector NearField(const Vector3& point) const;
 
     Vector3 position_;
+    // The position and the moment as given (metres, ampere metres): every
+    // frequency scales them afresh.
+    Vector3 positionMetres_;
+    double momentMetres_;
     Vector3 axis_;
     double moment_;
 };

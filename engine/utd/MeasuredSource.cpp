@@ -34,6 +34,7 @@ MeasuredSource::MeasuredSource(PathFinder* pathFinder, Environment* environment,
     RotationMatrix(rotationX, rotationY, rotationZ).Rotate(axis);
     // Every source starts at 299.7925 MHz, where a metre is a wavelength.
     location_ = location + axis * kPhaseCentreOffset;
+    locationMetres_ = location_;
     pattern_ = std::make_unique<RPData>(fileName, fileType, patternNumber, gainOffset, rotationX,
                                         rotationY, rotationZ);
     if (!pattern_->IsValid()) return;
@@ -52,8 +53,9 @@ MeasuredSource::MeasuredSource(PathFinder* pathFinder, Environment* environment,
     SetFrequency(GetFrequency());
 }
 
+// From the metres each time (see IdealDipole::SetFrequency).
 void MeasuredSource::SetFrequency(double frequency) {
-    location_ = location_ * (frequency / GetFrequency());
+    location_ = locationMetres_ * (frequency / SPEED_OF_LIGHT);
     StoreFrequency(frequency);
     const double wavelength = SPEED_OF_LIGHT / frequency;
     if (inputPower_ > 0.0) gainFactor_ = wavelength * wavelength * 2.0 * PI / (inputPower_ * ETA0);

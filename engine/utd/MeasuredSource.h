@@ -78,6 +78,8 @@ private:
     // lambda^2 2 pi / (inputPower eta0), lambda in metres.
     double gainFactor_ = 0.0;
     Vector3 location_;
+    // The location in metres: every frequency scales it afresh.
+    Vector3 locationMetres_;
     std::unique_ptr<RPData> pattern_;
 };
 

@@ -64,6 +64,10 @@ void PlaneWave::NextDirection() {
     nextDirection_ = i + 1 < directionCount_ ? i + 1 : 0;
 }
 
+void PlaneWave::SetNextDirection(int index) {
+    if (index >= 0 && index < directionCount_) nextDirection_ = index;
+}
+
 ComplexVector PlaneWave::IncidentField(const Vector3& point) const {
     const Vector3 thetaHat(std::cos(theta_) * std::cos(phi_), std::cos(theta_) * std::sin(phi_),
                            -std::sin(theta_));

@@ -29,6 +29,10 @@ public:
     // Takes the next direction of the sweep (the first one at the first
     // call) and advances to the one after it.
     void NextDirection() override;
+    int DirectionCount() const override { return directionCount_; }
+    int NextDirectionIndex() const override { return nextDirection_; }
+    // An index outside 0..count-1 leaves the sweep where it is.
+    void SetNextDirection(int index) override;
 
     // Source side.
     void SetFrequency(double frequency) override { StoreFrequency(frequency); }
