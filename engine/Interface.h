@@ -119,6 +119,10 @@ public:
     // The copy, having read the deck, takes model's run state (its solution
     // requests, right-hand sides and settings) and sets up its solution.
     void AdoptRunState(const Interface& model);
+    // The models (the model and its copies) that the last sweep of several
+    // frequencies ran on side by side; 1 when it ran on the model alone, 0
+    // before any.
+    int SweepModels() const { return sweepModels_; }
 
     // With deleteParts 1 deletes the model parts; always restores the run
     // state to its defaults (the last card group, the number of right-hand
@@ -331,9 +335,10 @@ private:
     // with nothing run, where they run one after the other on the model.
     struct SweptFrequency;
     bool RunSweepSideBySide(int count, int keepDirections);
-    // The models a sweep of frequencies can run on side by side (the model
-    // among them): 1 where it cannot.
-    int SideBySideModels(int frequencies) const;
+    // The copies of the model (one per thread) that a sweep of frequencies
+    // can run on side by side, besides the model itself, which takes the
+    // last frequency; 0 where it runs on the model alone.
+    int SideBySideCopies(int frequencies) const;
     // Up to count copies of the model, made by the copier.
     std::vector<std::unique_ptr<Interface>> MakeCopies(int count);
     // The sweep's count frequencies from the current one on (MHz).
@@ -446,6 +451,7 @@ private:
     // at which its reading stops (0 in the model).
     std::int64_t cardsNamed_ = 0;
     std::int64_t copyStopsAt_ = 0;
+    int sweepModels_ = 0;
     // 1 once a BS card or a measured source (EF card) was read in the run:
     // reading the deck again would write the bsc file or read the measured
     // file again, so the sweeps run on the model alone.

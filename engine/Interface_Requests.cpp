@@ -84,6 +84,7 @@ void Interface::Simulate(int allFrequencies, int keepDirections) {
         count = frequencyCount_;
     }
     if (keepDirections == 0) rightHandSides_ = 1;
+    if (count > 1) sweepModels_ = 1;
     if (count == 1 || !RunSweepSideBySide(count, keepDirections)) {
         for (int i = 1; i <= count; ++i) {
             RunFrequency(keepDirections);

@@ -16,7 +16,7 @@
 // or of 400 unknowns and more (whose fill and factorisation share the
 // threads well), a structure with coupling requests (whose runs change the
 // sources), a bsc file, a measured source (whose file is read once), the DB
-// card's debug lines, one thread, or memory for one model alone.
+// card's debug lines, one thread, or memory for fewer than three models.
 #include <omp.h>
 
 #include <algorithm>
@@ -121,21 +121,24 @@ bool Interface::StopsHere() const {
     return true;
 }
 
-int Interface::SideBySideModels(int frequencies) const {
+int Interface::SideBySideCopies(int frequencies) const {
     if (!copier_ || coupling_ || bscWritten_ != 0 || measuredSourceRead_ != 0 ||
         !pathFinder_->EvaluatesConcurrently()) {
-        return 1;
+        return 0;
     }
     const std::int64_t unknowns = structure_->SegmentCount();
     if (unknowns >= kLargestSideBySideOrder ||
         settings_->SolvesFrequenciesApart(unknowns) == 0) {
-        return 1;
+        return 0;
     }
-    // Every model holds its matrix and the single-precision copy.
-    const std::int64_t modelBytes = 24 * unknowns * unknowns;
-    const std::int64_t models = settings_->MachineMemBytes() / std::max<std::int64_t>(modelBytes, 1);
-    return static_cast<int>(
-        std::max<std::int64_t>(1, std::min<std::int64_t>({models, omp_get_max_threads(), frequencies})));
+    // Every model holds its matrix and the single-precision copy; the model
+    // itself is one of them.
+    const std::int64_t modelBytes = 24 * std::max<std::int64_t>(unknowns * unknowns, 1);
+    const std::int64_t copies = settings_->MachineMemBytes() / modelBytes - 1;
+    const std::int64_t most =
+        std::min<std::int64_t>({copies, omp_get_max_threads(), frequencies});
+    // One copy alone would take the frequencies one after the other too.
+    return most >= 2 ? static_cast<int>(most) : 0;
 }
 
 std::vector<double> Interface::SweepFrequencies(int count) {
@@ -197,14 +200,15 @@ void Interface::RunSweptFrequency(int index, double frequency, const std::vector
 }
 
 bool Interface::RunSweepSideBySide(int count, int keepDirections) {
-    const int models = SideBySideModels(count);
-    if (models <= 1) return false;
     // A sweep that starts on a matrix filled and factored already (a request
     // after a change of the sources) takes its first frequency on the model,
     // as one thread would, before the others.
     const int first = stage_ > 1 ? 1 : 0;
-    std::vector<std::unique_ptr<Interface>> copies = MakeCopies(std::min(models, count - first));
-    if (copies.empty()) return false;
+    const int most = SideBySideCopies(count - first);
+    if (most == 0) return false;
+    std::vector<std::unique_ptr<Interface>> copies = MakeCopies(most);
+    if (copies.size() < 2) return false;
+    sweepModels_ = static_cast<int>(copies.size()) + 1;
     const std::vector<double> frequencies = SweepFrequencies(count);
     const std::vector<int> directions = DirectionIndices();
     if (first == 1) RunFrequency(keepDirections);

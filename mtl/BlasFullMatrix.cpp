@@ -115,7 +115,7 @@ void BlasFullMatrix::GemvBand(std::int64_t band, const Complex& alpha, const Com
 }
 
 int BlasFullMatrix::FactorThreads() const {
-    return blockDimension_ < kSerialFactorOrder ? 1 : UsableThreadsNow(omp_get_max_threads());
+    return blockDimension_ < kSerialFactorOrder ? 1 : omp_get_max_threads();
 }
 
 int BlasFullMatrix::Factor() {

@@ -135,7 +135,11 @@ private:
     // FactorInDouble during a solve, into report; a zero pivot is a fatal
     // error. False after it.
     bool RefactorInDouble(SolveReport& report);
-    // The threads a factorisation of this order takes now.
+    // The threads a factorisation of this order takes: one below
+    // kSerialFactorOrder, every OpenMP thread from there, whatever the load
+    // of the machine (the threads sleep between the steps, so a descheduled
+    // thread does not hold the others' cores), so that its roundings do not
+    // change with the load.
     int FactorThreads() const;
 
     // The dimension of the allocated block: n, or 0 when allocation failed.

@@ -629,14 +629,25 @@ const char kObjectsDeck[] =
     "FR 0 1 0 0 299.7925\nEX 0 1 4 0 1.0 0.0\nRP 0 5 7 1000 10 0 30 50\n"
     "NE 0 2 2 2 -0.3 -0.1 0.35 0.3 0.4 0.2\nNH 0 2 2 2 -0.3 -0.1 0.35 0.3 0.4 0.2\nEN\n";
 
-// The whole run prints the same with the fill on one thread as on four: the
-// engine's fill follows OMP_NUM_THREADS. The BLAS, which reads that setting
-// too unless it has its own, keeps two threads in both runs: its rounding
-// depends on its thread count. Over the ground the fill runs on four
-// threads too, and the pattern takes the cliff's reflections. Beside the
-// plates and the cylinder the pattern's directions and the near fields'
-// points are evaluated on the four threads as well, each through its own
-// copies of the segments.
+// Two dipoles joined by a transmission line, a third wire on a network,
+// over three frequencies: the network's solution goes through the triangular
+// solves, whose roundings changed with BLAS's thread count (an input
+// impedance of -0.0000E+00 on one thread read -3.0476E-15 on four).
+const char kNetworkDeck[] =
+    "CM two dipoles joined by a line and a network\nCE\n"
+    "GW 1 11 0 0 -0.25 0 0 0.25 0.001\nGW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001\n"
+    "GW 3 3 1.0 0 -0.05 1.0 0 0.05 0.001\nGE\nTL 1 6 2 6 50 0 0 0 0 0\n"
+    "NT 2 6 3 2 0 0.01 0 0 0 0.02\nFR 0 3 0 0 200 25\nEX 0 1 6 1 1.0 0.0\n"
+    "RP 0 19 1 1000 0 0 10 0\nEN\n";
+
+// The whole run prints the same on one thread as on four, nothing else set:
+// the fill, the field loops and the frequencies of a sweep follow
+// OMP_NUM_THREADS, and the solves and the refinement's products keep their
+// roundings whatever it is. Over the ground the fill runs on four threads
+// too, and the pattern takes the cliff's reflections. Beside the plates and
+// the cylinder the pattern's directions and the near fields' points are
+// evaluated on the four threads as well, each through its own copies of the
+// segments.
 TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
     const std::vector<std::string> pattern = {"ANTENNA INPUT PARAMETERS", "RADIATION PATTERNS"};
     const struct {
@@ -651,8 +662,10 @@ TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
          kObjectsDeck,
          {"ANTENNA INPUT PARAMETERS", "RADIATION PATTERNS", "NEAR ELECTRIC FIELDS",
           "NEAR MAGNETIC FIELDS"}},
+        {"a line and a network over three frequencies",
+         kNetworkDeck,
+         {"NETWORK DATA", "INPUT IMPEDANCE DATA", "RADIATION PATTERNS"}},
     };
-    setenv("OPENBLAS_NUM_THREADS", "2", 1);
     for (const auto& r : runs) {
         test::ScratchDirectory directory;
         directory.Write("run.nec", r.deck);
@@ -672,7 +685,6 @@ TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
         EXPECT_EQ(printOuts[0], printOuts[1]) << r.name;
     }
     unsetenv("OMP_NUM_THREADS");
-    unsetenv("OPENBLAS_NUM_THREADS");
 }
 
 }  // namespace
