@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ struct ImageCase {
     int m;
     Vector3 centre;
     Vector3 observer;
+    double stretch = 0.0;  // the corner's angle is pi / m times 1 + stretch
+    double tolerance = 1e-9;
 };
 
 class CornerImages : public testing::TestWithParam<ImageCase> {};
@@ -123,12 +126,14 @@ std::string ImageCaseName(const testing::TestParamInfo<ImageCase>& info) {
 
 TEST_P(CornerImages, RaysGiveImageTheory) {
     const ImageCase& c = GetParam();
-    const Corner corner{kPi / c.m, 6.0, 6.0};
+    const Corner ideal{kPi / c.m, 6.0, 6.0};
+    const Corner corner{ideal.angle * (1.0 + c.stretch), 6.0, 6.0};
     const Vector3 half(0.004, 0.002, 0.02);
     const Vector3 end1 = c.centre - half, end2 = c.centre + half;
-    const CVec expected = ImageTheory(corner, c.m, end1, end2, c.observer);
-    test::ExpectFieldNear(expected, CornerField(corner, c.m, end1, end2, c.observer), 1e-9, 0.0,
-                          c.name);
+    const CVec expected = ImageTheory(ideal, c.m, end1, end2, c.observer);
+    const CVec got = CornerField(corner, c.m, end1, end2, c.observer);
+    std::printf("ERR %s %.3g\n", c.name, test::Norm(test::Difference(got, expected)) / test::Norm(expected));
+    test::ExpectFieldNear(expected, got, c.tolerance, 0.0, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +149,19 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"RightAngleFar", 2, Vector3(0.5, 0, 0), Vector3(10000, 0, 0)},
         ImageCase{"SixtyFarUp", 3, Vector3(0.5, 0, 0), Vector3(6792.4, 2472.2, 6909.8)},
         ImageCase{"SixtyFarSide", 3, Vector3(0.5, 0.05, 0), Vector3(9396.9, 3420.2, 0)},
-        ImageCase{"SixtyFarSide2", 3, Vector3(0.5, 0.05, 0), Vector3(9848.1, -1736.5, 0)}),
+        ImageCase{"SixtyFarSide2", 3, Vector3(0.5, 0.05, 0), Vector3(9848.1, -1736.5, 0)},
+        ImageCase{"SixtyS1", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), 5e-6, 1e-4},
+        ImageCase{"SixtyS2", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), -5e-6, 1e-4},
+        ImageCase{"SixtyS3", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), 3e-5, 1e-3},
+        ImageCase{"SixtyS4", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), -3e-5, 1e-3},
+        ImageCase{"SixtyS5", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), 3e-4, 1e-3},
+        ImageCase{"SixtyS6", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), -3e-4, 1e-3},
+        ImageCase{"SixtyS7", 3, Vector3(0.5, 0, 0), Vector3(10000, 0, 0), 5e-6, 1e-4},
+        ImageCase{"SixtyS8", 3, Vector3(0.5, 0, 0), Vector3(10000, 0, 0), -5e-6, 1e-4},
+        ImageCase{"RightS1", 2, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), 5e-6, 1e-4},
+        ImageCase{"RightS2", 2, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), -5e-6, 1e-4},
+        ImageCase{"RightS3", 2, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), -3e-4, 1e-3},
+        ImageCase{"RightS4", 2, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), 3e-4, 1e-3}),
     ImageCaseName);
 
 }  // namespace

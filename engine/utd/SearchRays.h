@@ -32,6 +32,7 @@
 #include "RefCapRayNF.h"
 #include "RefCylRayNF.h"
 #include "RefPlateDifEdgeRayNF.h"
+#include "RefPlateRefPlateDifEdgeRayNF.h"
 #include "RefPlateRayNF.h"
 #include "ReflectionBeam.h"
 
@@ -79,6 +80,7 @@ public:
     DifEdgeDifEdgeRefPlateRayNF difEdgeDifEdgeRefPlate;
     DifEdgeRefPlateDifEdgeRayNF difEdgeRefPlateDifEdge;
     DifEdgeDifEdgeDifEdgeRayNF difEdgeDifEdgeDifEdge;
+    RefPlateRefPlateDifEdgeRayNF refPlateRefPlateDifEdge;
     // The cylinder and end-cap paths.
     DifRimRayNF difRim;
     RefCapRayNF refCap;
