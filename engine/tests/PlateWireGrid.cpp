@@ -24,6 +24,28 @@ int Cells(double length, double spacing) {
     return std::max(1, static_cast<int>(std::lround(length / spacing)));
 }
 
+// The grid of WireGridCards, the wires along side2 at the corner left out
+// unless withFirstSide.
+std::string Grid(const RectangularPlate& plate, double spacing, int tag, bool withFirstSide) {
+    const int n1 = Cells(plate.side1.Length(), spacing);
+    const int n2 = Cells(plate.side2.Length(), spacing);
+    const double radius = spacing / kTwoPi;
+    const auto node = [&](int i, int j) {
+        return plate.corner + plate.side1 * (static_cast<double>(i) / n1) +
+               plate.side2 * (static_cast<double>(j) / n2);
+    };
+    std::string cards;
+    for (int i = 0; i <= n1; ++i) {
+        for (int j = 0; j <= n2; ++j) {
+            if (i < n1) cards += Wire(tag, node(i, j), node(i + 1, j), radius);
+            if (j < n2 && (i > 0 || withFirstSide)) {
+                cards += Wire(tag, node(i, j), node(i, j + 1), radius);
+            }
+        }
+    }
+    return cards;
+}
+
 }  // namespace
 
 std::string PlateCards(const RectangularPlate& plate, int number) {
@@ -41,21 +63,11 @@ std::string PlateCards(const RectangularPlate& plate, int number) {
 }
 
 std::string WireGridCards(const RectangularPlate& plate, double spacing, int tag) {
-    const int n1 = Cells(plate.side1.Length(), spacing);
-    const int n2 = Cells(plate.side2.Length(), spacing);
-    const double radius = spacing / kTwoPi;
-    const auto node = [&](int i, int j) {
-        return plate.corner + plate.side1 * (static_cast<double>(i) / n1) +
-               plate.side2 * (static_cast<double>(j) / n2);
-    };
-    std::string cards;
-    for (int i = 0; i <= n1; ++i) {
-        for (int j = 0; j <= n2; ++j) {
-            if (i < n1) cards += Wire(tag, node(i, j), node(i + 1, j), radius);
-            if (j < n2) cards += Wire(tag, node(i, j), node(i, j + 1), radius);
-        }
-    }
-    return cards;
+    return Grid(plate, spacing, tag, true);
+}
+
+std::string WireGridCardsJoinedAlongSide2(const RectangularPlate& plate, double spacing, int tag) {
+    return Grid(plate, spacing, tag, false);
 }
 
 }  // namespace test

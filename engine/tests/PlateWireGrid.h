@@ -28,6 +28,10 @@ std::string PlateCards(const RectangularPlate& plate, int number);
 // that of the strip of plate it stands for (its circumference is the
 // spacing).
 std::string WireGridCards(const RectangularPlate& plate, double spacing, int tag);
+// The same grid without the wires of its side from corner along side2: for a
+// plate joined along that side to one whose grid has them already, so that
+// the two grids share that side's nodes (a corner reflector's fold).
+std::string WireGridCardsJoinedAlongSide2(const RectangularPlate& plate, double spacing, int tag);
 
 }  // namespace test
 }  // namespace orvo
