@@ -91,21 +91,6 @@ std::string ImageDeck(int m, double y) {
     return Deck(geometry, "", sources, "XQ\n");
 }
 
-std::string Solve(const std::string& deck) {
-    const SolvedDeck solved = SolveDeck(deck);
-    EXPECT_EQ(0, solved.exitCode) << solved.console;
-    return solved.output;
-}
-
-Cd InputImpedance(const std::string& output) {
-    const std::vector<InputRow> rows = InputParameters(output);
-    if (rows.empty()) {
-        ADD_FAILURE() << "no input impedance in:\n" << output;
-        return Cd();
-    }
-    return Cd(rows[0].resistance, rows[0].reactance);
-}
-
 // The total gains (dB) of the first RADIATION PATTERNS block.
 std::vector<double> Gains(const std::string& output) {
     std::vector<double> gains;
@@ -148,24 +133,26 @@ class CornerReflectorDeck : public testing::TestWithParam<CornerCase> {};
 TEST_P(CornerReflectorDeck, ImpedanceGainAndContinuityAgreeWithTheReferences) {
     const CornerCase& c = GetParam();
     const std::string plates = CornerPlates(c.angle);
-    const std::string utd = Solve(Deck(Dipole(1, kDistance, 0.0) + plates, c.fieldComponents,
-                                       kSource, kAcrossSymmetryPlane));
+    const std::string utd = SolvedOutput(
+        Deck(Dipole(1, kDistance, 0.0) + plates, c.fieldComponents, kSource, kAcrossSymmetryPlane));
     const std::string grid =
-        Solve(Deck(Dipole(1, kDistance, 0.0) + CornerGrid(c.angle), "", kSource, kBisector));
-    const Cd z = InputImpedance(utd);
+        SolvedOutput(Deck(Dipole(1, kDistance, 0.0) + CornerGrid(c.angle), "", kSource, kBisector));
+    const Cd z = FirstInputImpedance(utd);
     if (c.m > 0) {
         for (const double y : {0.0, 0.05}) {
-            const Cd images = InputImpedance(Solve(ImageDeck(c.m, y)));
-            const Cd zy = y == 0.0 ? z
-                                   : InputImpedance(Solve(Deck(Dipole(1, kDistance, y) + plates,
-                                                               c.fieldComponents, kSource,
-                                                               "XQ\n")));
+            const Cd images = FirstInputImpedance(SolvedOutput(ImageDeck(c.m, y)));
+            const Cd zy =
+                y == 0.0
+                    ? z
+                    : FirstInputImpedance(SolvedOutput(Deck(Dipole(1, kDistance, y) + plates,
+                                                            c.fieldComponents, kSource, "XQ\n")));
             EXPECT_LE(std::abs(zy - images), 0.02 * std::abs(images))
                 << "y " << y << ": " << zy << " against image theory " << images;
         }
     } else {
-        const Cd zGrid = InputImpedance(grid);
-        EXPECT_LE(std::abs(z - zGrid), 0.02 * std::abs(zGrid)) << z << " against the grid " << zGrid;
+        const Cd zGrid = FirstInputImpedance(grid);
+        EXPECT_LE(std::abs(z - zGrid), 0.02 * std::abs(zGrid))
+            << z << " against the grid " << zGrid;
     }
     const std::vector<double> gains = Gains(utd);
     const std::vector<double> gridGains = Gains(grid);

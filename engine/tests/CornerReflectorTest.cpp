@@ -19,6 +19,7 @@
 #include "Plate.h"
 #include "RPMultiRayNF.h"
 #include "RayTestSupport.h"
+#include "RunOutput.h"
 
 namespace orvo {
 namespace {
@@ -132,9 +133,7 @@ struct ImageCase {
 
 void PrintTo(const ImageCase& c, std::ostream* out) { *out << c.name; }
 
-std::string ImageCaseName(const testing::TestParamInfo<ImageCase>& info) {
-    return info.param.name;
-}
+std::string ImageCaseName(const testing::TestParamInfo<ImageCase>& info) { return info.param.name; }
 
 class CornerImages : public testing::TestWithParam<ImageCase> {};
 
@@ -163,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
     CornerReflector, CornerImages,
     testing::Values(
         ImageCase{"RightAngleOnSymmetryPlane", 2, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3)},
-        ImageCase{"RightAngleAtTheSourcesAngle", 2, Vector3(0.5, 0.1, 0),
-                  Vector3(1.0, 0.2, -0.4)},
+        ImageCase{"RightAngleAtTheSourcesAngle", 2, Vector3(0.5, 0.1, 0), Vector3(1.0, 0.2, -0.4)},
         ImageCase{"RightAngleOffPlane", 2, Vector3(0.5, 0.1, 0), Vector3(0.8, -0.3, 0.4)},
         ImageCase{"RightAngleFarOnBisector", 2, Vector3(0.5, 0, 0), Vector3(10000, 0, 0)},
         ImageCase{"SixtyOnSymmetryPlane", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3)},
@@ -176,20 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Stretched within the tolerance of an image corner: the two images
         // opposite the source split, and the rays to both pass the fold on
         // the same side; the sequences count the pass half each.
-        ImageCase{"RightAngleWiderByCardDigits", 2, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
-                  5e-6},
+        ImageCase{"RightAngleWiderByCardDigits", 2, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), 5e-6},
         ImageCase{"SixtyWiderByCardDigits", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), 5e-6},
-        ImageCase{"SixtyNarrowerByCardDigits", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
-                  -5e-6},
-        ImageCase{"SixtyFarWiderByCardDigits", 3, Vector3(0.5, 0, 0), Vector3(10000, 0, 0),
-                  5e-6},
+        ImageCase{"SixtyNarrowerByCardDigits", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), -5e-6},
+        ImageCase{"SixtyFarWiderByCardDigits", 3, Vector3(0.5, 0, 0), Vector3(10000, 0, 0), 5e-6},
         // Beyond it the fold diffracts, and bridges the split.
         ImageCase{"RightAngleNarrowerByThreeTenThousandths", 2, Vector3(0.5, 0, 0),
                   Vector3(0.9, 0, 0.3), -3e-4},
         ImageCase{"SixtyWiderByThreeTenThousandths", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
                   3e-4},
-        ImageCase{"SixtyNarrowerByThreeTenThousandths", 3, Vector3(0.5, 0, 0),
-                  Vector3(0.9, 0, 0.3), -3e-4}),
+        ImageCase{"SixtyNarrowerByThreeTenThousandths", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
+                  -3e-4}),
     ImageCaseName);
 
 struct FoldCase {
@@ -222,7 +217,8 @@ TEST(CornerFold, FoldsOfPiOverMDiffractNothing) {
         Edge& fold = *plate1->GetSide(kFold);
         fold.JoinFace(*plate2, kFold);
         const Vector3 p1 = c.source.Normalized() * 10000.0;
-        for (const Vector3& p2 : {c.source.Normalized() * 2.0, Vector3(2.0, 0.3, 0.5) * c.source.x}) {
+        for (const Vector3& p2 :
+             {c.source.Normalized() * 2.0, Vector3(2.0, 0.3, 0.5) * c.source.x}) {
             const Vector3 d = fold.DiffractionPoint(p1, p2);
             EXPECT_EQ(c.diffracts, !fold.IsImageCorner()) << c.what;
             // Both polarisations: on a symmetric wedge's bisector one of the
@@ -271,7 +267,8 @@ TEST(CornerFold, PathThroughTheFoldCountsHalfForEitherSequence) {
             EXPECT_EQ(1, ray.UsesPlate(*plate1, s)) << s;
             EXPECT_EQ(1, ray.UsesPlate(*plate2, s)) << s;
         }
-        EXPECT_EQ(0, ray.FindPaths(plates, 2, Vector3(-0.5, -0.1, 0), Vector3(-1.0, -0.2, 0.4), 0.0));
+        EXPECT_EQ(0,
+                  ray.FindPaths(plates, 2, Vector3(-0.5, -0.1, 0), Vector3(-1.0, -0.2, 0.4), 0.0));
     }
 }
 
@@ -281,7 +278,8 @@ TEST(CornerFold, PathThroughTheFoldCountsHalfForEitherSequence) {
 // segment raised by 4, its current kept) diffracted at the edge without the
 // floors. Both evaluate the same kernel and coefficients at mirrored points:
 // rounding (1e-9). Before, the two reflections before a diffraction added
-// nothing.
+// nothing. The DB card's verbose flag writes the path's label with the two
+// reflecting plates, the edge's plate and the edge.
 TEST(CornerFold, TwoReflectionsThenADiffractionAreTheDoubleImageDiffracted) {
     const auto halfPlane = [] {
         Plate* plate = test::MakePlate(3, {Vector3(0, 0, 0.1), Vector3(0, 0, 1.9),
@@ -297,6 +295,7 @@ TEST(CornerFold, TwoReflectionsThenADiffractionAreTheDoubleImageDiffracted) {
     const Vector3 end1(10.0, -0.5, 0.98), end2(10.004, -0.497, 1.02);
     const Vector3 observer(-1.0, 0.5, 0.3);
     const Vector3 raise(0.0, 0.0, 4.0);
+    std::string labels;
     const auto field = [&](bool floors) {
         HybridModel model;
         if (floors) {
@@ -311,11 +310,17 @@ TEST(CornerFold, TwoReflectionsThenADiffractionAreTheDoubleImageDiffracted) {
         model.Finish();
         model.SetCurrents(kA, kB, kC);
         model.Finder().SetComponents(0, 0);
-        return Total(model.Finder().EField(model.Segment(1), observer, 0.0));
+        test::CapturedOutput output;
+        SetVerbose(1);
+        const CVec e = Total(model.Finder().EField(model.Segment(1), observer, 0.0));
+        SetVerbose(0);
+        labels += output.Text();
+        return e;
     };
     const CVec image = field(false);
     ASSERT_GT(test::Norm(image), 0.0);
     test::ExpectFieldNear(image, field(true), 1e-9, 0.0, "two reflections, then the edge");
+    EXPECT_NE(std::string::npos, labels.find("RPRPDE ED (1, 2, 3, 1)  (")) << labels;
 }
 
 }  // namespace

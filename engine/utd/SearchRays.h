@@ -32,8 +32,8 @@
 #include "RefCapRayNF.h"
 #include "RefCylRayNF.h"
 #include "RefPlateDifEdgeRayNF.h"
-#include "RefPlateRefPlateDifEdgeRayNF.h"
 #include "RefPlateRayNF.h"
+#include "RefPlateRefPlateDifEdgeRayNF.h"
 #include "ReflectionBeam.h"
 
 namespace orvo {

@@ -99,7 +99,8 @@ Line ReflectedEdgeRay::GetSection(int i, int s, int displaced) const {
     if (s <= count_) return Line(path.GetPoint(s), path.GetPoint(s + 1));
     Vector3 d = path.GetPoint(count_ + 2);
     edge_.Displace(d, kShadowOffset);
-    return s == count_ + 1 ? Line(path.GetPoint(count_ + 1), d) : Line(d, path.GetPoint(count_ + 3));
+    return s == count_ + 1 ? Line(path.GetPoint(count_ + 1), d)
+                           : Line(d, path.GetPoint(count_ + 3));
 }
 
 int ReflectedEdgeRay::UsesPlate(const Plate& plate, int s) const {
@@ -143,8 +144,7 @@ ElecField* ReflectedEdgeRay::ImageField(EMSource& source, const Vector3& point, 
         field = source.FieldAlong(unfolded, oFaceNormal, faceVector, 0.0);
     } else {
         // The mirrored point lies on the straight ray the path unfolds to.
-        const double pathLength =
-            unfolded.Distance(p1) + path.GetPoint(count_ + 3).Distance(point);
+        const double pathLength = unfolded.Distance(p1) + path.GetPoint(count_ + 3).Distance(point);
         field = UnfoldedIncidentField(source, unfolded, pathLength, ObservationRadius());
     }
     path.TransmitEField(*field, nullptr, 1);
@@ -155,7 +155,8 @@ ElecField* ReflectedEdgeRay::ImageField(EMSource& source, const Vector3& point, 
         image = plate.MirrorPoint(image);
         const Vector3& target = frames[static_cast<std::size_t>(k)];
         MirrorToImage(*field, plate, target);
-        plate.ReflectIncidentEField(*field, (frames[static_cast<std::size_t>(k - 1)] - before).Normalized(),
+        plate.ReflectIncidentEField(*field,
+                                    (frames[static_cast<std::size_t>(k - 1)] - before).Normalized(),
                                     (target - image).Normalized());
         path.TransmitEField(*field, nullptr, k + 1);
     }
