@@ -150,10 +150,13 @@ public:
     virtual void SetChargePrint(int chargePrint);
     // No card reaches it.
     virtual void Unimplemented1();
+    // RP card. cliffShape is the edge shape that the card's mode gives the
+    // GD card's cliff (GndCliff::SetShape): 1 circular, 0 linear,
+    // GndCliff::kCardShape the GD card's own.
     virtual void RequestRadiationPattern(int normalMode, int thetaCount, int phiCount, int xDigit,
                                          int nDigit, int dDigit, int aDigit, double theta,
                                          double phi, double distance, double thetaStep,
-                                         double phiStep, double gainNormalisation);
+                                         double phiStep, double gainNormalisation, int cliffShape);
     // XQ card.
     virtual void Execute();
     // EN card: the structure print when nothing was solved, then the final

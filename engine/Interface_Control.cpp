@@ -387,8 +387,7 @@ void Interface::SetSecondMedium(double permittivity, double conductivity, double
     environment_->AddGround(
         new GndCliff(conductivity, permittivity, circular, edgeDistance, upperBound, height));
     // The primary ground ends just before the cliff's region begins.
-    environment_->ResizePrimaryGround(circular, circular == 1 ? 0.0 : -kUnboundedRegion,
-                                      edgeDistance - 1e-6);
+    environment_->ShapeCliff(circular);
     environmentFrequencySet_ = 0;
 }
 

@@ -233,7 +233,7 @@ void Interface::RunUTDFrequency(IlluminatingSource& source) {
 void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiCount, int xDigit,
                                         int nDigit, int dDigit, int aDigit, double theta,
                                         double phi, double distance, double thetaStep,
-                                        double phiStep, double gainNormalisation) {
+                                        double phiStep, double gainNormalisation, int cliffShape) {
     if (nDigit > RadPat::kLargestGainKind) {
         ReportCardValue("The normalised gain (N of XNDA) must be 0 to 5");
         return;
@@ -250,6 +250,9 @@ void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiC
                                                  environment_, request);
     lastCardGroup_ = kPatternGroup;
     patternRequested_ = 1;
+    // The new region of the cliff and of the primary ground is scaled to
+    // the frequency before the pattern.
+    if (environment_->ShapeCliff(cliffShape)) environmentFrequencySet_ = 0;
     if (stage_ >= 4) {
         // A solution exists: the pattern alone is evaluated, for every
         // incidence direction again.
