@@ -300,6 +300,11 @@ private:
     // The absolute number of the position-th segment of tag (tag 0: position
     // is absolute); a missing segment is a fatal error naming the card, 0.
     int FindCardSegment(int tag, int position);
+    // After the grounds' regions changed (GD, or the cliff's shape of an RP
+    // card): the regions in wavelengths at the current frequency. A run that
+    // goes on past the frequency stage finds them there; one that starts at
+    // it scales them itself.
+    void RescaleGroundRegions();
     // The stage machine (Interface_Requests.cpp): the connection search and
     // the structure print of the first run; the technique the configuration
     // names; the start of a run over all frequencies; one frequency, one

@@ -250,9 +250,7 @@ void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiC
                                                  environment_, request);
     lastCardGroup_ = kPatternGroup;
     patternRequested_ = 1;
-    // The new region of the cliff and of the primary ground is scaled to
-    // the frequency before the pattern.
-    if (environment_->ShapeCliff(cliffShape)) environmentFrequencySet_ = 0;
+    if (environment_->ShapeCliff(cliffShape)) RescaleGroundRegions();
     if (stage_ >= 4) {
         // A solution exists: the pattern alone is evaluated, for every
         // incidence direction again.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DriverTestSupport.h"
+#include "PrintoutSupport.h"
 
 namespace orvo {
 namespace test {
@@ -270,6 +271,25 @@ TEST(GroundDeckTest, PatternModeShapesTheCliff) {
     }
     // The cliff is seen at theta 80: the test holds no trivial agreement.
     EXPECT_GT(std::fabs(gain(0, 0, 1) - gain(noCliff, 0, 1)), 1.0);
+}
+
+// A GD card after a solution, or an RP card that reshapes the cliff, left
+// the primary ground unscaled until the next pattern: the next right-hand
+// side of a slope-discontinuity source, which asks the ground for its near
+// field, ended the run ("Ground not freuqency scaled"). The cliff reflects
+// far-field rays only: the input impedance stays what it was.
+TEST(GroundDeckTest, CliffCardsBetweenSolutionsKeepTheNearField) {
+    const std::string source = "EX 5 1 3 0 1\nXQ\n";
+    const DeckResult run = RunDeckText(
+        "GW 1 5 0 0 0.25 0 0 0.75 0.001\nGE 0\nGN 0 0 0 0 13 0.005\nFR 0 1 0 0 299.7925\n" +
+        source + "GD 0 0 0 0 4 0.01 1 0.3\n" + source + "RP 3 1 1 1000 80 0 0 0\n" + source +
+        "EN\n");
+    ASSERT_EQ(0, run.exitCode) << run.console;
+    const std::vector<std::vector<double>> first = BlockRows(run.output, "ANTENNA INPUT", 0);
+    ASSERT_EQ(first.size(), 1u);
+    for (std::size_t solution = 1; solution < 3; ++solution) {
+        EXPECT_EQ(BlockRows(run.output, "ANTENNA INPUT", solution), first) << solution;
+    }
 }
 
 struct RefusedCard {
