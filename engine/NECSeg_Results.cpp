@@ -25,11 +25,11 @@ double NECSeg::PowerLoss() const {
     // wavelengths it is the impedance in series with the segment. A segment
     // without resistance loses nothing, however large its current: the
     // squared current may overflow, and infinity times 0 is not a number.
-    const double resistance = LoadImpedance().re * GetLength();
+    const double resistance = LoadImpedance().re;
     double loss = 0.0;
     if (resistance != 0.0) {
         const Complex current = CurrentAtCentre();
-        loss = 0.5 * (current.re * current.re + current.im * current.im) * resistance;
+        loss = 0.5 * (current.re * current.re + current.im * current.im) * resistance * GetLength();
     }
     const auto* coating = dynamic_cast<const CoatedWireLoad*>(coating_);
     if (coating != nullptr && current_ != nullptr) {
