@@ -39,6 +39,7 @@ class IlluminatingSource;
 class MOMBase;
 class NECSegST;
 class PathFinder;
+class Plate;
 class Propagator;
 class RadPat;
 class SimulationControl;
@@ -342,6 +343,9 @@ private:
     // error.
     bool CheckObjectCopies(std::int64_t copies, std::int64_t generations, std::int64_t largestStep,
                            int tagIncrement) const;
+    // Refuses a plate card whose corners lie on one line or not in one plane
+    // (beyond 2 degrees), or whose edges cross. False after the fatal error.
+    bool CheckPlateShape(const Plate& plate) const;
     // Reports a value out of its domain, named with the card.
     void ReportCardValue(const char* message) const;
 
