@@ -22,8 +22,6 @@ namespace orvo {
 
 namespace {
 
-// The reflection-law tolerance.
-constexpr double kReflectionLawTolerance = 0.001;
 // A ray passes through a fold when it passes the fold line within this
 // share of its unfolded length: far above the rounding of the images (about
 // 1e-15 of that length per mirroring), far below any distance at which its
@@ -136,7 +134,7 @@ bool RPMultiRayNF::TraceBack(const Vector3& observer) {
                 foldPass_[static_cast<std::size_t>(k - 1)] = pass;
                 foldPass_[static_cast<std::size_t>(k - 2)] = pass;
                 next = fold;
-                --k;
+                --k;  // reflection k - 1 is the pass's too
                 continue;
             }
         }
