@@ -23,6 +23,9 @@ constexpr double kAlongEdge = 1e-12;
 // Observation closer than this (sine of the angle) to an edge's line is
 // treated as at this angle.
 constexpr double kAlongEdgeSine = 1e-3;
+// A wave leaves a fold of angle n pi after about 1 / n reflections; a fold
+// narrower than a fifth of a degree counts this many.
+constexpr int kMostFoldWaves = 1000;
 
 // The terms of a wedge of exterior angle n pi and the boundaries near which
 // they are not summed as they stand.
@@ -60,6 +63,56 @@ WedgeTerms SummedTerms(double n, double phiPrime, double phi, bool oFace, bool n
     return terms;
 }
 
+// The terms of a concave fold (n < 1): Keller's coefficient less the
+// physical-optics coefficients of every plane wave in the fold, the incident
+// one and those reflected from face to face, on each face it lights (the
+// o-face a wave from psi in (0, pi), the n-face one from psi in (n pi - pi,
+// n pi)). A reflection in the o-face takes psi to -psi, one in the n-face to
+// 2 n pi - psi; each turns the soft part's sign and keeps the hard part's.
+WedgeTerms FoldTerms(double n, double phiPrime, double phi, bool oFace, bool nFace) {
+    WedgeTerms terms = SummedTerms(n, phiPrime, phi, false, false);
+    struct Wave {
+        double psi;
+        double soft;
+        bool fromOFace;
+    };
+    // The two chains: first off the o-face, first off the n-face.
+    for (const bool oFirst : {true, false}) {
+        Wave wave{phiPrime, 1.0, !oFirst};
+        for (int reflections = 0; reflections < kMostFoldWaves; ++reflections) {
+            const bool onOFace = !wave.fromOFace;
+            const bool lit = onOFace ? wave.psi > 0.0 && wave.psi < PI
+                                     : wave.psi > (n - 1.0) * PI && wave.psi < n * PI;
+            if (!lit) break;
+            WedgeTerms face;
+            if (onOFace && oFace) SubtractFaceCurrents(wave.psi, phi, face);
+            if (!onOFace && nFace) SubtractFaceCurrents(n * PI - wave.psi, n * PI - phi, face);
+            terms.value.soft += wave.soft * face.value.soft;
+            terms.value.hard += face.value.hard;
+            terms.nearestPole = std::min(terms.nearestPole, face.nearestPole);
+            wave = {onOFace ? -wave.psi : 2.0 * n * PI - wave.psi, -wave.soft, onOFace};
+        }
+    }
+    return terms;
+}
+
+// True when the fold's angle is pi / m for a whole m: the field in it is the
+// incident wave and its images, which the physical optics of the faces and
+// of the waves reflected between them carries whole; nothing is diffracted.
+bool IsImageCorner(double n) {
+    const double m = 1.0 / n;
+    return std::fabs(m - std::round(m)) < 1e-9 * m;
+}
+
+FringeCoefficients FoldFringe(double n, double phiPrime, double phi, bool oFace, bool nFace) {
+    if (oFace && nFace && IsImageCorner(n)) return {};
+    const WedgeTerms terms = FoldTerms(n, phiPrime, phi, oFace, nFace);
+    if (terms.nearestPole >= kNearBoundary) return terms.value;
+    const FringeCoefficients before = FoldTerms(n, phiPrime, phi - kBoundaryStep, oFace, nFace).value;
+    const FringeCoefficients after = FoldTerms(n, phiPrime, phi + kBoundaryStep, oFace, nFace).value;
+    return {0.5 * (before.soft + after.soft), 0.5 * (before.hard + after.hard)};
+}
+
 FringeCoefficients HalfPlaneFringe(double phiPrime, double phi) {
     const double cPlus = std::cos((PI - phi - phiPrime) / 4.0);
     const double cMinus = std::cos((PI - phi + phiPrime) / 4.0);
@@ -72,6 +125,7 @@ FringeCoefficients HalfPlaneFringe(double phiPrime, double phi) {
 FringeCoefficients WedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
                                bool nFaceCurrents) {
     if (phi > n * PI) return {};
+    if (n < 1.0) return FoldFringe(n, phiPrime, phi, oFaceCurrents, nFaceCurrents);
     const bool oFace = oFaceCurrents && phiPrime < PI;
     const bool nFace = nFaceCurrents && phiPrime > (n - 1.0) * PI;
     if (n == 2.0 && oFace && !nFace) return HalfPlaneFringe(phiPrime, phi);
