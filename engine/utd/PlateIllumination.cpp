@@ -23,6 +23,8 @@ constexpr double kGrazing = 1e-9;
 // A side of a lit piece closer than this (wavelengths) to a free edge's line
 // at both ends lies on it.
 constexpr double kOnEdge = 1e-7;
+// Free edges whose directions make a sine below this are parallel.
+constexpr double kParallel = 1e-9;
 // The cells of a reflected wave's lit part are no wider than this
 // (wavelengths): the Fresnel zones of the beam's edges, over which its
 // strength changes, are a wavelength or so wide a wavelength away from
@@ -81,7 +83,17 @@ PlateIllumination::PlateIllumination(const UTDStructure& utd, const Vector3& pro
             if (inward.Dot(middle - edge.Start()) < 0.0) inward = -inward;
             knives.push_back({edge.Start(), edge.Direction(), inward});
         }
+        std::vector<int> partners(knives.size(), -1);
+        for (std::size_t a = 0; a < knives.size(); ++a) {
+            for (std::size_t b = 0; b < knives.size(); ++b) {
+                if (knives[a].edge.Cross(knives[b].edge).Length() < kParallel &&
+                    knives[a].inward.Dot(knives[b].inward) < 0.0) {
+                    partners[a] = static_cast<int>(b);
+                }
+            }
+        }
         knives_.push_back(std::move(knives));
+        partners_.push_back(std::move(partners));
     }
     if (highestOrder < 1) return;
     for (std::size_t p = 0; p < plates_.size(); ++p) {
@@ -184,8 +196,22 @@ Complex PlateIllumination::Envelope(std::size_t patch, const Vector3& x) const {
     const double back =
         (x - plate.GetEdge(1)->Start()).Dot(plate.Normal()) / direction.Dot(plate.Normal());
     Complex envelope = Envelope(source, x - direction * back);
-    for (const KnifeLine& knife : knives_[static_cast<std::size_t>(plateIndex_[source])]) {
-        envelope = envelope * KnifeEdgeFactor(knife.point, knife.edge, knife.inward, direction, x);
+    const auto factor = [&](const KnifeLine& knife) {
+        return KnifeEdgeFactor(knife.point, knife.edge, knife.inward, direction, x);
+    };
+    // Two facing parallel edges bound a strip, whose Fresnel diffraction is
+    // K_a + K_b - 1; edges across each other multiply (a quarter plane's is
+    // K_a K_b): a rectangle's is exact.
+    const std::vector<KnifeLine>& knives = knives_[static_cast<std::size_t>(plateIndex_[source])];
+    for (std::size_t i = 0; i < knives.size(); ++i) {
+        const int partner = partners_[static_cast<std::size_t>(plateIndex_[source])][i];
+        if (partner < static_cast<int>(i)) {
+            envelope = envelope * (partner < 0 ? factor(knives[i])
+                                               : factor(knives[i]) +
+                                                     factor(knives[static_cast<std::size_t>(
+                                                         partner)]) -
+                                                     Complex(1.0, 0.0));
+        }
     }
     return envelope;
 }

@@ -6,9 +6,11 @@
 // fills the prism along its direction from the lit part that reflects it
 // (ConvexRegion), but spreads past the free edges of that plate as the
 // Fresnel diffraction of the beam's aperture (KnifeEdge.h): it reaches a
-// plate in cells, each with the wave's strength at its centre, the product
-// of a knife-edge factor per free edge of every plate it came from, and its
-// light spills a little beyond the geometrical beam. Without this the beam
+// plate in cells, each with the wave's strength at its centre, which takes
+// a knife-edge factor per free edge of every plate it came from (two
+// facing parallel edges add as a strip's, K_a + K_b - 1; others multiply,
+// exact for a rectangle's aperture), and its light spills a little beyond
+// the geometrical beam. Without this the beam
 // of a plate a few wavelengths wide keeps its whole strength to the next
 // plate: the double reflection of a dihedral of 2 x 2 wavelengths at its
 // symmetric aspect is 1.6 dB weaker than the geometrical beam's, of 4 x 4
@@ -130,6 +132,9 @@ private:
     std::vector<const Plate*> plates_;
     std::vector<std::vector<ConvexRegion::Polygon>> platePieces_;
     std::vector<std::vector<KnifeLine>> knives_;
+    // Per plate and free edge: the free edge parallel to it across the
+    // plate, -1 for none.
+    std::vector<std::vector<int>> partners_;
     std::vector<Patch> patches_;
     // Per patch: the index of its plate, and of the patch whose wave it
     // reflects (-1 for the incident wave).
