@@ -25,13 +25,11 @@ using test::SolveDeck;
 using test::WireGridCards;
 
 constexpr double kPi = 3.14159265358979323846;
-// A pattern row without its sense word: theta, phi, three gains, axial
-// ratio, tilt, |E_theta|, its phase, |E_phi|, its phase.
-constexpr std::size_t kTotalGain = 4;
-constexpr std::size_t kThetaMagnitude = 7;
-constexpr std::size_t kThetaPhase = 8;
-constexpr std::size_t kPhiMagnitude = 9;
-constexpr std::size_t kPhiPhase = 10;
+constexpr std::size_t kTotalGain = test::PatternColumn::kTotalGain;
+constexpr std::size_t kThetaMagnitude = test::PatternColumn::kThetaMagnitude;
+constexpr std::size_t kThetaPhase = test::PatternColumn::kThetaPhase;
+constexpr std::size_t kPhiMagnitude = test::PatternColumn::kPhiMagnitude;
+constexpr std::size_t kPhiPhase = test::PatternColumn::kPhiPhase;
 
 // Every plate component on, and multiple reflections of order 3 (a
 // trihedral returns the incident wave after three).
@@ -173,12 +171,24 @@ TEST(CornerReflectorRcsTest, LargeReflectorsMeetGeometricOptics) {
         double (*optics)(double, double);
     };
     const Case cases[] = {
-        {"dihedral", 2.0, PlatesCards(Dihedral(2.0, 2.0)), {1, 1, 90.0, 45.0, 0.0, 0.0}, "",
+        {"dihedral",
+         2.0,
+         PlatesCards(Dihedral(2.0, 2.0)),
+         {1, 1, 90.0, 45.0, 0.0, 0.0},
+         "",
          DihedralOptics},
-        {"dihedral", 10.0, PlatesCards(Dihedral(10.0, 10.0)), {1, 6, 90.0, 20.0, 0.0, 5.0}, "",
+        {"dihedral",
+         10.0,
+         PlatesCards(Dihedral(10.0, 10.0)),
+         {1, 6, 90.0, 20.0, 0.0, 5.0},
+         "",
          DihedralOptics},
-        {"trihedral", 10.0, PlatesCards(Trihedral(10.0)), {1, 1, axis, 45.0, 0.0, 0.0},
-         kThirdOrder, TrihedralOptics},
+        {"trihedral",
+         10.0,
+         PlatesCards(Trihedral(10.0)),
+         {1, 1, axis, 45.0, 0.0, 0.0},
+         kThirdOrder,
+         TrihedralOptics},
     };
     for (const Case& c : cases) {
         for (const auto& row : Backscatter(c.plates, c.sweep, c.components)) {
@@ -257,9 +267,8 @@ std::complex<double> RectangleIntegral(double x0, double x1, double y0, double y
                                        const Vector3& q) {
     const auto sinc = [](double x) { return x == 0.0 ? 1.0 : std::sin(x) / x; };
     const double phase = q.x * 0.5 * (x0 + x1) + q.y * 0.5 * (y0 + y1) + q.z * z0;
-    return std::polar((x1 - x0) * (y1 - y0) * sinc(0.5 * q.x * (x1 - x0)) *
-                          sinc(0.5 * q.y * (y1 - y0)),
-                      phase);
+    return std::polar(
+        (x1 - x0) * (y1 - y0) * sinc(0.5 * q.x * (x1 - x0)) * sinc(0.5 * q.y * (y1 - y0)), phase);
 }
 
 // A square of 1 wavelength half a wavelength above the centre of one of 2,
@@ -281,10 +290,10 @@ TEST(CornerReflectorRcsTest, ShadowOnALowerPlateFollowsPhysicalOptics) {
         const double theta = row[0] * kPi / 180.0;
         const Vector3 q = Vector3(std::sin(theta), 0.0, std::cos(theta)) * (4.0 * kPi);
         const double shift = 0.5 * std::tan(theta);
-        const std::complex<double> integral = RectangleIntegral(-0.5, 0.5, -0.5, 0.5, 0.5, q) +
-                                              RectangleIntegral(-1.0, 1.0, -1.0, 1.0, 0.0, q) -
-                                              RectangleIntegral(-0.5 - shift, 0.5 - shift, -0.5,
-                                                                0.5, 0.0, q);
+        const std::complex<double> integral =
+            RectangleIntegral(-0.5, 0.5, -0.5, 0.5, 0.5, q) +
+            RectangleIntegral(-1.0, 1.0, -1.0, 1.0, 0.0, q) -
+            RectangleIntegral(-0.5 - shift, 0.5 - shift, -0.5, 0.5, 0.0, q);
         const double expected = std::cos(theta) * std::abs(integral);
         const double magnitude = std::hypot(row[kThetaMagnitude], row[kPhiMagnitude]);
         // The print keeps five digits.

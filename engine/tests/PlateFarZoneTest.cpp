@@ -198,8 +198,10 @@ TEST(FringeWaveTest, FoldFringeIsFiniteAndContinuous) {
         double phiPrime;
         double bound;
     };
-    const Case cases[] = {{2.0 / 3.0, 0.2 * PI / 3.0, 5.0},   {2.0 / 3.0, 0.6 * PI / 3.0, 5.0},
-                          {2.0 / 3.0, PI / 3.0, 200.0},       {5.0 / 12.0, 0.1 * PI, 20.0},
+    const Case cases[] = {{2.0 / 3.0, 0.2 * PI / 3.0, 5.0},
+                          {2.0 / 3.0, 0.6 * PI / 3.0, 5.0},
+                          {2.0 / 3.0, PI / 3.0, 200.0},
+                          {5.0 / 12.0, 0.1 * PI, 20.0},
                           {5.0 / 12.0, 0.2 * PI, 20.0}};
     for (const Case& c : cases) {
         FringeCoefficients previous = WedgeFringe(c.n, c.phiPrime, 0.0, true, true);

@@ -86,8 +86,7 @@ TEST(KnifeEdgeTest, FresnelIntegralsMatchQuadrature) {
 TEST(KnifeEdgeTest, HalfOnTheBoundaryWholeAcrossIt) {
     EXPECT_NEAR(Abs(KnifeEdgeFactor(0.0) - Complex(0.5, 0.0)), 0.0, 1e-15);
     for (const double nu : {0.2, 0.8, 1.5, 2.5, 6.0}) {
-        EXPECT_NEAR(Abs(KnifeEdgeFactor(nu) + KnifeEdgeFactor(-nu) - Complex(1.0, 0.0)), 0.0,
-                    1e-12)
+        EXPECT_NEAR(Abs(KnifeEdgeFactor(nu) + KnifeEdgeFactor(-nu) - Complex(1.0, 0.0)), 0.0, 1e-12)
             << nu;
     }
     EXPECT_NEAR(Abs(KnifeEdgeFactor(30.0) - Complex(1.0, 0.0)), 0.0, 1.0 / (PI * 30.0));
@@ -106,8 +105,8 @@ TEST(ConvexRegionTest, BeamCutsAndLeavesTheOverlap) {
     // The square at z = 2 reaches z = 0 moved by 1.5 along x: [1.5, 2.5] x
     // [0, 1]; the target [2, 4] x [0.5, 1.5] overlaps it in 0.5 x 0.5.
     const ConvexRegion beam = ConvexRegion::Beam(Square(0.0, 0.0, 1.0, 2.0), direction);
-    const Polygon target = {Vector3(2.0, 0.5, 0.0), Vector3(4.0, 0.5, 0.0),
-                            Vector3(4.0, 1.5, 0.0), Vector3(2.0, 1.5, 0.0)};
+    const Polygon target = {Vector3(2.0, 0.5, 0.0), Vector3(4.0, 0.5, 0.0), Vector3(4.0, 1.5, 0.0),
+                            Vector3(2.0, 1.5, 0.0)};
     EXPECT_NEAR(Area(beam.Clip(target)), 0.25, 1e-12);
     EXPECT_NEAR(TotalArea(beam.Subtract(target)), 2.0 - 0.25, 1e-12);
     // Nothing lies behind the square, against the direction.
@@ -128,17 +127,17 @@ TEST(ConvexRegionTest, APolygonOnTheShadowsPlaneIsCountedOnce) {
 
 // An L-shaped plate (three unit squares) in convex pieces that cover it once.
 TEST(PlateOutlineTest, ConvexPiecesCoverANonConvexPlate) {
-    std::unique_ptr<Plate> plate(MakePlate(
-        1, {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 1, 0), Vector3(1, 1, 0),
-            Vector3(1, 2, 0), Vector3(0, 2, 0)}));
+    std::unique_ptr<Plate> plate(
+        MakePlate(1, {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 1, 0), Vector3(1, 1, 0),
+                      Vector3(1, 2, 0), Vector3(0, 2, 0)}));
     EXPECT_FALSE(IsConvex(*plate));
     const std::vector<Polygon> pieces = ConvexPieces(*plate);
     EXPECT_NEAR(TotalArea(pieces), 3.0, 1e-12);
     for (const Polygon& piece : pieces) {
         for (std::size_t i = 0; i < piece.size(); ++i) {
-            const Vector3 turn = (piece[(i + 1) % piece.size()] - piece[i])
-                                     .Cross(piece[(i + 2) % piece.size()] -
-                                            piece[(i + 1) % piece.size()]);
+            const Vector3 turn =
+                (piece[(i + 1) % piece.size()] - piece[i])
+                    .Cross(piece[(i + 2) % piece.size()] - piece[(i + 1) % piece.size()]);
             EXPECT_GE(turn.Dot(plate->Normal()), -1e-12);
         }
     }
@@ -159,8 +158,8 @@ TEST(PlateIlluminationTest, ReflectedBeamKeepsItsLight) {
     const double h = 1.5;
     utd.AddPlate(MakePlate(1, {Vector3(-h * c, -h, h * c), Vector3(-h * c, h, h * c),
                                Vector3(h * c, h, -h * c), Vector3(h * c, -h, -h * c)}));
-    utd.AddPlate(MakePlate(2, {Vector3(3, -6, -6), Vector3(3, 6, -6), Vector3(3, 6, 6),
-                               Vector3(3, -6, 6)}));
+    utd.AddPlate(
+        MakePlate(2, {Vector3(3, -6, -6), Vector3(3, 6, -6), Vector3(3, 6, 6), Vector3(3, -6, 6)}));
     const Phasor incident(Vector3(0, 1, 0), Vector3());
     const PlateIllumination illumination(utd, Vector3(0, 0, -1), incident, 2);
     const PlateIllumination::Patch* beam = nullptr;
@@ -185,8 +184,7 @@ TEST(PlateIlluminationTest, ShadowedPlateIsDark) {
     UTDStructure utd;
     utd.AddPlate(HorizontalPlate(1, -1, 1, -1, 1, 1.0));
     utd.AddPlate(HorizontalPlate(2, -0.5, 0.5, -0.5, 1.5, 0.0));
-    const PlateIllumination illumination(utd, Vector3(0, 0, -1), Phasor(Vector3(1, 0, 0), {}),
-                                         1);
+    const PlateIllumination illumination(utd, Vector3(0, 0, -1), Phasor(Vector3(1, 0, 0), {}), 1);
     ASSERT_EQ(illumination.Patches().size(), 2u);
     // The lower one sticks out 0.5 beyond the upper one's edge at y = 1.
     EXPECT_EQ(illumination.Patches()[1].plate, utd.GetPlate(2));

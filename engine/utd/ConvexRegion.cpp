@@ -14,31 +14,33 @@ constexpr double kGrazing = 1e-9;
 // of rounding (a corner that lies on a cutting plane), and is dropped.
 constexpr double kSliver = 1e-12;
 
-// Twice the area vector of a polygon, from the fan of triangles about its
-// first corner.
-Vector3 TwiceAreaVector(const ConvexRegion::Polygon& polygon) {
+// The unit normal of a polygon's plane; zero for a degenerate polygon.
+Vector3 PlaneNormal(const ConvexRegion::Polygon& polygon) {
+    const Vector3 area = ConvexRegion::TwiceAreaVector(polygon);
+    const double length = area.Length();
+    return length > 0.0 ? area / length : Vector3();
+}
+
+// piece, or nothing when it is only a sliver of whole.
+ConvexRegion::Polygon WithoutSliver(ConvexRegion::Polygon piece,
+                                    const ConvexRegion::Polygon& whole) {
+    if (piece.empty()) return piece;
+    if (ConvexRegion::TwiceAreaVector(piece).Length() <=
+        kSliver * ConvexRegion::TwiceAreaVector(whole).Length()) {
+        return {};
+    }
+    return piece;
+}
+
+}  // namespace
+
+Vector3 ConvexRegion::TwiceAreaVector(const Polygon& polygon) {
     Vector3 area;
     for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
         area += (polygon[i] - polygon[0]).Cross(polygon[i + 1] - polygon[0]);
     }
     return area;
 }
-
-// The unit normal of a polygon's plane; zero for a degenerate polygon.
-Vector3 PlaneNormal(const ConvexRegion::Polygon& polygon) {
-    const Vector3 area = TwiceAreaVector(polygon);
-    const double length = area.Length();
-    return length > 0.0 ? area / length : Vector3();
-}
-
-// piece, or nothing when it is only a sliver of whole.
-ConvexRegion::Polygon WithoutSliver(ConvexRegion::Polygon piece, const ConvexRegion::Polygon& whole) {
-    if (piece.empty()) return piece;
-    if (TwiceAreaVector(piece).Length() <= kSliver * TwiceAreaVector(whole).Length()) return {};
-    return piece;
-}
-
-}  // namespace
 
 ConvexRegion ConvexRegion::Beam(const Polygon& convex, const Vector3& direction,
                                 const std::vector<bool>& open) {
@@ -69,8 +71,8 @@ void ConvexRegion::AddHalfSpace(const Vector3& point, const Vector3& normal) {
     halfSpaces_.push_back({point, normal});
 }
 
-ConvexRegion::Polygon ConvexRegion::ClipToHalfSpace(const Polygon& polygon,
-                                                    const HalfSpace& half, bool open) {
+ConvexRegion::Polygon ConvexRegion::ClipToHalfSpace(const Polygon& polygon, const HalfSpace& half,
+                                                    bool open) {
     Polygon clipped;
     const std::size_t count = polygon.size();
     const auto inside = [open](double distance) { return open ? distance > 0.0 : distance >= 0.0; };

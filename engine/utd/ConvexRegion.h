@@ -18,6 +18,11 @@ public:
     // All of space.
     ConvexRegion() = default;
 
+    // Twice the area vector of a flat polygon (from the fan of triangles
+    // about its first corner): twice the area long, along the normal about
+    // which the corners turn counter-clockwise.
+    static Vector3 TwiceAreaVector(const Polygon& polygon);
+
     // The points that a wave travelling along the unit vector direction
     // reaches after crossing the convex polygon: y + t direction for y on
     // the polygon and t > 0. Empty when the direction lies in the polygon's

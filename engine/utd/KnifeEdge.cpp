@@ -98,7 +98,8 @@ Complex KnifeEdgeFactor(const Vector3& point, const Vector3& edge, const Vector3
     if (sinBeta0 < kAlongEdge) return Complex(1.0, 0.0);
     // The beam's boundary is the plane through the edge along direction;
     // its normal points into the beam.
-    const Vector3 boundaryNormal = across.Dot(inward) < 0.0 ? -across / sinBeta0 : across / sinBeta0;
+    const Vector3 boundaryNormal =
+        across.Dot(inward) < 0.0 ? -across / sinBeta0 : across / sinBeta0;
     const Vector3 offset = x - point;
     const double w = offset.Dot(boundaryNormal);
     const double rho = (offset - edge * offset.Dot(edge)).Length();

@@ -7,8 +7,8 @@
 
 #include "Constants.h"
 #include "Edge.h"
-#include "FringeWave.h"
 #include "FaceWaves.h"
+#include "FringeWave.h"
 #include "PhaseIntegral.h"
 #include "PlaneWave.h"
 #include "Plate.h"
@@ -176,18 +176,18 @@ bool PlateFarZone::IsFor(const UTDStructure& utd, const PlaneWave& wave) const {
 std::vector<double> PlateFarZone::Fingerprint(const UTDStructure& utd, const PlaneWave& wave) {
     const Vector3 propagation = wave.Propagation();
     const ComplexVector incident = wave.IncidentField(Vector3());
-    std::vector<double> print = {utd.GetFrequency(),  propagation.x,  propagation.y,
-                                 propagation.z,       incident.x.re,  incident.x.im,
-                                 incident.y.re,       incident.y.im,  incident.z.re,
-                                 incident.z.im,       1.0 * utd.PlateCount()};
+    std::vector<double> print = {utd.GetFrequency(), propagation.x,         propagation.y,
+                                 propagation.z,      incident.x.re,         incident.x.im,
+                                 incident.y.re,      incident.y.im,         incident.z.re,
+                                 incident.z.im,      1.0 * utd.PlateCount()};
     const UTDFieldComponents& words = utd.FieldComponents();
     for (int k = 1; k <= UTDFieldComponents::kWordCount; ++k) print.push_back(words.Word(k));
     const auto add = [&print](const Vector3& v) { print.insert(print.end(), {v.x, v.y, v.z}); };
     for (int i = 1; i <= utd.PlateCount(); ++i) {
         const Plate& plate = *utd.GetPlate(i);
-        print.insert(print.end(), {&plate == utd.GetGroundPlate() ? 1.0 : 0.0,
-                                   1.0 * plate.IsTransparent(), 1.0 * plate.LayerCount(),
-                                   1.0 * plate.EdgeCount()});
+        print.insert(print.end(),
+                     {&plate == utd.GetGroundPlate() ? 1.0 : 0.0, 1.0 * plate.IsTransparent(),
+                      1.0 * plate.LayerCount(), 1.0 * plate.EdgeCount()});
         add(plate.Normal());
         for (int e = 1; e <= plate.EdgeCount(); ++e) {
             const Edge& edge = *plate.GetEdge(e);

@@ -38,21 +38,11 @@ bool Grazes(const Plate& plate, const Vector3& direction) {
     return std::fabs(plate.Normal().Dot(direction)) < kGrazing;
 }
 
-// Twice the area vector of a polygon (fan about its first corner).
-Vector3 TwiceAreaVector(const ConvexRegion::Polygon& polygon) {
-    Vector3 area;
-    for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
-        area += (polygon[i] - polygon[0]).Cross(polygon[i + 1] - polygon[0]);
-    }
-    return area;
-}
-
 Vector3 Centroid(const ConvexRegion::Polygon& polygon) {
     Vector3 weighted;
     double total = 0.0;
     for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
-        const double area =
-            (polygon[i] - polygon[0]).Cross(polygon[i + 1] - polygon[0]).Length();
+        const double area = (polygon[i] - polygon[0]).Cross(polygon[i + 1] - polygon[0]).Length();
         weighted += (polygon[0] + polygon[i] + polygon[i + 1]) * (area / 3.0);
         total += area;
     }
@@ -62,7 +52,7 @@ Vector3 Centroid(const ConvexRegion::Polygon& polygon) {
 // True when polygon is the whole rectangle of sides u and v (its area is).
 bool IsWhole(const ConvexRegion::Polygon& polygon, const Vector3& u, const Vector3& v) {
     const double whole = u.Cross(v).Length();
-    return std::fabs(0.5 * TwiceAreaVector(polygon).Length() - whole) <= 1e-9 * whole;
+    return std::fabs(0.5 * ConvexRegion::TwiceAreaVector(polygon).Length() - whole) <= 1e-9 * whole;
 }
 
 }  // namespace
@@ -206,11 +196,11 @@ Complex PlateIllumination::Envelope(std::size_t patch, const Vector3& x) const {
     for (std::size_t i = 0; i < knives.size(); ++i) {
         const int partner = partners_[static_cast<std::size_t>(plateIndex_[source])][i];
         if (partner < static_cast<int>(i)) {
-            envelope = envelope * (partner < 0 ? factor(knives[i])
-                                               : factor(knives[i]) +
-                                                     factor(knives[static_cast<std::size_t>(
-                                                         partner)]) -
-                                                     Complex(1.0, 0.0));
+            envelope =
+                envelope * (partner < 0 ? factor(knives[i])
+                                        : factor(knives[i]) +
+                                              factor(knives[static_cast<std::size_t>(partner)]) -
+                                              Complex(1.0, 0.0));
         }
     }
     return envelope;
@@ -219,7 +209,7 @@ Complex PlateIllumination::Envelope(std::size_t patch, const Vector3& x) const {
 void PlateIllumination::MakeCells(std::size_t patch) {
     double area = 0.0;
     for (const ConvexRegion::Polygon& piece : patches_[patch].pieces) {
-        area += 0.5 * TwiceAreaVector(piece).Length();
+        area += 0.5 * ConvexRegion::TwiceAreaVector(piece).Length();
     }
     const double width = std::max(kCellWidth, std::sqrt(area / kMostCells));
     std::vector<CellGrid> grids;
@@ -238,7 +228,7 @@ PlateIllumination::CellGrid PlateIllumination::Grid(std::size_t patch,
         along = piece[i] - piece[0];
     }
     along = along.Normalized();
-    const Vector3 across = TwiceAreaVector(piece).Normalized().Cross(along);
+    const Vector3 across = ConvexRegion::TwiceAreaVector(piece).Normalized().Cross(along);
     double low[2] = {1e300, 1e300};
     double high[2] = {-1e300, -1e300};
     for (const Vector3& corner : piece) {
@@ -306,7 +296,8 @@ Complex PlateIllumination::Patch::PhaseIntegral(const Vector3& q) const {
         }
         sum += whole * SegmentPhaseIntegral(-grid.u * 0.5, grid.u * 0.5, q) *
                SegmentPhaseIntegral(-grid.v * 0.5, grid.v * 0.5, q);
-        for (const Cell& cell : grid.cut) sum += PolygonPhaseIntegral(cell.corners, q) * cell.envelope;
+        for (const Cell& cell : grid.cut)
+            sum += PolygonPhaseIntegral(cell.corners, q) * cell.envelope;
     }
     return sum;
 }

@@ -1,5 +1,6 @@
 #include "PlateOutline.h"
 
+#include "ConvexRegion.h"
 #include "Edge.h"
 #include "Plate.h"
 
@@ -23,8 +24,8 @@ bool InTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vect
 // The corner at position i of the outline left (indices into corners) can be
 // cut off: it turns positively about normal and no other corner lies in its
 // triangle.
-bool IsEar(const std::vector<Vector3>& corners, const std::vector<std::size_t>& left,
-           std::size_t i, const Vector3& normal) {
+bool IsEar(const std::vector<Vector3>& corners, const std::vector<std::size_t>& left, std::size_t i,
+           const Vector3& normal) {
     const std::size_t count = left.size();
     const Vector3& a = corners[left[(i + count - 1) % count]];
     const Vector3& b = corners[left[i]];
@@ -60,10 +61,7 @@ std::vector<std::vector<Vector3>> ConvexPieces(const Plate& plate) {
     const std::vector<Vector3> corners = Corners(plate);
     if (IsConvex(plate)) return {corners};
     // The normal about which the outline turns positively: its area vector's.
-    Vector3 area;
-    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
-        area += (corners[i] - corners[0]).Cross(corners[i + 1] - corners[0]);
-    }
+    const Vector3 area = ConvexRegion::TwiceAreaVector(corners);
     const Vector3 normal = area.Dot(plate.Normal()) < 0.0 ? -plate.Normal() : plate.Normal();
     std::vector<std::size_t> left;
     for (std::size_t i = 0; i < corners.size(); ++i) left.push_back(i);
