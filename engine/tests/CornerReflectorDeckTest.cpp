@@ -62,11 +62,9 @@ std::string CornerPlates(double angle) {
 }
 
 // The grid of 0.1 spacing (within 0.05 dB and 0.3 % of one of 0.05 in the
-// gain on the bisector and the impedance); the second plate shares the
-// fold's wires of the first.
+// gain on the bisector and the impedance), the fold's wires made once.
 std::string CornerGrid(double angle) {
-    return WireGridCards(CornerPlate(angle, 1.0), 0.1, 2) +
-           WireGridCardsJoinedAlongSide2(CornerPlate(angle, -1.0), 0.1, 3);
+    return WireGridCards({CornerPlate(angle, 1.0), CornerPlate(angle, -1.0)}, 0.1, 2);
 }
 
 // The dipole at (kDistance, y) with its images in the infinite corner of

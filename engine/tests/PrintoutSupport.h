@@ -58,6 +58,17 @@ inline std::vector<double> Numbers(const std::string& line) {
     return numbers;
 }
 
+// The columns of a RADIATION PATTERNS row as BlockRows reads it, without its
+// sense word: theta, phi, three gains, axial ratio, tilt, |E_theta|, its
+// phase, |E_phi|, its phase.
+struct PatternColumn {
+    static constexpr std::size_t kTotalGain = 4;
+    static constexpr std::size_t kThetaMagnitude = 7;
+    static constexpr std::size_t kThetaPhase = 8;
+    static constexpr std::size_t kPhiMagnitude = 9;
+    static constexpr std::size_t kPhiPhase = 10;
+};
+
 // The rows of numbers of the occurrence-th (0-based) block whose title line
 // contains title: the first line after the title that starts with a number
 // (after skip header lines) up to the first line without numbers.
