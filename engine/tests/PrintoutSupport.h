@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -131,6 +132,25 @@ inline std::vector<InputRow> InputParameters(const std::string& output,
                         n[6], n[7], n[10]});
     }
     return rows;
+}
+
+// The input impedance of the first row of the first ANTENNA INPUT
+// PARAMETERS block; a failure (and 0) when there is none.
+inline std::complex<double> FirstInputImpedance(const std::string& output) {
+    const std::vector<InputRow> rows = InputParameters(output);
+    if (rows.empty()) {
+        ADD_FAILURE() << "no input impedance in:\n" << output;
+        return {};
+    }
+    return {rows[0].resistance, rows[0].reactance};
+}
+
+// The output file of a deck that must run to completion (a failure when it
+// does not).
+inline std::string SolvedOutput(const std::string& deck) {
+    const SolvedDeck solved = SolveDeck(deck);
+    EXPECT_EQ(0, solved.exitCode) << solved.console;
+    return solved.output;
 }
 
 // Success when actual lies within tolerance of expected.
