@@ -219,7 +219,10 @@ FieldVector* PathFinder::UTDFarField(EMSource& source, double theta, double phi)
     if (wave == nullptr) return utd_->FarField(source, theta, phi);
     const Vector3 direction = Ray::FarFieldObserver(theta, phi).Normalized();
     LentField<FieldVector> field(source.GetFieldVector());
-    for (const ComplexVector& part : {PlateFarZone(*utd_, *wave).ScatteredField(direction),
+    if (plateFarZone_ == nullptr || !plateFarZone_->IsFor(*utd_, *wave)) {
+        plateFarZone_ = std::make_unique<PlateFarZone>(*utd_, *wave);
+    }
+    for (const ComplexVector& part : {plateFarZone_->ScatteredField(direction),
                                       CylinderFarZone(*utd_, *wave).ScatteredField(direction)}) {
         field->AddComponents(part.x, part.y, part.z);
     }
@@ -359,6 +362,10 @@ void PathFinder::ConnectToUTD(int groundContact) {
     for (int i = 1; i <= structure_->SegmentCount(); ++i) {
         const NECSeg* segment = structure_->GetSegment(i);
         if (segment == nullptr) return;
+        if (!utd_->AdmitsSegment(i, segment->GetEnd1() * wavelengthsPerMetre,
+                                 segment->GetEnd2() * wavelengthsPerMetre)) {
+            return;
+        }
         if (utd_->IsOnObject(segment->GetEnd1() * wavelengthsPerMetre)) {
             connections->SetEnd1(i, i);
         }
