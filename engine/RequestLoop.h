@@ -3,10 +3,11 @@
 // the points of a near-field grid) on the threads of the matrix fill. The
 // request adds its items in its own order; the loop evaluates them in
 // blocks, several at once, each thread through its own pool, kernel copy
-// (EvaluationThread) and radiator copies of the wire segments
-// (StructureRadiators), and hands every result back in the order of the
-// items. An item's result depends on nothing but the item, so the print-out
-// is the same on any number of threads.
+// (EvaluationThread) and radiator copies of the wire segments and of the
+// field source that lights the structure, if any (StructureRadiators), and
+// hands every result back in the order of the items. An item's result
+// depends on nothing but the item, so the print-out is the same on any
+// number of threads.
 //
 // The first items are evaluated on the calling thread, each handed back
 // before the next is added, until they have taken a few wake-ups of a
@@ -15,9 +16,9 @@
 // block the threads that its items' cost pays for (PhaseThreads).
 //
 // On one thread (the DB card's debug flag, whose lines belong before the
-// row of their item; a field source that the searches mirror in place; or
-// a single OpenMP thread) every item is evaluated and handed back before the
-// next one is added, as a plain loop would.
+// row of their item; a field source that has no copy; or a single OpenMP
+// thread) every item is evaluated and handed back before the next one is
+// added, as a plain loop would.
 //
 // Item and Result are copyable values; evaluate (item, radiators) gives an
 // item's result; consume (item, result) takes it, and returns false to end
@@ -47,15 +48,19 @@ public:
     using Evaluate = std::function<Result(const Item&, StructureRadiators&)>;
     using Consume = std::function<bool(const Item&, const Result&)>;
 
-    // concurrent: false keeps the request on the calling thread (a field
-    // source of the request's own). The path finder is borrowed.
-    RequestLoop(PathFinder& pathFinder, bool concurrent, Evaluate evaluate, Consume consume)
+    // fieldSource (borrowed; null for none) is the source that lights the
+    // structure: every thread radiates it through a copy of its own
+    // (StructureRadiators::FieldSource), which the ray searches may mirror
+    // in place. The path finder is borrowed.
+    RequestLoop(PathFinder& pathFinder, EMSource* fieldSource, Evaluate evaluate, Consume consume)
         : structure_(*pathFinder.Structure()),
-          threads_(concurrent && pathFinder.EvaluatesConcurrently() ? omp_get_max_threads() : 1),
+          fieldSource_(fieldSource),
           evaluate_(std::move(evaluate)),
           consume_(std::move(consume)),
           own_(structure_.GetPropagator()),
-          ownRadiators_(structure_, own_.Kernel()) {
+          ownRadiators_(structure_, own_.Kernel(), fieldSource) {
+        const bool copied = ownRadiators_.OwnsFieldSource();
+        threads_ = copied && pathFinder.EvaluatesConcurrently() ? omp_get_max_threads() : 1;
         if (threads_ > 1) items_.reserve(BlockSize());
     }
 
@@ -115,7 +120,7 @@ private:
 #pragma omp parallel num_threads(threads)
             {
                 const EvaluationThread thread(structure_.GetPropagator());
-                StructureRadiators radiators(structure_, thread.Kernel());
+                StructureRadiators radiators(structure_, thread.Kernel(), fieldSource_);
 #pragma omp for schedule(dynamic)
                 for (std::int64_t i = 0; i < count; ++i) {
                     if (i > failure.FirstItem()) continue;
@@ -133,7 +138,8 @@ private:
     }
 
     const NECSegST& structure_;
-    const int threads_;
+    EMSource* fieldSource_;
+    int threads_ = 1;
     Evaluate evaluate_;
     Consume consume_;
     bool ended_ = false;

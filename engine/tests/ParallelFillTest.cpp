@@ -32,6 +32,7 @@
 #include "FieldTestSupport.h"
 #include "FullMOM.h"
 #include "Ground.h"
+#include "IdealDipole.h"
 #include "Interface.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
@@ -459,7 +460,7 @@ TEST(RequestLoop, HandsResultsBackInOrderFromSeveralThreads) {
     std::vector<int> consumed;
     {
         RequestLoop<int, long> loop(
-            model.Finder(), true,
+            model.Finder(), nullptr,
             [&](const int& item, StructureRadiators&) {
                 {
                     const std::lock_guard<std::mutex> lock(mutex);
@@ -499,7 +500,7 @@ TEST(RequestLoop, CheapItemsStayOnTheCallingThread) {
     const std::thread::id caller = std::this_thread::get_id();
     {
         RequestLoop<int, int> loop(
-            model.Finder(), true,
+            model.Finder(), nullptr,
             [&](const int& item, StructureRadiators&) {
                 if (std::this_thread::get_id() != caller) elsewhere = true;
                 return item;
@@ -526,7 +527,7 @@ TEST(RequestLoop, RaisesTheFirstFailingItemsErrorAfterTheItemsBeforeIt) {
     std::string message;
     try {
         RequestLoop<int, int> loop(
-            model.Finder(), true,
+            model.Finder(), nullptr,
             [](const int& item, StructureRadiators&) {
                 SpendMicroseconds(20);
                 if (item == 400) {
@@ -554,18 +555,14 @@ TEST(RequestLoop, RaisesTheFirstFailingItemsErrorAfterTheItemsBeforeIt) {
 
 // On one thread each item is evaluated on the calling thread and consumed
 // before the next is added, so the debug lines of an item's rays come before
-// its row; the same with the debug flag or a field source of the request's
-// own, whatever OpenMP's count. A request that consume ends takes no item
-// after.
+// its row; the same with the debug flag, whatever OpenMP's count. A request
+// that consume ends takes no item after.
 TEST(RequestLoop, OneThreadTakesEachItemInTurn) {
     const struct {
         const char* name;
         int threads;
         int verbose;
-        bool concurrent;
-    } cases[] = {{"one OpenMP thread", 1, 0, true},
-                 {"the debug flag", 4, 1, true},
-                 {"a field source", 4, 0, false}};
+    } cases[] = {{"one OpenMP thread", 1, 0}, {"the debug flag", 4, 1}};
     for (const auto& c : cases) {
         omp_set_num_threads(c.threads);
         SetVerbose(c.verbose);
@@ -574,7 +571,7 @@ TEST(RequestLoop, OneThreadTakesEachItemInTurn) {
         bool elsewhere = false;
         const std::thread::id caller = std::this_thread::get_id();
         RequestLoop<int, int> loop(
-            model.Finder(), c.concurrent,
+            model.Finder(), nullptr,
             [&](const int& item, StructureRadiators&) {
                 elsewhere = elsewhere || std::this_thread::get_id() != caller;
                 log += "e" + std::to_string(item) + " ";
@@ -593,6 +590,47 @@ TEST(RequestLoop, OneThreadTakesEachItemInTurn) {
         EXPECT_FALSE(elsewhere) << c.name;
     }
     SetVerbose(0);
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+// A field source lighting the structure goes to every thread as a copy of
+// its own, which the ray searches may mirror in place: a pattern of a plate
+// lit by a source shares its directions among the threads as a wire
+// pattern does (it stayed on one thread, 3 million directions for minutes).
+// The items cost 20 microseconds each: the 1000 pay for every thread.
+TEST(RequestLoop, FieldSourceGoesToEveryThreadAsACopyOfItsOwn) {
+    omp_set_num_threads(4);
+    LoopModel model;
+    Environment environment;
+    FieldStoreCSC store;
+    IdealDipole source(&model.Finder(), &environment, &store, Vector3(0.1, 0.2, 0.3),
+                       Vector3(0.0, 0.0, 1.0), 1.0);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::set<EMSource*> copies;
+    bool sameSource = true;
+    {
+        RequestLoop<int, int> loop(
+            model.Finder(), &source,
+            [&](const int& item, StructureRadiators& radiators) {
+                SpendMicroseconds(20);
+                EMSource* copy = radiators.FieldSource();
+                const std::lock_guard<std::mutex> lock(mutex);
+                threads.insert(std::this_thread::get_id());
+                copies.insert(copy);
+                sameSource = sameSource && copy != nullptr && copy != &source &&
+                             copy->Location() == source.Location() &&
+                             copy->UnitVector() == source.UnitVector();
+                return item;
+            },
+            [](const int&, const int&) { return true; });
+        for (int i = 0; i < 1000; ++i) loop.Add(i);
+        EXPECT_TRUE(loop.Finish());
+    }
+    EXPECT_TRUE(sameSource);
+    EXPECT_GE(threads.size(), 2u);
+    // One copy per thread of each block and the calling thread's own.
+    EXPECT_GE(copies.size(), threads.size());
     omp_set_num_threads(omp_get_num_procs());
 }
 

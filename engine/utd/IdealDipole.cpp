@@ -175,4 +175,8 @@ void IdealDipole::Print(std::FILE* out) const {
         90.0 - RadToDeg(fromZ), RadToDeg(SafeAtan2(axis_.y, axis_.x)), MomentMetres());
 }
 
+std::unique_ptr<EMSource> IdealDipole::ThreadCopy() const {
+    return std::unique_ptr<EMSource>(new IdealDipole(*this));
+}
+
 }  // namespace orvo

@@ -38,6 +38,8 @@ protected:
     // pathFinder, environment and store are borrowed from the model.
     IlluminatingSource(PathFinder* pathFinder, Environment* environment, FieldStore* store)
         : Source(pathFinder, environment), EMSource(store) {}
+    // For ThreadCopy: the same model, frequency, direction and placement.
+    IlluminatingSource(const IlluminatingSource&) = default;
 
     // Describes on field, observed at point, the wave as one coming from
     // reference: kind (1 plane wave, 2 spherical wave), the frame (a, e) at

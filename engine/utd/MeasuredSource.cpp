@@ -156,4 +156,20 @@ void MeasuredSource::Print(std::FILE* out) const {
     std::fprintf(out, "                      Input power = %e \n", inputPower_);
 }
 
+MeasuredSource::MeasuredSource(const MeasuredSource& other)
+    : IlluminatingSource(other),
+      fileName_(other.fileName_),
+      fileType_(other.fileType_),
+      patternNumber_(other.patternNumber_),
+      rotations_{other.rotations_[0], other.rotations_[1], other.rotations_[2]},
+      inputPower_(other.inputPower_),
+      gainFactor_(other.gainFactor_),
+      location_(other.location_),
+      locationMetres_(other.locationMetres_),
+      pattern_(std::make_unique<RPData>(*other.pattern_)) {}
+
+std::unique_ptr<EMSource> MeasuredSource::ThreadCopy() const {
+    return std::unique_ptr<EMSource>(new MeasuredSource(*this));
+}
+
 }  // namespace orvo

@@ -155,4 +155,8 @@ void PlaneWave::Print(std::FILE* out) const {
         theta, phi, eta, type_ == kRightHanded ? "RIGHT" : "LEFT ", axialRatio_);
 }
 
+std::unique_ptr<EMSource> PlaneWave::ThreadCopy() const {
+    return std::unique_ptr<EMSource>(new PlaneWave(*this));
+}
+
 }  // namespace orvo

@@ -65,6 +65,8 @@ public:
     // The mirrored wave: the sense of an elliptic wave changes, the direction
     // of propagation and the source point are mirrored.
     void ReflectIn(const Surface& surface) override;
+    // A copy with the same frequency, direction and placement.
+    std::unique_ptr<EMSource> ThreadCopy() const override;
     // A plane wave has no element term: a fatal error.
     Complex EvaluateG(Complex& result, double rho, double phi, double z) override;
 
