@@ -124,6 +124,11 @@ public:
     // frequencies ran on side by side; 1 when it ran on the model alone, 0
     // before any.
     int SweepModels() const { return sweepModels_; }
+    // The least work (seconds of one thread) for which the rest of a sweep,
+    // after its first piece, goes to copies of the model: below it, a few
+    // copies and wake-ups of a thread would cost more than they share.
+    static constexpr double kSideBySideSeconds = 2e-3;
+    void SetSideBySideSeconds(double seconds) { sideBySideSeconds_ = seconds; }
 
     // With deleteParts 1 deletes the model parts; always restores the run
     // state to its defaults (the last card group, the number of right-hand
@@ -338,34 +343,63 @@ private:
     // mode, plus it otherwise.
     void StepFrequency();
     void RunFrequency(int keepDirections);
+    // The frequency and the fill-and-factor stages of RunFrequency; the
+    // incidence directions first..last (1-based) of the frequency.
+    void PrepareFrequency();
+    void SolveDirections(int first, int last, int keepDirections);
     void SolveDirection(int direction);
     void PrintDirectionResults(int direction);
-    // The sweep's frequencies side by side (Interface_Sweep.cpp); false,
-    // with nothing run, where they run one after the other on the model.
-    struct SweptFrequency;
+    // The sweep's count frequencies (and their incidence directions) side
+    // by side (Interface_Sweep.cpp); false, with nothing run, where they run
+    // one after the other on the model.
+    struct SweepPiece;
+    // What every piece of a sweep side by side takes from the model: the
+    // frequencies (MHz), the direction each field source took next when the
+    // sweep started, the stage each piece starts at, RunFrequency's
+    // keepDirections.
+    struct SweepRun {
+        std::vector<double> frequencies;
+        std::vector<int> directions;
+        int stage = 1;
+        int keepDirections = 1;
+    };
     bool RunSweepSideBySide(int count, int keepDirections);
-    // The copies of the model (one per thread) that a sweep of frequencies
-    // can run on side by side, besides the model itself, which takes the
-    // last frequency; 0 where it runs on the model alone.
-    int SideBySideCopies(int frequencies) const;
-    // Up to count copies of the model, made by the copier.
-    std::vector<std::unique_ptr<Interface>> MakeCopies(int count);
+    // The copies of the model (one per thread) that pieces of a sweep can
+    // run on side by side, besides the model itself, which takes the last
+    // piece; 0 where they run on the model alone.
+    int SideBySideCopies(int pieces) const;
+    // Copies of the model made by the copier for pieces of a sweep that
+    // cost seconds of one thread: as many as pay for themselves, at most
+    // most.
+    std::vector<std::unique_ptr<Interface>> MakeCopies(int most, double seconds);
     // The sweep's count frequencies from the current one on (MHz).
     std::vector<double> SweepFrequencies(int count);
+    // The pieces of frequencies first..count-1 (0-based) for threads.
+    std::vector<SweepPiece> SweepPieces(int first, int count, int threads) const;
     // The direction each field source takes next (NextDirectionIndex).
     std::vector<int> DirectionIndices() const;
-    // Sets every field source to the direction that frequency index
-    // (0-based) of a sweep started at directions takes first.
-    void TakeDirectionsOf(int index, const std::vector<int>& directions);
-    // Frequency index of a sweep on this model (or copy), into task.
-    void RunSweptFrequency(int index, double frequency, const std::vector<int>& directions,
-                           int keepDirections, SweptFrequency& task);
+    // Sets each of the first sources field sources to the direction steps
+    // right-hand sides after start (DirectionIndices at the sweep's start).
+    void TakeDirectionsOf(std::int64_t steps, const std::vector<int>& start, int sources);
+    // One piece of the sweep on this model (or copy); continuing: it takes
+    // up the directions where the piece before on this model ended.
+    void RunSweepPiece(const SweepRun& run, SweepPiece& piece, bool continuing);
+    // The pieces one after the other on the model, after before.
+    void RunPiecesInTurn(const SweepRun& run, const SweepPiece& before,
+                         std::vector<SweepPiece>& pieces);
+    // Every piece, on one thread per copy, and the model the last one.
+    void RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, const SweepRun& run,
+                     std::vector<SweepPiece>& pieces);
     // True in a copy of the model, which runs nothing while it reads the
     // deck; raises CopyReady at the run it was made for.
     bool StopsHere() const;
     // The run without wires at the current frequency: every incidence
     // direction of source with its requested pattern and near fields.
     void RunUTDFrequency(IlluminatingSource& source);
+    // Its prints of the structure and the frequency of the model; its
+    // incidence directions first..last (1-based).
+    void PrepareUTDFrequency();
+    void RunUTDDirections(IlluminatingSource& source, int first, int last);
     // NE and NH: the request replaces the previous one and runs as the stage
     // and the number of frequencies allow.
     void RequestNearField(NearFieldRequest::Kind kind, const NearFieldRequest::Grid& grid);
@@ -464,6 +498,7 @@ private:
     std::int64_t cardsNamed_ = 0;
     std::int64_t copyStopsAt_ = 0;
     int sweepModels_ = 0;
+    double sideBySideSeconds_ = kSideBySideSeconds;
     // 1 once a BS card or a measured source (EF card) was read in the run:
     // reading the deck again would write the bsc file or read the measured
     // file again, so the sweeps run on the model alone.

@@ -34,8 +34,10 @@ struct DeckRun {
 };
 
 // Runs deck on threads OpenMP threads as the engine does: its deck reader,
-// the model and the maker of its copies.
-DeckRun RunDeck(const std::string& deck, int threads) {
+// the model and the maker of its copies. The sweeps of these small decks
+// cost less than copies of the model pay for in a run: the least work for
+// them is 0 here, or as the engine has it with engineThreshold.
+DeckRun RunDeck(const std::string& deck, int threads, bool engineThreshold = false) {
     InitConstants();
     test::ScratchDirectory directory;
     const std::string path = directory.Write("deck.nec", deck);
@@ -48,6 +50,7 @@ DeckRun RunDeck(const std::string& deck, int threads) {
         auto* model = new Interface(String(), 1);
         auto* input = new ORVInputFile(String(path.c_str()));
         model->SetModelCopier(std::make_unique<ModelCopier>(*input));
+        if (!engineThreshold) model->SetSideBySideSeconds(0.0);
         {
             CommandReader reader(input, model);
             try {
@@ -73,8 +76,10 @@ struct SweptDeck {
 
 // Small sweeps of every kind of print: impedance tables (normalised), near
 // fields, patterns with normalised and average gains, a ground with loads,
-// a line and a network, symmetry, a plane wave's incidence directions, a
-// plate and a capped cylinder, and a sweep whose third frequency fails.
+// a line and a network, symmetry, a plane wave's incidence directions (over
+// frequencies, at one frequency in runs of directions, and lighting plates
+// without wires), a plate and a capped cylinder, and a sweep whose third
+// frequency fails.
 const SweptDeck kSweptDecks[] = {
     {"two fed dipoles, tables, near field, normalised and average gains",
      "CM two fed dipoles\nCE\nGW 1 9 0 0 -0.25 0 0 0.25 0.001\n"
@@ -94,6 +99,15 @@ const SweptDeck kSweptDecks[] = {
      "CM two wires lit by a plane wave\nCE\nGW 1 9 -0.4 0 0 0.4 0 0 0.001\n"
      "GW 2 9 -0.4 0.2 0 0.4 0.2 0 0.001\nGE\nFR 0 3 0 0 250 30\n"
      "EX 1 2 2 0 30 0 0 20 45\nRP 0 2 1 1000 30 0 30 0\nEN\n"},
+    {"plane wave, twelve incidence directions at one frequency",
+     "CM two wires lit by a plane wave\nCE\nGW 1 9 -0.4 0 0 0.4 0 0 0.001\n"
+     "GW 2 9 -0.4 0.2 0 0.4 0.2 0 0.001\nGE\nFR 0 1 0 0 250\nEX 1 4 3 0 30 0 0 20 45\n"
+     "RP 0 2 1 1000 30 0 30 0\nNE 0 1 1 2 0 0.1 0.1 0 0 0.1\nEN\n"},
+    {"plates without wires, a plane wave from six directions at two frequencies",
+     "CM two plates lit by a plane wave\nCE\nPL 1 0 4 0\nCR 0 1 -0.5 -0.5 0\n"
+     "CR 0 1 0.5 -0.5 0\nCR 0 1 0.5 0.5 0\nCR 0 1 -0.5 0.5 0\nPL 2 0 4 0\n"
+     "CR 0 1 0.5 -0.5 0\nCR 0 1 0.5 0.5 0\nCR 0 1 0.5 0.5 0.6\nCR 0 1 0.5 -0.5 0.6\nGE\n"
+     "FR 0 2 0 0 299.7925 20\nEX 1 3 2 0 20 0 0 20 30\nRP 0 1 2 1000 45 30 0 20\nEN\n"},
     {"plate and capped cylinder",
      "CM dipole beside a plate and a capped cylinder\nCE\nGW 1 5 0 0 -0.2 0 0 0.2 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.5 -0.5 -0.5\nCR 0 1 0.5 0.5 -0.5\nCR 0 1 0.5 0.5 0.5\n"
@@ -122,15 +136,17 @@ TEST(SweepSideBySide, PrintsWhatOneThreadPrints) {
         EXPECT_EQ(four.error, one.error) << d.name;
         EXPECT_NE(one.printOut.find("FREQUENCY"), std::string::npos) << d.name;
     }
-    const DeckRun failed = RunDeck(kSweptDecks[5].deck, 4);
+    const DeckRun failed = RunDeck(kSweptDecks[7].deck, 4);
     EXPECT_NE(failed.error.find("reaches"), std::string::npos) << failed.error;
     EXPECT_NE(failed.printOut.find("FREQUENCY=  1.0000E+06 MHZ"), std::string::npos);
 }
 
 // Where a frequency may take something from the one before, or a copy of
-// the model cannot be had, the sweep runs on the model alone: the DB card's
-// debug lines, a coupling request (whose runs change the sources), a bsc
-// file (which a copy reading the deck again would write), one thread.
+// the model cannot be had or would not pay for itself, the sweep runs on
+// the model alone: the DB card's debug lines, a coupling request (whose runs
+// change the sources), a bsc file (which a copy reading the deck again would
+// write), one thread, and a sweep whose rest costs less than a few copies
+// (here some microseconds against the engine's 2 ms).
 TEST(SweepSideBySide, RunsOnTheModelAloneWhereCopiesCannotServe) {
     const std::string dipole =
         "CM dipole\nCE\nGW 1 9 0 0 -0.25 0 0 0.25 0.001\nGW 2 9 0.4 0 -0.25 0.4 0 0.25 0.001\n"
@@ -139,15 +155,20 @@ TEST(SweepSideBySide, RunsOnTheModelAloneWhereCopiesCannotServe) {
         const char* name;
         std::string deck;
         int threads;
+        bool engineThreshold = false;
     } cases[] = {
         {"debug lines", dipole + "DB 1\nFR 0 3 0 0 280 10\nEX 0 1 5 0 1 0\nXQ\nEN\n", 4},
         {"coupling", dipole + "FR 0 3 0 0 280 10\nCP 1 5 2 5\nEX 0 1 5 0 1 0\nXQ\n"
                               "RP 0 3 1 1000 0 0 45 0\nEN\n", 4},
         {"bsc file", dipole + "FR 0 3 0 0 280 10\nBS\nEX 0 1 5 0 1 0\nXQ\nEN\n", 4},
         {"one thread", dipole + "FR 0 3 0 0 280 10\nEX 0 1 5 0 1 0\nXQ\nEN\n", 1},
+        {"a cheap sweep",
+         "CM short dipole\nCE\nGW 1 3 0 0 -0.1 0 0 0.1 0.001\nGE\nFR 0 3 0 0 280 10\n"
+         "EX 0 1 2 0 1 0\nXQ\nEN\n",
+         4, true},
     };
     for (const auto& c : cases) {
-        const DeckRun run = RunDeck(c.deck, c.threads);
+        const DeckRun run = RunDeck(c.deck, c.threads, c.engineThreshold);
         EXPECT_EQ(run.sweepModels, 1) << c.name << "\n" << run.errors;
     }
 }
