@@ -67,6 +67,23 @@ private:
     };
     class RowBlocks;
 
+    // An element of the fill: a row of the first cell (1-based) of the
+    // interactions of a source segment; the fill visits them source segment
+    // after source segment, row after row.
+    struct Element {
+        int source;
+        int row;
+    };
+    // The elements before element in that order.
+    std::int64_t ElementIndex(const Element& element) const;
+    // The elements from at on, on the calling thread, until seconds have
+    // passed (checked after each element, or with wholeSources after each
+    // source segment) or all are filled; returns the next one.
+    Element FillElements(Element at, double seconds, bool wholeSources);
+    // The elements from next on, on threads threads: one by one where they
+    // are few enough to hold, else in blocks of rows from the next whole
+    // source segment on.
+    void FillElementsFrom(Element next, int threads);
     // The blocks of rows of the first cell at their fewest rows.
     int RowBlockCount() const;
     // The source segments first..N on threads threads: on the calling
@@ -82,16 +99,17 @@ private:
     // blocks of rows of its own, source segment after source segment, with
     // its own pool, kernel copy and radiator copy of the source segment.
     void FillRowBlocks(int first, int threads, const ReducedKernelRow* reduced);
-    // The source segments first..N with the threads taking the elements one
-    // by one; each source segment's tested terms are added into the matrix
+    // The elements from first on with the threads taking them one by one;
+    // each source segment's tested terms are added into the matrix
     // (AddTested) once it is complete and every one before it is added.
-    void FillPairs(int first, int threads);
+    void FillPairs(Element first, int threads);
     // The basis terms of the source segments first..N, on this thread.
     std::vector<TermList> SourceTerms(int first);
-    // Adds a source segment's tested terms (row after row, each row's terms
-    // in order) into the matrix, then its impedances on its own row, and
-    // prints its progress mark.
-    void AddTested(int source, const TermList& terms, const Complex* tested);
+    // Adds a source segment's tested terms of rows firstRow.. (row after
+    // row, each row's terms in order; tested holds every row's) into the
+    // matrix, then its impedances on its own row, and prints its progress
+    // mark unless it was begun on the calling thread (firstRow > 1).
+    void AddTested(int source, int firstRow, const TermList& terms, const Complex* tested);
     // Raises the failure of a parallel fill, if any, after its marks.
     static void RethrowFillFailure(const ParallelFailure& failure);
     // The reduced kernel over the observation segments when every field of

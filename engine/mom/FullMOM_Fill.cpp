@@ -77,6 +77,10 @@ constexpr double kProbeSeconds = 2e-4;
 // (16 bytes each): the tested terms of every source segment not yet added.
 constexpr std::int64_t kMostPairValues = std::int64_t{1} << 22;
 
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 // The rows 1..rows of the first cell that one of count threads fills: blocks
@@ -136,16 +140,67 @@ bool FullMOM::StoredInCore() {
 void FullMOM::FillMatrix() {
     const int most = FillThreads();
     const std::unique_ptr<ReducedKernelRow> reduced = ReducedKernel();
-    const auto start = std::chrono::steady_clock::now();
-    const double budget = most > 1 ? kProbeSeconds : std::numeric_limits<double>::infinity();
-    const int probed = FillSerial(1, reduced.get(), budget);
-    if (probed < Unknowns()) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double rest = seconds / probed * (Unknowns() - probed);
-        FillFrom(probed + 1, PhaseThreads(rest, most), reduced.get());
+    if (most == 1) {
+        FillSerial(1, reduced.get(), std::numeric_limits<double>::infinity());
+    } else if (reduced) {
+        // Elements that cost little: whole source segments measure them.
+        const auto start = std::chrono::steady_clock::now();
+        const int probed = FillSerial(1, reduced.get(), kProbeSeconds);
+        const double rest = Seconds(start) / probed * (Unknowns() - probed);
+        if (probed < Unknowns()) FillFrom(probed + 1, PhaseThreads(rest, most), reduced.get());
+    } else {
+        // An element may cost seconds (a dipole in a closed box of plates
+        // at high orders of reflection): single elements measure them.
+        const auto start = std::chrono::steady_clock::now();
+        const Element next = FillElements({1, 1}, kProbeSeconds, false);
+        const std::int64_t done = ElementIndex(next);
+        const std::int64_t all = ElementIndex({Unknowns() + 1, 1});
+        const double rest = Seconds(start) / static_cast<double>(done) *
+                            static_cast<double>(all - done);
+        if (done < all) FillElementsFrom(next, PhaseThreads(rest, most));
     }
     EndProgressLine();
+}
+
+std::int64_t FullMOM::ElementIndex(const Element& element) const {
+    return static_cast<std::int64_t>(element.source - 1) * CellUnknowns() + element.row - 1;
+}
+
+void FullMOM::FillElementsFrom(Element next, int threads) {
+    const std::int64_t sources = Unknowns() - next.source + 1;
+    if (threads > 1 && sources * CellUnknowns() * Terms().GetTermCount() <= kMostPairValues) {
+        FillPairs(next, threads);
+        return;
+    }
+    // Blocks of rows take whole source segments: the one begun is finished
+    // here first.
+    if (threads == 1) {
+        next = FillElements(next, std::numeric_limits<double>::infinity(), false);
+    } else if (next.row > 1) {
+        next = FillElements(next, 0.0, true);
+    }
+    if (next.source <= Unknowns()) FillFrom(next.source, threads, nullptr);
+}
+
+FullMOM::Element FullMOM::FillElements(Element at, double seconds, bool wholeSources) {
+    const auto start = std::chrono::steady_clock::now();
+    RowScratch scratch;
+    for (; at.source <= Unknowns(); ++at.source, at.row = 1) {
+        if (at.row == 1) PrintProgressMark('.');
+        MutableTerms().ComputeSegmentTerms(at.source);
+        const TermList terms = TermsOf(Terms());
+        const NECSeg& segment = *Structure().GetSegment(at.source);
+        NECSeg radiator(segment, segment.GetPropagator());
+        for (; at.row <= CellUnknowns(); ++at.row) {
+            AddInteraction(at.row, segment, radiator, terms, scratch);
+            if (!wholeSources && at.row < CellUnknowns() && Seconds(start) >= seconds) {
+                return {at.source, at.row + 1};
+            }
+        }
+        if (at.source <= CellUnknowns()) AddSegmentImpedances(at.source, terms);
+        if (Seconds(start) >= seconds) return {at.source + 1, 1};
+    }
+    return at;
 }
 
 void FullMOM::FillMatrixOn(int threads) {
@@ -162,7 +217,7 @@ void FullMOM::FillFrom(int first, int threads, const ReducedKernelRow* reduced) 
     } else if (reduced != nullptr || RowBlockCount() >= threads || pairValues > kMostPairValues) {
         FillRowBlocks(first, std::min(threads, RowBlockCount()), reduced);
     } else {
-        FillPairs(first, threads);
+        FillPairs({first, 1}, threads);
     }
 }
 
@@ -178,9 +233,7 @@ int FullMOM::FillSerial(int first, const ReducedKernelRow* reduced, double secon
         const NECSeg& segment = *Structure().GetSegment(source);
         NECSeg radiator(segment, segment.GetPropagator());
         FillSourceRows(source, radiator, TermsOf(terms), rows, reduced, scratch);
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (elapsed >= seconds) return source;
+        if (Seconds(start) >= seconds) return source;
     }
     return Unknowns();
 }
@@ -225,11 +278,11 @@ void FullMOM::FillRowBlocks(int first, int threads, const ReducedKernelRow* redu
     RethrowFillFailure(failure);
 }
 
-// Element (row, source) pairs numbered source-major from 0; each pair's
-// tested terms stand at the source segment's offset plus (row - 1) times its
-// term count.
-void FullMOM::FillPairs(int first, int threads) {
-    const std::vector<TermList> sourceTerms = SourceTerms(first);
+// The elements from first on, numbered source-major from 0; each one's
+// tested terms stand at its source segment's offset plus (row - 1) times
+// the segment's term count.
+void FullMOM::FillPairs(Element first, int threads) {
+    const std::vector<TermList> sourceTerms = SourceTerms(first.source);
     const int rows = CellUnknowns();
     const std::size_t sources = sourceTerms.size();
     std::vector<std::size_t> offsets(sources + 1, 0);
@@ -240,9 +293,11 @@ void FullMOM::FillPairs(int first, int threads) {
     // The rows of each source segment still to evaluate, and the first
     // source segment not yet added into the matrix.
     std::vector<int> remaining(sources, rows);
+    remaining[0] = rows - first.row + 1;
     std::size_t added = 0;
     const Propagator* modelKernel = Structure().GetPropagator();
-    const std::int64_t pairs = static_cast<std::int64_t>(sources) * rows;
+    const std::int64_t skipped = first.row - 1;
+    const std::int64_t pairs = static_cast<std::int64_t>(sources) * rows - skipped;
     ParallelFailure failure;
 #pragma omp parallel num_threads(threads)
     {
@@ -252,9 +307,9 @@ void FullMOM::FillPairs(int first, int threads) {
 #pragma omp for schedule(dynamic)
         for (std::int64_t pair = 0; pair < pairs; ++pair) {
             if (pair > failure.FirstItem()) continue;
-            const std::size_t s = static_cast<std::size_t>(pair / rows);
-            const int row = static_cast<int>(pair % rows) + 1;
-            const int source = first + static_cast<int>(s);
+            const std::size_t s = static_cast<std::size_t>((pair + skipped) / rows);
+            const int row = static_cast<int>((pair + skipped) % rows) + 1;
+            const int source = first.source + static_cast<int>(s);
             const TermList& terms = sourceTerms[s];
             failure.Guard(pair, [&] {
                 const NECSeg& segment = *Structure().GetSegment(source);
@@ -269,8 +324,8 @@ void FullMOM::FillPairs(int first, int threads) {
 #pragma omp critical(orvo_fill_pairs)
             if (--remaining[s] == 0 && !failure.Failed()) {
                 for (; added < sources && remaining[added] == 0; ++added) {
-                    AddTested(first + static_cast<int>(added), sourceTerms[added],
-                              &tested[offsets[added]]);
+                    AddTested(first.source + static_cast<int>(added), added == 0 ? first.row : 1,
+                              sourceTerms[added], &tested[offsets[added]]);
                 }
             }
         }
@@ -278,9 +333,11 @@ void FullMOM::FillPairs(int first, int threads) {
     RethrowFillFailure(failure);
 }
 
-void FullMOM::AddTested(int source, const TermList& terms, const Complex* tested) {
-    PrintProgressMark('.');
-    for (int row = 1; row <= CellUnknowns(); ++row) {
+void FullMOM::AddTested(int source, int firstRow, const TermList& terms, const Complex* tested) {
+    // A source segment begun on the calling thread has its mark already.
+    if (firstRow == 1) PrintProgressMark('.');
+    tested += static_cast<std::size_t>(firstRow - 1) * terms.size();
+    for (int row = firstRow; row <= CellUnknowns(); ++row) {
         for (const BasisTermCSC& term : terms) {
             LinearSystem().Element(row, term.SegmentNumber()) += *tested++;
         }
