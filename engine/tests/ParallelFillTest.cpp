@@ -60,18 +60,14 @@ public:
     // The filled rows of the first cell on threads threads, column after
     // column.
     std::vector<Complex> FilledOn(int threads) {
-        ResetSegmentCurrents();
-        LinearSystem().Clear();
-        testing::internal::CaptureStdout();
-        FillMatrixOn(threads);
-        dots_ = testing::internal::GetCapturedStdout();
-        std::vector<Complex> filled;
-        for (int column = 1; column <= Unknowns(); ++column) {
-            for (int row = 1; row <= CellUnknowns(); ++row) {
-                filled.push_back(LinearSystem().Element(row, column));
-            }
-        }
-        return filled;
+        return Filled([&] { FillMatrixOn(threads); });
+    }
+    // The filled rows as a run fills them (FillMatrix on OpenMP's thread
+    // count): the first elements on this thread, measuring what the rest
+    // costs, and the rest on the threads that pays for, from wherever the
+    // measuring stopped.
+    std::vector<Complex> FilledAsARunFills() {
+        return Filled([&] { FillMatrix(); });
     }
     // What the last fill printed on the console.
     const std::string& Dots() const { return dots_; }
@@ -98,6 +94,24 @@ public:
     }
 
 private:
+    // The rows of the first cell that fill leaves, from unit currents and a
+    // cleared matrix; its console marks into dots_.
+    template <typename Fill>
+    std::vector<Complex> Filled(Fill fill) {
+        ResetSegmentCurrents();
+        LinearSystem().Clear();
+        testing::internal::CaptureStdout();
+        fill();
+        dots_ = testing::internal::GetCapturedStdout();
+        std::vector<Complex> filled;
+        for (int column = 1; column <= Unknowns(); ++column) {
+            for (int row = 1; row <= CellUnknowns(); ++row) {
+                filled.push_back(LinearSystem().Element(row, column));
+            }
+        }
+        return filled;
+    }
+
     std::string dots_;
 };
 
@@ -337,6 +351,10 @@ TEST(ParallelFill, MatrixOverEveryGroundIsTheSameBitForBitOnEveryThreadCount) {
                     << c.name << ", " << ground.name << ", " << threads << " threads";
                 EXPECT_EQ(technique.Dots(), serialDots) << c.name << ", " << threads << " threads";
             }
+            omp_set_num_threads(4);
+            EXPECT_TRUE(SameBits(technique.FilledAsARunFills(), serial)) << c.name << ", as a run";
+            EXPECT_EQ(technique.Dots(), serialDots) << c.name << ", as a run";
+            omp_set_num_threads(omp_get_num_procs());
         }
     }
 }
