@@ -124,9 +124,9 @@ public:
     // frequencies ran on side by side; 1 when it ran on the model alone, 0
     // before any.
     int SweepModels() const { return sweepModels_; }
-    // The least work (seconds of one thread) for which the rest of a sweep,
-    // after its first piece, goes to copies of the model: below it, a few
-    // copies and wake-ups of a thread would cost more than they share.
+    // The least work (seconds of one thread) for which the pieces of a sweep
+    // go to copies of the model: below it, a few copies and wake-ups of a
+    // thread would cost more than they share.
     static constexpr double kSideBySideSeconds = 2e-3;
     void SetSideBySideSeconds(double seconds) { sideBySideSeconds_ = seconds; }
 
@@ -381,12 +381,10 @@ private:
     // Sets each of the first sources field sources to the direction steps
     // right-hand sides after start (DirectionIndices at the sweep's start).
     void TakeDirectionsOf(std::int64_t steps, const std::vector<int>& start, int sources);
-    // One piece of the sweep on this model (or copy); continuing: it takes
-    // up the directions where the piece before on this model ended.
-    void RunSweepPiece(const SweepRun& run, SweepPiece& piece, bool continuing);
-    // The pieces one after the other on the model, after before.
-    void RunPiecesInTurn(const SweepRun& run, const SweepPiece& before,
-                         std::vector<SweepPiece>& pieces);
+    // One piece of the sweep on this model (or copy).
+    void RunSweepPiece(const SweepRun& run, SweepPiece& piece);
+    // The work (seconds of one thread) that pieces of the sweep take.
+    double SweepSeconds(std::size_t pieces) const;
     // Every piece, on one thread per copy, and the model the last one.
     void RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, const SweepRun& run,
                      std::vector<SweepPiece>& pieces);

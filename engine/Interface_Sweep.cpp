@@ -28,7 +28,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -244,17 +243,14 @@ std::vector<std::unique_ptr<Interface>> Interface::MakeCopies(int most, double s
     return copies;
 }
 
-void Interface::RunSweepPiece(const SweepRun& run, SweepPiece& piece, bool continuing) {
+void Interface::RunSweepPiece(const SweepRun& run, SweepPiece& piece) {
     const bool withoutWires = structure_->SegmentCount() == 0;
     const std::vector<int> counts = PointCounts(*excitation_);
-    // A piece that goes on with the directions of the frequency that this
-    // model has just prepared goes straight on, as one thread would.
-    if (!continuing) {
-        frequency_ = run.frequencies[static_cast<std::size_t>(piece.frequency)];
-        TakeDirectionsOf(
-            static_cast<std::int64_t>(piece.frequency) * rightHandSides_ + piece.first - 1,
-            run.directions, withoutWires ? 1 : excitation_->GetFieldSourceCount());
-        stage_ = run.stage;
+    frequency_ = run.frequencies[static_cast<std::size_t>(piece.frequency)];
+    TakeDirectionsOf(static_cast<std::int64_t>(piece.frequency) * rightHandSides_ + piece.first - 1,
+                     run.directions, withoutWires ? 1 : excitation_->GetFieldSourceCount());
+    stage_ = run.stage;
+    {
         // Within a frequency, its start was printed by the piece before.
         std::unique_ptr<HeldOutput> dropped;
         std::unique_ptr<HeldOutput::Hold> hold;
@@ -276,54 +272,42 @@ void Interface::RunSweepPiece(const SweepRun& run, SweepPiece& piece, bool conti
     piece.points = TakePoints(*excitation_, counts);
 }
 
+// A piece's work is taken as its fill, of about half a microsecond an element
+// in free space: a sweep too cheap for copies at that rate is cheap indeed,
+// and where the elements cost more (objects, grounds), copies pay all the
+// more. Without wires each piece evaluates fields of the objects a source
+// lights: taken as the least work worth copies.
+double Interface::SweepSeconds(std::size_t pieces) const {
+    constexpr double kSecondsPerElement = 5e-7;
+    const double unknowns = structure_->SegmentCount();
+    const double piece =
+        unknowns > 0 ? unknowns * unknowns * kSecondsPerElement : sideBySideSeconds_;
+    return piece * static_cast<double>(pieces);
+}
+
 bool Interface::RunSweepSideBySide(int count, int keepDirections) {
     const int threads = SideBySideCopies(omp_get_max_threads());
     if (threads == 0) return false;
     const bool withoutWires = structure_->SegmentCount() == 0;
-    SweepRun run;
-    run.frequencies = SweepFrequencies(count);
-    run.directions = DirectionIndices();
-    run.keepDirections = keepDirections;
     // A sweep that starts on a matrix filled and factored already (a request
     // after a change of the sources) takes its first frequency on the model,
     // as one thread would, before the others.
     const int first = !withoutWires && stage_ > 1 ? 1 : 0;
     std::vector<SweepPiece> pieces = SweepPieces(first, count, threads);
-    if (first == 1) RunFrequency(keepDirections);
-    if (pieces.empty()) return true;
-    run.stage = withoutWires ? stage_ : 1;
-    // The first piece on the model, timed: what it costs says whether the
-    // rest pays for copies of the model, and for how many.
-    const auto start = std::chrono::steady_clock::now();
-    RunSweepPiece(run, pieces.front(), false);
-    AddPoints(*excitation_, pieces.front().points);
-    const double piece = Seconds(start);
-    std::vector<SweepPiece> rest(std::make_move_iterator(pieces.begin() + 1),
-                                 std::make_move_iterator(pieces.end()));
-    const double seconds = piece * static_cast<double>(rest.size());
-    std::vector<std::unique_ptr<Interface>> copies;
-    if (seconds >= sideBySideSeconds_) {
-        copies = MakeCopies(std::min(threads, static_cast<int>(rest.size())), seconds);
-    }
-    if (copies.size() < 2) {
-        RunPiecesInTurn(run, pieces.front(), rest);
-        return true;
-    }
+    const double seconds = SweepSeconds(pieces.size());
+    if (pieces.size() < 2 || seconds < sideBySideSeconds_) return false;
+    std::vector<std::unique_ptr<Interface>> copies =
+        MakeCopies(std::min(threads, static_cast<int>(pieces.size())), seconds);
+    if (copies.size() < 2) return false;
     sweepModels_ = static_cast<int>(copies.size()) + 1;
-    RunPiecesOn(copies, run, rest);
+    SweepRun run;
+    run.frequencies = SweepFrequencies(count);
+    run.directions = DirectionIndices();
+    run.keepDirections = keepDirections;
+    if (first == 1) RunFrequency(keepDirections);
+    run.stage = withoutWires ? stage_ : 1;
+    RunPiecesOn(copies, run, pieces);
     return true;
-}
-
-void Interface::RunPiecesInTurn(const SweepRun& run, const SweepPiece& before,
-                                std::vector<SweepPiece>& pieces) {
-    const SweepPiece* previous = &before;
-    for (SweepPiece& piece : pieces) {
-        const bool continuing =
-            piece.frequency == previous->frequency && piece.first == previous->last + 1;
-        RunSweepPiece(run, piece, continuing);
-        AddPoints(*excitation_, piece.points);
-        previous = &piece;
-    }
 }
 
 void Interface::RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, const SweepRun& run,
@@ -347,7 +331,7 @@ void Interface::RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, con
             failure.Guard(k, [&] {
                 piece.output = std::make_unique<HeldOutput>();
                 const HeldOutput::Hold hold(*piece.output);
-                model.RunSweepPiece(run, piece, false);
+                model.RunSweepPiece(run, piece);
             });
 #pragma omp critical(orvo_sweep_output)
             {
