@@ -67,7 +67,170 @@ FringeCoefficients HalfPlaneFringe(double phiPrime, double phi) {
     return {std::sin(0.5 * phiPrime) * scale, std::cos(0.5 * phi) * scale};
 }
 
+// Below this argument FresnelTail sums the power series of the Fresnel
+// integral (its largest term is e^{x^2} / x^2 below 30: 2e-14 lost); from it
+// on, the continued fraction of erfc, whose 40 levels keep 1e-13 there.
+constexpr double kSeriesLimit = 2.5;
+constexpr int kFractionLevels = 40;
+// p = cos(phi'/2) is kept at least this far from 0, where the truncated
+// coefficients' expression (finite there) divides 0 by 0; it moves them by
+// about this times s.
+constexpr double kLeastCosine = 1e-9;
+// Closer than this (in s |p - q|) the difference quotient of K is its
+// derivative at the midpoint (off by (s |p - q|)^2 / 24 of the next one).
+constexpr double kQuotientStep = 1e-4;
+// The transition of a face's tail, in s min(p, q) (TruncationWeight).
+constexpr double kNearSide = 0.3;
+constexpr double kFarSide = 1.0;
+
+Complex Times(const Complex& a, double re, double im) { return a * Complex(re, im); }
+
+// (1 / x) int_0^x e^{-j t^2} dt = sum (-j)^m x^{2m} / (m! (2m + 1)), 1 at 0.
+Complex FresnelSeriesRatio(double x) {
+    const double x2 = x * x;
+    Complex term(1.0, 0.0);
+    Complex sum;
+    for (int m = 0; m < 200; ++m) {
+        const Complex part = term / (2.0 * m + 1.0);
+        sum += part;
+        if (m > x2 && Abs(part) < 1e-17) break;
+        term = Times(term, 0.0, -x2 / (m + 1.0));
+    }
+    return sum;
+}
+
+// K(0) = sqrt(pi) e^{-j pi/4} / 2.
+Complex FresnelTailAtZero() {
+    return Complex(0.5 * std::sqrt(0.5 * PI), -0.5 * std::sqrt(0.5 * PI));
+}
+
+// (1 / x) int_0^x e^{-j t^2} dt = (K(0) - e^{-j x^2} K(x)) / x.
+Complex FresnelRatio(double x) {
+    if (x < kSeriesLimit) return FresnelSeriesRatio(x);
+    return (FresnelTailAtZero() - Exp(Complex(0.0, -x * x)) * FresnelTail(x)) / x;
+}
+
+// (K(s p) - K(s q)) / (p - q), and its limit s K'(s m) where p and q meet
+// (K'(x) = 2 j x K(x) - 1).
+Complex TailQuotient(double s, double p, double q, const Complex& kp, const Complex& kq) {
+    if (s * std::fabs(p - q) >= kQuotientStep) return (kp - kq) / (p - q);
+    const double x = 0.5 * s * (p + q);
+    return (Times(FresnelTail(x), 0.0, 2.0 * x) - 1.0) * s;
+}
+
+// The truncated half plane for phiPrime in [0, pi], phi in [0, 2 pi] and q
+// (TruncatedHalfPlaneFringe). The hard coefficient's sin(phi) / (2 q) is
+// cos(phi/2) on the Keller cone; (K(0) - e^{-j s^2 q^2} D_h) / q is taken as
+// s (1 / sq) int_0^{sq} e^{-j t^2} dt + e^{-j s^2 q^2} (K(sp) - K(sq)) / (p - q),
+// finite where q is 0.
+TruncatedFringe LitHalfPlane(double phiPrime, double phi, double q, double reach) {
+    const double p = std::max(std::cos(0.5 * phiPrime), kLeastCosine);
+    const double s = std::sqrt(2.0 * reach);
+    const Complex kp = FresnelTail(s * p);
+    const Complex kq = FresnelTail(s * q);
+    const Complex quotient = TailQuotient(s, p, q, kp, kq);
+    const Complex far = Exp(Complex(0.0, -2.0 * reach * q * q));
+    // 2c / (p + q), c = e^{j pi/4} / sqrt(pi).
+    const Complex scale = Complex(1.0, 1.0) * (std::sqrt(2.0 / PI) / (p + q));
+    return {scale * (FresnelTailAtZero() - far * (kp + quotient * q)) * std::sin(0.5 * phiPrime),
+            scale * (FresnelRatio(s * q) * s + far * quotient) * (0.5 * std::sin(phi))};
+}
+
+// The half plane's closed form less its truncated form on the Keller cone:
+// what its face would radiate beyond where it ends, for phiPrime in [0, pi].
+TruncatedFringe LitHalfPlaneTail(double phiPrime, double phi, double reach) {
+    const FringeCoefficients whole = HalfPlaneFringe(phiPrime, phi);
+    const TruncatedFringe truncated =
+        LitHalfPlane(phiPrime, phi, std::max(std::sin(0.5 * phi), 0.0), reach);
+    return {Complex(whole.soft, 0.0) - truncated.soft, Complex(whole.hard, 0.0) - truncated.hard};
+}
+
+// The share of a face's tail that is taken out (TruncationWeight), for
+// p = cos(phi'/2) in [0, 1], q at least 0.
+double TailWeight(double p, double q, double reach) {
+    const double x = std::sqrt(2.0 * reach) * std::min(p, q);
+    const double t = std::min(1.0, std::max(0.0, (kFarSide - x) / (kFarSide - kNearSide)));
+    return t * t * (3.0 - 2.0 * t);
+}
+
+// phiPrime and phi seen from the face's other side where the wave comes
+// from there (phiPrime above pi).
+void FromLitSide(double& phiPrime, double& phi) {
+    if (phiPrime <= PI) return;
+    phiPrime = 2.0 * PI - phiPrime;
+    phi = 2.0 * PI - phi;
+}
+
+// The wedge's summed terms less half the weighted tails of the faces whose
+// currents end at the edge; each tail is that of a half plane in the face's
+// plane, with the angles measured from that face.
+TruncatedFringe TruncatedTerms(double n, double phiPrime, double phi, bool oFace, bool nFace,
+                               bool oEnds, bool nEnds, double oReach, double nReach,
+                               double& nearestPole) {
+    WedgeTerms terms = SummedTerms(n, phiPrime, phi, oFace, nFace);
+    nearestPole = terms.nearestPole;
+    TruncatedFringe sum{Complex(terms.value.soft, 0.0), Complex(terms.value.hard, 0.0)};
+    const auto takeTail = [&sum](double facePhiPrime, double facePhi, double reach) {
+        FromLitSide(facePhiPrime, facePhi);
+        const TruncatedFringe tail = LitHalfPlaneTail(facePhiPrime, facePhi, reach);
+        const double half = 0.5 * TailWeight(std::cos(0.5 * facePhiPrime),
+                                             std::max(std::sin(0.5 * facePhi), 0.0), reach);
+        sum.soft = sum.soft - tail.soft * half;
+        sum.hard = sum.hard - tail.hard * half;
+    };
+    if (oEnds) takeTail(phiPrime, phi, oReach);
+    if (nEnds) takeTail(n * PI - phiPrime, n * PI - phi, nReach);
+    return sum;
+}
+
 }  // namespace
+
+Complex FresnelTail(double x) {
+    const Complex rotation(std::sqrt(0.5), -std::sqrt(0.5));  // e^{-j pi/4}
+    if (x < kSeriesLimit) {
+        const Complex tail = FresnelTailAtZero() - FresnelSeriesRatio(x) * x;
+        return tail * Exp(Complex(0.0, x * x));
+    }
+    // K = e^{-j pi/4} / (2 (z + (1/2) / (z + 1 / (z + (3/2) / (z + ...))))),
+    // z = e^{j pi/4} x: e^{z^2} erfc(z) = 1 / (sqrt(pi) (z + ...)).
+    const Complex z(x * std::sqrt(0.5), x * std::sqrt(0.5));
+    Complex fraction = z;
+    for (int level = kFractionLevels; level >= 1; --level) {
+        fraction = z + Complex(0.5 * level, 0.0) / fraction;
+    }
+    return rotation / fraction * 0.5;
+}
+
+TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, double reach) {
+    FromLitSide(phiPrime, phi);
+    const TruncatedFringe truncated = LitHalfPlane(phiPrime, phi, q, reach);
+    const double p = std::cos(0.5 * phiPrime);
+    const double weight = TailWeight(p, q, reach);
+    if (weight == 1.0) return truncated;
+    // The infinite face's soft coefficient, finite here: the weight is below
+    // 1 only where s p and s q are both above kNearSide.
+    const Complex whole(std::sin(0.5 * phiPrime) / (p + q), 0.0);
+    return {truncated.soft * weight + whole * (1.0 - weight), truncated.hard};
+}
+
+TruncatedFringe TruncatedWedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
+                                     bool nFaceCurrents, double oReach, double nReach) {
+    if (phi > n * PI) return {};
+    const bool oFace = oFaceCurrents && phiPrime < PI;
+    const bool nFace = nFaceCurrents && phiPrime > (n - 1.0) * PI;
+    double nearestPole = 1.0;
+    const TruncatedFringe value = TruncatedTerms(n, phiPrime, phi, oFace, nFace, oFaceCurrents,
+                                                 nFaceCurrents, oReach, nReach, nearestPole);
+    if (nearestPole >= kNearBoundary) return value;
+    double unused = 1.0;
+    const TruncatedFringe before =
+        TruncatedTerms(n, phiPrime, phi - kBoundaryStep, oFace, nFace, oFaceCurrents, nFaceCurrents,
+                       oReach, nReach, unused);
+    const TruncatedFringe after =
+        TruncatedTerms(n, phiPrime, phi + kBoundaryStep, oFace, nFace, oFaceCurrents, nFaceCurrents,
+                       oReach, nReach, unused);
+    return {(before.soft + after.soft) * 0.5, (before.hard + after.hard) * 0.5};
+}
 
 FringeCoefficients WedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
                                bool nFaceCurrents) {
@@ -94,7 +257,7 @@ double SinBeta(const Vector3& e, const Vector3& s) {
 }
 
 Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
-                          const Vector3& direction, const FringeCoefficients& fringe) {
+                          const Vector3& direction, const TruncatedFringe& fringe) {
     const Vector3 across = edge.Cross(propagation);
     const double sin2BetaPrime = across.Dot(across);
     if (sin2BetaPrime < kAlongEdge) return {};
@@ -103,6 +266,13 @@ Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const
         Along(edge.Cross(direction) * (std::sqrt(sin2BetaPrime) / SinBeta(edge, direction)),
               incident.Dot(across) * fringe.hard);
     return radiated * (-1.0 / (2.0 * PI * sin2BetaPrime));
+}
+
+Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
+                          const Vector3& direction, const FringeCoefficients& fringe) {
+    return FringeCurrentField(
+        edge, propagation, incident, direction,
+        TruncatedFringe{Complex(fringe.soft, 0.0), Complex(fringe.hard, 0.0)});
 }
 
 }  // namespace orvo

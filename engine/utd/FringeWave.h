@@ -30,7 +30,32 @@
 // direction's angle about the edge, and the magnetic current goes as
 // 1 / (sin beta' sin beta) (A. Michaeli, IEEE Trans. Antennas Propag. 32,
 // 1984), beta the angle of the direction of observation with the edge.
+//
+// Those coefficients are the far field of fringe currents that run on along
+// an infinite face. Where the wave grazes a face and the observer looks
+// along it (incidence phi' -> pi from the face, observation phi -> 0 or 2 pi),
+// the currents' phase keeps step with the observer's over the whole face and
+// the coefficients grow without bound, as 2 / ((pi - phi') + phi) on a half
+// plane (the "grazing singularity": P. Ya. Ufimtsev, Fundamentals of the
+// PTD, 2007; A. Michaeli, IEEE Trans. Antennas Propag. 34, 1986). A real face
+// ends: its currents radiate only up to the face's far side (the truncated
+// face of P. M. Johansen, IEEE Trans. Antennas Propag. 44, 1996). For the
+// half plane the currents are known in closed form (the Sommerfeld solution
+// less physical optics), and so is their far field up to a distance rho
+// across the edge: with p = cos(phi'/2), q = sin(phi/2), s = sqrt(2 k rho)
+// and K(x) = e^{j x^2} int_x^inf e^{-j t^2} dt (K(0) = sqrt(pi) e^{-j pi/4}
+// / 2),
+//     soft = 2c sin(phi'/2) [K(0) - e^{-j s^2 q^2} D_s] / (p + q),
+//     hard = 2c cos(phi/2)  [K(0) - e^{-j s^2 q^2} D_h] / (p + q),
+//     D_s = (p K(sp) - q K(sq)) / (p - q), D_h = (p K(sq) - q K(sp)) / (p - q),
+// c = e^{j pi/4} / sqrt(pi) (2c K(0) = 1); as rho grows they tend to the
+// closed forms above, and they stay bounded (of the order of s) at grazing.
+// A wedge's fringe coefficients near the grazing of one of its faces have
+// half the half plane's singular part (its currents run on one side of the
+// face, the half plane's on both), so the part of the half plane's that the
+// face beyond its far side would radiate, halved, is taken from them.
 
+#include "Complex.h"
 #include "Phasor.h"
 #include "Vector3.h"
 
@@ -40,6 +65,46 @@ struct FringeCoefficients {
     double soft = 0.0;
     double hard = 0.0;
 };
+
+// Fringe coefficients of faces that end: complex, since the currents' far
+// ends radiate with their own phase.
+struct TruncatedFringe {
+    Complex soft;
+    Complex hard;
+};
+
+// K(x) = e^{j x^2} int_x^inf e^{-j t^2} dt for x >= 0: the complementary
+// Fresnel integral with its phase taken out (bounded, about 1 / (2 j x) for
+// large x); within 1e-13 of its value.
+Complex FresnelTail(double x);
+
+// The fringe coefficients of the free edge of a conducting half plane whose
+// face ends reach = k rho radians across the edge (rho the depth of the face
+// at right angles to the edge, k the wave number across it), for incidence
+// from phiPrime in [0, pi] (the lit side) and observation towards phi in
+// [0, 2 pi], both from the face; a phiPrime above pi is the same edge lit
+// from the face's other side (phiPrime and phi taken as 2 pi less them). q
+// (at least 0) fixes the observer's phase along the face: sin(phi/2) on the
+// edge's Keller cone and, for any observer, (1 - s . t) / (2 sin^2 beta')
+// squared, s the direction of observation and t the grazing diffracted ray
+// e cos beta' + (face vector) sin beta' (the ray coordinate of A. Michaeli,
+// IEEE Trans. Antennas Propag. 34, 1986, whose coefficients are finite off
+// the cone wherever the observer is not on that ray): soft = sin(phi'/2) /
+// (p + q) and hard = sin(phi) / (2q (p + q)) for an infinite face. The
+// hard tail is taken out whole: where it is a ray's (s p and s q well above
+// 1), it is the far side's physical-optics diffraction of the edge wave,
+// and the plates' edge waves diffract with the far side's fringe part
+// alone. The soft tail, whose far-side counterpart (a slope diffraction) is
+// not modelled, is taken out only in part (TailWeight in FringeWave.cpp):
+// whole where s min(p, q) is below 0.3 (the incident wave or the observer
+// grazes the face), not at all where it is above 1, a cubic step between.
+TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, double reach);
+
+// The fringe coefficients of a wedge (as WedgeFringe) whose o-face and n-face
+// end oReach and nReach radians across the edge (as for the half plane); a
+// face without currents that end at the edge keeps its coefficients whole.
+TruncatedFringe TruncatedWedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
+                                     bool nFaceCurrents, double oReach, double nReach);
 
 // The fringe coefficients of a wedge of exterior angle n pi (n at most 2)
 // for incidence from phiPrime and observation towards phi, both radians
@@ -73,6 +138,8 @@ double SinBeta(const Vector3& e, const Vector3& s);
 //                              + f_hard (E_i . (e x k_i)) sin beta' / sin beta e x s],
 // e_across the part of e across s. Zero for incidence along the edge's line
 // (sin^2 beta' below 1e-12), which sends no wave off the edge.
+Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
+                          const Vector3& direction, const TruncatedFringe& fringe);
 Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
                           const Vector3& direction, const FringeCoefficients& fringe);
 
