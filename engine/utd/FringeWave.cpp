@@ -79,7 +79,10 @@ constexpr double kLeastCosine = 1e-9;
 // Closer than this (in s |p - q|) the difference quotient of K is its
 // derivative at the midpoint (off by (s |p - q|)^2 / 24 of the next one).
 constexpr double kQuotientStep = 1e-4;
-// The transition of a face's tail, in s min(p, q) (TruncationWeight).
+// An observer closer than this (radians) to a face's plane sees the edge
+// from that plane.
+constexpr double kOnFace = 1e-9;
+// The transition of a face's tail (TailWeight).
 constexpr double kNearSide = 0.3;
 constexpr double kFarSide = 1.0;
 
@@ -145,42 +148,104 @@ TruncatedFringe LitHalfPlaneTail(double phiPrime, double phi, double reach) {
     return {Complex(whole.soft, 0.0) - truncated.soft, Complex(whole.hard, 0.0) - truncated.hard};
 }
 
-// The share of a face's tail that is taken out (TruncationWeight), for
-// p = cos(phi'/2) in [0, 1], q at least 0.
-double TailWeight(double p, double q, double reach) {
-    const double x = std::sqrt(2.0 * reach) * std::min(p, q);
+// The share of a face's tail that is taken out for x = s min(p, q) (a
+// plate's soft tail) or s max(p, q) (a wedge's tails): 1 below kNearSide, 0
+// above kFarSide, a cubic step between.
+double TailWeight(double x) {
     const double t = std::min(1.0, std::max(0.0, (kFarSide - x) / (kFarSide - kNearSide)));
     return t * t * (3.0 - 2.0 * t);
 }
 
-// phiPrime and phi seen from the face's other side where the wave comes
-// from there (phiPrime above pi).
-void FromLitSide(double& phiPrime, double& phi) {
-    if (phiPrime <= PI) return;
+// phiPrime and phi seen from the face's other side (phiPrime and phi taken
+// as 2 pi less them), for a wave that comes from there.
+void FromOtherSide(double& phiPrime, double& phi) {
     phiPrime = 2.0 * PI - phiPrime;
     phi = 2.0 * PI - phi;
 }
 
+// The weight of the tail of a face, whose angles facePhiPrime and facePhi
+// are measured from it, as a half plane in its plane lit from the side that
+// the wave lights or from behind (lit false); reach as for the half plane.
+// The angles are left as that half plane's.
+double FaceTailWeight(double& facePhiPrime, double& facePhi, bool lit, double reach) {
+    if (!lit) FromOtherSide(facePhiPrime, facePhi);
+    const double p = std::cos(0.5 * facePhiPrime);
+    const double q = std::max(std::sin(0.5 * facePhi), 0.0);
+    return TailWeight(std::sqrt(2.0 * reach) * std::max(p, q));
+}
+
+// How a wedge's faces end, for TruncatedTerms.
+struct FaceEnds {
+    bool oEnds;
+    bool nEnds;
+    double oReach;
+    double nReach;
+};
+
 // The wedge's summed terms less half the weighted tails of the faces whose
 // currents end at the edge; each tail is that of a half plane in the face's
-// plane, with the angles measured from that face.
+// plane (a face the wave does not light is lit from behind: its terms in
+// the sum are those of the half plane lit from there). Away from the
+// grazing singularity the tail is left in: beyond a convex wedge's faces
+// the surface goes on around the body, and the far side's diffraction of
+// the fringe currents that reach it, the tail's counterpart, is not
+// modelled.
 TruncatedFringe TruncatedTerms(double n, double phiPrime, double phi, bool oFace, bool nFace,
-                               bool oEnds, bool nEnds, double oReach, double nReach,
-                               double& nearestPole) {
+                               const FaceEnds& ends, double& nearestPole) {
     WedgeTerms terms = SummedTerms(n, phiPrime, phi, oFace, nFace);
     nearestPole = terms.nearestPole;
     TruncatedFringe sum{Complex(terms.value.soft, 0.0), Complex(terms.value.hard, 0.0)};
-    const auto takeTail = [&sum](double facePhiPrime, double facePhi, double reach) {
-        FromLitSide(facePhiPrime, facePhi);
+    const auto takeTail = [&sum](double facePhiPrime, double facePhi, bool lit, double reach) {
+        const double half = 0.5 * FaceTailWeight(facePhiPrime, facePhi, lit, reach);
+        if (half == 0.0) return;
         const TruncatedFringe tail = LitHalfPlaneTail(facePhiPrime, facePhi, reach);
-        const double half = 0.5 * TailWeight(std::cos(0.5 * facePhiPrime),
-                                             std::max(std::sin(0.5 * facePhi), 0.0), reach);
         sum.soft = sum.soft - tail.soft * half;
         sum.hard = sum.hard - tail.hard * half;
     };
-    if (oEnds) takeTail(phiPrime, phi, oReach);
-    if (nEnds) takeTail(n * PI - phiPrime, n * PI - phi, nReach);
+    if (ends.oEnds) takeTail(phiPrime, phi, phiPrime < PI, ends.oReach);
+    if (ends.nEnds) {
+        takeTail(n * PI - phiPrime, n * PI - phi, phiPrime > (n - 1.0) * PI, ends.nReach);
+    }
     return sum;
+}
+
+// What an observer towards phi sees of a wedge's fringe wave: the share of
+// it and the direction (seen) whose coefficients stand for it. Beyond the
+// faces (phi above n pi) the wedge hides its edge, except where a face's
+// currents radiate along it near grazing (its tail's weight): the field of
+// currents in a face's plane goes on across that plane, as in the mirror
+// direction on the near face's open side. In a face's plane, the mean of
+// the two sides.
+struct SeenFringe {
+    double share;
+    double phi;
+};
+
+SeenFringe Seen(double n, double phiPrime, double phi, const FaceEnds& ends) {
+    const auto weight = [](double facePhiPrime, double facePhi, bool lit, bool faceEnds,
+                           double reach) {
+        return faceEnds ? FaceTailWeight(facePhiPrime, facePhi, lit, reach) : 0.0;
+    };
+    const bool oLit = phiPrime < PI;
+    const bool nLit = phiPrime > (n - 1.0) * PI;
+    if (phi > n * PI) {
+        // Mirrored in the nearer face's plane.
+        if (phi - n * PI < 2.0 * PI - phi) {
+            const double seen = 2.0 * n * PI - phi;
+            return {weight(n * PI - phiPrime, n * PI - seen, nLit, ends.nEnds, ends.nReach), seen};
+        }
+        const double seen = 2.0 * PI - phi;
+        return {weight(phiPrime, seen, oLit, ends.oEnds, ends.oReach), seen};
+    }
+    if (phi < kOnFace) {
+        return {0.5 * (1.0 + weight(phiPrime, phi, oLit, ends.oEnds, ends.oReach)), phi};
+    }
+    if (phi > n * PI - kOnFace) {
+        return {
+            0.5 * (1.0 + weight(n * PI - phiPrime, n * PI - phi, nLit, ends.nEnds, ends.nReach)),
+            phi};
+    }
+    return {1.0, phi};
 }
 
 }  // namespace
@@ -202,10 +267,10 @@ Complex FresnelTail(double x) {
 }
 
 TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, double reach) {
-    FromLitSide(phiPrime, phi);
+    if (phiPrime > PI) FromOtherSide(phiPrime, phi);
     const TruncatedFringe truncated = LitHalfPlane(phiPrime, phi, q, reach);
     const double p = std::cos(0.5 * phiPrime);
-    const double weight = TailWeight(p, q, reach);
+    const double weight = TailWeight(std::sqrt(2.0 * reach) * std::min(p, q));
     if (weight == 1.0) return truncated;
     // The infinite face's soft coefficient, finite here: the weight is below
     // 1 only where s p and s q are both above kNearSide.
@@ -215,21 +280,22 @@ TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, 
 
 TruncatedFringe TruncatedWedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
                                      bool nFaceCurrents, double oReach, double nReach) {
-    if (phi > n * PI) return {};
+    const FaceEnds ends{oFaceCurrents, nFaceCurrents, oReach, nReach};
+    const SeenFringe seen = Seen(n, phiPrime, phi, ends);
+    if (seen.share == 0.0) return {};
     const bool oFace = oFaceCurrents && phiPrime < PI;
     const bool nFace = nFaceCurrents && phiPrime > (n - 1.0) * PI;
     double nearestPole = 1.0;
-    const TruncatedFringe value = TruncatedTerms(n, phiPrime, phi, oFace, nFace, oFaceCurrents,
-                                                 nFaceCurrents, oReach, nReach, nearestPole);
-    if (nearestPole >= kNearBoundary) return value;
+    const TruncatedFringe value =
+        TruncatedTerms(n, phiPrime, seen.phi, oFace, nFace, ends, nearestPole);
+    if (nearestPole >= kNearBoundary) return {value.soft * seen.share, value.hard * seen.share};
     double unused = 1.0;
     const TruncatedFringe before =
-        TruncatedTerms(n, phiPrime, phi - kBoundaryStep, oFace, nFace, oFaceCurrents, nFaceCurrents,
-                       oReach, nReach, unused);
+        TruncatedTerms(n, phiPrime, seen.phi - kBoundaryStep, oFace, nFace, ends, unused);
     const TruncatedFringe after =
-        TruncatedTerms(n, phiPrime, phi + kBoundaryStep, oFace, nFace, oFaceCurrents, nFaceCurrents,
-                       oReach, nReach, unused);
-    return {(before.soft + after.soft) * 0.5, (before.hard + after.hard) * 0.5};
+        TruncatedTerms(n, phiPrime, seen.phi + kBoundaryStep, oFace, nFace, ends, unused);
+    const double half = 0.5 * seen.share;
+    return {(before.soft + after.soft) * half, (before.hard + after.hard) * half};
 }
 
 FringeCoefficients WedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
