@@ -1,6 +1,5 @@
 #include "FreeEdgeFringe.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "Constants.h"
@@ -20,8 +19,9 @@ constexpr double kAlongEdge = 1e-12;
 // edge is constant there.
 constexpr double kSteadyDepth = 1e-9;
 // The most phase (radians) that the integrand turns by over one piece of
-// the Gauss-Legendre rule (PhaseIntegral.h: well within 1e-6).
-constexpr double kPiecePhase = 1.0;
+// the Gauss-Legendre rule (PhaseIntegral.h: within about 1e-5; the printed
+// gains move by at most 0.01 dB against a rule of 1 radian).
+constexpr double kPiecePhase = 2.0;
 
 }  // namespace
 
@@ -69,8 +69,8 @@ Phasor FreeEdgeFringeField(const std::vector<std::vector<Vector3>>& face, const 
         const auto integrand = [&](double l) {
             return currents(l) * Exp(Complex(0.0, q.Dot(start + e * l)));
         };
-        field = field + GaussLegendreIntegral(integrand, first, last,
-                                              std::max(1, PiecesOfAtMost(turn, kPiecePhase)));
+        field = field +
+                GaussLegendreIntegral(integrand, first, last, PiecesOfAtMost(turn, kPiecePhase));
     }
     return field;
 }

@@ -69,9 +69,12 @@ FringeCoefficients HalfPlaneFringe(double phiPrime, double phi) {
 
 // Below this argument FresnelTail sums the power series of the Fresnel
 // integral (its largest term is e^{x^2} / x^2 below 30: 2e-14 lost); from it
-// on, the continued fraction of erfc, whose 40 levels keep 1e-13 there.
+// on, the continued fraction of erfc to 4 + 250 / x^2 levels (at most 40),
+// which keeps 1e-13 (checked against the integral to 30 digits).
 constexpr double kSeriesLimit = 2.5;
-constexpr int kFractionLevels = 40;
+constexpr double kFractionScale = 250.0;
+constexpr int kFewestLevels = 4;
+constexpr int kMostLevels = 40;
 // p = cos(phi'/2) is kept at least this far from 0, where the truncated
 // coefficients' expression (finite there) divides 0 by 0; it moves them by
 // about this times s.
@@ -88,18 +91,25 @@ constexpr double kFarSide = 1.0;
 
 Complex Times(const Complex& a, double re, double im) { return a * Complex(re, im); }
 
-// (1 / x) int_0^x e^{-j t^2} dt = sum (-j)^m x^{2m} / (m! (2m + 1)), 1 at 0.
+// (1 / x) int_0^x e^{-j t^2} dt = sum (-j)^m x^{2m} / (m! (2m + 1)), 1 at 0;
+// the term (-j)^m x^{2m} / m! is kept as its real and imaginary parts.
 Complex FresnelSeriesRatio(double x) {
     const double x2 = x * x;
-    Complex term(1.0, 0.0);
-    Complex sum;
+    double termRe = 1.0;
+    double termIm = 0.0;
+    double sumRe = 0.0;
+    double sumIm = 0.0;
     for (int m = 0; m < 200; ++m) {
-        const Complex part = term / (2.0 * m + 1.0);
-        sum += part;
-        if (m > x2 && Abs(part) < 1e-17) break;
-        term = Times(term, 0.0, -x2 / (m + 1.0));
+        const double weight = 1.0 / (2.0 * m + 1.0);
+        sumRe += termRe * weight;
+        sumIm += termIm * weight;
+        if (m > x2 && (std::fabs(termRe) + std::fabs(termIm)) * weight < 1e-17) break;
+        const double factor = x2 / (m + 1.0);
+        const double re = termIm * factor;
+        termIm = -termRe * factor;
+        termRe = re;
     }
-    return sum;
+    return Complex(sumRe, sumIm);
 }
 
 // K(0) = sqrt(pi) e^{-j pi/4} / 2.
@@ -107,10 +117,42 @@ Complex FresnelTailAtZero() {
     return Complex(0.5 * std::sqrt(0.5 * PI), -0.5 * std::sqrt(0.5 * PI));
 }
 
-// (1 / x) int_0^x e^{-j t^2} dt = (K(0) - e^{-j x^2} K(x)) / x.
-Complex FresnelRatio(double x) {
-    if (x < kSeriesLimit) return FresnelSeriesRatio(x);
-    return (FresnelTailAtZero() - Exp(Complex(0.0, -x * x)) * FresnelTail(x)) / x;
+// K(x), x at least kSeriesLimit: e^{-j pi/4} / (2 (z + (1/2) / (z + 1 /
+// (z + (3/2) / (z + ...))))), z = e^{j pi/4} x (e^{z^2} erfc(z) = 1 /
+// (sqrt(pi) (z + ...))), the fraction's convergent A / B from the forward
+// recurrence A_m = z A_{m-1} + (m/2) A_{m-2} (B alike): one division.
+Complex FresnelFraction(double x) {
+    const Complex z(x * std::sqrt(0.5), x * std::sqrt(0.5));
+    const int levels = std::min(
+        kMostLevels, kFewestLevels + static_cast<int>(std::ceil(kFractionScale / (x * x))));
+    Complex numeratorBefore(1.0, 0.0);
+    Complex numerator = z;
+    Complex denominatorBefore;
+    Complex denominator(1.0, 0.0);
+    for (int m = 1; m <= levels; ++m) {
+        const Complex nextNumerator = z * numerator + numeratorBefore * (0.5 * m);
+        const Complex nextDenominator = z * denominator + denominatorBefore * (0.5 * m);
+        numeratorBefore = numerator;
+        numerator = nextNumerator;
+        denominatorBefore = denominator;
+        denominator = nextDenominator;
+    }
+    return Complex(std::sqrt(0.125), -std::sqrt(0.125)) * denominator / numerator;
+}
+
+// K(x) and (1 / x) int_0^x e^{-j t^2} dt = (K(0) - e^{-j x^2} K(x)) / x.
+struct FresnelValues {
+    Complex tail;
+    Complex ratio;
+};
+
+FresnelValues Fresnel(double x) {
+    if (x < kSeriesLimit) {
+        const Complex ratio = FresnelSeriesRatio(x);
+        return {(FresnelTailAtZero() - ratio * x) * Exp(Complex(0.0, x * x)), ratio};
+    }
+    const Complex tail = FresnelFraction(x);
+    return {tail, (FresnelTailAtZero() - Exp(Complex(0.0, -x * x)) * tail) / x};
 }
 
 // (K(s p) - K(s q)) / (p - q), and its limit s K'(s m) where p and q meet
@@ -130,13 +172,14 @@ TruncatedFringe LitHalfPlane(double phiPrime, double phi, double q, double reach
     const double p = std::max(std::cos(0.5 * phiPrime), kLeastCosine);
     const double s = std::sqrt(2.0 * reach);
     const Complex kp = FresnelTail(s * p);
-    const Complex kq = FresnelTail(s * q);
+    const FresnelValues atQ = Fresnel(s * q);
+    const Complex& kq = atQ.tail;
     const Complex quotient = TailQuotient(s, p, q, kp, kq);
     const Complex far = Exp(Complex(0.0, -2.0 * reach * q * q));
     // 2c / (p + q), c = e^{j pi/4} / sqrt(pi).
     const Complex scale = Complex(1.0, 1.0) * (std::sqrt(2.0 / PI) / (p + q));
     return {scale * (FresnelTailAtZero() - far * (kp + quotient * q)) * std::sin(0.5 * phiPrime),
-            scale * (FresnelRatio(s * q) * s + far * quotient) * (0.5 * std::sin(phi))};
+            scale * (atQ.ratio * s + far * quotient) * (0.5 * std::sin(phi))};
 }
 
 // The half plane's closed form less its truncated form on the Keller cone:
@@ -250,21 +293,7 @@ SeenFringe Seen(double n, double phiPrime, double phi, const FaceEnds& ends) {
 
 }  // namespace
 
-Complex FresnelTail(double x) {
-    const Complex rotation(std::sqrt(0.5), -std::sqrt(0.5));  // e^{-j pi/4}
-    if (x < kSeriesLimit) {
-        const Complex tail = FresnelTailAtZero() - FresnelSeriesRatio(x) * x;
-        return tail * Exp(Complex(0.0, x * x));
-    }
-    // K = e^{-j pi/4} / (2 (z + (1/2) / (z + 1 / (z + (3/2) / (z + ...))))),
-    // z = e^{j pi/4} x: e^{z^2} erfc(z) = 1 / (sqrt(pi) (z + ...)).
-    const Complex z(x * std::sqrt(0.5), x * std::sqrt(0.5));
-    Complex fraction = z;
-    for (int level = kFractionLevels; level >= 1; --level) {
-        fraction = z + Complex(0.5 * level, 0.0) / fraction;
-    }
-    return rotation / fraction * 0.5;
-}
+Complex FresnelTail(double x) { return Fresnel(x).tail; }
 
 TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, double reach) {
     if (phiPrime > PI) FromOtherSide(phiPrime, phi);

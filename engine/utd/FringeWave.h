@@ -33,27 +33,31 @@
 //
 // Those coefficients are the far field of fringe currents that run on along
 // an infinite face. Where the wave grazes a face and the observer looks
-// along it (incidence phi' -> pi from the face, observation phi -> 0 or 2 pi),
-// the currents' phase keeps step with the observer's over the whole face and
-// the coefficients grow without bound, as 2 / ((pi - phi') + phi) on a half
-// plane (the "grazing singularity": P. Ya. Ufimtsev, Fundamentals of the
-// PTD, 2007; A. Michaeli, IEEE Trans. Antennas Propag. 34, 1986). A real face
-// ends: its currents radiate only up to the face's far side (the truncated
-// face of P. M. Johansen, IEEE Trans. Antennas Propag. 44, 1996). For the
-// half plane the currents are known in closed form (the Sommerfeld solution
-// less physical optics), and so is their far field up to a distance rho
-// across the edge: with p = cos(phi'/2), q = sin(phi/2), s = sqrt(2 k rho)
-// and K(x) = e^{j x^2} int_x^inf e^{-j t^2} dt (K(0) = sqrt(pi) e^{-j pi/4}
-// / 2),
+// along it (incidence phi' -> pi from the face, observation phi -> 0 or
+// 2 pi), the currents keep step with the observer's phase over the whole
+// face and the coefficients grow without bound, as 2 / ((pi - phi') + phi)
+// on a half plane (the grazing singularity: Ufimtsev 2007; A. Michaeli,
+// IEEE Trans. Antennas Propag. 34, 1986). A real face ends, and its
+// currents radiate only up to its far side (the truncated strips of P. M.
+// Johansen, IEEE Trans. Antennas Propag. 44, 1996). For the half plane the
+// currents are known in closed form (the Sommerfeld solution less physical
+// optics), and so is their far field up to a depth rho across the edge:
+// with p = cos(phi'/2), q = sin(phi/2), s = sqrt(2 k rho) and
+// K(x) = e^{j x^2} int_x^inf e^{-j t^2} dt (K(0) = sqrt(pi) e^{-j pi/4} / 2),
 //     soft = 2c sin(phi'/2) [K(0) - e^{-j s^2 q^2} D_s] / (p + q),
 //     hard = 2c cos(phi/2)  [K(0) - e^{-j s^2 q^2} D_h] / (p + q),
 //     D_s = (p K(sp) - q K(sq)) / (p - q), D_h = (p K(sq) - q K(sp)) / (p - q),
-// c = e^{j pi/4} / sqrt(pi) (2c K(0) = 1); as rho grows they tend to the
-// closed forms above, and they stay bounded (of the order of s) at grazing.
-// A wedge's fringe coefficients near the grazing of one of its faces have
+// c = e^{j pi/4} / sqrt(pi) (2c K(0) = 1). As rho grows they tend to the
+// closed forms above; at grazing they stay of the order of s. Off the Keller
+// cone the observer's phase along the face fixes q: q^2 = (1 - s . t) /
+// (2 sin^2 beta'), s the direction of observation and t the grazing
+// diffracted ray e cos beta' + (face vector) sin beta' (Michaeli's ray
+// coordinate, 1986), and the hard coefficient's cos(phi/2) is sin(phi) /
+// (2q); these are finite wherever the observer is off that ray.
+// Near the grazing of one of its faces a wedge's fringe coefficients have
 // half the half plane's singular part (its currents run on one side of the
-// face, the half plane's on both), so the part of the half plane's that the
-// face beyond its far side would radiate, halved, is taken from them.
+// face, the half plane's on both): half of the half plane's tail, what the
+// face would radiate beyond its far side, is taken from them.
 
 #include "Complex.h"
 #include "Phasor.h"
@@ -79,30 +83,30 @@ struct TruncatedFringe {
 Complex FresnelTail(double x);
 
 // The fringe coefficients of the free edge of a conducting half plane whose
-// face ends reach = k rho radians across the edge (rho the depth of the face
-// at right angles to the edge, k the wave number across it), for incidence
-// from phiPrime in [0, pi] (the lit side) and observation towards phi in
-// [0, 2 pi], both from the face; a phiPrime above pi is the same edge lit
-// from the face's other side (phiPrime and phi taken as 2 pi less them). q
-// (at least 0) fixes the observer's phase along the face: sin(phi/2) on the
-// edge's Keller cone and, for any observer, (1 - s . t) / (2 sin^2 beta')
-// squared, s the direction of observation and t the grazing diffracted ray
-// e cos beta' + (face vector) sin beta' (the ray coordinate of A. Michaeli,
-// IEEE Trans. Antennas Propag. 34, 1986, whose coefficients are finite off
-// the cone wherever the observer is not on that ray): soft = sin(phi'/2) /
-// (p + q) and hard = sin(phi) / (2q (p + q)) for an infinite face. The
-// hard tail is taken out whole: where it is a ray's (s p and s q well above
-// 1), it is the far side's physical-optics diffraction of the edge wave,
-// and the plates' edge waves diffract with the far side's fringe part
-// alone. The soft tail, whose far-side counterpart (a slope diffraction) is
-// not modelled, is taken out only in part (TailWeight in FringeWave.cpp):
+// face ends reach = k rho radians across the edge (rho the face's depth at
+// right angles to the edge, k the wave number across it), for incidence
+// from phiPrime and observation towards phi in [0, 2 pi], both from the
+// face, and q (at least 0) as above; phiPrime in [0, pi] is the lit side,
+// above it the face is lit from its other side. The hard tail is taken out
+// whole: where it is a ray's (s p and s q well above 1) it is the far side's
+// physical-optics diffraction of the edge's wave, and the plates' edge waves
+// diffract with the far side's fringe part alone. The soft tail, whose
+// far-side counterpart (a slope diffraction) is not modelled, is taken out
 // whole where s min(p, q) is below 0.3 (the incident wave or the observer
-// grazes the face), not at all where it is above 1, a cubic step between.
+// grazes the face), not at all above 1, in a cubic step between.
 TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, double reach);
 
-// The fringe coefficients of a wedge (as WedgeFringe) whose o-face and n-face
-// end oReach and nReach radians across the edge (as for the half plane); a
-// face without currents that end at the edge keeps its coefficients whole.
+// The fringe coefficients of a wedge (as WedgeFringe) whose o-face and
+// n-face end oReach and nReach radians across the edge (as for the half
+// plane; for faces whose currents end at the edge, oFaceCurrents and
+// nFaceCurrents), on the Keller cone. Each face's half tail is taken out
+// where the wave grazes it and the observer looks along it (s max(p, q)
+// below 0.3 for that face, none above 1, a cubic step between): beyond a
+// convex body's faces the surface goes on, and the far side's diffraction
+// of the currents that reach it is not modelled. There the face's currents
+// also radiate across its plane into the wedge, where the edge is hidden
+// otherwise: as towards the mirror direction, in the same share; an
+// observer in a face's plane sees the mean of both sides.
 TruncatedFringe TruncatedWedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
                                      bool nFaceCurrents, double oReach, double nReach);
 
