@@ -50,7 +50,9 @@ double SingleRimPaths::PathLength(double alpha) const {
     return (rim - source_).Length() + RangeChange(observer_, observerRange_, rim);
 }
 
-double SingleRimPaths::ArcRate(double alpha) const { return cap_.LocalRimTangent(alpha).Length(); }
+double SingleRimPaths::ArcRate(double alpha) const {
+    return cap_.LocalRimTangent(alpha).Length();
+}
 
 double SingleRimPaths::Residual(double alpha) const {
     const Vector3 rim = cap_.LocalRimPoint(alpha);

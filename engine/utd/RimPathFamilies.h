@@ -27,8 +27,8 @@ public:
 
 private:
     const EndCap& cap_;
-    Vector3 source_;        // cylinder frame
-    Vector3 observer_;      // cylinder frame
+    Vector3 source_;    // cylinder frame
+    Vector3 observer_;  // cylinder frame
     Vector3 farDirection_;  // cylinder frame
     double observerRange_;
 };
@@ -51,9 +51,9 @@ public:
 
 private:
     const EndCap& cap_;
-    Vector3 source_;        // cylinder frame
-    Vector3 capSource_;     // cap-plane frame
-    Vector3 observer_;      // cylinder frame
+    Vector3 source_;     // cylinder frame
+    Vector3 capSource_;  // cap-plane frame
+    Vector3 observer_;   // cylinder frame
     Vector3 farDirection_;  // cylinder frame
     double observerRange_;
 };
