@@ -328,9 +328,12 @@ ComplexVector PlateFarZone::EdgeField(const Edge& edge, const Vector3& direction
                                    edge.End(), propagation_, Phasor(incident_), direction)
             .ToComplexVector();
     }
+    // A wave that comes from inside the wedge as its faces were turned
+    // (two coplanar faces lit nearly edge-on) lights no face at the edge.
+    const double phiPrime = AngleFromFace(oNormal, oFace, -propagation_);
+    if (phiPrime > wedge.N() * PI) return {};
     const FringeCoefficients fringe =
-        WedgeFringe(wedge.N(), AngleFromFace(oNormal, oFace, -propagation_),
-                    AngleFromFace(oNormal, oFace, direction), endsHere(oPlate),
+        WedgeFringe(wedge.N(), phiPrime, AngleFromFace(oNormal, oFace, direction), endsHere(oPlate),
                     wedge.NFace() != wedge.OFace() && endsHere(nPlate));
     const Complex integral =
         SegmentPhaseIntegral(edge.Start(), edge.End(), (direction - propagation_) * kWaveNumber);
