@@ -4,11 +4,13 @@
 // a half plane run across its face along the grazing diffracted ray (the
 // edge's Keller cone in the face: e cos beta' + t sin beta', t the face
 // vector; A. Michaeli's "ray coordinate", IEEE Trans. Antennas Propag. 34,
-// 1986) and, on a plate, stop where that ray leaves the polygon, at the
-// depth rho = ray length times sin beta' across the edge; the edge's
-// equivalent currents (FringeWave.h) take the half plane's coefficients
-// truncated there (TruncatedHalfPlaneFringe with reach = k rho sin beta',
-// the wave number across the edge being k sin beta'). The depth varies along
+// 1986) and, on a plate, stop where that ray leaves the face (the plate and
+// the plates joined to it in its plane), at the depth rho = ray length times
+// sin beta' across the edge; the edge's equivalent currents (FringeWave.h)
+// take the half plane's coefficients truncated there (TruncatedHalfPlane-
+// Fringe with reach = k rho sin beta', the wave number across the edge being
+// k sin beta', and q from the observer's phase along the ray, so that they
+// hold off the Keller cone as well). The depth varies along
 // the edge, linearly between the points whose rays pass a corner
 // (FaceExtent.h): the currents are integrated along the edge by
 // Gauss-Legendre rules between those points, and in closed form where the
