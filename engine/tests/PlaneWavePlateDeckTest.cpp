@@ -210,7 +210,7 @@ TEST(PlaneWavePlateDeckTest, FieldIsContinuousThroughThePlatePlane) {
     EXPECT_NEAR(gains[2], gains[4], 0.011);
     EXPECT_LE(gains[3], gains[2] + 0.011);
     EXPECT_LT(gains[3], gains[1] - 10.0);
-    // 3 dB of the grid 1 and 10 degrees off the plane (1.7 and 2.1 dB
+    // 3 dB of the grid 1 and 10 degrees off the plane (2.2 dB at both
     // measured).
     const double grid[] = {-2.90, -23.00, -23.00, -2.90};
     const std::size_t off[] = {0, 1, 5, 6};
