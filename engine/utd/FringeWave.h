@@ -96,6 +96,16 @@ Complex FresnelTail(double x);
 // grazes the face), not at all above 1, in a cubic step between.
 TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, double reach);
 
+// TruncatedHalfPlaneFringe for phiPrime in [0, pi], its hard coefficient
+// over sin(phi): the coefficients of the face's fringe currents as a sheet
+// (FringeSheetField), which hold for every direction with this q.
+struct FringeSheet {
+    Complex soft;
+    Complex hard;
+    Complex ends;
+};
+FringeSheet TruncatedHalfPlaneSheet(double phiPrime, double q, double reach);
+
 // The fringe coefficients of a wedge (as WedgeFringe) whose o-face and
 // n-face end oReach and nReach radians across the edge (as for the half
 // plane; for faces whose currents end at the edge, oFaceCurrents and
@@ -127,6 +137,17 @@ TruncatedFringe TruncatedWedgeFringe(double n, double phiPrime, double phi, bool
 FringeCoefficients WedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
                                bool nFaceCurrents);
 
+struct WedgeSheets {
+    double oFace = 0.0;
+    double nFace = 0.0;
+};
+WedgeSheets WedgeFaceSheets(double n, double phiPrime, double oCosine, double nCosine,
+                            bool oFaceCurrents, bool nFaceCurrents);
+Phasor WedgeFringeField(const Vector3& edge, const Vector3& oFaceVector, const Vector3& oNormal,
+                        const Vector3& nFaceVector, double n, const Vector3& propagation,
+                        const Phasor& incident, const Vector3& direction, bool oFaceCurrents,
+                        bool nFaceCurrents);
+
 // The turn (radians, in [0, 2 pi)) about an edge from the face vector (along
 // a face, away from the edge) towards the face's normal to the direction d.
 double AngleFromFace(const Vector3& faceNormal, const Vector3& faceVector, const Vector3& d);
@@ -150,6 +171,12 @@ double SinBeta(const Vector3& e, const Vector3& s);
 // (sin^2 beta' below 1e-12), which sends no wave off the edge.
 Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
                           const Vector3& direction, const TruncatedFringe& fringe);
+
+// PROTOTYPE
+Vector3 FringeSheetDirection(const Vector3& edge, const Vector3& ray, const Vector3& direction);
+Phasor FringeSheetField(const Vector3& edge, const Vector3& faceVector, const Vector3& litNormal,
+                        const Vector3& propagation, const Phasor& incident,
+                        const Vector3& direction, const FringeSheet& sheet);
 Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
                           const Vector3& direction, const FringeCoefficients& fringe);
 

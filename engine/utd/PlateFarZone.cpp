@@ -286,7 +286,6 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
     if (sin2BetaB < kAlongEdge || !crossing.Reaches()) return {};
     // In [0, pi]: the wave comes from the lit side.
     const double phiPrimeA = std::atan2(std::fabs(lit.Dot(propagation_)), -faceA.Dot(propagation_));
-    const double phiB = AngleFromFace(lit, to.FaceVector(1), direction);
     const Complex incidentPhi =
         Phasor(incident_).Dot(lit * std::cos(phiPrimeA) - faceA * std::sin(phiPrimeA));
     const double cosHalfPhiPrimeA = std::cos(0.5 * phiPrimeA);
@@ -309,6 +308,8 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
     // part of the second edge the wave reaches.
     const Complex twoC = Complex(1.0, 1.0) * std::sqrt(2.0 / PI);
     const Complex fringeScale = Complex(-std::sqrt(0.5), std::sqrt(0.5)) / (kWaveNumber * sinBetaB);
+    const Vector3 sheetB = FringeSheetDirection(eB, rayB, direction);
+    const Vector3 edgeAcrossB = (eB - direction * eB.Dot(direction)) * eB.Dot(rayB);
     const auto integrand = [&](double l) {
         double u = 0.0;
         const double s = crossing.Distance(l, u);
@@ -318,10 +319,11 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
         const Complex wave =
             twoC * FresnelTail(launch) * incidentPhi * Phase(-propagation_.Dot(pointA) - s);
         const double reachB = kWaveNumber * sin2BetaB * extentB.Distance(l);
-        return fringeScale * TruncatedHalfPlaneFringe(0.0, phiB, rayQB, reachB).hard * wave *
-               Phase(direction.Dot(pointB));
+        const FringeSheet f = TruncatedHalfPlaneSheet(0.0, rayQB, reachB);
+        const Complex scale = fringeScale * wave * Phase(direction.Dot(pointB));
+        return Along(sheetB, scale * f.hard) + Along(edgeAcrossB, scale * f.ends);
     };
-    const Complex integral =
+    const Phasor integral =
         GaussLegendreIntegral(integrand, crossing.First(), crossing.Last(),
                               PiecesOfAtMost(crossing.Last() - crossing.First(), kGaussPiece));
     // M = -4 pi e^{-j pi/4} D_B eta H_B / (sqrt(2 pi k) sin beta), D_B with
@@ -333,8 +335,8 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
     // (antisymmetric) each count with the half that grazing incidence takes,
     // so together once.
     const double hAlongB = eB.Dot(along.Cross(lit));
-    return Along(eB.Cross(direction),
-                 integral * Exp(Complex(0.0, 0.25 * PI)) * (hAlongB / SinBeta(eB, direction)))
+    const double senseB = lit.Dot(eB.Cross(to.FaceVector(1))) < 0.0 ? 1.0 : -1.0;
+    return (integral * (Exp(Complex(0.0, 0.25 * PI)) * (senseB * hAlongB / sinBetaB)))
         .ToComplexVector();
 }
 
@@ -377,14 +379,13 @@ ComplexVector PlateFarZone::EdgeField(const Edge& edge, const Vector3& direction
                                    direction)
             .ToComplexVector();
     }
-    const FringeCoefficients fringe =
-        WedgeFringe(wedge.n, AngleFromFace(wedge.oNormal, wedge.oFaceVector, -propagation_),
-                    AngleFromFace(wedge.oNormal, wedge.oFaceVector, direction), endsHere(oPlate),
-                    wedge.nFace != wedge.oFace && endsHere(nPlate));
+    const Phasor fringe =
+        WedgeFringeField(e, wedge.oFaceVector, wedge.oNormal, edge.FaceVector(wedge.nFace), wedge.n,
+                         propagation_, Phasor(incident_), direction, endsHere(oPlate),
+                         wedge.nFace != wedge.oFace && endsHere(nPlate));
     const Complex integral =
         SegmentPhaseIntegral(edge.Start(), edge.End(), (direction - propagation_) * kWaveNumber);
-    return (FringeCurrentField(e, propagation_, Phasor(incident_), direction, fringe) * integral)
-        .ToComplexVector();
+    return (fringe * integral).ToComplexVector();
 }
 
 }  // namespace orvo
