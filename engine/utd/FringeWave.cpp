@@ -30,9 +30,13 @@ constexpr double kAlongEdgeSine = 1e-3;
 constexpr int kMostFoldWaves = 1000;
 // How far off the real axis (radians) a fold's terms are summed.
 constexpr double kFoldOffset = 1e-2;
-// Within this (sine of the angle) of a wedge's own line its fringe field
-// turns to its value along the line.
-constexpr double kLineCone = 0.1;
+// A wedge's fringe field turns to its value along its own line, and fades
+// behind its faces, over this sine of the angle from the line or from a
+// face's plane: its coefficients have no answer there (the direction about
+// the edge is undefined on the line; the infinite wedge says nothing behind
+// its faces), and the turn is kept wide enough that a pattern cut in steps
+// of a degree crosses it without a kink.
+constexpr double kWedgeTransition = 0.2;
 
 // The terms of a wedge of exterior angle n pi and the boundaries near which
 // they are not summed as they stand.
@@ -227,6 +231,12 @@ constexpr double kFarSide = 1.0;
 
 Complex Times(const Complex& a, double re, double im) { return a * Complex(re, im); }
 
+// 0 below t = 0, 1 above t = 1, the cubic 3 t^2 - 2 t^3 between.
+double SmoothStep(double t) {
+    const double c = std::min(1.0, std::max(0.0, t));
+    return c * c * (3.0 - 2.0 * c);
+}
+
 // (1 / x) int_0^x e^{-j t^2} dt = sum (-j)^m x^{2m} / (m! (2m + 1)), 1 at 0;
 // the term (-j)^m x^{2m} / m! is kept as its real and imaginary parts.
 Complex FresnelSeriesRatio(double x) {
@@ -340,8 +350,7 @@ TruncatedFringe LitHalfPlaneTail(double phiPrime, double phi, double reach) {
 // plate's soft tail) or s max(p, q) (a wedge's tails): 1 below kNearSide, 0
 // above kFarSide, a cubic step between.
 double TailWeight(double x) {
-    const double t = std::min(1.0, std::max(0.0, (kFarSide - x) / (kFarSide - kNearSide)));
-    return t * t * (3.0 - 2.0 * t);
+    return SmoothStep((kFarSide - x) / (kFarSide - kNearSide));
 }
 
 // phiPrime and phi seen from the face's other side (phiPrime and phi taken
@@ -436,6 +445,54 @@ SeenFringe Seen(double n, double phiPrime, double phi, const FaceEnds& ends) {
     return {1.0, phi};
 }
 
+// An observer behind a wedge's faces (phi above n pi), where the wedge
+// hides its edge, sees the fringe wave of the nearer face's plane fading
+// over kWedgeTransition, the sine of the true angle from that plane (sin beta sin
+// of the angle about the edge): continuous through the faces' planes and,
+// where the planes meet, along the edge's line.
+SeenFringe FadedBehindFaces(double n, double phi, double sinBeta) {
+    if (phi <= n * PI) return {1.0, phi};
+    const bool nearN = phi - n * PI < 2.0 * PI - phi;
+    const double behind = std::sin(nearN ? phi - n * PI : 2.0 * PI - phi);
+    return {1.0 - SmoothStep(sinBeta * behind / kWedgeTransition), nearN ? n * PI : 0.0};
+}
+
+// A wedge's faces: their vectors, the o-face's normal into the free space,
+// the exterior angle over pi and the incidence from the o-face.
+struct WedgeFaces {
+    Vector3 oFaceVector;
+    Vector3 oNormal;
+    Vector3 nFaceVector;
+    double n;
+    double phiPrime;
+};
+
+// The field of a wedge's fringe currents (as FringeCurrentField) along its
+// own line, towards direction (+e or -e; taken as the nearer): each face's
+// hard sheet (WedgeFaceSheets) radiates G sin beta' along its face vector
+// there, whatever the side it is seen from; the soft currents and the
+// sheets' ends, all along e, radiate nothing along it.
+Phasor WedgeLineField(const Vector3& edge, const WedgeFaces& faces, const Vector3& propagation,
+                      const Phasor& incident, const Vector3& direction, bool oFaceCurrents,
+                      bool nFaceCurrents) {
+    const Vector3 across = edge.Cross(propagation);
+    const double sin2BetaPrime = across.Dot(across);
+    if (sin2BetaPrime < kAlongEdge) return {};
+    // s . t = +-cos beta' along the line: the ray cosine is cos beta' / (1 +
+    // cos beta') towards +e, -cos beta' / (1 - cos beta') towards -e.
+    const double cosBetaPrime = edge.Dot(propagation);
+    const double sense = edge.Dot(direction) < 0.0 ? -1.0 : 1.0;
+    const double mu = sense * cosBetaPrime / (1.0 + sense * cosBetaPrime);
+    const WedgeSheets sheets =
+        WedgeFaceSheets(faces.n, faces.phiPrime, mu, mu, oFaceCurrents, nFaceCurrents);
+    // -sigma for each face (FringeSheetField): phi turns from the o-face
+    // towards its normal, the n-face's angle the other way.
+    const double turn = faces.oNormal.Dot(faces.oFaceVector.Cross(edge)) < 0.0 ? -1.0 : 1.0;
+    const Vector3 line = (faces.oFaceVector * sheets.oFace - faces.nFaceVector * sheets.nFace) *
+                         (turn * std::sqrt(sin2BetaPrime));
+    return Along(line, incident.Dot(across)) * (-1.0 / (2.0 * PI * sin2BetaPrime));
+}
+
 }  // namespace
 
 Complex FresnelTail(double x) { return Fresnel(x).tail; }
@@ -509,43 +566,21 @@ Phasor WedgeFringeField(const Vector3& edge, const Vector3& oFaceVector, const V
                         bool nFaceCurrents) {
     const double phiPrime = AngleFromFace(oNormal, oFaceVector, -propagation);
     const double sinBeta = edge.Cross(direction).Length();
-    // Behind the faces the wedge hides its edge; the field fades there from
-    // its value on the nearer face's plane, over kLineCone (the sine of the
-    // angle from that plane).
-    const double phi = AngleFromFace(oNormal, oFaceVector, direction);
-    double seen = phi;
-    double share = 1.0;
-    if (phi > n * PI) {
-        const bool nearN = phi - n * PI < 2.0 * PI - phi;
-        seen = nearN ? n * PI : 0.0;
-        const double t = std::min(1.0, sinBeta * std::sin(nearN ? phi - n * PI : 2.0 * PI - phi) /
-                                           kLineCone);
-        share = 1.0 - t * t * (3.0 - 2.0 * t);
-    }
-    const FringeCoefficients fringe = WedgeFringe(n, phiPrime, seen, oFaceCurrents, nFaceCurrents);
+    const SeenFringe seen =
+        FadedBehindFaces(n, AngleFromFace(oNormal, oFaceVector, direction), sinBeta);
+    const FringeCoefficients fringe =
+        WedgeFringe(n, phiPrime, seen.phi, oFaceCurrents, nFaceCurrents);
     const Phasor beside =
-        FringeCurrentField(edge, propagation, incident, direction, fringe) * share;
-    if (sinBeta >= kLineCone) return beside;
-    const Vector3 across = edge.Cross(propagation);
-    const double sin2BetaPrime = across.Dot(across);
-    if (sin2BetaPrime < kAlongEdge) return {};
-    // Along the line (s = +e or -e) each face's ray cosine is
-    // cos beta' / (1 + cos beta') or -cos beta' / (1 - cos beta').
-    const double cosBetaPrime = edge.Dot(propagation);
-    const double sense = edge.Dot(direction) < 0.0 ? -1.0 : 1.0;
-    const double mu = sense * cosBetaPrime / (1.0 + sense * cosBetaPrime);
-    const WedgeSheets sheets =
-        WedgeFaceSheets(n, phiPrime, mu, mu, oFaceCurrents, nFaceCurrents);
-    // The faces' senses about the edge: phi turns from the o-face towards
-    // its normal, the n-face's angle the other way.
-    const double turn = oNormal.Dot(oFaceVector.Cross(edge)) < 0.0 ? -1.0 : 1.0;
-    const Vector3 line =
-        (oFaceVector * sheets.oFace - nFaceVector * sheets.nFace) * (turn * std::sqrt(sin2BetaPrime));
-    const Phasor onLine =
-        Along(line, incident.Dot(across)) * (-1.0 / (2.0 * PI * sin2BetaPrime));
-    const double t = sinBeta / kLineCone;
-    const double weight = t * t * (3.0 - 2.0 * t);
-    return beside * weight + onLine * (1.0 - weight);
+        FringeCurrentField(edge, propagation, incident, direction,
+                           TruncatedFringe{Complex(fringe.soft, 0.0), Complex(fringe.hard, 0.0)}) *
+        seen.share;
+    if (sinBeta >= kWedgeTransition) return beside;
+    const double weight = SmoothStep(sinBeta / kWedgeTransition);
+    const WedgeFaces faces{oFaceVector, oNormal, nFaceVector, n, phiPrime};
+    return beside * weight +
+           WedgeLineField(edge, faces, propagation, incident, direction, oFaceCurrents,
+                          nFaceCurrents) *
+               (1.0 - weight);
 }
 
 double AngleFromFace(const Vector3& faceNormal, const Vector3& faceVector, const Vector3& d) {
@@ -592,13 +627,6 @@ Phasor FringeSheetField(const Vector3& edge, const Vector3& faceVector, const Ve
                             Along(FringeSheetDirection(edge, ray, direction), hard * sheet.hard) +
                             Along(edgeAcross, hard * sheet.ends * cosBetaPrime);
     return radiated * (-1.0 / (2.0 * PI * sin2BetaPrime));
-}
-
-Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
-                          const Vector3& direction, const FringeCoefficients& fringe) {
-    return FringeCurrentField(
-        edge, propagation, incident, direction,
-        TruncatedFringe{Complex(fringe.soft, 0.0), Complex(fringe.hard, 0.0)});
 }
 
 }  // namespace orvo
