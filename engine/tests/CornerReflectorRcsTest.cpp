@@ -163,8 +163,8 @@ TEST(CornerReflectorRcsTest, DihedralFieldIsContinuousAlongItsFoldAndThroughItsF
         double phi;
         double eta;
     };
-    const Case cases[] = {{60.0, 160.0, 90.0}, {60.0, 160.0, 0.0}, {45.0, 300.0, 90.0},
-                          {45.0, 300.0, 0.0}};
+    const Case cases[] = {
+        {60.0, 160.0, 90.0}, {60.0, 160.0, 0.0}, {45.0, 300.0, 90.0}, {45.0, 300.0, 0.0}};
     const char* const cuts[] = {"fold from outside", "fold from inside", "face y = 0",
                                 "face x = 0"};
     std::string control;

@@ -235,7 +235,7 @@ TEST(PlaneWavePlateDeckTest, FieldAlongAnEdgesLineIsTheLimitOfItsNeighbours) {
         double theta;  // the wave's direction and polarisation
         double phi;
         double eta;
-        double line;  // the line's phi in the plane theta = 90
+        double line;      // the line's phi in the plane theta = 90
         double fromGrid;  // dB the model may lie from the grid on the line
     };
     // 3 dB: the accuracy asked of the far zone. Near grazing the model's

@@ -13,8 +13,8 @@
 #include "FaceExtent.h"
 #include "FreeEdgeFringe.h"
 #include "FringeWave.h"
-#include "Phasor.h"
 #include "PhaseIntegral.h"
+#include "Phasor.h"
 #include "Vector3.h"
 
 namespace orvo {
@@ -374,8 +374,7 @@ TEST(FaceExtentTest, RunsAcrossThePolygonAndItsNeighbours) {
 // origin). Directions are given by their angle beta with the edge and
 // their turn phi about it from the face (+x) towards +y.
 Vector3 FromEdge(double beta, double phi) {
-    return Vector3(std::sin(beta) * std::cos(phi), std::sin(beta) * std::sin(phi),
-                   std::cos(beta));
+    return Vector3(std::sin(beta) * std::cos(phi), std::sin(beta) * std::sin(phi), std::cos(beta));
 }
 
 // An incident wave travelling along propagation with eta the angle of its
@@ -420,7 +419,7 @@ TEST(FringeWaveTest, FaceAndFringeCurrentsDiffractAsKellerOnTheCone) {
         double phi;        // the observer's
         double eta;
     };
-    const Case cases[] = {{0.5 * PI, 1.0, 2.5, 0.3},   {1.1, 1.0, 4.0, 0.0},
+    const Case cases[] = {{0.5 * PI, 1.0, 2.5, 0.3}, {1.1, 1.0, 4.0, 0.0},
                           {1.1, 1.0, 4.0, 0.5 * PI}, {0.6, 2.2, 0.7, 1.0},
                           {2.3, 0.4, 5.0, 0.8},      {0.8, 5.5, 1.5, 0.5 * PI},
                           {2.6, 4.0, 2.0, 2.0}};
@@ -512,8 +511,8 @@ TEST(FringeWaveTest, WedgeFaceSheetsAddUpToTheWedge) {
     for (const Case& c : cases) {
         for (double phi = 0.2; phi < c.n * PI - 0.2; phi += 0.05) {
             const FringeCoefficients wedge = WedgeFringe(c.n, c.phiPrime, phi, c.oFace, c.nFace);
-            const WedgeSheets sheets = WedgeFaceSheets(
-                c.n, c.phiPrime, std::cos(phi), std::cos(c.n * PI - phi), c.oFace, c.nFace);
+            const WedgeSheets sheets = WedgeFaceSheets(c.n, c.phiPrime, std::cos(phi),
+                                                       std::cos(c.n * PI - phi), c.oFace, c.nFace);
             const double sum =
                 std::sin(phi) * sheets.oFace + std::sin(c.n * PI - phi) * sheets.nFace;
             // Both sums are taken off the real axis near their poles (a

@@ -190,8 +190,7 @@ std::complex<double> FaceHardOverSine(double n, double facePhiPrime,
 // FaceHardOverSine at the ray cosine mu (cos phi on the Keller cone, at
 // most 1). Its terms have poles on the real axis of a that cancel; there
 // it is summed off the axis, as a fold's terms (FoldFringe).
-double FaceSheetHard(double n, double facePhiPrime, const std::vector<FaceWave>& waves,
-                     double mu) {
+double FaceSheetHard(double n, double facePhiPrime, const std::vector<FaceWave>& waves, double mu) {
     using Cx = std::complex<double>;
     if (mu < -1.0) return FaceHardOverSine(n, facePhiPrime, waves, Cx(0.0, std::acosh(-mu))).real();
     const double a = std::acos(std::min(1.0, -mu));
@@ -327,8 +326,7 @@ FringeSheet LitHalfPlaneSheet(double phiPrime, double q, double reach) {
     const Complex scale = Complex(1.0, 1.0) * (std::sqrt(2.0 / PI) / (p + q));
     const Complex twoC = Complex(1.0, 1.0) * std::sqrt(2.0 / PI);
     return {scale * (FresnelTailAtZero() - far * (kp + quotient * q)) * std::sin(0.5 * phiPrime),
-            scale * (atQ.ratio * s + far * quotient) * 0.5,
-            Complex(1.0, 0.0) - twoC * kp * far};
+            scale * (atQ.ratio * s + far * quotient) * 0.5, Complex(1.0, 0.0) - twoC * kp * far};
 }
 
 // The same with the hard coefficient whole, for phi in [0, 2 pi].
@@ -349,9 +347,7 @@ TruncatedFringe LitHalfPlaneTail(double phiPrime, double phi, double reach) {
 // The share of a face's tail that is taken out for x = s min(p, q) (a
 // plate's soft tail) or s max(p, q) (a wedge's tails): 1 below kNearSide, 0
 // above kFarSide, a cubic step between.
-double TailWeight(double x) {
-    return SmoothStep((kFarSide - x) / (kFarSide - kNearSide));
-}
+double TailWeight(double x) { return SmoothStep((kFarSide - x) / (kFarSide - kNearSide)); }
 
 // phiPrime and phi seen from the face's other side (phiPrime and phi taken
 // as 2 pi less them), for a wave that comes from there.
@@ -577,10 +573,9 @@ Phasor WedgeFringeField(const Vector3& edge, const Vector3& oFaceVector, const V
     if (sinBeta >= kWedgeTransition) return beside;
     const double weight = SmoothStep(sinBeta / kWedgeTransition);
     const WedgeFaces faces{oFaceVector, oNormal, nFaceVector, n, phiPrime};
-    return beside * weight +
-           WedgeLineField(edge, faces, propagation, incident, direction, oFaceCurrents,
-                          nFaceCurrents) *
-               (1.0 - weight);
+    return beside * weight + WedgeLineField(edge, faces, propagation, incident, direction,
+                                            oFaceCurrents, nFaceCurrents) *
+                                 (1.0 - weight);
 }
 
 double AngleFromFace(const Vector3& faceNormal, const Vector3& faceVector, const Vector3& d) {
@@ -604,12 +599,15 @@ Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const
     return radiated * (-1.0 / (2.0 * PI * sin2BetaPrime));
 }
 
-Vector3 FringeSheetDirection(const Vector3& edge, const Vector3& ray, const Vector3& direction) {
+HardSheet HardSheetDirections(const Vector3& edge, const Vector3& faceVector,
+                              const Vector3& litNormal, const Vector3& ray,
+                              const Vector3& direction) {
     const double cosBetaPrime = edge.Dot(ray);
     const double sin2BetaPrime = 1.0 - cosBetaPrime * cosBetaPrime;
-    const Vector3 w =
-        ray - edge * (cosBetaPrime * (1.0 - direction.Dot(ray)) / sin2BetaPrime);
-    return w - direction * w.Dot(direction);
+    const Vector3 w = ray - edge * (cosBetaPrime * (1.0 - direction.Dot(ray)) / sin2BetaPrime);
+    const double sense = litNormal.Dot(edge.Cross(faceVector)) < 0.0 ? 1.0 : -1.0;
+    return {(w - direction * w.Dot(direction)) * sense,
+            (edge - direction * edge.Dot(direction)) * (sense * cosBetaPrime)};
 }
 
 Phasor FringeSheetField(const Vector3& edge, const Vector3& faceVector, const Vector3& litNormal,
@@ -618,14 +616,12 @@ Phasor FringeSheetField(const Vector3& edge, const Vector3& faceVector, const Ve
     const Vector3 across = edge.Cross(propagation);
     const double sin2BetaPrime = across.Dot(across);
     if (sin2BetaPrime < kAlongEdge) return {};
-    const double cosBetaPrime = edge.Dot(propagation);
-    const Vector3 ray = edge * cosBetaPrime + faceVector * std::sqrt(sin2BetaPrime);
-    const Vector3 edgeAcross = edge - direction * edge.Dot(direction);
-    const double sense = litNormal.Dot(edge.Cross(faceVector)) < 0.0 ? 1.0 : -1.0;
-    const Complex hard = incident.Dot(across) * sense;
-    const Phasor radiated = Along(edgeAcross, incident.Dot(edge) * sheet.soft) +
-                            Along(FringeSheetDirection(edge, ray, direction), hard * sheet.hard) +
-                            Along(edgeAcross, hard * sheet.ends * cosBetaPrime);
+    const Vector3 ray = edge * edge.Dot(propagation) + faceVector * std::sqrt(sin2BetaPrime);
+    const HardSheet hard = HardSheetDirections(edge, faceVector, litNormal, ray, direction);
+    const Complex drive = incident.Dot(across);
+    const Phasor radiated =
+        Along(edge - direction * edge.Dot(direction), incident.Dot(edge) * sheet.soft) +
+        Along(hard.sheet, drive * sheet.hard) + Along(hard.ends, drive * sheet.ends);
     return radiated * (-1.0 / (2.0 * PI * sin2BetaPrime));
 }
 

@@ -221,19 +221,28 @@ double SinBeta(const Vector3& e, const Vector3& s);
 Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
                           const Vector3& direction, const TruncatedFringe& fringe);
 
-// The part across the unit direction s of the unit grazing ray ray of an
-// edge of unit direction edge less e cos beta' (1 - s . ray) / sin^2 beta':
-// the direction of the far field of a hard fringe sheet (above).
-Vector3 FringeSheetDirection(const Vector3& edge, const Vector3& ray, const Vector3& direction);
+// The directions of the far field of a hard fringe sheet on an edge of unit
+// direction edge, its face along faceVector lit on the side of litNormal,
+// its grazing ray the unit vector ray, towards the unit vector direction,
+// each times -sigma, sigma = litNormal . (edge x faceVector): of the sheet,
+// the part across s of ray - e cos beta' (1 - s . ray) / sin^2 beta', and of
+// its ends, cos beta' times the part of e across s (above).
+struct HardSheet {
+    Vector3 sheet;
+    Vector3 ends;
+};
+HardSheet HardSheetDirections(const Vector3& edge, const Vector3& faceVector,
+                              const Vector3& litNormal, const Vector3& ray,
+                              const Vector3& direction);
 
 // The far field r E of a face's fringe currents as a sheet on a unit length
 // of its edge (as FringeCurrentField), the face along faceVector and lit on
 // the side of its unit normal litNormal: the soft current along the edge,
 // the hard sheet and its ends (above),
 //     -1 / (2 pi sin^2 beta') [soft (E_i . e) e_across
-//         - sigma (E_i . (e x k_i)) (hard FringeSheetDirection + ends cos beta' e_across)],
-// sigma = litNormal . (e x faceVector). Zero for incidence along the edge's
-// line.
+//                              + (E_i . (e x k_i)) (hard sheet + ends ends)],
+// sheet and ends from HardSheetDirections. Zero for incidence along the
+// edge's line.
 Phasor FringeSheetField(const Vector3& edge, const Vector3& faceVector, const Vector3& litNormal,
                         const Vector3& propagation, const Phasor& incident,
                         const Vector3& direction, const FringeSheet& sheet);

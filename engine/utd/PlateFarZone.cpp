@@ -308,8 +308,7 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
     // part of the second edge the wave reaches.
     const Complex twoC = Complex(1.0, 1.0) * std::sqrt(2.0 / PI);
     const Complex fringeScale = Complex(-std::sqrt(0.5), std::sqrt(0.5)) / (kWaveNumber * sinBetaB);
-    const Vector3 sheetB = FringeSheetDirection(eB, rayB, direction);
-    const Vector3 edgeAcrossB = (eB - direction * eB.Dot(direction)) * eB.Dot(rayB);
+    const HardSheet sheetB = HardSheetDirections(eB, to.FaceVector(1), lit, rayB, direction);
     const auto integrand = [&](double l) {
         double u = 0.0;
         const double s = crossing.Distance(l, u);
@@ -321,23 +320,21 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
         const double reachB = kWaveNumber * sin2BetaB * extentB.Distance(l);
         const FringeSheet f = TruncatedHalfPlaneSheet(0.0, rayQB, reachB);
         const Complex scale = fringeScale * wave * Phase(direction.Dot(pointB));
-        return Along(sheetB, scale * f.hard) + Along(edgeAcrossB, scale * f.ends);
+        return Along(sheetB.sheet, scale * f.hard) + Along(sheetB.ends, scale * f.ends);
     };
     const Phasor integral =
         GaussLegendreIntegral(integrand, crossing.First(), crossing.Last(),
                               PiecesOfAtMost(crossing.Last() - crossing.First(), kGaussPiece));
-    // M = -4 pi e^{-j pi/4} D_B eta H_B / (sqrt(2 pi k) sin beta), D_B with
-    // its 1 / sin beta_B' (the edge current of the edge diffraction), where
-    // the wave's E is normal to the face and eta H_B = e_B . (along x E);
-    // radiated as r E = -j k / (4 pi) M e_B x s times the phase integral
-    // along the edge, it makes e^{j pi/4} / sin beta (e_B x s) times the
-    // integral (k = 2 pi). The waves on both sides of the plate
-    // (antisymmetric) each count with the half that grazing incidence takes,
-    // so together once.
+    // The second edge's fringe currents, -4 pi e^{-j pi/4} D_B eta H_B /
+    // (sqrt(2 pi k) sin beta) with D_B's 1 / sin beta_B' (the edge current of
+    // the edge diffraction), where the wave's E is normal to the face and eta
+    // H_B = e_B . (along x E), radiated as the sheet they are (FringeSheet-
+    // Field: -j k / (4 pi) times the sheet's directions, over sin beta_B'),
+    // make e^{j pi/4} / sin beta_B' times the integral (k = 2 pi). The waves
+    // on both sides of the plate (antisymmetric) each count with the half
+    // that grazing incidence takes, so together once.
     const double hAlongB = eB.Dot(along.Cross(lit));
-    const double senseB = lit.Dot(eB.Cross(to.FaceVector(1))) < 0.0 ? 1.0 : -1.0;
-    return (integral * (Exp(Complex(0.0, 0.25 * PI)) * (senseB * hAlongB / sinBetaB)))
-        .ToComplexVector();
+    return (integral * (Exp(Complex(0.0, 0.25 * PI)) * (hAlongB / sinBetaB))).ToComplexVector();
 }
 
 Phasor PlateFarZone::FaceField(const PlateIllumination::Patch& patch,
