@@ -4,6 +4,8 @@
 //
 // A search uses the calling thread's ray objects and only reads the plates,
 // the cylinders and the radiator, so threads may search at once.
+#include <algorithm>
+
 #include "Cylinder.h"
 #include "EMSource.h"
 #include "ElecField.h"
@@ -20,6 +22,28 @@ namespace orvo {
 
 namespace {
 
+// True when plate k stays out of the shadow test of section s of ray: the
+// ray's own plates on that section, and the ground's plate where the section
+// meets a plate lying on the ground (the section ends on the ground's plane
+// there, which would count as crossing it).
+bool SkipsPlate(const UTDStructure& utd, const Ray& ray, const Plate& plate, int k, int s) {
+    if (ray.UsesPlate(plate, s) != 0) return true;
+    return k == utd.GroundPlateIndex() && utd.MeetsPlateOnGround(ray, s);
+}
+
+// True when plate crosses section s of ray. A plate lying on the ground
+// covers the ground's reflection points within it: a section reflected by
+// the ground ends (or starts) on the plate there, which a crossing test
+// finds or misses by a rounding.
+bool Crosses(const UTDStructure& utd, const Ray& ray, const Plate& plate, const Line& section,
+             int s) {
+    const Plate* ground = utd.GetGroundPlate();
+    if (ground != nullptr && utd.LiesOnGround(plate) && ray.UsesPlate(*ground, s) != 0) {
+        return plate.Contains(section.Start()) != 0 || plate.Contains(section.End()) != 0;
+    }
+    return plate.Intersects(section) != 0;
+}
+
 // True when a plate the section does not touch blocks section s of path i
 // of ray. A transparent plate crossed does not block: it is recorded on the
 // path for section s, and stays recorded even when a later section of the
@@ -28,7 +52,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
                       int s) {
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
-        if (ray.UsesPlate(plate, s) != 0 || plate.Intersects(section) == 0) continue;
+        if (SkipsPlate(utd, ray, plate, k, s) || !Crosses(utd, ray, plate, section, s)) continue;
         if (plate.IsTransparent() == 0) return true;
         path.AddTransparentPlate(plate, s);
     }
@@ -98,6 +122,18 @@ FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi,
     const LentField<ElecField> e(EField(source, Ray::FarFieldObserver(theta, phi), 0.0, reach));
     Ray::AddFarField(*far, *e);
     return far.Take();
+}
+
+bool UTDStructure::LiesOnGround(const Plate& plate) const {
+    return std::find(platesOnGround_.begin(), platesOnGround_.end(), &plate) !=
+           platesOnGround_.end();
+}
+
+bool UTDStructure::MeetsPlateOnGround(const Ray& ray, int s) const {
+    for (const Plate* plate : platesOnGround_) {
+        if (ray.UsesPlate(*plate, s) != 0) return true;
+    }
+    return false;
 }
 
 int UTDStructure::IsShadowed(Ray& ray) const {
