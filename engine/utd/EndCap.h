@@ -138,7 +138,10 @@ public:
     // field at the observer of the currents on `length` wavelengths of rim
     // there (length carries the quadrature weight), whether or not the law of
     // diffraction holds; cleared where the rim is not lit or the observer
-    // not in sight. The field is borrowed.
+    // not in sight. The incident field may be a radiator's complete (near)
+    // field: its part along the incident ray is left out. The currents
+    // radiate as current elements do, near the rim as well. The field is
+    // borrowed.
     void RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
                          double alpha, int grazing, double length) const;
     // How fully the rim point of angle alpha (radians) is lit from the
@@ -241,8 +244,7 @@ private:
     // The first rim angle (radians) between two samples whose second rim
     // point diffracts towards the observer; false when none is found.
     bool FindDoubleDiffractionAngle(const CrossingProblem& problem, const CrossingSample& low,
-                                    const CrossingSample& high, double& alpha,
-                                    double& beta) const;
+                                    const CrossingSample& high, double& alpha, double& beta) const;
     // The in-plane direction of the ray across the face from rim angle alpha
     // (cap-plane frame) for the incident direction's tangential part w.
     Vector3 CrossingDirection(double alpha, double w, int warn) const;
@@ -268,7 +270,7 @@ private:
     Vector3 normal_;  // cylinder frame, unit
     double a_;
     double b_;
-    double tilt_;  // radians
+    double tilt_;     // radians
     double sinTilt_;  // sin(th), and the cap plane's slope 1 / tan(th)
     double cotTilt_;
     double zc_;

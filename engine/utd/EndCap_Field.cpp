@@ -283,17 +283,29 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     const double sinIn = std::max(w.g.tangent.Cross(w.i).Length(), kAlongRim);
     w.sinBeta = std::sqrt(sinIn * w.sinBeta);
     field.InverseRotate(orientation_);
+    // A radiator's complete field has a part along the incident ray, which
+    // no current of the rim takes up.
+    field.ApplyReflectionCoefficients(w.i, w.i, Complex(0.0, 0.0), Complex(1.0, 0.0));
     ApplyRimCoefficients(field, w, grazing);
     // The current of a length dl of the rim radiates
     // -D sin(beta0) sqrt(k / (2 pi)) e^{j pi/4} e^{-jks} / s dl times the
     // incident field: at a rim point where the law of diffraction holds, the
     // integral's stationary phase gives the ray's spreading.
     const double fade = CurvedFaceFade(w);
-    const double magnitude =
-        length * fade * w.sinBeta * std::sqrt(wave_.k / (2.0 * PI)) / w.s;
+    const double magnitude = length * fade * w.sinBeta * std::sqrt(wave_.k / (2.0 * PI)) / w.s;
     const double phase = PI / 4.0 - wave_.k * w.s;
     field.Multiply(Complex(std::cos(phase), std::sin(phase)) * magnitude);
     field.ChangeFrame(w.phiHatIn, w.betaHatIn, w.phiHatOut, w.betaHatOut);
+    // Near the rim the currents' field is that of current elements, not its
+    // far-zone part alone: the hard part (along phi-hat) comes from the
+    // magnetic current, 1 + 1/(jks), the soft part from the electric current,
+    // 1 + 1/(jks) - 1/(ks)^2 across the ray (the parts along the ray left
+    // out). At a rim's ring caustic a wavelength or less away (a monopole on
+    // a cap) these are a fifth of the field and turn it by 20 degrees.
+    const double ks = wave_.k * w.s;
+    const Complex magneticElement(1.0, -1.0 / ks);
+    const Complex electricElement(1.0 - 1.0 / (ks * ks), -1.0 / ks);
+    field.ApplyReflectionCoefficients(w.phiHatOut, w.betaHatOut, magneticElement, electricElement);
     field.SetSource(4, w.phiHatOut, w.betaHatOut, w.s, w.s);
     field.Rotate(orientation_);
 }
@@ -309,6 +321,5 @@ double EndCap::RimObservationAngle(const Vector3& source, const Vector3& observe
     RimWedge w;
     return OpenRimWedge(ToLocal(source, 1), ToLocal(observer, 1), alpha, w) ? w.phiOut : -1.0;
 }
-
 
 }  // namespace orvo
