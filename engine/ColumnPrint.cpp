@@ -57,6 +57,24 @@ const char* ReadNumber(const char* text, int& number) {
     return text;
 }
 
+// The exponent form of printf for a field of width: a three-digit exponent
+// (beyond 1e+99 or below 1e-99) takes the place of one decimal where the
+// extra digit would leave the field wider than room, so that the field is as
+// wide as it is with a two-digit exponent.
+std::string ExponentText(const std::string& flags, double value, int width, int precision,
+                         char conversion, int room) {
+    const auto spec = [&](int digits) {
+        return "%" + flags + std::to_string(width) + "." + std::to_string(digits) + conversion;
+    };
+    const std::string text = Formatted(spec(precision), value);
+    const std::size_t printed = text.size() - text.find_first_not_of(' ');
+    // The exponent's digits follow its letter and sign.
+    const std::size_t letter = text.find_first_of("eE");
+    const bool threeDigits = letter != std::string::npos && text.size() - letter - 2 > 2;
+    if (!threeDigits || precision == 0 || static_cast<int>(printed) <= room) return text;
+    return Formatted(spec(precision - 1), value);
+}
+
 }  // namespace
 
 std::string ColumnText(double value, int width, int precision, bool keepBlank) {
@@ -101,10 +119,15 @@ void PrintInColumns(std::FILE* out, const char* format, ...) {
         if (conversion == '\0') break;
         ++c;
         const std::string spec(start, c);
-        // A field with flags keeps printf's form.
+        const bool keepBlank = EndsInNumber(line);
+        // A fixed-point field with flags keeps printf's form.
         if (conversion == 'f' && width > 0 && std::isdigit(static_cast<unsigned char>(spec[1]))) {
-            line += ColumnText(va_arg(args, double), width, precision < 0 ? 6 : precision,
-                               EndsInNumber(line));
+            line +=
+                ColumnText(va_arg(args, double), width, precision < 0 ? 6 : precision, keepBlank);
+        } else if ((conversion == 'e' || conversion == 'E') && width > 0 && length.empty()) {
+            const std::string flags(start + 1, std::strspn(start + 1, "-+ #0"));
+            line += ExponentText(flags, va_arg(args, double), width, precision < 0 ? 6 : precision,
+                                 conversion, keepBlank ? width - 1 : width);
         } else {
             line += FormatArgument(spec, length, conversion, args);
         }

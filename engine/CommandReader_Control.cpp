@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CommandReader.h"
+#include "GndCliff.h"
 #include "Ground.h"
 #include "Interface.h"
 #include "ORVInputFile.h"
@@ -344,7 +345,9 @@ void CommandReader::ReadRadiationPattern() {
     ReadControlFields();
     // 1 ground wave, every other mode the far field: NEC decks write 2 to 6
     // for the cliff and radial-screen grounds that here come from the GN and
-    // GD cards. XNDA has four digits, A is 0 to 2.
+    // GD cards, but for the cliff's shape, which modes 2 and 5 (linear) and 3
+    // and 6 (circular) choose, since a NEC-2 GD card has no integer for it.
+    // XNDA has four digits, A is 0 to 2.
     if (!CheckIntField(1, "Pattern mode", 0, 6) ||
         !CheckFieldPoints(2, 3, "Number of directions") ||
         !CheckIntField(4, "Pattern options XNDA", 0, 9999) ||
@@ -360,9 +363,12 @@ void CommandReader::ReadRadiationPattern() {
     const int n = (option / 100) % 10;
     const int d = (option / 10) % 10 != 0 ? 1 : 0;
     const int a = mode != 1 && thetaCount >= 2 && phiCount >= 2 ? option % 10 : 0;
-    interface_->RequestRadiationPattern(mode != 1 ? 1 : 0, thetaCount, phiCount, x, n, d, a,
-                                        input_->GetReal(1), input_->GetReal(2), input_->GetReal(5),
-                                        input_->GetReal(3), input_->GetReal(4), input_->GetReal(6));
+    int cliffShape = GndCliff::kCardShape;
+    if (mode == 2 || mode == 5) cliffShape = 0;
+    if (mode == 3 || mode == 6) cliffShape = 1;
+    interface_->RequestRadiationPattern(
+        mode != 1 ? 1 : 0, thetaCount, phiCount, x, n, d, a, input_->GetReal(1), input_->GetReal(2),
+        input_->GetReal(5), input_->GetReal(3), input_->GetReal(4), input_->GetReal(6), cliffShape);
 }
 
 void CommandReader::ReadNearEField() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommandReader.h"
+#include "Cylinder.h"
 #include "Interface.h"
 #include "ORVInputFile.h"
 #include "ReportError.h"
@@ -201,6 +202,11 @@ void CommandReader::ReadCylinder() {
         return;
     }
     input_->ReadFields(2, 7);
+    if (Cylinder::CapsMeet(values[3], values[4], input_->GetReal(1), input_->GetReal(2))) {
+        ReportCardError("CommandReader",
+                        "The end caps of a cylinder meet within its cross-section");
+        return;
+    }
     interface_->AddCylinder(number, values[0], values[1], values[2], values[3], values[4],
                             values[5], input_->GetReal(1), input_->GetReal(2), input_->GetInt(1),
                             input_->GetInt(2));

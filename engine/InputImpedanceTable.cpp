@@ -31,8 +31,9 @@ void InputImpedanceTable::Print(std::FILE* out) const {
     std::fputs("                                   - - - INPUT IMPEDANCE DATA - - -\n", out);
     std::fprintf(out, "                                            SOURCE SEGMENT NO. %3d\n",
                  segment_);
-    std::fprintf(out, "                                            NORMALIZATION FACTOR= %6.4E\n\n",
-                 normalisation_);
+    PrintInColumns(out,
+                   "                                            NORMALIZATION FACTOR= %6.4E\n\n",
+                   normalisation_);
     std::fputs(
         "      FREQ.             -  -  UNNORMALIZED IMPEDANCE  -  -                     -  -  "
         "NORMALIZED IMPEDANCE  -  -\n"

@@ -39,6 +39,7 @@ class IlluminatingSource;
 class MOMBase;
 class NECSegST;
 class PathFinder;
+class Plate;
 class Propagator;
 class RadPat;
 class SimulationControl;
@@ -150,10 +151,13 @@ public:
     virtual void SetChargePrint(int chargePrint);
     // No card reaches it.
     virtual void Unimplemented1();
+    // RP card. cliffShape is the edge shape that the card's mode gives the
+    // GD card's cliff (GndCliff::SetShape): 1 circular, 0 linear,
+    // GndCliff::kCardShape the GD card's own.
     virtual void RequestRadiationPattern(int normalMode, int thetaCount, int phiCount, int xDigit,
                                          int nDigit, int dDigit, int aDigit, double theta,
                                          double phi, double distance, double thetaStep,
-                                         double phiStep, double gainNormalisation);
+                                         double phiStep, double gainNormalisation, int cliffShape);
     // XQ card.
     virtual void Execute();
     // EN card: the structure print when nothing was solved, then the final
@@ -297,6 +301,11 @@ private:
     // The absolute number of the position-th segment of tag (tag 0: position
     // is absolute); a missing segment is a fatal error naming the card, 0.
     int FindCardSegment(int tag, int position);
+    // After the grounds' regions changed (GD, or the cliff's shape of an RP
+    // card): the regions in wavelengths at the current frequency. A run that
+    // goes on past the frequency stage finds them there; one that starts at
+    // it scales them itself.
+    void RescaleGroundRegions();
     // The stage machine (Interface_Requests.cpp): the connection search and
     // the structure print of the first run; the technique the configuration
     // names; the start of a run over all frequencies; one frequency, one
@@ -334,6 +343,9 @@ private:
     // error.
     bool CheckObjectCopies(std::int64_t copies, std::int64_t generations, std::int64_t largestStep,
                            int tagIncrement) const;
+    // Refuses a plate card whose corners lie on one line or not in one plane
+    // (beyond 2 degrees), or whose edges cross. False after the fatal error.
+    bool CheckPlateShape(const Plate& plate) const;
     // Reports a value out of its domain, named with the card.
     void ReportCardValue(const char* message) const;
 

@@ -387,9 +387,18 @@ void Interface::SetSecondMedium(double permittivity, double conductivity, double
     environment_->AddGround(
         new GndCliff(conductivity, permittivity, circular, edgeDistance, upperBound, height));
     // The primary ground ends just before the cliff's region begins.
-    environment_->ResizePrimaryGround(circular, circular == 1 ? 0.0 : -kUnboundedRegion,
-                                      edgeDistance - 1e-6);
+    environment_->ShapeCliff(circular);
+    RescaleGroundRegions();
+}
+
+void Interface::RescaleGroundRegions() {
     environmentFrequencySet_ = 0;
+    // The next stage may ask the primary ground for its near field (a fill,
+    // a slope-discontinuity source).
+    if (stage_ >= 2) {
+        environment_->SetFrequency(frequency_);
+        environmentFrequencySet_ = 1;
+    }
 }
 
 void Interface::SetPrintControl(int currentPrint, int option1, int option2, int headerSwitch,

@@ -187,15 +187,44 @@ void Interface::AddPlate(int number, int transparent, const std::vector<PlateLay
     }
     auto plate =
         std::make_unique<Plate>(number, cornerCount, edges, layerCount, plateLayers, transparent);
-    // Corners on one line span no plane either: the plate has no normal.
-    if (plate->Normal().Length() == 0.0) {
-        ReportCardValue("The corners of a plate must not all lie on one line");
-        return;
-    }
+    if (!CheckPlateShape(*plate)) return;
     plate->PrintGeometry(OutputFile());
     utd_->AddPlate(plate.release());
     structure_->DropSymmetry();
     pathFinder_->SetHasUTDObjects();
+}
+
+bool Interface::CheckPlateShape(const Plate& plate) const {
+    // Corners on one line span no plane either: the plate has no normal.
+    if (plate.CornersOnOneLine()) {
+        ReportCardValue("The corners of a plate must not all lie on one line");
+        return false;
+    }
+    // A plate bent a little (1 to 2 degrees) is warned of when the plates
+    // are joined; beyond that no moves can make it flat.
+    char message[128];
+    if (const int edge = plate.BentEdge()) {
+        std::snprintf(message, sizeof message,
+                      "The corners of a plate do not lie in one plane: edge %i leaves it by more "
+                      "than 2 degrees",
+                      edge);
+        ReportCardValue(message);
+        return false;
+    }
+    int first = 0;
+    int second = 0;
+    if (plate.CrossingEdges(first, second)) {
+        std::snprintf(message, sizeof message,
+                      "Edges %i and %i of a plate cross or touch each other", first, second);
+        ReportCardValue(message);
+        return false;
+    }
+    // A simple flat polygon whose edges' turns cancel exactly.
+    if (plate.Normal().Length() == 0.0) {
+        ReportCardValue("The corners of a plate give it no normal");
+        return false;
+    }
+    return true;
 }
 
 void Interface::AddCylinder(int number, double x, double y, double z, double length, double radiusX,

@@ -233,7 +233,7 @@ void Interface::RunUTDFrequency(IlluminatingSource& source) {
 void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiCount, int xDigit,
                                         int nDigit, int dDigit, int aDigit, double theta,
                                         double phi, double distance, double thetaStep,
-                                        double phiStep, double gainNormalisation) {
+                                        double phiStep, double gainNormalisation, int cliffShape) {
     if (nDigit > RadPat::kLargestGainKind) {
         ReportCardValue("The normalised gain (N of XNDA) must be 0 to 5");
         return;
@@ -250,6 +250,7 @@ void Interface::RequestRadiationPattern(int normalMode, int thetaCount, int phiC
                                                  environment_, request);
     lastCardGroup_ = kPatternGroup;
     patternRequested_ = 1;
+    if (environment_->ShapeCliff(cliffShape)) RescaleGroundRegions();
     if (stage_ >= 4) {
         // A solution exists: the pattern alone is evaluated, for every
         // incidence direction again.

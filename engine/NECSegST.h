@@ -99,7 +99,10 @@ public:
     // The CHARGE DENSITIES block.
     void PrintCharges() const;
     // The POWER BUDGET block of the excitation's segment sources, whose input
-    // power (watts) the structure keeps; nothing without them.
+    // power (watts) the structure keeps; nothing without them. A fatal error
+    // instead when a value is not a finite number, and a warning for each
+    // source with a negative input resistance when the structure is passive
+    // and takes in negative power.
     void PrintPowerBudget(const Excitation& excitation);
     // The input power of the last POWER BUDGET at this frequency, watts; 0
     // before one.
@@ -111,6 +114,11 @@ public:
     void WriteBSCSources(std::FILE* bsc) const;
 
 private:
+    // Warns of every segment source with a negative input resistance when
+    // the structure is passive (no incident field, losses in watts not
+    // negative).
+    void WarnOfNegativeInputPower(const Excitation& excitation, double structureLoss,
+                                  double networkLoss) const;
     // Which load operation a selection serves; they differ in their checks.
     enum class LoadKind { kList, kConductivity, kCoating };
 

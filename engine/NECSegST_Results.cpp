@@ -2,14 +2,18 @@
 // STRUCTURE EXCITATION DATA AT NETWORK CONNECTION POINTS, CURRENTS AND
 // LOCATION, CHARGE DENSITIES and POWER BUDGET, into the run's output file,
 // and the segments as the sources of a Basic Scattering Code deck.
+#include <cmath>
 #include <cstdio>
 
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "Excitation.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
 #include "Network.h"
+#include "ReportError.h"
 #include "RunOutput.h"
+#include "SegmentSource.h"
 
 namespace orvo {
 
@@ -76,7 +80,17 @@ void NECSegST::PrintPowerBudget(const Excitation& excitation) {
     // A source that draws no power (a slope-discontinuity source of 0 V) has
     // no efficiency to print: 0 rather than the quotient 0 / 0.
     const double efficiency = input != 0.0 ? radiated / input * 100.0 : 0.0;
-    std::fprintf(
+    // Currents beyond 1e154 A square past the largest double: no value that
+    // is not a number is printed as a result.
+    if (!std::isfinite(radiated) || !std::isfinite(efficiency)) {
+        ReportError("NECSegST",
+                    "The power budget at %g MHz is not a finite number: input power %g W, "
+                    "structure loss %g W, network loss %g W",
+                    frequency_, input, structureLoss, networkLoss);
+        return;
+    }
+    if (input < 0.0) WarnOfNegativeInputPower(excitation, structureLoss, networkLoss);
+    PrintInColumns(
         OutputFile(),
         "\n\n\n                                       - - - POWER BUDGET - - -\n\n"
         "                                          INPUT POWER   = %11.4E WATTS \n"
@@ -85,6 +99,20 @@ void NECSegST::PrintPowerBudget(const Excitation& excitation) {
         "                                          NETWORK LOSS  = %11.4E WATTS \n"
         "                                          EFFICIENCY    = %6.2f PERCENT\n\n\n\n\n\n\n",
         input, radiated, structureLoss, networkLoss, efficiency);
+}
+
+void NECSegST::WarnOfNegativeInputPower(const Excitation& excitation, double structureLoss,
+                                        double networkLoss) const {
+    // A passive structure (no load or network giving power, no incident
+    // field) takes in what it radiates and loses: the sum of the sources'
+    // input powers is not negative, although one of several sources may
+    // give power to the others.
+    if (excitation.GetFieldSourceCount() > 0 || structureLoss < 0.0 || networkLoss < 0.0) return;
+    const auto warn = [](const SegmentSource& source) {
+        if (source.InputPower() < 0.0) source.WarnOfNegativeResistance();
+    };
+    for (int k = 1; k <= excitation.GetAFVSCount(); ++k) warn(*excitation.GetAFVS(k));
+    for (int k = 1; k <= excitation.GetCSDVSCount(); ++k) warn(*excitation.GetCSDVS(k));
 }
 
 void NECSegST::WriteBSCSources(std::FILE* bsc) const {

@@ -21,11 +21,16 @@ Complex NECSeg::ChargeDensity() const {
 }
 
 double NECSeg::PowerLoss() const {
-    const Complex current = CurrentAtCentre();
     // The load impedance is per wavelength of segment: times the length in
-    // wavelengths it is the impedance in series with the segment.
-    double loss = 0.5 * (current.re * current.re + current.im * current.im) * LoadImpedance().re *
-                  GetLength();
+    // wavelengths it is the impedance in series with the segment. A segment
+    // without resistance loses nothing, however large its current: the
+    // squared current may overflow, and infinity times 0 is not a number.
+    const double resistance = LoadImpedance().re;
+    double loss = 0.0;
+    if (resistance != 0.0) {
+        const Complex current = CurrentAtCentre();
+        loss = 0.5 * (current.re * current.re + current.im * current.im) * resistance * GetLength();
+    }
     const auto* coating = dynamic_cast<const CoatedWireLoad*>(coating_);
     if (coating != nullptr && current_ != nullptr) {
         loss += coating->PowerLoss(frequency_, GetLength(), GetRadius(), *current_);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ColumnPrint.h"
 #include "Constants.h"
 #include "ReportError.h"
 
@@ -107,9 +108,9 @@ void Network::PrintExcitation(std::FILE* out, int port) const {
     const Complex& i = PortCurrent(port);
     const Complex z = PortImpedance(port);
     const Complex y = PortAdmittance(port);
-    std::fprintf(out, "%5d %5d% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E\n",
-                 port == 1 ? port1Tag_ : port2Tag_, PortSegment(port), v.re, v.im, i.re, i.im, z.re,
-                 z.im, y.re, y.im, port == 1 ? Power1() : Power2());
+    PrintInColumns(out, "%5d %5d% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E% 11.4E\n",
+                   port == 1 ? port1Tag_ : port2Tag_, PortSegment(port), v.re, v.im, i.re, i.im,
+                   z.re, z.im, y.re, y.im, port == 1 ? Power1() : Power2());
 }
 
 TwoPortNetwork::TwoPortNetwork(int port1Tag, int port1Segment, int port2Tag, int port2Segment,

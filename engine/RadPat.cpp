@@ -114,9 +114,32 @@ RadPat::DirectionField RadPat::FarFieldAt(EMSource* source, double theta, double
     return result;
 }
 
+double RadPat::ScaledMagnitude(double magnitude, double wavelength) const {
+    const double scaled = magnitude * wavelength;
+    return request_.range >= kNoRange ? scaled / request_.range : scaled;
+}
+
+bool RadPat::ResultsFinite(const FieldVector& field, double wavelength) const {
+    if (!field.IsFinite()) return false;
+    // The gains and the power density square the field: a finite field
+    // beyond 1e154 V/m gives them as infinity.
+    const double results[] = {field.MajorAxisGain(),
+                              field.MinorAxisGain(),
+                              field.VerticalGain(),
+                              field.HorizontalGain(),
+                              field.TotalGain(),
+                              field.PowerDensity(),
+                              ScaledMagnitude(field.ThetaMagnitude(), wavelength),
+                              ScaledMagnitude(field.PhiMagnitude(), wavelength)};
+    for (const double result : results) {
+        if (!std::isfinite(result)) return false;
+    }
+    return true;
+}
+
 bool RadPat::TakeFarField(const Direction& direction, const FieldVector& field, double wavelength) {
     // No value that is not a number is printed as a result.
-    if (!field.IsFinite()) {
+    if (!ResultsFinite(field, wavelength)) {
         ReportError("RadPat",
                     "The far field at theta %.2f, phi %.2f degrees is not a finite number",
                     direction.theta, direction.phi);
@@ -163,7 +186,7 @@ void RadPat::EvaluateFarField(double frequency, EMSource* source) {
         }
     }
     if (!loop.Finish()) return;
-    if (request_.average != 0) PrintAverageGain();
+    if (request_.average != 0 && !PrintAverageGain()) return;
     if (request_.normalizedGain > 0) PrintNormalizedGain();
     std::fprintf(OutputFile(), "\n\n\n\n\n\n");
 }
@@ -195,13 +218,11 @@ void RadPat::PrintPatternHeader(double wavelength) const {
 void RadPat::PrintPatternRow(const FieldVector& field, double theta, double phi,
                              double wavelength) const {
     const bool vertical = request_.verticalHorizontal == 1;
-    double thetaMagnitude = field.ThetaMagnitude() * wavelength;
-    double phiMagnitude = field.PhiMagnitude() * wavelength;
+    const double thetaMagnitude = ScaledMagnitude(field.ThetaMagnitude(), wavelength);
+    const double phiMagnitude = ScaledMagnitude(field.PhiMagnitude(), wavelength);
     double thetaPhase = field.ThetaPhase();
     double phiPhase = field.PhiPhase();
     if (request_.range >= kNoRange) {
-        thetaMagnitude /= request_.range;
-        phiMagnitude /= request_.range;
         const double phase = RangePhase(request_.range, wavelength);
         thetaPhase += phase;
         phiPhase += phase;
@@ -232,7 +253,7 @@ void RadPat::AccumulateAverage(const FieldVector& field, std::int64_t i, std::in
     averageSum_ += field.PowerDensity() * weight;
 }
 
-void RadPat::PrintAverageGain() const {
+bool RadPat::PrintAverageGain() const {
     const double first = DegToRad(request_.theta);
     const double last = DegToRad(request_.theta + (static_cast<double>(request_.thetaCount) - 1.0) *
                                                       request_.thetaStep);
@@ -240,6 +261,10 @@ void RadPat::PrintAverageGain() const {
         std::fabs((std::cos(first) - std::cos(last)) *
                   DegToRad(static_cast<double>(request_.phiCount - 1) * request_.phiStep));
     std::FILE* out = OutputFile();
+    if (!std::isfinite(averageSum_)) {
+        ReportError("RadPat", "The average power gain is not a finite number");
+        return false;
+    }
     if (solidAngle != 0.0) {
         PrintInColumns(out,
                        "\n\n  AVERAGE POWER GAIN=%12.4E       SOLID ANGLE USED IN "
@@ -248,6 +273,7 @@ void RadPat::PrintAverageGain() const {
     } else {
         std::fprintf(out, "\n\n  AVERAGE GAIN CANNOT BE CALCULATED FOR THE GIVEN POINTS \n\n");
     }
+    return true;
 }
 
 void RadPat::PrintNormalizedGainHeader(double factor) const {

@@ -110,13 +110,20 @@ private:
     // the row of the ground-wave fields. False after a fatal error when a
     // value of the field is not a finite number, which is not printed.
     bool TakeFarField(const Direction& direction, const FieldVector& field, double wavelength);
+    // True when the field and every value formed from it for the pattern
+    // (gains, power density, printed magnitudes) are finite numbers.
+    bool ResultsFinite(const FieldVector& field, double wavelength) const;
+    // A field magnitude as the pattern row prints it: times the wavelength
+    // (metres), over the range when one is given.
+    double ScaledMagnitude(double magnitude, double wavelength) const;
     bool PrintGroundWaveRow(const Direction& direction, const FieldVector& field) const;
     void PrintPatternHeader(double wavelength) const;
     void PrintPatternRow(const FieldVector& field, double theta, double phi,
                          double wavelength) const;
     void StoreNormalizedGain(const FieldVector& field, double theta, double phi);
     void AccumulateAverage(const FieldVector& field, std::int64_t i, std::int64_t j, double theta);
-    void PrintAverageGain() const;
+    // False after a fatal error when the average is not a finite number.
+    bool PrintAverageGain() const;
     void PrintNormalizedGain() const;
     void PrintNormalizedGainHeader(double factor) const;
     void PrintGroundWaveHeader() const;

@@ -5,6 +5,7 @@
 
 #include "ArrayComplex.h"
 #include "BoundaryCondition.h"
+#include "ColumnPrint.h"
 #include "Console.h"
 #include "Constants.h"
 #include "Current.h"
@@ -13,6 +14,7 @@
 #include "NECSeg.h"
 #include "NECSegST.h"
 #include "PathFinder.h"
+#include "ReportError.h"
 
 namespace orvo {
 
@@ -53,6 +55,26 @@ double SegmentSource::InputPower() const {
     return 0.5 * (voltage_.re * current_.re + voltage_.im * current_.im);
 }
 
+void SegmentSource::WarnOfNegativeResistance() const {
+    // Without plates or cylinders the field is the wires' own field (and the
+    // ground's), whatever the FC cards switch.
+    const PathFinder& pathFinder = *GetPathFinder();
+    const char* cause =
+        "segments or a ground model outside their range of validity (a CK card checks the "
+        "segments)";
+    if (pathFinder.HasUTDObjects() != 0) {
+        cause = pathFinder.DirectFlag() == 0
+                    ? "the FC cards switch the direct field off"
+                    : "the ray paths that the FC cards switch on leave part of the field out, "
+                      "such as a series of plate reflections cut off at its highest order (FC "
+                      "reflection order) between facing plates or in a closed box";
+    }
+    ReportWarning("SegmentSource",
+                  "The input resistance of the source on segment %i (tag %i) is %.5g ohms at "
+                  "%.7g MHz, which no passive structure gives; likely cause: %s",
+                  segment_, tag_, (voltage_ / current_).re, GetFrequency(), cause);
+}
+
 void SegmentSource::PrintImpedanceTable(std::FILE* out) const {
     if (table_) table_->Print(out);
 }
@@ -64,8 +86,8 @@ void SegmentSource::PrintRow(std::FILE* out, const char* format) const {
     // division gives it.
     const Complex impedance = voltage_ / current_;
     const Complex admittance = current_ / voltage_;
-    std::fprintf(out, format, tag_, segment_, voltage_.re, voltage_.im, current_.re, current_.im,
-                 impedance.re, impedance.im, admittance.re, admittance.im, InputPower());
+    PrintInColumns(out, format, tag_, segment_, voltage_.re, voltage_.im, current_.re, current_.im,
+                   impedance.re, impedance.im, admittance.re, admittance.im, InputPower());
 }
 
 AFVS::AFVS(PathFinder* pathFinder, Environment* environment, NECSegST* structure, int segment,

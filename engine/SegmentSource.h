@@ -45,6 +45,11 @@ public:
     void SetVoltage(const Complex& voltage);
     // 0.5 Re(V conj(I)), watts.
     double InputPower() const;
+    // The warning that the source's input resistance is negative, which no
+    // passive structure gives, with the likely cause in this model. For the
+    // caller that has found the structure passive and the source drawing
+    // negative power.
+    void WarnOfNegativeResistance() const;
     // The INPUT IMPEDANCE DATA table into out, when the source keeps one.
     void PrintImpedanceTable(std::FILE* out) const;
 

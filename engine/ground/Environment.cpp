@@ -4,11 +4,19 @@
 #include <cstdio>
 
 #include "EMSource.h"
+#include "GndCliff.h"
 #include "Ground.h"
 #include "ReportError.h"
 #include "RunOutput.h"
 
 namespace orvo {
+
+namespace {
+
+// The primary ground ends this far (metres) before the cliff's edge.
+constexpr double kEdgeGap = 1e-6;
+
+}  // namespace
 
 Environment::Environment() : grounds_(2) {}
 
@@ -28,6 +36,17 @@ void Environment::ResizePrimaryGround(int circular, double innerBound, double ou
         return;
     }
     primary->SetRegion(circular, innerBound, outerBound);
+}
+
+bool Environment::ShapeCliff(int circular) {
+    Ground* ground = GetGround(2);
+    if (ground == nullptr || ground->IsType("cliff") == 0) return false;
+    GndCliff& cliff = static_cast<GndCliff&>(*ground);
+    cliff.SetShape(circular);
+    const int shape = cliff.IsCircular();
+    ResizePrimaryGround(shape, shape == 1 ? 0.0 : -kUnboundedRegion,
+                        cliff.GetInnerBound() - kEdgeGap);
+    return true;
 }
 
 void Environment::SetFrequency(double frequency) {

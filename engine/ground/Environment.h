@@ -37,6 +37,12 @@ public:
     int Count() const { return count_; }
     // SetRegion of ground 1 (bounds in metres); fatal without one.
     void ResizePrimaryGround(int circular, double innerBound, double outerBound);
+    // Gives the cliff of a GD card (ground 2) the edge shape circular
+    // (GndCliff::SetShape) and makes the primary ground end 1e-6 m before
+    // the cliff's region begins, on the same shape; nothing without a cliff.
+    // The regions are unscaled until the next SetFrequency. False when there
+    // is no cliff.
+    bool ShapeCliff(int circular);
     // SetFrequency (MHz) of every ground, in order.
     void SetFrequency(double frequency);
     // Appends ground and takes it over; null is ignored.

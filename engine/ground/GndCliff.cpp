@@ -13,7 +13,9 @@ namespace orvo {
 
 GndCliff::GndCliff(double sigma, double epsr, int circular, double edgeDistance, double outerBound,
                    double height)
-    : Ground(circular, edgeDistance, outerBound, epsr, sigma), height_(height) {}
+    : Ground(circular, edgeDistance, outerBound, epsr, sigma),
+      height_(height),
+      cardShape_(circular) {}
 
 double GndCliff::ReflectionPhase(double theta) const {
     return -2.0 * (2.0 * PI) * heightWl_ * std::cos(theta);
@@ -41,6 +43,10 @@ void GndCliff::Display() const {
 ElecField* GndCliff::FindEField(EMSource& /*radiator*/, Vector3 /*point*/, double /*radius*/) {
     ReportError("GndCliff", "FindEField called ???");
     return nullptr;
+}
+
+void GndCliff::SetShape(int circular) {
+    SetRegion(circular == kCardShape ? cardShape_ : circular, GetInnerBound(), GetOuterBound());
 }
 
 const char* GndCliff::GetShapeName() const { return IsCircular() ? "CIRCLE" : "LINEAR"; }

@@ -30,10 +30,18 @@ public:
     double GetHeight() const { return height_; }
     // "CIRCLE" or "LINEAR".
     const char* GetShapeName() const;
+    // The edge's shape: circular non-zero for the ring beyond the edge
+    // distance, 0 for the strip, kCardShape for the shape of the GD card;
+    // the region is unscaled until the next SetFrequency.
+    void SetShape(int circular);
+
+    static constexpr int kCardShape = -1;
 
 private:
     double heightWl_ = 0.0;
     double height_;
+    // The circular flag of the GD card.
+    int cardShape_;
 };
 
 }  // namespace orvo

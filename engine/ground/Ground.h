@@ -85,6 +85,7 @@ public:
     virtual int IsCircular() const;
     // Metres, as entered.
     virtual double GetInnerBound() const;
+    double GetOuterBound() const { return outer_; }
     virtual double GetRelativePermittivity() const;
     // Siemens per metre.
     virtual double GetConductivity() const;

@@ -78,6 +78,34 @@ TEST(PrintInColumns, PrintsOrdinaryValuesAsFprintfDoes) {
     EXPECT_EQ(ours, theirs);
 }
 
+// An exponent beyond 99 has three digits: printf widens the field by one,
+// which ate the blank between the columns of the input parameters (currents
+// of 1e270 A) and moved every later column. The exponent takes the place of
+// a decimal instead where the field has no room for it; where it has, and
+// with two digits, the field is printf's.
+TEST(PrintInColumns, ThreeDigitExponentsKeepTheWidthOfTwoDigitOnes) {
+    const struct {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"%5d%12.4E", -1.23456e-270, "    7 -1.235E-270"},
+        {"%5d%12.4E", 1.23456e270, "    7 1.2346E+270"},
+        {"%5d%12.4E", -1e-99, "    7 -1.0000E-99"},
+        {"%5d%15.4E", 1.23456e270, "    7    1.2346E+270"},
+        // The blank flag's sign column stays printf's.
+        {"%5d% 11.4E", -2.5e300, "    7-2.500E+300"},
+        {"%5d = %11.4E", -5e269, "    7 = -5.000E+269"},
+        {"%5d     %10.4E", 1.5e200, "    7     1.500E+200"},
+        // Too narrow for any value: as wide as with two digits.
+        {"%5d %6.4E", 7.3e-300, "    7 7.300E-300"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Captured([&](std::FILE* f) { PrintInColumns(f, c.format, 7, c.value); }), c.text)
+            << c.format << " " << c.value;
+    }
+}
+
 // The first rows of the table under title: the lines after it that hold at
 // least fields numbers, up to the first line with none.
 std::vector<std::string> TableRows(const std::string& output, const std::string& title,

@@ -175,6 +175,33 @@ TEST(CylinderGeometry, BetweenCapsFollowsTiltedCapPlanes) {
     EXPECT_EQ(0, cylinder.IsBetweenCaps(Vector3(0.5, 0, -0.6)));
 }
 
+// Both caps tilt about the frame's y axis, cap k in z = zk + x tan(elevation
+// k): their gap along the axis, length + x (tan e1 - tan e2), is least at
+// x = +-a. Caps that meet there or closer to the axis leave no body between
+// them (the far zone once integrated both whole cap ellipses).
+TEST(CylinderGeometry, CapsMeetWhereTheirGapClosesWithinTheCrossSection) {
+    struct Case {
+        double length, radiusX, elevation1, elevation2;
+        bool meet;
+    };
+    const Case cases[] = {
+        {0.1, 0.5, 80.0, -80.0, true},   // gap 0.1 - 0.5 x 11.3 at the rim
+        {0.99, 0.5, 45.0, -45.0, true},  // gap 0.99 - 1 at the rim
+        {1.01, 0.5, 45.0, -45.0, false},
+        {0.1, 0.5, 80.0, 80.0, false},  // parallel caps: the gap is the length
+        {2.0, 1.0, 0.0, 0.0, false},
+        {1.0, 0.3, 30.0, -20.0, false},  // gap 1 - 0.3 x 0.94
+        // Values the card refuses otherwise are left to those refusals.
+        {-0.1, 0.5, 80.0, -80.0, false},
+        {0.1, 0.0, 80.0, -80.0, false},
+        {0.1, 0.5, 90.0, -80.0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Cylinder::CapsMeet(c.length, c.radiusX, c.elevation1, c.elevation2), c.meet)
+            << c.length << " " << c.radiusX << " " << c.elevation1 << " " << c.elevation2;
+    }
+}
+
 TEST(CylinderGeometry, OnSurfaceToleranceAndCaps) {
     const double a = 2.0;
     const double b = 1.0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DriverTestSupport.h"
+#include "PrintoutSupport.h"
 
 namespace orvo {
 namespace test {
@@ -204,6 +205,91 @@ TEST(GroundDeckTest, GroundCardsChangeTheEnvironment) {
          indent + "HEIGHT=    5.00 METERS ", indent + "SECOND MEDIUM - ",
          indent + "RELATIVE DIELECTRIC CONST.=  4.000 ", indent + "CONDUCTIVITY=  1.000E-02 MHOS ",
          "                                               - - - RADIATION PATTERNS - - -"}));
+}
+
+// The shape words of the cliff blocks, in print order.
+std::vector<std::string> CliffShapes(const std::string& output) {
+    std::vector<std::string> shapes;
+    for (const std::string& line : SplitLines(output)) {
+        const std::size_t at = line.find(" CLIFF ");
+        if (at != std::string::npos && at >= 6) shapes.push_back(line.substr(at - 6, 6));
+    }
+    return shapes;
+}
+
+// NEC-2 decks ask for a circular cliff with RP mode 3 or 6 (and a linear one
+// with 2 or 5): their GD card has no integer for the shape, and such decks
+// ran with a linear cliff. A vertical dipole at the centre of a circular
+// cliff radiates alike in every azimuth; the ground along phi = 0 is the
+// same for both shapes (the primary ground to 1 m, the cliff beyond), and a
+// linear cliff leaves the half-plane x < 1 m, where the other three azimuths
+// reflect, to the primary ground, as a cliff beyond every reflection point
+// (1 km) does everywhere. The gains agree to their printed 0.01 dB: each
+// segment's own reflection point chooses the ground, and it crosses the edge
+// between theta 30 (at most 0.43 m) and 80 degrees (at least 1.4 m) for the
+// dipole from z = 0.25 m to 0.75 m. The GD card's own flag holds for the
+// other modes.
+TEST(GroundDeckTest, PatternModeShapesTheCliff) {
+    // Theta 30, 80 at phi 0, 90, 180, 270 for each mode, after the GD card.
+    const auto patterns = [](const std::string& gd, const std::vector<int>& modes) {
+        std::string cards = gd;
+        for (int mode : modes) cards += "RP " + std::to_string(mode) + " 2 4 1000 30 0 50 90\n";
+        return cards;
+    };
+    const DeckResult run = RunDeckText(
+        "GW 1 9 0 0 0.25 0 0 0.75 0.001\nGE 0\nGN 1\nFR 0 1 0 0 299.7925\nEX 0 1 5 0 1\n" +
+        patterns("GD 0 0 0 0 4 0.01 1 0.3\n", {0, 3, 6, 2, 0}) +
+        patterns("GD 1 0 0 0 4 0.01 1 0.3\n", {0, 5, 0}) +
+        patterns("GD 0 0 0 0 4 0.01 1000 0.3\n", {0}) + "EN\n");
+    ASSERT_EQ(0, run.exitCode) << run.console;
+    const bool circular[] = {false, true, true, false, false, true, false, true, false};
+    std::vector<std::string> shapes;
+    for (bool c : circular) shapes.push_back(c ? "CIRCLE" : "LINEAR");
+    EXPECT_EQ(CliffShapes(run.output), shapes);
+    // Eight gains per pattern: (theta 30, 80) at each phi.
+    const std::vector<double> gains = TotalGains(run.output);
+    ASSERT_EQ(72u, gains.size());
+    const auto gain = [&gains](int pattern, int phi, int theta) {
+        return gains[static_cast<std::size_t>(8 * pattern + 2 * phi + theta)];
+    };
+    const int noCliff = 8;
+    // The half-digit of the print.
+    const double tolerance = 0.0051;
+    for (int pattern = 0; pattern < noCliff; ++pattern) {
+        for (int theta = 0; theta < 2; ++theta) {
+            const double alongX = gain(pattern, 0, theta);
+            EXPECT_NEAR(alongX, gain(0, 0, theta), tolerance) << pattern;
+            const double elsewhere = circular[pattern] ? alongX : gain(noCliff, 0, theta);
+            for (int phi = 1; phi < 4; ++phi) {
+                EXPECT_NEAR(gain(pattern, phi, theta), elsewhere, tolerance)
+                    << pattern << " phi " << 90 * phi << " theta " << (theta == 0 ? 30 : 80);
+            }
+        }
+    }
+    for (int phi = 1; phi < 4; ++phi) {
+        EXPECT_NEAR(gain(noCliff, phi, 1), gain(noCliff, 0, 1), tolerance);
+    }
+    // The cliff is seen at theta 80: the test holds no trivial agreement.
+    EXPECT_GT(std::fabs(gain(0, 0, 1) - gain(noCliff, 0, 1)), 1.0);
+}
+
+// A GD card after a solution, or an RP card that reshapes the cliff, left
+// the primary ground unscaled until the next pattern: the next right-hand
+// side of a slope-discontinuity source, which asks the ground for its near
+// field, ended the run ("Ground not freuqency scaled"). The cliff reflects
+// far-field rays only: the input impedance stays what it was.
+TEST(GroundDeckTest, CliffCardsBetweenSolutionsKeepTheNearField) {
+    const std::string source = "EX 5 1 3 0 1\nXQ\n";
+    const DeckResult run = RunDeckText(
+        "GW 1 5 0 0 0.25 0 0 0.75 0.001\nGE 0\nGN 0 0 0 0 13 0.005\nFR 0 1 0 0 299.7925\n" +
+        source + "GD 0 0 0 0 4 0.01 1 0.3\n" + source + "RP 3 1 1 1000 80 0 0 0\n" + source +
+        "EN\n");
+    ASSERT_EQ(0, run.exitCode) << run.console;
+    const std::vector<std::vector<double>> first = BlockRows(run.output, "ANTENNA INPUT", 0);
+    ASSERT_EQ(first.size(), 1u);
+    for (std::size_t solution = 1; solution < 3; ++solution) {
+        EXPECT_EQ(BlockRows(run.output, "ANTENNA INPUT", solution), first) << solution;
+    }
 }
 
 struct RefusedCard {

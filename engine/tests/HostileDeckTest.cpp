@@ -234,6 +234,38 @@ INSTANTIATE_TEST_SUITE_P(
             "CYRadii", "CY 1 0 -2 0 0 1 1e-38 0.2\nCB 1 1 0 0\n" + kDipole,
             "ERROR Interface : The radii 1e-38 and 0.2 of a cylinder may differ by a factor "
             "of at most 10000 on card NO. 3 CY"},
+        // Shapes the engine once took without a word: caps that cross inside
+        // the body, a bent plate (found only at the first field), a bow-tie
+        // plate (refused as if its corners lay on one line), wires that lie
+        // in a plate or pierce it (refused when the wires meet the plates,
+        // as a wire in a perfect ground is).
+        HostileDeck{"CBCapsMeet", "CY 1 0 -2 0 0 0.1 0.5 0.5\nCB 1 1 80 -80\n" + kDipole,
+                    "ERROR CommandReader : The end caps of a cylinder meet within its "
+                    "cross-section on card NO. 4 CB"},
+        HostileDeck{
+            "PLBent",
+            "PL 1 0 4 0\nCR 0 1 -1 -1 1\nCR 0 1 1 -1 1\nCR 0 1 1 1 1.5\nCR 0 1 -1 1 1\n" + kDipole,
+            "ERROR Interface : The corners of a plate do not lie in one plane: edge 1 "
+            "leaves it by more than 2 degrees on card NO. 3 PL"},
+        // The floats of the cards put these corners up to 1e-7 off their
+        // line: the plate had a normal of rounding noise.
+        HostileDeck{"PLCornersOnALine",
+                    "PL 1 0 3 0\nCR 0 1 2 0 0\nCR 0 1 2.1 0.2 0.3\nCR 0 1 2.3 0.6 0.9\n" + kDipole,
+                    "ERROR Interface : The corners of a plate must not all lie on one line on card "
+                    "NO. 3 PL"},
+        HostileDeck{
+            "PLBowTie",
+            "PL 1 0 4 0\nCR 0 1 -1 -1 1\nCR 0 1 1 1 1\nCR 0 1 1 -1 1\nCR 0 1 -1 1 1\n" + kDipole,
+            "ERROR Interface : Edges 1 and 3 of a plate cross or touch each other on card "
+            "NO. 3 PL"},
+        HostileDeck{"SegmentInPlate",
+                    "GW 1 11 -0.25 0 0 0.25 0 0 0.001\nPL 1 0 4 0\nCR 0 1 -1 -1 0\n"
+                    "CR 0 1 1 -1 0\nCR 0 1 1 1 0\nCR 0 1 -1 1 0\nGE\nEX 0 1 6 0 1\n",
+                    "ERROR UTDStructure : Segment 1 lies in plate 1 on card NO. 2 XQ"},
+        HostileDeck{"SegmentThroughPlate",
+                    "GW 1 11 0 0 -0.25 0 0 0.25 0.001\nPL 7 0 4 0\nCR 0 1 -1 -1 0.01\n"
+                    "CR 0 1 1 -1 0.01\nCR 0 1 1 1 0.01\nCR 0 1 -1 1 0.01\nGE\nEX 0 1 6 0 1\n",
+                    "ERROR UTDStructure : Segment 6 crosses plate 7 on card NO. 2 XQ"},
         HostileDeck{"GDConductivity", kFed + "GN 0 0 0 0 4 0.005\nGD 0 0 0 0 4 -0.005 1 0\n",
                     "ERROR CommandReader : Conductivity -0.005 (R2) must be at least 0 on card NO. "
                     "3 GD"}),

@@ -292,7 +292,7 @@ TEST(HybridPlateTest, VerboseFlagWritesTheRayLabels) {
 // evaluated before.
 TEST(HybridPlateTest, ThreadsEvaluatingTheirOwnRadiatorsAgreeWithOneThread) {
     HybridModel model;
-    model.AddWire(1, 4, Vector3(-0.3, 0, 0.3), Vector3(0.3, 0.1, 0.5), 0.001);
+    model.AddWire(1, 4, Vector3(-0.3, 0, 0.3), Vector3(0.1, 0.1, 0.5), 0.001);
     model.AddPlate(HorizontalPlate(1, -2, 2, -2, 2, 0.0));
     model.AddPlate(test::MakePlate(
         2, {Vector3(0.2, -2, 0.05), Vector3(0.2, 2, 0.05), Vector3(0.2, 2, 2), Vector3(0.2, -2, 2)},

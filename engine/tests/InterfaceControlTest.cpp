@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "CSCPropagatorETW.h"
-#include "Constants.h"
 #include "CSCPropagatorTW.h"
+#include "Constants.h"
 #include "DriverTestSupport.h"
 #include "Excitation.h"
 #include "FieldTestSupport.h"
+#include "GndCliff.h"
 #include "Interface.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
+#include "PrintoutSupport.h"
 #include "Propagator.h"
 #include "SegmentSource.h"
+#include "StructureFixtures.h"
 
 namespace orvo {
 namespace {
@@ -227,13 +230,61 @@ TEST(ResultGuard, ResultsThatAreNoNumbersAreNotPrinted) {
     };
     Interface pattern(String(""), 1);
     litPlate(pattern);
-    EXPECT_EQ(
-        FatalText([&] { pattern.RequestRadiationPattern(1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }),
-        "RadPat : The far field at theta 0.00, phi 0.00 degrees is not a finite number");
+    EXPECT_EQ(FatalText([&] {
+                  pattern.RequestRadiationPattern(1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                  GndCliff::kCardShape);
+              }),
+              "RadPat : The far field at theta 0.00, phi 0.00 degrees is not a finite number");
     Interface nearField(String(""), 1);
     litPlate(nearField);
     EXPECT_EQ(FatalText([&] { nearField.RequestNearEField(0, 1, 1, 1, 0.5, 0.5, 0.5, 0, 0, 0); }),
               "NearFieldRequest : The field at (0.5, 0.5, 0.5) m is not a finite number");
+}
+
+// Currents beyond 1e154 A are finite, but the powers and gains formed from
+// their squares are not (a near-singular solve once gave 1e270 A and printed
+// RADIATED POWER= -NAN and infinite gains with exit code 0). The budget of an
+// unloaded wire loses nothing whatever its current; a budget or a gain that
+// is not a finite number ends the run. Voltages past the card's range stand
+// for such a solve.
+TEST(ResultGuard, PowersAndGainsOfHugeCurrentsAreFiniteOrNotPrinted) {
+    InitConstants();
+    const struct {
+        double voltage;
+        const char* error;
+        const char* budget;
+    } cases[] = {
+        // I = V / 106 ohm = 4.7e152 A: V I / 2 = 1.2e307 W, but |I|^2
+        // and |E|^2 (E about 72 I V/m at 1 m) overflow.
+        {5e154, "RadPat : The far field at theta 90.00, phi 0.00 degrees is not a finite number",
+         "STRUCTURE LOSS=  0.0000E+00 WATTS"},
+        // V I / 2 = 7e597 W.
+        {1e300,
+         "NECSegST : The power budget at 299.793 MHz is not a finite number: input power inf W, "
+         "structure loss 0 W, network loss 0 W",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        test::CapturedOutput output;
+        Interface dipole(String(""), 1);
+        dipole.GenerateWire(1, 5, 0, 0, -0.25, 0, 0, 0.25, 0.001, 1, 1, 0.001, 0.001);
+        dipole.EndGeometry();
+        dipole.SetCard(1, String("EX"));
+        dipole.AddVoltageSource(Complex(c.voltage, 0), 1, 3, 0, 0);
+        dipole.SetCard(2, String("RP"));
+        EXPECT_EQ(FatalText([&] {
+                      dipole.RequestRadiationPattern(1, 1, 1, 0, 0, 0, 0, 90, 0, 0, 0, 0, 0,
+                                                     GndCliff::kCardShape);
+                  }),
+                  c.error)
+            << c.voltage;
+        const std::string printed = output.Text();
+        EXPECT_EQ(printed.find("NAN"), std::string::npos) << printed;
+        if (c.budget == nullptr) continue;
+        EXPECT_NE(printed.find(c.budget), std::string::npos) << printed;
+        // Three-digit exponents keep the blanks between the columns.
+        EXPECT_EQ(test::InputParameters(printed).size(), 1u) << printed;
+    }
 }
 
 }  // namespace

@@ -46,28 +46,39 @@ TEST(LayerCoefficientsTest, ConductorAndHalfSpace) {
     }
 }
 
+// The Airy reflection of a lossless slab of permittivity 4 and thickness d
+// (wavelengths) from the interface's Fresnel coefficient r: round-trip
+// phase 2 delta, delta = k d sqrt(eps - sin^2).
+Cd AiryReflection(Cd r, double d, double theta) {
+    const double delta = K * d * std::sqrt(4.0 - std::pow(std::sin(theta), 2));
+    const Cd e = std::polar(1.0, -2.0 * delta);
+    return r * (1.0 - e) / (1.0 - r * r * e);
+}
+
+// A lossless slab of permittivity 4, d wavelengths thick, against the Airy
+// formula and power balance.
+void ExpectAirySlab(const DielectricLayer& slab, double d, double theta) {
+    const LayerCoefficientSet c = LayerCoefficients({&slab}, true, K, theta);
+    Cd perp;
+    Cd par;
+    Fresnel(4.0, theta, perp, par);
+    // Closed forms and power balance to a few roundings of the phase
+    // depth (up to 16 radians).
+    EXPECT_NEAR(std::abs(ToStd(c.reflectionPerp)), std::abs(AiryReflection(perp, d, theta)), 1e-13)
+        << d;
+    EXPECT_NEAR(std::abs(ToStd(c.reflectionPar)), std::abs(AiryReflection(par, d, theta)), 1e-13)
+        << d;
+    // Lossless: power balance |R|^2 + |T|^2 = 1.
+    EXPECT_NEAR(std::norm(ToStd(c.reflectionPerp)) + std::norm(ToStd(c.transmissionPerp)), 1.0,
+                1e-13)
+        << d;
+    EXPECT_NEAR(std::norm(ToStd(c.reflectionPar)) + std::norm(ToStd(c.transmissionPar)), 1.0, 1e-13)
+        << d;
+}
+
 TEST(LayerCoefficientsTest, LosslessSlabMatchesAiry) {
     for (double d : {0.05, 0.13, 0.31}) {
-        for (double theta : {0.0, 0.6}) {
-            const DielectricLayer slab(d, 0.0, 4.0, 1.0);
-            const LayerCoefficientSet c = LayerCoefficients({&slab}, true, K, theta);
-            Cd perp;
-            Cd par;
-            Fresnel(4.0, theta, perp, par);
-            // Round-trip phase 2 delta, delta = k d sqrt(eps - sin^2).
-            const double delta = K * d * std::sqrt(4.0 - std::pow(std::sin(theta), 2));
-            const Cd e = std::polar(1.0, -2.0 * delta);
-            const Cd airyPerp = perp * (1.0 - e) / (1.0 - perp * perp * e);
-            const Cd airyPar = par * (1.0 - e) / (1.0 - par * par * e);
-            // Closed forms and power balance to a few roundings.
-            EXPECT_NEAR(std::abs(ToStd(c.reflectionPerp)), std::abs(airyPerp), 1e-13) << d;
-            EXPECT_NEAR(std::abs(ToStd(c.reflectionPar)), std::abs(airyPar), 1e-13) << d;
-            // Lossless: power balance |R|^2 + |T|^2 = 1.
-            EXPECT_NEAR(std::norm(ToStd(c.reflectionPerp)) + std::norm(ToStd(c.transmissionPerp)),
-                        1.0, 1e-13);
-            EXPECT_NEAR(std::norm(ToStd(c.reflectionPar)) + std::norm(ToStd(c.transmissionPar)),
-                        1.0, 1e-13);
-        }
+        for (double theta : {0.0, 0.6}) ExpectAirySlab(DielectricLayer(d, 0.0, 4.0, 1.0), d, theta);
     }
 }
 
@@ -190,15 +201,17 @@ TEST(LayerCoefficientsTest, ThickGoodConductorReflectsAsItsHalfSpace) {
     EXPECT_LT(Abs(c.reflectionPar - Complex(1.0, 0.0)), 1e-4);
 }
 
-// Guards the fault where a layer once thicker than half a wavelength stayed
-// a half space at every later, lower frequency: the electrical thickness
-// follows each frequency, whatever came before.
-TEST(LayerCoefficientsTest, LayerThickerThanHalfWaveIsAHalfSpaceAtThatFrequencyOnly) {
+// A layer keeps its thickness at every frequency, however many wavelengths
+// that makes it, and whatever frequencies came before. A layer more than half
+// a wavelength thick once became a half space: a slab of air 0.51
+// wavelengths thick stopped a plane wave, and a coating's conductor vanished
+// from behind it.
+TEST(LayerCoefficientsTest, LayerKeepsItsThicknessAtEveryFrequency) {
     DielectricLayer layer(0.2, 0.0, 4.0, 1.0);
     layer.SetFrequency(2.0 * 299.7925);  // 0.4 wavelengths
     EXPECT_NEAR(layer.Thickness(), 0.4, 1e-15);
-    layer.SetFrequency(4.0 * 299.7925);  // 0.8 wavelengths
-    EXPECT_EQ(layer.Thickness(), 1e9);
+    layer.SetFrequency(4.0 * 299.7925);
+    EXPECT_NEAR(layer.Thickness(), 0.8, 1e-15);
     layer.SetFrequency(299.7925);
     EXPECT_NEAR(layer.Thickness(), 0.2, 1e-15);
     // The coefficients at a frequency do not depend on the frequencies before.
@@ -213,6 +226,24 @@ TEST(LayerCoefficientsTest, LayerThickerThanHalfWaveIsAHalfSpaceAtThatFrequencyO
     for (double f : {1.0, 299.7925, 3000.0}) {
         ground.SetFrequency(f);
         EXPECT_EQ(ground.Thickness(), 1e9) << f;
+    }
+}
+
+// Through half a wavelength and beyond, at frequencies that make 0.2 m that
+// many wavelengths: a free-standing slab follows the Airy formula, a coating
+// on the conductor the transmission-line model (its lossless coating
+// reflects everything), on both sides of half a wavelength alike.
+TEST(LayerCoefficientsTest, SlabsThickerThanHalfAWaveFollowTheirClosedForms) {
+    for (double wavelengths : {0.49, 0.5, 0.51, 0.75, 1.3, 2.6}) {
+        DielectricLayer layer(0.2, 0.0, 4.0, 1.0);
+        layer.SetFrequency(wavelengths / 0.2 * 299.7925);
+        for (double theta : {0.0, 0.6}) ExpectAirySlab(layer, wavelengths, theta);
+        const LayerCoefficientSet coated = LayerCoefficients({&layer}, false, K, 0.0);
+        const Cd expected = ImpedanceReflection({{wavelengths, 4.0}}, 0.0);
+        // The recursion against the line model: a few roundings of the
+        // phase depth.
+        EXPECT_LT(std::abs(ToStd(coated.reflectionPerp) - expected), 1e-12) << wavelengths;
+        EXPECT_NEAR(Abs(coated.reflectionPerp), 1.0, 1e-13) << wavelengths;
     }
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "Constants.h"
 #include "Edge.h"
 #include "Line.h"
 #include "PlanarSurface.h"
@@ -108,6 +110,137 @@ TEST(PlanarSurfaceTest, MirrorInTiltedPlane) {
     EXPECT_NEAR(d.x, 1.0, 4e-15);
     EXPECT_NEAR(d.z, 0.0, 4e-15);
     EXPECT_EQ(plane.MirrorPoint(plane.MirrorPoint(Vector3(3, 2, 1))), Vector3(3, 2, 1));
+}
+
+// The shape checks of a plate's corners against plain geometry: corners on
+// one line, an edge out of the plane by more than 2 degrees, and edges that
+// cross, touch or fold back (a bow tie's edges turn both ways so that its
+// normal vanishes: it was taken for corners on one line).
+TEST(PlanarSurfaceTest, ShapeChecksFindLinesBendsAndCrossings) {
+    struct Case {
+        const char* name;
+        std::vector<Vector3> corners;
+        bool oneLine;
+        int bentEdge;
+        int first;  // the crossing edges, 0 for none
+        int second;
+    };
+    // Corner 3 of the unit square lifted by tan(degrees): its edges leave
+    // the mean plane by a fraction of that angle (2.5: less than 2 degrees,
+    // 5: more).
+    const auto lifted = [](double degrees) {
+        return std::vector<Vector3>{Vector3(0, 0, 0), Vector3(1, 0, 0),
+                                    Vector3(1, 1, std::tan(degrees * PI / 180.0)),
+                                    Vector3(0, 1, 0)};
+    };
+    const Case cases[] = {
+        {"square",
+         {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)},
+         false,
+         0,
+         0,
+         0},
+        {"L shape",
+         {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 1, 0), Vector3(1, 1, 0), Vector3(1, 2, 0),
+          Vector3(0, 2, 0)},
+         false,
+         0,
+         0,
+         0},
+        {"corner in a side",
+         {Vector3(0, 0, 0), Vector3(0.5, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0)},
+         false,
+         0,
+         0,
+         0},
+        {"tilted triangle", {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)}, false, 0, 0, 0},
+        {"slightly bent", lifted(2.5), false, 0, 0, 0},
+        {"bent", lifted(5.0), false, 1, 0, 0},
+        // Directions that differ in their last bits: the edges' turns leave
+        // a normal of rounding noise.
+        {"line", {Vector3(0, 0, 0), Vector3(0.1, 0.2, 0.3), Vector3(0.3, 0.6, 0.9)}, true, 0, 0, 0},
+        {"bow tie",
+         {Vector3(0, 0, 0), Vector3(1, 1, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)},
+         false,
+         0,
+         1,
+         3},
+        {"uneven bow tie",
+         {Vector3(0, 0, 0), Vector3(2, 2, 0), Vector3(2, 0, 0), Vector3(0, 1, 0)},
+         false,
+         0,
+         1,
+         3},
+        {"fold back",
+         {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0)},
+         false,
+         0,
+         1,
+         2},
+        // Corner 4 lies on edge 1.
+        {"touching",
+         {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 1, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)},
+         false,
+         0,
+         1,
+         3},
+    };
+    for (const Case& c : cases) {
+        PVector<Edge> edges(c.corners.size() + 1);
+        const int n = static_cast<int>(c.corners.size());
+        for (int i = 0; i < n; ++i) {
+            edges[i + 1] = new Edge(c.corners[static_cast<std::size_t>(i)],
+                                    c.corners[static_cast<std::size_t>((i + 1) % n)]);
+        }
+        const PlanarSurface polygon(n, edges);
+        EXPECT_EQ(polygon.CornersOnOneLine(), c.oneLine) << c.name;
+        if (c.oneLine) continue;
+        EXPECT_EQ(polygon.BentEdge(), c.bentEdge) << c.name;
+        if (c.bentEdge != 0) continue;
+        int first = 0;
+        int second = 0;
+        EXPECT_EQ(polygon.CrossingEdges(first, second), c.first != 0) << c.name;
+        EXPECT_EQ(first, c.first) << c.name;
+        EXPECT_EQ(second, c.second) << c.name;
+    }
+}
+
+// A wire segment against the unit square in z = 0 (wavelengths): one that
+// ends or starts on it, passes beside it or through its rim is apart; one
+// that lies in it along a stretch, or passes through it between its ends,
+// is not. 1e-4 off the plane or the rim is the plane's tolerance.
+TEST(PlanarSurfaceTest, SegmentsLyingInOrCrossingThePolygon) {
+    using Meeting = PlanarSurface::SegmentMeeting;
+    struct Case {
+        const char* name;
+        Vector3 a;
+        Vector3 b;
+        Meeting meeting;
+    };
+    const Case cases[] = {
+        {"through", Vector3(0.5, 0.5, -0.1), Vector3(0.5, 0.5, 0.1), Meeting::kCrosses},
+        {"slanting through", Vector3(0.2, 0.3, 0.1), Vector3(0.9, 0.6, -0.3), Meeting::kCrosses},
+        {"ends on it", Vector3(0.5, 0.5, 0.1), Vector3(0.5, 0.5, 0), Meeting::kApart},
+        {"starts on it", Vector3(0.5, 0.5, 0), Vector3(0.5, 0.5, -0.1), Meeting::kApart},
+        {"beside it", Vector3(1.5, 0.5, -0.1), Vector3(1.5, 0.5, 0.1), Meeting::kApart},
+        {"through its rim", Vector3(1, 0.5, -0.1), Vector3(1, 0.5, 0.1), Meeting::kApart},
+        {"above it", Vector3(0.2, 0.5, 0.1), Vector3(0.8, 0.5, 0.1), Meeting::kApart},
+        {"in it", Vector3(0.2, 0.5, 0), Vector3(0.8, 0.5, 0), Meeting::kLiesIn},
+        {"into it", Vector3(1.5, 0.5, 0), Vector3(0.5, 0.5, 0), Meeting::kLiesIn},
+        {"across it", Vector3(-1, 0.5, 0), Vector3(2, 0.5, 0), Meeting::kLiesIn},
+        {"in its plane outside", Vector3(1.2, 0.5, 0), Vector3(1.8, 0.5, 0), Meeting::kApart},
+        {"along its rim", Vector3(0.2, 0, 0), Vector3(0.8, 0, 0), Meeting::kApart},
+        {"within the tolerance", Vector3(0.2, 0.5, -9e-5), Vector3(0.8, 0.5, 9e-5),
+         Meeting::kLiesIn},
+        {"just beyond it", Vector3(0.2, 0.5, -2e-4), Vector3(0.8, 0.5, 2e-4), Meeting::kCrosses},
+    };
+    const PlanarSurface square = UnitSquare();
+    for (const Case& c : cases) EXPECT_EQ(square.MeetsSegment(c.a, c.b), c.meeting) << c.name;
+    // The notch of an L is outside: a segment across it only is apart.
+    const PlanarSurface ell({Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 1, 0), Vector3(1, 1, 0),
+                             Vector3(1, 2, 0), Vector3(0, 2, 0)});
+    EXPECT_EQ(ell.MeetsSegment(Vector3(1.9, 1.2, 0), Vector3(1.2, 1.9, 0)), Meeting::kApart);
+    EXPECT_EQ(ell.MeetsSegment(Vector3(1.5, 0.5, 0), Vector3(1.5, 1.5, 0)), Meeting::kLiesIn);
 }
 
 TEST(PlanarSurfaceTest, TakesOverEdgesAndCopiesDeeply) {

@@ -68,7 +68,7 @@ TEST(PlaneWavePlateDeckTest, LayeredPlatesReflectWithTheirLayerCoefficients) {
         double phase;
     };
     const Case cases[] = {
-        {"PL 1 0 4 1\nDL 0 0 1 0 4 1\n", 1.0 / 3.0, -90.0},
+        {"PL 1 0 4 1\nDL 0 0 1e9 0 4 1\n", 1.0 / 3.0, -90.0},
         {"PL 1 1 4 1\nDL 0 0 0.125 0 4 1\n", 0.6, -90.0},
         {"PL 1 0 4 1\nDL 0 0 0.125 0 4 1\n", 1.0, 90.0},
         {"PL 1 1 4 1\nDL 0 0 0.1 0 1 1\n", 0.0, 0.0},

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "DriverTestSupport.h"
+#include "PrintoutSupport.h"
 
 namespace orvo {
 namespace test {
@@ -266,6 +268,28 @@ TEST(PlateDeckTest, RemovedGroundFreesTheWireEnd) {
          "    1   0.00000   0.00000   0.03125   0.06250   90.00000   0.00000   0.00200     0    1 "
          "   2      1"}));
     EXPECT_EQ(1, CountOf(result.output, "GROUND PLANE SPECIFIED"));
+}
+
+// A small plate lying on a larger one in the same plane, both turned by MP
+// (into the plane x = y), lit by an ideal dipole in that plane. Seen along
+// the plane, a patch edge's own face and the larger plate's face on it tied
+// in the wedge search and left a wedge without exterior (n = 0): the double
+// diffractions over it divided by n and the run ended with "The far field
+// at theta 55.00, phi 0.00 degrees is not a finite number". From off the
+// plane the same faces make a flat wedge, which diffracts nothing; that
+// limit is taken in the plane, and every field of the cut is a number.
+TEST(PlateDeckTest, PatchOnACoplanarPlateLeavesAFinitePattern) {
+    const DeckResult result = RunCards(
+        "PL 1 0 4 0\nCR 0 1 -1 -1 0\nCR 0 1 1 -1 0\nCR 0 1 1 1 0\nCR 0 1 -1 1 0\n"
+        "PL 2 0 4 0\nCR 0 1 0.18 0.167 0\nCR 0 1 0.38 0.167 0\nCR 0 1 0.38 0.467 0\n"
+        "CR 0 1 0.18 0.467 0\nMP 1 2 90 17 45 0 0 0\nGE\nFR 0 1 0 0 299.7925\n"
+        "EX 4 0 0 0 0.88 0.88 -0.88 -16 64 0.01\nRP 0 19 1 1000 0 0 5 0\nEN\n");
+    ASSERT_EQ(0, result.exitCode) << result.console;
+    const auto rows = BlockRows(result.output, "RADIATION PATTERNS");
+    ASSERT_EQ(19u, rows.size());
+    for (const auto& row : rows) {
+        for (double value : row) EXPECT_TRUE(std::isfinite(value)) << "theta " << row[0];
+    }
 }
 
 }  // namespace

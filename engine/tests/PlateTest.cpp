@@ -108,11 +108,10 @@ TEST(PlateGeometry, FrequencyScalesCornersAndLayers) {
     auto plate = MakePlate(1, kUnitSquare, {{0.3, 0.0, 4.0, 1.0}}, 1);
     plate->SetFrequency(2.0 * SPEED_OF_LIGHT);
     ExpectPoint(Vector3(2, 2, 0), plate->GetSide(3)->Start());
-    // 0.6 wavelengths is thicker than half a wavelength: a half space.
-    EXPECT_EQ(1e9, plate->GetLayer(1)->Thickness());
+    // 0.6 wavelengths: thicker than half a wavelength, and still a slab.
+    EXPECT_NEAR(0.6, plate->GetLayer(1)->Thickness(), 1e-15);
     plate->SetFrequency(SPEED_OF_LIGHT);
     ExpectPoint(Vector3(1, 1, 0), plate->GetSide(3)->Start());
-    // Back at 0.3 wavelengths: a slab again.
     EXPECT_NEAR(0.3, plate->GetLayer(1)->Thickness(), 1e-15);
 }
 

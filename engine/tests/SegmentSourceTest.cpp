@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ArrayComplex.h"
 #include "BasisTerm.h"
@@ -18,6 +21,7 @@
 #include "NECSeg.h"
 #include "NECSegST.h"
 #include "PathFinder.h"
+#include "PrintoutSupport.h"
 #include "SegmentSource.h"
 #include "StructureFixtures.h"
 
@@ -152,6 +156,92 @@ TEST_F(SourceOnWireTest, LoadsCarryingTheKnownCurrentDropItsVoltage) {
         // A few roundings of the two fills.
         ExpectNear(drop, loaded[i] - unloaded[i], 1e-13 * std::abs(ToCd(unloaded[4])), 1e-12,
                    "load drop");
+    }
+}
+
+// The six plates of a closed cube of side 2 half (metres) around the origin,
+// each corner a CR card.
+std::string ClosedBox(double half) {
+    const auto corner = [half](int x, int y, int z) {
+        return "CR 0 1 " + std::to_string(x * half) + " " + std::to_string(y * half) + " " +
+               std::to_string(z * half) + "\n";
+    };
+    std::string cards;
+    // Each face: the axis across it, its side, and two axes along it.
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side : {-1, 1}) {
+            cards += "PL " + std::to_string(2 * axis + (side + 3) / 2) + " 0 4 0\n";
+            for (const auto& uv : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+                int c[3];
+                c[axis] = side;
+                c[(axis + 1) % 3] = uv.first;
+                c[(axis + 2) % 3] = uv.second;
+                cards += corner(c[0], c[1], c[2]);
+            }
+        }
+    }
+    return cards;
+}
+
+// A deck at 299.7925 MHz (1 m) of the geometry cards, FC cards 1 to 3 and
+// the sources given, run to the ANTENNA INPUT PARAMETERS.
+std::string SourceDeck(const std::string& geometry, const std::string& components,
+                       const std::string& sources) {
+    const std::string fc =
+        components.empty() ? "" : components + "FC 0 0 0\nFC 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\n";
+    return "CM source\nCE\nGW 1 5 0 0 -0.2 0 0 0.2 0.001\n" + geometry + "GE\n" + fc +
+           "FR 0 1 0 0 299.7925\n" + sources + "XQ\nEN\n";
+}
+
+// A passive structure takes in the power it radiates and loses, and no
+// less: the input resistance of its one source is not negative. In a closed
+// lossless box it is 0, since no power leaves; a series of plate reflections
+// cut off at order 4 gave -45 ohms without a word (at order 12 -16 ohms),
+// and switching the direct field off gives such resistances too. The run
+// warns, naming the source and the likely cause, where the structure is
+// passive; one of two sources may give power to the other, and a load of
+// negative resistance makes the structure active.
+TEST(NegativeInputResistance, WarnsWhereThePassiveStructureTakesInNegativePower) {
+    const std::string plate =
+        "PL 1 0 4 0\nCR 0 1 -0.25 -0.5 -0.5\nCR 0 1 -0.25 0.5 -0.5\n"
+        "CR 0 1 -0.25 0.5 0.5\nCR 0 1 -0.25 -0.5 0.5\n";
+    const std::string source = "EX 0 1 3 0 1\n";
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* cause;
+    } cases[] = {
+        {"closed box, reflections to order 4",
+         SourceDeck(ClosedBox(0.5), "FC 1 1\nFC 0 0 1 0 0 0 1 0\nFC 4 0 0 0 0 0 0 0\n", source),
+         "likely cause: the ray paths that the FC cards switch on leave part of the field out, "
+         "such as a series of plate reflections cut off at its highest order"},
+        {"plate beside the dipole, direct field off",
+         SourceDeck(plate, "FC 0 1\nFC 1 1 0 1 0 0 0 0\nFC 0 0 0 0 0 0 0 0\n", source),
+         "likely cause: the FC cards switch the direct field off"},
+        // About -250 ohms at the first source, +42 at the second.
+        {"second dipole 0.1 m away driven in quadrature, three times as strongly",
+         SourceDeck("GW 2 5 0.1 0 -0.2 0.1 0 0.2 0.001\n", "", source + "EX 0 2 3 0 0 -3\n"),
+         nullptr},
+        // About 73 - 150 ohms.
+        {"load of -150 ohms at the feed", SourceDeck("", "", source + "LD 4 1 3 3 -150\n"),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        const test::SolvedDeck run = test::SolveDeck(c.deck);
+        ASSERT_EQ(run.exitCode, 0) << c.name << run.console;
+        const std::vector<test::InputRow> rows = test::InputParameters(run.output);
+        ASSERT_FALSE(rows.empty()) << c.name << run.output;
+        // Every case holds a source of negative resistance.
+        EXPECT_LT(rows.front().resistance, 0.0) << c.name;
+        const std::size_t warning = run.console.find(
+            "WARNING SegmentSource : The input resistance of the source on segment 3 (tag 1) is -");
+        if (c.cause == nullptr) {
+            EXPECT_EQ(warning, std::string::npos) << c.name << run.console;
+        } else {
+            ASSERT_NE(warning, std::string::npos) << c.name << run.console;
+            EXPECT_NE(run.console.find(c.cause, warning), std::string::npos)
+                << c.name << run.console;
+        }
     }
 }
 

@@ -106,6 +106,18 @@ Cylinder::Cylinder(int number, const Vector3& location, double length, double ra
     }
 }
 
+bool Cylinder::CapsMeet(double length, double radiusX, double elevation1, double elevation2) {
+    if (!(length > 0.0) || !(radiusX > 0.0) || !(std::fabs(elevation1) < 90.0) ||
+        !(std::fabs(elevation2) < 90.0)) {
+        return false;
+    }
+    // Cap k lies in z = zk + x tan(elevation k): the caps' gap along the axis
+    // at x is length + x (tan elevation1 - tan elevation2), least at the rim.
+    const double spread =
+        std::tan(elevation1 * (PI / 180.0)) - std::tan(elevation2 * (PI / 180.0));
+    return length <= radiusX * std::fabs(spread);
+}
+
 Cylinder::Cylinder(const Cylinder& other)
     : endCap1_(std::make_unique<EndCap>(*other.endCap1_)),
       endCap2_(std::make_unique<EndCap>(*other.endCap2_)),

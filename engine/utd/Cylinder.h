@@ -34,6 +34,14 @@ public:
     // rim-diffraction flags (0 switches a rim off).
     Cylinder(int number, const Vector3& location, double length, double radiusX, double radiusY,
              double elevation1, double elevation2, int topDiffraction, int bottomDiffraction);
+    // True when the planes of the two caps of a cylinder of this length and
+    // semi-axis along x (metres) with these cap elevations (degrees) meet
+    // within its cross-section, its rim included: both caps tilt about the
+    // frame's y axis, so they meet there when length <= radiusX |tan
+    // elevation1 - tan elevation2|. False for values the cylinder card
+    // refuses otherwise (length or radius not above 0, an elevation not
+    // within -90 to 90 degrees).
+    static bool CapsMeet(double length, double radiusX, double elevation1, double elevation2);
     // Deep copy, caps included (the rotated and reflected copies of GR and GX).
     Cylinder(const Cylinder& other);
     Cylinder& operator=(const Cylinder&) = delete;

@@ -9,8 +9,6 @@ namespace orvo {
 namespace {
 
 constexpr double HALF_SPACE = 1e9;
-// A layer thicker than this (wavelengths) counts as a half space.
-constexpr double HALF_SPACE_FROM = 0.5;
 
 }  // namespace
 
@@ -29,9 +27,10 @@ void DielectricLayer::SetFrequency(double mhz) {
         electricalThickness_ = HALF_SPACE;
         return;
     }
-    // Metres over the wavelength 299.7925 / mhz.
+    // Metres over the wavelength 299.7925 / mhz, however many wavelengths
+    // that is: the layer stack carries its waves through any thickness, and
+    // where the loss hides the back face it fades out of the result by itself.
     electricalThickness_ = thickness_ * mhz / SPEED_OF_LIGHT;
-    if (electricalThickness_ > HALF_SPACE_FROM) electricalThickness_ = HALF_SPACE;
 }
 
 Complex DielectricLayer::Permittivity() const {

@@ -19,8 +19,8 @@ public:
     DielectricLayer(double thickness, double conductivity, double relativePermittivity,
                     double relativePermeability);
 
-    // The electrical thickness at mhz: the thickness in wavelengths, or a
-    // half space (1e9) when that exceeds half a wavelength.
+    // The electrical thickness at mhz: the thickness in wavelengths, however
+    // thick; a half space (1e9) stays one.
     void SetFrequency(double mhz);
 
     // Relative permittivity - j 59.96 lambda(m) |conductivity|.

@@ -359,6 +359,10 @@ void PathFinder::ConnectToUTD(int groundContact) {
     for (int i = 1; i <= structure_->SegmentCount(); ++i) {
         const NECSeg* segment = structure_->GetSegment(i);
         if (segment == nullptr) return;
+        if (!utd_->AdmitsSegment(i, segment->GetEnd1() * wavelengthsPerMetre,
+                                 segment->GetEnd2() * wavelengthsPerMetre)) {
+            return;
+        }
         if (utd_->IsOnObject(segment->GetEnd1() * wavelengthsPerMetre)) {
             connections->SetEnd1(i, i);
         }

@@ -57,15 +57,53 @@ public:
     // ending on the polygon hits it, one starting on it does not.
     int IntersectLine(const Line& segment, Vector3& point) const;
 
+    // How a wire segment from a to b (the corners' units) meets the
+    // polygon's inside, its rim left out (1e-4 off the plane and the rim,
+    // the tolerance of Contains): apart (not at all, or at an end only),
+    // lying in it along a stretch, or crossing it between its ends.
+    enum class SegmentMeeting { kApart, kLiesIn, kCrosses };
+    SegmentMeeting MeetsSegment(const Vector3& a, const Vector3& b) const;
+
+    // The shape checks of a plate's corners, to within 1e-6 of the largest
+    // corner's distance from the origin (the cards' values are floats). True
+    // when every corner lies on one line.
+    bool CornersOnOneLine() const;
+    // The first edge more than 2 degrees out of the polygon's plane (the
+    // plane of Normal(), or of three spread corners where the edges' turns
+    // cancel), 0 when there is none.
+    int BentEdge() const;
+    // True when two edges cross or touch anywhere but at the corner they
+    // share, or fold back onto each other there; first < second receive
+    // their numbers. Seen in the plane of BentEdge.
+    bool CrossingEdges(int& first, int& second) const;
+
     const Vector3& Normal() const { return normal_; }
     int EdgeCount() const { return edgeCount_; }
     // Edge i, 1-based; null outside 1..EdgeCount().
     Edge* GetEdge(int i) const;
 
+    // sin 2 degrees: an edge tilted further out of the plane bends the plate.
+    static constexpr double kSinTwoDegrees = 0.0348995;
+
 private:
     // True when p lies in the box of the corners, widened a little; false
     // without corners.
     bool InCornerBox(const Vector3& p) const;
+    // Corner i (the start of edge i), 1-based.
+    const Vector3& Corner(int i) const;
+    // 1e-6 of the largest corner's distance from the origin.
+    double CornerResolution() const;
+    // The unit normal of the plane through corner 1, the corner farthest
+    // from it and the corner farthest from the line of the two; zero when
+    // the corners lie on one line.
+    Vector3 SpanNormal() const;
+    // Normal(), or SpanNormal() where the edges' turns cancel.
+    Vector3 ShapeNormal() const;
+    // True when p lies in the polygon more than 1e-4 from its rim.
+    bool InsideOffRim(const Vector3& p) const;
+    // True when a stretch of the segment from a to b, which lies in the
+    // plane, lies in the polygon off its rim.
+    bool RunsInside(const Vector3& a, const Vector3& b) const;
 
     PVector<Edge> edges_;
     Vector3 normal_;

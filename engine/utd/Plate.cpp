@@ -15,7 +15,6 @@ namespace orvo {
 namespace {
 
 constexpr double SIN_ONE_DEGREE = 0.0174524;
-constexpr double SIN_TWO_DEGREES = 0.0348995;
 
 // The unit vector from a to b; zero for a zero length.
 Vector3 UnitFromTo(const Vector3& a, const Vector3& b) { return (b - a).Normalized(); }
@@ -152,7 +151,7 @@ int Plate::CheckFlatness() const {
     int flat = 1;
     for (int i = 1; i <= EdgeCount(); ++i) {
         const double x = std::fabs(Normal().Dot(GetEdge(i)->Direction()));
-        if (x >= SIN_TWO_DEGREES) {
+        if (x >= kSinTwoDegrees) {
             std::fprintf(OutputFile(),
                          "Plate %i edge %i is not flat angle between normal and edge tangent < 88 "
                          "degrees\n",

@@ -10,6 +10,7 @@
 #include "Edge.h"
 #include "EndCap.h"
 #include "Plate.h"
+#include "ReportError.h"
 #include "RotationMatrix.h"
 #include "RunOutput.h"
 #include "Vector3.h"
@@ -288,6 +289,24 @@ bool UTDStructure::IsOnObject(const Vector3& point) const {
         if (cylinders_[i]->IsOnSurface(point)) return true;
     }
     return false;
+}
+
+bool UTDStructure::AdmitsSegment(int segment, const Vector3& a, const Vector3& b) const {
+    for (int i = 1; i <= plateCount_; ++i) {
+        if (i == groundPlateIndex_) continue;
+        const PlanarSurface::SegmentMeeting meeting = plates_[i]->MeetsSegment(a, b);
+        if (meeting == PlanarSurface::SegmentMeeting::kLiesIn) {
+            ReportError("UTDStructure", "Segment %i lies in plate %i", segment,
+                        plates_[i]->Number());
+            return false;
+        }
+        if (meeting == PlanarSurface::SegmentMeeting::kCrosses) {
+            ReportError("UTDStructure", "Segment %i crosses plate %i", segment,
+                        plates_[i]->Number());
+            return false;
+        }
+    }
+    return true;
 }
 
 double UTDStructure::Reach() const {

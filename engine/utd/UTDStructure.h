@@ -112,6 +112,11 @@ public:
     // True when point (wavelengths of GetFrequency()) lies on a plate, disk
     // or cylinder.
     bool IsOnObject(const Vector3& point) const;
+    // Ends the run (fatal, false) when wire segment number segment, from a to
+    // b (wavelengths of GetFrequency()), lies in a plate or crosses one
+    // between its ends, as a segment in a perfect ground is refused; the
+    // ground plate is left to the ground's own checks.
+    bool AdmitsSegment(int segment, const Vector3& a, const Vector3& b) const;
 
     // The PLATE DATA and CYLINDER DATA blocks (the ground plate is not
     // listed), into out, lengths in metres.

@@ -65,6 +65,14 @@ Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3&
 void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& d,
                 const Vector3& p2, int onEdge, double distanceFactor) {
     edge.ComputeWedgeNormals(p1, p2);
+    // A wedge without exterior (n = 0) is an edge whose own face lies on a
+    // coplanar plate's face, seen along that plane: there is no edge in the
+    // metal there, and from off the plane the same faces make a flat wedge
+    // (n = 1) that diffracts nothing. That limit is taken.
+    if (!(edge.N() > 0.0)) {
+        field.Clear();
+        return;
+    }
     edge.DiffractedField(field, nullptr, nullptr, nullptr, nullptr, nullptr, p1, d, p2, 1, 0, 0,
                          onEdge, distanceFactor);
 }

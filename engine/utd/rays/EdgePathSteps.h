@@ -50,7 +50,7 @@ Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3&
 // Replaces field, the incident field at d, by the field that edge diffracts
 // from a ray from p1 to p2 (no slope or corner terms); sets edge's wedge
 // state for the ray first. distanceFactor multiplies the distance parameter
-// (ShadowBoundaryWaves).
+// (ShadowBoundaryWaves). A wedge with no exterior clears the field.
 void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& d,
                 const Vector3& p2, int onEdge, double distanceFactor = 1.0);
 

@@ -1,0 +1,200 @@
+// PlanarSurface: the checks of a polygon's shape at its card, and of a wire
+// segment against its inside.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Edge.h"
+#include "PlanarSurface.h"
+
+namespace orvo {
+
+namespace {
+
+// The share of the largest corner's distance from the origin within which
+// corners cannot be told apart: the cards' values are floats (rounding 6e-8).
+constexpr double kResolution = 1e-6;
+// Off the plane and off the rim, as Contains takes the plane (the corners'
+// units: wavelengths once a frequency is set).
+constexpr double kNear = 1e-4;
+
+// A corner in the polygon's plane.
+struct PlanePoint {
+    double u;
+    double v;
+};
+
+// Twice the signed area of the triangle a, b, c; 0 when c lies within
+// tolerance of the line through a and b.
+double Orientation(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c,
+                   double tolerance) {
+    const double du = b.u - a.u;
+    const double dv = b.v - a.v;
+    const double area = du * (c.v - a.v) - dv * (c.u - a.u);
+    return std::fabs(area) <= tolerance * std::hypot(du, dv) ? 0.0 : area;
+}
+
+// For c on the line of a and b: true when it lies within their box, widened
+// by tolerance.
+bool WithinBox(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, double tolerance) {
+    return c.u >= std::min(a.u, b.u) - tolerance && c.u <= std::max(a.u, b.u) + tolerance &&
+           c.v >= std::min(a.v, b.v) - tolerance && c.v <= std::max(a.v, b.v) + tolerance;
+}
+
+// True when the segments p1 p2 and q1 q2 cross or come within tolerance of
+// each other.
+bool SegmentsMeet(const PlanePoint& p1, const PlanePoint& p2, const PlanePoint& q1,
+                  const PlanePoint& q2, double tolerance) {
+    const double o1 = Orientation(p1, p2, q1, tolerance);
+    const double o2 = Orientation(p1, p2, q2, tolerance);
+    const double o3 = Orientation(q1, q2, p1, tolerance);
+    const double o4 = Orientation(q1, q2, p2, tolerance);
+    if (o1 * o2 < 0.0 && o3 * o4 < 0.0) return true;
+    return (o1 == 0.0 && WithinBox(p1, p2, q1, tolerance)) ||
+           (o2 == 0.0 && WithinBox(p1, p2, q2, tolerance)) ||
+           (o3 == 0.0 && WithinBox(q1, q2, p1, tolerance)) ||
+           (o4 == 0.0 && WithinBox(q1, q2, p2, tolerance));
+}
+
+}  // namespace
+
+const Vector3& PlanarSurface::Corner(int i) const { return edges_[i]->Start(); }
+
+double PlanarSurface::CornerResolution() const {
+    double farthest = 0.0;
+    for (int i = 1; i <= edgeCount_; ++i) farthest = std::max(farthest, Corner(i).Length());
+    return kResolution * farthest;
+}
+
+Vector3 PlanarSurface::SpanNormal() const {
+    if (edgeCount_ < 3) return Vector3();
+    const Vector3& first = Corner(1);
+    Vector3 axis;
+    double reach = 0.0;
+    for (int i = 2; i <= edgeCount_; ++i) {
+        if (Corner(i).Distance(first) > reach) {
+            reach = Corner(i).Distance(first);
+            axis = Corner(i) - first;
+        }
+    }
+    if (!(reach > 0.0)) return Vector3();
+    axis = axis.Normalized();
+    Vector3 widest;
+    for (int i = 2; i <= edgeCount_; ++i) {
+        const Vector3 offset = Corner(i) - first;
+        const Vector3 across = offset - axis * offset.Dot(axis);
+        if (across.Length() > widest.Length()) widest = across;
+    }
+    if (!(widest.Length() > CornerResolution())) return Vector3();
+    return axis.Cross(widest).Normalized();
+}
+
+Vector3 PlanarSurface::ShapeNormal() const {
+    return normal_.Length() > 0.0 ? normal_ : SpanNormal();
+}
+
+bool PlanarSurface::CornersOnOneLine() const { return SpanNormal().Length() == 0.0; }
+
+int PlanarSurface::BentEdge() const {
+    const Vector3 normal = ShapeNormal();
+    for (int i = 1; i <= edgeCount_; ++i) {
+        if (std::fabs(normal.Dot(edges_[i]->Direction())) >= kSinTwoDegrees) return i;
+    }
+    return 0;
+}
+
+bool PlanarSurface::CrossingEdges(int& first, int& second) const {
+    const Vector3 normal = ShapeNormal();
+    if (edgeCount_ < 3 || normal.Length() == 0.0) return false;
+    // Axes of the plane, along the corner farthest from corner 1 and across.
+    Vector3 along;
+    for (int i = 2; i <= edgeCount_; ++i) {
+        const Vector3 offset = Corner(i) - Corner(1);
+        if (offset.Length() > along.Length()) along = offset;
+    }
+    const Vector3 u = (along - normal * normal.Dot(along)).Normalized();
+    const Vector3 v = normal.Cross(u);
+    std::vector<PlanePoint> corners(static_cast<std::size_t>(edgeCount_) + 2);
+    for (int i = 1; i <= edgeCount_; ++i) {
+        const Vector3 offset = Corner(i) - Corner(1);
+        corners[static_cast<std::size_t>(i)] = PlanePoint{offset.Dot(u), offset.Dot(v)};
+    }
+    corners[static_cast<std::size_t>(edgeCount_) + 1] = corners[1];
+    const double tolerance = CornerResolution();
+    for (int i = 1; i < edgeCount_; ++i) {
+        for (int j = i + 1; j <= edgeCount_; ++j) {
+            const auto at = [&](int k) { return corners[static_cast<std::size_t>(k)]; };
+            // Edges that share a corner meet elsewhere only when the polygon
+            // turns back on itself there: the far end of the one lies on the
+            // other.
+            const bool adjacent = j == i + 1 || (i == 1 && j == edgeCount_);
+            const bool meet = adjacent
+                                  ? edges_[i]->Direction().Dot(edges_[j]->Direction()) < 0.0 &&
+                                        (Orientation(at(i), at(i + 1), at(j), tolerance) == 0.0 &&
+                                         Orientation(at(i), at(i + 1), at(j + 1), tolerance) == 0.0)
+                                  : SegmentsMeet(at(i), at(i + 1), at(j), at(j + 1), tolerance);
+            if (meet) {
+                first = i;
+                second = j;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool PlanarSurface::InsideOffRim(const Vector3& p) const {
+    if (Contains(p) == 0) return false;
+    Vector3 foot;
+    for (int i = 1; i <= edgeCount_; ++i) {
+        if (edges_[i]->Distance(p, foot) <= kNear) return false;
+    }
+    return true;
+}
+
+bool PlanarSurface::RunsInside(const Vector3& a, const Vector3& b) const {
+    // The segment's stretches between the points where it meets an edge, or
+    // passes a corner, lie wholly inside or wholly outside: one point of
+    // each tells. A cut point too many only splits a stretch.
+    const Vector3 d = b - a;
+    const double lengthSquared = d.Dot(d);
+    std::vector<double> cuts{0.0, 1.0};
+    for (int i = 1; i <= edgeCount_; ++i) {
+        const Vector3 toStart = Corner(i) - a;
+        const Vector3 f = edges_[i]->End() - Corner(i);
+        // a + t d = start + w f, in the plane of the normal.
+        const double denominator = d.Cross(f).Dot(normal_);
+        if (denominator != 0.0) {
+            const double t = toStart.Cross(f).Dot(normal_) / denominator;
+            const double w = toStart.Cross(d).Dot(normal_) / denominator;
+            if (t > 0.0 && t < 1.0 && w >= 0.0 && w <= 1.0) cuts.push_back(t);
+        }
+        if (lengthSquared > 0.0) {
+            const double t = toStart.Dot(d) / lengthSquared;
+            if (t > 0.0 && t < 1.0) cuts.push_back(t);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    for (std::size_t k = 1; k < cuts.size(); ++k) {
+        if (InsideOffRim(a + d * (0.5 * (cuts[k - 1] + cuts[k])))) return true;
+    }
+    return false;
+}
+
+PlanarSurface::SegmentMeeting PlanarSurface::MeetsSegment(const Vector3& a,
+                                                          const Vector3& b) const {
+    if (edgeCount_ < 3 || normal_.Length() == 0.0) return SegmentMeeting::kApart;
+    const double heightA = (a - Corner(1)).Dot(normal_);
+    const double heightB = (b - Corner(1)).Dot(normal_);
+    if (std::fabs(heightA) < kNear && std::fabs(heightB) < kNear) {
+        return RunsInside(a, b) ? SegmentMeeting::kLiesIn : SegmentMeeting::kApart;
+    }
+    const bool through =
+        (heightA <= -kNear && heightB >= kNear) || (heightA >= kNear && heightB <= -kNear);
+    if (through && InsideOffRim(a + (b - a) * (heightA / (heightA - heightB)))) {
+        return SegmentMeeting::kCrosses;
+    }
+    return SegmentMeeting::kApart;
+}
+
+}  // namespace orvo
