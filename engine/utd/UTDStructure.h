@@ -149,6 +149,7 @@ public:
     int IsShadowed(Ray& ray) const;
     // True when plate lies in the ground plate's plane (ConnectPlates).
     bool LiesOnGround(const Plate& plate) const;
+    bool HasPlatesOnGround() const { return !platesOnGround_.empty(); }
     // True when section s of ray meets a plate that lies in the ground's
     // plane (ConnectPlates): there the plate, not the ground, reflects.
     bool MeetsPlateOnGround(const Ray& ray, int s) const;

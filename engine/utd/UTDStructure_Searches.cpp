@@ -22,23 +22,19 @@ namespace orvo {
 
 namespace {
 
-// True when plate k stays out of the shadow test of section s of ray: the
-// ray's own plates on that section, and the ground's plate where the section
-// meets a plate lying on the ground (the section ends on the ground's plane
-// there, which would count as crossing it).
-bool SkipsPlate(const UTDStructure& utd, const Ray& ray, const Plate& plate, int k, int s) {
-    if (ray.UsesPlate(plate, s) != 0) return true;
-    return k == utd.GroundPlateIndex() && utd.MeetsPlateOnGround(ray, s);
-}
-
-// True when plate crosses section s of ray. A plate lying on the ground
-// covers the ground's reflection points within it: a section reflected by
-// the ground ends (or starts) on the plate there, which a crossing test
-// finds or misses by a rounding.
-bool Crosses(const UTDStructure& utd, const Ray& ray, const Plate& plate, const Line& section,
-             int s) {
-    const Plate* ground = utd.GetGroundPlate();
-    if (ground != nullptr && utd.LiesOnGround(plate) && ray.UsesPlate(*ground, s) != 0) {
+// True when plate k blocks section s of ray (before transparency), with
+// plates lying on the ground: the ground's plate does not block a section
+// that meets such a plate (the section ends on the ground's plane there,
+// which would count as crossing it), and such a plate covers the ground's
+// reflection points within it (a section reflected by the ground ends or
+// starts on the plate there, which a crossing test finds or misses by a
+// rounding).
+bool CrossesBesideGround(const UTDStructure& utd, const Ray& ray, const Plate& plate, int k,
+                         const Line& section, int s) {
+    if (k == utd.GroundPlateIndex()) {
+        return !utd.MeetsPlateOnGround(ray, s) && plate.Intersects(section) != 0;
+    }
+    if (utd.LiesOnGround(plate) && ray.UsesPlate(*utd.GetGroundPlate(), s) != 0) {
         return plate.Contains(section.Start()) != 0 || plate.Contains(section.End()) != 0;
     }
     return plate.Intersects(section) != 0;
@@ -47,12 +43,16 @@ bool Crosses(const UTDStructure& utd, const Ray& ray, const Plate& plate, const 
 // True when a plate the section does not touch blocks section s of path i
 // of ray. A transparent plate crossed does not block: it is recorded on the
 // path for section s, and stays recorded even when a later section of the
-// path is blocked.
+// path is blocked. groundCovered: utd has plates lying on the ground.
 bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, const Line& section,
-                      int s) {
+                      int s, bool groundCovered) {
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
-        if (SkipsPlate(utd, ray, plate, k, s) || !Crosses(utd, ray, plate, section, s)) continue;
+        if (ray.UsesPlate(plate, s) != 0) continue;
+        if (groundCovered ? !CrossesBesideGround(utd, ray, plate, k, section, s)
+                          : plate.Intersects(section) == 0) {
+            continue;
+        }
         if (plate.IsTransparent() == 0) return true;
         path.AddTransparentPlate(plate, s);
     }
@@ -65,9 +65,12 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
 
 // True when an object blocks one of the sections of path i of ray; the
 // sections after the first blocked one are not tested.
-bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i) {
+bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i,
+                   bool groundCovered) {
     for (int s = 1; s <= path.SectionCount(); ++s) {
-        if (SectionIsBlocked(utd, ray, path, ray.GetSection(i, s, 1), s)) return true;
+        if (SectionIsBlocked(utd, ray, path, ray.GetSection(i, s, 1), s, groundCovered)) {
+            return true;
+        }
     }
     return false;
 }
@@ -137,11 +140,12 @@ bool UTDStructure::MeetsPlateOnGround(const Ray& ray, int s) const {
 }
 
 int UTDStructure::IsShadowed(Ray& ray) const {
+    const bool groundCovered = HasPlatesOnGround();
     int shadowed = 1;
     for (int i = 1; i <= ray.PathCount(); ++i) {
         RayPath& path = *ray.GetPath(i);
         if (path.IsValid() == 0) continue;
-        if (PathIsBlocked(*this, ray, path, i)) {
+        if (PathIsBlocked(*this, ray, path, i, groundCovered)) {
             ray.SetPathValid(i, 0);
         } else {
             shadowed = 0;
