@@ -216,6 +216,34 @@ TEST(HybridPlateDeckTest, PlateLyingOnThePerfectGroundIsTheGroundAtItsHeight) {
     }
 }
 
+// The plate lying in the perfect ground changes nothing either beside a
+// second plate, a triangle tilted above the ground past the lying plate's
+// edge, whose paths by the ground (its reflection, diffraction after a
+// reflection on the ground, with corner diffraction and every other path on)
+// have reflection points on the lying plate and beside it: the run with the
+// lying plate is the run without it, to the printed digits. (Left to compete
+// with the ground's reflections, the lying plate's own paths lost the
+// corners of a diffraction after a reflection whose reflection points fell
+// on it while the edge's own did not: 0.17 dB.)
+TEST(HybridPlateDeckTest, PlateLyingOnThePerfectGroundIsInvisibleBesideAnotherPlate) {
+    const std::string triangle =
+        "PL 2 0 3 0\nCR 1 1 0.9 -0.5 0.2\nCR 2 1 1.9 -0.5 0.2\nCR 3 1 1.4 0.5 0.8\n";
+    const std::string cuts = "RP 0 10 3 1000 0 0 10 45\n";
+    const std::string alone = RunDeck(Dipole(triangle, "GN 1\n", cuts));
+    const std::string lying =
+        RunDeck(Dipole(SquarePlate(kLyingHalfWidth) + triangle, "GN 1\n", cuts));
+    const Cd z = Impedance(alone);
+    EXPECT_LT(std::abs(Impedance(lying) - z), 1e-4 * std::abs(z)) << Impedance(lying);
+    const auto aloneGains = Gains(alone), lyingGains = Gains(lying);
+    ASSERT_EQ(30u, aloneGains.size());
+    ASSERT_EQ(aloneGains.size(), lyingGains.size());
+    for (std::size_t i = 0; i < aloneGains.size(); ++i) {
+        // The horizon (theta 90) of a horizontal dipole is a null.
+        if (aloneGains[i].first > 85.0) continue;
+        EXPECT_NEAR(aloneGains[i].second, lyingGains[i].second, 0.015) << "row " << i;
+    }
+}
+
 // E-theta magnitude (volts/metre) of each row of the occurrence-th pattern,
 // per ampere of the source's current.
 std::vector<double> ThetaFieldPerAmpere(const std::string& output, std::size_t occurrence = 0) {

@@ -145,13 +145,18 @@ public:
     FieldVector* FarField(EMSource& source, double theta, double phi,
                           ObserverReach* reach = nullptr);
     // 1 when no valid path of ray survives the blockage test; records the
-    // transparent plates the surviving sections cross.
+    // transparent plates the surviving sections cross. A plate lying in the
+    // ground's plane is the ground itself over a perfect ground (it blocks
+    // nothing, and the paths that meet it are left to the ground's), and
+    // metal set into a finite ground (it covers the ground's reflection
+    // points within it, and the ground does not block the paths that meet
+    // it).
     int IsShadowed(Ray& ray) const;
     // True when plate lies in the ground plate's plane (ConnectPlates).
     bool LiesOnGround(const Plate& plate) const;
     bool HasPlatesOnGround() const { return !platesOnGround_.empty(); }
     // True when section s of ray meets a plate that lies in the ground's
-    // plane (ConnectPlates): there the plate, not the ground, reflects.
+    // plane (ConnectPlates).
     bool MeetsPlateOnGround(const Ray& ray, int s) const;
 
 private:
@@ -174,9 +179,8 @@ private:
     int diskCount_ = 0;
     int cylinderCount_ = 0;
     int groundPlateIndex_ = 0;
-    // The plates that lie in the ground plate's plane, metal set into the
-    // ground: the ground's own paths end where they lie (they block them as
-    // any plate does), and the ground does not block theirs.
+    // The plates that lie in the ground plate's plane (within the planes'
+    // tolerance of a point on a plate, 1e-4 wavelength); see IsShadowed.
     std::vector<const Plate*> platesOnGround_;
     UTDFieldComponents components_;
     double frequency_ = 299.7925;

@@ -22,13 +22,31 @@ namespace orvo {
 
 namespace {
 
-// True when plate k blocks section s of ray (before transparency), with
-// plates lying on the ground: the ground's plate does not block a section
-// that meets such a plate (the section ends on the ground's plane there,
-// which would count as crossing it), and such a plate covers the ground's
-// reflection points within it (a section reflected by the ground ends or
-// starts on the plate there, which a crossing test finds or misses by a
-// rounding).
+// Plates lying on the ground (UTDStructure::LiesOnGround). Over a perfect
+// ground such a plate is the ground itself: it blocks nothing, and a path
+// that reflects or diffracts on it is left to the ground's own paths, which
+// carry the same field there. Over a finite ground it is metal set into the
+// ground: it reflects where it lies, and covers the ground's reflection
+// points within it.
+
+// True when section s of ray ends or starts on a plate lying on the ground
+// that the ray meets there.
+bool EndsOnPlateOnGround(const UTDStructure& utd, const Ray& ray, const Line& section, int s) {
+    for (int k = 1; k <= utd.PlateCount(); ++k) {
+        const Plate& plate = *utd.GetPlate(k);
+        if (!utd.LiesOnGround(plate) || ray.UsesPlate(plate, s) == 0) continue;
+        if (plate.Contains(section.Start()) != 0 || plate.Contains(section.End()) != 0) return true;
+    }
+    return false;
+}
+
+// True when plate k blocks section s of ray (before transparency), over a
+// finite ground with plates lying on it: the ground's plate does not block a
+// section that meets such a plate (the section ends on the ground's plane
+// there, which would count as crossing it), and such a plate covers the
+// ground's reflection points within it (a section reflected by the ground
+// ends or starts on the plate there, which a crossing test finds or misses
+// by a rounding).
 bool CrossesBesideGround(const UTDStructure& utd, const Ray& ray, const Plate& plate, int k,
                          const Line& section, int s) {
     if (k == utd.GroundPlateIndex()) {
@@ -40,16 +58,30 @@ bool CrossesBesideGround(const UTDStructure& utd, const Ray& ray, const Plate& p
     return plate.Intersects(section) != 0;
 }
 
+// True when plate k blocks section s of ray, plates lying on the ground
+// taken as above.
+bool CrossesWithGroundCovered(const UTDStructure& utd, const Ray& ray, const Plate& plate, int k,
+                              const Line& section, int s) {
+    if (utd.GetGroundPlate()->HasLayers() != 0) {
+        return CrossesBesideGround(utd, ray, plate, k, section, s);
+    }
+    return !utd.LiesOnGround(plate) && plate.Intersects(section) != 0;
+}
+
 // True when a plate the section does not touch blocks section s of path i
 // of ray. A transparent plate crossed does not block: it is recorded on the
 // path for section s, and stays recorded even when a later section of the
 // path is blocked. groundCovered: utd has plates lying on the ground.
 bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, const Line& section,
                       int s, bool groundCovered) {
+    if (groundCovered && utd.GetGroundPlate()->HasLayers() == 0 &&
+        EndsOnPlateOnGround(utd, ray, section, s)) {
+        return true;
+    }
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
         if (ray.UsesPlate(plate, s) != 0) continue;
-        if (groundCovered ? !CrossesBesideGround(utd, ray, plate, k, section, s)
+        if (groundCovered ? !CrossesWithGroundCovered(utd, ray, plate, k, section, s)
                           : plate.Intersects(section) == 0) {
             continue;
         }
