@@ -244,7 +244,8 @@ private:
     // The first rim angle (radians) between two samples whose second rim
     // point diffracts towards the observer; false when none is found.
     bool FindDoubleDiffractionAngle(const CrossingProblem& problem, const CrossingSample& low,
-                                    const CrossingSample& high, double& alpha, double& beta) const;
+                                    const CrossingSample& high, double& alpha,
+                                    double& beta) const;
     // The in-plane direction of the ray across the face from rim angle alpha
     // (cap-plane frame) for the incident direction's tangential part w.
     Vector3 CrossingDirection(double alpha, double w, int warn) const;
@@ -270,7 +271,7 @@ private:
     Vector3 normal_;  // cylinder frame, unit
     double a_;
     double b_;
-    double tilt_;     // radians
+    double tilt_;  // radians
     double sinTilt_;  // sin(th), and the cap plane's slope 1 / tan(th)
     double cotTilt_;
     double zc_;

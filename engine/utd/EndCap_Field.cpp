@@ -292,7 +292,8 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     // incident field: at a rim point where the law of diffraction holds, the
     // integral's stationary phase gives the ray's spreading.
     const double fade = CurvedFaceFade(w);
-    const double magnitude = length * fade * w.sinBeta * std::sqrt(wave_.k / (2.0 * PI)) / w.s;
+    const double magnitude =
+        length * fade * w.sinBeta * std::sqrt(wave_.k / (2.0 * PI)) / w.s;
     const double phase = PI / 4.0 - wave_.k * w.s;
     field.Multiply(Complex(std::cos(phase), std::sin(phase)) * magnitude);
     field.ChangeFrame(w.phiHatIn, w.betaHatIn, w.phiHatOut, w.betaHatOut);
@@ -300,8 +301,8 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     // far-zone part alone: the hard part (along phi-hat) comes from the
     // magnetic current, 1 + 1/(jks), the soft part from the electric current,
     // 1 + 1/(jks) - 1/(ks)^2 across the ray (the parts along the ray left
-    // out). At a rim's ring caustic a wavelength or less away (a monopole on
-    // a cap) these are a fifth of the field and turn it by 20 degrees.
+    // out). Half a wavelength from the rim (a monopole at the centre of a cap
+    // of radius 0.5) 1/(ks) is a third and turns the field by 18 degrees.
     const double ks = wave_.k * w.s;
     const Complex magneticElement(1.0, -1.0 / ks);
     const Complex electricElement(1.0 - 1.0 / (ks * ks), -1.0 / ks);
@@ -321,5 +322,6 @@ double EndCap::RimObservationAngle(const Vector3& source, const Vector3& observe
     RimWedge w;
     return OpenRimWedge(ToLocal(source, 1), ToLocal(observer, 1), alpha, w) ? w.phiOut : -1.0;
 }
+
 
 }  // namespace orvo
