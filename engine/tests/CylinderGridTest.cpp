@@ -209,10 +209,11 @@ INSTANTIATE_TEST_SUITE_P(, CylinderGrid, testing::ValuesIn(kCases),
 // cap's image alone). Reference: a body-of-revolution method-of-moments
 // solution of the same closed body and monopole (total currents along the
 // generating curve, rooftop basis, Galerkin testing, the ring kernels by
-// complete elliptic integrals), converged to 0.1 ohm under refinement from
-// 0.04 to 0.01 wavelength, and checked against the half-wave dipole, the
-// monopole on caps growing to 4.2 wavelengths (which tends to the image
-// alone) and the grid of the dipole on the axis above: 7.0 + j6.7 ohms.
+// complete elliptic integrals), whose rim part stays within 0.3 ohm as its
+// cells go from 0.04 to 0.01 wavelength, checked against the half-wave
+// dipole, the monopole on caps growing to 4.2 wavelengths (which tends to
+// the image alone) and the grid of the dipole on the axis above: 7.0 + j6.7
+// ohms.
 // (Wire grids are no reference here: the monopole's junction with the cap's
 // hub of spokes moves the grid's impedance by 6 ohms with the monopole's
 // segmentation.) The tolerance, 2.9 ohms, is 5 % of the impedance. With the
