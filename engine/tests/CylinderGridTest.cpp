@@ -3,7 +3,8 @@
 // rings 0.1 wavelength apart, caps of rings and spokes) solved by the
 // method of moments, a model that shares no code with the ray paths. Both
 // decks run through the engine at 299.7925 MHz (one metre is one
-// wavelength).
+// wavelength). And a monopole on a cap, against a body-of-revolution
+// solution (at its test).
 //
 // The grid converges: the input impedance of the dipole on the axis moves
 // from 85.53 + j46.76 to 85.13 + j46.58 ohm as the spacing goes from 0.14 to
