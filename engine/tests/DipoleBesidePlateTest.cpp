@@ -90,21 +90,6 @@ double Peak(const std::vector<std::vector<Sample>>& blocks) {
     return peak;
 }
 
-Cd InputImpedance(const std::string& output) {
-    const std::vector<InputRow> rows = InputParameters(output);
-    if (rows.empty()) {
-        ADD_FAILURE() << "no input impedance in:\n" << output;
-        return Cd();
-    }
-    return Cd(rows[0].resistance, rows[0].reactance);
-}
-
-std::string Solve(const std::string& deck) {
-    const SolvedDeck solved = SolveDeck(deck);
-    EXPECT_EQ(0, solved.exitCode) << solved.console;
-    return solved.output;
-}
-
 struct BoundaryScene {
     const char* name;
     double halfWidth;
@@ -145,8 +130,8 @@ TEST_P(PatternAcrossBoundaries, GainChangesSmoothly) {
         patterns += Pattern(21, 1, 90.0 - boundary - 1.0, phi, 0.1, 0.0);
     }
     const std::string output =
-        Solve(DipoleDeck(Vector3(scene.distance, 0.0, 0.0), scene.axis,
-                         PlateCards(SquarePlate(scene.halfWidth), 1), patterns));
+        SolvedOutput(DipoleDeck(Vector3(scene.distance, 0.0, 0.0), scene.axis,
+                                PlateCards(SquarePlate(scene.halfWidth), 1), patterns));
     const auto blocks = PatternBlocks(output);
     ASSERT_EQ(6u, blocks.size());
     const double peak = Peak(blocks);
@@ -186,7 +171,8 @@ TEST(DipoleBesidePlateTest, ImpedanceIsContinuousAsTheDipolePassesTheEdge) {
     const std::string plate = PlateCards(SquarePlate(1.0), 1);
     for (const Vector3& axis : {Vector3(0.0, 0.0, 1.0), Vector3(0.0, 1.0, 0.0)}) {
         const auto impedance = [&](double y) {
-            return InputImpedance(Solve(DipoleDeck(Vector3(0.25, y, 0.0), axis, plate, "XQ\n")));
+            return FirstInputImpedance(
+                SolvedOutput(DipoleDeck(Vector3(0.25, y, 0.0), axis, plate, "XQ\n")));
         };
         const Cd inside = impedance(1.0 - 2.5e-4), outside = impedance(1.0 + 2.5e-4);
         EXPECT_LE(std::abs(outside - inside), 0.5)
@@ -223,12 +209,12 @@ TEST_P(AgainstWireGrid, PatternAndImpedanceAgree) {
         Pattern(1, 180, 90.0, 0.0, 0.0, 2.0) + Pattern(91, 2, 0.0, 0.0, 2.0, 180.0);
     const Vector3 centre(scene.distance, 0.0, 0.0);
     const std::string utd =
-        Solve(DipoleDeck(centre, scene.axis, PlateCards(scene.plate, 1), patterns));
+        SolvedOutput(DipoleDeck(centre, scene.axis, PlateCards(scene.plate, 1), patterns));
     const std::string grid =
-        Solve(DipoleDeck(centre, scene.axis, WireGridCards(scene.plate, 0.1, 2), patterns));
-    const Cd zGrid = InputImpedance(grid);
-    EXPECT_LE(std::abs(InputImpedance(utd) - zGrid), 0.02 * std::abs(zGrid))
-        << InputImpedance(utd) << " against " << zGrid;
+        SolvedOutput(DipoleDeck(centre, scene.axis, WireGridCards(scene.plate, 0.1, 2), patterns));
+    const Cd zGrid = FirstInputImpedance(grid);
+    EXPECT_LE(std::abs(FirstInputImpedance(utd) - zGrid), 0.02 * std::abs(zGrid))
+        << FirstInputImpedance(utd) << " against " << zGrid;
     const auto utdBlocks = PatternBlocks(utd), gridBlocks = PatternBlocks(grid);
     ASSERT_EQ(2u, utdBlocks.size());
     ASSERT_EQ(2u, gridBlocks.size());

@@ -3,6 +3,7 @@
 // a wedge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -153,6 +154,70 @@ TEST(FringeWaveTest, NoFringeWithoutAnEdgeOrBehindTheFaces) {
         const FringeCoefficients hidden = WedgeFringe(1.5, phiPrime, 1.6 * PI, true, true);
         EXPECT_EQ(hidden.soft, 0.0);
         EXPECT_EQ(hidden.hard, 0.0);
+    }
+}
+
+// A fold of angle pi / m (n = 1 / m) holds the incident wave and its images
+// alone: Keller's coefficient is zero, and so is the fringe wave, which
+// takes away the physical optics of every reflected wave as well. Near such
+// a fold (n off by 1e-7) Keller's coefficient and the reflected waves'
+// physical optics still cancel: a wrong angle, sign or lit face in the
+// chain of reflections would leave a term of order 1.
+TEST(FringeWaveTest, FoldNearAnImageCornerHasAlmostNoFringe) {
+    for (const int m : {2, 3, 4}) {
+        const double image = 1.0 / m;
+        for (double phiPrime = 0.1; phiPrime < image * PI - 0.1; phiPrime += 0.05) {
+            for (double phi = 0.0; phi <= image * PI; phi += 0.01) {
+                const FringeCoefficients exact = WedgeFringe(image, phiPrime, phi, true, true);
+                EXPECT_EQ(exact.soft, 0.0);
+                EXPECT_EQ(exact.hard, 0.0);
+                const FringeCoefficients near =
+                    WedgeFringe(image + 1e-7, phiPrime, phi, true, true);
+                // The terms move by about 1e-7 times their size (1e2 at
+                // most, a hundredth of a radian from their poles), and the
+                // sum taken off the real axis is off by 1e-4 of its size.
+                EXPECT_NEAR(near.soft, 0.0, 1e-3) << m << " " << phiPrime << " " << phi;
+                EXPECT_NEAR(near.hard, 0.0, 1e-3) << m << " " << phiPrime << " " << phi;
+            }
+        }
+    }
+}
+
+// Folds of 120 and 75 degrees diffract. In them the incident wave is
+// reflected from face to face, and Keller's coefficient has a pole on every
+// reflected wave's boundary; the fringe wave takes away the reflected
+// waves' physical optics with their poles, and stays finite and continuous
+// as the direction of observation sweeps the fold. Lit along its bisector,
+// the 120-degree fold reflects from each face a wave that grazes the other;
+// its physical optics is large for an observer near that face, where two
+// poles meet (each coefficient about 60 a hundredth of a radian from the
+// face, at the scale 1 / eta of the sum taken off the real axis).
+TEST(FringeWaveTest, FoldFringeIsFiniteAndContinuous) {
+    struct Case {
+        double n;
+        double phiPrime;
+        double bound;
+    };
+    const Case cases[] = {{2.0 / 3.0, 0.2 * PI / 3.0, 5.0},
+                          {2.0 / 3.0, 0.6 * PI / 3.0, 5.0},
+                          {2.0 / 3.0, PI / 3.0, 200.0},
+                          {5.0 / 12.0, 0.1 * PI, 20.0},
+                          {5.0 / 12.0, 0.2 * PI, 20.0}};
+    for (const Case& c : cases) {
+        FringeCoefficients previous = WedgeFringe(c.n, c.phiPrime, 0.0, true, true);
+        for (double phi = 1e-3; phi <= c.n * PI; phi += 1e-3) {
+            const FringeCoefficients f = WedgeFringe(c.n, c.phiPrime, phi, true, true);
+            EXPECT_LT(std::fabs(f.soft) + std::fabs(f.hard), c.bound)
+                << c.n << " " << c.phiPrime << " " << phi;
+            // The fringe wave's slope stays below 100 per radian; where the
+            // poles meet it grows as 2 / d^2 at the angle d from the face
+            // (up to 1.3e4 a hundredth of a radian from it).
+            const double d = std::max(std::min(phi, c.n * PI - phi), 0.01);
+            const double step = 1e-3 * (c.bound > 50.0 ? 100.0 + 4.0 / (d * d) : 100.0);
+            EXPECT_NEAR(f.soft, previous.soft, step) << c.n << " " << c.phiPrime << " " << phi;
+            EXPECT_NEAR(f.hard, previous.hard, step) << c.n << " " << c.phiPrime << " " << phi;
+            previous = f;
+        }
     }
 }
 

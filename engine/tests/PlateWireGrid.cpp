@@ -1,8 +1,10 @@
 #include "PlateWireGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace orvo {
 namespace test {
@@ -41,18 +43,42 @@ std::string PlateCards(const RectangularPlate& plate, int number) {
 }
 
 std::string WireGridCards(const RectangularPlate& plate, double spacing, int tag) {
-    const int n1 = Cells(plate.side1.Length(), spacing);
-    const int n2 = Cells(plate.side2.Length(), spacing);
+    return WireGridCards(std::vector<RectangularPlate>{plate}, spacing, tag);
+}
+
+std::string WireGridCards(const std::vector<RectangularPlate>& plates, double spacing, int tag) {
     const double radius = spacing / kTwoPi;
-    const auto node = [&](int i, int j) {
-        return plate.corner + plate.side1 * (static_cast<double>(i) / n1) +
-               plate.side2 * (static_cast<double>(j) / n2);
+    // A wire's end points rounded to a nanometre, in either order.
+    std::set<std::array<long long, 6>> made;
+    const auto key = [](const Vector3& a, const Vector3& b) {
+        std::array<long long, 6> k;
+        const Vector3 ends[2] = {a, b};
+        for (int e = 0; e < 2; ++e) {
+            k[3 * e] = std::llround(ends[e].x * 1e9);
+            k[3 * e + 1] = std::llround(ends[e].y * 1e9);
+            k[3 * e + 2] = std::llround(ends[e].z * 1e9);
+        }
+        if (std::lexicographical_compare(k.begin() + 3, k.end(), k.begin(), k.begin() + 3)) {
+            std::rotate(k.begin(), k.begin() + 3, k.end());
+        }
+        return k;
     };
     std::string cards;
-    for (int i = 0; i <= n1; ++i) {
-        for (int j = 0; j <= n2; ++j) {
-            if (i < n1) cards += Wire(tag, node(i, j), node(i + 1, j), radius);
-            if (j < n2) cards += Wire(tag, node(i, j), node(i, j + 1), radius);
+    const auto wire = [&](const Vector3& a, const Vector3& b) {
+        if (made.insert(key(a, b)).second) cards += Wire(tag, a, b, radius);
+    };
+    for (const RectangularPlate& plate : plates) {
+        const int n1 = Cells(plate.side1.Length(), spacing);
+        const int n2 = Cells(plate.side2.Length(), spacing);
+        const auto node = [&](int i, int j) {
+            return plate.corner + plate.side1 * (static_cast<double>(i) / n1) +
+                   plate.side2 * (static_cast<double>(j) / n2);
+        };
+        for (int i = 0; i <= n1; ++i) {
+            for (int j = 0; j <= n2; ++j) {
+                if (i < n1) wire(node(i, j), node(i + 1, j));
+                if (j < n2) wire(node(i, j), node(i, j + 1));
+            }
         }
     }
     return cards;

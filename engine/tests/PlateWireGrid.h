@@ -4,6 +4,7 @@
 // moments. Coordinates in metres, which are wavelengths at 299.7925 MHz.
 
 #include <string>
+#include <vector>
 
 #include "Vector3.h"
 
@@ -28,6 +29,11 @@ std::string PlateCards(const RectangularPlate& plate, int number);
 // that of the strip of plate it stands for (its circumference is the
 // spacing).
 std::string WireGridCards(const RectangularPlate& plate, double spacing, int tag);
+
+// Plates that meet along their sides (a dihedral, a trihedral) as one wire
+// grid: each plate's grid as above, a wire shared by two plates (along a
+// fold, where both grids put their nodes alike) made once.
+std::string WireGridCards(const std::vector<RectangularPlate>& plates, double spacing, int tag);
 
 }  // namespace test
 }  // namespace orvo

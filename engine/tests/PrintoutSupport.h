@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -56,6 +57,17 @@ inline std::vector<double> Numbers(const std::string& line) {
     }
     return numbers;
 }
+
+// The columns of a RADIATION PATTERNS row as BlockRows reads it, without its
+// sense word: theta, phi, three gains, axial ratio, tilt, |E_theta|, its
+// phase, |E_phi|, its phase.
+struct PatternColumn {
+    static constexpr std::size_t kTotalGain = 4;
+    static constexpr std::size_t kThetaMagnitude = 7;
+    static constexpr std::size_t kThetaPhase = 8;
+    static constexpr std::size_t kPhiMagnitude = 9;
+    static constexpr std::size_t kPhiPhase = 10;
+};
 
 // The rows of numbers of the occurrence-th (0-based) block whose title line
 // contains title: the first line after the title that starts with a number
@@ -120,6 +132,25 @@ inline std::vector<InputRow> InputParameters(const std::string& output,
                         n[6], n[7], n[10]});
     }
     return rows;
+}
+
+// The input impedance of the first row of the first ANTENNA INPUT
+// PARAMETERS block; a failure (and 0) when there is none.
+inline std::complex<double> FirstInputImpedance(const std::string& output) {
+    const std::vector<InputRow> rows = InputParameters(output);
+    if (rows.empty()) {
+        ADD_FAILURE() << "no input impedance in:\n" << output;
+        return {};
+    }
+    return {rows[0].resistance, rows[0].reactance};
+}
+
+// The output file of a deck that must run to completion (a failure when it
+// does not).
+inline std::string SolvedOutput(const std::string& deck) {
+    const SolvedDeck solved = SolveDeck(deck);
+    EXPECT_EQ(0, solved.exitCode) << solved.console;
+    return solved.output;
 }
 
 // Success when actual lies within tolerance of expected.

@@ -516,7 +516,17 @@ EdgeCoefficients Edge::Coefficients(const std::array<Complex, 4>& terms,
     return c;
 }
 
+bool Edge::IsImageCorner() const {
+    if (faceCount_ < 2 || !(wedge_.n < 1.0)) return false;
+    const double m = std::round(1.0 / wedge_.n);
+    return m >= 2.0 && std::fabs(m * wedge_.n - 1.0) < kImageCornerTolerance;
+}
+
 bool Edge::PathDiffracts(double phiPrime, double phi, const Vector3& p2) const {
+    // For n = 1/m the terms cancel in pairs wherever each has a distinct
+    // side; on the boundaries of the images that pass through the fold they
+    // would add up instead of vanishing.
+    if (IsImageCorner()) return false;
     // Coplanar faces joined with n a little below 1 are no wedge; n = 1
     // exactly passes (180.001 - 180 rounds above 0.001 in double).
     const double flatness = wedge_.n * 180.0 + 0.001;

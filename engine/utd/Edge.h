@@ -37,6 +37,12 @@ struct EdgeCoefficients {
 
 class Edge : public Line {
 public:
+    // A fold whose free space spans pi/m within this share, |m n - 1|, is a
+    // corner of exact images (IsImageCorner): card corners carry 7 digits,
+    // and a corner that far from pi/m differs from the exact one in its
+    // field by as little.
+    static constexpr double kImageCornerTolerance = 1e-5;
+
     Edge(double x1, double y1, double z1, double x2, double y2, double z2);
     Edge(const Vector3& start, const Vector3& end);
     // End points, frequency, active flag (as its card set it: a join does not
@@ -180,6 +186,11 @@ public:
     double ExteriorAngle() const { return wedge_.exteriorAngle; }  // degrees
     int OFace() const { return wedge_.oFace; }
     int NFace() const { return wedge_.nFace; }
+    // True when the wedge that ComputeWedgeNormals found is a fold whose
+    // free space, seen from the source, spans pi/m (m = 2, 3, ..; n = 1/m,
+    // within kImageCornerTolerance): the source's images in the two faces
+    // then make the whole field there, and the fold diffracts nothing.
+    bool IsImageCorner() const;
 
 private:
     void Reset();

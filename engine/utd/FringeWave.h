@@ -48,7 +48,13 @@ struct FringeCoefficients {
 // oFaceCurrents and nFaceCurrents say whether that face carries physical-
 // optics currents that end at the edge; they are taken out only where the
 // face is lit (the o-face for phiPrime below pi, the n-face for phiPrime
-// above (n - 1) pi).
+// above (n - 1) pi). A concave fold (n below 1) reflects the wave from face
+// to face: the physical optics of every reflected wave is taken out as
+// well (a wave from psi lights the o-face for psi in (0, pi) and leaves it
+// as from -psi; it lights the n-face for psi in (n pi - pi, n pi) and leaves
+// it as from 2 n pi - psi; the soft part turns its sign at each), which
+// cancels Keller's poles on the reflected waves' boundaries. A fold of
+// angle pi / m, whose field is the images alone, has none.
 FringeCoefficients WedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
                                bool nFaceCurrents);
 

@@ -219,7 +219,10 @@ FieldVector* PathFinder::UTDFarField(EMSource& source, double theta, double phi)
     if (wave == nullptr) return utd_->FarField(source, theta, phi);
     const Vector3 direction = Ray::FarFieldObserver(theta, phi).Normalized();
     LentField<FieldVector> field(source.GetFieldVector());
-    for (const ComplexVector& part : {PlateFarZone(*utd_, *wave).ScatteredField(direction),
+    if (plateFarZone_ == nullptr || !plateFarZone_->IsFor(*utd_, *wave)) {
+        plateFarZone_ = std::make_unique<PlateFarZone>(*utd_, *wave);
+    }
+    for (const ComplexVector& part : {plateFarZone_->ScatteredField(direction),
                                       CylinderFarZone(*utd_, *wave).ScatteredField(direction)}) {
         field->AddComponents(part.x, part.y, part.z);
     }

@@ -47,6 +47,7 @@ class Environment;
 class FieldVector;
 class MagneticField;
 class NECSegST;
+class PlateFarZone;
 class StructureRadiators;
 class UTDStructure;
 
@@ -198,6 +199,12 @@ private:
     std::unique_ptr<Environment> environment_;
     double frequency_ = 299.7925;
     int utdFlag_ = 0;
+    // The plates' far zone of the last plane wave (null before the first),
+    // kept while it is for the same wave and structure (PlateFarZone::IsFor):
+    // its lit parts and beams are made once per direction of incidence, not
+    // once per direction of the pattern. A field source's pattern runs on
+    // one thread.
+    mutable std::unique_ptr<PlateFarZone> plateFarZone_;
     int directFlag_ = 1;
     int groundFlag_ = 1;
 };

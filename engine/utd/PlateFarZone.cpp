@@ -7,11 +7,12 @@
 
 #include "Constants.h"
 #include "Edge.h"
+#include "FaceWaves.h"
 #include "FringeWave.h"
-#include "LayerCoefficients.h"
 #include "PhaseIntegral.h"
 #include "PlaneWave.h"
 #include "Plate.h"
+#include "PlateOutline.h"
 #include "UTDFieldComponents.h"
 #include "UTDStructure.h"
 #include "WaveNumber.h"
@@ -22,25 +23,12 @@ namespace orvo {
 namespace {
 
 constexpr double kWaveNumber = 2.0 * PI;
-// A point this many wavelengths away stands for its direction when the
-// wedge of an edge is found for the incident wave.
-constexpr double kFarPoint = 1e4;
 // Incidence along an edge's line (sin^2 beta' below this) sends no wave
 // off the edge.
 constexpr double kAlongEdge = 1e-12;
 // A wave whose direction makes a cosine below this with a plate's normal
 // grazes the plate and lights neither face.
 constexpr double kGrazing = 1e-9;
-
-// The unit normal of the plane of incidence on a face with unit normal
-// normal; at normal incidence, where every plane through the normal is one,
-// any unit vector in the face.
-Vector3 IncidencePlaneNormal(const Vector3& normal, const Vector3& propagation) {
-    const Vector3 axis = normal.Cross(propagation);
-    if (axis.Length() > 1e-12) return axis.Normalized();
-    return normal.Cross(std::fabs(normal.x) < 0.9 ? Vector3(1.0, 0.0, 0.0) : Vector3(0.0, 1.0, 0.0))
-        .Normalized();
-}
 
 // The longest piece of an edge (wavelengths) that one Gauss-Legendre rule
 // integrates: the edge wave's phase turns by at most 4 pi per wavelength
@@ -116,15 +104,54 @@ private:
     double last_;
 };
 
-// True when every corner of plate turns the same way (a convex polygon).
-bool IsConvex(const Plate& plate) {
-    const int count = plate.EdgeCount();
-    for (int i = 1; i <= count; ++i) {
-        const Vector3 turn =
-            plate.GetEdge(i)->Direction().Cross(plate.GetEdge(i % count + 1)->Direction());
-        if (turn.Dot(plate.Normal()) < -1e-9) return false;
+// The wedge that an edge's faces form towards the source of a wave: the two
+// faces that bound the free space holding the unit direction toSource (not
+// along the edge), as the first face met turning either way about the edge
+// from it, with n the free space's angle over pi. The turns are exact: the
+// edges' own wedge, made for the ray paths, reads a turn within 8 degrees of
+// a face as none, which misplaces the faces of a fold lit near one of them.
+struct FarZoneWedge {
+    double n = 2.0;
+    // The faces' indices, 1-based; the same for a free edge.
+    int oFace = 1;
+    int nFace = 1;
+    // The o-face's vector (along it, away from the edge) and its normal into
+    // the free space.
+    Vector3 oFaceVector;
+    Vector3 oNormal;
+};
+
+FarZoneWedge WedgeTowards(const Edge& edge, const Vector3& toSource) {
+    const Vector3& e = edge.Direction();
+    FarZoneWedge wedge;
+    wedge.oFaceVector = edge.FaceVector(1);
+    if (edge.FaceCount() <= 1) {
+        const PlanarSurface* plate = edge.FacePlate(1);
+        const Vector3 normal = plate != nullptr ? plate->Normal() : Vector3();
+        wedge.oNormal = normal.Dot(toSource) < 0.0 ? -normal : normal;
+        return wedge;
     }
-    return true;
+    const Vector3 s = (toSource - e * e.Dot(toSource)).Normalized();
+    double lowest = 2.0 * PI;
+    double highest = 0.0;
+    for (int i = 1; i <= edge.FaceCount(); ++i) {
+        const Vector3& face = edge.FaceVector(i);
+        double turn = std::atan2(e.Dot(s.Cross(face)), s.Dot(face));
+        if (turn < 0.0) turn += 2.0 * PI;
+        if (turn < lowest) {
+            lowest = turn;
+            wedge.oFace = i;
+        }
+        if (turn > highest) {
+            highest = turn;
+            wedge.nFace = i;
+        }
+    }
+    wedge.n = 2.0 - (highest - lowest) / PI;
+    wedge.oFaceVector = edge.FaceVector(wedge.oFace);
+    // A quarter turn back from the o-face, towards the source.
+    wedge.oNormal = wedge.oFaceVector.Cross(e);
+    return wedge;
 }
 
 // A free, diffracting edge of a conducting plate: the edge wave runs along
@@ -133,27 +160,72 @@ bool CarriesEdgeWave(const Plate& plate, const Edge& edge) {
     return edge.IsActive() && edge.FaceCount() == 1 && plate.HasLayers() == 0;
 }
 
-std::vector<Vector3> Corners(const Plate& plate) {
-    std::vector<Vector3> corners;
-    for (int i = 1; i <= plate.EdgeCount(); ++i) corners.push_back(plate.GetEdge(i)->Start());
-    return corners;
-}
-
 }  // namespace
 
 PlateFarZone::PlateFarZone(const UTDStructure& utd, const PlaneWave& wave)
-    : utd_(utd), propagation_(wave.Propagation()), incident_(wave.IncidentField(Vector3())) {}
+    : utd_(utd),
+      propagation_(wave.Propagation()),
+      incident_(wave.IncidentField(Vector3())),
+      illumination_(utd, propagation_, Phasor(incident_), HighestOrder(utd.FieldComponents())),
+      fingerprint_(Fingerprint(utd, wave)) {}
+
+bool PlateFarZone::IsFor(const UTDStructure& utd, const PlaneWave& wave) const {
+    return &utd == &utd_ && Fingerprint(utd, wave) == fingerprint_;
+}
+
+std::vector<double> PlateFarZone::Fingerprint(const UTDStructure& utd, const PlaneWave& wave) {
+    const Vector3 propagation = wave.Propagation();
+    const ComplexVector incident = wave.IncidentField(Vector3());
+    std::vector<double> print = {utd.GetFrequency(), propagation.x,         propagation.y,
+                                 propagation.z,      incident.x.re,         incident.x.im,
+                                 incident.y.re,      incident.y.im,         incident.z.re,
+                                 incident.z.im,      1.0 * utd.PlateCount()};
+    const UTDFieldComponents& words = utd.FieldComponents();
+    for (int k = 1; k <= UTDFieldComponents::kWordCount; ++k) print.push_back(words.Word(k));
+    const auto add = [&print](const Vector3& v) { print.insert(print.end(), {v.x, v.y, v.z}); };
+    for (int i = 1; i <= utd.PlateCount(); ++i) {
+        const Plate& plate = *utd.GetPlate(i);
+        print.insert(print.end(),
+                     {&plate == utd.GetGroundPlate() ? 1.0 : 0.0, 1.0 * plate.IsTransparent(),
+                      1.0 * plate.LayerCount(), 1.0 * plate.EdgeCount()});
+        add(plate.Normal());
+        for (int e = 1; e <= plate.EdgeCount(); ++e) {
+            const Edge& edge = *plate.GetEdge(e);
+            add(edge.Start());
+            add(edge.End());
+            print.insert(print.end(), {edge.IsActive() ? 1.0 : 0.0, 1.0 * edge.FaceCount()});
+            for (int f = 1; f <= edge.FaceCount(); ++f) add(edge.FaceVector(f));
+        }
+    }
+    return print;
+}
+
+int PlateFarZone::HighestOrder(const UTDFieldComponents& words) {
+    int highest = 0;
+    for (int order = 1; order <= UTDFieldComponents::kHighestReflectionOrder; ++order) {
+        if (OrderIsOn(words, order)) highest = order;
+    }
+    return highest;
+}
+
+bool PlateFarZone::OrderIsOn(const UTDFieldComponents& words, int order) {
+    if (order == 1) return words.IsOn(UTDFieldComponents::kSingleReflection);
+    if (order == 2) return words.IsOn(UTDFieldComponents::kDoubleReflection);
+    const UTDFieldComponents::ReflectionOrders higher = words.HigherReflectionOrders();
+    return order >= higher.first && order <= higher.last;
+}
 
 ComplexVector PlateFarZone::ScatteredField(const Vector3& direction) const {
     const UTDFieldComponents& words = utd_.FieldComponents();
-    const bool faces = words.IsOn(UTDFieldComponents::kSingleReflection);
     const bool edges = words.IsOn(UTDFieldComponents::kSingleDiffraction);
     const bool edgeWaves = words.IsOn(UTDFieldComponents::kDoubleDiffraction);
     Phasor sum;
+    for (const PlateIllumination::Patch& patch : illumination_.Patches()) {
+        if (OrderIsOn(words, patch.order)) sum = sum + FaceField(patch, direction);
+    }
     for (int i = 1; i <= utd_.PlateCount(); ++i) {
         const Plate& plate = *utd_.GetPlate(i);
         if (&plate == utd_.GetGroundPlate()) continue;
-        if (faces) sum = sum + Phasor(FaceField(plate, direction));
         for (int e = 1; e <= plate.EdgeCount() && edges; ++e) {
             const Edge& edge = *plate.GetEdge(e);
             if (edge.IsActive()) sum = sum + Phasor(EdgeField(edge, direction));
@@ -231,49 +303,29 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
         .ToComplexVector();
 }
 
-ComplexVector PlateFarZone::FaceField(const Plate& plate, const Vector3& direction) const {
-    const double cosine = plate.Normal().Dot(propagation_);
-    if (std::fabs(cosine) < kGrazing) return {};
-    const Vector3 lit = cosine < 0.0 ? plate.Normal() : -plate.Normal();
-    const LayerCoefficientSet c =
-        plate.LayerCoefficients(std::acos(std::min(1.0, std::fabs(cosine))));
-    const Vector3 reflected = propagation_ - lit * (2.0 * lit.Dot(propagation_));
-    // The field's parts across the plane of incidence and in it; the part in
-    // it turns with the ray (u x k) on reflection, as the layer coefficients
-    // take it (a perfect conductor reflects with -1 and +1).
-    const Vector3 across = IncidencePlaneNormal(lit, propagation_);
-    const Vector3 inIncident = across.Cross(propagation_);
-    const Vector3 inReflected = across.Cross(reflected);
-    const Phasor e0(incident_);
-    const Complex eAcross = e0.Dot(across);
-    const Complex eIn = e0.Dot(inIncident);
-    const Phasor eReflected =
-        Along(across, c.reflectionPerp * eAcross) + Along(inReflected, c.reflectionPar * eIn);
-    const Phasor eTransmitted =
-        Along(across, c.transmissionPerp * eAcross) + Along(inIncident, c.transmissionPar * eIn);
+Phasor PlateFarZone::FaceField(const PlateIllumination::Patch& patch,
+                               const Vector3& direction) const {
+    const Vector3& propagation = patch.propagation;
+    const FaceWaves waves = WavesAtFace(*patch.plate, propagation, patch.field);
     // eta J and M of the lit face at the origin's phase; eta H = k x E for
     // each wave.
-    const Phasor etaJ =
-        Cross(lit, Cross(propagation_, e0 - eTransmitted) + Cross(reflected, eReflected));
-    const Phasor m = Cross(lit, e0 + eReflected - eTransmitted) * Complex(-1.0, 0.0);
-    const Complex integral =
-        PolygonPhaseIntegral(Corners(plate), (direction - propagation_) * kWaveNumber);
+    const Phasor etaJ = Cross(waves.lit, Cross(propagation, patch.field - waves.transmitted) +
+                                             Cross(waves.reflectedDirection, waves.reflected));
+    const Phasor m =
+        Cross(waves.lit, patch.field + waves.reflected - waves.transmitted) * Complex(-1.0, 0.0);
+    const Vector3 q = (direction - propagation) * kWaveNumber;
+    const Complex integral = patch.PhaseIntegral(q);
     // r E = -j k / (4 pi) [(eta J)_across + M x s] times the phase integral.
     const Phasor radiated = Transverse(etaJ, direction) - Cross(direction, m);
-    return (radiated * (integral * Complex(0.0, -kWaveNumber / (4.0 * PI)))).ToComplexVector();
+    return radiated * (integral * Complex(0.0, -kWaveNumber / (4.0 * PI)));
 }
 
 ComplexVector PlateFarZone::EdgeField(const Edge& edge, const Vector3& direction) const {
     const Vector3& e = edge.Direction();
     if (e.Cross(propagation_).Dot(e.Cross(propagation_)) < kAlongEdge) return {};
-    // The wedge that the edge's faces form towards the incident wave, in a
-    // copy: the container's edges are shared by the threads.
-    Edge wedge(edge.Start(), edge.End());
-    wedge.CopyWedge(edge);
-    const Vector3 middle = (edge.Start() + edge.End()) * 0.5;
-    wedge.ComputeWedgeNormals(middle - propagation_ * kFarPoint, middle + direction * kFarPoint);
-    const Plate* oPlate = dynamic_cast<const Plate*>(wedge.FacePlate(wedge.OFace()));
-    const Plate* nPlate = dynamic_cast<const Plate*>(wedge.FacePlate(wedge.NFace()));
+    const FarZoneWedge wedge = WedgeTowards(edge, -propagation_);
+    const Plate* oPlate = dynamic_cast<const Plate*>(edge.FacePlate(wedge.oFace));
+    const Plate* nPlate = dynamic_cast<const Plate*>(edge.FacePlate(wedge.nFace));
     // The fringe wave is that of conducting faces.
     if ((oPlate != nullptr && oPlate->HasLayers()) || (nPlate != nullptr && nPlate->HasLayers())) {
         return {};
@@ -283,14 +335,10 @@ ComplexVector PlateFarZone::EdgeField(const Edge& edge, const Vector3& direction
     const auto endsHere = [&](const Plate* plate) {
         return plate != nullptr && plate != utd_.GetGroundPlate() && plate->HasEdge(edge) != 0;
     };
-    Vector3 oNormal;
-    Vector3 nNormal;
-    wedge.WedgeNormals(oNormal, nNormal);
-    const Vector3& oFace = wedge.IlluminatedFace();
     const FringeCoefficients fringe =
-        WedgeFringe(wedge.N(), AngleFromFace(oNormal, oFace, -propagation_),
-                    AngleFromFace(oNormal, oFace, direction), endsHere(oPlate),
-                    wedge.NFace() != wedge.OFace() && endsHere(nPlate));
+        WedgeFringe(wedge.n, AngleFromFace(wedge.oNormal, wedge.oFaceVector, -propagation_),
+                    AngleFromFace(wedge.oNormal, wedge.oFaceVector, direction), endsHere(oPlate),
+                    wedge.nFace != wedge.oFace && endsHere(nPlate));
     const Complex integral =
         SegmentPhaseIntegral(edge.Start(), edge.End(), (direction - propagation_) * kWaveNumber);
     return (FringeCurrentField(e, propagation_, Phasor(incident_), direction, fringe) * integral)

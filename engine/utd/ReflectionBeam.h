@@ -8,11 +8,11 @@
 // sequence whose beam runs empty before it is complete, together with all
 // the sequences that end the same way.
 //
-// The beam is a little wider than the exact one (by a millionth of its
-// size, and edges of the window too short or too thin to give a direction
-// are left unbounded), so that rounding never drops a sequence whose path
-// the ray itself would find: the beam only decides which sequences the ray
-// need not be offered.
+// The beam is a little wider than the exact one (by 1e-4 of its size, and
+// edges of the window too short or too thin to give a direction are left
+// unbounded), so that neither rounding nor the ray's own allowance at the
+// fold of a corner drops a sequence whose path the ray itself would find:
+// the beam only decides which sequences the ray need not be offered.
 //
 // Lengths in wavelengths. Plates are only read. The window's room is kept
 // from one beam to the next, so that a search that reuses its beams

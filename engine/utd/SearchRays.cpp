@@ -35,6 +35,7 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
       difEdgeDifEdgeRefPlate(frequency),
       difEdgeRefPlateDifEdge(frequency),
       difEdgeDifEdgeDifEdge(frequency),
+      refPlateRefPlateDifEdge(frequency, slopeDiffraction, cornerDiffraction),
       difRim(frequency),
       refCap(frequency),
       difRimDifRim(frequency),

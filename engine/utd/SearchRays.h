@@ -33,6 +33,7 @@
 #include "RefCylRayNF.h"
 #include "RefPlateDifEdgeRayNF.h"
 #include "RefPlateRayNF.h"
+#include "RefPlateRefPlateDifEdgeRayNF.h"
 #include "ReflectionBeam.h"
 
 namespace orvo {
@@ -79,6 +80,7 @@ public:
     DifEdgeDifEdgeRefPlateRayNF difEdgeDifEdgeRefPlate;
     DifEdgeRefPlateDifEdgeRayNF difEdgeRefPlateDifEdge;
     DifEdgeDifEdgeDifEdgeRayNF difEdgeDifEdgeDifEdge;
+    RefPlateRefPlateDifEdgeRayNF refPlateRefPlateDifEdge;
     // The cylinder and end-cap paths.
     DifRimRayNF difRim;
     RefCapRayNF refCap;

@@ -13,9 +13,11 @@ namespace orvo {
 class UTDFieldComponents {
 public:
     static constexpr int kWordCount = 36;
-    // The plate group's single reflection, single and double diffraction.
+    // The plate group's single reflection, single diffraction, double
+    // reflection and double diffraction.
     static constexpr int kSingleReflection = 5;
     static constexpr int kSingleDiffraction = 6;
+    static constexpr int kDoubleReflection = 7;
     static constexpr int kDoubleDiffraction = 10;
     // The cylinder group's rim diffraction, cap reflection and reflection
     // on the curved surface.

@@ -1,5 +1,6 @@
 // The ray searches over three plate interactions that begin with an edge
-// diffraction (the Triple Plate field components).
+// diffraction, and over two reflections followed by an edge diffraction
+// (the Triple Plate field components).
 #include "EMSource.h"
 #include "Plate.h"
 #include "RaySearch.h"
@@ -10,6 +11,7 @@ namespace orvo {
 
 namespace {
 
+constexpr int kReflectionReflectionDiffractionWord = 22;
 constexpr int kDiffractionReflectionReflectionWord = 25;
 constexpr int kDiffractionReflectionDiffractionWord = 26;
 constexpr int kDiffractionDiffractionReflectionWord = 27;
@@ -36,6 +38,29 @@ void SearchDifEdgeRefPlateRefPlate(const RaySearch& search) {
             for (int d = 1; d <= utd.PlateCount(); ++d) {
                 ForEachActiveEdge(edgePlate, [&](int e) {
                     ray.FindPaths(edgePlate, e, *utd.GetPlate(b), *utd.GetPlate(d), location,
+                                  search.point, search.radius);
+                    search.AddOpenPaths(ray);
+                });
+            }
+        }
+    }
+}
+
+// Reflections on a plate a and on another plate b, then diffraction at
+// every diffracting edge of every plate d other than b (a among them: the
+// edges of a corner's plates diffract the images of its two plates).
+void SearchRefPlateRefPlateDifEdge(const RaySearch& search) {
+    const UTDStructure& utd = search.utd;
+    RefPlateRefPlateDifEdgeRayNF& ray = search.rays.refPlateRefPlateDifEdge;
+    const Vector3 location = search.source.Location();
+    for (int a = 1; a <= utd.PlateCount(); ++a) {
+        for (int b = 1; b <= utd.PlateCount(); ++b) {
+            if (b == a) continue;
+            for (int d = 1; d <= utd.PlateCount(); ++d) {
+                if (d == b) continue;
+                const Plate& edgePlate = *utd.GetPlate(d);
+                ForEachActiveEdge(edgePlate, [&](int e) {
+                    ray.FindPaths(*utd.GetPlate(a), *utd.GetPlate(b), edgePlate, e, location,
                                   search.point, search.radius);
                     search.AddOpenPaths(ray);
                 });
@@ -127,6 +152,7 @@ void SearchDifEdgeDifEdgeDifEdge(const RaySearch& search) {
 
 void SearchTriplePlatePaths(const RaySearch& search) {
     const UTDFieldComponents& words = search.utd.FieldComponents();
+    if (words.IsOn(kReflectionReflectionDiffractionWord)) SearchRefPlateRefPlateDifEdge(search);
     if (words.IsOn(kDiffractionReflectionDiffractionWord)) SearchDifEdgeRefPlateDifEdge(search);
     if (words.IsOn(kDiffractionDiffractionReflectionWord)) SearchDifEdgeDifEdgeRefPlate(search);
     if (words.IsOn(kDiffractionReflectionReflectionWord)) SearchDifEdgeRefPlateRefPlate(search);

@@ -41,6 +41,7 @@ int DifEdgeRayNF::FindPaths(const Plate& plate, int edgeNumber, const Vector3& s
     Vector3 target = observer;
     if (source == observer) target.x += radius;
     Vector3 d = edge_.DiffractionPoint(source, target);
+    if (edge_.IsImageCorner()) return 0;
     if (!edge_.InBox(d)) {
         // Beyond an end only the corners diffract, through the nearer end
         // moved 1e-5 inwards: their fields carry the edge's on across the

@@ -6,6 +6,9 @@
 // ray field carried from bounce to bounce, without moving the radiator.
 #include "RPMultiRayNF.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "EMSource.h"
 #include "Edge.h"
 #include "ElecField.h"
@@ -13,16 +16,29 @@
 #include "ImageFields.h"
 #include "MagneticField.h"
 #include "Plate.h"
+#include "PlateFold.h"
 
 namespace orvo {
 
 namespace {
 
-// Consecutive reflection points nearer than this (wavelengths) are one
-// point: the path runs through a shared edge.
-constexpr double kMinBounceDistance = 0.001;
-// The reflection-law tolerance.
-constexpr double kReflectionLawTolerance = 0.001;
+// A ray passes through a fold when it passes the fold line within this
+// share of its unfolded length: far above the rounding of the images (about
+// 1e-15 of that length per mirroring), far below any distance at which its
+// crossings of the two plates are separate reflections that the plates' own
+// outlines decide.
+constexpr double kRounding = 1e-9;
+
+// True when point, which lies in the plate's plane, lies on the plate or
+// within tolerance of its outline.
+bool OnPlate(const Plate& plate, const Vector3& point, double tolerance) {
+    if (plate.Contains(point) != 0) return true;
+    for (int i = 1; i <= plate.EdgeCount(); ++i) {
+        Vector3 foot;
+        if (plate.GetSide(i)->Distance(point, foot) <= tolerance) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -31,14 +47,19 @@ RPMultiRayNF::RPMultiRayNF(double frequency, int order)
       order_(order),
       plates_(static_cast<std::size_t>(order), nullptr),
       images_(static_cast<std::size_t>(order)),
-      reflections_(static_cast<std::size_t>(order)) {}
+      reflections_(static_cast<std::size_t>(order)),
+      foldPass_(static_cast<std::size_t>(order), 0) {}
+
+const Vector3& RPMultiRayNF::Image(int k) const {
+    return k == 0 ? source_ : images_[static_cast<std::size_t>(k - 1)];
+}
 
 bool RPMultiRayNF::PlateFacesImage(int k) const {
     const Plate& previous = PlateAt(k - 1);
     const Plate& plate = PlateAt(k);
     const Vector3& normal = plate.Normal();
     const Vector3 onPlane = plate.GetSide(1)->Start();
-    const double imageHeight = normal.Dot(images_[static_cast<std::size_t>(k - 1)] - onPlane);
+    const double imageHeight = normal.Dot(Image(k) - onPlane);
     for (int c = 1; c <= previous.EdgeCount(); ++c) {
         if (normal.Dot(previous.GetSide(c)->Start() - onPlane) * imageHeight <= 0.0) return true;
     }
@@ -50,6 +71,8 @@ int RPMultiRayNF::FindPaths(const Plate* const* plates, int n, const Vector3& so
     Reset();
     SetObservationRadius(radius);
     if (n != order_) return 0;
+    source_ = source;
+    observer_ = observer;
     Vector3 image = source;
     for (int k = 1; k <= n; ++k) {
         plates_[static_cast<std::size_t>(k - 1)] = plates[k - 1];
@@ -59,24 +82,16 @@ int RPMultiRayNF::FindPaths(const Plate* const* plates, int n, const Vector3& so
     for (int k = 2; k <= n; ++k) {
         if (!PlateFacesImage(k)) return 0;
     }
-    // Traced back from the observer: R_n towards image n, then each R_k
-    // from R_{k+1} towards image k.
-    Vector3 next = observer;
-    for (int k = n; k >= 1; --k) {
-        Vector3& reflection = reflections_[static_cast<std::size_t>(k - 1)];
-        if (PlateAt(k).IntersectLine(Line(next, images_[static_cast<std::size_t>(k - 1)]),
-                                     reflection) == 0) {
-            return 0;
-        }
-        if (k < n && reflection.Distance(next) < kMinBounceDistance) return 0;
-        next = reflection;
-    }
+    if (!TraceBack(observer) || !FoldsOpenToPath()) return 0;
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     for (const Vector3& reflection : reflections_) path.AddPoint(reflection);
     path.AddPoint(observer);
     SetPathCount(1);
+    // The law at a bounce on a fold holds by the construction: its point
+    // lies on the ray from the image.
     for (int k = 1; k <= n; ++k) {
+        if (foldPass_[static_cast<std::size_t>(k - 1)] != 0) continue;
         if (PlateAt(k).CheckReflectionLaw(path.GetPoint(k), path.GetPoint(k + 1),
                                           path.GetPoint(k + 2)) == 0) {
             path.SetValid(0);
@@ -88,16 +103,144 @@ int RPMultiRayNF::FindPaths(const Plate* const* plates, int n, const Vector3& so
     return 1;
 }
 
-int RPMultiRayNF::UsesPlate(const Plate& plate, int s) const {
-    if (s < 1 || s > order_ + 1) return 0;
-    const bool before = s >= 2 && &PlateAt(s - 1) == &plate;
-    const bool after = s <= order_ && &PlateAt(s) == &plate;
-    return before || after ? 1 : 0;
+// From the observer: R_n towards image n, then each R_k from R_{k+1}
+// towards image k. A ray that passes a fold reflects there on both plates,
+// and on each further plate of the sequence that holds the same point.
+bool RPMultiRayNF::TraceBack(const Vector3& observer) {
+    foldPasses_ = 0;
+    Vector3 next = observer;
+    int pass = 0;  // the fold pass at next; 0 when next is no point of a fold
+    double tolerance = 0.0;
+    for (int k = order_; k >= 1; --k) {
+        Vector3& reflection = Reflection(k);
+        foldPass_[static_cast<std::size_t>(k - 1)] = 0;
+        if (pass != 0) {
+            if (PlateAt(k).DistanceToPlane(next) <= tolerance &&
+                OnPlate(PlateAt(k), next, tolerance)) {
+                reflection = next;
+                foldPass_[static_cast<std::size_t>(k - 1)] = pass;
+                continue;
+            }
+            pass = 0;
+        }
+        if (k > 1) {
+            Vector3 fold;
+            const FoldCrossing crossing = CrossesFold(k, next, fold, tolerance);
+            if (crossing == FoldCrossing::kOffPlates) return false;
+            if (crossing == FoldCrossing::kFold) {
+                pass = ++foldPasses_;
+                reflection = fold;
+                Reflection(k - 1) = fold;
+                foldPass_[static_cast<std::size_t>(k - 1)] = pass;
+                foldPass_[static_cast<std::size_t>(k - 2)] = pass;
+                next = fold;
+                --k;  // reflection k - 1 is the pass's too
+                continue;
+            }
+        }
+        if (PlateAt(k).IntersectLine(Line(next, Image(k)), reflection) == 0) return false;
+        next = reflection;
+    }
+    return true;
 }
 
-Vector3 RPMultiRayNF::Incident(int k) const { return GetPath(1)->SectionDirection(k); }
+RPMultiRayNF::FoldCrossing RPMultiRayNF::CrossesFold(int k, const Vector3& next, Vector3& fold,
+                                                     double& tolerance) const {
+    const PlateFold geometry(PlateAt(k - 1), PlateAt(k));
+    double distance = 0.0;
+    if (!geometry.IsLine() || !geometry.Nearest(next, Image(k), fold, distance)) {
+        return FoldCrossing::kNoFold;
+    }
+    tolerance = kRounding * next.Distance(Image(k));
+    // A corner within the tolerance of pi/m splits the image opposite the
+    // source into the two that the sequences beginning on either plate
+    // reach; their rays pass the fold within pi |m n - 1| of the nearer of
+    // the source and the observer (n pi being the corner's angle). Both
+    // sequences decide by the ray to the point halfway between the two
+    // images, and count the pass when that ray passes within twice that.
+    const double reach = std::min(fold.Distance(next), fold.Distance(Image(k)));
+    const double split = 2.0 * PI * Edge::kImageCornerTolerance * reach;
+    if (distance > tolerance + 1.5 * split) return FoldCrossing::kNoFold;
+    const int run = AlternatingRun(k);
+    if (geometry.IsImageCorner(run)) {
+        const Vector3 halfway = (Image(k) + SwappedImage(k, run)) * 0.5;
+        if (!geometry.Nearest(next, halfway, fold, distance)) return FoldCrossing::kNoFold;
+        tolerance += split;
+    }
+    if (distance > tolerance) return FoldCrossing::kNoFold;
+    return OnPlate(PlateAt(k), fold, tolerance) && OnPlate(PlateAt(k - 1), fold, tolerance)
+               ? FoldCrossing::kFold
+               : FoldCrossing::kOffPlates;
+}
 
-Vector3 RPMultiRayNF::Reflected(int k) const { return GetPath(1)->SectionDirection(k + 1); }
+int RPMultiRayNF::AlternatingRun(int k) const {
+    const Plate* last = &PlateAt(k);
+    const Plate* before = &PlateAt(k - 1);
+    int run = 2;
+    while (run < k && &PlateAt(k - run) == (run % 2 == 0 ? last : before)) ++run;
+    return run;
+}
+
+Vector3 RPMultiRayNF::SwappedImage(int k, int run) const {
+    const Plate& last = PlateAt(k);
+    const Plate& before = PlateAt(k - 1);
+    Vector3 image = Image(k - run);
+    for (int i = k - run + 1; i <= k; ++i) {
+        image = (&PlateAt(i) == &last ? before : last).MirrorPoint(image);
+    }
+    return image;
+}
+
+Vector3 RPMultiRayNF::PointBefore(int first) const {
+    return first == 1 ? source_ : reflections_[static_cast<std::size_t>(first - 2)];
+}
+
+Vector3 RPMultiRayNF::PointAfter(int last) const {
+    return last == order_ ? observer_ : reflections_[static_cast<std::size_t>(last)];
+}
+
+bool RPMultiRayNF::FoldsOpenToPath() const {
+    for (int k = 1; k < order_;) {
+        const int pass = foldPass_[static_cast<std::size_t>(k - 1)];
+        if (pass == 0) {
+            ++k;
+            continue;
+        }
+        int last = k;
+        while (last < order_ && foldPass_[static_cast<std::size_t>(last)] == pass) ++last;
+        const Vector3 before = PointBefore(k);
+        const Vector3 after = PointAfter(last);
+        if (!PlateFold(PlateAt(k), PlateAt(k + 1)).Holds(before, after)) return false;
+        k = last + 1;
+    }
+    return true;
+}
+
+int RPMultiRayNF::UsesPlate(const Plate& plate, int s) const {
+    if (s < 1 || s > order_ + 1) return 0;
+    for (const int j : {s - 1, s}) {
+        if (j < 1 || j > order_) continue;
+        if (&PlateAt(j) == &plate) return 1;
+        const int pass = foldPass_[static_cast<std::size_t>(j - 1)];
+        if (pass == 0) continue;
+        for (int i = 1; i <= order_; ++i) {
+            if (foldPass_[static_cast<std::size_t>(i - 1)] == pass && &PlateAt(i) == &plate) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+double RPMultiRayNF::Weight() const { return std::ldexp(1.0, -foldPasses_); }
+
+Vector3 RPMultiRayNF::Incident(int k) const {
+    return (reflections_[static_cast<std::size_t>(k - 1)] - Image(k - 1)).Normalized();
+}
+
+Vector3 RPMultiRayNF::Reflected(int k) const {
+    return (reflections_[static_cast<std::size_t>(k - 1)] - Image(k)).Normalized();
+}
 
 Vector3 RPMultiRayNF::UnfoldedObserver() const {
     Vector3 point = GetPath(1)->GetPoint(order_ + 2);
@@ -115,6 +258,7 @@ void RPMultiRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) 
         PlateAt(k).ReflectIncidentEField(*field, Incident(k), Reflected(k));
         path.TransmitEField(*field, nullptr, k + 1);
     }
+    if (foldPasses_ != 0) field->Multiply(Complex(Weight(), 0.0));
     h = PathHField(source, *field, 1);
     PrintLabel(*field);
     e = field.Take();
@@ -130,6 +274,7 @@ MagneticField* RPMultiRayNF::PathHField(EMSource& source, ElecField&, int i) {
         PlateAt(k).ReflectHField(*field, Incident(k), Reflected(k));
         path.TransmitHField(*field, k + 1);
     }
+    if (foldPasses_ != 0) field->Multiply(Complex(Weight(), 0.0));
     return field.Take();
 }
 

@@ -1,0 +1,181 @@
+// Corner reflector antennas solved from their decks: a half-wave dipole (11
+// segments, radius 0.001) parallel to the fold of two plates, 0.5
+// wavelength from it, each plate 1 wavelength wide and 1.5 long along the
+// fold, at 299.7925 MHz (a metre is a wavelength). Against two models that
+// share no code with the ray fields: image theory, which holds for an
+// infinite corner of pi/m (the dipole and its 2m - 1 images, driven with
+// alternating signs, solved by our own method of moments: the input
+// impedance is that of each dipole), and the same plates as a wire grid
+// solved by our own method of moments.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "PlateWireGrid.h"
+#include "PrintoutSupport.h"
+
+namespace orvo {
+namespace test {
+namespace {
+
+using Cd = std::complex<double>;
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+constexpr double kWidth = 1.0;
+constexpr double kLength = 1.5;
+constexpr double kDistance = 0.5;
+
+// A half-wave dipole along z centred at (x, y, 0), tag, 11 segments.
+std::string Dipole(int tag, double x, double y) {
+    char card[120];
+    std::snprintf(card, sizeof card, "GW %d 11 %.9g %.9g -0.25 %.9g %.9g 0.25 0.001\n", tag, x, y,
+                  x, y);
+    return card;
+}
+
+// The deck of the geometry cards, the FC cards, the sources and the
+// requests.
+std::string Deck(const std::string& geometry, const std::string& fieldComponents,
+                 const std::string& sources, const std::string& requests) {
+    return "CM corner reflector\nCE\n" + geometry + "GE\nFR 0 1 0 0 299.7925\n" + fieldComponents +
+           sources + requests + "EN\n";
+}
+
+// The plate of the corner of angle (degrees) on side +1 or -1 of the plane
+// y = 0: from the fold (the z axis) outwards, the corner opening towards +x.
+RectangularPlate CornerPlate(double angle, double side) {
+    const double half = 0.5 * angle * kDegree;
+    return RectangularPlate{Vector3(0.0, 0.0, -0.5 * kLength),
+                            Vector3(std::cos(half), side * std::sin(half), 0.0) * kWidth,
+                            Vector3(0.0, 0.0, kLength)};
+}
+
+std::string CornerPlates(double angle) {
+    return PlateCards(CornerPlate(angle, 1.0), 1) + PlateCards(CornerPlate(angle, -1.0), 2);
+}
+
+// The grid of 0.1 spacing (within 0.05 dB and 0.3 % of one of 0.05 in the
+// gain on the bisector and the impedance), the fold's wires made once.
+std::string CornerGrid(double angle) {
+    return WireGridCards({CornerPlate(angle, 1.0), CornerPlate(angle, -1.0)}, 0.1, 2);
+}
+
+// The dipole at (kDistance, y) with its images in the infinite corner of
+// pi/m, each fed at its middle with +1 or -1 V: the rotations by multiples of
+// 2 pi/m keep the sign, the reflections in a face's plane change it.
+std::string ImageDeck(int m, double y) {
+    const double alpha = 180.0 / m * kDegree;
+    const double r = std::hypot(kDistance, y);
+    const double theta = std::atan2(y, kDistance);
+    std::string geometry;
+    std::string sources;
+    int tag = 0;
+    for (int k = 0; k < m; ++k) {
+        for (const double sign : {1.0, -1.0}) {
+            const double angle = (sign > 0.0 ? theta : alpha - theta) + 2.0 * k * alpha;
+            geometry += Dipole(++tag, r * std::cos(angle), r * std::sin(angle));
+            char card[80];
+            std::snprintf(card, sizeof card, "EX 0 %d 6 0 %g 0\n", tag, sign);
+            sources += card;
+        }
+    }
+    return Deck(geometry, "", sources, "XQ\n");
+}
+
+// The total gains (dB) of the first RADIATION PATTERNS block.
+std::vector<double> Gains(const std::string& output) {
+    std::vector<double> gains;
+    for (const auto& row : BlockRows(output, "RADIATION PATTERNS")) gains.push_back(row.at(4));
+    return gains;
+}
+
+const std::string kSource = "EX 0 1 6 0 1.0 0.0\n";
+// The horizontal cut 3 degrees either side of the bisector, 1 degree apart.
+const std::string kAcrossSymmetryPlane = "RP 0 1 7 1000 90 -3 0 1\n";
+const std::string kBisector = "RP 0 1 1 1000 90 0 0 0\n";
+
+struct CornerCase {
+    const char* name;
+    double angle;  // degrees
+    // pi/m: image theory holds (m), else 0.
+    int m;
+    // The FC cards (none: the defaults).
+    std::string fieldComponents;
+};
+
+std::string CaseName(const testing::TestParamInfo<CornerCase>& info) { return info.param.name; }
+
+void PrintTo(const CornerCase& c, std::ostream* out) { *out << c.name; }
+
+class CornerReflectorDeck : public testing::TestWithParam<CornerCase> {};
+
+// The input impedance within 2 % of image theory with the dipole on the
+// symmetry plane and 0.05 wavelength off it (the grid, whose plates are as
+// finite, lies within 0.8 % of image theory), or within 2 % of the grid for
+// a corner that is no pi/m; the gain on the bisector within 0.5 dB of the
+// grid; and across the symmetry plane no step over 0.3 dB per degree. With
+// the double image of the 90-degree corner and the triple image of the
+// 60-degree one dropped where they pass through the fold, and the fold
+// diffracting on their boundaries, the impedances were 14 and 16 % off and
+// the gain on the bisector 6.4 dB low (90 degrees); without the images two
+// reflections away diffracted at the edges, the 60-degree corner's pattern
+// carried a quarter more power than the dipole was fed, 0.8 dB too much on
+// the bisector.
+TEST_P(CornerReflectorDeck, ImpedanceGainAndContinuityAgreeWithTheReferences) {
+    const CornerCase& c = GetParam();
+    const std::string plates = CornerPlates(c.angle);
+    const std::string utd = SolvedOutput(
+        Deck(Dipole(1, kDistance, 0.0) + plates, c.fieldComponents, kSource, kAcrossSymmetryPlane));
+    const std::string grid =
+        SolvedOutput(Deck(Dipole(1, kDistance, 0.0) + CornerGrid(c.angle), "", kSource, kBisector));
+    const Cd z = FirstInputImpedance(utd);
+    if (c.m > 0) {
+        for (const double y : {0.0, 0.05}) {
+            const Cd images = FirstInputImpedance(SolvedOutput(ImageDeck(c.m, y)));
+            const Cd zy =
+                y == 0.0
+                    ? z
+                    : FirstInputImpedance(SolvedOutput(Deck(Dipole(1, kDistance, y) + plates,
+                                                            c.fieldComponents, kSource, "XQ\n")));
+            EXPECT_LE(std::abs(zy - images), 0.02 * std::abs(images))
+                << "y " << y << ": " << zy << " against image theory " << images;
+        }
+    } else {
+        const Cd zGrid = FirstInputImpedance(grid);
+        EXPECT_LE(std::abs(z - zGrid), 0.02 * std::abs(zGrid))
+            << z << " against the grid " << zGrid;
+    }
+    const std::vector<double> gains = Gains(utd);
+    const std::vector<double> gridGains = Gains(grid);
+    ASSERT_EQ(7u, gains.size());
+    ASSERT_EQ(1u, gridGains.size());
+    EXPECT_LE(std::fabs(gains[3] - gridGains[0]), 0.5)
+        << gains[3] << " dBi on the bisector against the grid's " << gridGains[0];
+    for (std::size_t i = 1; i < gains.size(); ++i) {
+        EXPECT_LE(std::fabs(gains[i] - gains[i - 1]), 0.3)
+            << "phi " << static_cast<int>(i) - 4 << " to " << static_cast<int>(i) - 3 << ": "
+            << gains[i - 1] << " to " << gains[i] << " dB";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CornerReflector, CornerReflectorDeck,
+    testing::Values(CornerCase{"RightAngle", 90.0, 2, ""},
+                    // Reflections to order 3 (triple word 1) and the two
+                    // reflections before a diffraction (triple word 2).
+                    CornerCase{"Sixty", 60.0, 3,
+                               "FC 1 1\nFC 1 1 1 1 1 1 1 1\nFC 3 1 0 0 0 0 0 0\nFC 0 0 0\n"
+                               "FC 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\n"},
+                    CornerCase{"HundredTwenty", 120.0, 0, ""}),
+    CaseName);
+
+}  // namespace
+}  // namespace test
+}  // namespace orvo

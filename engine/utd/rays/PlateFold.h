@@ -1,0 +1,50 @@
+#pragma once
+// The line where the planes of two plates meet, as the multiple-reflection
+// ray sees it when its path passes that line: the fold of a corner
+// reflector, where the ray reflects on both plates at one point. Lengths in
+// wavelengths; the plates are only read and must outlive the fold.
+
+#include "Vector3.h"
+
+namespace orvo {
+
+class Plate;
+
+class PlateFold {
+public:
+    // The line where the planes of a and b meet (none when they are
+    // parallel).
+    PlateFold(const Plate& a, const Plate& b);
+
+    // False when the planes are parallel.
+    bool IsLine() const { return line_; }
+    // The point of the fold line nearest to the line from p towards q, when
+    // that line's nearest point lies past p, q included: that point of the
+    // fold into point, the distance between the two lines into distance.
+    // False when the line runs along the fold or meets it only behind p or
+    // beyond q.
+    bool Nearest(const Vector3& p, const Vector3& q, Vector3& point, double& distance) const;
+    // True when both plates end at the fold (each lies on one side of it in
+    // its plane) and the free space between them spans pi / count within the
+    // image-corner tolerance of the edges (Edge::kImageCornerTolerance): the
+    // corner in which count reflections, alternating between the plates,
+    // reach the image opposite the source.
+    bool IsImageCorner(int count) const;
+    // True when the corner between the plates holds both points: each lies
+    // on the side of either plate's plane where the other plate lies (a
+    // plate that reaches both sides of the other's plane bounds nothing).
+    bool Holds(const Vector3& before, const Vector3& after) const;
+
+private:
+    // The unit vector in plate's plane, across the fold, from the fold into
+    // the plate; zero when the plate lies on both sides of the fold.
+    Vector3 IntoPlate(const Plate& plate) const;
+
+    const Plate& a_;
+    const Plate& b_;
+    bool line_ = false;
+    Vector3 direction_;  // unit
+    Vector3 origin_;     // a point of the fold line
+};
+
+}  // namespace orvo

@@ -1,0 +1,208 @@
+// The incident field of the edge is the field of the radiator's mirror image
+// in the reflecting plates (ImageFields.h), read at the mirror point of each
+// point the edge diffracts from, so the radiator is never moved. That field
+// travels along the incident section extended, so the transparent plates
+// the incident section crosses act on it before it is mirrored; each
+// reflection weights it in its image's frame, and the edge then diffracts
+// it as the field of a source at the last image.
+#include "ReflectedEdgeRay.h"
+
+#include "EMSource.h"
+#include "EdgeIncidence.h"
+#include "EdgePathSteps.h"
+#include "ElecField.h"
+#include "FieldStore.h"
+#include "ImageFields.h"
+#include "MagneticField.h"
+#include "Plate.h"
+#include "ReportError.h"
+
+namespace orvo {
+
+namespace {
+
+constexpr double kShadowOffset = 1e-4;
+// Consecutive reflection points nearer than this (wavelengths) give no
+// path, as a reflection point that near the diffraction point does.
+constexpr double kMinBounceDistance = 0.001;
+
+}  // namespace
+
+ReflectedEdgeRay::ReflectedEdgeRay(double frequency, int slopeDiffraction, int cornerDiffraction,
+                                   const char* name)
+    : EdgeReflectionRay(frequency, 3, slopeDiffraction, cornerDiffraction), name_(name) {}
+
+Vector3 ReflectedEdgeRay::Image(int k, const Vector3& radiator) const {
+    Vector3 image = radiator;
+    for (int j = 1; j <= k; ++j) image = ReflectingAt(j).MirrorPoint(image);
+    return image;
+}
+
+int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int count,
+                                        const Plate& edgePlate, int edgeNumber,
+                                        const Vector3& source, const Vector3& observer,
+                                        double radius) {
+    count_ = count;
+    for (int k = 0; k < count; ++k) reflecting_[static_cast<std::size_t>(k)] = reflecting[k];
+    if (!TakeEdge(edgePlate, edgeNumber, ReflectingAt(count), radius)) return 0;
+    const Vector3 image = Image(count, source);
+    Vector3 d;
+    std::array<Vector3, kMaxReflections> reflections;
+    Vector3& last = reflections[static_cast<std::size_t>(count - 1)];
+    if (!FindDiffractionPoint(image, observer, nullptr, d) ||
+        !FindReflectionPoint(d, image, last)) {
+        return 0;
+    }
+    // The earlier reflection points, traced back from the last.
+    for (int k = count - 1; k >= 1; --k) {
+        const Vector3& next = reflections[static_cast<std::size_t>(k)];
+        Vector3& point = reflections[static_cast<std::size_t>(k - 1)];
+        if (ReflectingAt(k).IntersectLine(Line(next, Image(k, source)), point) == 0 ||
+            point.Distance(next) < kMinBounceDistance) {
+            return 0;
+        }
+    }
+    RayPath& path = *GetPath(1);
+    path.AddPoint(source);
+    for (int k = 0; k < count; ++k) path.AddPoint(reflections[static_cast<std::size_t>(k)]);
+    path.AddPoint(d);
+    path.AddPoint(observer);
+    SetPathCount(1);
+    if (cornerDiffraction_ != 0) {
+        // The corner paths meet the plates' planes where the rays from the
+        // images to the corner do; only the shadow test reads them.
+        for (int corner = 1; corner <= 2; ++corner) {
+            const Vector3 q = edge_.GetEndPoint(corner);
+            Vector3 next = q;
+            for (int k = count; k >= 1; --k) {
+                next = PlaneCrossing(ReflectingAt(k), next, Image(k, source));
+                reflections[static_cast<std::size_t>(k - 1)] = next;
+            }
+            RayPath& cornerPath = *GetPath(corner + 1);
+            cornerPath.AddPoint(source);
+            for (int k = 0; k < count; ++k) {
+                cornerPath.AddPoint(reflections[static_cast<std::size_t>(k)]);
+            }
+            cornerPath.AddPoint(q);
+            cornerPath.AddPoint(observer);
+        }
+        SetPathCount(3);
+    }
+    SetFound(1);
+    return 1;
+}
+
+Line ReflectedEdgeRay::GetSection(int i, int s, int displaced) const {
+    if (displaced == 0 || i < 1 || i > PathCount()) return Ray::GetSection(i, s, displaced);
+    const RayPath& path = *GetPath(i);
+    if (s == 1) return Line(path.GetPoint(1), GetPath(1)->GetPoint(2));
+    if (s <= count_) return Line(path.GetPoint(s), path.GetPoint(s + 1));
+    Vector3 d = path.GetPoint(count_ + 2);
+    edge_.Displace(d, kShadowOffset);
+    return s == count_ + 1 ? Line(path.GetPoint(count_ + 1), d)
+                           : Line(d, path.GetPoint(count_ + 3));
+}
+
+int ReflectedEdgeRay::UsesPlate(const Plate& plate, int s) const {
+    if (s < 1 || s > count_ + 2) {
+        ReportError(name_, "UsesPlate sectionNo = %i", s);
+        return 0;
+    }
+    // Interaction k lies between sections k and k + 1: the reflections,
+    // then the edge's plate.
+    const int k = &plate == edgePlate_ ? count_ + 1 : 0;
+    if (k != 0 && (s == k || s == k + 1)) return 1;
+    for (int j = 1; j <= count_; ++j) {
+        if (&ReflectingAt(j) == &plate && (s == j || s == j + 1)) return 1;
+    }
+    return 0;
+}
+
+ElecField* ReflectedEdgeRay::ImageField(EMSource& source, const Vector3& point, int i,
+                                        bool slope) const {
+    const RayPath& path = *GetPath(i);
+    const Vector3 p1 = path.GetPoint(1);
+    // frames[k]: point in the frame of image k (frames[count] the point
+    // itself, frames[0] its mirror image through every plate).
+    std::array<Vector3, kMaxReflections + 1> frames;
+    frames[static_cast<std::size_t>(count_)] = point;
+    for (int k = count_; k >= 1; --k) {
+        frames[static_cast<std::size_t>(k - 1)] =
+            ReflectingAt(k).MirrorPoint(frames[static_cast<std::size_t>(k)]);
+    }
+    const Vector3& unfolded = frames[0];
+    ElecField* field = nullptr;
+    if (slope) {
+        Vector3 oFaceNormal;
+        Vector3 nFaceNormal;
+        edge_.WedgeNormals(oFaceNormal, nFaceNormal);
+        Vector3 faceVector = edge_.IlluminatedFace();
+        for (int k = count_; k >= 1; --k) {
+            oFaceNormal = ReflectingAt(k).MirrorDirection(oFaceNormal);
+            faceVector = ReflectingAt(k).MirrorDirection(faceVector);
+        }
+        field = source.FieldAlong(unfolded, oFaceNormal, faceVector, 0.0);
+    } else {
+        // The mirrored point lies on the straight ray the path unfolds to.
+        const double pathLength = unfolded.Distance(p1) + path.GetPoint(count_ + 3).Distance(point);
+        field = UnfoldedIncidentField(source, unfolded, pathLength, ObservationRadius());
+    }
+    path.TransmitEField(*field, nullptr, 1);
+    Vector3 image = p1;
+    for (int k = 1; k <= count_; ++k) {
+        const Plate& plate = ReflectingAt(k);
+        const Vector3 before = image;
+        image = plate.MirrorPoint(image);
+        const Vector3& target = frames[static_cast<std::size_t>(k)];
+        MirrorToImage(*field, plate, target);
+        plate.ReflectIncidentEField(*field,
+                                    (frames[static_cast<std::size_t>(k - 1)] - before).Normalized(),
+                                    (target - image).Normalized());
+        path.TransmitEField(*field, nullptr, k + 1);
+    }
+    return field;
+}
+
+ElecField* ReflectedEdgeRay::CornerImageField(EMSource& source, int corner, bool slope) const {
+    const int i = corner + 1;
+    if (cornerDiffraction_ == 0 || (slope && slopeDiffraction_ == 0) || i > PathCount() ||
+        GetPath(i)->IsValid() == 0) {
+        return nullptr;
+    }
+    return ImageField(source, edge_.GetEndPoint(corner), i, slope);
+}
+
+void ReflectedEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
+    const RayPath& path = *GetPath(1);
+    if (path.IsValid() == 0) {
+        e = source.GetElecField();
+        h = source.GetMagneticField();
+        return;
+    }
+    const Vector3 image = Image(count_, path.GetPoint(1));
+    const Vector3 d = path.GetPoint(count_ + 2);
+    const Vector3 p2 = path.GetPoint(count_ + 3);
+    LentField<ElecField> field(ImageField(source, d, 1, false));
+    LentField<ElecField> slope(slopeDiffraction_ != 0 ? ImageField(source, d, 1, true) : nullptr);
+    LentField<ElecField> startField(CornerImageField(source, 1, false));
+    LentField<ElecField> endField(CornerImageField(source, 2, false));
+    LentField<ElecField> startSlope(CornerImageField(source, 1, true));
+    LentField<ElecField> endSlope(CornerImageField(source, 2, true));
+    edge_.DiffractedField(*field, startField.operator->(), endField.operator->(),
+                          slope.operator->(), startSlope.operator->(), endSlope.operator->(), image,
+                          d, p2, 1, slopeDiffraction_, cornerDiffraction_, onEdge_);
+    if (cornerDiffraction_ != 0) {
+        const LentField<ElecField> corners(source.GetElecField());
+        if (startField.operator->() != nullptr) corners->Add(*startField);
+        if (endField.operator->() != nullptr) corners->Add(*endField);
+        PrintLabel(*field, *corners);
+        field->Add(*corners);
+    } else {
+        PrintLabel(*field, *field);
+    }
+    path.TransmitEField(*field, nullptr, count_ + 2);
+    h = PathHField(source, *field, 1);
+    e = field.Take();
+}
+
+}  // namespace orvo

@@ -1,0 +1,77 @@
+#pragma once
+// The base of the rays whose plate-edge diffraction follows one or two
+// plate reflections (RefPlateDifEdgeRayNF, RefPlateRefPlateDifEdgeRayNF):
+// radiator, reflection points R_1.., diffraction point on the edge,
+// observer. The diffraction point is that of the ray from the radiator's
+// image in the reflecting plates; the diffracted field is the image's field
+// at the edge, weighted by each plate's reflection coefficients, then
+// diffracted. Path 1 is the edge path; with corner diffraction, paths 2 and
+// 3 run through the edge's start and end corners and serve the shadow test
+// of the corner fields. A diffraction point beyond the edge still gives a
+// path through the nearer end, which carries only the corner fields.
+// Lengths in wavelengths; edge numbers and sections 1-based. The wedge state
+// lives in the ray's own copy of the edge.
+
+#include <array>
+
+#include "EdgeReflectionRay.h"
+
+namespace orvo {
+
+class ReflectedEdgeRay : public EdgeReflectionRay {
+public:
+    // The largest number of reflections before the edge.
+    static constexpr int kMaxReflections = 2;
+
+    // Section 1 of every path is the edge path's incident section; the
+    // sections between reflections are each path's own; with displaced set,
+    // the diffraction point (or corner) moved 1e-4 off the edge.
+    Line GetSection(int i, int s, int displaced) const override;
+    // Each section touches the plates at its two ends; a section outside the
+    // path is a fatal error.
+    int UsesPlate(const Plate& plate, int s) const override;
+    // Nothing unless the edge path is open; a corner whose path is blocked
+    // adds nothing.
+    void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+
+protected:
+    // frequency in MHz; slope and corner diffraction switches 0 or 1; name
+    // (static text) is the class's for its errors.
+    ReflectedEdgeRay(double frequency, int slopeDiffraction, int cornerDiffraction,
+                     const char* name);
+
+    // The reflections on reflecting[0..count-1] (borrowed, count 1 or 2), in
+    // that order, then the diffraction at edge edgeNumber of edgePlate, of
+    // the ray from source to observer. 1 when the path exists; off the edge
+    // only with corner diffraction on.
+    int FindReflectedPath(const Plate* const* reflecting, int count, const Plate& edgePlate,
+                          int edgeNumber, const Vector3& source, const Vector3& observer,
+                          double radius);
+    // Reflecting plate k (1-based) of the last path.
+    const Plate& ReflectingAt(int k) const { return *reflecting_[static_cast<std::size_t>(k - 1)]; }
+
+    // The debug lines of the edge-diffracted and the corner-diffracted field.
+    virtual void PrintLabel(const ElecField& edgeField, const ElecField& cornerField) const = 0;
+
+private:
+    // Image k of the path's radiator (image 0 the radiator itself).
+    Vector3 Image(int k, const Vector3& radiator) const;
+    // The field of the radiator's image at point as the reflections hand it
+    // on along path i: the radiator's incident field for the whole path
+    // (EdgeIncidence; slope: its slope field along the o-face normal and
+    // face vector mirrored alike) at the point's mirror image through the
+    // plates, passed through the transparent plates of section 1, then at
+    // each reflection mirrored, weighted by the reflection coefficients and
+    // passed through those of the next section. Lent from source's pool.
+    ElecField* ImageField(EMSource& source, const Vector3& point, int i, bool slope) const;
+    // The image field at corner 1 (start) or 2 (end) along its own path;
+    // null when corner (or slope) diffraction is off or the corner's path is
+    // blocked.
+    ElecField* CornerImageField(EMSource& source, int corner, bool slope) const;
+
+    const char* name_;
+    std::array<const Plate*, kMaxReflections> reflecting_{};
+    int count_ = 1;
+};
+
+}  // namespace orvo
