@@ -308,9 +308,9 @@ Complex TailQuotient(double s, double p, double q, const Complex& kp, const Comp
     return (Times(FresnelTail(x), 0.0, 2.0 * x) - 1.0) * s;
 }
 
-// The truncated half plane for phiPrime in [0, pi] and q, the hard
-// coefficient over sin(phi) (TruncatedHalfPlaneSheet). The hard
-// coefficient's sin(phi) / (2 q) is cos(phi/2) on the Keller cone;
+// The truncated half plane as a sheet for phiPrime in [0, pi] and q (the
+// hard coefficient over sin(phi) and the sheet's ends, FringeSheet). The
+// hard coefficient's sin(phi) / (2 q) is cos(phi/2) on the Keller cone;
 // (K(0) - e^{-j s^2 q^2} D_h) / q is taken as
 // s (1 / sq) int_0^{sq} e^{-j t^2} dt + e^{-j s^2 q^2} (K(sp) - K(sq)) / (p - q),
 // finite where q is 0.
@@ -322,9 +322,9 @@ FringeSheet LitHalfPlaneSheet(double phiPrime, double q, double reach) {
     const Complex& kq = atQ.tail;
     const Complex quotient = TailQuotient(s, p, q, kp, kq);
     const Complex far = Exp(Complex(0.0, -2.0 * reach * q * q));
-    // 2c / (p + q), c = e^{j pi/4} / sqrt(pi).
-    const Complex scale = Complex(1.0, 1.0) * (std::sqrt(2.0 / PI) / (p + q));
+    // 2c, c = e^{j pi/4} / sqrt(pi).
     const Complex twoC = Complex(1.0, 1.0) * std::sqrt(2.0 / PI);
+    const Complex scale = twoC * (1.0 / (p + q));
     return {scale * (FresnelTailAtZero() - far * (kp + quotient * q)) * std::sin(0.5 * phiPrime),
             scale * (atQ.ratio * s + far * quotient) * 0.5, Complex(1.0, 0.0) - twoC * kp * far};
 }
@@ -443,9 +443,9 @@ SeenFringe Seen(double n, double phiPrime, double phi, const FaceEnds& ends) {
 
 // An observer behind a wedge's faces (phi above n pi), where the wedge
 // hides its edge, sees the fringe wave of the nearer face's plane fading
-// over kWedgeTransition, the sine of the true angle from that plane (sin beta sin
-// of the angle about the edge): continuous through the faces' planes and,
-// where the planes meet, along the edge's line.
+// over kWedgeTransition, the sine of the true angle from that plane (sin
+// beta times the sine of the turn about the edge): continuous through the
+// faces' planes and, where the planes meet, along the edge's line.
 SeenFringe FadedBehindFaces(double n, double phi, double sinBeta) {
     if (phi <= n * PI) return {1.0, phi};
     const bool nearN = phi - n * PI < 2.0 * PI - phi;
