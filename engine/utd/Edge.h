@@ -222,6 +222,8 @@ private:
         Vector3 phiPrime;
         Vector3 phi;
         double sinBeta0 = 1.0;
+        // True when the Keller point lies on the edge (the edge field is on).
+        bool onEdge = false;
     };
     // The radius of the incident wavefront at d of a ray from p1 in the
     // edge-fixed plane of incidence.
