@@ -208,8 +208,8 @@ double Edge::TurnAngle(const Vector3& s, const Vector3& v) const {
     // The exact angle: a clamped arc cosine reads every direction within 8
     // degrees of a face as lying in it, which gives a corner of pi/m seen
     // from near a plate a wedge factor off 1/m, and the fold diffracts.
-    const double angle = std::atan2(direction_.Dot(s.Cross(v)), s.Dot(v));
-    return angle < 0.0 ? angle + TWO_PI : angle;
+    const double angle = std::acos(std::clamp(s.Dot(v), -1.0, 1.0));
+    return direction_.Dot(s.Cross(v)) < 0.0 ? TWO_PI - angle : angle;
 }
 
 int Edge::ComputeWedgeNormals(const Vector3& p1, const Vector3& p2) {
@@ -315,8 +315,13 @@ Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace,
     Vector3 v = direction_.Cross(f);
     // The o-face normal must not turn the test point beyond the o-face; the
     // n-face normal must not turn it before the n-face.
+    // The test point f + 0.001 candidate lies atan(0.001) from the face
+    // about the edge, on the side the candidate points to.
+    const double step = std::atan(0.001);
     auto wrongSide = [&](const Vector3& candidate) {
-        const double angle = TurnAngle(s, f + candidate * 0.001);
+        double angle = limit + (direction_.Dot(f.Cross(candidate)) < 0.0 ? -step : step);
+        if (angle < 0.0) angle += TWO_PI;
+        if (angle >= TWO_PI) angle -= TWO_PI;
         return oFace ? angle > limit : angle < limit;
     };
     if (wrongSide(v)) {
