@@ -1,14 +1,16 @@
 // The pieces of the plates' far zone under a plane wave: the closed-form
-// phase integrals over segments and polygons, and the fringe coefficients of
-// a wedge.
+// phase integrals over segments and polygons, the fringe coefficients of a
+// wedge and of faces that end, and the depth of a face behind its edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "Complex.h"
 #include "Constants.h"
+#include "FaceExtent.h"
 #include "FringeWave.h"
 #include "PhaseIntegral.h"
 #include "Vector3.h"
@@ -155,6 +157,213 @@ TEST(FringeWaveTest, NoFringeWithoutAnEdgeOrBehindTheFaces) {
         EXPECT_EQ(hidden.soft, 0.0);
         EXPECT_EQ(hidden.hard, 0.0);
     }
+}
+
+// K(x) = e^{j x^2} int_x^inf e^{-j t^2} dt against the Fresnel integrals of
+// M. Abramowitz and I. A. Stegun, Handbook of Mathematical Functions, 1964,
+// table 7.7: int_0^x e^{-j t^2} dt = sqrt(pi/2) (C(z) - j S(z)), z = x
+// sqrt(2/pi); and, far out, against the asymptotic series 1 / (2jx) (1 -
+// 1 / (2j x^2) + 3 / (2j x^2)^2 - 15 / (2j x^2)^3 + 105 / (2j x^2)^4 - ...).
+TEST(FringeWaveTest, FresnelTailFollowsTheTabulatedIntegrals) {
+    struct Row {
+        double z;
+        double c;
+        double s;
+    };
+    const Row table[] = {{0.5, 0.4923442, 0.0647324}, {1.0, 0.7798934, 0.4382591},
+                         {1.5, 0.4452612, 0.6975050}, {2.0, 0.4882534, 0.3434157},
+                         {3.0, 0.6057208, 0.4963130}, {4.5, 0.5260259, 0.4342730},
+                         {5.0, 0.5636312, 0.4991914}};
+    using C = std::complex<double>;
+    const C kZero = std::sqrt(PI) / 2.0 * std::polar(1.0, -0.25 * PI);
+    for (const Row& row : table) {
+        const double x = row.z * std::sqrt(0.5 * PI);
+        const C expected =
+            std::polar(1.0, x * x) * (kZero - std::sqrt(0.5 * PI) * C(row.c, -row.s));
+        const Complex actual = FresnelTail(x);
+        // The table's seven decimals.
+        EXPECT_NEAR(actual.re, expected.real(), 2e-7) << row.z;
+        EXPECT_NEAR(actual.im, expected.imag(), 2e-7) << row.z;
+    }
+    for (const double x : {30.0, 300.0}) {
+        const C u = 1.0 / C(0.0, 2.0 * x * x);
+        const C expected =
+            1.0 / C(0.0, 2.0 * x) * (1.0 - u * (1.0 - 3.0 * u * (1.0 - 5.0 * u * (1.0 - 7.0 * u))));
+        const Complex actual = FresnelTail(x);
+        // The next term, 945 |u|^5, is below 1e-13 of the value here.
+        EXPECT_NEAR(actual.re, expected.real(), 1e-14) << x;
+        EXPECT_NEAR(actual.im, expected.imag(), 1e-14) << x;
+    }
+    const Complex atZero = FresnelTail(0.0);
+    EXPECT_NEAR(atZero.re, kZero.real(), 1e-15);
+    EXPECT_NEAR(atZero.im, kZero.imag(), 1e-15);
+}
+
+// The truncated half plane is the far field of the half plane's fringe
+// currents radiated up to the face's far side, rho = reach / k across the
+// edge. The currents (the Sommerfeld solution less physical optics, k = 1,
+// incidence from phi', G(x) = 1 - c e^{-j x^2} K(x), c = e^{j pi/4} /
+// sqrt(pi), x = sqrt(2 rho) cos(phi'/2)) are integrated here directly, by
+// Simpson's rule in u = sqrt(rho), which takes out the soft current's
+// 1 / sqrt(rho) at the edge:
+//     soft: j sin phi' e^{j rho cos phi'} (2G - 2) + c sqrt 2 sin(phi'/2)
+//           e^{-j rho} / sqrt(rho),
+//     hard: 2 e^{j rho cos phi'} (2G - 2), its field taken by -j sin(phi) / 2,
+// both times e^{j rho cos phi}. The cases graze the face with the incident
+// wave, the observer or both, where the soft tail is taken out whole.
+TEST(FringeWaveTest, TruncatedHalfPlaneIsTheCurrentsUpToTheFarSide) {
+    using C = std::complex<double>;
+    const C c = std::polar(1.0 / std::sqrt(PI), 0.25 * PI);
+    struct Case {
+        double phiPrime;
+        double phi;
+        double reach;
+    };
+    const Case cases[] = {
+        {3.0, 6.2, 12.0}, {3.1, 0.15, 20.0}, {1.0, 6.25, 12.0}, {3.05, 2.0, 8.0}, {3.0, 6.2, 0.5}};
+    for (const Case& k : cases) {
+        const double p = std::cos(0.5 * k.phiPrime);
+        const auto nonuniform = [&](double rho) {
+            const Complex tail = FresnelTail(std::sqrt(2.0 * rho) * p);
+            const C g = 1.0 - c * std::polar(1.0, -2.0 * rho * p * p) * C(tail.re, tail.im);
+            return (2.0 * g - 2.0) *
+                   std::polar(1.0, rho * (std::cos(k.phiPrime) + std::cos(k.phi)));
+        };
+        const int steps = 20000;
+        const double h = std::sqrt(k.reach) / steps;
+        C soft;
+        C hard;
+        for (int i = 0; i <= steps; ++i) {
+            const double u = i * h;
+            const double rho = u * u;
+            const double weight = (i == 0 || i == steps ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0)) * h / 3.0;
+            // d rho = 2u du; the soft current's edge term times 2u is finite.
+            soft += weight * (C(0.0, 1.0) * std::sin(k.phiPrime) * nonuniform(rho) * 2.0 * u +
+                              c * std::sqrt(2.0) * std::sin(0.5 * k.phiPrime) * 2.0 *
+                                  std::polar(1.0, -rho * (1.0 - std::cos(k.phi))));
+            hard += weight * 2.0 * nonuniform(rho) * 2.0 * u;
+        }
+        hard *= C(0.0, -0.5 * std::sin(k.phi));
+        const TruncatedFringe f =
+            TruncatedHalfPlaneFringe(k.phiPrime, k.phi, std::sin(0.5 * k.phi), k.reach);
+        // Simpson's rule with 20000 steps: 1e-6 and better here.
+        const double scale = 1e-5 * (1.0 + std::abs(soft) + std::abs(hard));
+        EXPECT_NEAR(f.soft.re, soft.real(), scale) << k.phiPrime << " " << k.phi;
+        EXPECT_NEAR(f.soft.im, soft.imag(), scale) << k.phiPrime << " " << k.phi;
+        EXPECT_NEAR(f.hard.re, hard.real(), scale) << k.phiPrime << " " << k.phi;
+        EXPECT_NEAR(f.hard.im, hard.imag(), scale) << k.phiPrime << " " << k.phi;
+    }
+}
+
+// Where the wave grazes a face and the observer looks along it, the infinite
+// face's coefficients grow as 1 / (grazing angles); those of a face that
+// ends stay of the order of s = sqrt(2 reach), and tend to the infinite
+// face's away from grazing as the face grows. On the face's plane the hard
+// coefficient vanishes from both sides (currents in a plane radiate no
+// field polarised across it into it).
+TEST(FringeWaveTest, TruncatedHalfPlaneIsBoundedAtGrazing) {
+    const double reach = 2.0 * PI * 2.0;  // a face two wavelengths deep
+    const double s = std::sqrt(2.0 * reach);
+    for (const double angle : {1e-2, 1e-4, 1e-7}) {
+        const double phiPrime = PI - angle;
+        const double phi = 2.0 * PI - angle;
+        const FringeCoefficients whole = WedgeFringe(2.0, phiPrime, phi, true, false);
+        const TruncatedFringe cut =
+            TruncatedHalfPlaneFringe(phiPrime, phi, std::sin(0.5 * phi), reach);
+        EXPECT_GT(std::fabs(whole.soft), 0.9 / angle) << angle;
+        // The limit at grazing is 2c s for the soft coefficient, 0 for the
+        // hard; the bound leaves room for the approach.
+        EXPECT_LT(Abs(cut.soft), 1.2 * 2.0 * s / std::sqrt(PI)) << angle;
+        EXPECT_LT(Abs(cut.hard), 1.0) << angle;
+    }
+    for (const double phi : {1e-9, 2.0 * PI - 1e-9}) {
+        const TruncatedFringe inPlane =
+            TruncatedHalfPlaneFringe(1.0, phi, std::sin(0.5 * phi), reach);
+        EXPECT_LT(Abs(inPlane.hard), 1e-6) << phi;
+    }
+    // Away from grazing the far side's share falls as the face grows.
+    double previous = 1e9;
+    for (const double depth : {4.0, 16.0, 64.0, 256.0}) {
+        const TruncatedFringe cut =
+            TruncatedHalfPlaneFringe(1.2, 4.0, std::sin(2.0), 2.0 * PI * depth);
+        const FringeCoefficients whole = WedgeFringe(2.0, 1.2, 4.0, true, false);
+        const double difference = Abs(cut.hard - Complex(whole.hard, 0.0));
+        EXPECT_LT(difference, previous) << depth;
+        previous = difference;
+    }
+    EXPECT_LT(previous, 0.02);
+}
+
+// A right-angled wedge (n = 1.5, a cylinder's rim) whose n-face is grazed:
+// the fringe coefficients of the infinite faces grow as the wave and the
+// observer come to graze the face (the ones here average over 0.01 radian
+// beside poles, which caps them near 1 / 0.01), and jump as the face turns
+// from lit to unlit. With the face ending two wavelengths from the edge
+// they stay bounded; lit and unlit differ only by the face's own physical
+// optics, whose hard part radiates across the face's plane as the sine of
+// the observer's angle from it (s^2 / 2 times it, 12.6 here), so that they
+// meet where the observer looks along the face.
+TEST(FringeWaveTest, TruncatedWedgeIsBoundedAndContinuousAtGrazing) {
+    const double n = 1.5;
+    const double reach = 2.0 * PI * 2.0;
+    const auto at = [&](double grazing, double observer) {
+        // From the n-face: incidence pi - grazing, observation observer.
+        return TruncatedWedgeFringe(n, n * PI - (PI - grazing), n * PI - observer, true, true,
+                                    reach, reach);
+    };
+    for (const double observer : {0.05, 5e-3, 5e-4}) {
+        for (const double grazing : {1e-2, 1e-3, -1e-3, -1e-2}) {
+            const TruncatedFringe cut = at(grazing, observer);
+            const FringeCoefficients whole =
+                WedgeFringe(n, n * PI - (PI - grazing), n * PI - observer, true, true);
+            if (std::fabs(grazing) + observer < 0.02) {
+                EXPECT_GT(std::fabs(whole.soft), 10.0) << grazing << " " << observer;
+            }
+            EXPECT_LT(Abs(cut.soft) + Abs(cut.hard), 6.0) << grazing << " " << observer;
+        }
+        const TruncatedFringe lit = at(1e-3, observer);
+        const TruncatedFringe unlit = at(-1e-3, observer);
+        // The soft coefficients' slope near grazing is below 10 per radian
+        // (measured 2.6); the hard ones differ by 12.6 times the observer's
+        // angle, and by the same slope.
+        EXPECT_LT(Abs(lit.soft - unlit.soft), 0.02) << observer;
+        EXPECT_LT(Abs(lit.hard - unlit.hard), 14.0 * observer + 0.02) << observer;
+    }
+}
+
+// The depth of a face behind its edge along a ray into it: across a
+// rectangle, through a corner, and on across a coplanar neighbour joined
+// side to side, but not across a gap.
+TEST(FaceExtentTest, RunsAcrossThePolygonAndItsNeighbours) {
+    const Vector3 normal(0.0, 0.0, 1.0);
+    const FaceExtent::Polygon square = {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 2, 0),
+                                        Vector3(0, 2, 0)};
+    const FaceExtent::Polygon neighbour = {Vector3(0, 2, 0), Vector3(2, 2, 0), Vector3(2, 3, 0),
+                                           Vector3(0, 3, 0)};
+    const FaceExtent::Polygon apart = {Vector3(0, 2.5, 0), Vector3(2, 2.5, 0), Vector3(2, 3, 0),
+                                       Vector3(0, 3, 0)};
+    const Vector3 along(1.0, 0.0, 0.0);
+    const Vector3 slant = Vector3(1.0, 1.0, 0.0).Normalized();
+    // Straight across: 2 everywhere, no corner on the way.
+    const FaceExtent straight({square}, normal, Vector3(), along, 2.0, Vector3(0, 1, 0));
+    EXPECT_NEAR(straight.Distance(0.7), 2.0, 1e-12);
+    EXPECT_EQ(straight.Breaks().size(), 2u);
+    // At 45 degrees: out through the far side (x < 0) or the right one,
+    // the corner (2, 2) between.
+    const FaceExtent slanted({square}, normal, Vector3(), along, 2.0, slant);
+    EXPECT_NEAR(slanted.Distance(0.0), 2.0 * std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(slanted.Distance(0.5), 1.5 * std::sqrt(2.0), 1e-12);
+    ASSERT_EQ(slanted.Breaks().size(), 2u);
+    // Across the joined neighbour, and not across the gap.
+    const FaceExtent joined({square, neighbour}, normal, Vector3(), along, 2.0, Vector3(0, 1, 0));
+    EXPECT_NEAR(joined.Distance(1.0), 3.0, 1e-9);
+    const FaceExtent gap({square, apart}, normal, Vector3(), along, 2.0, Vector3(0, 1, 0));
+    EXPECT_NEAR(gap.Distance(1.0), 2.0, 1e-9);
+    // The neighbour's corners break the side where its far corners' rays
+    // start: (2, 3) and (0, 3) seen along the slant come from x = -1 and -3,
+    // outside; (2, 2) from 0, the side's end.
+    const FaceExtent slantedJoined({square, neighbour}, normal, Vector3(), along, 2.0, slant);
+    EXPECT_NEAR(slantedJoined.Distance(0.5), 1.5 * std::sqrt(2.0), 1e-9);
 }
 
 // A fold of angle pi / m (n = 1 / m) holds the incident wave and its images

@@ -8,6 +8,7 @@
 #include "Constants.h"
 #include "ElecField.h"
 #include "GeometryFunctions.h"
+#include "GroundProximity.h"
 #include "PlanarSurface.h"
 #include "Plate.h"
 #include "ReportError.h"
@@ -105,6 +106,7 @@ void Edge::CopyWedge(const Edge& other) {
     faceVectors_.assign(other.faceVectors_.begin(), other.faceVectors_.end());
     facePlates_.assign(other.facePlates_.begin(), other.facePlates_.end());
     faceCount_ = other.faceCount_;
+    groundBelow_ = other.groundBelow_;
 }
 
 void Edge::Reset() {
@@ -113,6 +115,7 @@ void Edge::Reset() {
     active_ = 1;
     joinedAway_ = 0;
     faceCount_ = 0;
+    groundBelow_ = nullptr;
     faceVectors_.assign(2, Vector3());
     facePlates_.assign(2, nullptr);
 }
@@ -179,6 +182,7 @@ void Edge::ClearJoins() {
     wedge_ = Wedge();
     if (joinedAway_ != 0) active_ = 1;
     joinedAway_ = 0;
+    groundBelow_ = nullptr;
 }
 
 const Vector3& Edge::FaceVector(int i) const {
@@ -506,8 +510,16 @@ EdgeCoefficients Edge::CombineFaceTerms(const FaceMatrixSet& faces,
 
 EdgeCoefficients Edge::Coefficients(const std::array<Complex, 4>& terms,
                                     const FaceMatrixSet* faces) const {
-    if (faces != nullptr) return CombineFaceTerms(*faces, terms);
-    return {HardCoefficient(terms), SoftCoefficient(terms)};
+    EdgeCoefficients c = faces != nullptr
+                             ? CombineFaceTerms(*faces, terms)
+                             : EdgeCoefficients{HardCoefficient(terms), SoftCoefficient(terms)};
+    if (groundBelow_ != nullptr) {
+        const double weight =
+            GroundProximityWeight(groundBelow_->DistanceToPlane((Start() + End()) * 0.5));
+        c.hard = c.hard * weight;
+        c.soft = c.soft * weight;
+    }
+    return c;
 }
 
 bool Edge::IsImageCorner() const {

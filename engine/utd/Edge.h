@@ -77,8 +77,13 @@ public:
     void JoinSurface(const PlanarSurface& other);
     // Drops every face but the edge's own plate's and makes the edge diffract
     // again when a join (not its card) had switched it off, so that the joins
-    // can be made afresh: the plates they referred to may be gone.
+    // can be made afresh: the plates they referred to may be gone. Forgets
+    // the ground below too.
     void ClearJoins();
+    // The ground (not owned) that the edge's plate lies parallel to: the
+    // edge's diffraction then fades as the plate comes down onto it
+    // (GroundProximityWeight of the edge's height). Null: a free edge.
+    void SetGroundBelow(const PlanarSurface* ground) { groundBelow_ = ground; }
 
     // Sets the o-face and n-face, the interior and exterior angles, n and the
     // two wedge normals for a source at p1 (p2 when p1 lies in a face plane);
@@ -265,6 +270,8 @@ private:
     std::vector<Vector3> faceVectors_;              // slot 0 unused
     std::vector<const PlanarSurface*> facePlates_;  // slot 0 unused; not owned
     int faceCount_ = 0;
+    // The ground below a plate lying parallel to it; null otherwise.
+    const PlanarSurface* groundBelow_ = nullptr;
 
     // The wedges of several faces that ComputeWedgeNormals last computed
     // for sources outside the face planes, with what each was computed from.

@@ -143,7 +143,265 @@ FringeCoefficients HalfPlaneFringe(double phiPrime, double phi) {
     return {std::sin(0.5 * phiPrime) * scale, std::cos(0.5 * phi) * scale};
 }
 
+// Below this argument FresnelTail sums the power series of the Fresnel
+// integral (its largest term is e^{x^2} / x^2 below 30: 2e-14 lost); from it
+// on, the continued fraction of erfc to 4 + 250 / x^2 levels (at most 40),
+// which keeps 1e-13 (checked against the integral to 30 digits).
+constexpr double kSeriesLimit = 2.5;
+constexpr double kFractionScale = 250.0;
+constexpr int kFewestLevels = 4;
+constexpr int kMostLevels = 40;
+// p = cos(phi'/2) is kept at least this far from 0, where the truncated
+// coefficients' expression (finite there) divides 0 by 0; it moves them by
+// about this times s.
+constexpr double kLeastCosine = 1e-9;
+// Closer than this (in s |p - q|) the difference quotient of K is its
+// derivative at the midpoint (off by (s |p - q|)^2 / 24 of the next one).
+constexpr double kQuotientStep = 1e-4;
+// An observer closer than this (radians) to a face's plane sees the edge
+// from that plane.
+constexpr double kOnFace = 1e-9;
+// The transition of a face's tail (TailWeight).
+constexpr double kNearSide = 0.3;
+constexpr double kFarSide = 1.0;
+
+Complex Times(const Complex& a, double re, double im) { return a * Complex(re, im); }
+
+// (1 / x) int_0^x e^{-j t^2} dt = sum (-j)^m x^{2m} / (m! (2m + 1)), 1 at 0;
+// the term (-j)^m x^{2m} / m! is kept as its real and imaginary parts.
+Complex FresnelSeriesRatio(double x) {
+    const double x2 = x * x;
+    double termRe = 1.0;
+    double termIm = 0.0;
+    double sumRe = 0.0;
+    double sumIm = 0.0;
+    for (int m = 0; m < 200; ++m) {
+        const double weight = 1.0 / (2.0 * m + 1.0);
+        sumRe += termRe * weight;
+        sumIm += termIm * weight;
+        if (m > x2 && (std::fabs(termRe) + std::fabs(termIm)) * weight < 1e-17) break;
+        const double factor = x2 / (m + 1.0);
+        const double re = termIm * factor;
+        termIm = -termRe * factor;
+        termRe = re;
+    }
+    return Complex(sumRe, sumIm);
+}
+
+// K(0) = sqrt(pi) e^{-j pi/4} / 2.
+Complex FresnelTailAtZero() {
+    return Complex(0.5 * std::sqrt(0.5 * PI), -0.5 * std::sqrt(0.5 * PI));
+}
+
+// K(x), x at least kSeriesLimit: e^{-j pi/4} / (2 (z + (1/2) / (z + 1 /
+// (z + (3/2) / (z + ...))))), z = e^{j pi/4} x (e^{z^2} erfc(z) = 1 /
+// (sqrt(pi) (z + ...))), the fraction's convergent A / B from the forward
+// recurrence A_m = z A_{m-1} + (m/2) A_{m-2} (B alike): one division.
+Complex FresnelFraction(double x) {
+    const Complex z(x * std::sqrt(0.5), x * std::sqrt(0.5));
+    const int levels = std::min(
+        kMostLevels, kFewestLevels + static_cast<int>(std::ceil(kFractionScale / (x * x))));
+    Complex numeratorBefore(1.0, 0.0);
+    Complex numerator = z;
+    Complex denominatorBefore;
+    Complex denominator(1.0, 0.0);
+    for (int m = 1; m <= levels; ++m) {
+        const Complex nextNumerator = z * numerator + numeratorBefore * (0.5 * m);
+        const Complex nextDenominator = z * denominator + denominatorBefore * (0.5 * m);
+        numeratorBefore = numerator;
+        numerator = nextNumerator;
+        denominatorBefore = denominator;
+        denominator = nextDenominator;
+    }
+    return Complex(std::sqrt(0.125), -std::sqrt(0.125)) * denominator / numerator;
+}
+
+// K(x) and (1 / x) int_0^x e^{-j t^2} dt = (K(0) - e^{-j x^2} K(x)) / x.
+struct FresnelValues {
+    Complex tail;
+    Complex ratio;
+};
+
+FresnelValues Fresnel(double x) {
+    if (x < kSeriesLimit) {
+        const Complex ratio = FresnelSeriesRatio(x);
+        return {(FresnelTailAtZero() - ratio * x) * Exp(Complex(0.0, x * x)), ratio};
+    }
+    const Complex tail = FresnelFraction(x);
+    return {tail, (FresnelTailAtZero() - Exp(Complex(0.0, -x * x)) * tail) / x};
+}
+
+// (K(s p) - K(s q)) / (p - q), and its limit s K'(s m) where p and q meet
+// (K'(x) = 2 j x K(x) - 1).
+Complex TailQuotient(double s, double p, double q, const Complex& kp, const Complex& kq) {
+    if (s * std::fabs(p - q) >= kQuotientStep) return (kp - kq) / (p - q);
+    const double x = 0.5 * s * (p + q);
+    return (Times(FresnelTail(x), 0.0, 2.0 * x) - 1.0) * s;
+}
+
+// The truncated half plane for phiPrime in [0, pi], phi in [0, 2 pi] and q
+// (TruncatedHalfPlaneFringe). The hard coefficient's sin(phi) / (2 q) is
+// cos(phi/2) on the Keller cone; (K(0) - e^{-j s^2 q^2} D_h) / q is taken as
+// s (1 / sq) int_0^{sq} e^{-j t^2} dt + e^{-j s^2 q^2} (K(sp) - K(sq)) / (p - q),
+// finite where q is 0.
+TruncatedFringe LitHalfPlane(double phiPrime, double phi, double q, double reach) {
+    const double p = std::max(std::cos(0.5 * phiPrime), kLeastCosine);
+    const double s = std::sqrt(2.0 * reach);
+    const Complex kp = FresnelTail(s * p);
+    const FresnelValues atQ = Fresnel(s * q);
+    const Complex& kq = atQ.tail;
+    const Complex quotient = TailQuotient(s, p, q, kp, kq);
+    const Complex far = Exp(Complex(0.0, -2.0 * reach * q * q));
+    // 2c / (p + q), c = e^{j pi/4} / sqrt(pi).
+    const Complex scale = Complex(1.0, 1.0) * (std::sqrt(2.0 / PI) / (p + q));
+    return {scale * (FresnelTailAtZero() - far * (kp + quotient * q)) * std::sin(0.5 * phiPrime),
+            scale * (atQ.ratio * s + far * quotient) * (0.5 * std::sin(phi))};
+}
+
+// The half plane's closed form less its truncated form on the Keller cone:
+// what its face would radiate beyond where it ends, for phiPrime in [0, pi].
+TruncatedFringe LitHalfPlaneTail(double phiPrime, double phi, double reach) {
+    const FringeCoefficients whole = HalfPlaneFringe(phiPrime, phi);
+    const TruncatedFringe truncated =
+        LitHalfPlane(phiPrime, phi, std::max(std::sin(0.5 * phi), 0.0), reach);
+    return {Complex(whole.soft, 0.0) - truncated.soft, Complex(whole.hard, 0.0) - truncated.hard};
+}
+
+// The share of a face's tail that is taken out for x = s min(p, q) (a
+// plate's soft tail) or s max(p, q) (a wedge's tails): 1 below kNearSide, 0
+// above kFarSide, a cubic step between.
+double TailWeight(double x) {
+    const double t = std::min(1.0, std::max(0.0, (kFarSide - x) / (kFarSide - kNearSide)));
+    return t * t * (3.0 - 2.0 * t);
+}
+
+// phiPrime and phi seen from the face's other side (phiPrime and phi taken
+// as 2 pi less them), for a wave that comes from there.
+void FromOtherSide(double& phiPrime, double& phi) {
+    phiPrime = 2.0 * PI - phiPrime;
+    phi = 2.0 * PI - phi;
+}
+
+// The weight of the tail of a face, whose angles facePhiPrime and facePhi
+// are measured from it, as a half plane in its plane lit from the side that
+// the wave lights or from behind (lit false); reach as for the half plane.
+// The angles are left as that half plane's.
+double FaceTailWeight(double& facePhiPrime, double& facePhi, bool lit, double reach) {
+    if (!lit) FromOtherSide(facePhiPrime, facePhi);
+    const double p = std::cos(0.5 * facePhiPrime);
+    const double q = std::max(std::sin(0.5 * facePhi), 0.0);
+    return TailWeight(std::sqrt(2.0 * reach) * std::max(p, q));
+}
+
+// How a wedge's faces end, for TruncatedTerms.
+struct FaceEnds {
+    bool oEnds;
+    bool nEnds;
+    double oReach;
+    double nReach;
+};
+
+// The wedge's summed terms less half the weighted tails of the faces whose
+// currents end at the edge; each tail is that of a half plane in the face's
+// plane (a face the wave does not light is lit from behind: its terms in
+// the sum are those of the half plane lit from there). Away from the
+// grazing singularity the tail is left in: beyond a convex wedge's faces
+// the surface goes on around the body, and the far side's diffraction of
+// the fringe currents that reach it, the tail's counterpart, is not
+// modelled.
+TruncatedFringe TruncatedTerms(double n, double phiPrime, double phi, bool oFace, bool nFace,
+                               const FaceEnds& ends, double& nearestPole) {
+    WedgeTerms terms = SummedTerms(n, phiPrime, phi, oFace, nFace);
+    nearestPole = terms.nearestPole;
+    TruncatedFringe sum{Complex(terms.value.soft, 0.0), Complex(terms.value.hard, 0.0)};
+    const auto takeTail = [&sum](double facePhiPrime, double facePhi, bool lit, double reach) {
+        const double half = 0.5 * FaceTailWeight(facePhiPrime, facePhi, lit, reach);
+        if (half == 0.0) return;
+        const TruncatedFringe tail = LitHalfPlaneTail(facePhiPrime, facePhi, reach);
+        sum.soft = sum.soft - tail.soft * half;
+        sum.hard = sum.hard - tail.hard * half;
+    };
+    if (ends.oEnds) takeTail(phiPrime, phi, phiPrime < PI, ends.oReach);
+    if (ends.nEnds) {
+        takeTail(n * PI - phiPrime, n * PI - phi, phiPrime > (n - 1.0) * PI, ends.nReach);
+    }
+    return sum;
+}
+
+// What an observer towards phi sees of a wedge's fringe wave: the share of
+// it and the direction (seen) whose coefficients stand for it. Beyond the
+// faces (phi above n pi) the wedge hides its edge, except where a face's
+// currents radiate along it near grazing (its tail's weight): the field of
+// currents in a face's plane goes on across that plane, as in the mirror
+// direction on the near face's open side. In a face's plane, the mean of
+// the two sides.
+struct SeenFringe {
+    double share;
+    double phi;
+};
+
+SeenFringe Seen(double n, double phiPrime, double phi, const FaceEnds& ends) {
+    const auto weight = [](double facePhiPrime, double facePhi, bool lit, bool faceEnds,
+                           double reach) {
+        return faceEnds ? FaceTailWeight(facePhiPrime, facePhi, lit, reach) : 0.0;
+    };
+    const bool oLit = phiPrime < PI;
+    const bool nLit = phiPrime > (n - 1.0) * PI;
+    if (phi > n * PI) {
+        // Mirrored in the nearer face's plane.
+        if (phi - n * PI < 2.0 * PI - phi) {
+            const double seen = 2.0 * n * PI - phi;
+            return {weight(n * PI - phiPrime, n * PI - seen, nLit, ends.nEnds, ends.nReach), seen};
+        }
+        const double seen = 2.0 * PI - phi;
+        return {weight(phiPrime, seen, oLit, ends.oEnds, ends.oReach), seen};
+    }
+    if (phi < kOnFace) {
+        return {0.5 * (1.0 + weight(phiPrime, phi, oLit, ends.oEnds, ends.oReach)), phi};
+    }
+    if (phi > n * PI - kOnFace) {
+        return {
+            0.5 * (1.0 + weight(n * PI - phiPrime, n * PI - phi, nLit, ends.nEnds, ends.nReach)),
+            phi};
+    }
+    return {1.0, phi};
+}
+
 }  // namespace
+
+Complex FresnelTail(double x) { return Fresnel(x).tail; }
+
+TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, double reach) {
+    if (phiPrime > PI) FromOtherSide(phiPrime, phi);
+    const TruncatedFringe truncated = LitHalfPlane(phiPrime, phi, q, reach);
+    const double p = std::cos(0.5 * phiPrime);
+    const double weight = TailWeight(std::sqrt(2.0 * reach) * std::min(p, q));
+    if (weight == 1.0) return truncated;
+    // The infinite face's soft coefficient, finite here: the weight is below
+    // 1 only where s p and s q are both above kNearSide.
+    const Complex whole(std::sin(0.5 * phiPrime) / (p + q), 0.0);
+    return {truncated.soft * weight + whole * (1.0 - weight), truncated.hard};
+}
+
+TruncatedFringe TruncatedWedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
+                                     bool nFaceCurrents, double oReach, double nReach) {
+    const FaceEnds ends{oFaceCurrents, nFaceCurrents, oReach, nReach};
+    const SeenFringe seen = Seen(n, phiPrime, phi, ends);
+    if (seen.share == 0.0) return {};
+    const bool oFace = oFaceCurrents && phiPrime < PI;
+    const bool nFace = nFaceCurrents && phiPrime > (n - 1.0) * PI;
+    double nearestPole = 1.0;
+    const TruncatedFringe value =
+        TruncatedTerms(n, phiPrime, seen.phi, oFace, nFace, ends, nearestPole);
+    if (nearestPole >= kNearBoundary) return {value.soft * seen.share, value.hard * seen.share};
+    double unused = 1.0;
+    const TruncatedFringe before =
+        TruncatedTerms(n, phiPrime, seen.phi - kBoundaryStep, oFace, nFace, ends, unused);
+    const TruncatedFringe after =
+        TruncatedTerms(n, phiPrime, seen.phi + kBoundaryStep, oFace, nFace, ends, unused);
+    const double half = 0.5 * seen.share;
+    return {(before.soft + after.soft) * half, (before.hard + after.hard) * half};
+}
 
 FringeCoefficients WedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
                                bool nFaceCurrents) {
@@ -171,7 +429,7 @@ double SinBeta(const Vector3& e, const Vector3& s) {
 }
 
 Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
-                          const Vector3& direction, const FringeCoefficients& fringe) {
+                          const Vector3& direction, const TruncatedFringe& fringe) {
     const Vector3 across = edge.Cross(propagation);
     const double sin2BetaPrime = across.Dot(across);
     if (sin2BetaPrime < kAlongEdge) return {};
@@ -180,6 +438,13 @@ Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const
         Along(edge.Cross(direction) * (std::sqrt(sin2BetaPrime) / SinBeta(edge, direction)),
               incident.Dot(across) * fringe.hard);
     return radiated * (-1.0 / (2.0 * PI * sin2BetaPrime));
+}
+
+Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
+                          const Vector3& direction, const FringeCoefficients& fringe) {
+    return FringeCurrentField(
+        edge, propagation, incident, direction,
+        TruncatedFringe{Complex(fringe.soft, 0.0), Complex(fringe.hard, 0.0)});
 }
 
 }  // namespace orvo

@@ -30,7 +30,36 @@
 // direction's angle about the edge, and the magnetic current goes as
 // 1 / (sin beta' sin beta) (A. Michaeli, IEEE Trans. Antennas Propag. 32,
 // 1984), beta the angle of the direction of observation with the edge.
+//
+// Those coefficients are the far field of fringe currents that run on along
+// an infinite face. Where the wave grazes a face and the observer looks
+// along it (incidence phi' -> pi from the face, observation phi -> 0 or
+// 2 pi), the currents keep step with the observer's phase over the whole
+// face and the coefficients grow without bound, as 2 / ((pi - phi') + phi)
+// on a half plane (the grazing singularity: Ufimtsev 2007; A. Michaeli,
+// IEEE Trans. Antennas Propag. 34, 1986). A real face ends, and its
+// currents radiate only up to its far side (the truncated strips of P. M.
+// Johansen, IEEE Trans. Antennas Propag. 44, 1996). For the half plane the
+// currents are known in closed form (the Sommerfeld solution less physical
+// optics), and so is their far field up to a depth rho across the edge:
+// with p = cos(phi'/2), q = sin(phi/2), s = sqrt(2 k rho) and
+// K(x) = e^{j x^2} int_x^inf e^{-j t^2} dt (K(0) = sqrt(pi) e^{-j pi/4} / 2),
+//     soft = 2c sin(phi'/2) [K(0) - e^{-j s^2 q^2} D_s] / (p + q),
+//     hard = 2c cos(phi/2)  [K(0) - e^{-j s^2 q^2} D_h] / (p + q),
+//     D_s = (p K(sp) - q K(sq)) / (p - q), D_h = (p K(sq) - q K(sp)) / (p - q),
+// c = e^{j pi/4} / sqrt(pi) (2c K(0) = 1). As rho grows they tend to the
+// closed forms above; at grazing they stay of the order of s. Off the Keller
+// cone the observer's phase along the face fixes q: q^2 = (1 - s . t) /
+// (2 sin^2 beta'), s the direction of observation and t the grazing
+// diffracted ray e cos beta' + (face vector) sin beta' (Michaeli's ray
+// coordinate, 1986), and the hard coefficient's cos(phi/2) is sin(phi) /
+// (2q); these are finite wherever the observer is off that ray.
+// Near the grazing of one of its faces a wedge's fringe coefficients have
+// half the half plane's singular part (its currents run on one side of the
+// face, the half plane's on both): half of the half plane's tail, what the
+// face would radiate beyond its far side, is taken from them.
 
+#include "Complex.h"
 #include "Phasor.h"
 #include "Vector3.h"
 
@@ -40,6 +69,46 @@ struct FringeCoefficients {
     double soft = 0.0;
     double hard = 0.0;
 };
+
+// Fringe coefficients of faces that end: complex, since the currents' far
+// ends radiate with their own phase.
+struct TruncatedFringe {
+    Complex soft;
+    Complex hard;
+};
+
+// K(x) = e^{j x^2} int_x^inf e^{-j t^2} dt for x >= 0: the complementary
+// Fresnel integral with its phase taken out (bounded, about 1 / (2 j x) for
+// large x); within 1e-13 of its value.
+Complex FresnelTail(double x);
+
+// The fringe coefficients of the free edge of a conducting half plane whose
+// face ends reach = k rho radians across the edge (rho the face's depth at
+// right angles to the edge, k the wave number across it), for incidence
+// from phiPrime and observation towards phi in [0, 2 pi], both from the
+// face, and q (at least 0) as above; phiPrime in [0, pi] is the lit side,
+// above it the face is lit from its other side. The hard tail is taken out
+// whole: where it is a ray's (s p and s q well above 1) it is the far side's
+// physical-optics diffraction of the edge's wave, and the plates' edge waves
+// diffract with the far side's fringe part alone. The soft tail, whose
+// far-side counterpart (a slope diffraction) is not modelled, is taken out
+// whole where s min(p, q) is below 0.3 (the incident wave or the observer
+// grazes the face), not at all above 1, in a cubic step between.
+TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, double reach);
+
+// The fringe coefficients of a wedge (as WedgeFringe) whose o-face and
+// n-face end oReach and nReach radians across the edge (as for the half
+// plane; for faces whose currents end at the edge, oFaceCurrents and
+// nFaceCurrents), on the Keller cone. Each face's half tail is taken out
+// where the wave grazes it and the observer looks along it (s max(p, q)
+// below 0.3 for that face, none above 1, a cubic step between): beyond a
+// convex body's faces the surface goes on, and the far side's diffraction
+// of the currents that reach it is not modelled. There the face's currents
+// also radiate across its plane into the wedge, where the edge is hidden
+// otherwise: as towards the mirror direction, in the same share; an
+// observer in a face's plane sees the mean of both sides.
+TruncatedFringe TruncatedWedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
+                                     bool nFaceCurrents, double oReach, double nReach);
 
 // The fringe coefficients of a wedge of exterior angle n pi (n at most 2)
 // for incidence from phiPrime and observation towards phi, both radians
@@ -79,6 +148,8 @@ double SinBeta(const Vector3& e, const Vector3& s);
 //                              + f_hard (E_i . (e x k_i)) sin beta' / sin beta e x s],
 // e_across the part of e across s. Zero for incidence along the edge's line
 // (sin^2 beta' below 1e-12), which sends no wave off the edge.
+Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
+                          const Vector3& direction, const TruncatedFringe& fringe);
 Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
                           const Vector3& direction, const FringeCoefficients& fringe);
 

@@ -28,15 +28,21 @@
 //    coefficients are taken at the observation direction's angle about the
 //    edge, and the magnetic current goes as 1 / (sin beta' sin beta) (A.
 //    Michaeli, IEEE Trans. Antennas Propag. 32, 1984), beta the angle of
-//    the direction of observation with the edge;
+//    the direction of observation with the edge. A free edge's face ends
+//    where its plate and the plates in its plane end: its coefficients are
+//    the half plane's truncated there (FreeEdgeFringe.h), bounded where the
+//    wave grazes the plate and the observer looks along it;
 //  - the edge waves across each convex conducting plate: the wave that a
 //    free edge diffracts along the face (hard, E normal to the face; a soft
 //    one vanishes there) is diffracted again at every other free edge it
-//    reaches, both UTD coefficients uniform, into magnetic edge currents as
-//    above, integrated numerically along the edge reached. The physical
-//    optics of the face knows nothing of this wave, which carries much of
-//    the pattern of a plate lit with E across its edges beside the nulls of
-//    the face currents.
+//    reaches, into magnetic edge currents as above, integrated numerically
+//    along the edge reached: the wave in the half plane's uniform closed
+//    form, its second diffraction by that edge's fringe coefficients alone
+//    (the truncated fringe currents of the first edge carry the physical-
+//    optics part, FringeWave.h), continuous across the plate's plane. The
+//    physical optics of the face knows nothing of this wave, which carries
+//    much of the pattern of a plate lit with E across its edges beside the
+//    nulls of the face currents.
 // A concave fold's fringe wave is Keller's coefficient less the physical
 // optics of every wave reflected between its faces; none where the fold's
 // angle is pi / m, whose images the reflections carry whole. The ground's
