@@ -318,9 +318,9 @@ Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace,
     const Vector3& f = faceVectors_[face];
     Vector3 v = direction_.Cross(f);
     // The o-face normal must not turn the test point beyond the o-face; the
-    // n-face normal must not turn it before the n-face.
-    // The test point f + 0.001 candidate lies atan(0.001) from the face
-    // about the edge, on the side the candidate points to.
+    // n-face normal must not turn it before the n-face. The test point
+    // f + 0.001 candidate lies atan(0.001) from the face about the edge, on
+    // the side the candidate points to.
     const double step = std::atan(0.001);
     auto wrongSide = [&](const Vector3& candidate) {
         double angle = limit + (direction_.Dot(f.Cross(candidate)) < 0.0 ? -step : step);
