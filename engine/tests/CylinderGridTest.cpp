@@ -3,7 +3,8 @@
 // rings 0.1 wavelength apart, caps of rings and spokes) solved by the
 // method of moments, a model that shares no code with the ray paths. Both
 // decks run through the engine at 299.7925 MHz (one metre is one
-// wavelength).
+// wavelength). And a monopole on a cap, against a body-of-revolution
+// solution (at its test).
 //
 // The grid converges: the input impedance of the dipole on the axis moves
 // from 85.53 + j46.76 to 85.13 + j46.58 ohm as the spacing goes from 0.14 to
@@ -182,23 +183,57 @@ const GridCase kCases[] = {
      {"RP 0 11 1 1000 38.5 180 0.1 0", "RP 0 11 1 1000 89.5 180 0.1 0"},
      true},
     // The dipole on the axis 0.25 wavelength above a cap: every rim point
-    // diffracts towards the axis (a ring caustic). The pattern is the same
-    // in every cut. The impedance is not compared: the cap, 0.6 wavelength
-    // across, is smaller than the first Fresnel zone of the dipole's image
-    // in it, and the image and the rim's diffraction leave the impedance
-    // 5 % off the grid's (81.30 + j49.94 against 85.29 + j46.64).
+    // diffracts towards the axis (a ring caustic), whose rim integral gives
+    // the rim's part of the impedance; the rim lies 0.4 wavelength from
+    // the dipole, within its near field, and the currents of the integral
+    // are driven by that near field and radiate their own (83.04 + j48.06
+    // against the grid's 85.29 + j46.64; with the far-zone fields alone
+    // 81.30 + j49.94, 5 % off). The pattern is the same in every cut.
     {"OnTheAxis",
      Cylinder(0.0, 0.3, 1.2, 0.1),
      {0.0, 1.1, 11},
      {"RP 0 46 1 1000 0 0 4 0"},
      {"RP 0 11 1 1000 0 0 0.1 0", "RP 0 11 1 1000 172 0 0.1 0"},
-     false},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(, CylinderGrid, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<GridCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A quarter-wave monopole (5 segments, radius 0.001) standing at the centre
+// of the top cap of a closed cylinder of radius 0.5 and length 1, fed at its
+// base: the rim, half a wavelength away, diffracts back onto it from the
+// whole ring (a caustic along the axis). The rim's part of the impedance is
+// what the cylinder adds to the monopole over an infinite ground (GN 1, the
+// cap's image alone). Reference: a body-of-revolution method-of-moments
+// solution of the same closed body and monopole (total currents along the
+// generating curve, rooftop basis, Galerkin testing, the ring kernels by
+// complete elliptic integrals), whose rim part stays within 0.3 ohm as its
+// cells go from 0.04 to 0.01 wavelength, checked against the half-wave
+// dipole, the monopole on caps growing to 4.2 wavelengths (which tends to
+// the image alone) and the grid of the dipole on the axis above: 7.0 + j6.7
+// ohms.
+// (Wire grids are no reference here: the monopole's junction with the cap's
+// hub of spokes moves the grid's impedance by 6 ohms with the monopole's
+// segmentation.) The tolerance, 2.9 ohms, is 5 % of the impedance. With the
+// rim integral's currents driven by the far-zone field and radiating their
+// far-zone field alone, the rim's part was 0.45 + j7.64 (6.6 ohms off).
+TEST(CylinderBodyOfRevolution, RimOfTheCapUnderAMonopole) {
+    const std::string monopoleOnCap =
+        "CM monopole on a cap\nCE\nGW 1 5 0 0 0.5 0 0 0.75 0.001\nCY 1 0 0 0 0 1 0.5 0.5\n"
+        "CB 1 1 0 0\nGE\nFR 0 1 0 0 299.7925\nEX 0 1 1 0 1.0 0.0\nXQ\nEN\n";
+    const std::string monopoleOverGround =
+        "CM monopole over the ground\nCE\nGW 1 5 0 0 0 0 0 0.25 0.001\nGE\nGN 1\n"
+        "FR 0 1 0 0 299.7925\nEX 0 1 1 0 1.0 0.0\nXQ\nEN\n";
+    const SolvedDeck cap = SolveDeck(monopoleOnCap);
+    const SolvedDeck ground = SolveDeck(monopoleOverGround);
+    ASSERT_EQ(0, cap.exitCode) << cap.console;
+    ASSERT_EQ(0, ground.exitCode) << ground.console;
+    const std::complex<double> rim = Impedance(cap.output) - Impedance(ground.output);
+    EXPECT_LE(std::abs(rim - std::complex<double>(7.0, 6.7)), 2.9) << rim;
+}
 
 }  // namespace
 }  // namespace test

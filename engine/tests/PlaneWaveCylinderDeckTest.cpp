@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,19 @@ TEST(CylinderBistatic, AxialPlaneFollowsPhysicalOptics) {
 // -j (A / lambda) E_i, whatever the body's shape behind the lit surface.
 // The print's components turn with the directions: E_phi forward (phi 180)
 // is -E_phi of the incidence (phi 0), and so is E_theta through the poles.
+// The physical-optics currents (curved surface and caps, the rims' fringe
+// currents switched off) meet it exactly. The ends add their own share where
+// the wave grazes a face and the forward direction runs along it (the caps
+// from the side, the curved surface end-on), which the same cylinders as
+// wire grids solved by the method of moments measure (the grids of
+// CylinderWireGrid.h): from the side, radius 0.5, the part of the forward
+// field that does not grow with the length (lengths 2, 3 and 4, spacing
+// 0.14), 0.20 at -22 degrees with E along the axis and 0.46 at 77 degrees
+// across it; end-on, radius 1.5, length 3, the whole field 9.23 at 83.6
+// degrees at spacing 0.15 (9.29 at 84.4 at 0.2), 31 % above A. (From the
+// side the grids' forward field per unit length is also 30 % above and 17 %
+// below PO's, the creeping waves about a cylinder of k a = pi, which
+// physical optics leaves out.)
 struct ForwardCase {
     const char* name;
     double radius;
@@ -163,37 +177,88 @@ struct ForwardCase {
     std::size_t column;
     double area;   // the shadow's, square wavelengths
     double phase;  // of the printed component, degrees
+    // The ends' share on the wire grid, printed as the component is.
+    double endsMagnitude;
+    double endsPhase;
 };
 
 class CylinderForward : public testing::TestWithParam<ForwardCase> {};
 
 TEST_P(CylinderForward, CancelsTheShadow) {
     const ForwardCase& c = GetParam();
-    const auto run = SolveDeck(PlaneWaveDeck(
-        CylinderCards(c.radius, 3.0),
-        Incidence(c.theta, 0.0, c.eta) + Direction(180.0 - c.theta, c.theta == 0.0 ? 0.0 : 180.0)));
-    ASSERT_EQ(run.exitCode, 0) << run.console;
-    const auto rows = BlockRows(run.output, "RADIATION PATTERNS");
-    ASSERT_EQ(rows.size(), 1u);
-    // The rims' fringe waves are not bound by the theorem: they add a part
-    // in phase with the incident field, 0.33 per wavelength of radius
-    // (0.2 % and 3 degrees from the side, 0.3 % and 5 degrees end-on here).
-    EXPECT_NEAR(rows[0][c.column] / c.area, 1.0, 0.01);
-    EXPECT_NEAR(rows[0][c.column + 1], c.phase, 6.0);
+    const auto forward = [&](const std::string& components) {
+        const auto run =
+            SolveDeck(PlaneWaveDeck(CylinderCards(c.radius, 3.0),
+                                    components + Incidence(c.theta, 0.0, c.eta) +
+                                        Direction(180.0 - c.theta, c.theta == 0.0 ? 0.0 : 180.0)));
+        EXPECT_EQ(run.exitCode, 0) << run.console;
+        const auto rows = BlockRows(run.output, "RADIATION PATTERNS");
+        EXPECT_EQ(rows.size(), 1u);
+        return rows.empty() ? std::vector<double>(11, 0.0) : rows[0];
+    };
+    const std::vector<double> faces = forward(
+        "FC 1 1\nFC 1 1 1 1 1 1 1 1\nFC 0 0 0 0 0 0 0 0\nFC 1 0 1\nFC 1 1 1 1 1 1\n"
+        "FC 1 1 1 1 1 1 1 1\n");
+    // The print keeps five digits; the stationary phase along the lit
+    // surface is exact straight through (0.2 % measured).
+    EXPECT_NEAR(faces[c.column] / c.area, 1.0, 0.005);
+    EXPECT_NEAR(faces[c.column + 1], c.phase, 0.5);
+    const std::vector<double> whole = forward("");
+    const double radians = kPi / 180.0;
+    const std::complex<double> expected =
+        std::polar(c.area, c.phase * radians) + std::polar(c.endsMagnitude, c.endsPhase * radians);
+    // 3 % and 6 degrees: the grids' refinement moves them by 0.6 %, the
+    // model lies within 2.6 % and 5 degrees of them.
+    EXPECT_NEAR(whole[c.column] / std::abs(expected), 1.0, 0.03);
+    EXPECT_NEAR(whole[c.column + 1], std::arg(expected) / radians, 6.0);
     // Nothing in the other component: the polarisation goes straight on.
-    EXPECT_EQ(rows[0][c.column == kThetaMagnitude ? kPhiMagnitude : kThetaMagnitude], 0.0);
+    EXPECT_EQ(whole[c.column == kThetaMagnitude ? kPhiMagnitude : kThetaMagnitude], 0.0);
 }
 
 const ForwardCase kForward[] = {
-    {"SideAlongAxis", 0.5, 90.0, 0.0, kThetaMagnitude, 3.0, -90.0},
-    {"SideAcrossAxis", 0.5, 90.0, 90.0, kPhiMagnitude, 3.0, 90.0},
-    {"EndOn", 1.5, 0.0, 0.0, kThetaMagnitude, kPi * 1.5 * 1.5, 90.0},
+    {"SideAlongAxis", 0.5, 90.0, 0.0, kThetaMagnitude, 3.0, -90.0, 0.20, -22.0},
+    {"SideAcrossAxis", 0.5, 90.0, 90.0, kPhiMagnitude, 3.0, 90.0, 0.46, 77.0},
+    {"EndOn", 1.5, 0.0, 0.0, kThetaMagnitude, kPi * 1.5 * 1.5, 90.0, 2.34, 63.9},
 };
 
 INSTANTIATE_TEST_SUITE_P(, CylinderForward, testing::ValuesIn(kForward),
                          [](const testing::TestParamInfo<ForwardCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Near grazing: the cylinder of radius 0.5 and length 2 lit nearly along its
+// axis (the curved surface grazed) and nearly broadside with E across the
+// axis (the caps grazed edge-on, E in their plane), forward. The same
+// cylinder as a wire grid (spacing 0.14; 0.1 moves it by 0.1 dB) gives
+// 13.90, 13.90, 13.91 and 14.66 dB at 0, 0.3, 3 and 10 degrees off the axis
+// (a shadow 1.8 times the cross-section's, formed along the length) and
+// 17.22 at 89, 90 and 91 degrees. The rims' fringe currents of infinite faces
+// gave 9.15, 49.8, 22.4 and 33.5 dB, and 25.2 at 91.
+TEST(CylinderNearGrazing, ForwardFieldFollowsTheWireGrid) {
+    struct Case {
+        double theta;
+        double eta;
+        double grid;
+    };
+    const Case cases[] = {{0.0, 0.0, 13.90},  {0.3, 0.0, 13.90},   {3.0, 90.0, 13.91},
+                          {10.0, 0.0, 14.66}, {89.0, 90.0, 17.22}, {90.0, 90.0, 17.22},
+                          {91.0, 90.0, 17.22}};
+    std::string control;
+    for (const Case& c : cases) {
+        control += Incidence(c.theta, 0.0, c.eta) +
+                   Direction(180.0 - c.theta, c.theta == 0.0 ? 0.0 : 180.0);
+    }
+    const auto run = SolveDeck(PlaneWaveDeck(CylinderCards(0.5, 2.0), control));
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto rows = BlockRows(run.output, "RADIATION PATTERNS", i);
+        ASSERT_EQ(rows.size(), 1u) << i;
+        // 2 dB: the curved surface's physical optics at k a = pi lies 0.3 dB
+        // above the grids' forward field broadside with E across the axis;
+        // measured within 0.5 dB near the axis, 1.5 broadside.
+        EXPECT_NEAR(rows[0][kTotalGain], cases[i].grid, 2.0) << cases[i].theta;
+    }
+}
 
 // The FC words of the cylinder group switch the far zone's parts apart: the
 // curved surface's currents (reflection), the caps' (cap reflection) and

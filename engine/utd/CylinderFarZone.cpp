@@ -29,6 +29,9 @@ constexpr int kFewestSurfacePieces = 8;
 constexpr int kFewestRimPieces = 16;
 // Below this sin^2 beta' the rim's fringe currents fade out (see the header).
 constexpr double kTangentFade = 0.09;
+// The least climb along the axis (per unit length) of a ray across the
+// curved surface (GeneratorDepth).
+constexpr double kLeastClimb = 1e-3;
 // The turn (radians) of the incident or the observation direction towards
 // either side of a cap's plane that it grazes: the two sides' mean stands
 // for the grazing direction.
@@ -76,6 +79,31 @@ Vector3 TurnedOff(const Vector3& d, const Vector3& n, double side) {
 double TangentFade(double sin2BetaPrime) {
     const double x = std::min(1.0, sin2BetaPrime / kTangentFade);
     return x * x * (3.0 - 2.0 * x);
+}
+
+// The length of the chord of cap's rim from its point localPoint along the
+// direction ray in the cap's plane (both in the cylinder frame): the line
+// (x0 + t rx, y0 + t ry) meets the ellipse (x/a)^2 + (y/b)^2 = 1 again at
+// t = -2 (x0 rx / a^2 + y0 ry / b^2) / (rx^2 / a^2 + ry^2 / b^2).
+double ChordAcross(const EndCap& cap, const Vector3& localPoint, const Vector3& ray) {
+    const double a2 = cap.RadiusX() * cap.RadiusX();
+    const double b2 = cap.RadiusY() * cap.RadiusY();
+    const double across = ray.x * ray.x / a2 + ray.y * ray.y / b2;
+    if (!(across > 0.0)) return 0.0;
+    return std::max(0.0, -2.0 * (localPoint.x * ray.x / a2 + localPoint.y * ray.y / b2) / across);
+}
+
+// The length of the curved surface's ray from the rim point localPoint of
+// cap along the direction ray (cylinder frame) to the other cap: the
+// generator's length there over the ray's climb along the axis (at least
+// kLeastClimb: a ray that winds about the surface is taken as that long).
+double GeneratorDepth(const Cylinder& cylinder, const EndCap& cap, const Vector3& localPoint,
+                      const Vector3& ray) {
+    const EndCap& other =
+        &cap == cylinder.GetEndCap1() ? *cylinder.GetEndCap2() : *cylinder.GetEndCap1();
+    const double length = std::fabs(CapHeight(cap, localPoint.x, localPoint.y) -
+                                    CapHeight(other, localPoint.x, localPoint.y));
+    return length / std::max(std::fabs(ray.z), kLeastClimb);
 }
 
 }  // namespace
@@ -186,7 +214,6 @@ Phasor CylinderFarZone::CapFaceCurrents(const Cylinder& cylinder, const EndCap& 
 Phasor CylinderFarZone::RimField(const Cylinder& cylinder, const EndCap& cap,
                                  const Vector3& propagation, const Vector3& direction) const {
     const Vector3 capNormal = cylinder.ToGlobal(cap.Normal(), 0);
-    const bool capLit = capNormal.Dot(propagation) < -kGrazing;
     const Vector3 centre(0.0, 0.0, cap.AxialPosition());
     const Vector3 q = (direction - propagation) * kWaveNumber;
     const auto rimCurrents = [&](double alpha) {
@@ -205,9 +232,18 @@ Phasor CylinderFarZone::RimField(const Cylinder& cylinder, const EndCap& cap,
         const double phiPrime = AngleFromFace(capNormal, capFace, -propagation);
         // From inside the wedge the wave lights neither face at the rim.
         if (phiPrime > exterior) return Phasor();
-        const FringeCoefficients fringe =
-            WedgeFringe(exterior / PI, phiPrime, AngleFromFace(capNormal, capFace, direction),
-                        capLit, curvedNormal.Dot(propagation) < -kGrazing);
+        // The faces end across the cap and at the other cap: their fringe
+        // currents' depths along the grazing rays on each.
+        const double cosBeta = e.Dot(propagation);
+        const double sinBeta = std::sqrt(std::max(0.0, 1.0 - cosBeta * cosBeta));
+        const double reachScale = kWaveNumber * sinBeta * sinBeta;
+        const double capDepth =
+            ChordAcross(cap, localPoint, cylinder.ToLocal(e * cosBeta + capFace * sinBeta, 0));
+        const double curvedDepth = GeneratorDepth(
+            cylinder, cap, localPoint, cylinder.ToLocal(e * cosBeta + curvedFace * sinBeta, 0));
+        const TruncatedFringe fringe = TruncatedWedgeFringe(
+            exterior / PI, phiPrime, AngleFromFace(capNormal, capFace, direction), true, true,
+            reachScale * capDepth, reachScale * curvedDepth);
         const Vector3 point = cylinder.ToGlobal(localPoint, 1);
         const double weight = length * TangentFade(e.Cross(propagation).Dot(e.Cross(propagation)));
         return FringeCurrentField(e, propagation, incident_, direction, fringe) *

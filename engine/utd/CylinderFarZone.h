@@ -21,7 +21,13 @@
 //    being a curved wedge of the cap face (its o-face) and the curved
 //    surface, whose exterior angle varies along a tilted cap's rim; both
 //    faces carry physical-optics currents that end at the rim, and each
-//    counts where it is lit. The currents are integrated around the rim by
+//    counts where it is lit. Where the wave grazes a face and the observer
+//    looks along it (end-on incidence and the curved surface, broadside
+//    incidence and the caps, the curved surface's shadow boundary at every
+//    incidence), the faces' fringe currents are those of faces that end
+//    (TruncatedWedgeFringe): the cap at the far side of the rim along the
+//    grazing ray across it, the curved surface at the other cap along the
+//    ray up the generators. The currents are integrated around the rim by
 //    Gauss-Legendre rules. Where the incident direction comes close to the
 //    rim's tangent, the Keller cone closes on the rim and the edge currents
 //    (which go as 1 / sin beta' there, a divergence of their integral when

@@ -78,8 +78,13 @@ public:
     void JoinSurface(const PlanarSurface& other);
     // Drops every face but the edge's own plate's and makes the edge diffract
     // again when a join (not its card) had switched it off, so that the joins
-    // can be made afresh: the plates they referred to may be gone.
+    // can be made afresh: the plates they referred to may be gone. Forgets
+    // the ground below too.
     void ClearJoins();
+    // The ground (not owned) that the edge's plate lies parallel to: the
+    // edge's diffraction then fades as the plate comes down onto it
+    // (GroundProximityWeight of the edge's height). Null: a free edge.
+    void SetGroundBelow(const PlanarSurface* ground) { groundBelow_ = ground; }
 
     // Sets the o-face and n-face, the interior and exterior angles, n and the
     // two wedge normals for a source at p1 (p2 when p1 lies in a face plane);
@@ -195,7 +200,8 @@ private:
     // edge, from the edge towards p.
     void SourceDirections(const Vector3& p, Vector3& r, Vector3& s) const;
     bool InFacePlane(const Vector3& s) const;
-    // Right-handed turn about the edge from s to v, in [0, 2 pi).
+    // Right-handed turn about the edge from s to v (unit vectors across the
+    // edge), in [0, 2 pi).
     double TurnAngle(const Vector3& s, const Vector3& v) const;
     void SingleFaceWedge(const Vector3& r);
     // The wedge of several faces for the source direction s; counts the
@@ -223,6 +229,8 @@ private:
         Vector3 phiPrime;
         Vector3 phi;
         double sinBeta0 = 1.0;
+        // True when the Keller point lies on the edge (the edge field is on).
+        bool onEdge = false;
     };
     // The radius of the incident wavefront at d of a ray from p1 in the
     // edge-fixed plane of incidence.
@@ -267,6 +275,8 @@ private:
     std::vector<Vector3> faceVectors_;              // slot 0 unused
     std::vector<const PlanarSurface*> facePlates_;  // slot 0 unused; not owned
     int faceCount_ = 0;
+    // The ground below a plate lying parallel to it; null otherwise.
+    const PlanarSurface* groundBelow_ = nullptr;
 
     // The wedges of several faces that ComputeWedgeNormals last computed
     // for sources outside the face planes, with what each was computed from.

@@ -138,7 +138,10 @@ public:
     // field at the observer of the currents on `length` wavelengths of rim
     // there (length carries the quadrature weight), whether or not the law of
     // diffraction holds; cleared where the rim is not lit or the observer
-    // not in sight. The field is borrowed.
+    // not in sight. The incident field may be a radiator's complete (near)
+    // field: its part along the incident ray is left out. The currents
+    // radiate as current elements do, near the rim as well. The field is
+    // borrowed.
     void RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
                          double alpha, int grazing, double length) const;
     // How fully the rim point of angle alpha (radians) is lit from the

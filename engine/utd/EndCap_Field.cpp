@@ -283,6 +283,9 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     const double sinIn = std::max(w.g.tangent.Cross(w.i).Length(), kAlongRim);
     w.sinBeta = std::sqrt(sinIn * w.sinBeta);
     field.InverseRotate(orientation_);
+    // A radiator's complete field has a part along the incident ray, which
+    // no current of the rim takes up.
+    field.ApplyReflectionCoefficients(w.i, w.i, Complex(0.0, 0.0), Complex(1.0, 0.0));
     ApplyRimCoefficients(field, w, grazing);
     // The current of a length dl of the rim radiates
     // -D sin(beta0) sqrt(k / (2 pi)) e^{j pi/4} e^{-jks} / s dl times the
@@ -294,6 +297,16 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     const double phase = PI / 4.0 - wave_.k * w.s;
     field.Multiply(Complex(std::cos(phase), std::sin(phase)) * magnitude);
     field.ChangeFrame(w.phiHatIn, w.betaHatIn, w.phiHatOut, w.betaHatOut);
+    // Near the rim the currents' field is that of current elements, not its
+    // far-zone part alone: the hard part (along phi-hat) comes from the
+    // magnetic current, 1 + 1/(jks), the soft part from the electric current,
+    // 1 + 1/(jks) - 1/(ks)^2 across the ray (the parts along the ray left
+    // out). Half a wavelength from the rim (a monopole at the centre of a cap
+    // of radius 0.5) 1/(ks) is a third and turns the field by 18 degrees.
+    const double ks = wave_.k * w.s;
+    const Complex magneticElement(1.0, -1.0 / ks);
+    const Complex electricElement(1.0 - 1.0 / (ks * ks), -1.0 / ks);
+    field.ApplyReflectionCoefficients(w.phiHatOut, w.betaHatOut, magneticElement, electricElement);
     field.SetSource(4, w.phiHatOut, w.betaHatOut, w.s, w.s);
     field.Rotate(orientation_);
 }

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Constants.h"
 #include "Edge.h"
+#include "FaceExtent.h"
 #include "FaceWaves.h"
+#include "FreeEdgeFringe.h"
 #include "FringeWave.h"
 #include "PhaseIntegral.h"
 #include "PlaneWave.h"
@@ -15,8 +18,6 @@
 #include "PlateOutline.h"
 #include "UTDFieldComponents.h"
 #include "UTDStructure.h"
-#include "WaveNumber.h"
-#include "WedgeDiffraction.h"
 
 namespace orvo {
 
@@ -34,15 +35,6 @@ constexpr double kGrazing = 1e-9;
 // integrates: the edge wave's phase turns by at most 4 pi per wavelength
 // along the edge, about 3 radians per piece.
 constexpr double kGaussPiece = 0.25;
-
-// The hard UTD coefficient of a free edge (a half plane) for incidence from
-// phiPrime and observation towards phi, the rays making the angle whose sine
-// is sinBeta with the edge, and the distance parameter distance.
-Complex HalfPlaneHardCoefficient(double phiPrime, double phi, double sinBeta, double distance) {
-    const WedgeTerms terms = WedgeDiffraction(WaveNumber(), phiPrime, phi, sinBeta, 2.0,
-                                              {distance, distance, distance, distance});
-    return HardCoefficient(terms.terms);
-}
 
 // e^{j k distance}, distance in wavelengths.
 Complex Phase(double distance) { return Exp(Complex(0.0, kWaveNumber * distance)); }
@@ -160,6 +152,33 @@ bool CarriesEdgeWave(const Plate& plate, const Edge& edge) {
     return edge.IsActive() && edge.FaceCount() == 1 && plate.HasLayers() == 0;
 }
 
+// Plates whose normals and corners agree with a plate's plane within this
+// (wavelengths, and in the normals' cosine) lie in that plane.
+constexpr double kCoplanar = 1e-6;
+
+// The polygons of the conducting face that plate's currents run on: its
+// own, then those of every other conducting plate in its plane (joined to
+// it side to side or laid on it), across which its edges' fringe currents
+// run on (FaceExtent.h).
+std::vector<std::vector<Vector3>> CoplanarFace(const UTDStructure& utd, const Plate& plate) {
+    std::vector<std::vector<Vector3>> face{Corners(plate)};
+    const Vector3& normal = plate.Normal();
+    const Vector3& origin = face.front().front();
+    for (int i = 1; i <= utd.PlateCount(); ++i) {
+        const Plate& other = *utd.GetPlate(i);
+        if (&other == &plate || &other == utd.GetGroundPlate() || other.HasLayers() != 0 ||
+            std::fabs(other.Normal().Dot(normal)) < 1.0 - kCoplanar) {
+            continue;
+        }
+        std::vector<Vector3> corners = Corners(other);
+        const bool inPlane = std::all_of(corners.begin(), corners.end(), [&](const Vector3& c) {
+            return std::fabs(normal.Dot(c - origin)) < kCoplanar;
+        });
+        if (inPlane) face.push_back(std::move(corners));
+    }
+    return face;
+}
+
 }  // namespace
 
 PlateFarZone::PlateFarZone(const UTDStructure& utd, const PlaneWave& wave)
@@ -267,40 +286,55 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
     if (sin2BetaB < kAlongEdge || !crossing.Reaches()) return {};
     // In [0, pi]: the wave comes from the lit side.
     const double phiPrimeA = std::atan2(std::fabs(lit.Dot(propagation_)), -faceA.Dot(propagation_));
-    const double phiB = AngleFromFace(lit, to.FaceVector(1), direction);
     const Complex incidentPhi =
         Phasor(incident_).Dot(lit * std::cos(phiPrimeA) - faceA * std::sin(phiPrimeA));
-    const double sinBetaA = std::sqrt(sin2BetaA);
+    const double cosHalfPhiPrimeA = std::cos(0.5 * phiPrimeA);
     const double sinBetaB = std::sqrt(sin2BetaB);
+    // The second edge's fringe current runs back across the face along its
+    // own Keller cone, as far as the plate reaches.
+    const Vector3 rayB = eB * eB.Dot(along) + to.FaceVector(1) * sinBetaB;
+    const FaceExtent extentB(CoplanarFace(utd_, plate), lit, to.Start(), eB, to.Length(), rayB);
+    // The observer's phase along the second edge's ray fixes its q.
+    const double rayQB = std::sqrt(std::max(0.0, 1.0 - direction.Dot(rayB)) / (2.0 * sin2BetaB));
     // The wave on the face at p_B, -D_A (E_i(p_A) . phi'_A) e^{-jks} /
-    // sqrt(s) along the face normal, diffracted again: D_B times it times
-    // e^{jk s . p_B}, integrated along the part of the second edge it reaches.
+    // sqrt(s) along the face normal, in the uniform form of the half plane's
+    // exact solution: D_A e^{-jks} / sqrt(s) is -2c K(sqrt(2 k s) sin beta_A'
+    // cos(phi_A'/2)) e^{-jks} (FringeWave.h; Keller's D_A far from the
+    // boundaries). Diffracted again by the fringe part of D_B, -e^{-j pi/4}
+    // f_B / (sqrt(2 pi k) sin beta_B) with f_B the truncated half plane's
+    // for grazing incidence (phi' = 0): the physical-optics part of D_B, the
+    // truncation of the edge wave's face currents, is in the first edge's
+    // truncated fringe currents. Times e^{jk s . p_B}, integrated along the
+    // part of the second edge the wave reaches.
+    const Complex twoC = Complex(1.0, 1.0) * std::sqrt(2.0 / PI);
+    const Complex fringeScale = Complex(-std::sqrt(0.5), std::sqrt(0.5)) / (kWaveNumber * sinBetaB);
+    const HardSheet sheetB = HardSheetDirections(eB, to.FaceVector(1), lit, rayB, direction);
     const auto integrand = [&](double l) {
         double u = 0.0;
         const double s = crossing.Distance(l, u);
         const Vector3 pointA = from.Start() + from.Direction() * u;
         const Vector3 pointB = to.Start() + eB * l;
-        const Complex wave = HalfPlaneHardCoefficient(phiPrimeA, 0.0, sinBetaA, s * sin2BetaA) *
-                             incidentPhi * Phase(-propagation_.Dot(pointA) - s) *
-                             (-1.0 / std::sqrt(s));
-        return HalfPlaneHardCoefficient(0.0, phiB, sinBetaB, s * sin2BetaB) * wave *
-               Phase(direction.Dot(pointB));
+        const double launch = std::sqrt(2.0 * kWaveNumber * s * sin2BetaA) * cosHalfPhiPrimeA;
+        const Complex wave =
+            twoC * FresnelTail(launch) * incidentPhi * Phase(-propagation_.Dot(pointA) - s);
+        const double reachB = kWaveNumber * sin2BetaB * extentB.Distance(l);
+        const FringeSheet f = TruncatedHalfPlaneSheet(0.0, rayQB, reachB);
+        const Complex scale = fringeScale * wave * Phase(direction.Dot(pointB));
+        return Along(sheetB.sheet, scale * f.hard) + Along(sheetB.ends, scale * f.ends);
     };
-    const Complex integral =
+    const Phasor integral =
         GaussLegendreIntegral(integrand, crossing.First(), crossing.Last(),
                               PiecesOfAtMost(crossing.Last() - crossing.First(), kGaussPiece));
-    // M = -4 pi e^{-j pi/4} D_B eta H_B / (sqrt(2 pi k) sin beta), D_B with
-    // its 1 / sin beta_B' (the edge current of the edge diffraction), where
-    // the wave's E is normal to the face and eta H_B = e_B . (along x E);
-    // radiated as r E = -j k / (4 pi) M e_B x s times the phase integral
-    // along the edge, it makes e^{j pi/4} / sin beta (e_B x s) times the
-    // integral (k = 2 pi). The waves on both sides of the plate
-    // (antisymmetric) each count with the half that grazing incidence takes,
-    // so together once.
+    // The second edge's fringe currents, -4 pi e^{-j pi/4} D_B eta H_B /
+    // (sqrt(2 pi k) sin beta) with D_B's 1 / sin beta_B' (the edge current of
+    // the edge diffraction), where the wave's E is normal to the face and eta
+    // H_B = e_B . (along x E), radiated as the sheet they are (FringeSheet-
+    // Field: -j k / (4 pi) times the sheet's directions, over sin beta_B'),
+    // make e^{j pi/4} / sin beta_B' times the integral (k = 2 pi). The waves
+    // on both sides of the plate (antisymmetric) each count with the half
+    // that grazing incidence takes, so together once.
     const double hAlongB = eB.Dot(along.Cross(lit));
-    return Along(eB.Cross(direction),
-                 integral * Exp(Complex(0.0, 0.25 * PI)) * (hAlongB / SinBeta(eB, direction)))
-        .ToComplexVector();
+    return (integral * (Exp(Complex(0.0, 0.25 * PI)) * (hAlongB / sinBetaB))).ToComplexVector();
 }
 
 Phasor PlateFarZone::FaceField(const PlateIllumination::Patch& patch,
@@ -335,14 +369,20 @@ ComplexVector PlateFarZone::EdgeField(const Edge& edge, const Vector3& direction
     const auto endsHere = [&](const Plate* plate) {
         return plate != nullptr && plate != utd_.GetGroundPlate() && plate->HasEdge(edge) != 0;
     };
-    const FringeCoefficients fringe =
-        WedgeFringe(wedge.n, AngleFromFace(wedge.oNormal, wedge.oFaceVector, -propagation_),
-                    AngleFromFace(wedge.oNormal, wedge.oFaceVector, direction), endsHere(oPlate),
-                    wedge.nFace != wedge.oFace && endsHere(nPlate));
+    // A free edge's face ends where its plate does.
+    if (edge.FaceCount() == 1 && endsHere(oPlate)) {
+        return FreeEdgeFringeField(CoplanarFace(utd_, *oPlate), wedge.oNormal, wedge.oFaceVector,
+                                   edge.Start(), edge.End(), propagation_, Phasor(incident_),
+                                   direction)
+            .ToComplexVector();
+    }
+    const Phasor fringe =
+        WedgeFringeField(e, wedge.oFaceVector, wedge.oNormal, edge.FaceVector(wedge.nFace), wedge.n,
+                         propagation_, Phasor(incident_), direction, endsHere(oPlate),
+                         wedge.nFace != wedge.oFace && endsHere(nPlate));
     const Complex integral =
         SegmentPhaseIntegral(edge.Start(), edge.End(), (direction - propagation_) * kWaveNumber);
-    return (FringeCurrentField(e, propagation_, Phasor(incident_), direction, fringe) * integral)
-        .ToComplexVector();
+    return (fringe * integral).ToComplexVector();
 }
 
 }  // namespace orvo

@@ -23,6 +23,9 @@ constexpr std::size_t kInitialCapacity = 10;
 // A point this close to a disk's surface (wavelengths) lies on it; the plates
 // use the same distance to their plane.
 constexpr double kOnSurface = 1e-4;
+// Plates whose normals make a smaller angle than this (about one degree,
+// as a cosine) are parallel.
+constexpr double kParallel = 0.99985;
 
 const char* const kClosingRule =
     "\t ------------------------------------------------------------------------ \n\n";
@@ -233,6 +236,24 @@ void UTDStructure::MoveCylinders(const RotationMatrix& rotation, const Vector3& 
 
 void UTDStructure::ClearJoins() {
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->ClearJoins();
+    platesOnGround_.clear();
+}
+
+void UTDStructure::PlaceOnGround() {
+    const Plate* ground = GetGroundPlate();
+    if (ground == nullptr) return;
+    for (int i = 1; i <= plateCount_; ++i) {
+        if (i == groundPlateIndex_) continue;
+        Plate& plate = *plates_[i];
+        if (!(std::fabs(plate.Normal().Dot(ground->Normal())) >= kParallel)) continue;
+        bool onGround = true;
+        for (int e = 1; e <= plate.EdgeCount(); ++e) {
+            Edge& edge = *plate.GetSide(e);
+            edge.SetGroundBelow(ground);
+            onGround = onGround && ground->Contains(edge.Start()) != 0;
+        }
+        if (onGround) platesOnGround_.push_back(&plate);
+    }
 }
 
 void UTDStructure::ConnectPlates() {
@@ -254,6 +275,7 @@ void UTDStructure::ConnectPlates() {
     std::fputs("\n", out);
     std::fputs(kClosingRule, out);
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->CheckFlatness();
+    PlaceOnGround();
 }
 
 bool UTDStructure::IsOnObject(const Vector3& point) const {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "PVector.h"
 #include "UTDFieldComponents.h"
@@ -101,7 +102,8 @@ public:
 
     // Joins the plates' shared edges afresh (the joins of an earlier call are
     // undone first) and prints the PLATE CONNECTIONS block into the run's
-    // output file; then checks every plate's flatness.
+    // output file; then checks every plate's flatness. The plates lying
+    // parallel to the ground's plate learn of it (see PlaceOnGround).
     void ConnectPlates();
     // The greatest distance from the origin of a point of a plate or a
     // cylinder (the ground plate and the disks left out), in the objects'
@@ -143,8 +145,19 @@ public:
     FieldVector* FarField(EMSource& source, double theta, double phi,
                           ObserverReach* reach = nullptr);
     // 1 when no valid path of ray survives the blockage test; records the
-    // transparent plates the surviving sections cross.
+    // transparent plates the surviving sections cross. A plate lying in the
+    // ground's plane is the ground itself over a perfect ground (it blocks
+    // nothing, and the paths that meet it are left to the ground's), and
+    // metal set into a finite ground (it covers the ground's reflection
+    // points within it, and the ground does not block the paths that meet
+    // it).
     int IsShadowed(Ray& ray) const;
+    // True when plate lies in the ground plate's plane (ConnectPlates).
+    bool LiesOnGround(const Plate& plate) const;
+    bool HasPlatesOnGround() const { return !platesOnGround_.empty(); }
+    // True when section s of ray meets a plate that lies in the ground's
+    // plane (ConnectPlates).
+    bool MeetsPlateOnGround(const Ray& ray, int s) const;
 
 private:
     // One reflection of the GX card: copies of every object mirrored in the
@@ -152,8 +165,12 @@ private:
     // their numbers raised by increment, which then doubles when any list
     // holds an object.
     void ReflectInPlane(const Vector3& signs, const Vector3& axis, std::int64_t& increment);
-    // Undoes the joins of every plate.
+    // Undoes the joins of every plate and forgets the plates on the ground.
     void ClearJoins();
+    // With a ground plate: every plate parallel to it has its edges fade as
+    // they come down onto it (Edge::SetGroundBelow), and the plates lying in
+    // its plane are kept in platesOnGround_.
+    void PlaceOnGround();
 
     PVector<Plate> plates_;
     PVector<Cylinder> cylinders_;
@@ -162,6 +179,9 @@ private:
     int diskCount_ = 0;
     int cylinderCount_ = 0;
     int groundPlateIndex_ = 0;
+    // The plates that lie in the ground plate's plane (within the planes'
+    // tolerance of a point on a plate, 1e-4 wavelength); see IsShadowed.
+    std::vector<const Plate*> platesOnGround_;
     UTDFieldComponents components_;
     double frequency_ = 299.7925;
 };

@@ -4,6 +4,8 @@
 //
 // A search uses the calling thread's ray objects and only reads the plates,
 // the cylinders and the radiator, so threads may search at once.
+#include <algorithm>
+
 #include "Cylinder.h"
 #include "EMSource.h"
 #include "ElecField.h"
@@ -20,15 +22,69 @@ namespace orvo {
 
 namespace {
 
+// Plates lying on the ground (UTDStructure::LiesOnGround). Over a perfect
+// ground such a plate is the ground itself: it blocks nothing, and a path
+// that reflects or diffracts on it is left to the ground's own paths, which
+// carry the same field there. Over a finite ground it is metal set into the
+// ground: it reflects where it lies, and covers the ground's reflection
+// points within it.
+
+// True when section s of ray ends or starts on a plate lying on the ground
+// that the ray meets there.
+bool EndsOnPlateOnGround(const UTDStructure& utd, const Ray& ray, const Line& section, int s) {
+    for (int k = 1; k <= utd.PlateCount(); ++k) {
+        const Plate& plate = *utd.GetPlate(k);
+        if (!utd.LiesOnGround(plate) || ray.UsesPlate(plate, s) == 0) continue;
+        if (plate.Contains(section.Start()) != 0 || plate.Contains(section.End()) != 0) return true;
+    }
+    return false;
+}
+
+// True when plate k blocks section s of ray (before transparency), over a
+// finite ground with plates lying on it: the ground's plate does not block a
+// section that meets such a plate (the section ends on the ground's plane
+// there, which would count as crossing it), and such a plate covers the
+// ground's reflection points within it (a section reflected by the ground
+// ends or starts on the plate there, which a crossing test finds or misses
+// by a rounding).
+bool CrossesBesideGround(const UTDStructure& utd, const Ray& ray, const Plate& plate, int k,
+                         const Line& section, int s) {
+    if (k == utd.GroundPlateIndex()) {
+        return !utd.MeetsPlateOnGround(ray, s) && plate.Intersects(section) != 0;
+    }
+    if (utd.LiesOnGround(plate) && ray.UsesPlate(*utd.GetGroundPlate(), s) != 0) {
+        return plate.Contains(section.Start()) != 0 || plate.Contains(section.End()) != 0;
+    }
+    return plate.Intersects(section) != 0;
+}
+
+// True when plate k blocks section s of ray, plates lying on the ground
+// taken as above.
+bool CrossesWithGroundCovered(const UTDStructure& utd, const Ray& ray, const Plate& plate, int k,
+                              const Line& section, int s) {
+    if (utd.GetGroundPlate()->HasLayers() != 0) {
+        return CrossesBesideGround(utd, ray, plate, k, section, s);
+    }
+    return !utd.LiesOnGround(plate) && plate.Intersects(section) != 0;
+}
+
 // True when a plate the section does not touch blocks section s of path i
 // of ray. A transparent plate crossed does not block: it is recorded on the
 // path for section s, and stays recorded even when a later section of the
-// path is blocked.
+// path is blocked. groundCovered: utd has plates lying on the ground.
 bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, const Line& section,
-                      int s) {
+                      int s, bool groundCovered) {
+    if (groundCovered && utd.GetGroundPlate()->HasLayers() == 0 &&
+        EndsOnPlateOnGround(utd, ray, section, s)) {
+        return true;
+    }
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
-        if (ray.UsesPlate(plate, s) != 0 || plate.Intersects(section) == 0) continue;
+        if (ray.UsesPlate(plate, s) != 0) continue;
+        if (groundCovered ? !CrossesWithGroundCovered(utd, ray, plate, k, section, s)
+                          : plate.Intersects(section) == 0) {
+            continue;
+        }
         if (plate.IsTransparent() == 0) return true;
         path.AddTransparentPlate(plate, s);
     }
@@ -41,9 +97,12 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
 
 // True when an object blocks one of the sections of path i of ray; the
 // sections after the first blocked one are not tested.
-bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i) {
+bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i,
+                   bool groundCovered) {
     for (int s = 1; s <= path.SectionCount(); ++s) {
-        if (SectionIsBlocked(utd, ray, path, ray.GetSection(i, s, 1), s)) return true;
+        if (SectionIsBlocked(utd, ray, path, ray.GetSection(i, s, 1), s, groundCovered)) {
+            return true;
+        }
     }
     return false;
 }
@@ -100,12 +159,25 @@ FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi,
     return far.Take();
 }
 
+bool UTDStructure::LiesOnGround(const Plate& plate) const {
+    return std::find(platesOnGround_.begin(), platesOnGround_.end(), &plate) !=
+           platesOnGround_.end();
+}
+
+bool UTDStructure::MeetsPlateOnGround(const Ray& ray, int s) const {
+    for (const Plate* plate : platesOnGround_) {
+        if (ray.UsesPlate(*plate, s) != 0) return true;
+    }
+    return false;
+}
+
 int UTDStructure::IsShadowed(Ray& ray) const {
+    const bool groundCovered = HasPlatesOnGround();
     int shadowed = 1;
     for (int i = 1; i <= ray.PathCount(); ++i) {
         RayPath& path = *ray.GetPath(i);
         if (path.IsValid() == 0) continue;
-        if (PathIsBlocked(*this, ray, path, i)) {
+        if (PathIsBlocked(*this, ray, path, i, groundCovered)) {
             ray.SetPathValid(i, 0);
         } else {
             shadowed = 0;

@@ -43,7 +43,8 @@ int DifRimRayNF::FindPaths(const Cylinder& cylinder, const EndCap& cap, const Ve
         path.AddPoint(observer);
         path.SetValid(1);
     }
-    zoneCount_ = FindRimZones(SingleRimPaths(cap, source, searched_, FarDirection()), rays, rayCount_, zones_);
+    zoneCount_ = FindRimZones(SingleRimPaths(cap, source, searched_, FarDirection()), rays,
+                              rayCount_, zones_);
     for (int z = 0; z < zoneCount_; ++z) {
         RayPath& path = *GetPath(rayCount_ + 1 + z);
         path.AddPoint(source);
@@ -70,7 +71,9 @@ void DifRimRayNF::AddZoneField(EMSource& source, const RimZone& zone, const RayP
         const double alpha = RimZoneSample(family, zone, count, j, length);
         if (length == 0.0) continue;
         const Vector3 rim = cap_->RimPoint(RadToDeg(alpha));
-        LentField<ElecField> field(source.Field(rim, 0.0));
+        // The currents take the radiator's complete field at the rim: a rim
+        // a wavelength or less from the radiator lies in its near field.
+        LentField<ElecField> field(source.ThinWireField(rim, 0.0));
         path.TransmitEField(*field, nullptr, 1);
         cap_->RimCurrentField(*field, path.GetPoint(1),
                               SeenObserver(rim, path.GetPoint(3), FarDirection()), alpha, 0,
