@@ -25,7 +25,11 @@ Vector3 Across(const Vector3& v, const Vector3& e) { return v - e * v.Dot(e); }
 }  // namespace
 
 ObserverReach::ObserverReach(const UTDStructure& utd, const Vector3& observer)
-    : utd_(utd), observer_(observer) {}
+    : utd_(utd), observer_(observer) {
+    if (utd.ClosedGaps() != nullptr) {
+        closedGaps_ = std::make_unique<ObserverReach>(*utd.ClosedGaps(), observer);
+    }
+}
 
 bool ObserverReach::MayReach(int a, int e, int b, int g) {
     if (firstSlot_.empty()) FindPairs();

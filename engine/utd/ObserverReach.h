@@ -17,6 +17,7 @@
 // Points in wavelengths; plate and edge numbers 1-based. One object serves
 // one thread.
 
+#include <memory>
 #include <vector>
 
 #include "Vector3.h"
@@ -35,6 +36,9 @@ public:
     // False when no double diffraction at edge e of plate a, then at edge g
     // of plate b, can reach the observer.
     bool MayReach(int a, int e, int b, int g);
+    // The same for the twin of utd whose gaps under standing plates are
+    // closed (UTDStructure::ClosedGaps); null without it.
+    ObserverReach* ForClosedGaps() { return closedGaps_.get(); }
 
     // How far (wavelengths) from the first edge its ray may start: five
     // times the step by which the double-diffraction search moves the first
@@ -54,6 +58,8 @@ private:
     std::vector<int> firstSlot_;
     // slot count x slot count: 1 where the pair may reach the observer.
     std::vector<unsigned char> reach_;
+    // The twin's (ForClosedGaps).
+    std::unique_ptr<ObserverReach> closedGaps_;
 };
 
 }  // namespace orvo

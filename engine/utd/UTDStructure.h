@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "PVector.h"
@@ -103,7 +104,9 @@ public:
     // Joins the plates' shared edges afresh (the joins of an earlier call are
     // undone first) and prints the PLATE CONNECTIONS block into the run's
     // output file; then checks every plate's flatness. The plates lying
-    // parallel to the ground's plate learn of it (see PlaceOnGround).
+    // parallel to the ground's plate learn of it (see PlaceOnGround), and
+    // the plates standing a gap above it are closed onto it in a twin (see
+    // CloseGaps).
     void ConnectPlates();
     // The greatest distance from the origin of a point of a plate or a
     // cylinder (the ground plate and the disks left out), in the objects'
@@ -154,6 +157,9 @@ public:
     int IsShadowed(Ray& ray) const;
     // True when plate lies in the ground plate's plane (ConnectPlates).
     bool LiesOnGround(const Plate& plate) const;
+    // The twin in which the plates that stand a gap above the ground reach
+    // down to it (ConnectPlates); null without such plates.
+    const UTDStructure* ClosedGaps() const { return closedGaps_.get(); }
     bool HasPlatesOnGround() const { return !platesOnGround_.empty(); }
     // True when section s of ray meets a plate that lies in the ground's
     // plane (ConnectPlates).
@@ -171,6 +177,18 @@ private:
     // they come down onto it (Edge::SetGroundBelow), and the plates lying in
     // its plane are kept in platesOnGround_.
     void PlaceOnGround();
+    // Joins every pair of plates (Plate::JoinEdges, Plate::JoinToSurface),
+    // printing the joins' lines when print is set.
+    void JoinAll(bool print);
+    // With a ground plate and plates that stand a gap above it
+    // (PlateClosingGap, GroundProximity.h): makes closedGaps_, a copy of the
+    // structure with those plates reaching down to the ground, joined, and
+    // the share the ray sums give the structure as it is; else drops it.
+    void CloseGaps();
+    // The ray sums of the searches over this structure alone (RayFields
+    // without the twin).
+    void SumRayPaths(EMSource& source, ElecField*& e, MagneticField*& h, const Vector3& point,
+                     double radius, ObserverReach* reach);
 
     PVector<Plate> plates_;
     PVector<Cylinder> cylinders_;
@@ -182,6 +200,12 @@ private:
     // The plates that lie in the ground plate's plane (within the planes'
     // tolerance of a point on a plate, 1e-4 wavelength); see IsShadowed.
     std::vector<const Plate*> platesOnGround_;
+    // The structure with the gaps under its standing plates closed (see
+    // CloseGaps); null without such plates. The ray sums take it with the
+    // weight 1 - OpenGapShare(lowestGap_).
+    std::unique_ptr<UTDStructure> closedGaps_;
+    // The lowest of those gaps (wavelengths at frequency_).
+    double lowestGap_ = 0.0;
     UTDFieldComponents components_;
     double frequency_ = 299.7925;
 };

@@ -11,7 +11,9 @@
 #include "ElecField.h"
 #include "FieldStore.h"
 #include "FieldVector.h"
+#include "GroundProximity.h"
 #include "MagneticField.h"
+#include "ObserverReach.h"
 #include "Plate.h"
 #include "Ray.h"
 #include "RaySearch.h"
@@ -120,17 +122,39 @@ void RaySearch::AddOpenPaths(Ray& ray) const {
     h.Add(*pathH);
 }
 
-void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
-                             const Vector3& point, double radius, ObserverReach* reach) {
+void UTDStructure::SumRayPaths(EMSource& source, ElecField*& e, MagneticField*& h,
+                              const Vector3& point, double radius, ObserverReach* reach) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
     const RaySearch search{*this, source, point, radius, *sumE, *sumH, SearchRays::ForThread(*this),
                            reach};
     SearchPlatePaths(search);
+    SearchGroundImagePaths(search);
     SearchCylinderPaths(search);
     SearchPlateCylinderPaths(search);
     e = sumE.Take();
     h = sumH.Take();
+}
+
+void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
+                             const Vector3& point, double radius, ObserverReach* reach) {
+    SumRayPaths(source, e, h, point, radius, reach);
+    if (closedGaps_ == nullptr) return;
+    // The plates standing a gap above the ground, blended with themselves
+    // reaching down to it (GroundProximity.h).
+    ElecField* closedE = nullptr;
+    MagneticField* closedH = nullptr;
+    closedGaps_->SumRayPaths(source, closedE, closedH, point, radius,
+                             reach != nullptr ? reach->ForClosedGaps() : nullptr);
+    const LentField<ElecField> heldE(closedE);
+    const LentField<MagneticField> heldH(closedH);
+    const double open = OpenGapShare(lowestGap_);
+    e->Multiply(Complex(open, 0.0));
+    h->Multiply(Complex(open, 0.0));
+    closedE->Multiply(Complex(1.0 - open, 0.0));
+    closedH->Multiply(Complex(1.0 - open, 0.0));
+    e->Add(*closedE);
+    h->Add(*closedH);
 }
 
 ElecField* UTDStructure::EField(EMSource& source, const Vector3& point, double radius,
