@@ -92,6 +92,7 @@ void UTDStructure::SetFieldComponents(const UTDFieldComponents::Words& words) {
 
 void UTDStructure::SetFrequency(double frequency) {
     lowestGap_ *= frequency / frequency_;
+    flatTop_ *= frequency / frequency_;
     if (closedGaps_ != nullptr) closedGaps_->SetFrequency(frequency);
     frequency_ = frequency;
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->SetFrequency(frequency);
@@ -241,6 +242,7 @@ void UTDStructure::ClearJoins() {
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->ClearJoins();
     platesOnGround_.clear();
     closedGaps_.reset();
+    flatTop_ = 0.0;
 }
 
 void UTDStructure::PlaceOnGround() {
@@ -255,6 +257,7 @@ void UTDStructure::PlaceOnGround() {
             Edge& edge = *plate.GetSide(e);
             edge.SetGroundBelow(ground);
             onGround = onGround && ground->Contains(edge.Start()) != 0;
+            flatTop_ = std::max(flatTop_, ground->DistanceToPlane(edge.Start()));
         }
         if (onGround) platesOnGround_.push_back(&plate);
     }

@@ -142,9 +142,19 @@ public:
                       ObserverReach* reach = nullptr);
     MagneticField* HField(EMSource& source, const Vector3& point, double radius,
                           ObserverReach* reach = nullptr);
+    // The far-field observer of the direction (theta, phi), radians, for
+    // the paths over a ground: Ray::FarFieldObserver, raised where it lies
+    // lower than the plates parallel to the ground, or than a thousandth of
+    // a wavelength above the ground (but not where it lies below the
+    // ground). Every object point sees a far observer above the horizon
+    // from above, and the horizon itself is approached from above: a point
+    // 10000 wavelengths away in the ground's plane would see those plates
+    // from below, and each path's ground twin would reflect at the point
+    // itself. Wavelengths, 10000 from the origin.
+    Vector3 FarFieldObserver(double theta, double phi) const;
     // The ray-path sum at the far-field observer 10000 wavelengths away in
-    // (theta, phi), times 10000, in Cartesian components; reach, when given,
-    // made for that observer.
+    // (theta, phi) (FarFieldObserver), times 10000, in Cartesian components;
+    // reach, when given, made for that observer.
     FieldVector* FarField(EMSource& source, double theta, double phi,
                           ObserverReach* reach = nullptr);
     // 1 when no valid path of ray survives the blockage test; records the
@@ -174,8 +184,9 @@ private:
     // Undoes the joins of every plate and forgets the plates on the ground.
     void ClearJoins();
     // With a ground plate: every plate parallel to it has its edges fade as
-    // they come down onto it (Edge::SetGroundBelow), and the plates lying in
-    // its plane are kept in platesOnGround_.
+    // they come down onto it (Edge::SetGroundBelow), the highest of them sets
+    // flatTop_, and the plates lying in its plane are kept in
+    // platesOnGround_.
     void PlaceOnGround();
     // Joins every pair of plates (Plate::JoinEdges, Plate::JoinToSurface),
     // printing the joins' lines when print is set.
@@ -206,6 +217,9 @@ private:
     std::unique_ptr<UTDStructure> closedGaps_;
     // The lowest of those gaps (wavelengths at frequency_).
     double lowestGap_ = 0.0;
+    // The greatest height over the ground of a plate parallel to it
+    // (wavelengths at frequency_; PlaceOnGround); 0 without one.
+    double flatTop_ = 0.0;
     UTDFieldComponents components_;
     double frequency_ = 299.7925;
 };

@@ -24,6 +24,10 @@ namespace orvo {
 
 namespace {
 
+// How far (wavelengths) above the ground, and above the highest plate
+// parallel to it, a far-field observer at the horizon is raised.
+constexpr double kAboveFlatPlates = 1e-3;
+
 // Plates lying on the ground (UTDStructure::LiesOnGround). Over a perfect
 // ground such a plate is the ground itself: it blocks nothing, and a path
 // that reflects or diffracts on it is left to the ground's own paths, which
@@ -175,10 +179,24 @@ MagneticField* UTDStructure::HField(EMSource& source, const Vector3& point, doub
     return h;
 }
 
+Vector3 UTDStructure::FarFieldObserver(double theta, double phi) const {
+    const Vector3 observer = Ray::FarFieldObserver(theta, phi);
+    const Plate* ground = GetGroundPlate();
+    if (ground == nullptr) return observer;
+    // Heights over the ground (the plane z = 0 of the ground card, the
+    // structure above it) along its normal.
+    Vector3 up = ground->Normal();
+    if (up.z < 0.0) up = up * -1.0;
+    const double height = 0.5 * (observer - ground->MirrorPoint(observer)).Dot(up);
+    const double lowest = flatTop_ + kAboveFlatPlates;
+    if (height < 0.0 || height >= lowest) return observer;
+    return (observer + up * (lowest - height)).Normalized() * Ray::kFarFieldDistance;
+}
+
 FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi,
                                     ObserverReach* reach) {
     LentField<FieldVector> far(source.GetFieldVector());
-    const LentField<ElecField> e(EField(source, Ray::FarFieldObserver(theta, phi), 0.0, reach));
+    const LentField<ElecField> e(EField(source, FarFieldObserver(theta, phi), 0.0, reach));
     Ray::AddFarField(*far, *e);
     return far.Take();
 }
