@@ -131,26 +131,46 @@ TEST(PlateNearGroundTest, StandingPlateRisesFromTheGroundContinuously) {
 }
 
 // A 1 x 1 wavelength plate 0.1 above the ground under a dipole along x, 0.25
-// above the plate. All its currents run parallel to the ground, so over it
-// the far field vanishes at the horizon; towards the horizon the cut along
-// the dipole follows the wire grid (0.1 spacing; 0.05 moves it by 0.05 dB
-// here) within 3 dB, the ray field's own error 50 dB below the peak (2.4
-// dB at 88 degrees). At the horizon every sample lies 45 dB or more below
-// the peak (48 dB, where the diagonal grazes the plate). Before, the double
-// diffraction reached the horizon without its twin by the ground (10 to
-// 27 dB over the grid from 84 to 88 degrees), and at the horizon the far
+// above the plate, and the plate as a wire grid (0.1 spacing): the cut along
+// the dipole towards the horizon, the horizon all round, and the cuts along
+// the dipole and across it through the zenith in steps of half a degree.
+class FlatPlateOverGround : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const RectangularPlate plate{Vector3(-0.5, -0.5, 0.1), Vector3(1.0, 0.0, 0.0),
+                                     Vector3(0.0, 1.0, 0.0)};
+        const std::string dipole =
+            Dipole(1, Vector3(-0.25, 0.0, 0.35), Vector3(0.25, 0.0, 0.35));
+        const std::string requests = "RP 0 5 1 1000 80 0 2 0\nRP 0 1 7 1000 90 0 0 15\n"
+                                     "RP 0 9 2 1000 -2 0 0.5 90\n";
+        rays_ = new std::string(RunPlates(dipole + PlateCards(plate, 1), requests));
+        grid_ = new std::string(
+            RunPlates(dipole + WireGridCards(plate, kGridSpacing, 2), requests));
+    }
+    static void TearDownTestSuite() {
+        delete rays_;
+        delete grid_;
+    }
+    static const std::string* rays_;
+    static const std::string* grid_;
+};
+
+const std::string* FlatPlateOverGround::rays_ = nullptr;
+const std::string* FlatPlateOverGround::grid_ = nullptr;
+
+// All the plate's currents run parallel to the ground, so over it the far
+// field vanishes at the horizon; towards the horizon the cut along the
+// dipole follows the wire grid (0.05 spacing moves it by 0.05 dB here)
+// within 3 dB, the ray field's own error 50 dB below the peak (2.4 dB at 88
+// degrees). At the horizon every sample lies 45 dB or more below the peak
+// (48 dB, where the diagonal grazes the plate). Before, the double
+// diffraction reached the horizon without its twin by the ground (10 to 27
+// dB over the grid from 84 to 88 degrees), and at the horizon the far
 // observer, in the ground's plane 10000 wavelengths away, saw the plate's
-// far edge from below the plate with its twin (-13.5 dBi, 21.5 dB below
-// the peak).
-TEST(PlateNearGroundTest, PatternOfAFlatPlateGoesToNothingAtTheHorizon) {
-    const RectangularPlate plate{Vector3(-0.5, -0.5, 0.1), Vector3(1.0, 0.0, 0.0),
-                                 Vector3(0.0, 1.0, 0.0)};
-    const std::string dipole = Dipole(1, Vector3(-0.25, 0.0, 0.35), Vector3(0.25, 0.0, 0.35));
-    const std::string requests = "RP 0 5 1 1000 80 0 2 0\nRP 0 1 7 1000 90 0 0 15\n"
-                                 "RP 0 1 1 1000 0 0 0 0\n";
-    const std::string rays = RunPlates(dipole + PlateCards(plate, 1), requests);
-    const std::string grid = RunPlates(dipole + WireGridCards(plate, kGridSpacing, 2), requests);
-    const auto rayCut = Pattern(rays), gridCut = Pattern(grid);
+// far edge from below the plate with its twin (-13.5 dBi, 21.5 dB below the
+// peak).
+TEST_F(FlatPlateOverGround, PatternGoesToNothingAtTheHorizon) {
+    const auto rayCut = Pattern(*rays_), gridCut = Pattern(*grid_);
     ASSERT_EQ(5u, rayCut.size());
     ASSERT_EQ(rayCut.size(), gridCut.size());
     for (std::size_t i = 0; i < rayCut.size(); ++i) {
@@ -158,12 +178,38 @@ TEST(PlateNearGroundTest, PatternOfAFlatPlateGoesToNothingAtTheHorizon) {
                          gridCut[i][PatternColumn::kTotalGain], 3.0))
             << "theta " << rayCut[i][0];
     }
-    const double peak = Peak(Pattern(rays, 2));
-    const auto horizon = Pattern(rays, 1);
+    const double peak = Peak(Pattern(*rays_, 2));
+    const auto horizon = Pattern(*rays_, 1);
     ASSERT_EQ(7u, horizon.size());
     for (const std::vector<double>& row : horizon) {
         EXPECT_LT(row[PatternColumn::kTotalGain], peak - 45.0) << "phi " << row[1];
     }
+}
+
+// Through the zenith the twins by the ground of the edges' diffractions
+// return through the edges themselves (all four at the zenith, two in each
+// cut), and pass them by the knife edge: both cuts change by at most 0.02
+// dB from sample to sample (their own slope there: 0.01 dB), and the
+// zenith lies within 0.5 dB of the wire grid (0.23 dB; the grid falls by
+// 0.08 dB when refined to 0.05). Before, the twins were blocked or passed
+// whole at the zenith as a rounding fell: a step of 0.5 dB in the cut along
+// the dipole, 0.23 dB across it, and the zenith 0.93 dB over the grid.
+TEST_F(FlatPlateOverGround, PatternThroughTheZenithIsContinuous) {
+    const auto cuts = Pattern(*rays_, 2);
+    ASSERT_EQ(18u, cuts.size());
+    // Theta turns fastest: the cut along the dipole, then the one across.
+    for (std::size_t cut = 0; cut < 2; ++cut) {
+        for (std::size_t i = 1; i < 9; ++i) {
+            const std::vector<double>& row = cuts[9 * cut + i];
+            const std::vector<double>& before = cuts[9 * cut + i - 1];
+            EXPECT_TRUE(Near(row[PatternColumn::kTotalGain],
+                             before[PatternColumn::kTotalGain], 0.02))
+                << "theta " << row[0] << " phi " << row[1];
+        }
+    }
+    const std::size_t zenith = 4;
+    EXPECT_TRUE(Near(cuts[zenith][PatternColumn::kTotalGain],
+                     Pattern(*grid_, 2)[zenith][PatternColumn::kTotalGain], 0.5));
 }
 
 // Image theory: over a perfect ground the horizontal field vanishes at the

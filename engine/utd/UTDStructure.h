@@ -23,6 +23,7 @@
 class Line;
 class RotationMatrix;
 class Vector3;
+class Complex;
 
 namespace orvo {
 
@@ -163,8 +164,12 @@ public:
     // nothing, and the paths that meet it are left to the ground's), and
     // metal set into a finite ground (it covers the ground's reflection
     // points within it, and the ground does not block the paths that meet
-    // it).
-    int IsShadowed(Ray& ray) const;
+    // it). With share given, a section leaving a ground reflection passes
+    // near an edge the path diffracted at before by the knife-edge share
+    // (RimPassage.h) instead of the plain test, and share receives the
+    // product of those shares on the first path (1 when it has none, or is
+    // blocked).
+    int IsShadowed(Ray& ray, Complex* share = nullptr) const;
     // True when plate lies in the ground plate's plane (ConnectPlates).
     bool LiesOnGround(const Plate& plate) const;
     // The twin in which the plates that stand a gap above the ground reach
