@@ -83,36 +83,49 @@ double Peak(const std::vector<std::vector<double>>& rows) {
 // A plate standing on the ground and raised from it by a thousandth and by
 // a twentieth of a wavelength, a dipole 0.25 beside it, along its bottom
 // edge 0.3 above it or upright with its centre 0.5 above it (the heights
-// from the plate's bottom edge). Raised by a thousandth the impedance keeps
-// its value on the ground within 1 % (the wire grid moves by 0.3 % along
-// the edge and 0.9 % upright, where the field across the gap passes it).
-// At the heights listed for each dipole the impedance lies within 2 % of
-// the plate as a wire grid over the ground (0.1 spacing, its wires along
-// the ground thinned to stay five radii from their images), which moves by
-// 0.3 % when refined to 0.05: the rays over the plate on the ground come
-// within 0.5 % (along the edge) and 0.2 % (upright) of the grid, the plate
-// reaching down to the ground that the rays take at these heights within
-// 0.6 % and 1.6 %. Before, raising the plate by a thousandth moved the
-// impedance by 12 % (3 % upright) and put it 10 % (2.7 %) off the grid:
-// the edge became a free edge without its image seen directly, and the
-// double reflection by plate and ground through the fold was cut off.
+// from the plate's bottom edge); and the plate leaning back by 30 degrees,
+// away from the dipole along its edge, whose bottom edge on the ground is a
+// fold of 120 degrees (not an image corner: it diffracts). Raised by a
+// thousandth the impedance keeps its value on the ground within 1 % (the
+// wire grid moves by 0.3 % along the edge and 0.9 % upright, where the
+// field across the gap passes it). At the heights listed the impedance lies
+// within the tolerance of the plate as a wire grid over the ground (0.1
+// spacing, its wires along the ground thinned to stay five radii from their
+// images), which moves by 0.3 % when refined to 0.05: 2 % for the standing
+// plate, whose rays on the ground come within 0.5 % (along the edge) and
+// 0.2 % (upright) of the grid and the plate reaching down to the ground
+// that the rays take at these heights within 0.6 % and 1.6 %; 3 % for the
+// leaning one, which is 2.6 % off on the ground already. Before, raising
+// the plate by a thousandth moved the impedance by 12 % (3 % upright, 7 %
+// leaning) and put it 10 % (2.7 %, 8.5 %) off the grid: the edge became a
+// free edge without its image seen directly, and the double reflection by
+// plate and ground through the fold was cut off.
 TEST(PlateNearGroundTest, StandingPlateRisesFromTheGroundContinuously) {
     struct Case {
         const char* name;
         Vector3 start, end;  // the dipole's ends over the plate's bottom edge
+        double lean;         // degrees, away from the dipole
         std::vector<double> gridHeights;
+        double gridTolerance;  // relative
     };
     const Case cases[] = {
-        {"along the bottom edge", {0.25, -0.25, 0.3}, {0.25, 0.25, 0.3}, {1e-3, 0.05}},
-        {"upright", {0.25, 0.0, 0.25}, {0.25, 0.0, 0.75}, {1e-3}}};
+        {"along the bottom edge", {0.25, -0.25, 0.3}, {0.25, 0.25, 0.3}, 0.0, {1e-3, 0.05}, 0.02},
+        {"upright", {0.25, 0.0, 0.25}, {0.25, 0.0, 0.75}, 0.0, {1e-3}, 0.02},
+        {"leaning", {0.25, -0.25, 0.3}, {0.25, 0.25, 0.3}, 30.0, {1e-3}, 0.03}};
     for (const Case& c : cases) {
+        const auto plate = [&](double height) {
+            const double lean = c.lean * 3.14159265358979323846 / 180.0;
+            RectangularPlate standing = StandingPlate(height);
+            standing.side2 = Vector3(-std::sin(lean), 0.0, std::cos(lean));
+            return standing;
+        };
         const auto dipole = [&](double height) {
             const Vector3 lift(0.0, 0.0, height);
             return Dipole(1, c.start + lift, c.end + lift);
         };
         const auto rays = [&](double height) {
             return FirstInputImpedance(
-                RunPlates(dipole(height) + PlateCards(StandingPlate(height), 1), "XQ\n"));
+                RunPlates(dipole(height) + PlateCards(plate(height), 1), "XQ\n"));
         };
         const Cd onGround = rays(0.0);
         const Cd raised = rays(1e-3);
@@ -120,11 +133,10 @@ TEST(PlateNearGroundTest, StandingPlateRisesFromTheGroundContinuously) {
             << c.name << ": " << raised << " against " << onGround << " on the ground";
         for (double height : c.gridHeights) {
             const Cd z = height == 1e-3 ? raised : rays(height);
-            const Cd grid = FirstInputImpedance(
-                RunPlates(dipole(height) +
-                              WireGridOverGroundCards(StandingPlate(height), kGridSpacing, 2),
-                          "XQ\n"));
-            EXPECT_LT(std::abs(z - grid), 0.02 * std::abs(grid))
+            const Cd grid = FirstInputImpedance(RunPlates(
+                dipole(height) + WireGridOverGroundCards(plate(height), kGridSpacing, 2),
+                "XQ\n"));
+            EXPECT_LT(std::abs(z - grid), c.gridTolerance * std::abs(grid))
                 << c.name << " at " << height << ": " << z << " against the grid's " << grid;
         }
     }
@@ -134,30 +146,7 @@ TEST(PlateNearGroundTest, StandingPlateRisesFromTheGroundContinuously) {
 // above the plate, and the plate as a wire grid (0.1 spacing): the cut along
 // the dipole towards the horizon, the horizon all round, and the cuts along
 // the dipole and across it through the zenith in steps of half a degree.
-class FlatPlateOverGround : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        const RectangularPlate plate{Vector3(-0.5, -0.5, 0.1), Vector3(1.0, 0.0, 0.0),
-                                     Vector3(0.0, 1.0, 0.0)};
-        const std::string dipole =
-            Dipole(1, Vector3(-0.25, 0.0, 0.35), Vector3(0.25, 0.0, 0.35));
-        const std::string requests = "RP 0 5 1 1000 80 0 2 0\nRP 0 1 7 1000 90 0 0 15\n"
-                                     "RP 0 9 2 1000 -2 0 0.5 90\n";
-        rays_ = new std::string(RunPlates(dipole + PlateCards(plate, 1), requests));
-        grid_ = new std::string(
-            RunPlates(dipole + WireGridCards(plate, kGridSpacing, 2), requests));
-    }
-    static void TearDownTestSuite() {
-        delete rays_;
-        delete grid_;
-    }
-    static const std::string* rays_;
-    static const std::string* grid_;
-};
-
-const std::string* FlatPlateOverGround::rays_ = nullptr;
-const std::string* FlatPlateOverGround::grid_ = nullptr;
-
+//
 // All the plate's currents run parallel to the ground, so over it the far
 // field vanishes at the horizon; towards the horizon the cut along the
 // dipole follows the wire grid (0.05 spacing moves it by 0.05 dB here)
@@ -169,23 +158,7 @@ const std::string* FlatPlateOverGround::grid_ = nullptr;
 // observer, in the ground's plane 10000 wavelengths away, saw the plate's
 // far edge from below the plate with its twin (-13.5 dBi, 21.5 dB below the
 // peak).
-TEST_F(FlatPlateOverGround, PatternGoesToNothingAtTheHorizon) {
-    const auto rayCut = Pattern(*rays_), gridCut = Pattern(*grid_);
-    ASSERT_EQ(5u, rayCut.size());
-    ASSERT_EQ(rayCut.size(), gridCut.size());
-    for (std::size_t i = 0; i < rayCut.size(); ++i) {
-        EXPECT_TRUE(Near(rayCut[i][PatternColumn::kTotalGain],
-                         gridCut[i][PatternColumn::kTotalGain], 3.0))
-            << "theta " << rayCut[i][0];
-    }
-    const double peak = Peak(Pattern(*rays_, 2));
-    const auto horizon = Pattern(*rays_, 1);
-    ASSERT_EQ(7u, horizon.size());
-    for (const std::vector<double>& row : horizon) {
-        EXPECT_LT(row[PatternColumn::kTotalGain], peak - 45.0) << "phi " << row[1];
-    }
-}
-
+//
 // Through the zenith the twins by the ground of the edges' diffractions
 // return through the edges themselves (all four at the zenith, two in each
 // cut), and pass them by the knife edge: both cuts change by at most 0.02
@@ -194,22 +167,45 @@ TEST_F(FlatPlateOverGround, PatternGoesToNothingAtTheHorizon) {
 // 0.08 dB when refined to 0.05). Before, the twins were blocked or passed
 // whole at the zenith as a rounding fell: a step of 0.5 dB in the cut along
 // the dipole, 0.23 dB across it, and the zenith 0.93 dB over the grid.
-TEST_F(FlatPlateOverGround, PatternThroughTheZenithIsContinuous) {
-    const auto cuts = Pattern(*rays_, 2);
-    ASSERT_EQ(18u, cuts.size());
+TEST(PlateNearGroundTest, FlatPlateIsContinuousAtTheZenithAndSilentAtTheHorizon) {
+    const RectangularPlate plate{Vector3(-0.5, -0.5, 0.1), Vector3(1.0, 0.0, 0.0),
+                                 Vector3(0.0, 1.0, 0.0)};
+    const std::string dipole = Dipole(1, Vector3(-0.25, 0.0, 0.35), Vector3(0.25, 0.0, 0.35));
+    const std::string requests = "RP 0 5 1 1000 80 0 2 0\nRP 0 1 7 1000 90 0 0 15\n"
+                                 "RP 0 9 2 1000 -2 0 0.5 90\n";
+    const std::string rays = RunPlates(dipole + PlateCards(plate, 1), requests);
+    const std::string grid = RunPlates(dipole + WireGridCards(plate, kGridSpacing, 2), requests);
+
+    const auto rayCut = Pattern(rays), gridCut = Pattern(grid);
+    ASSERT_EQ(5u, rayCut.size());
+    ASSERT_EQ(rayCut.size(), gridCut.size());
+    for (std::size_t i = 0; i < rayCut.size(); ++i) {
+        EXPECT_TRUE(Near(rayCut[i][PatternColumn::kTotalGain],
+                         gridCut[i][PatternColumn::kTotalGain], 3.0))
+            << "theta " << rayCut[i][0];
+    }
+    const auto zenithCuts = Pattern(rays, 2);
+    ASSERT_EQ(18u, zenithCuts.size());
+    const double peak = Peak(zenithCuts);
+    const auto horizon = Pattern(rays, 1);
+    ASSERT_EQ(7u, horizon.size());
+    for (const std::vector<double>& row : horizon) {
+        EXPECT_LT(row[PatternColumn::kTotalGain], peak - 45.0) << "phi " << row[1];
+    }
+
     // Theta turns fastest: the cut along the dipole, then the one across.
     for (std::size_t cut = 0; cut < 2; ++cut) {
         for (std::size_t i = 1; i < 9; ++i) {
-            const std::vector<double>& row = cuts[9 * cut + i];
-            const std::vector<double>& before = cuts[9 * cut + i - 1];
+            const std::vector<double>& row = zenithCuts[9 * cut + i];
+            const std::vector<double>& before = zenithCuts[9 * cut + i - 1];
             EXPECT_TRUE(Near(row[PatternColumn::kTotalGain],
                              before[PatternColumn::kTotalGain], 0.02))
                 << "theta " << row[0] << " phi " << row[1];
         }
     }
     const std::size_t zenith = 4;
-    EXPECT_TRUE(Near(cuts[zenith][PatternColumn::kTotalGain],
-                     Pattern(*grid_, 2)[zenith][PatternColumn::kTotalGain], 0.5));
+    EXPECT_TRUE(Near(zenithCuts[zenith][PatternColumn::kTotalGain],
+                     Pattern(grid, 2)[zenith][PatternColumn::kTotalGain], 0.5));
 }
 
 // Image theory: over a perfect ground the horizontal field vanishes at the
