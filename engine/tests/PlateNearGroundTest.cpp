@@ -20,8 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "ElecField.h"
+#include "FieldStore.h"
+#include "GndFinite.h"
 #include "PlateWireGrid.h"
 #include "PrintoutSupport.h"
+#include "RayTestSupport.h"
+#include "UTDStructure.h"
 
 namespace orvo {
 namespace test {
@@ -42,8 +47,7 @@ std::string Deck(const std::string& geometry, const std::string& ground,
     std::string deck = "CM plate near the ground\nCE\n" + geometry + "GE\n" + ground +
                        fieldComponents + "FR 0 1 0 0 299.7925\n";
     for (int tag : feeds) {
-        deck += "EX 0 " + std::to_string(std::abs(tag)) + " 6 0 " + (tag > 0 ? "1" : "-1") +
-                " 0\n";
+        deck += "EX 0 " + std::to_string(std::abs(tag)) + " 6 0 " + (tag > 0 ? "1" : "-1") + " 0\n";
     }
     return deck + requests + "EN\n";
 }
@@ -134,8 +138,7 @@ TEST(PlateNearGroundTest, StandingPlateRisesFromTheGroundContinuously) {
         for (double height : c.gridHeights) {
             const Cd z = height == 1e-3 ? raised : rays(height);
             const Cd grid = FirstInputImpedance(RunPlates(
-                dipole(height) + WireGridOverGroundCards(plate(height), kGridSpacing, 2),
-                "XQ\n"));
+                dipole(height) + WireGridOverGroundCards(plate(height), kGridSpacing, 2), "XQ\n"));
             EXPECT_LT(std::abs(z - grid), c.gridTolerance * std::abs(grid))
                 << c.name << " at " << height << ": " << z << " against the grid's " << grid;
         }
@@ -171,8 +174,9 @@ TEST(PlateNearGroundTest, FlatPlateIsContinuousAtTheZenithAndSilentAtTheHorizon)
     const RectangularPlate plate{Vector3(-0.5, -0.5, 0.1), Vector3(1.0, 0.0, 0.0),
                                  Vector3(0.0, 1.0, 0.0)};
     const std::string dipole = Dipole(1, Vector3(-0.25, 0.0, 0.35), Vector3(0.25, 0.0, 0.35));
-    const std::string requests = "RP 0 5 1 1000 80 0 2 0\nRP 0 1 7 1000 90 0 0 15\n"
-                                 "RP 0 9 2 1000 -2 0 0.5 90\n";
+    const std::string requests =
+        "RP 0 5 1 1000 80 0 2 0\nRP 0 1 7 1000 90 0 0 15\n"
+        "RP 0 9 2 1000 -2 0 0.5 90\n";
     const std::string rays = RunPlates(dipole + PlateCards(plate, 1), requests);
     const std::string grid = RunPlates(dipole + WireGridCards(plate, kGridSpacing, 2), requests);
 
@@ -180,8 +184,8 @@ TEST(PlateNearGroundTest, FlatPlateIsContinuousAtTheZenithAndSilentAtTheHorizon)
     ASSERT_EQ(5u, rayCut.size());
     ASSERT_EQ(rayCut.size(), gridCut.size());
     for (std::size_t i = 0; i < rayCut.size(); ++i) {
-        EXPECT_TRUE(Near(rayCut[i][PatternColumn::kTotalGain],
-                         gridCut[i][PatternColumn::kTotalGain], 3.0))
+        EXPECT_TRUE(
+            Near(rayCut[i][PatternColumn::kTotalGain], gridCut[i][PatternColumn::kTotalGain], 3.0))
             << "theta " << rayCut[i][0];
     }
     const auto zenithCuts = Pattern(rays, 2);
@@ -198,8 +202,8 @@ TEST(PlateNearGroundTest, FlatPlateIsContinuousAtTheZenithAndSilentAtTheHorizon)
         for (std::size_t i = 1; i < 9; ++i) {
             const std::vector<double>& row = zenithCuts[9 * cut + i];
             const std::vector<double>& before = zenithCuts[9 * cut + i - 1];
-            EXPECT_TRUE(Near(row[PatternColumn::kTotalGain],
-                             before[PatternColumn::kTotalGain], 0.02))
+            EXPECT_TRUE(
+                Near(row[PatternColumn::kTotalGain], before[PatternColumn::kTotalGain], 0.02))
                 << "theta " << row[0] << " phi " << row[1];
         }
     }
@@ -220,10 +224,9 @@ TEST(PlateNearGroundTest, FlatPlateIsContinuousAtTheZenithAndSilentAtTheHorizon)
 // the peak.
 TEST(PlateNearGroundTest, HorizontalFieldVanishesAtTheHorizon) {
     const double lean = 30.0 * 3.14159265358979323846 / 180.0;
-    const RectangularPlate plates[] = {
-        StandingPlate(0.05),
-        {Vector3(0.0, -0.5, 0.1), Vector3(0.0, 1.0, 0.0),
-         Vector3(-std::sin(lean), 0.0, std::cos(lean))}};
+    const RectangularPlate plates[] = {StandingPlate(0.05),
+                                       {Vector3(0.0, -0.5, 0.1), Vector3(0.0, 1.0, 0.0),
+                                        Vector3(-std::sin(lean), 0.0, std::cos(lean))}};
     for (const RectangularPlate& plate : plates) {
         const double z = plate.corner.z + 0.3;
         const std::string output = RunPlates(
@@ -263,10 +266,10 @@ TEST(PlateNearGroundTest, EdgePathsByTheGroundAreTheImageStructuresPaths) {
         Deck(dipole + PlateCards(StandingPlate(height), 1), "GN 1\n", singles, {1}, requests));
     const RectangularPlate image{Vector3(0.0, -0.5, -height), Vector3(0.0, 0.0, -1.0),
                                  Vector3(0.0, 1.0, 0.0)};
-    const std::string images = SolvedOutput(
-        Deck(dipole + Dipole(2, Vector3(0.25, -0.25, -z), Vector3(0.25, 0.25, -z)) +
-                 PlateCards(StandingPlate(height), 1) + PlateCards(image, 2),
-             "", freeSingles, {1, -2}, requests));
+    const std::string images =
+        SolvedOutput(Deck(dipole + Dipole(2, Vector3(0.25, -0.25, -z), Vector3(0.25, 0.25, -z)) +
+                              PlateCards(StandingPlate(height), 1) + PlateCards(image, 2),
+                          "", freeSingles, {1, -2}, requests));
     const Cd zGround = FirstInputImpedance(ground);
     EXPECT_LT(std::abs(zGround - FirstInputImpedance(images)), 1e-4 * std::abs(zGround));
     const auto groundRows = Pattern(ground), imageRows = Pattern(images);
@@ -274,8 +277,8 @@ TEST(PlateNearGroundTest, EdgePathsByTheGroundAreTheImageStructuresPaths) {
     ASSERT_EQ(groundRows.size(), imageRows.size());
     double largest = 0.0;
     for (const std::vector<double>& row : groundRows) {
-        largest = std::max({largest, row[PatternColumn::kThetaMagnitude],
-                            row[PatternColumn::kPhiMagnitude]});
+        largest = std::max(
+            {largest, row[PatternColumn::kThetaMagnitude], row[PatternColumn::kPhiMagnitude]});
     }
     for (std::size_t i = 0; i < groundRows.size(); ++i) {
         for (std::size_t column : {PatternColumn::kThetaMagnitude, PatternColumn::kPhiMagnitude}) {
@@ -286,6 +289,44 @@ TEST(PlateNearGroundTest, EdgePathsByTheGroundAreTheImageStructuresPaths) {
                 << column;
         }
     }
+}
+
+// FC cards read after the plates were joined switch the paths of the plate
+// as it is and of the plate reaching down to the ground that the rays blend
+// with it alike: the ray fields of a plate standing a twentieth above the
+// ground, the edge diffractions switched off after the join, equal those of
+// the model switched so from the start (to rounding).
+TEST(PlateNearGroundTest, FieldComponentsSetAfterTheJoinReachTheBlend) {
+    UTDFieldComponents::Words noEdges{};
+    noEdges[0] = noEdges[1] = 1;
+    noEdges[UTDFieldComponents::kSingleReflection - 1] = 1;
+    noEdges[UTDFieldComponents::kDoubleReflection - 1] = 1;
+    const auto build = [](HybridModel& model) {
+        model.AddWire(1, 5, Vector3(0.25, -0.25, 0.35), Vector3(0.25, 0.25, 0.35), 0.001);
+        model.AddPlate(MakePlate(1, {Vector3(0, -0.5, 0.05), Vector3(0, 0.5, 0.05),
+                                     Vector3(0, 0.5, 1.05), Vector3(0, -0.5, 1.05)}));
+        model.UTD().SetGroundPlate(GroundPlate());
+        model.Grounds().AddGround(new GndPerfect(0, -1e10, 1e10));
+    };
+    HybridModel late;
+    build(late);
+    late.Finish();
+    {
+        const CapturedOutput output;
+        late.UTD().SetFieldComponents(noEdges);
+    }
+    HybridModel early;
+    build(early);
+    early.UseComponents(noEdges);
+    early.Finish();
+    ASSERT_NE(nullptr, late.UTD().ClosedGaps());
+    for (HybridModel* model : {&late, &early}) model->SetCurrents(Cd(1.0), Cd(0.5), Cd(0.2));
+    const Vector3 at = late.Segment(4).Location();
+    const LentField<ElecField> lateField(late.UTD().EField(late.Segment(1), at, 0.001));
+    const LentField<ElecField> earlyField(early.UTD().EField(early.Segment(1), at, 0.001));
+    ComplexVector a = lateField->TotalVector(), b = earlyField->TotalVector();
+    EXPECT_LT(Abs(a.x - b.x) + Abs(a.y - b.y) + Abs(a.z - b.z),
+              1e-12 * (Abs(b.x) + Abs(b.y) + Abs(b.z)));
 }
 
 }  // namespace

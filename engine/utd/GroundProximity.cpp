@@ -86,8 +86,8 @@ Plate* PlateClosingGap(const Plate& plate, const PlanarSurface& ground, double f
     for (int i = 1; i <= plate.LayerCount(); ++i) {
         layers[i] = new DielectricLayer(*plate.GetLayer(i));
     }
-    Plate* copy = new Plate(plate.Number(), count, edges, plate.LayerCount(), layers,
-                            plate.IsTransparent());
+    Plate* copy =
+        new Plate(plate.Number(), count, edges, plate.LayerCount(), layers, plate.IsTransparent());
     copy->SetFrequency(frequency);
     gap = height;
     return copy;

@@ -31,6 +31,14 @@ ObserverReach::ObserverReach(const UTDStructure& utd, const Vector3& observer)
     }
 }
 
+ObserverReach& ObserverReach::ForGroundImage() {
+    if (groundImage_ == nullptr) {
+        groundImage_ =
+            std::make_unique<ObserverReach>(utd_, utd_.GetGroundPlate()->MirrorPoint(observer_));
+    }
+    return *groundImage_;
+}
+
 bool ObserverReach::MayReach(int a, int e, int b, int g) {
     if (firstSlot_.empty()) FindPairs();
     const std::size_t slots = static_cast<std::size_t>(firstSlot_.back());

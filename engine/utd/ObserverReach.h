@@ -39,6 +39,10 @@ public:
     // The same for the twin of utd whose gaps under standing plates are
     // closed (UTDStructure::ClosedGaps); null without it.
     ObserverReach* ForClosedGaps() { return closedGaps_.get(); }
+    // The same for the observer's mirror image in the ground's plate, which
+    // a double diffraction followed by a ground reflection aims at; made at
+    // the first question. utd must have a ground plate.
+    ObserverReach& ForGroundImage();
 
     // How far (wavelengths) from the first edge its ray may start: five
     // times the step by which the double-diffraction search moves the first
@@ -58,8 +62,9 @@ private:
     std::vector<int> firstSlot_;
     // slot count x slot count: 1 where the pair may reach the observer.
     std::vector<unsigned char> reach_;
-    // The twin's (ForClosedGaps).
+    // The twin's (ForClosedGaps) and the ground image's (ForGroundImage).
     std::unique_ptr<ObserverReach> closedGaps_;
+    std::unique_ptr<ObserverReach> groundImage_;
 };
 
 }  // namespace orvo

@@ -88,6 +88,7 @@ int UTDStructure::SetVerbose(int flag) {
 void UTDStructure::SetFieldComponents(const UTDFieldComponents::Words& words) {
     components_.Set(words);
     components_.Print(OutputFile());
+    if (closedGaps_ != nullptr) closedGaps_->components_ = components_;
 }
 
 void UTDStructure::SetFrequency(double frequency) {
@@ -282,8 +283,9 @@ void UTDStructure::CloseGaps() {
     double lowest = kOpenGapHeight;
     for (int i = 1; i <= plateCount_; ++i) {
         double gap = kOpenGapHeight;
-        Plate* closed =
-            i == groundPlateIndex_ ? nullptr : PlateClosingGap(*plates_[i], *ground, frequency_, gap);
+        Plate* closed = i == groundPlateIndex_
+                            ? nullptr
+                            : PlateClosingGap(*plates_[i], *ground, frequency_, gap);
         lowest = std::min(lowest, gap);
         twin->plates_[i] = closed != nullptr ? closed : new Plate(*plates_[i]);
     }

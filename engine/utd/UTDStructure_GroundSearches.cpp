@@ -49,7 +49,8 @@ void SearchRefPlateDifEdgeGround(const RaySearch& search, const Plate& ground) {
 }
 
 // Diffraction at every diffracting edge, then at every other one, then
-// reflection on the ground.
+// reflection on the ground; the pairs that cannot reach the observer's
+// image in the ground are left out (ObserverReach).
 void SearchDifEdgeDifEdgeGround(const RaySearch& search, const Plate& ground) {
     const UTDStructure& utd = search.utd;
     DifEdgeDifEdgeRefPlateRayNF& ray = search.rays.difEdgeDifEdgeRefPlate;
@@ -63,6 +64,10 @@ void SearchDifEdgeDifEdgeGround(const RaySearch& search, const Plate& ground) {
                 if (!first.GetSide(e)->IsActive()) continue;
                 for (int g = 1; g <= second.EdgeCount(); ++g) {
                     if ((b == a && g == e) || !second.GetSide(g)->IsActive()) continue;
+                    if (search.reach != nullptr &&
+                        !search.reach->ForGroundImage().MayReach(a, e, b, g)) {
+                        continue;
+                    }
                     ray.FindPaths(first, second, ground, e, g, location, search.point,
                                   search.radius);
                     search.AddOpenPaths(ray);

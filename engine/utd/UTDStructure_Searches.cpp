@@ -15,9 +15,9 @@
 #include "MagneticField.h"
 #include "ObserverReach.h"
 #include "Plate.h"
-#include "RimPassage.h"
 #include "Ray.h"
 #include "RaySearch.h"
+#include "RimPassage.h"
 #include "SearchRays.h"
 #include "UTDStructure.h"
 
@@ -169,7 +169,7 @@ void RaySearch::AddOpenPaths(Ray& ray) const {
 }
 
 void UTDStructure::SumRayPaths(EMSource& source, ElecField*& e, MagneticField*& h,
-                              const Vector3& point, double radius, ObserverReach* reach) {
+                               const Vector3& point, double radius, ObserverReach* reach) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
     const RaySearch search{*this, source, point, radius, *sumE, *sumH, SearchRays::ForThread(*this),
@@ -264,7 +264,8 @@ int UTDStructure::IsShadowed(Ray& ray, Complex* share) const {
         // Only the first path's share counts (the others serve the shadow
         // test of the corner fields).
         Complex passage(1.0, 0.0);
-        if (PathIsBlocked(*this, ray, path, i, groundCovered, share != nullptr ? &passage : nullptr)) {
+        if (PathIsBlocked(*this, ray, path, i, groundCovered,
+                          share != nullptr ? &passage : nullptr)) {
             ray.SetPathValid(i, 0);
         } else {
             shadowed = 0;

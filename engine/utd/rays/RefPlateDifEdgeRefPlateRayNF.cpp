@@ -19,8 +19,7 @@ int RefPlateDifEdgeRefPlateRayNF::FindPaths(const Plate& first, const Plate& edg
                                             double radius) {
     last_ = &last;
     const Plate* const reflecting[] = {&first};
-    return FindReflectedPath(reflecting, 1, edgePlate, edgeNumber, source, observer, radius,
-                             &last);
+    return FindReflectedPath(reflecting, 1, edgePlate, edgeNumber, source, observer, radius, &last);
 }
 
 void RefPlateDifEdgeRefPlateRayNF::PrintLabel(const ElecField& edgeField,
