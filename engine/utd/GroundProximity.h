@@ -19,7 +19,6 @@
 // within 0.1 dB of the finest grids (0.025 to 0.0375 wavelength spacing)
 // and their trend under refinement, where the free edges were 0.1 to 0.6 dB
 // above them.
-
 //
 // A plate standing on the ground (at an angle to it, on an edge parallel to
 // it) and raised by a gap h is another matter. On the ground its bottom edge
@@ -36,12 +35,16 @@
 // with the plate reaching down to the ground (its bottom edge moved down
 // in its plane), the share of the plate as it is rising as
 // sin^2(pi/2 h / h1) from 0 on the ground to 1/2 at the cut-off (h = 0.25)
-// and 1 at h1 = 0.5. Against wire grids of a 1 x 1 wavelength plate standing
-// 0 to 0.5 wavelength above a perfect ground, a dipole 0.25 to 0.5 from it,
-// the input impedance so comes within 0.5 to 3 % up to a tenth of a
-// wavelength and 6 % beyond, where the plate as it is was 3 % off at a
-// thousandth and up to 10 % at 0.2 to 0.3, and the plate reaching down
-// 0.5 % and up to 10 % at 0.5.
+// and 1 at h1 = 0.5 (the paths by which the wire segments reach each
+// other directly and by the ground are tested on the plate as it is).
+// Against wire grids (0.05 spacing) of a 1 x 1 wavelength plate standing
+// 0 to 0.5 wavelength above a perfect ground, dipoles 0.25 to 0.5 from it
+// along its bottom edge and upright, the input impedance so comes within
+// 3 % up to a tenth of a wavelength and 7 % beyond (a plate leaning back
+// by 30 degrees: within 6 %, 3.5 % off on the ground already), where the
+// plate as it is was 3 % off at a thousandth and up to 10 % at 0.2 to
+// 0.3, and the plate reaching down 0.5 to 1 % at a thousandth and up to
+// 10 % at 0.5.
 
 namespace orvo {
 
@@ -67,13 +70,15 @@ constexpr double kOpenGapHeight = 0.5;
 double OpenGapShare(double height);
 
 // A plate that stands on an edge parallel to the ground's plane, a gap
-// above it below kOpenGapHeight (the gap within the distance at which the
-// edge is joined to the ground too: it then closes what the join leaves),
-// and leans at 30 degrees or more to the ground (the gap then at most
-// doubles as the plate reaches down): a new copy of the plate (the
-// caller's) with that edge moved down in the plate's plane onto the
-// ground, gap set to the gap. Null, gap untouched, for any other plate.
-// Coordinates in wavelengths at frequency (MHz), which the copy takes too.
+// above it below kOpenGapHeight, and leans at 30 degrees or more to the
+// ground (the plate then grows by at most twice the gap as it reaches
+// down): a new copy of the plate (the caller's) with that edge moved down
+// in the plate's plane onto the ground, gap set to the gap. A gap within
+// the distance at which the edge counts as joined to the ground (1e-4
+// wavelength) counts too: the copy then also holds the reflections that
+// fall between the plate and the ground. Null, gap untouched, for any
+// other plate. Coordinates in wavelengths at frequency (MHz), which the
+// copy takes too.
 Plate* PlateClosingGap(const Plate& plate, const PlanarSurface& ground, double frequency,
                        double& gap);
 
