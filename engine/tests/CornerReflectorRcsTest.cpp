@@ -146,6 +146,58 @@ TEST(CornerReflectorRcsTest, TrihedralBackscatterFollowsTheWireGrid) {
     ExpectFollowsWireGrid(Trihedral(1.5), 0.15, {7, 1, axis - 15.0, 45.0, 5.0, 0.0}, kThirdOrder);
 }
 
+// Along a fold's own line the direction about it is undefined, and behind
+// its faces the wedge hides its edge: the dihedral of 1 x 1 wavelengths
+// (fold along z) lit from outside and from a side, observed 0.1 degree
+// either side of the fold's line (from the outside and from the inside of
+// the corner) and of each face's plane (theta 90, phi 0 and 90). Each
+// sample on the line or a plane is the mean of its neighbours (the
+// pattern's own curvature over 0.1 degree is below the prints' 0.01 dB),
+// and on the line the field is within 3 dB of the same plates as a wire
+// grid (spacing 0.1; the far zone lies 0.2 to 1.5 dB from it there). Before,
+// the fold's edge current stepped by up to 3 dB within 0.1 degree of its
+// line, and by up to 4 dB across a face's plane.
+TEST(CornerReflectorRcsTest, DihedralFieldIsContinuousAlongItsFoldAndThroughItsFaces) {
+    struct Case {
+        double theta;
+        double phi;
+        double eta;
+    };
+    const Case cases[] = {
+        {60.0, 160.0, 90.0}, {60.0, 160.0, 0.0}, {45.0, 300.0, 90.0}, {45.0, 300.0, 0.0}};
+    const char* const cuts[] = {"fold from outside", "fold from inside", "face y = 0",
+                                "face x = 0"};
+    std::string control;
+    for (const Case& c : cases) {
+        char cards[300];
+        std::snprintf(cards, sizeof cards,
+                      "EX 1 1 1 0 %.1f %.1f %.1f 0 0\nRP 0 3 1 1000 -0.1 135 0.1 0\n"
+                      "RP 0 3 1 1000 -0.1 45 0.1 0\nRP 0 1 3 1000 90 -0.1 0 0.1\n"
+                      "RP 0 1 3 1000 90 89.9 0 0.1\n",
+                      c.theta, c.phi, c.eta);
+        control += cards;
+    }
+    const auto model = SolveDeck(PlaneWaveDeck(PlatesCards(Dihedral(1.0, 1.0)), control));
+    const auto grid = SolveDeck(PlaneWaveDeck(WireGridCards(Dihedral(1.0, 1.0), 0.1, 1), control));
+    ASSERT_EQ(model.exitCode, 0) << model.console;
+    ASSERT_EQ(grid.exitCode, 0) << grid.console;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        for (std::size_t cut = 0; cut < std::size(cuts); ++cut) {
+            const std::size_t block = std::size(cuts) * k + cut;
+            const auto rows = BlockRows(model.output, "RADIATION PATTERNS", block);
+            ASSERT_EQ(rows.size(), 3u);
+            EXPECT_NEAR(rows[1][kTotalGain], 0.5 * (rows[0][kTotalGain] + rows[2][kTotalGain]),
+                        0.03)
+                << cases[k].phi << " " << cases[k].eta << " " << cuts[cut];
+            if (cut > 0) continue;
+            const auto reference = BlockRows(grid.output, "RADIATION PATTERNS", block);
+            ASSERT_EQ(reference.size(), 3u);
+            EXPECT_NEAR(rows[1][kTotalGain], reference[1][kTotalGain], 3.0)
+                << cases[k].phi << " " << cases[k].eta;
+        }
+    }
+}
+
 // Geometric optics: a dihedral's double reflection has sigma / lambda^2 =
 // 16 pi a^2 b^2 sin^2 phi for phi up to 45 degrees (8 pi a^2 b^2 at 45), a
 // trihedral's triple reflection 12 pi a^4 along its axis.

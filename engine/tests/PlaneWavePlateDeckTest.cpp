@@ -217,6 +217,78 @@ TEST(PlaneWavePlateDeckTest, FieldIsContinuousThroughThePlatePlane) {
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(gains[off[i]], grid[i], 3.0) << off[i];
 }
 
+// Along an edge's own line (in the plate's plane, along two of its sides) the
+// direction about the edge is undefined. The 1 x 1 plate, each case a wave
+// and a line: the sample on the line is the limit of its neighbours 0.1
+// degree off it in theta and in phi, and lies as close to the plate as a
+// wire grid (spacing 0.1, within 0.1 dB of 0.05 there) as the pattern does
+// beside the line. Before, the magnetic edge current's 1 / sin(beta) and its
+// floor made the field there depend on the side it was approached from and
+// cut a notch on the line: from 30 degrees with E along y, towards +y,
+// -20.0 dB 0.1 degree off the line in theta, -105 in phi, nothing on it
+// (the grid -8.68); from 60 degrees, towards -y, -15.1 beside and -9.8 on
+// it (-4.85); from 89 degrees (near grazing, E across the plate), towards
+// -x, -0.21 beside and +0.83 on it (-29.1: the model's grazing field stays
+// 7 dB above the grid beside the line as on it).
+TEST(PlaneWavePlateDeckTest, FieldAlongAnEdgesLineIsTheLimitOfItsNeighbours) {
+    struct Case {
+        double theta;  // the wave's direction and polarisation
+        double phi;
+        double eta;
+        double line;      // the line's phi in the plane theta = 90
+        double fromGrid;  // dB the model may lie from the grid on the line
+    };
+    // 3 dB: the accuracy asked of the far zone. Near grazing the model's
+    // distance from the grid beside the line (1 degree off it in phi) is the
+    // bound, with 0.5 dB for its change over that degree.
+    const Case cases[] = {{30.0, 0.0, 90.0, 90.0, 3.0},
+                          {30.0, 30.0, 90.0, 180.0, 3.0},
+                          {60.0, 30.0, 0.0, 270.0, 3.0},
+                          {89.0, 30.0, 0.0, 180.0, -1.0}};
+    // Per case three pattern cards: 0.1 degree either side of the line and
+    // on it in theta, then in phi; 1 degree off it in phi.
+    std::string control;
+    for (const Case& c : cases) {
+        char cards[240];
+        std::snprintf(cards, sizeof cards,
+                      "EX 1 1 1 0 %.1f %.1f %.1f 0 0\nRP 0 3 1 1000 89.9 %.1f 0.1 0\n"
+                      "RP 0 1 3 1000 90 %.1f 0 0.1\nRP 0 1 1 1000 90 %.1f 0 0\n",
+                      c.theta, c.phi, c.eta, c.line, c.line - 0.1, c.line - 1.0);
+        control += cards;
+    }
+    const auto plate = SolveDeck(PlaneWaveDeck(SquarePlateCards(1.0), control));
+    const auto grid = SolveDeck(PlaneWaveDeck(SquareWireGridCards(1.0, 0.1), control));
+    ASSERT_EQ(plate.exitCode, 0) << plate.console;
+    ASSERT_EQ(grid.exitCode, 0) << grid.console;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto gains = [&](const std::string& output, std::size_t card) {
+            std::vector<double> column;
+            for (const auto& row : BlockRows(output, "RADIATION PATTERNS", 3 * k + card)) {
+                column.push_back(row[kTotalGain]);
+            }
+            return column;
+        };
+        const Case& c = cases[k];
+        const std::vector<double> theta = gains(plate.output, 0);
+        const std::vector<double> phi = gains(plate.output, 1);
+        const std::vector<double> gridTheta = gains(grid.output, 0);
+        ASSERT_EQ(theta.size(), 3u);
+        ASSERT_EQ(phi.size(), 3u);
+        ASSERT_EQ(gridTheta.size(), 3u);
+        const double on = theta[1];
+        // The pattern's own curvature over 0.1 degree is below the prints'
+        // 0.01 dB.
+        EXPECT_NEAR(on, 0.5 * (theta[0] + theta[2]), 0.03) << c.theta << " " << c.line;
+        EXPECT_NEAR(on, 0.5 * (phi[0] + phi[2]), 0.03) << c.theta << " " << c.line;
+        EXPECT_NEAR(on, phi[1], 0.011) << c.theta << " " << c.line;
+        const double bound =
+            c.fromGrid > 0.0
+                ? c.fromGrid
+                : std::fabs(gains(plate.output, 2).at(0) - gains(grid.output, 2).at(0)) + 0.5;
+        EXPECT_NEAR(on, gridTheta[1], bound) << c.theta << " " << c.line;
+    }
+}
+
 // The same square as a wire grid, spacing about a tenth of a wavelength,
 // under the same waves: from the zenith and from 30 degrees, cuts phi = 0
 // and 90 over theta 0..60. (At one wavelength the grid takes a twentieth:

@@ -11,8 +11,10 @@
 #include "Complex.h"
 #include "Constants.h"
 #include "FaceExtent.h"
+#include "FreeEdgeFringe.h"
 #include "FringeWave.h"
 #include "PhaseIntegral.h"
+#include "Phasor.h"
 #include "Vector3.h"
 
 namespace orvo {
@@ -364,6 +366,205 @@ TEST(FaceExtentTest, RunsAcrossThePolygonAndItsNeighbours) {
     // outside; (2, 2) from 0, the side's end.
     const FaceExtent slantedJoined({square, neighbour}, normal, Vector3(), along, 2.0, slant);
     EXPECT_NEAR(slantedJoined.Distance(0.5), 1.5 * std::sqrt(2.0), 1e-9);
+}
+
+// A free edge along z, its face the plane y = 0 on the side x > 0, for the
+// equivalent currents of a unit length of it (the edge from z = -0.5 to
+// 0.5, so that on the Keller cone the currents' phase is that of the
+// origin). Directions are given by their angle beta with the edge and
+// their turn phi about it from the face (+x) towards +y.
+Vector3 FromEdge(double beta, double phi) {
+    return Vector3(std::sin(beta) * std::cos(phi), std::sin(beta) * std::sin(phi), std::cos(beta));
+}
+
+// An incident wave travelling along propagation with eta the angle of its
+// field from the part across the plane of propagation and the edge.
+Phasor IncidentAcross(const Vector3& propagation, double eta) {
+    const Vector3 across = Vector3(0.0, 0.0, 1.0).Cross(propagation).Normalized();
+    const Vector3 inPlane = propagation.Cross(across);
+    return Phasor(across * std::cos(eta) + inPlane * std::sin(eta), Vector3());
+}
+
+// The field r E of the currents of the face x >= 0 (depth depth, height
+// 2 depth) along the edge from z = -half to half, lit from the side of
+// litNormal.
+Phasor FreeEdgeField(double depth, double half, const Vector3& litNormal,
+                     const Vector3& propagation, const Phasor& incident, const Vector3& direction) {
+    const std::vector<Vector3> face = {Vector3(0.0, 0.0, -depth), Vector3(depth, 0.0, -depth),
+                                       Vector3(depth, 0.0, depth), Vector3(0.0, 0.0, depth)};
+    return FreeEdgeFringeField({face}, litNormal, Vector3(1.0, 0.0, 0.0), Vector3(0.0, 0.0, -half),
+                               Vector3(0.0, 0.0, half), propagation, incident, direction);
+}
+
+double Magnitude(const Phasor& v) { return std::sqrt(v.re.Dot(v.re) + v.im.Dot(v.im)); }
+
+// On the Keller cone of a half plane's edge the physical optics of its face
+// and its fringe currents together diffract as Keller's coefficients say,
+// for both polarisations and at oblique incidence. Per unit length of edge
+// (the EEC normalisation of FringeWave.h):
+//   Keller: -1 / (2 pi sin^2 beta') [d_s (E . e) e_across
+//                                    + d_h (E . (e x k_i)) sin beta' / sin beta (e x s)],
+//   d = (1/4) [cot((pi + b-)/4) + cot((pi - b-)/4) -/+ (cot((pi + b+)/4) + cot((pi - b+)/4))];
+//   the face's physical optics, J = 2 n x H_i over rho >= 0 with the phase
+//   e^{jk (s - k_i) . f rho}: r E = (eta J)_across / (4 pi (s - k_i) . f).
+// The hard current's sheet also radiates across the Keller cone; its ends
+// take away the physical optics' own cross-polarised part, 2j H_i . e cot
+// beta' / k, which Keller's coefficient has not. A face a million
+// wavelengths deep stands for the half plane (its far side's share is
+// below 1e-4).
+TEST(FringeWaveTest, FaceAndFringeCurrentsDiffractAsKellerOnTheCone) {
+    struct Case {
+        double betaPrime;  // the incident wave's angle with the edge
+        double phiPrime;   // the source's turn from the face
+        double phi;        // the observer's
+        double eta;
+    };
+    const Case cases[] = {{0.5 * PI, 1.0, 2.5, 0.3}, {1.1, 1.0, 4.0, 0.0},
+                          {1.1, 1.0, 4.0, 0.5 * PI}, {0.6, 2.2, 0.7, 1.0},
+                          {2.3, 0.4, 5.0, 0.8},      {0.8, 5.5, 1.5, 0.5 * PI},
+                          {2.6, 4.0, 2.0, 2.0}};
+    const Vector3 e(0.0, 0.0, 1.0);
+    const Vector3 f(1.0, 0.0, 0.0);
+    for (const Case& c : cases) {
+        const Vector3 propagation = FromEdge(c.betaPrime, c.phiPrime) * -1.0;
+        const Vector3 direction = FromEdge(PI - c.betaPrime, c.phi);
+        const Phasor incident = IncidentAcross(propagation, c.eta);
+        // The lit side and the angles measured from the face towards it.
+        const bool fromAbove = c.phiPrime < PI;
+        const Vector3 lit = fromAbove ? Vector3(0.0, 1.0, 0.0) : Vector3(0.0, -1.0, 0.0);
+        const double phiPrime = fromAbove ? c.phiPrime : 2.0 * PI - c.phiPrime;
+        const double phi = fromAbove ? c.phi : 2.0 * PI - c.phi;
+        const auto cot = [](double x) { return std::cos(x) / std::sin(x); };
+        const auto pair = [&](double b) { return cot((PI + b) / 4.0) + cot((PI - b) / 4.0); };
+        const double soft = 0.25 * (pair(phi - phiPrime) - pair(phi + phiPrime));
+        const double hard = 0.25 * (pair(phi - phiPrime) + pair(phi + phiPrime));
+        const double sinBeta = std::sin(c.betaPrime);
+        // On the cone sin beta = sin beta'.
+        const Vector3 across = e - direction * e.Dot(direction);
+        const Phasor keller =
+            (Along(across, incident.Dot(e) * soft) +
+             Along(e.Cross(direction), incident.Dot(e.Cross(propagation)) * hard)) *
+            (-1.0 / (2.0 * PI * sinBeta * sinBeta));
+        const Phasor etaJ = Cross(lit, Cross(propagation, incident)) * 2.0;
+        const Phasor face =
+            Transverse(etaJ, direction) * (1.0 / (4.0 * PI * (direction - propagation).Dot(f)));
+        const Phasor fringe = FreeEdgeField(1e6, 0.5, lit, propagation, incident, direction);
+        const Phasor difference = face + fringe - keller;
+        // The far side's share, a millionth of a wavelength's worth of phase
+        // per piece: 1e-4 of the field.
+        EXPECT_LT(Magnitude(difference), 1e-3 * Magnitude(keller))
+            << c.betaPrime << " " << c.phiPrime << " " << c.phi << " " << c.eta;
+    }
+}
+
+// Along the edge's own line the direction about the edge is undefined; the
+// fringe field there is the limit of the field beside it from every side.
+// (A magnetic edge current as 1 / sin beta radiates e x s / sin beta along
+// the line, a unit vector that turns with the side it is seen from.)
+TEST(FringeWaveTest, FreeEdgeFieldAlongItsLineIsTheSameFromEverySide) {
+    const Vector3 lit(0.0, 1.0, 0.0);
+    for (const double betaPrime : {0.5 * PI, 1.0, 2.4}) {
+        // The soft currents radiate nothing along the line; H_i . e drives
+        // the field there.
+        for (const double eta : {0.0, 0.6}) {
+            const Vector3 propagation = FromEdge(betaPrime, 0.8) * -1.0;
+            const Phasor incident = IncidentAcross(propagation, eta);
+            for (const double line : {0.0, PI}) {
+                // A plate 1.5 wavelengths deep, 0.7 along the edge.
+                const Phasor on =
+                    FreeEdgeField(1.5, 0.35, lit, propagation, incident, FromEdge(line, 0.0));
+                double largest = Magnitude(on);
+                double step = 0.0;
+                for (const double side : {0.0, 1.3, 3.0, 4.4}) {
+                    // 2e-4 radian off the line the field changes by its
+                    // slope (a few per radian) times that.
+                    const Vector3 beside = FromEdge(std::fabs(line - 2e-4), side);
+                    const Phasor near =
+                        FreeEdgeField(1.5, 0.35, lit, propagation, incident, beside);
+                    largest = std::max(largest, Magnitude(near));
+                    step = std::max(step, Magnitude(near - on));
+                }
+                EXPECT_LT(step, 0.01 * largest) << betaPrime << " " << eta << " " << line;
+            }
+        }
+    }
+}
+
+// Keller's four terms are two for each face of the wedge, and each face
+// takes away the physical optics of the waves that light it: on the Keller
+// cone the faces' hard sheets, sin(phi) times the o-face's at cos(phi) and
+// sin(n pi - phi) times the n-face's at cos(n pi - phi), add up to the
+// wedge's hard coefficient, for wedges lit on one face or both and for
+// folds that reflect the wave between their faces.
+TEST(FringeWaveTest, WedgeFaceSheetsAddUpToTheWedge) {
+    struct Case {
+        double n;
+        double phiPrime;
+        bool oFace;
+        bool nFace;
+    };
+    const Case cases[] = {{2.0, 0.7, true, false},       {2.0, 2.5, true, false},
+                          {1.5, 0.7, true, true},        {1.5, 2.0, true, true},
+                          {1.5, 4.0, true, true},        {1.2, 1.0, true, true},
+                          {2.0 / 3.0, 0.3, true, true},  {2.0 / 3.0, 1.2, true, true},
+                          {5.0 / 12.0, 0.4, true, true}, {1.5, 4.0, false, true}};
+    for (const Case& c : cases) {
+        for (double phi = 0.2; phi < c.n * PI - 0.2; phi += 0.05) {
+            const FringeCoefficients wedge = WedgeFringe(c.n, c.phiPrime, phi, c.oFace, c.nFace);
+            const WedgeSheets sheets = WedgeFaceSheets(c.n, c.phiPrime, std::cos(phi),
+                                                       std::cos(c.n * PI - phi), c.oFace, c.nFace);
+            const double sum =
+                std::sin(phi) * sheets.oFace + std::sin(c.n * PI - phi) * sheets.nFace;
+            // Both sums are taken off the real axis near their poles (a
+            // hundredth of a radian): 1e-3 of their size.
+            EXPECT_NEAR(sum, wedge.hard, 1e-3 * (1.0 + std::fabs(wedge.hard)))
+                << c.n << " " << c.phiPrime << " " << phi;
+        }
+    }
+}
+
+// A wedge's fringe field along its own line, and through the planes of its
+// faces into the sector behind them where it hides its edge, is continuous:
+// the same from every side of the line, and from either side of a face.
+TEST(FringeWaveTest, WedgeFieldIsContinuousAlongItsLineAndThroughItsFaces) {
+    const Vector3 e(0.0, 0.0, 1.0);
+    struct Case {
+        double n;         // faces at phi = 0 and n pi (o-face along +x)
+        double phiPrime;  // the source's turn from the o-face
+        double betaPrime;
+    };
+    const Case cases[] = {{1.5, 2.0, 1.0}, {1.5, 0.5, 2.2}, {2.0 / 3.0, 1.0, 1.2}};
+    for (const Case& c : cases) {
+        // phi turns from the o-face (+x) towards its normal (-y here).
+        const auto from = [](double beta, double phi) { return FromEdge(beta, -phi); };
+        const Vector3 oFace(1.0, 0.0, 0.0);
+        const Vector3 oNormal(0.0, -1.0, 0.0);
+        const Vector3 nFace = from(0.5 * PI, c.n * PI);
+        const Vector3 propagation = from(c.betaPrime, c.phiPrime) * -1.0;
+        const Phasor incident = IncidentAcross(propagation, 0.6);
+        const auto field = [&](const Vector3& s) {
+            return WedgeFringeField(e, oFace, oNormal, nFace, c.n, propagation, incident, s, true,
+                                    true);
+        };
+        for (const double line : {0.0, PI}) {
+            const Phasor on = field(from(line, 0.0));
+            double largest = Magnitude(on);
+            double step = 0.0;
+            for (double side = 0.1; side < 2.0 * PI; side += 0.7) {
+                const Phasor near = field(from(std::fabs(line - 1e-3), side));
+                largest = std::max(largest, Magnitude(near));
+                step = std::max(step, Magnitude(near - on));
+            }
+            // A milliradian off the line: the field changes by at most its
+            // slope times that.
+            EXPECT_LT(step, 0.01 * largest) << c.n << " " << line;
+        }
+        for (const double face : {0.0, c.n * PI}) {
+            const Phasor before = field(from(1.0, face - 1e-4));
+            const Phasor after = field(from(1.0, face + 1e-4));
+            EXPECT_LT(Magnitude(after - before), 0.01 * Magnitude(before)) << c.n << " " << face;
+        }
+    }
 }
 
 // A fold of angle pi / m (n = 1 / m) holds the incident wave and its images

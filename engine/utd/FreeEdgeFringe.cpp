@@ -37,15 +37,14 @@ Phasor FreeEdgeFringeField(const std::vector<std::vector<Vector3>>& face, const 
     const Vector3 ray = e * cosBeta + faceVector * std::sqrt(sin2Beta);
     const FaceExtent extent(face, litNormal, start, e, length, ray);
     const double phiPrime = AngleFromFace(litNormal, faceVector, -propagation);
-    const double phi = AngleFromFace(litNormal, faceVector, direction);
     const Vector3 q = (direction - propagation) * kWaveNumber;
     // The observer's phase along the ray fixes the coefficients' q.
     const double rayQ = std::sqrt(std::max(0.0, 1.0 - direction.Dot(ray)) / (2.0 * sin2Beta));
     // The currents per unit length at l, without the phase of their point.
     const auto currents = [&](double l) {
         const double reach = kWaveNumber * sin2Beta * extent.Distance(l);
-        return FringeCurrentField(e, propagation, incident, direction,
-                                  TruncatedHalfPlaneFringe(phiPrime, phi, rayQ, reach));
+        return FringeSheetField(e, faceVector, litNormal, propagation, incident, direction,
+                                TruncatedHalfPlaneSheet(phiPrime, rayQ, reach));
     };
     const std::vector<double>& breaks = extent.Breaks();
     Phasor field;

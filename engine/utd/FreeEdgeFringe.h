@@ -10,7 +10,9 @@
 // take the half plane's coefficients truncated there (TruncatedHalfPlane-
 // Fringe with reach = k rho sin beta', the wave number across the edge being
 // k sin beta', and q from the observer's phase along the ray, so that they
-// hold off the Keller cone as well). The depth varies along
+// hold off the Keller cone as well), radiated as the sheet they are
+// (FringeSheetField): the field is continuous along the edge's own line and
+// the currents radiate into the plate's plane. The depth varies along
 // the edge, linearly between the points whose rays pass a corner
 // (FaceExtent.h): the currents are integrated along the edge by
 // Gauss-Legendre rules between those points, and in closed form where the

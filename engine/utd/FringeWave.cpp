@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <vector>
 
 #include "Constants.h"
 
@@ -29,6 +30,13 @@ constexpr double kAlongEdgeSine = 1e-3;
 constexpr int kMostFoldWaves = 1000;
 // How far off the real axis (radians) a fold's terms are summed.
 constexpr double kFoldOffset = 1e-2;
+// A wedge's fringe field turns to its value along its own line, and fades
+// behind its faces, over this sine of the angle from the line or from a
+// face's plane: its coefficients have no answer there (the direction about
+// the edge is undefined on the line; the infinite wedge says nothing behind
+// its faces), and the turn is kept wide enough that a pattern cut in steps
+// of a degree crosses it without a kink.
+constexpr double kWedgeTransition = 0.2;
 
 // The terms of a wedge of exterior angle n pi and the boundaries near which
 // they are not summed as they stand.
@@ -66,6 +74,46 @@ WedgeTerms SummedTerms(double n, double phiPrime, double phi, bool oFace, bool n
     return terms;
 }
 
+// A plane wave in a wedge lighting one of its faces: its angle from that
+// face and the sign its soft part has taken in the reflections before.
+struct FaceWave {
+    double angle;
+    double softSign;
+};
+
+// The waves that light each face of a wedge of exterior angle n pi for a
+// wave from phiPrime (from the o-face), on the faces that carry currents:
+// the incident wave and, in a concave fold (n below 1), those reflected
+// from face to face. A wave from psi lights the o-face for psi in (0, pi)
+// and leaves it as from -psi; it lights the n-face for psi in (n pi - pi,
+// n pi) and leaves it as from 2 n pi - psi; the soft part turns its sign at
+// each. For n of 1 and above the chains end after the incident wave.
+struct LitFaces {
+    std::vector<FaceWave> oFace;
+    std::vector<FaceWave> nFace;
+};
+
+LitFaces WavesOnFaces(double n, double phiPrime, bool oFace, bool nFace) {
+    LitFaces lit;
+    // The two chains: first off the o-face, first off the n-face.
+    for (const bool oFirst : {true, false}) {
+        double psi = phiPrime;
+        double sign = 1.0;
+        bool onOFace = oFirst;
+        for (int reflections = 0; reflections < kMostFoldWaves; ++reflections) {
+            const bool isLit =
+                onOFace ? psi > 0.0 && psi < PI : psi > (n - 1.0) * PI && psi < n * PI;
+            if (!isLit) break;
+            if (onOFace && oFace) lit.oFace.push_back({psi, sign});
+            if (!onOFace && nFace) lit.nFace.push_back({n * PI - psi, sign});
+            psi = onOFace ? -psi : 2.0 * n * PI - psi;
+            sign = -sign;
+            onOFace = !onOFace;
+        }
+    }
+    return lit;
+}
+
 // A concave fold's terms at a complex angle of observation, on whose real
 // axis they have their poles.
 struct FoldTerms {
@@ -74,12 +122,9 @@ struct FoldTerms {
 };
 
 // Keller's coefficient of a fold (n < 1) less the physical-optics
-// coefficients of every plane wave in it, the incident one and those
-// reflected from face to face, on each face it lights (the o-face a wave
-// from psi in (0, pi), the n-face one from psi in (n pi - pi, n pi)). A
-// reflection in the o-face takes psi to -psi, one in the n-face to 2 n pi -
-// psi; each turns the soft part's sign and keeps the hard part's.
-FoldTerms FoldSum(double n, double phiPrime, std::complex<double> phi, bool oFace, bool nFace) {
+// coefficients of every plane wave in it (WavesOnFaces) on each face it
+// lights.
+FoldTerms FoldSum(double n, double phiPrime, std::complex<double> phi, const LitFaces& lit) {
     using Cx = std::complex<double>;
     // cot((pi + beta) / 2n) + cot((pi - beta) / 2n).
     const auto kellerPair = [n](Cx beta) {
@@ -90,26 +135,13 @@ FoldTerms FoldSum(double n, double phiPrime, std::complex<double> phi, bool oFac
     FoldTerms terms{(minus - plus) / (2.0 * n), (minus + plus) / (2.0 * n)};
     // A face's physical optics for a wave from psi, observed at phi, both
     // from that face: soft -sin psi / (cos phi + cos psi), hard sin phi / (..).
-    const auto subtract = [&terms](double psi, Cx phiFace, double sign) {
-        const Cx sum = std::cos(phiFace) + std::cos(psi);
-        terms.soft += sign * std::sin(psi) / sum;
+    const auto subtract = [&terms](const FaceWave& wave, Cx phiFace) {
+        const Cx sum = std::cos(phiFace) + std::cos(wave.angle);
+        terms.soft += wave.softSign * std::sin(wave.angle) / sum;
         terms.hard -= std::sin(phiFace) / sum;
     };
-    // The two chains: first off the o-face, first off the n-face.
-    for (const bool oFirst : {true, false}) {
-        double psi = phiPrime;
-        double sign = 1.0;
-        bool onOFace = oFirst;
-        for (int reflections = 0; reflections < kMostFoldWaves; ++reflections) {
-            const bool lit = onOFace ? psi > 0.0 && psi < PI : psi > (n - 1.0) * PI && psi < n * PI;
-            if (!lit) break;
-            if (onOFace && oFace) subtract(psi, phi, sign);
-            if (!onOFace && nFace) subtract(n * PI - psi, n * PI - phi, sign);
-            psi = onOFace ? -psi : 2.0 * n * PI - psi;
-            sign = -sign;
-            onOFace = !onOFace;
-        }
-    }
+    for (const FaceWave& wave : lit.oFace) subtract(wave, phi);
+    for (const FaceWave& wave : lit.nFace) subtract(wave, n * PI - phi);
     return terms;
 }
 
@@ -130,10 +162,41 @@ bool IsImageCorner(double n) {
 // eta^4 f(4)(phi) / 6: one formula at every angle.
 FringeCoefficients FoldFringe(double n, double phiPrime, double phi, bool oFace, bool nFace) {
     if (oFace && nFace && IsImageCorner(n)) return {};
-    const FoldTerms near = FoldSum(n, phiPrime, {phi, kFoldOffset}, oFace, nFace);
-    const FoldTerms far = FoldSum(n, phiPrime, {phi, 2.0 * kFoldOffset}, oFace, nFace);
+    const LitFaces lit = WavesOnFaces(n, phiPrime, oFace, nFace);
+    const FoldTerms near = FoldSum(n, phiPrime, {phi, kFoldOffset}, lit);
+    const FoldTerms far = FoldSum(n, phiPrime, {phi, 2.0 * kFoldOffset}, lit);
     return {(4.0 * near.soft.real() - far.soft.real()) / 3.0,
             (4.0 * near.hard.real() - far.hard.real()) / 3.0};
+}
+
+// The part of a wedge's hard fringe coefficient that the currents of one
+// face radiate (Ufimtsev 2007, ch. 4: Keller's four terms are two for each
+// face, those with that face's shadow and reflection boundaries), over the
+// sine of the observer's angle phi from the face, at a = pi - phi, complex
+// for ray cosines below -1: Keller's part
+//     (1 / n) [sin(a / n) / sin a] / (cos(phi'/n) - cos(a / n))
+// less 1 / (cos psi - cos a) for each wave from psi lighting the face.
+// Both are functions of cos phi alone.
+std::complex<double> FaceHardOverSine(double n, double facePhiPrime,
+                                      const std::vector<FaceWave>& waves, std::complex<double> a) {
+    using Cx = std::complex<double>;
+    // sin(a / n) / sin a, 1 / n at 0.
+    const Cx ratio = std::abs(a) < 1e-6 ? Cx(1.0 / n, 0.0) : std::sin(a / n) / std::sin(a);
+    Cx hard = ratio / (n * (std::cos(facePhiPrime / n) - std::cos(a / n)));
+    for (const FaceWave& wave : waves) hard -= 1.0 / (std::cos(wave.angle) - std::cos(a));
+    return hard;
+}
+
+// FaceHardOverSine at the ray cosine mu (cos phi on the Keller cone, at
+// most 1). Its terms have poles on the real axis of a that cancel; there
+// it is summed off the axis, as a fold's terms (FoldFringe).
+double FaceSheetHard(double n, double facePhiPrime, const std::vector<FaceWave>& waves, double mu) {
+    using Cx = std::complex<double>;
+    if (mu < -1.0) return FaceHardOverSine(n, facePhiPrime, waves, Cx(0.0, std::acosh(-mu))).real();
+    const double a = std::acos(std::min(1.0, -mu));
+    const Cx near = FaceHardOverSine(n, facePhiPrime, waves, Cx(a, kFoldOffset));
+    const Cx far = FaceHardOverSine(n, facePhiPrime, waves, Cx(a, 2.0 * kFoldOffset));
+    return (4.0 * near.real() - far.real()) / 3.0;
 }
 
 FringeCoefficients HalfPlaneFringe(double phiPrime, double phi) {
@@ -166,6 +229,12 @@ constexpr double kNearSide = 0.3;
 constexpr double kFarSide = 1.0;
 
 Complex Times(const Complex& a, double re, double im) { return a * Complex(re, im); }
+
+// 0 below t = 0, 1 above t = 1, the cubic 3 t^2 - 2 t^3 between.
+double SmoothStep(double t) {
+    const double c = std::min(1.0, std::max(0.0, t));
+    return c * c * (3.0 - 2.0 * c);
+}
 
 // (1 / x) int_0^x e^{-j t^2} dt = sum (-j)^m x^{2m} / (m! (2m + 1)), 1 at 0;
 // the term (-j)^m x^{2m} / m! is kept as its real and imaginary parts.
@@ -239,12 +308,13 @@ Complex TailQuotient(double s, double p, double q, const Complex& kp, const Comp
     return (Times(FresnelTail(x), 0.0, 2.0 * x) - 1.0) * s;
 }
 
-// The truncated half plane for phiPrime in [0, pi], phi in [0, 2 pi] and q
-// (TruncatedHalfPlaneFringe). The hard coefficient's sin(phi) / (2 q) is
-// cos(phi/2) on the Keller cone; (K(0) - e^{-j s^2 q^2} D_h) / q is taken as
+// The truncated half plane as a sheet for phiPrime in [0, pi] and q (the
+// hard coefficient over sin(phi) and the sheet's ends, FringeSheet). The
+// hard coefficient's sin(phi) / (2 q) is cos(phi/2) on the Keller cone;
+// (K(0) - e^{-j s^2 q^2} D_h) / q is taken as
 // s (1 / sq) int_0^{sq} e^{-j t^2} dt + e^{-j s^2 q^2} (K(sp) - K(sq)) / (p - q),
 // finite where q is 0.
-TruncatedFringe LitHalfPlane(double phiPrime, double phi, double q, double reach) {
+FringeSheet LitHalfPlaneSheet(double phiPrime, double q, double reach) {
     const double p = std::max(std::cos(0.5 * phiPrime), kLeastCosine);
     const double s = std::sqrt(2.0 * reach);
     const Complex kp = FresnelTail(s * p);
@@ -252,10 +322,17 @@ TruncatedFringe LitHalfPlane(double phiPrime, double phi, double q, double reach
     const Complex& kq = atQ.tail;
     const Complex quotient = TailQuotient(s, p, q, kp, kq);
     const Complex far = Exp(Complex(0.0, -2.0 * reach * q * q));
-    // 2c / (p + q), c = e^{j pi/4} / sqrt(pi).
-    const Complex scale = Complex(1.0, 1.0) * (std::sqrt(2.0 / PI) / (p + q));
+    // 2c, c = e^{j pi/4} / sqrt(pi).
+    const Complex twoC = Complex(1.0, 1.0) * std::sqrt(2.0 / PI);
+    const Complex scale = twoC * (1.0 / (p + q));
     return {scale * (FresnelTailAtZero() - far * (kp + quotient * q)) * std::sin(0.5 * phiPrime),
-            scale * (atQ.ratio * s + far * quotient) * (0.5 * std::sin(phi))};
+            scale * (atQ.ratio * s + far * quotient) * 0.5, Complex(1.0, 0.0) - twoC * kp * far};
+}
+
+// The same with the hard coefficient whole, for phi in [0, 2 pi].
+TruncatedFringe LitHalfPlane(double phiPrime, double phi, double q, double reach) {
+    const FringeSheet sheet = LitHalfPlaneSheet(phiPrime, q, reach);
+    return {sheet.soft, sheet.hard * std::sin(phi)};
 }
 
 // The half plane's closed form less its truncated form on the Keller cone:
@@ -270,10 +347,7 @@ TruncatedFringe LitHalfPlaneTail(double phiPrime, double phi, double reach) {
 // The share of a face's tail that is taken out for x = s min(p, q) (a
 // plate's soft tail) or s max(p, q) (a wedge's tails): 1 below kNearSide, 0
 // above kFarSide, a cubic step between.
-double TailWeight(double x) {
-    const double t = std::min(1.0, std::max(0.0, (kFarSide - x) / (kFarSide - kNearSide)));
-    return t * t * (3.0 - 2.0 * t);
-}
+double TailWeight(double x) { return SmoothStep((kFarSide - x) / (kFarSide - kNearSide)); }
 
 // phiPrime and phi seen from the face's other side (phiPrime and phi taken
 // as 2 pi less them), for a wave that comes from there.
@@ -367,20 +441,73 @@ SeenFringe Seen(double n, double phiPrime, double phi, const FaceEnds& ends) {
     return {1.0, phi};
 }
 
+// An observer behind a wedge's faces (phi above n pi), where the wedge
+// hides its edge, sees the fringe wave of the nearer face's plane fading
+// over kWedgeTransition, the sine of the true angle from that plane (sin
+// beta times the sine of the turn about the edge): continuous through the
+// faces' planes and, where the planes meet, along the edge's line.
+SeenFringe FadedBehindFaces(double n, double phi, double sinBeta) {
+    if (phi <= n * PI) return {1.0, phi};
+    const bool nearN = phi - n * PI < 2.0 * PI - phi;
+    const double behind = std::sin(nearN ? phi - n * PI : 2.0 * PI - phi);
+    return {1.0 - SmoothStep(sinBeta * behind / kWedgeTransition), nearN ? n * PI : 0.0};
+}
+
+// A wedge's faces: their vectors, the o-face's normal into the free space,
+// the exterior angle over pi and the incidence from the o-face.
+struct WedgeFaces {
+    Vector3 oFaceVector;
+    Vector3 oNormal;
+    Vector3 nFaceVector;
+    double n;
+    double phiPrime;
+};
+
+// The field of a wedge's fringe currents (as FringeCurrentField) along its
+// own line, towards direction (+e or -e; taken as the nearer): each face's
+// hard sheet (WedgeFaceSheets) radiates G sin beta' along its face vector
+// there, whatever the side it is seen from; the soft currents and the
+// sheets' ends, all along e, radiate nothing along it.
+Phasor WedgeLineField(const Vector3& edge, const WedgeFaces& faces, const Vector3& propagation,
+                      const Phasor& incident, const Vector3& direction, bool oFaceCurrents,
+                      bool nFaceCurrents) {
+    const Vector3 across = edge.Cross(propagation);
+    const double sin2BetaPrime = across.Dot(across);
+    if (sin2BetaPrime < kAlongEdge) return {};
+    // s . t = +-cos beta' along the line: the ray cosine is cos beta' / (1 +
+    // cos beta') towards +e, -cos beta' / (1 - cos beta') towards -e.
+    const double cosBetaPrime = edge.Dot(propagation);
+    const double sense = edge.Dot(direction) < 0.0 ? -1.0 : 1.0;
+    const double mu = sense * cosBetaPrime / (1.0 + sense * cosBetaPrime);
+    const WedgeSheets sheets =
+        WedgeFaceSheets(faces.n, faces.phiPrime, mu, mu, oFaceCurrents, nFaceCurrents);
+    // -sigma for each face (FringeSheetField): phi turns from the o-face
+    // towards its normal, the n-face's angle the other way.
+    const double turn = faces.oNormal.Dot(faces.oFaceVector.Cross(edge)) < 0.0 ? -1.0 : 1.0;
+    const Vector3 line = (faces.oFaceVector * sheets.oFace - faces.nFaceVector * sheets.nFace) *
+                         (turn * std::sqrt(sin2BetaPrime));
+    return Along(line, incident.Dot(across)) * (-1.0 / (2.0 * PI * sin2BetaPrime));
+}
+
 }  // namespace
 
 Complex FresnelTail(double x) { return Fresnel(x).tail; }
 
-TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, double reach) {
-    if (phiPrime > PI) FromOtherSide(phiPrime, phi);
-    const TruncatedFringe truncated = LitHalfPlane(phiPrime, phi, q, reach);
+FringeSheet TruncatedHalfPlaneSheet(double phiPrime, double q, double reach) {
+    const FringeSheet truncated = LitHalfPlaneSheet(phiPrime, q, reach);
     const double p = std::cos(0.5 * phiPrime);
     const double weight = TailWeight(std::sqrt(2.0 * reach) * std::min(p, q));
     if (weight == 1.0) return truncated;
     // The infinite face's soft coefficient, finite here: the weight is below
     // 1 only where s p and s q are both above kNearSide.
     const Complex whole(std::sin(0.5 * phiPrime) / (p + q), 0.0);
-    return {truncated.soft * weight + whole * (1.0 - weight), truncated.hard};
+    return {truncated.soft * weight + whole * (1.0 - weight), truncated.hard, truncated.ends};
+}
+
+TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, double reach) {
+    if (phiPrime > PI) FromOtherSide(phiPrime, phi);
+    const FringeSheet sheet = TruncatedHalfPlaneSheet(phiPrime, q, reach);
+    return {sheet.soft, sheet.hard * std::sin(phi)};
 }
 
 TruncatedFringe TruncatedWedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
@@ -419,6 +546,38 @@ FringeCoefficients WedgeFringe(double n, double phiPrime, double phi, bool oFace
     return {0.5 * (before.soft + after.soft), 0.5 * (before.hard + after.hard)};
 }
 
+WedgeSheets WedgeFaceSheets(double n, double phiPrime, double oCosine, double nCosine,
+                            bool oFaceCurrents, bool nFaceCurrents) {
+    const bool oFace = oFaceCurrents && phiPrime < PI;
+    const bool nFace = nFaceCurrents && phiPrime > (n - 1.0) * PI;
+    if (n < 1.0 && oFace && nFace && IsImageCorner(n)) return {};
+    const LitFaces lit = WavesOnFaces(n, phiPrime, oFace, nFace);
+    return {FaceSheetHard(n, phiPrime, lit.oFace, oCosine),
+            FaceSheetHard(n, n * PI - phiPrime, lit.nFace, nCosine)};
+}
+
+Phasor WedgeFringeField(const Vector3& edge, const Vector3& oFaceVector, const Vector3& oNormal,
+                        const Vector3& nFaceVector, double n, const Vector3& propagation,
+                        const Phasor& incident, const Vector3& direction, bool oFaceCurrents,
+                        bool nFaceCurrents) {
+    const double phiPrime = AngleFromFace(oNormal, oFaceVector, -propagation);
+    const double sinBeta = edge.Cross(direction).Length();
+    const SeenFringe seen =
+        FadedBehindFaces(n, AngleFromFace(oNormal, oFaceVector, direction), sinBeta);
+    const FringeCoefficients fringe =
+        WedgeFringe(n, phiPrime, seen.phi, oFaceCurrents, nFaceCurrents);
+    const Phasor beside =
+        FringeCurrentField(edge, propagation, incident, direction,
+                           TruncatedFringe{Complex(fringe.soft, 0.0), Complex(fringe.hard, 0.0)}) *
+        seen.share;
+    if (sinBeta >= kWedgeTransition) return beside;
+    const double weight = SmoothStep(sinBeta / kWedgeTransition);
+    const WedgeFaces faces{oFaceVector, oNormal, nFaceVector, n, phiPrime};
+    return beside * weight + WedgeLineField(edge, faces, propagation, incident, direction,
+                                            oFaceCurrents, nFaceCurrents) *
+                                 (1.0 - weight);
+}
+
 double AngleFromFace(const Vector3& faceNormal, const Vector3& faceVector, const Vector3& d) {
     const double angle = std::atan2(faceNormal.Dot(d), faceVector.Dot(d));
     return angle < 0.0 ? angle + 2.0 * PI : angle;
@@ -440,11 +599,30 @@ Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const
     return radiated * (-1.0 / (2.0 * PI * sin2BetaPrime));
 }
 
-Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
-                          const Vector3& direction, const FringeCoefficients& fringe) {
-    return FringeCurrentField(
-        edge, propagation, incident, direction,
-        TruncatedFringe{Complex(fringe.soft, 0.0), Complex(fringe.hard, 0.0)});
+HardSheet HardSheetDirections(const Vector3& edge, const Vector3& faceVector,
+                              const Vector3& litNormal, const Vector3& ray,
+                              const Vector3& direction) {
+    const double cosBetaPrime = edge.Dot(ray);
+    const double sin2BetaPrime = 1.0 - cosBetaPrime * cosBetaPrime;
+    const Vector3 w = ray - edge * (cosBetaPrime * (1.0 - direction.Dot(ray)) / sin2BetaPrime);
+    const double sense = litNormal.Dot(edge.Cross(faceVector)) < 0.0 ? 1.0 : -1.0;
+    return {(w - direction * w.Dot(direction)) * sense,
+            (edge - direction * edge.Dot(direction)) * (sense * cosBetaPrime)};
+}
+
+Phasor FringeSheetField(const Vector3& edge, const Vector3& faceVector, const Vector3& litNormal,
+                        const Vector3& propagation, const Phasor& incident,
+                        const Vector3& direction, const FringeSheet& sheet) {
+    const Vector3 across = edge.Cross(propagation);
+    const double sin2BetaPrime = across.Dot(across);
+    if (sin2BetaPrime < kAlongEdge) return {};
+    const Vector3 ray = edge * edge.Dot(propagation) + faceVector * std::sqrt(sin2BetaPrime);
+    const HardSheet hard = HardSheetDirections(edge, faceVector, litNormal, ray, direction);
+    const Complex drive = incident.Dot(across);
+    const Phasor radiated =
+        Along(edge - direction * edge.Dot(direction), incident.Dot(edge) * sheet.soft) +
+        Along(hard.sheet, drive * sheet.hard) + Along(hard.ends, drive * sheet.ends);
+    return radiated * (-1.0 / (2.0 * PI * sin2BetaPrime));
 }
 
 }  // namespace orvo

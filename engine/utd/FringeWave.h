@@ -30,6 +30,30 @@
 // direction's angle about the edge, and the magnetic current goes as
 // 1 / (sin beta' sin beta) (A. Michaeli, IEEE Trans. Antennas Propag. 32,
 // 1984), beta the angle of the direction of observation with the edge.
+// Along the edge's own line that angle is undefined: the field there would
+// depend on the side it is approached from.
+//
+// The currents behind the hard coefficient are known (Michaeli 1986): on a
+// face with face vector f the field of a hard incidence (E_i . e = 0) is
+// that of H_z alone, whose transverse part is -j cos beta' / (k sin^2 beta')
+// times its gradient, so the fringe current is the sheet
+//     J = f H + e (j cos beta' / (k sin^2 beta')) dH/drho,
+// H the fringe part of the jump of H . e across the face (0 at a sharp edge,
+// less the physical optics there). Integrated along the grazing ray t = e
+// cos beta' + f sin beta' (the integration by parts takes dH/drho to H and
+// the sheet's ends), its field per unit length of edge is
+//     G [t - e cos beta' (1 - s . t) / sin^2 beta']
+//       - e (j cos beta' / (k sin^2 beta')) [H where the sheet starts less H
+//                                            where it ends, with its phase],
+// G the integral of H along the ray with the observer's phase, radiated as
+// r E = -j k eta / (4 pi) times its part across s. On the Keller cone its
+// part along e x s is the magnetic current's, f_hard sin(phi) sin beta'
+// with G as f_hard / sin(phi); the rest, across the cone, cancels the
+// physical optics' own cross-polarised edge field (2j / k) H_i . e cot
+// beta', which Keller's coefficient does not have. Off the cone it is what
+// a face's currents radiate into its own plane, and along the edge's line
+// it is G sin beta' f from whichever side: the sheet has no singular
+// direction but its own ray, where it ends (FringeSheetField).
 //
 // Those coefficients are the far field of fringe currents that run on along
 // an infinite face. Where the wave grazes a face and the observer looks
@@ -96,6 +120,21 @@ Complex FresnelTail(double x);
 // grazes the face), not at all above 1, in a cubic step between.
 TruncatedFringe TruncatedHalfPlaneFringe(double phiPrime, double phi, double q, double reach);
 
+// The coefficients of a face's fringe currents as a sheet along its grazing
+// ray (FringeSheetField): soft as for the Keller cone; hard over sin(phi)
+// (G above); ends, the line currents where the sheet starts and ends over
+// those at its start (1 at the edge, less the currents' share that reaches
+// the far side, 2c K(s p) e^{-j s^2 q^2}, taken away there).
+struct FringeSheet {
+    Complex soft;
+    Complex hard;
+    Complex ends;
+};
+
+// TruncatedHalfPlaneFringe as a sheet, for phiPrime in [0, pi] (the lit
+// side): it depends on the direction of observation through q alone.
+FringeSheet TruncatedHalfPlaneSheet(double phiPrime, double q, double reach);
+
 // The fringe coefficients of a wedge (as WedgeFringe) whose o-face and
 // n-face end oReach and nReach radians across the edge (as for the half
 // plane; for faces whose currents end at the edge, oFaceCurrents and
@@ -127,6 +166,35 @@ TruncatedFringe TruncatedWedgeFringe(double n, double phiPrime, double phi, bool
 FringeCoefficients WedgeFringe(double n, double phiPrime, double phi, bool oFaceCurrents,
                                bool nFaceCurrents);
 
+// The hard fringe coefficients of each face of a wedge (as WedgeFringe) as
+// sheets, over the sine of the observer's angle from that face: Keller's
+// four terms are two for each face, those with its shadow and reflection
+// boundaries (Ufimtsev 2007, ch. 4), and each face takes away the physical
+// optics of the waves that light it; both parts are functions of the
+// cosine of that angle alone. Taken at the ray cosines oCosine and nCosine,
+// (s . t - cos^2 beta') / sin^2 beta' with t each face's grazing ray (cos
+// of the angle on the Keller cone; at most 1, below -1 off it).
+struct WedgeSheets {
+    double oFace = 0.0;
+    double nFace = 0.0;
+};
+WedgeSheets WedgeFaceSheets(double n, double phiPrime, double oCosine, double nCosine,
+                            bool oFaceCurrents, bool nFaceCurrents);
+
+// The far field r E of the fringe currents on a unit length of a wedge's
+// edge of unit direction edge (as FringeCurrentField), its faces along
+// oFaceVector and nFaceVector, the o-face's normal oNormal into the free
+// space, its fringe coefficients those of WedgeFringe. Near the edge's own
+// line, within 0.2 of it (the sine of the angle with it), the field
+// turns smoothly to its value along the line, the faces' sheets'
+// (WedgeFaceSheets), the same from every side; behind the faces, where the
+// wedge hides its edge, it fades over the same angle from its value in the
+// nearer face's plane, so that it is continuous through both.
+Phasor WedgeFringeField(const Vector3& edge, const Vector3& oFaceVector, const Vector3& oNormal,
+                        const Vector3& nFaceVector, double n, const Vector3& propagation,
+                        const Phasor& incident, const Vector3& direction, bool oFaceCurrents,
+                        bool nFaceCurrents);
+
 // The turn (radians, in [0, 2 pi)) about an edge from the face vector (along
 // a face, away from the edge) towards the face's normal to the direction d.
 double AngleFromFace(const Vector3& faceNormal, const Vector3& faceVector, const Vector3& d);
@@ -134,7 +202,9 @@ double AngleFromFace(const Vector3& faceNormal, const Vector3& faceVector, const
 // The sine of the angle between an edge's unit direction e and the unit
 // direction of observation s, kept from 0 (at least 1e-3): the magnetic edge
 // current goes as 1 / sin beta off the Keller cone while its field goes as
-// e x s, so the field stays bounded along the edge.
+// e x s, so the field stays bounded along the edge. (A wedge's field has
+// turned to its line's value before this matters, WedgeFringeField; a
+// rim's currents are integrated over the few points it touches.)
 double SinBeta(const Vector3& e, const Vector3& s);
 
 // The far field r E of the fringe currents on a unit length of an edge of
@@ -150,7 +220,31 @@ double SinBeta(const Vector3& e, const Vector3& s);
 // (sin^2 beta' below 1e-12), which sends no wave off the edge.
 Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
                           const Vector3& direction, const TruncatedFringe& fringe);
-Phasor FringeCurrentField(const Vector3& edge, const Vector3& propagation, const Phasor& incident,
-                          const Vector3& direction, const FringeCoefficients& fringe);
+
+// The directions of the far field of a hard fringe sheet on an edge of unit
+// direction edge, its face along faceVector lit on the side of litNormal,
+// its grazing ray the unit vector ray, towards the unit vector direction,
+// each times -sigma, sigma = litNormal . (edge x faceVector): of the sheet,
+// the part across s of ray - e cos beta' (1 - s . ray) / sin^2 beta', and of
+// its ends, cos beta' times the part of e across s (above).
+struct HardSheet {
+    Vector3 sheet;
+    Vector3 ends;
+};
+HardSheet HardSheetDirections(const Vector3& edge, const Vector3& faceVector,
+                              const Vector3& litNormal, const Vector3& ray,
+                              const Vector3& direction);
+
+// The far field r E of a face's fringe currents as a sheet on a unit length
+// of its edge (as FringeCurrentField), the face along faceVector and lit on
+// the side of its unit normal litNormal: the soft current along the edge,
+// the hard sheet and its ends (above),
+//     -1 / (2 pi sin^2 beta') [soft (E_i . e) e_across
+//                              + (E_i . (e x k_i)) (hard sheet + ends ends)],
+// sheet and ends from HardSheetDirections. Zero for incidence along the
+// edge's line.
+Phasor FringeSheetField(const Vector3& edge, const Vector3& faceVector, const Vector3& litNormal,
+                        const Vector3& propagation, const Phasor& incident,
+                        const Vector3& direction, const FringeSheet& sheet);
 
 }  // namespace orvo

@@ -286,7 +286,6 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
     if (sin2BetaB < kAlongEdge || !crossing.Reaches()) return {};
     // In [0, pi]: the wave comes from the lit side.
     const double phiPrimeA = std::atan2(std::fabs(lit.Dot(propagation_)), -faceA.Dot(propagation_));
-    const double phiB = AngleFromFace(lit, to.FaceVector(1), direction);
     const Complex incidentPhi =
         Phasor(incident_).Dot(lit * std::cos(phiPrimeA) - faceA * std::sin(phiPrimeA));
     const double cosHalfPhiPrimeA = std::cos(0.5 * phiPrimeA);
@@ -309,6 +308,7 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
     // part of the second edge the wave reaches.
     const Complex twoC = Complex(1.0, 1.0) * std::sqrt(2.0 / PI);
     const Complex fringeScale = Complex(-std::sqrt(0.5), std::sqrt(0.5)) / (kWaveNumber * sinBetaB);
+    const HardSheet sheetB = HardSheetDirections(eB, to.FaceVector(1), lit, rayB, direction);
     const auto integrand = [&](double l) {
         double u = 0.0;
         const double s = crossing.Distance(l, u);
@@ -318,24 +318,23 @@ ComplexVector PlateFarZone::EdgeWaveField(const Plate& plate, const Edge& from, 
         const Complex wave =
             twoC * FresnelTail(launch) * incidentPhi * Phase(-propagation_.Dot(pointA) - s);
         const double reachB = kWaveNumber * sin2BetaB * extentB.Distance(l);
-        return fringeScale * TruncatedHalfPlaneFringe(0.0, phiB, rayQB, reachB).hard * wave *
-               Phase(direction.Dot(pointB));
+        const FringeSheet f = TruncatedHalfPlaneSheet(0.0, rayQB, reachB);
+        const Complex scale = fringeScale * wave * Phase(direction.Dot(pointB));
+        return Along(sheetB.sheet, scale * f.hard) + Along(sheetB.ends, scale * f.ends);
     };
-    const Complex integral =
+    const Phasor integral =
         GaussLegendreIntegral(integrand, crossing.First(), crossing.Last(),
                               PiecesOfAtMost(crossing.Last() - crossing.First(), kGaussPiece));
-    // M = -4 pi e^{-j pi/4} D_B eta H_B / (sqrt(2 pi k) sin beta), D_B with
-    // its 1 / sin beta_B' (the edge current of the edge diffraction), where
-    // the wave's E is normal to the face and eta H_B = e_B . (along x E);
-    // radiated as r E = -j k / (4 pi) M e_B x s times the phase integral
-    // along the edge, it makes e^{j pi/4} / sin beta (e_B x s) times the
-    // integral (k = 2 pi). The waves on both sides of the plate
-    // (antisymmetric) each count with the half that grazing incidence takes,
-    // so together once.
+    // The second edge's fringe currents, -4 pi e^{-j pi/4} D_B eta H_B /
+    // (sqrt(2 pi k) sin beta) with D_B's 1 / sin beta_B' (the edge current of
+    // the edge diffraction), where the wave's E is normal to the face and eta
+    // H_B = e_B . (along x E), radiated as the sheet they are (FringeSheet-
+    // Field: -j k / (4 pi) times the sheet's directions, over sin beta_B'),
+    // make e^{j pi/4} / sin beta_B' times the integral (k = 2 pi). The waves
+    // on both sides of the plate (antisymmetric) each count with the half
+    // that grazing incidence takes, so together once.
     const double hAlongB = eB.Dot(along.Cross(lit));
-    return Along(eB.Cross(direction),
-                 integral * Exp(Complex(0.0, 0.25 * PI)) * (hAlongB / SinBeta(eB, direction)))
-        .ToComplexVector();
+    return (integral * (Exp(Complex(0.0, 0.25 * PI)) * (hAlongB / sinBetaB))).ToComplexVector();
 }
 
 Phasor PlateFarZone::FaceField(const PlateIllumination::Patch& patch,
@@ -377,14 +376,13 @@ ComplexVector PlateFarZone::EdgeField(const Edge& edge, const Vector3& direction
                                    direction)
             .ToComplexVector();
     }
-    const FringeCoefficients fringe =
-        WedgeFringe(wedge.n, AngleFromFace(wedge.oNormal, wedge.oFaceVector, -propagation_),
-                    AngleFromFace(wedge.oNormal, wedge.oFaceVector, direction), endsHere(oPlate),
-                    wedge.nFace != wedge.oFace && endsHere(nPlate));
+    const Phasor fringe =
+        WedgeFringeField(e, wedge.oFaceVector, wedge.oNormal, edge.FaceVector(wedge.nFace), wedge.n,
+                         propagation_, Phasor(incident_), direction, endsHere(oPlate),
+                         wedge.nFace != wedge.oFace && endsHere(nPlate));
     const Complex integral =
         SegmentPhaseIntegral(edge.Start(), edge.End(), (direction - propagation_) * kWaveNumber);
-    return (FringeCurrentField(e, propagation_, Phasor(incident_), direction, fringe) * integral)
-        .ToComplexVector();
+    return (fringe * integral).ToComplexVector();
 }
 
 }  // namespace orvo

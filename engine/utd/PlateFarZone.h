@@ -24,20 +24,25 @@
 //    e the edge's direction, beta' the angle between e and the incident
 //    direction; they follow the incident phase along the edge and are
 //    integrated over its length, so they stay finite on and off the cone
-//    and carry the corners' contribution with them. Off the cone the
+//    and carry the corners' contribution with them. A free edge's face ends
+//    where its plate and the plates in its plane end: its currents are the
+//    half plane's truncated there, radiated as the sheets they are (the
+//    hard ones along the grazing ray, FringeWave.h), bounded where the wave
+//    grazes the plate and the observer looks along it, continuous along the
+//    edge's own line and radiating into the plate's plane
+//    (FreeEdgeFringe.h). At a wedge of joined plates, off the cone the
 //    coefficients are taken at the observation direction's angle about the
 //    edge, and the magnetic current goes as 1 / (sin beta' sin beta) (A.
 //    Michaeli, IEEE Trans. Antennas Propag. 32, 1984), beta the angle of
-//    the direction of observation with the edge. A free edge's face ends
-//    where its plate and the plates in its plane end: its coefficients are
-//    the half plane's truncated there (FreeEdgeFringe.h), bounded where the
-//    wave grazes the plate and the observer looks along it;
+//    the direction of observation with the edge; near the edge's line the
+//    field turns to the faces' sheets' value there, and behind its faces it
+//    fades from their planes (WedgeFringeField);
 //  - the edge waves across each convex conducting plate: the wave that a
 //    free edge diffracts along the face (hard, E normal to the face; a soft
 //    one vanishes there) is diffracted again at every other free edge it
-//    reaches, into magnetic edge currents as above, integrated numerically
-//    along the edge reached: the wave in the half plane's uniform closed
-//    form, its second diffraction by that edge's fringe coefficients alone
+//    reaches, into fringe sheets as above, integrated numerically along the
+//    edge reached: the wave in the half plane's uniform closed form, its
+//    second diffraction by that edge's fringe coefficients alone
 //    (the truncated fringe currents of the first edge carry the physical-
 //    optics part, FringeWave.h), continuous across the plate's plane. The
 //    physical optics of the face knows nothing of this wave, which carries
