@@ -171,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"SixtyFarOnBisector", 3, Vector3(0.5, 0, 0), Vector3(10000, 0, 0)},
         ImageCase{"SixtyFarAbove", 3, Vector3(0.5, 0, 0), Vector3(6792.4, 2472.2, 6909.8)},
         ImageCase{"SixtyFarAside", 3, Vector3(0.5, 0.05, 0), Vector3(9848.1, -1736.5, 0)},
+        // Sources 3 and 5 degrees from a plate seen from the fold.
+        ImageCase{"RightAngleNearAPlate", 2, Vector3(0.5, 0.45, 0), Vector3(0.9, 0.2, 0.3)},
+        ImageCase{"SixtyNearAPlate", 3, Vector3(0.5, 0.245, 0), Vector3(0.9, -0.1, -0.3)},
         // Stretched within the tolerance of an image corner: the two images
         // opposite the source split, and the rays to both pass the fold on
         // the same side; the sequences count the pass half each.
@@ -321,6 +324,44 @@ TEST(CornerFold, TwoReflectionsThenADiffractionAreTheDoubleImageDiffracted) {
     ASSERT_GT(test::Norm(image), 0.0);
     test::ExpectFieldNear(image, field(true), 1e-9, 0.0, "two reflections, then the edge");
     EXPECT_NE(std::string::npos, labels.find("RPRPDE ED (1, 2, 3, 1)  (")) << labels;
+}
+
+// A plate joined to another in its own plane along a side makes one plate
+// with it. Behind the two, in the directions where the Keller points of the
+// top and bottom edges reach the corners the halves share, both halves'
+// edges hold the point: each must give half of the whole edge's field, its
+// corner term taking half back. The field of the whole plate within
+// rounding (1e-6; exactly on that direction 2e-12, 0.1 degree off it 1e-7).
+// Before, both halves diffracted in full there, their corner terms took the
+// side beyond the ends and the double diffractions counted twice: 89 % too
+// much field, a spike of 5.5 dB in one direction of a pattern.
+TEST(CornerFold, PlatesJoinedInOnePlaneActAsOnePlate) {
+    const double w = 1.0, h = 0.75;
+    const Vector3 end1(0.496, -0.002, -0.02), end2(0.504, 0.002, 0.02);
+    const auto field = [&](bool halves, const Vector3& observer) {
+        HybridModel model;
+        model.AddWire(1, 1, end1, end2, 0.001);
+        if (halves) {
+            model.AddPlate(test::MakePlate(
+                1, {Vector3(0, 0, -h), Vector3(0, w, -h), Vector3(0, w, h), Vector3(0, 0, h)}));
+            model.AddPlate(test::MakePlate(
+                2, {Vector3(0, 0, h), Vector3(0, -w, h), Vector3(0, -w, -h), Vector3(0, 0, -h)}));
+        } else {
+            model.AddPlate(test::MakePlate(
+                1, {Vector3(0, -w, -h), Vector3(0, w, -h), Vector3(0, w, h), Vector3(0, -w, h)}));
+        }
+        model.UseComponents(test::ComponentWords({1, 3, 4, 5, 6, 7, 8, 9, 10}));
+        model.Finish();
+        model.SetCurrents(kA, kB, kC);
+        model.Finder().SetComponents(1, 0);
+        return Total(model.Finder().EField(model.Segment(1), observer, 0.0));
+    };
+    for (const double degrees : {180.0, 179.9, 180.1}) {
+        const double phi = degrees * kPi / 180.0;
+        const Vector3 observer(10000.0 * std::cos(phi), 10000.0 * std::sin(phi), 0.0);
+        test::ExpectFieldNear(field(false, observer), field(true, observer), 1e-6, 0.0,
+                              "phi " + std::to_string(degrees));
+    }
 }
 
 }  // namespace

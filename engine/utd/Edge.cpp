@@ -214,7 +214,10 @@ bool Edge::InFacePlane(const Vector3& s) const {
 }
 
 double Edge::TurnAngle(const Vector3& s, const Vector3& v) const {
-    const double angle = SafeAcos(s.Dot(v));
+    // The exact angle: a clamped arc cosine reads every direction within 8
+    // degrees of a face as lying in it, which gives a corner of pi/m seen
+    // from near a plate a wedge factor off 1/m, and the fold diffracts.
+    const double angle = std::acos(std::clamp(s.Dot(v), -1.0, 1.0));
     return direction_.Dot(s.Cross(v)) < 0.0 ? TWO_PI - angle : angle;
 }
 
@@ -271,9 +274,7 @@ bool Edge::MultiFaceWedge(const Vector3& s, int& warnings) {
     }
     const Vector3& fo = faceVectors_[wedge_.oFace];
     const Vector3& fn = faceVectors_[wedge_.nFace];
-    double exterior = SafeAcos(fn.Dot(fo));
-    if (direction_.Dot(fn.Cross(fo)) < 0.0) exterior = TWO_PI - exterior;
-    wedge_.exteriorAngle = exterior * (180.0 / PI);
+    wedge_.exteriorAngle = TurnAngle(fn, fo) * (180.0 / PI);
     wedge_.interiorAngle = maximum - minimum;
     wedge_.n = 2.0 - wedge_.interiorAngle / PI;
     wedge_.oFaceNormal = FaceNormal(s, wedge_.oFace, minimum, true, warnings);
@@ -322,9 +323,14 @@ Vector3 Edge::FaceNormal(const Vector3& s, int face, double limit, bool oFace,
     const Vector3& f = faceVectors_[face];
     Vector3 v = direction_.Cross(f);
     // The o-face normal must not turn the test point beyond the o-face; the
-    // n-face normal must not turn it before the n-face.
+    // n-face normal must not turn it before the n-face. The test point
+    // f + 0.001 candidate lies atan(0.001) from the face about the edge, on
+    // the side the candidate points to.
+    const double step = std::atan(0.001);
     auto wrongSide = [&](const Vector3& candidate) {
-        const double angle = TurnAngle(s, f + candidate * 0.001);
+        double angle = limit + (direction_.Dot(f.Cross(candidate)) < 0.0 ? -step : step);
+        if (angle < 0.0) angle += TWO_PI;
+        if (angle >= TWO_PI) angle -= TWO_PI;
         return oFace ? angle > limit : angle < limit;
     };
     if (wrongSide(v)) {
@@ -562,6 +568,7 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     RayFrame ray;
     ray.p1 = p1;
     ray.p2 = p2;
+    ray.onEdge = onEdge != 0;
     const Vector3 sHatPrime = UnitOrZero(d - p1);
     const Vector3 sHat = UnitOrZero(p2 - d);
     const Vector3& t = IlluminatedFace();
@@ -653,7 +660,12 @@ void Edge::CornerField(ElecField& corner, ElecField* slope, const Vector3& q, do
     const double half = std::cos(0.5 * (beta + betaPrime));
     double x = 2.0 * wave_.k * distance * half * half;
     const double sum = sigma * e.Dot(sHat) - sigma * e.Dot(sHatPrime);
-    Complex cornerFactor(std::copysign(0.5 * std::sqrt(distance), sum), 0.0);
+    // Where the Keller point reaches the corner the factor is half the edge
+    // field's spreading, taken back while the edge still diffracts and given
+    // beyond its end: the side is the path's, not that of a sum this small
+    // (rounding, when the point is the corner two edges on one line share,
+    // both of which diffract there).
+    Complex cornerFactor((ray.onEdge ? -0.5 : 0.5) * std::sqrt(distance), 0.0);
     if (std::fabs(sum) > 1e-5) {
         const Complex root = RealRoot(wave_.wavelength * std::sin(beta) * std::sin(betaPrime));
         const Complex quarterTurnBack(std::cos(0.25 * PI), -std::sin(0.25 * PI));  // e^{-j pi/4}

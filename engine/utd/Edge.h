@@ -199,7 +199,8 @@ private:
     // edge, from the edge towards p.
     void SourceDirections(const Vector3& p, Vector3& r, Vector3& s) const;
     bool InFacePlane(const Vector3& s) const;
-    // Right-handed turn about the edge from s to v, in [0, 2 pi).
+    // Right-handed turn about the edge from s to v (unit vectors across the
+    // edge), in [0, 2 pi).
     double TurnAngle(const Vector3& s, const Vector3& v) const;
     void SingleFaceWedge(const Vector3& r);
     // The wedge of several faces for the source direction s; counts the
@@ -227,6 +228,8 @@ private:
         Vector3 phiPrime;
         Vector3 phi;
         double sinBeta0 = 1.0;
+        // True when the Keller point lies on the edge (the edge field is on).
+        bool onEdge = false;
     };
     // The radius of the incident wavefront at d of a ray from p1 in the
     // edge-fixed plane of incidence.

@@ -50,7 +50,9 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
         if (onEdge_[k] == 0 || d[k].Length() > kFarPoint) return 0;
     }
     if (!ConsecutivelyApart({source, d[0], d[1], d[2], observer}, kMinSpacing)) return 0;
-    return KeepPath({source, d[0], d[1], d[2], observer});
+    double share = 1.0;
+    for (int k = 0; k < 3; ++k) share *= EndShare(edges_[k], d[k]);
+    return KeepPath({source, d[0], d[1], d[2], observer}, share);
 }
 
 void DifEdgeDifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vector3& observer,

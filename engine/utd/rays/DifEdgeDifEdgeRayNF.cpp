@@ -40,7 +40,7 @@ int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int
     if (!OnEdges(d1, d2) || !ConsecutivelyApart({source, d1, d2, observer}, kMinSpacing)) return 0;
     // Edge 2's wedge as the second diffraction sees it, for the shadow test.
     edge2_.ComputeWedgeNormals(off, observer);
-    return KeepPath({source, d1, d2, observer});
+    return KeepPath({source, d1, d2, observer}, EndShares(d1, d2));
 }
 
 void DifEdgeDifEdgeRayNF::SettleKellerPoints(const Vector3& source, const Vector3& observer,

@@ -53,7 +53,7 @@ int DifEdgeDifEdgeRefPlateRayNF::FindPaths(const Plate& plateA, const Plate& pla
         !ConsecutivelyApart({source, d1, d2, reflection, observer}, kMinSpacing)) {
         return 0;
     }
-    return KeepPath({source, d1, d2, reflection, observer});
+    return KeepPath({source, d1, d2, reflection, observer}, EndShares(d1, d2));
 }
 
 Line DifEdgeDifEdgeRefPlateRayNF::GetSection(int i, int s, int displaced) const {

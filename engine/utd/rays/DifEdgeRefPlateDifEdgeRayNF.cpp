@@ -57,7 +57,7 @@ int DifEdgeRefPlateDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& pla
         !ConsecutivelyApart({source, d1, reflection, d2, observer}, kMinSpacing)) {
         return 0;
     }
-    return KeepPath({source, d1, reflection, d2, observer});
+    return KeepPath({source, d1, reflection, d2, observer}, EndShares(d1, d2));
 }
 
 Line DifEdgeRefPlateDifEdgeRayNF::GetSection(int i, int s, int displaced) const {

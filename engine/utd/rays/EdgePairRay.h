@@ -36,6 +36,10 @@ protected:
     // True when D1 and D2 lie on their edges, within kFarPoint of the
     // origin.
     bool OnEdges(const Vector3& d1, const Vector3& d2) const;
+    // The share of its field the path through D1 and D2 keeps (EndShare).
+    double EndShares(const Vector3& d1, const Vector3& d2) const {
+        return EndShare(edge1_, d1) * EndShare(edge2_, d2);
+    }
     // Section s (1 to 3) of a path whose points 2 and 3 are D1 and D2, both
     // moved offset off their edges.
     Line SectionOffEdges(int s, double offset) const;

@@ -1,6 +1,7 @@
 #include "MultiEdgeRay.h"
 
 #include "EMSource.h"
+#include "Edge.h"
 #include "EdgeIncidence.h"
 #include "ElecField.h"
 #include "FieldStore.h"
@@ -10,7 +11,14 @@ namespace orvo {
 
 MultiEdgeRay::MultiEdgeRay(double frequency) : MultiBounceRay(frequency, 1) {}
 
-int MultiEdgeRay::KeepPath(std::initializer_list<Vector3> points) {
+double MultiEdgeRay::EndShare(const Edge& edge, const Vector3& d) {
+    constexpr double kEndZone = 1e-6;
+    const bool atEnd = d.Distance(edge.Start()) <= kEndZone || d.Distance(edge.End()) <= kEndZone;
+    return atEnd ? 0.5 : 1.0;
+}
+
+int MultiEdgeRay::KeepPath(std::initializer_list<Vector3> points, double share) {
+    share_ = share;
     RayPath& path = *GetPath(1);
     for (const Vector3& p : points) path.AddPoint(p);
     SetPathCount(1);
@@ -26,6 +34,7 @@ void MultiEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) 
         UnfoldedIncidentField(source, path.GetPoint(2), path.Length(), ObservationRadius()));
     path.TransmitEField(*field, nullptr, 1);
     if (CarryField(*field)) {
+        if (share_ != 1.0) field->Multiply(Complex(share_, 0.0));
         const LentField<MagneticField> pathH(PathHField(source, *field, 1));
         sumE->Add(*field);
         sumH->Add(*pathH);

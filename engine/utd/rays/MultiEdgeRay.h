@@ -11,6 +11,8 @@
 
 namespace orvo {
 
+class Edge;
+
 class MultiEdgeRay : public MultiBounceRay {
 public:
     int UsesCylinder(const Cylinder&, int) const override { return 0; }
@@ -35,12 +37,23 @@ protected:
     // frequency in MHz; one path.
     explicit MultiEdgeRay(double frequency);
 
-    // Makes points, in path order, the one path found; 1.
-    int KeepPath(std::initializer_list<Vector3> points);
+    // Makes points, in path order, the one path found, whose field counts
+    // share times (EndShare); 1.
+    int KeepPath(std::initializer_list<Vector3> points, double share = 1.0);
+    // The share of its field a path keeps for a diffraction point d on edge:
+    // half at an end (within the edge box's widening, 1e-6), else whole.
+    // These paths have no corner terms, so their field steps where a point
+    // leaves its edge: at the end the step's middle. Two edges on one line
+    // that meet there (two plates joined in one plane) both hold the point;
+    // their halves make the one path once.
+    static double EndShare(const Edge& edge, const Vector3& d);
     // Carries field, the incident field at the path's second point for the
     // whole path (EdgeIncidence.h) passed along section 1, on to the
     // observer; false when an interaction leaves no ray.
     virtual bool CarryField(ElecField& field) = 0;
+
+private:
+    double share_ = 1.0;
 };
 
 }  // namespace orvo
