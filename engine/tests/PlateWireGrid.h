@@ -35,5 +35,13 @@ std::string WireGridCards(const RectangularPlate& plate, double spacing, int tag
 // fold, where both grids put their nodes alike) made once.
 std::string WireGridCards(const std::vector<RectangularPlate>& plates, double spacing, int tag);
 
+// The plate as a wire grid over a ground in the plane z = 0, on which it
+// stands or a little above it: as WireGridCards, but a wire lying in the
+// ground is left out (its image cancels it; the wires that end on the ground
+// join it), and a wire along the ground lower than 2.5 radii is made
+// thinner, to 1/2.5 of its height, so that it stays five radii from its
+// image, as the thin-wire kernel wants.
+std::string WireGridOverGroundCards(const RectangularPlate& plate, double spacing, int tag);
+
 }  // namespace test
 }  // namespace orvo

@@ -104,7 +104,12 @@ void Edge::CopyWedge(const Edge& other) {
     wedge_ = other.wedge_;
     active_ = other.active_;
     joinedAway_ = other.joinedAway_;
+    const std::size_t room = faceVectors_.capacity();
     faceVectors_.assign(other.faceVectors_.begin(), other.faceVectors_.end());
+    // The kept wedges grow with the copy, so that none allocates later.
+    if (faceVectors_.capacity() != room) {
+        for (KeptWedge& kept : kept_) kept.faceVectors.reserve(faceVectors_.capacity());
+    }
     facePlates_.assign(other.facePlates_.begin(), other.facePlates_.end());
     faceCount_ = other.faceCount_;
     groundBelow_ = other.groundBelow_;

@@ -19,8 +19,37 @@
 // within 0.1 dB of the finest grids (0.025 to 0.0375 wavelength spacing)
 // and their trend under refinement, where the free edges were 0.1 to 0.6 dB
 // above them.
+//
+// A plate standing on the ground (at an angle to it, on an edge parallel to
+// it) and raised by a gap h is another matter. On the ground its bottom edge
+// is a fold of plate and ground, which a standing plate's image closes (a
+// right angle diffracts nothing); raised, the edge is free and diffracts
+// with its image, the two 2h apart, and the reflections that met the plate
+// low down (the double reflection by plate and ground through the fold)
+// pass through the gap. The rays give these their full strength at once,
+// while the true field moves continuously: the edge and its image bound a
+// slot 2h wide that no ray of the theory crosses twice (the paths between
+// the edge and its image are missing), and a field along the edge does not
+// pass a slot narrower than half a wavelength (the cut-off of a
+// parallel-plate guide). The ray sums therefore blend the plate as it is
+// with the plate reaching down to the ground (its bottom edge moved down
+// in its plane), the share of the plate as it is rising as
+// sin^2(pi/2 h / h1) from 0 on the ground to 1/2 at the cut-off (h = 0.25)
+// and 1 at h1 = 0.5 (the paths by which the wire segments reach each
+// other directly and by the ground are tested on the plate as it is).
+// Against wire grids (0.05 spacing) of a 1 x 1 wavelength plate standing
+// 0 to 0.5 wavelength above a perfect ground, dipoles 0.25 to 0.5 from it
+// along its bottom edge and upright, the input impedance so comes within
+// 3 % up to a tenth of a wavelength and 7 % beyond (a plate leaning back
+// by 30 degrees: within 6 %, 3.5 % off on the ground already), where the
+// plate as it is was 3 % off at a thousandth and up to 10 % at 0.2 to
+// 0.3, and the plate reaching down 0.5 to 1 % at a thousandth and up to
+// 10 % at 0.5.
 
 namespace orvo {
+
+class PlanarSurface;
+class Plate;
 
 // The height (wavelengths) from which a plate parallel to the ground has
 // free edges.
@@ -30,5 +59,27 @@ constexpr double kFreeEdgeHeight = 0.05;
 // ground that its plate lies parallel to: 0 on the ground, 1 from
 // kFreeEdgeHeight on.
 double GroundProximityWeight(double height);
+
+// The gap (wavelengths) from which a plate standing above the ground counts
+// as it is alone.
+constexpr double kOpenGapHeight = 0.5;
+
+// The share of a plate standing a gap of height (wavelengths) above the
+// ground that the plate as it is takes in the ray sums; the plate reaching
+// down to the ground takes the rest. 0 on the ground, 1 from kOpenGapHeight.
+double OpenGapShare(double height);
+
+// A plate that stands on an edge parallel to the ground's plane, a gap
+// above it below kOpenGapHeight, and leans at 30 degrees or more to the
+// ground (the plate then grows by at most twice the gap as it reaches
+// down): a new copy of the plate (the caller's) with that edge moved down
+// in the plate's plane onto the ground, gap set to the gap. A gap within
+// the distance at which the edge counts as joined to the ground (1e-4
+// wavelength) counts too: the copy then also holds the reflections that
+// fall between the plate and the ground. Null, gap untouched, for any
+// other plate. Coordinates in wavelengths at frequency (MHz), which the
+// copy takes too.
+Plate* PlateClosingGap(const Plate& plate, const PlanarSurface& ground, double frequency,
+                       double& gap);
 
 }  // namespace orvo

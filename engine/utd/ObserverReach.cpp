@@ -25,7 +25,19 @@ Vector3 Across(const Vector3& v, const Vector3& e) { return v - e * v.Dot(e); }
 }  // namespace
 
 ObserverReach::ObserverReach(const UTDStructure& utd, const Vector3& observer)
-    : utd_(utd), observer_(observer) {}
+    : utd_(utd), observer_(observer) {
+    if (utd.ClosedGaps() != nullptr) {
+        closedGaps_ = std::make_unique<ObserverReach>(*utd.ClosedGaps(), observer);
+    }
+}
+
+ObserverReach& ObserverReach::ForGroundImage() {
+    if (groundImage_ == nullptr) {
+        groundImage_ =
+            std::make_unique<ObserverReach>(utd_, utd_.GetGroundPlate()->MirrorPoint(observer_));
+    }
+    return *groundImage_;
+}
 
 bool ObserverReach::MayReach(int a, int e, int b, int g) {
     if (firstSlot_.empty()) FindPairs();

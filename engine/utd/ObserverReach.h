@@ -17,6 +17,7 @@
 // Points in wavelengths; plate and edge numbers 1-based. One object serves
 // one thread.
 
+#include <memory>
 #include <vector>
 
 #include "Vector3.h"
@@ -35,6 +36,13 @@ public:
     // False when no double diffraction at edge e of plate a, then at edge g
     // of plate b, can reach the observer.
     bool MayReach(int a, int e, int b, int g);
+    // The same for the twin of utd whose gaps under standing plates are
+    // closed (UTDStructure::ClosedGaps); null without it.
+    ObserverReach* ForClosedGaps() { return closedGaps_.get(); }
+    // The same for the observer's mirror image in the ground's plate, which
+    // a double diffraction followed by a ground reflection aims at; made at
+    // the first question. utd must have a ground plate.
+    ObserverReach& ForGroundImage();
 
     // How far (wavelengths) from the first edge its ray may start: five
     // times the step by which the double-diffraction search moves the first
@@ -54,6 +62,9 @@ private:
     std::vector<int> firstSlot_;
     // slot count x slot count: 1 where the pair may reach the observer.
     std::vector<unsigned char> reach_;
+    // The twin's (ForClosedGaps) and the ground image's (ForGroundImage).
+    std::unique_ptr<ObserverReach> closedGaps_;
+    std::unique_ptr<ObserverReach> groundImage_;
 };
 
 }  // namespace orvo

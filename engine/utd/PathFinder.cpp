@@ -157,7 +157,7 @@ MagneticField* PathFinder::DirectHField(EMSource& source, const Vector3& point,
 }
 
 FieldVector* PathFinder::DirectFarField(EMSource& source, double theta, double phi) const {
-    const DirectRayNF* ray = OpenDirectPath(source, Ray::FarFieldObserver(theta, phi), 0.0);
+    const DirectRayNF* ray = OpenDirectPath(source, utd_->FarFieldObserver(theta, phi), 0.0);
     if (ray == nullptr) return nullptr;
     LentField<FieldVector> far(source.FarField(theta, phi));
     const RayPath& path = *ray->GetPath(1);
@@ -167,7 +167,7 @@ FieldVector* PathFinder::DirectFarField(EMSource& source, double theta, double p
 
 FieldVector* PathFinder::DirectObserverFarField(EMSource& source, double theta, double phi) const {
     if (utdFlag_ == 0) return source.FarField(theta, phi);
-    const DirectRayNF* ray = OpenDirectPath(source, Ray::FarFieldObserver(theta, phi), 0.0);
+    const DirectRayNF* ray = OpenDirectPath(source, utd_->FarFieldObserver(theta, phi), 0.0);
     if (ray == nullptr) return nullptr;
     LentField<FieldVector> far(source.GetFieldVector());
     const LentField<ElecField> e(ray->EField(source));
@@ -187,7 +187,7 @@ MagneticField* PathFinder::GroundHField(EMSource& source, const Vector3& point,
 }
 
 FieldVector* PathFinder::GroundFarField(EMSource& source, double theta, double phi) const {
-    return GroundPathOpen(source, Ray::FarFieldObserver(theta, phi), 0.0)
+    return GroundPathOpen(source, utd_->FarFieldObserver(theta, phi), 0.0)
                ? environment_->FindFarEField(source, theta, phi)
                : nullptr;
 }
@@ -292,7 +292,7 @@ MagneticField* PathFinder::StructureHField(const Vector3& point) {
 FieldVector* PathFinder::StructureFarField(double theta, double phi,
                                            StructureRadiators& radiators) {
     if (!HasSegments("StructureFarField")) return nullptr;
-    ObserverReach reach(*utd_, Ray::FarFieldObserver(theta, phi));
+    ObserverReach reach(*utd_, utd_->FarFieldObserver(theta, phi));
     return SumOverSegments(
         radiators, radiators.Placed(1).GetFieldVector(),
         [&](NECSeg& segment) { return DirectObserverFarField(segment, theta, phi); },

@@ -120,25 +120,29 @@ void Plate::Rotate(const RotationMatrix& rotation, int numberIncrement) {
     Transform(rotation, Vector3());
 }
 
-void Plate::JoinEdges(const Plate& other) {
+void Plate::JoinEdges(const Plate& other, bool print) {
     for (int j = 1; j <= other.EdgeCount(); ++j) {
         for (int i = 1; i <= EdgeCount(); ++i) {
             Edge* edge = GetEdge(i);
             if (!edge->IsSame(*other.GetEdge(j)) || !edge->IsActive()) continue;
-            std::fprintf(OutputFile(), "\t\tPlate %i edge %i joined to plate %i edge %i\n", number_,
-                         i, other.number_, j);
+            if (print) {
+                std::fprintf(OutputFile(), "\t\tPlate %i edge %i joined to plate %i edge %i\n",
+                             number_, i, other.number_, j);
+            }
             edge->JoinFace(other, j);
         }
     }
 }
 
-void Plate::JoinToSurface(const Plate& other) {
+void Plate::JoinToSurface(const Plate& other, bool print) {
     for (int i = 1; i <= EdgeCount(); ++i) {
         Edge* edge = GetEdge(i);
         if (!other.Contains(edge->Start()) || !other.Contains(edge->End())) continue;
         if (!edge->IsActive() || other.HasEdge(*edge)) continue;
-        std::fprintf(OutputFile(), "\t\tPlate %i edge %i joined to surface of plate %i\n", number_,
-                     i, other.number_);
+        if (print) {
+            std::fprintf(OutputFile(), "\t\tPlate %i edge %i joined to surface of plate %i\n",
+                         number_, i, other.number_);
+        }
         edge->JoinSurface(other);
     }
 }

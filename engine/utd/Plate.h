@@ -62,11 +62,13 @@ public:
     void Rotate(const RotationMatrix& rotation, int numberIncrement);
 
     // Joins every active edge of this plate to the edge of other that is the
-    // same segment; other's edge becomes inactive. Prints to the output file.
-    void JoinEdges(const Plate& other);
+    // same segment; other's edge becomes inactive. Prints each join to the
+    // output file when print is set.
+    void JoinEdges(const Plate& other, bool print = true);
     // Joins every active edge lying inside other's surface (but not on one of
-    // its edges) to that surface. Prints to the output file.
-    void JoinToSurface(const Plate& other);
+    // its edges) to that surface. Prints each join to the output file when
+    // print is set.
+    void JoinToSurface(const Plate& other, bool print = true);
     // Undoes every join of the edges (see Edge::ClearJoins), so that the
     // plates can be joined afresh.
     void ClearJoins();

@@ -48,6 +48,9 @@ void SearchPlatePaths(const RaySearch& search);
 // The searches over three plate interactions whose words are on (run last
 // of the plate group).
 void SearchTriplePlatePaths(const RaySearch& search);
+// The ground's images of the plate-edge paths whose words are on
+// (UTDStructure_GroundSearches.cpp), after the plate group.
+void SearchGroundImagePaths(const RaySearch& search);
 // The searches of the cylinder and end-cap group whose words are on.
 void SearchCylinderPaths(const RaySearch& search);
 // The searches over a plate and a cylinder whose words are on.

@@ -36,6 +36,7 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
       difEdgeRefPlateDifEdge(frequency),
       difEdgeDifEdgeDifEdge(frequency),
       refPlateRefPlateDifEdge(frequency, slopeDiffraction, cornerDiffraction),
+      refPlateDifEdgeRefPlate(frequency, slopeDiffraction, cornerDiffraction),
       difRim(frequency),
       refCap(frequency),
       difRimDifRim(frequency),

@@ -32,6 +32,7 @@
 #include "RefCapRayNF.h"
 #include "RefCylRayNF.h"
 #include "RefPlateDifEdgeRayNF.h"
+#include "RefPlateDifEdgeRefPlateRayNF.h"
 #include "RefPlateRayNF.h"
 #include "RefPlateRefPlateDifEdgeRayNF.h"
 #include "ReflectionBeam.h"
@@ -81,6 +82,8 @@ public:
     DifEdgeRefPlateDifEdgeRayNF difEdgeRefPlateDifEdge;
     DifEdgeDifEdgeDifEdgeRayNF difEdgeDifEdgeDifEdge;
     RefPlateRefPlateDifEdgeRayNF refPlateRefPlateDifEdge;
+    // The ground's images of the edge paths.
+    RefPlateDifEdgeRefPlateRayNF refPlateDifEdgeRefPlate;
     // The cylinder and end-cap paths.
     DifRimRayNF difRim;
     RefCapRayNF refCap;

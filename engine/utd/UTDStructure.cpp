@@ -9,6 +9,7 @@
 #include "Disk.h"
 #include "Edge.h"
 #include "EndCap.h"
+#include "GroundProximity.h"
 #include "Plate.h"
 #include "ReportError.h"
 #include "RotationMatrix.h"
@@ -87,9 +88,13 @@ int UTDStructure::SetVerbose(int flag) {
 void UTDStructure::SetFieldComponents(const UTDFieldComponents::Words& words) {
     components_.Set(words);
     components_.Print(OutputFile());
+    if (closedGaps_ != nullptr) closedGaps_->components_ = components_;
 }
 
 void UTDStructure::SetFrequency(double frequency) {
+    lowestGap_ *= frequency / frequency_;
+    flatTop_ *= frequency / frequency_;
+    if (closedGaps_ != nullptr) closedGaps_->SetFrequency(frequency);
     frequency_ = frequency;
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->SetFrequency(frequency);
     for (int i = 1; i <= cylinderCount_; ++i) cylinders_[i]->SetFrequency(frequency);
@@ -237,6 +242,8 @@ void UTDStructure::MoveCylinders(const RotationMatrix& rotation, const Vector3& 
 void UTDStructure::ClearJoins() {
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->ClearJoins();
     platesOnGround_.clear();
+    closedGaps_.reset();
+    flatTop_ = 0.0;
 }
 
 void UTDStructure::PlaceOnGround() {
@@ -251,9 +258,48 @@ void UTDStructure::PlaceOnGround() {
             Edge& edge = *plate.GetSide(e);
             edge.SetGroundBelow(ground);
             onGround = onGround && ground->Contains(edge.Start()) != 0;
+            flatTop_ = std::max(flatTop_, ground->DistanceToPlane(edge.Start()));
         }
         if (onGround) platesOnGround_.push_back(&plate);
     }
+}
+
+void UTDStructure::JoinAll(bool print) {
+    for (int i = 1; i <= plateCount_; ++i) {
+        for (int j = i + 1; j <= plateCount_; ++j) plates_[i]->JoinEdges(*plates_[j], print);
+    }
+    for (int i = 1; i <= plateCount_; ++i) {
+        for (int j = 1; j <= plateCount_; ++j) {
+            if (j != i) plates_[i]->JoinToSurface(*plates_[j], print);
+        }
+    }
+}
+
+void UTDStructure::CloseGaps() {
+    closedGaps_.reset();
+    const Plate* ground = GetGroundPlate();
+    if (ground == nullptr) return;
+    auto twin = std::make_unique<UTDStructure>();
+    double lowest = kOpenGapHeight;
+    for (int i = 1; i <= plateCount_; ++i) {
+        double gap = kOpenGapHeight;
+        Plate* closed = i == groundPlateIndex_
+                            ? nullptr
+                            : PlateClosingGap(*plates_[i], *ground, frequency_, gap);
+        lowest = std::min(lowest, gap);
+        twin->plates_[i] = closed != nullptr ? closed : new Plate(*plates_[i]);
+    }
+    if (!(lowest < kOpenGapHeight)) return;
+    for (int i = 1; i <= cylinderCount_; ++i) twin->cylinders_[i] = new Cylinder(*cylinders_[i]);
+    twin->plateCount_ = plateCount_;
+    twin->cylinderCount_ = cylinderCount_;
+    twin->groundPlateIndex_ = groundPlateIndex_;
+    twin->components_ = components_;
+    twin->frequency_ = frequency_;
+    twin->JoinAll(false);
+    twin->PlaceOnGround();
+    closedGaps_ = std::move(twin);
+    lowestGap_ = lowest;
 }
 
 void UTDStructure::ConnectPlates() {
@@ -264,18 +310,12 @@ void UTDStructure::ConnectPlates() {
     std::fputs("\n", out);
     std::fputs("\t ----------------------------- PLATE CONNECTIONS ------------------------ \n\n",
                out);
-    for (int i = 1; i <= plateCount_; ++i) {
-        for (int j = i + 1; j <= plateCount_; ++j) plates_[i]->JoinEdges(*plates_[j]);
-    }
-    for (int i = 1; i <= plateCount_; ++i) {
-        for (int j = 1; j <= plateCount_; ++j) {
-            if (j != i) plates_[i]->JoinToSurface(*plates_[j]);
-        }
-    }
+    JoinAll(true);
     std::fputs("\n", out);
     std::fputs(kClosingRule, out);
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->CheckFlatness();
     PlaceOnGround();
+    CloseGaps();
 }
 
 bool UTDStructure::IsOnObject(const Vector3& point) const {

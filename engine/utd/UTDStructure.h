@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "PVector.h"
@@ -22,6 +23,7 @@
 class Line;
 class RotationMatrix;
 class Vector3;
+class Complex;
 
 namespace orvo {
 
@@ -103,7 +105,9 @@ public:
     // Joins the plates' shared edges afresh (the joins of an earlier call are
     // undone first) and prints the PLATE CONNECTIONS block into the run's
     // output file; then checks every plate's flatness. The plates lying
-    // parallel to the ground's plate learn of it (see PlaceOnGround).
+    // parallel to the ground's plate learn of it (see PlaceOnGround), and
+    // the plates standing a gap above it are closed onto it in a twin (see
+    // CloseGaps).
     void ConnectPlates();
     // The greatest distance from the origin of a point of a plate or a
     // cylinder (the ground plate and the disks left out), in the objects'
@@ -139,9 +143,19 @@ public:
                       ObserverReach* reach = nullptr);
     MagneticField* HField(EMSource& source, const Vector3& point, double radius,
                           ObserverReach* reach = nullptr);
+    // The far-field observer of the direction (theta, phi), radians, for
+    // the paths over a ground: Ray::FarFieldObserver, raised where it lies
+    // lower than the plates parallel to the ground, or than a thousandth of
+    // a wavelength above the ground (but not where it lies below the
+    // ground). Every object point sees a far observer above the horizon
+    // from above, and the horizon itself is approached from above: a point
+    // 10000 wavelengths away in the ground's plane would see those plates
+    // from below, and each path's ground twin would reflect at the point
+    // itself. Wavelengths, 10000 from the origin.
+    Vector3 FarFieldObserver(double theta, double phi) const;
     // The ray-path sum at the far-field observer 10000 wavelengths away in
-    // (theta, phi), times 10000, in Cartesian components; reach, when given,
-    // made for that observer.
+    // (theta, phi) (FarFieldObserver), times 10000, in Cartesian components;
+    // reach, when given, made for that observer.
     FieldVector* FarField(EMSource& source, double theta, double phi,
                           ObserverReach* reach = nullptr);
     // 1 when no valid path of ray survives the blockage test; records the
@@ -150,10 +164,17 @@ public:
     // nothing, and the paths that meet it are left to the ground's), and
     // metal set into a finite ground (it covers the ground's reflection
     // points within it, and the ground does not block the paths that meet
-    // it).
-    int IsShadowed(Ray& ray) const;
+    // it). With share given, a section leaving a ground reflection passes
+    // near an edge the path diffracted at before by the knife-edge share
+    // (RimPassage.h) instead of the plain test, and share receives the
+    // product of those shares on the first path (1 when it has none, or is
+    // blocked).
+    int IsShadowed(Ray& ray, Complex* share = nullptr) const;
     // True when plate lies in the ground plate's plane (ConnectPlates).
     bool LiesOnGround(const Plate& plate) const;
+    // The twin in which the plates that stand a gap above the ground reach
+    // down to it (ConnectPlates); null without such plates.
+    const UTDStructure* ClosedGaps() const { return closedGaps_.get(); }
     bool HasPlatesOnGround() const { return !platesOnGround_.empty(); }
     // True when section s of ray meets a plate that lies in the ground's
     // plane (ConnectPlates).
@@ -168,9 +189,22 @@ private:
     // Undoes the joins of every plate and forgets the plates on the ground.
     void ClearJoins();
     // With a ground plate: every plate parallel to it has its edges fade as
-    // they come down onto it (Edge::SetGroundBelow), and the plates lying in
-    // its plane are kept in platesOnGround_.
+    // they come down onto it (Edge::SetGroundBelow), the highest of them sets
+    // flatTop_, and the plates lying in its plane are kept in
+    // platesOnGround_.
     void PlaceOnGround();
+    // Joins every pair of plates (Plate::JoinEdges, Plate::JoinToSurface),
+    // printing the joins' lines when print is set.
+    void JoinAll(bool print);
+    // With a ground plate and plates that stand a gap above it
+    // (PlateClosingGap, GroundProximity.h): makes closedGaps_, a copy of the
+    // structure with those plates reaching down to the ground, joined, and
+    // the share the ray sums give the structure as it is; else drops it.
+    void CloseGaps();
+    // The ray sums of the searches over this structure alone (RayFields
+    // without the twin).
+    void SumRayPaths(EMSource& source, ElecField*& e, MagneticField*& h, const Vector3& point,
+                     double radius, ObserverReach* reach);
 
     PVector<Plate> plates_;
     PVector<Cylinder> cylinders_;
@@ -182,6 +216,15 @@ private:
     // The plates that lie in the ground plate's plane (within the planes'
     // tolerance of a point on a plate, 1e-4 wavelength); see IsShadowed.
     std::vector<const Plate*> platesOnGround_;
+    // The structure with the gaps under its standing plates closed (see
+    // CloseGaps); null without such plates. The ray sums take it with the
+    // weight 1 - OpenGapShare(lowestGap_).
+    std::unique_ptr<UTDStructure> closedGaps_;
+    // The lowest of those gaps (wavelengths at frequency_).
+    double lowestGap_ = 0.0;
+    // The greatest height over the ground of a plate parallel to it
+    // (wavelengths at frequency_; PlaceOnGround); 0 without one.
+    double flatTop_ = 0.0;
     UTDFieldComponents components_;
     double frequency_ = 299.7925;
 };

@@ -11,16 +11,23 @@
 #include "ElecField.h"
 #include "FieldStore.h"
 #include "FieldVector.h"
+#include "GroundProximity.h"
 #include "MagneticField.h"
+#include "ObserverReach.h"
 #include "Plate.h"
 #include "Ray.h"
 #include "RaySearch.h"
+#include "RimPassage.h"
 #include "SearchRays.h"
 #include "UTDStructure.h"
 
 namespace orvo {
 
 namespace {
+
+// How far (wavelengths) above the ground, and above the highest plate
+// parallel to it, a far-field observer at the horizon is raised.
+constexpr double kAboveFlatPlates = 1e-3;
 
 // Plates lying on the ground (UTDStructure::LiesOnGround). Over a perfect
 // ground such a plate is the ground itself: it blocks nothing, and a path
@@ -68,19 +75,54 @@ bool CrossesWithGroundCovered(const UTDStructure& utd, const Ray& ray, const Pla
     return !utd.LiesOnGround(plate) && plate.Intersects(section) != 0;
 }
 
+// True when section s of path ray leaves a reflection on the ground's
+// plate.
+bool LeavesGround(const UTDStructure& utd, const Ray& ray, int s) {
+    const Plate* ground = utd.GetGroundPlate();
+    return ground != nullptr && s > 1 && ray.UsesPlate(*ground, s) != 0 &&
+           ray.UsesPlate(*ground, s - 1) != 0;
+}
+
+// True when path met plate on a section before s; met receives the point
+// of that meeting (the start of the last such section), travelled the
+// path's length from there to the start of section s.
+bool MetBefore(const Ray& ray, const RayPath& path, const Plate& plate, int s, Vector3& met,
+               double& travelled) {
+    for (int j = s - 1; j >= 1; --j) {
+        if (ray.UsesPlate(plate, j) == 0) continue;
+        met = path.GetPoint(j);
+        travelled = 0.0;
+        for (int m = j; m < s; ++m) travelled += path.GetPoint(m).Distance(path.GetPoint(m + 1));
+        return true;
+    }
+    return false;
+}
+
 // True when a plate the section does not touch blocks section s of path i
 // of ray. A transparent plate crossed does not block: it is recorded on the
 // path for section s, and stays recorded even when a later section of the
 // path is blocked. groundCovered: utd has plates lying on the ground.
+// share, when given, is multiplied by the share of the section that
+// passes the edges the path diffracted at before a ground reflection that
+// the section leaves (RimPassage.h), whose plates then do not block it.
 bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, const Line& section,
-                      int s, bool groundCovered) {
+                      int s, bool groundCovered, Complex* share) {
     if (groundCovered && utd.GetGroundPlate()->HasLayers() == 0 &&
         EndsOnPlateOnGround(utd, ray, section, s)) {
         return true;
     }
+    const bool returning = share != nullptr && LeavesGround(utd, ray, s);
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
         if (ray.UsesPlate(plate, s) != 0) continue;
+        Vector3 met;
+        double travelled = 0.0;
+        Complex passage;
+        if (returning && MetBefore(ray, path, plate, s, met, travelled) &&
+            RimPassage(plate, section.Start(), section.End(), met, travelled, passage)) {
+            *share = *share * passage;
+            continue;
+        }
         if (groundCovered ? !CrossesWithGroundCovered(utd, ray, plate, k, section, s)
                           : plate.Intersects(section) == 0) {
             continue;
@@ -96,11 +138,12 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
 }
 
 // True when an object blocks one of the sections of path i of ray; the
-// sections after the first blocked one are not tested.
+// sections after the first blocked one are not tested. share as for
+// SectionIsBlocked.
 bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i,
-                   bool groundCovered) {
+                   bool groundCovered, Complex* share) {
     for (int s = 1; s <= path.SectionCount(); ++s) {
-        if (SectionIsBlocked(utd, ray, path, ray.GetSection(i, s, 1), s, groundCovered)) {
+        if (SectionIsBlocked(utd, ray, path, ray.GetSection(i, s, 1), s, groundCovered, share)) {
             return true;
         }
     }
@@ -110,27 +153,54 @@ bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i
 }  // namespace
 
 void RaySearch::AddOpenPaths(Ray& ray) const {
-    if (ray.HasValidPath() == 0 || utd.IsShadowed(ray) != 0) return;
+    Complex share(1.0, 0.0);
+    if (ray.HasValidPath() == 0 || utd.IsShadowed(ray, &share) != 0) return;
     ElecField* pathE = nullptr;
     MagneticField* pathH = nullptr;
     ray.Evaluate(source, pathE, pathH);
     const LentField<ElecField> heldE(pathE);
     const LentField<MagneticField> heldH(pathH);
+    if (share.re != 1.0 || share.im != 0.0) {
+        pathE->Multiply(share);
+        pathH->Multiply(share);
+    }
     e.Add(*pathE);
     h.Add(*pathH);
 }
 
-void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
-                             const Vector3& point, double radius, ObserverReach* reach) {
+void UTDStructure::SumRayPaths(EMSource& source, ElecField*& e, MagneticField*& h,
+                               const Vector3& point, double radius, ObserverReach* reach) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
     const RaySearch search{*this, source, point, radius, *sumE, *sumH, SearchRays::ForThread(*this),
                            reach};
     SearchPlatePaths(search);
+    SearchGroundImagePaths(search);
     SearchCylinderPaths(search);
     SearchPlateCylinderPaths(search);
     e = sumE.Take();
     h = sumH.Take();
+}
+
+void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
+                             const Vector3& point, double radius, ObserverReach* reach) {
+    SumRayPaths(source, e, h, point, radius, reach);
+    if (closedGaps_ == nullptr) return;
+    // The plates standing a gap above the ground, blended with themselves
+    // reaching down to it (GroundProximity.h).
+    ElecField* closedE = nullptr;
+    MagneticField* closedH = nullptr;
+    closedGaps_->SumRayPaths(source, closedE, closedH, point, radius,
+                             reach != nullptr ? reach->ForClosedGaps() : nullptr);
+    const LentField<ElecField> heldE(closedE);
+    const LentField<MagneticField> heldH(closedH);
+    const double open = OpenGapShare(lowestGap_);
+    e->Multiply(Complex(open, 0.0));
+    h->Multiply(Complex(open, 0.0));
+    closedE->Multiply(Complex(1.0 - open, 0.0));
+    closedH->Multiply(Complex(1.0 - open, 0.0));
+    e->Add(*closedE);
+    h->Add(*closedH);
 }
 
 ElecField* UTDStructure::EField(EMSource& source, const Vector3& point, double radius,
@@ -151,10 +221,24 @@ MagneticField* UTDStructure::HField(EMSource& source, const Vector3& point, doub
     return h;
 }
 
+Vector3 UTDStructure::FarFieldObserver(double theta, double phi) const {
+    const Vector3 observer = Ray::FarFieldObserver(theta, phi);
+    const Plate* ground = GetGroundPlate();
+    if (ground == nullptr) return observer;
+    // Heights over the ground (the plane z = 0 of the ground card, the
+    // structure above it) along its normal.
+    Vector3 up = ground->Normal();
+    if (up.z < 0.0) up = up * -1.0;
+    const double height = 0.5 * (observer - ground->MirrorPoint(observer)).Dot(up);
+    const double lowest = flatTop_ + kAboveFlatPlates;
+    if (height < 0.0 || height >= lowest) return observer;
+    return (observer + up * (lowest - height)).Normalized() * Ray::kFarFieldDistance;
+}
+
 FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi,
                                     ObserverReach* reach) {
     LentField<FieldVector> far(source.GetFieldVector());
-    const LentField<ElecField> e(EField(source, Ray::FarFieldObserver(theta, phi), 0.0, reach));
+    const LentField<ElecField> e(EField(source, FarFieldObserver(theta, phi), 0.0, reach));
     Ray::AddFarField(*far, *e);
     return far.Take();
 }
@@ -171,16 +255,21 @@ bool UTDStructure::MeetsPlateOnGround(const Ray& ray, int s) const {
     return false;
 }
 
-int UTDStructure::IsShadowed(Ray& ray) const {
+int UTDStructure::IsShadowed(Ray& ray, Complex* share) const {
     const bool groundCovered = HasPlatesOnGround();
     int shadowed = 1;
     for (int i = 1; i <= ray.PathCount(); ++i) {
         RayPath& path = *ray.GetPath(i);
         if (path.IsValid() == 0) continue;
-        if (PathIsBlocked(*this, ray, path, i, groundCovered)) {
+        // Only the first path's share counts (the others serve the shadow
+        // test of the corner fields).
+        Complex passage(1.0, 0.0);
+        if (PathIsBlocked(*this, ray, path, i, groundCovered,
+                          share != nullptr ? &passage : nullptr)) {
             ray.SetPathValid(i, 0);
         } else {
             shadowed = 0;
+            if (i == 1 && share != nullptr) *share = passage;
         }
     }
     return shadowed;

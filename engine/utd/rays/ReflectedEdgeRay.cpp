@@ -41,16 +41,22 @@ Vector3 ReflectedEdgeRay::Image(int k, const Vector3& radiator) const {
 int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int count,
                                         const Plate& edgePlate, int edgeNumber,
                                         const Vector3& source, const Vector3& observer,
-                                        double radius) {
+                                        double radius, const Plate* after) {
     count_ = count;
+    after_ = after;
     for (int k = 0; k < count; ++k) reflecting_[static_cast<std::size_t>(k)] = reflecting[k];
     if (!TakeEdge(edgePlate, edgeNumber, ReflectingAt(count), radius)) return 0;
+    target_ = after != nullptr ? after->MirrorPoint(observer) : observer;
     const Vector3 image = Image(count, source);
     Vector3 d;
     std::array<Vector3, kMaxReflections> reflections;
     Vector3& last = reflections[static_cast<std::size_t>(count - 1)];
-    if (!FindDiffractionPoint(image, observer, nullptr, d) ||
-        !FindReflectionPoint(d, image, last)) {
+    if (!FindDiffractionPoint(image, target_, after, d) || !FindReflectionPoint(d, image, last)) {
+        return 0;
+    }
+    Vector3 afterPoint;
+    if (after != nullptr && (after->IntersectLine(Line(d, target_), afterPoint) == 0 ||
+                             afterPoint.Distance(d) < kMinBounceDistance)) {
         return 0;
     }
     // The earlier reflection points, traced back from the last.
@@ -66,11 +72,13 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     path.AddPoint(source);
     for (int k = 0; k < count; ++k) path.AddPoint(reflections[static_cast<std::size_t>(k)]);
     path.AddPoint(d);
+    if (after != nullptr) path.AddPoint(afterPoint);
     path.AddPoint(observer);
     SetPathCount(1);
     if (cornerDiffraction_ != 0) {
         // The corner paths meet the plates' planes where the rays from the
-        // images to the corner do; only the shadow test reads them.
+        // images to the corner, and from the corner to the target, do; only
+        // the shadow test reads them.
         for (int corner = 1; corner <= 2; ++corner) {
             const Vector3 q = edge_.GetEndPoint(corner);
             Vector3 next = q;
@@ -84,6 +92,7 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
                 cornerPath.AddPoint(reflections[static_cast<std::size_t>(k)]);
             }
             cornerPath.AddPoint(q);
+            if (after != nullptr) cornerPath.AddPoint(PlaneCrossing(*after, q, target_));
             cornerPath.AddPoint(observer);
         }
         SetPathCount(3);
@@ -96,7 +105,7 @@ Line ReflectedEdgeRay::GetSection(int i, int s, int displaced) const {
     if (displaced == 0 || i < 1 || i > PathCount()) return Ray::GetSection(i, s, displaced);
     const RayPath& path = *GetPath(i);
     if (s == 1) return Line(path.GetPoint(1), GetPath(1)->GetPoint(2));
-    if (s <= count_) return Line(path.GetPoint(s), path.GetPoint(s + 1));
+    if (s <= count_ || s > count_ + 2) return Line(path.GetPoint(s), path.GetPoint(s + 1));
     Vector3 d = path.GetPoint(count_ + 2);
     edge_.Displace(d, kShadowOffset);
     return s == count_ + 1 ? Line(path.GetPoint(count_ + 1), d)
@@ -104,14 +113,15 @@ Line ReflectedEdgeRay::GetSection(int i, int s, int displaced) const {
 }
 
 int ReflectedEdgeRay::UsesPlate(const Plate& plate, int s) const {
-    if (s < 1 || s > count_ + 2) {
+    if (s < 1 || s > SectionsOfPath()) {
         ReportError(name_, "UsesPlate sectionNo = %i", s);
         return 0;
     }
     // Interaction k lies between sections k and k + 1: the reflections,
-    // then the edge's plate.
+    // then the edge's plate, then the plate after the edge.
     const int k = &plate == edgePlate_ ? count_ + 1 : 0;
     if (k != 0 && (s == k || s == k + 1)) return 1;
+    if (&plate == after_ && (s == count_ + 2 || s == count_ + 3)) return 1;
     for (int j = 1; j <= count_; ++j) {
         if (&ReflectingAt(j) == &plate && (s == j || s == j + 1)) return 1;
     }
@@ -144,7 +154,7 @@ ElecField* ReflectedEdgeRay::ImageField(EMSource& source, const Vector3& point, 
         field = source.FieldAlong(unfolded, oFaceNormal, faceVector, 0.0);
     } else {
         // The mirrored point lies on the straight ray the path unfolds to.
-        const double pathLength = unfolded.Distance(p1) + path.GetPoint(count_ + 3).Distance(point);
+        const double pathLength = unfolded.Distance(p1) + target_.Distance(point);
         field = UnfoldedIncidentField(source, unfolded, pathLength, ObservationRadius());
     }
     path.TransmitEField(*field, nullptr, 1);
@@ -172,6 +182,13 @@ ElecField* ReflectedEdgeRay::CornerImageField(EMSource& source, int corner, bool
     return ImageField(source, edge_.GetEndPoint(corner), i, slope);
 }
 
+void ReflectedEdgeRay::ReflectAfterEdge(ElecField& field, const Vector3& point) const {
+    if (after_ == nullptr) return;
+    const Vector3 observer = GetPath(1)->GetPoint(count_ + 4);
+    ReflectFormedImage(*after_, field, target_, point, PlaneCrossing(*after_, point, target_),
+                       observer);
+}
+
 void ReflectedEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     const RayPath& path = *GetPath(1);
     if (path.IsValid() == 0) {
@@ -181,7 +198,6 @@ void ReflectedEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*&
     }
     const Vector3 image = Image(count_, path.GetPoint(1));
     const Vector3 d = path.GetPoint(count_ + 2);
-    const Vector3 p2 = path.GetPoint(count_ + 3);
     LentField<ElecField> field(ImageField(source, d, 1, false));
     LentField<ElecField> slope(slopeDiffraction_ != 0 ? ImageField(source, d, 1, true) : nullptr);
     LentField<ElecField> startField(CornerImageField(source, 1, false));
@@ -190,7 +206,15 @@ void ReflectedEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*&
     LentField<ElecField> endSlope(CornerImageField(source, 2, true));
     edge_.DiffractedField(*field, startField.operator->(), endField.operator->(),
                           slope.operator->(), startSlope.operator->(), endSlope.operator->(), image,
-                          d, p2, 1, slopeDiffraction_, cornerDiffraction_, onEdge_);
+                          d, target_, 1, slopeDiffraction_, cornerDiffraction_, onEdge_);
+    if (after_ != nullptr) {
+        // Reflected as the image of the plate reflection is, the edge's
+        // field after it has crossed the plates between.
+        path.TransmitEField(*field, nullptr, count_ + 2);
+        ReflectAfterEdge(*field, d);
+        if (startField.operator->() != nullptr) ReflectAfterEdge(*startField, edge_.Start());
+        if (endField.operator->() != nullptr) ReflectAfterEdge(*endField, edge_.End());
+    }
     if (cornerDiffraction_ != 0) {
         const LentField<ElecField> corners(source.GetElecField());
         if (startField.operator->() != nullptr) corners->Add(*startField);
@@ -200,7 +224,7 @@ void ReflectedEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*&
     } else {
         PrintLabel(*field, *field);
     }
-    path.TransmitEField(*field, nullptr, count_ + 2);
+    path.TransmitEField(*field, nullptr, SectionsOfPath());
     h = PathHField(source, *field, 1);
     e = field.Take();
 }

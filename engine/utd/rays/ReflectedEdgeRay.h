@@ -1,14 +1,18 @@
 #pragma once
 // The base of the rays whose plate-edge diffraction follows one or two
-// plate reflections (RefPlateDifEdgeRayNF, RefPlateRefPlateDifEdgeRayNF):
-// radiator, reflection points R_1.., diffraction point on the edge,
-// observer. The diffraction point is that of the ray from the radiator's
-// image in the reflecting plates; the diffracted field is the image's field
-// at the edge, weighted by each plate's reflection coefficients, then
-// diffracted. Path 1 is the edge path; with corner diffraction, paths 2 and
-// 3 run through the edge's start and end corners and serve the shadow test
-// of the corner fields. A diffraction point beyond the edge still gives a
-// path through the nearer end, which carries only the corner fields.
+// plate reflections (RefPlateDifEdgeRayNF, RefPlateRefPlateDifEdgeRayNF,
+// RefPlateDifEdgeRefPlateRayNF): radiator, reflection points R_1..,
+// diffraction point on the edge, a reflection point after the edge when
+// the path has one, observer. The diffraction point is that of the ray from
+// the radiator's image in the reflecting plates to the target: the observer,
+// or its mirror image in the plate reflecting after the edge. The diffracted
+// field is the image's field at the edge, weighted by each plate's
+// reflection coefficients, then diffracted towards the target (and then
+// reflected to the observer). Path 1 is the edge path; with corner
+// diffraction, paths 2 and 3 run through the edge's start and end corners
+// and serve the shadow test of the corner fields. A diffraction point beyond
+// the edge still gives a path through the nearer end, which carries only
+// the corner fields.
 // Lengths in wavelengths; edge numbers and sections 1-based. The wedge state
 // lives in the ray's own copy of the edge.
 
@@ -41,12 +45,13 @@ protected:
                      const char* name);
 
     // The reflections on reflecting[0..count-1] (borrowed, count 1 or 2), in
-    // that order, then the diffraction at edge edgeNumber of edgePlate, of
-    // the ray from source to observer. 1 when the path exists; off the edge
-    // only with corner diffraction on.
+    // that order, then the diffraction at edge edgeNumber of edgePlate, then
+    // the reflection on after (borrowed; null: none), of the ray from source
+    // to observer. 1 when the path exists; off the edge only with corner
+    // diffraction on.
     int FindReflectedPath(const Plate* const* reflecting, int count, const Plate& edgePlate,
                           int edgeNumber, const Vector3& source, const Vector3& observer,
-                          double radius);
+                          double radius, const Plate* after = nullptr);
     // Reflecting plate k (1-based) of the last path.
     const Plate& ReflectingAt(int k) const { return *reflecting_[static_cast<std::size_t>(k - 1)]; }
 
@@ -56,6 +61,11 @@ protected:
 private:
     // Image k of the path's radiator (image 0 the radiator itself).
     Vector3 Image(int k, const Vector3& radiator) const;
+    // The number of sections of each path.
+    int SectionsOfPath() const { return count_ + (after_ != nullptr ? 3 : 2); }
+    // Reflects field, diffracted at point towards the target, on the plate
+    // after the edge towards the observer; nothing without that plate.
+    void ReflectAfterEdge(ElecField& field, const Vector3& point) const;
     // The field of the radiator's image at point as the reflections hand it
     // on along path i: the radiator's incident field for the whole path
     // (EdgeIncidence; slope: its slope field along the o-face normal and
@@ -72,6 +82,11 @@ private:
     const char* name_;
     std::array<const Plate*, kMaxReflections> reflecting_{};
     int count_ = 1;
+    // The plate that reflects after the edge (null: none) and the point the
+    // edge diffracts towards: the observer's mirror image in that plate, or
+    // the observer.
+    const Plate* after_ = nullptr;
+    Vector3 target_;
 };
 
 }  // namespace orvo

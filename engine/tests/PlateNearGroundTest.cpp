@@ -1,0 +1,334 @@
+// Plates over a perfect ground (GN 1), solved from their decks, against
+// models that share no code with the ray fields: image theory (the plates
+// and the dipole with their mirror images in free space) and the same
+// plates as wire grids over the ground, solved by our own method of moments.
+// At 299.7925 MHz a metre is a wavelength.
+//
+// Over the ground every edge diffracts four ways (alone, after a ground
+// reflection, before one, and between two: the edge's image seen directly),
+// and each path that reaches the observer has a twin that reaches it by the
+// ground, which towards the horizon cancels the path's horizontal field. A
+// plate standing on the ground and raised a little keeps its field: the gap
+// under it closes for the field along its edge.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ElecField.h"
+#include "FieldStore.h"
+#include "GndFinite.h"
+#include "PlateWireGrid.h"
+#include "PrintoutSupport.h"
+#include "RayTestSupport.h"
+#include "UTDStructure.h"
+
+namespace orvo {
+namespace test {
+namespace {
+
+using Cd = std::complex<double>;
+
+constexpr double kGridSpacing = 0.1;
+// The HOR. gain column of a pattern row.
+constexpr std::size_t kHorizontalGain = 3;
+
+// The deck: geometry cards, then the ground, the FC cards (none: every path
+// at its default), the feeds on segment 6 of the listed tags (voltage 1, or
+// -1 for a negative tag) and the requests.
+std::string Deck(const std::string& geometry, const std::string& ground,
+                 const std::string& fieldComponents, const std::vector<int>& feeds,
+                 const std::string& requests) {
+    std::string deck = "CM plate near the ground\nCE\n" + geometry + "GE\n" + ground +
+                       fieldComponents + "FR 0 1 0 0 299.7925\n";
+    for (int tag : feeds) {
+        deck += "EX 0 " + std::to_string(std::abs(tag)) + " 6 0 " + (tag > 0 ? "1" : "-1") + " 0\n";
+    }
+    return deck + requests + "EN\n";
+}
+
+std::string RunPlates(const std::string& geometry, const std::string& requests,
+                      const std::string& fieldComponents = "") {
+    return SolvedOutput(Deck(geometry, "GN 1\n", fieldComponents, {1}, requests));
+}
+
+// A half-wave dipole of 11 segments (radius 0.001) from a to b, tag.
+std::string Dipole(int tag, const Vector3& a, const Vector3& b) {
+    char card[160];
+    std::snprintf(card, sizeof card, "GW %d 11 %.9g %.9g %.9g %.9g %.9g %.9g 0.001\n", tag, a.x,
+                  a.y, a.z, b.x, b.y, b.z);
+    return card;
+}
+
+// The 1 x 1 wavelength plate standing in the plane x = 0 on its bottom edge,
+// height above the ground.
+RectangularPlate StandingPlate(double height) {
+    return {Vector3(0.0, -0.5, height), Vector3(0.0, 1.0, 0.0), Vector3(0.0, 0.0, 1.0)};
+}
+
+// The pattern rows (theta, phi, gains, ...) of the occurrence-th pattern.
+std::vector<std::vector<double>> Pattern(const std::string& output, std::size_t occurrence = 0) {
+    return BlockRows(output, "RADIATION PATTERNS", occurrence);
+}
+
+double Peak(const std::vector<std::vector<double>>& rows) {
+    double peak = -999.99;
+    for (const std::vector<double>& row : rows) {
+        peak = std::max(peak, row[PatternColumn::kTotalGain]);
+    }
+    return peak;
+}
+
+// A plate standing on the ground and raised from it by a thousandth and by
+// a twentieth of a wavelength, a dipole 0.25 beside it, along its bottom
+// edge 0.3 above it or upright with its centre 0.5 above it (the heights
+// from the plate's bottom edge); and the plate leaning back by 30 degrees,
+// away from the dipole along its edge, whose bottom edge on the ground is a
+// fold of 120 degrees (not an image corner: it diffracts). Raised by a
+// thousandth the impedance keeps its value on the ground within 1 % (the
+// wire grid moves by 0.3 % along the edge and 0.9 % upright, where the
+// field across the gap passes it). At the heights listed the impedance lies
+// within the tolerance of the plate as a wire grid over the ground (0.1
+// spacing, its wires along the ground thinned to stay five radii from their
+// images), which moves by 0.3 % when refined to 0.05: 2 % for the standing
+// plate, whose rays on the ground come within 0.5 % (along the edge) and
+// 0.2 % (upright) of the grid and the plate reaching down to the ground
+// that the rays take at these heights within 0.6 % and 1.6 %; 3 % for the
+// leaning one, which is 2.6 % off on the ground already. Before, raising
+// the plate by a thousandth moved the impedance by 12 % (3 % upright, 7 %
+// leaning) and put it 10 % (2.7 %, 8.5 %) off the grid: the edge became a
+// free edge without its image seen directly, and the double reflection by
+// plate and ground through the fold was cut off.
+TEST(PlateNearGroundTest, StandingPlateRisesFromTheGroundContinuously) {
+    struct Case {
+        const char* name;
+        Vector3 start, end;  // the dipole's ends over the plate's bottom edge
+        double lean;         // degrees, away from the dipole
+        std::vector<double> gridHeights;
+        double gridTolerance;  // relative
+    };
+    const Case cases[] = {
+        {"along the bottom edge", {0.25, -0.25, 0.3}, {0.25, 0.25, 0.3}, 0.0, {1e-3, 0.05}, 0.02},
+        {"upright", {0.25, 0.0, 0.25}, {0.25, 0.0, 0.75}, 0.0, {1e-3}, 0.02},
+        {"leaning", {0.25, -0.25, 0.3}, {0.25, 0.25, 0.3}, 30.0, {1e-3}, 0.03}};
+    for (const Case& c : cases) {
+        const auto plate = [&](double height) {
+            const double lean = c.lean * 3.14159265358979323846 / 180.0;
+            RectangularPlate standing = StandingPlate(height);
+            standing.side2 = Vector3(-std::sin(lean), 0.0, std::cos(lean));
+            return standing;
+        };
+        const auto dipole = [&](double height) {
+            const Vector3 lift(0.0, 0.0, height);
+            return Dipole(1, c.start + lift, c.end + lift);
+        };
+        const auto rays = [&](double height) {
+            return FirstInputImpedance(
+                RunPlates(dipole(height) + PlateCards(plate(height), 1), "XQ\n"));
+        };
+        const Cd onGround = rays(0.0);
+        const Cd raised = rays(1e-3);
+        EXPECT_LT(std::abs(raised - onGround), 0.01 * std::abs(onGround))
+            << c.name << ": " << raised << " against " << onGround << " on the ground";
+        for (double height : c.gridHeights) {
+            const Cd z = height == 1e-3 ? raised : rays(height);
+            const Cd grid = FirstInputImpedance(RunPlates(
+                dipole(height) + WireGridOverGroundCards(plate(height), kGridSpacing, 2), "XQ\n"));
+            EXPECT_LT(std::abs(z - grid), c.gridTolerance * std::abs(grid))
+                << c.name << " at " << height << ": " << z << " against the grid's " << grid;
+        }
+    }
+}
+
+// A 1 x 1 wavelength plate 0.1 above the ground under a dipole along x, 0.25
+// above the plate, and the plate as a wire grid (0.1 spacing): the cut along
+// the dipole towards the horizon, the horizon all round, and the cuts along
+// the dipole and across it through the zenith in steps of half a degree.
+//
+// All the plate's currents run parallel to the ground, so over it the far
+// field vanishes at the horizon; towards the horizon the cut along the
+// dipole follows the wire grid (0.05 spacing moves it by 0.05 dB here)
+// within 3 dB, the ray field's own error 50 dB below the peak (2.4 dB at 88
+// degrees). At the horizon every sample lies 45 dB or more below the peak
+// (48 dB, where the diagonal grazes the plate). Before, the double
+// diffraction reached the horizon without its twin by the ground (10 to 27
+// dB over the grid from 84 to 88 degrees), and at the horizon the far
+// observer, in the ground's plane 10000 wavelengths away, saw the plate's
+// far edge from below the plate with its twin (-13.5 dBi, 21.5 dB below the
+// peak).
+//
+// Through the zenith the twins by the ground of the edges' diffractions
+// return through the edges themselves (all four at the zenith, two in each
+// cut), and pass them by the knife edge: both cuts change by at most 0.02
+// dB from sample to sample (their own slope there: 0.01 dB), and the
+// zenith lies within 0.5 dB of the wire grid (0.23 dB; the grid falls by
+// 0.08 dB when refined to 0.05). Before, the twins were blocked or passed
+// whole at the zenith as a rounding fell: a step of 0.5 dB in the cut along
+// the dipole, 0.23 dB across it, and the zenith 0.93 dB over the grid.
+TEST(PlateNearGroundTest, FlatPlateIsContinuousAtTheZenithAndSilentAtTheHorizon) {
+    const RectangularPlate plate{Vector3(-0.5, -0.5, 0.1), Vector3(1.0, 0.0, 0.0),
+                                 Vector3(0.0, 1.0, 0.0)};
+    const std::string dipole = Dipole(1, Vector3(-0.25, 0.0, 0.35), Vector3(0.25, 0.0, 0.35));
+    const std::string requests =
+        "RP 0 5 1 1000 80 0 2 0\nRP 0 1 7 1000 90 0 0 15\n"
+        "RP 0 9 2 1000 -2 0 0.5 90\n";
+    const std::string rays = RunPlates(dipole + PlateCards(plate, 1), requests);
+    const std::string grid = RunPlates(dipole + WireGridCards(plate, kGridSpacing, 2), requests);
+
+    const auto rayCut = Pattern(rays), gridCut = Pattern(grid);
+    ASSERT_EQ(5u, rayCut.size());
+    ASSERT_EQ(rayCut.size(), gridCut.size());
+    for (std::size_t i = 0; i < rayCut.size(); ++i) {
+        EXPECT_TRUE(
+            Near(rayCut[i][PatternColumn::kTotalGain], gridCut[i][PatternColumn::kTotalGain], 3.0))
+            << "theta " << rayCut[i][0];
+    }
+    const auto zenithCuts = Pattern(rays, 2);
+    ASSERT_EQ(18u, zenithCuts.size());
+    const double peak = Peak(zenithCuts);
+    const auto horizon = Pattern(rays, 1);
+    ASSERT_EQ(7u, horizon.size());
+    for (const std::vector<double>& row : horizon) {
+        EXPECT_LT(row[PatternColumn::kTotalGain], peak - 45.0) << "phi " << row[1];
+    }
+
+    // Theta turns fastest: the cut along the dipole, then the one across.
+    for (std::size_t cut = 0; cut < 2; ++cut) {
+        for (std::size_t i = 1; i < 9; ++i) {
+            const std::vector<double>& row = zenithCuts[9 * cut + i];
+            const std::vector<double>& before = zenithCuts[9 * cut + i - 1];
+            EXPECT_TRUE(
+                Near(row[PatternColumn::kTotalGain], before[PatternColumn::kTotalGain], 0.02))
+                << "theta " << row[0] << " phi " << row[1];
+        }
+    }
+    const std::size_t zenith = 4;
+    EXPECT_TRUE(Near(zenithCuts[zenith][PatternColumn::kTotalGain],
+                     Pattern(grid, 2)[zenith][PatternColumn::kTotalGain], 0.5));
+}
+
+// Image theory: over a perfect ground the horizontal field vanishes at the
+// horizon, whatever the structure. A plate standing a twentieth of a
+// wavelength above the ground and one leaning back by 30 degrees a tenth
+// above it, each with a horizontal dipole along its bottom edge: at the
+// horizon, in every direction, the horizontal gain lies more than 50 dB
+// below the pattern's peak (each path meets its twin there; a double
+// diffraction and its twin by the ground take the first edge's incident
+// field alike only in the far zone, which leaves 55 dB behind the leaning
+// plate). Before, the double diffraction had no twin: -7 dBi, 13 dB below
+// the peak.
+TEST(PlateNearGroundTest, HorizontalFieldVanishesAtTheHorizon) {
+    const double lean = 30.0 * 3.14159265358979323846 / 180.0;
+    const RectangularPlate plates[] = {StandingPlate(0.05),
+                                       {Vector3(0.0, -0.5, 0.1), Vector3(0.0, 1.0, 0.0),
+                                        Vector3(-std::sin(lean), 0.0, std::cos(lean))}};
+    for (const RectangularPlate& plate : plates) {
+        const double z = plate.corner.z + 0.3;
+        const std::string output = RunPlates(
+            Dipole(1, Vector3(0.25, -0.25, z), Vector3(0.25, 0.25, z)) + PlateCards(plate, 1),
+            "RP 0 1 13 1000 90 0 0 15\nRP 0 10 1 1000 0 0 10 0\n");
+        const double peak = std::max(Peak(Pattern(output)), Peak(Pattern(output, 1)));
+        for (const std::vector<double>& row : Pattern(output)) {
+            EXPECT_LT(row[kHorizontalGain], peak - 50.0)
+                << "plate leaning " << plate.side2.x << ", phi " << row[1];
+        }
+    }
+}
+
+// The plate standing 0.6 above the ground (where it counts as it is) with a
+// dipole along its bottom edge, with the reflections and the single
+// diffractions only (which over the ground include their paths by it),
+// against the plate, its mirror image in the ground's plane and the
+// dipole's mirror image (driven with the opposite voltage) in free space,
+// with the reflections and single diffractions alone: the same currents
+// (the input impedance to the printed digits) and the same far field above
+// the ground (each component within 0.5 %, the far observer's distance
+// seen from the two models' paths). Before, the image of the edge, which
+// the ground shows by a reflection before and after the diffraction, was
+// missing: 3 to 7 dB in the field.
+TEST(PlateNearGroundTest, EdgePathsByTheGroundAreTheImageStructuresPaths) {
+    const double height = 0.6;
+    const std::string singles =
+        "FC 1 1\nFC 1 1 1 1 1 1 1 0\nFC 0 0 0 0 0 0 0 0\nFC 0 0 0\nFC 0 0 0 0 0 0\n"
+        "FC 0 0 0 0 0 0 0 0\n";
+    const std::string freeSingles =
+        "FC 1 1\nFC 1 1 1 1 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nFC 0 0 0\nFC 0 0 0 0 0 0\n"
+        "FC 0 0 0 0 0 0 0 0\n";
+    const double z = height + 0.3;
+    const std::string dipole = Dipole(1, Vector3(0.25, -0.25, z), Vector3(0.25, 0.25, z));
+    const std::string requests = "RP 0 6 3 1000 30 0 10 90\n";
+    const std::string ground = SolvedOutput(
+        Deck(dipole + PlateCards(StandingPlate(height), 1), "GN 1\n", singles, {1}, requests));
+    const RectangularPlate image{Vector3(0.0, -0.5, -height), Vector3(0.0, 0.0, -1.0),
+                                 Vector3(0.0, 1.0, 0.0)};
+    const std::string images =
+        SolvedOutput(Deck(dipole + Dipole(2, Vector3(0.25, -0.25, -z), Vector3(0.25, 0.25, -z)) +
+                              PlateCards(StandingPlate(height), 1) + PlateCards(image, 2),
+                          "", freeSingles, {1, -2}, requests));
+    const Cd zGround = FirstInputImpedance(ground);
+    EXPECT_LT(std::abs(zGround - FirstInputImpedance(images)), 1e-4 * std::abs(zGround));
+    const auto groundRows = Pattern(ground), imageRows = Pattern(images);
+    ASSERT_EQ(18u, groundRows.size());
+    ASSERT_EQ(groundRows.size(), imageRows.size());
+    double largest = 0.0;
+    for (const std::vector<double>& row : groundRows) {
+        largest = std::max(
+            {largest, row[PatternColumn::kThetaMagnitude], row[PatternColumn::kPhiMagnitude]});
+    }
+    for (std::size_t i = 0; i < groundRows.size(); ++i) {
+        for (std::size_t column : {PatternColumn::kThetaMagnitude, PatternColumn::kPhiMagnitude}) {
+            const double field = groundRows[i][column];
+            if (field < 0.01 * largest) continue;
+            EXPECT_TRUE(Near(field, imageRows[i][column], 0.005 * field))
+                << "theta " << groundRows[i][0] << " phi " << groundRows[i][1] << " column "
+                << column;
+        }
+    }
+}
+
+// FC cards read after the plates were joined switch the paths of the plate
+// as it is and of the plate reaching down to the ground that the rays blend
+// with it alike: the ray fields of a plate standing a twentieth above the
+// ground, the edge diffractions switched off after the join, equal those of
+// the model switched so from the start (to rounding).
+TEST(PlateNearGroundTest, FieldComponentsSetAfterTheJoinReachTheBlend) {
+    UTDFieldComponents::Words noEdges{};
+    noEdges[0] = noEdges[1] = 1;
+    noEdges[UTDFieldComponents::kSingleReflection - 1] = 1;
+    noEdges[UTDFieldComponents::kDoubleReflection - 1] = 1;
+    const auto build = [](HybridModel& model) {
+        model.AddWire(1, 5, Vector3(0.25, -0.25, 0.35), Vector3(0.25, 0.25, 0.35), 0.001);
+        model.AddPlate(MakePlate(1, {Vector3(0, -0.5, 0.05), Vector3(0, 0.5, 0.05),
+                                     Vector3(0, 0.5, 1.05), Vector3(0, -0.5, 1.05)}));
+        model.UTD().SetGroundPlate(GroundPlate());
+        model.Grounds().AddGround(new GndPerfect(0, -1e10, 1e10));
+    };
+    HybridModel late;
+    build(late);
+    late.Finish();
+    {
+        const CapturedOutput output;
+        late.UTD().SetFieldComponents(noEdges);
+    }
+    HybridModel early;
+    build(early);
+    early.UseComponents(noEdges);
+    early.Finish();
+    ASSERT_NE(nullptr, late.UTD().ClosedGaps());
+    for (HybridModel* model : {&late, &early}) model->SetCurrents(Cd(1.0), Cd(0.5), Cd(0.2));
+    const Vector3 at = late.Segment(4).Location();
+    const LentField<ElecField> lateField(late.UTD().EField(late.Segment(1), at, 0.001));
+    const LentField<ElecField> earlyField(early.UTD().EField(early.Segment(1), at, 0.001));
+    ComplexVector a = lateField->TotalVector(), b = earlyField->TotalVector();
+    EXPECT_LT(Abs(a.x - b.x) + Abs(a.y - b.y) + Abs(a.z - b.z),
+              1e-12 * (Abs(b.x) + Abs(b.y) + Abs(b.z)));
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace orvo

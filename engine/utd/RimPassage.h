@@ -1,0 +1,40 @@
+#pragma once
+// A ray diffracted at a plate's edge that comes back past the edge after a
+// reflection on the ground: the twin by the ground of the diffraction
+// returns along a line that passes the edge where the path that would carry
+// the field on across that line (a second diffraction at the same edge,
+// which the image edge's diffraction would meet) is not searched. Blocked
+// or passed whole, its field would jump as the line crosses the edge: above
+// a plate parallel to the ground the twins of the plate's edges return
+// through the edges themselves at the zenith and in the cuts along the
+// edges, and a one-sample step of 0.14 to 0.2 dB stood there. Near its own
+// edge the leg passes by Fresnel's knife edge instead: the share K(nu) of
+// Kirchhoff's half plane (KnifeEdge.h), 1/2 on the edge, for nu = w sqrt(2
+// (s1 + s2) / (lambda s1 s2)), w the distance of the leg from the edge
+// where the leg passes nearest (negative when the leg crosses the plate),
+// s1 and s2 the distances along the path from the diffraction point to
+// there and on to its end; the share goes smoothly over to the plain test
+// (0 over the plate, 1 past it) by kRimZone. Lengths in wavelengths.
+
+#include "Complex.h"
+#include "Vector3.h"
+
+namespace orvo {
+
+class Plate;
+
+// The Fresnel parameter beyond which the leg is simply blocked or passed.
+constexpr double kRimZone = 3.0;
+
+// The share of the field on the leg from start to end that passes plate,
+// the path having diffracted at met, on an edge of the plate, and
+// travelled `travelled` from there up to start. False (share untouched)
+// when the leg does not cross the plate's plane between its ends beside
+// that edge (nearer to it than to the rest of the rim, a corner's passing
+// left to the corner paths), when the leg's nearest approach to the edge
+// lies outside the leg, or when the leg passes kRimZone or more away: the
+// plain crossing test then holds.
+bool RimPassage(const Plate& plate, const Vector3& start, const Vector3& end, const Vector3& met,
+                double travelled, Complex& share);
+
+}  // namespace orvo
