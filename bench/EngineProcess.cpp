@@ -93,3 +93,12 @@ EngineRun RunEngine(const std::string& path, const std::string& deck, const std:
                     const std::vector<std::string>& settings) {
     return EngineProcess(path, deck, out, settings).Wait();
 }
+
+std::string PrintOutWithoutRunTime(const std::string& path) {
+    std::ifstream file(path);
+    std::string text;
+    for (std::string line; std::getline(file, line);) {
+        if (line.find("RUN TIME") == std::string::npos) text += line + '\n';
+    }
+    return text;
+}

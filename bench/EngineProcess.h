@@ -37,3 +37,7 @@ private:
 // Starts orvo and waits for it.
 EngineRun RunEngine(const std::string& path, const std::string& deck, const std::string& out,
                     const std::vector<std::string>& settings = {});
+
+// The print-out in the file at path, its run time line left out: the one
+// line that may differ between two runs of a deck.
+std::string PrintOutWithoutRunTime(const std::string& path);

@@ -2,11 +2,12 @@
 // BlasFullMatrix with a BlasLUSolver) against a bare zgetrf call on the same
 // matrix, N = 1000, 2000 and 4000. Both are reported in GFLOP/s of 8/3 N^3
 // real floating-point operations, and a closing table compares them: the
-// linear system must stay within 10 % of the bare call.
+// linear system (which factors in single precision and refines in double)
+// must be no more than 10 % slower than the bare double-precision call.
 //
 // Both run on the BLAS's default threading, all cores unless
 // OPENBLAS_NUM_THREADS (or OMP_NUM_THREADS) says otherwise, as the engine's
-// factorisation does; the exit code is 1 when a size is more than 10 % apart.
+// factorisation does; the exit code is 1 when a size is more than 10 % slower.
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-// Largest accepted difference of the linear system from the bare call.
+// Largest accepted shortfall of the linear system's rate from the bare call's.
 constexpr double kTolerance = 0.10;
 constexpr int kRepetitions = 5;
 
@@ -74,7 +75,7 @@ void LinearSystemFactor(benchmark::State& state) {
     SetCounters(state, n);
 }
 
-void BareCgetrf(benchmark::State& state) {
+void BareZgetrf(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::vector<Complex> a = RandomMatrix(n);
     std::vector<Complex> work(a.size());
@@ -100,7 +101,7 @@ void RegisterBenchmarks() {
     for (const auto& [n, iterations] : sizes) {
         for (const auto& [name, function] : {std::pair<const char*, void (*)(benchmark::State&)>{
                                                  "LinearSystemFactor", LinearSystemFactor},
-                                             {"BareCgetrf", BareCgetrf}}) {
+                                             {"BareZgetrf", BareZgetrf}}) {
             benchmark::RegisterBenchmark(name, function)
                 ->Arg(n)
                 ->Iterations(iterations)
@@ -137,19 +138,19 @@ public:
         bool allWithin = true;
         for (const auto& [n, byName] : rates_) {
             const auto system = byName.find("LinearSystemFactor");
-            const auto bare = byName.find("BareCgetrf");
+            const auto bare = byName.find("BareZgetrf");
             if (system == byName.end() || bare == byName.end()) {
                 allWithin = false;
                 continue;
             }
             const double ratio = system->second / bare->second;
-            const bool within = std::fabs(ratio - 1.0) <= kTolerance;
+            const bool within = ratio >= 1.0 - kTolerance;
             allWithin = allWithin && within;
             std::printf("%8d %22.2f %22.2f %8.3f%s\n", n, system->second, bare->second, ratio,
-                        within ? "" : "  (more than 10 % apart)");
+                        within ? "" : "  (more than 10 % slower)");
         }
-        std::printf("%s\n", allWithin ? "LinearSystem is within 10 % of bare zgetrf."
-                                      : "LinearSystem is NOT within 10 % of bare zgetrf.");
+        std::printf("%s\n", allWithin ? "LinearSystem is no more than 10 % slower than bare zgetrf."
+                                      : "LinearSystem is MORE than 10 % slower than bare zgetrf.");
         return allWithin;
     }
 

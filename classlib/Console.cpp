@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdarg>
 
+#include "ThreadStreams.h"
+
 namespace {
 // Null stands for the standard output. Read by the threads of a parallel
 // fill while they print their marks.
@@ -10,6 +12,7 @@ std::atomic<std::FILE*> console{nullptr};
 }  // namespace
 
 std::FILE* Console() {
+    if (std::FILE* held = CurrentThreadStreams().console) return held;
     std::FILE* stream = console.load();
     return stream != nullptr ? stream : stdout;
 }

@@ -7,7 +7,8 @@
 
 #include <cstdio>
 
-// The console stream (not owned by the callers).
+// The console stream (not owned by the callers): the calling thread's own
+// where it has one (ThreadStreams.h).
 std::FILE* Console();
 // Makes stream the console (owned by the caller); null restores the
 // standard output.

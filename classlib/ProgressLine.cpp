@@ -4,22 +4,29 @@
 #include <cstdio>
 
 #include "Console.h"
+#include "ThreadStreams.h"
 
 namespace {
-// True while marks stand on the console's current line.
+// True while marks stand on the console's current line: the process's
+// console, and a thread's console of its own.
 std::atomic<bool> lineOpen{false};
+thread_local std::atomic<bool> threadLineOpen{false};
+
+std::atomic<bool>& LineOpen() {
+    return CurrentThreadStreams().console != nullptr ? threadLineOpen : lineOpen;
+}
 }  // namespace
 
 void PrintProgressMark(char mark) {
     ConsolePrint("%c", mark);
-    lineOpen.store(true);
+    LineOpen().store(true);
 }
 
 void EndProgressLine() {
-    lineOpen.store(false);
+    LineOpen().store(false);
     ConsolePrint("\n");
 }
 
 void BreakProgressLine() {
-    if (lineOpen.exchange(false)) ConsolePrint("\n");
+    if (LineOpen().exchange(false)) ConsolePrint("\n");
 }

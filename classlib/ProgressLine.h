@@ -4,7 +4,8 @@
 // message printed while such a line is open would stick to its marks, so the
 // error routines first end the line (BreakProgressLine). Safe on several
 // threads: the parallel fill prints its marks on one thread while any thread
-// may report an error.
+// may report an error. A thread with a console of its own (ThreadStreams.h)
+// keeps its own line.
 
 // Prints mark on the console, on the open line of marks (opening it).
 void PrintProgressMark(char mark);

@@ -46,7 +46,8 @@ void SetErrorCard(const std::string& card);
 // them with the console); null restores the standard error.
 void SetErrorStream(std::FILE* stream);
 
-// The stream the engine's error lines go to now (SetErrorStream).
+// The stream the engine's error lines go to now (SetErrorStream), or the
+// calling thread's own where it has one (ThreadStreams.h).
 std::FILE* ErrorStream();
 #endif
 

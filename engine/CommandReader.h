@@ -48,6 +48,9 @@ public:
 
     // Reads and executes the whole deck.
     void Run();
+    // Hands the Interface over to the caller, who owns it from then on (a
+    // copy of the model, read up to a card).
+    Interface* ReleaseModel() { return interface_.release(); }
     // The comment section: CM cards, ended by CE.
     void ReadComments();
     // The geometry section, ended by GE.

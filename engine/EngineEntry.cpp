@@ -14,6 +14,7 @@
 #include "Console.h"
 #include "Constants.h"
 #include "Interface.h"
+#include "ModelCopier.h"
 #include "ORVInputFile.h"
 #include "ProgramArguments.h"
 #include "RepeatedWarning.h"
@@ -90,6 +91,7 @@ void RunDeck(const String& inputName, const String& configurationName) {
     watch.Start();
     auto model = std::make_unique<Interface>(configurationName, 1);
     auto deck = std::make_unique<ORVInputFile>(inputName);
+    model->SetModelCopier(std::make_unique<ModelCopier>(*deck));
     CommandReader reader(deck.release(), model.release());
     reader.Run();
     RepeatedWarning::PrintCounts();

@@ -26,6 +26,13 @@ void InputImpedanceTable::AddPoint(double frequency, const Complex& impedance) {
     if (followMaximum_ != 0 && Abs(impedance) > normalisation_) normalisation_ = Abs(impedance);
 }
 
+std::vector<InputImpedanceTable::Point> InputImpedanceTable::TakePointsAfter(int count) {
+    std::vector<Point> points;
+    for (int i = count + 1; i <= pointCount_; ++i) points.push_back({frequencies_[i], impedances_[i]});
+    if (count < pointCount_) pointCount_ = count;
+    return points;
+}
+
 void InputImpedanceTable::Print(std::FILE* out) const {
     if (pointCount_ == 0) return;
     std::fputs("                                   - - - INPUT IMPEDANCE DATA - - -\n", out);

@@ -7,6 +7,7 @@
 // Units: MHz, ohms. Points are numbered 1..count in the order they came.
 
 #include <cstdio>
+#include <vector>
 
 #include "ArrayComplex.h"
 #include "ArrayFloat.h"
@@ -20,8 +21,19 @@ public:
     // makes the factor follow the largest |Z| stored.
     InputImpedanceTable(int segment, double normalisation);
 
+    // One stored point: the frequency (MHz) as the table holds it, ohms.
+    struct Point {
+        double frequency;
+        Complex impedance;
+    };
+
     // Appends the impedance (ohms) at frequency (MHz).
     void AddPoint(double frequency, const Complex& impedance);
+    int PointCount() const { return pointCount_; }
+    // Removes the points after the first count and returns them in order,
+    // for AddPoint into another table (the frequencies of a sweep evaluated
+    // side by side gather their points in order).
+    std::vector<Point> TakePointsAfter(int count);
     // The table into out; nothing when no point was stored.
     void Print(std::FILE* out) const;
 

@@ -16,6 +16,7 @@
 #include "PathFinder.h"
 #include "Propagator.h"
 #include "RadPat.h"
+#include "ModelCopier.h"
 #include "ReportError.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
@@ -104,6 +105,7 @@ void Interface::NextStructure() {
 }
 
 void Interface::SetCard(int number, const String& name) {
+    ++cardsNamed_;
     card_ = "NO. " + std::to_string(number) + " " + name.Text();
 }
 

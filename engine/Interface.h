@@ -36,6 +36,7 @@ class Environment;
 class Excitation;
 class FieldStore;
 class IlluminatingSource;
+class ModelCopier;
 class MOMBase;
 class NECSegST;
 class PathFinder;
@@ -103,6 +104,31 @@ public:
     // Names the card being executed ("NO. 4 EX"), for the messages of the
     // operations it calls.
     void SetCard(int number, const String& name);
+    // The cards named since the start of the run (SetCard), whatever their
+    // numbers.
+    std::int64_t CardsNamed() const { return cardsNamed_; }
+
+    // The maker of the copies of the model that a sweep's frequencies run on
+    // side by side (owned from then on); without one every sweep runs its
+    // frequencies one after the other on the model.
+    void SetModelCopier(std::unique_ptr<ModelCopier> copier);
+    // A copy of the model reads the deck again up to the run that started
+    // when cardsNamed cards had been named, and then raises CopyReady; the
+    // runs before it do nothing.
+    struct CopyReady {};
+    void StopAtRun(std::int64_t cardsNamed);
+    // The copy, having read the deck, takes model's run state (its solution
+    // requests, right-hand sides and settings) and sets up its solution.
+    void AdoptRunState(const Interface& model);
+    // The models (the model and its copies) that the last sweep of several
+    // frequencies ran on side by side; 1 when it ran on the model alone, 0
+    // before any.
+    int SweepModels() const { return sweepModels_; }
+    // The least work (seconds of one thread) for which the pieces of a sweep
+    // go to copies of the model: below it, a few copies and wake-ups of a
+    // thread would cost more than they share.
+    static constexpr double kSideBySideSeconds = 2e-3;
+    void SetSideBySideSeconds(double seconds) { sideBySideSeconds_ = seconds; }
 
     // With deleteParts 1 deletes the model parts; always restores the run
     // state to its defaults (the last card group, the number of right-hand
@@ -317,11 +343,61 @@ private:
     // mode, plus it otherwise.
     void StepFrequency();
     void RunFrequency(int keepDirections);
+    // The frequency and the fill-and-factor stages of RunFrequency; the
+    // incidence directions first..last (1-based) of the frequency.
+    void PrepareFrequency();
+    void SolveDirections(int first, int last, int keepDirections);
     void SolveDirection(int direction);
     void PrintDirectionResults(int direction);
+    // The sweep's count frequencies (and their incidence directions) side
+    // by side (Interface_Sweep.cpp); false, with nothing run, where they run
+    // one after the other on the model.
+    struct SweepPiece;
+    // What every piece of a sweep side by side takes from the model: the
+    // frequencies (MHz), the direction each field source took next when the
+    // sweep started, the stage each piece starts at, RunFrequency's
+    // keepDirections.
+    struct SweepRun {
+        std::vector<double> frequencies;
+        std::vector<int> directions;
+        int stage = 1;
+        int keepDirections = 1;
+    };
+    bool RunSweepSideBySide(int count, int keepDirections);
+    // The copies of the model (one per thread) that pieces of a sweep can
+    // run on side by side, besides the model itself, which takes the last
+    // piece; 0 where they run on the model alone.
+    int SideBySideCopies(int pieces) const;
+    // Copies of the model made by the copier for pieces of a sweep that
+    // cost seconds of one thread: as many as pay for themselves, at most
+    // most.
+    std::vector<std::unique_ptr<Interface>> MakeCopies(int most, double seconds);
+    // The sweep's count frequencies from the current one on (MHz).
+    std::vector<double> SweepFrequencies(int count);
+    // The pieces of frequencies first..count-1 (0-based) for threads.
+    std::vector<SweepPiece> SweepPieces(int first, int count, int threads) const;
+    // The direction each field source takes next (NextDirectionIndex).
+    std::vector<int> DirectionIndices() const;
+    // Sets each of the first sources field sources to the direction steps
+    // right-hand sides after start (DirectionIndices at the sweep's start).
+    void TakeDirectionsOf(std::int64_t steps, const std::vector<int>& start, int sources);
+    // One piece of the sweep on this model (or copy).
+    void RunSweepPiece(const SweepRun& run, SweepPiece& piece);
+    // The work (seconds of one thread) that pieces of the sweep take.
+    double SweepSeconds(std::size_t pieces) const;
+    // Every piece, on one thread per copy, and the model the last one.
+    void RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, const SweepRun& run,
+                     std::vector<SweepPiece>& pieces);
+    // True in a copy of the model, which runs nothing while it reads the
+    // deck; raises CopyReady at the run it was made for.
+    bool StopsHere() const;
     // The run without wires at the current frequency: every incidence
     // direction of source with its requested pattern and near fields.
     void RunUTDFrequency(IlluminatingSource& source);
+    // Its prints of the structure and the frequency of the model; its
+    // incidence directions first..last (1-based).
+    void PrepareUTDFrequency();
+    void RunUTDDirections(IlluminatingSource& source, int first, int last);
     // NE and NH: the request replaces the previous one and runs as the stage
     // and the number of frequencies allow.
     void RequestNearField(NearFieldRequest::Kind kind, const NearFieldRequest::Grid& grid);
@@ -373,6 +449,8 @@ private:
     std::unique_ptr<NearFieldRequest> nearFieldRequest_;
     // The ports of the CP cards; made by the first of them.
     std::unique_ptr<CouplingCalculator> coupling_;
+    // The maker of copies of the model; null without one.
+    std::unique_ptr<ModelCopier> copier_;
 
     String configurationName_;
     std::string card_;
@@ -413,6 +491,17 @@ private:
     int ptOption2_ = 0;
     int ptOption3_ = -1;
     int ptOption4_ = 0;
+    // The cards named so far in the run; in a copy of the model, the count
+    // at which its reading stops (0 in the model).
+    std::int64_t cardsNamed_ = 0;
+    std::int64_t copyStopsAt_ = 0;
+    int sweepModels_ = 0;
+    double sideBySideSeconds_ = kSideBySideSeconds;
+    // 1 once a BS card or a measured source (EF card) was read in the run:
+    // reading the deck again would write the bsc file or read the measured
+    // file again, so the sweeps run on the model alone.
+    int bscWritten_ = 0;
+    int measuredSourceRead_ = 0;
 };
 
 }  // namespace orvo

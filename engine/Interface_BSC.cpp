@@ -35,6 +35,7 @@ double EffectiveStep(int count, double step) { return count > 1 ? step : 0.0; }
 }  // namespace
 
 void Interface::WriteBSCHeader(std::FILE* bsc) {
+    bscWritten_ = 1;
     if (bscFile_ != bsc) CloseBSCFile();
     bscFile_ = bsc;
     static const char* const kHeader[] = {"CE: Conversion from nec file\n",

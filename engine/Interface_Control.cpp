@@ -141,6 +141,7 @@ void Interface::AddMeasuredSource(const String& fileName, int fileType, int patt
                                   double z, double rotationX, double rotationY, double rotationZ) {
     // A measured source replaces every source before it, also one of the
     // same EX group.
+    measuredSourceRead_ = 1;
     lastCardGroup_ = kSourceGroup;
     excitation_->Clear();
     RewindStage(3);

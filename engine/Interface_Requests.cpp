@@ -4,6 +4,7 @@
 // factored, 3 excitation set up, 4 solved and printed, 5 fields evaluated);
 // the cards that change the model lower it, so that a request recomputes only
 // what they invalidated.
+#include <algorithm>
 #include <cstdio>
 
 #include "Console.h"
@@ -71,6 +72,7 @@ void Interface::CreateTechnique() {
 }
 
 void Interface::Simulate(int allFrequencies, int keepDirections) {
+    if (StopsHere()) return;
     if (structure_->SegmentCount() == 0) {
         SimulateUTD();
         return;
@@ -83,11 +85,15 @@ void Interface::Simulate(int allFrequencies, int keepDirections) {
         count = frequencyCount_;
     }
     if (keepDirections == 0) rightHandSides_ = 1;
-    for (int i = 1; i <= count; ++i) {
-        RunFrequency(keepDirections);
-        if (i < count) {
-            StepFrequency();
-            stage_ = 1;
+    const int pieces = count * std::max(rightHandSides_, 1);
+    if (pieces > 1) sweepModels_ = 1;
+    if (pieces == 1 || !RunSweepSideBySide(count, keepDirections)) {
+        for (int i = 1; i <= count; ++i) {
+            RunFrequency(keepDirections);
+            if (i < count) {
+                StepFrequency();
+                stage_ = 1;
+            }
         }
     }
     // The coupling has been computed at every frequency of the run.
@@ -113,6 +119,18 @@ void Interface::StartSweep() {
 }
 
 void Interface::RunFrequency(int keepDirections) {
+    PrepareFrequency();
+    // A pending coupling takes the place of the excitation, solve and output.
+    if (couplingPending_ != 0) {
+        ConsolePrint("Computing coupling \n");
+        coupling_->Print(frequency_);
+        stage_ = 3;
+        return;
+    }
+    SolveDirections(1, rightHandSides_, keepDirections);
+}
+
+void Interface::PrepareFrequency() {
     if (stage_ <= 1) {
         ConsolePrint("\nStarting simulation at %f MHz \n", frequency_);
         technique_->SetFrequency(frequency_);
@@ -122,14 +140,10 @@ void Interface::RunFrequency(int keepDirections) {
         technique_->FillAndFactor();
         stage_ = 2;
     }
-    // A pending coupling takes the place of the excitation, solve and output.
-    if (couplingPending_ != 0) {
-        ConsolePrint("Computing coupling \n");
-        coupling_->Print(frequency_);
-        stage_ = 3;
-        return;
-    }
-    for (int direction = 1; direction <= rightHandSides_; ++direction) {
+}
+
+void Interface::SolveDirections(int first, int last, int keepDirections) {
+    for (int direction = first; direction <= last; ++direction) {
         SolveDirection(direction);
         // Every further incidence direction needs its own right-hand side.
         if (keepDirections != 0 && direction < rightHandSides_) stage_ = 3;
@@ -194,25 +208,36 @@ void Interface::SimulateUTD() {
         pathFinder_->ConnectToUTD(wireEndFlag_);
     }
     StartSweep();
-    for (int i = 1; i <= frequencyCount_; ++i) {
-        RunUTDFrequency(source);
-        if (i < frequencyCount_) StepFrequency();
+    if (frequencyCount_ * std::max(rightHandSides_, 1) > 1) sweepModels_ = 1;
+    if (!RunSweepSideBySide(frequencyCount_, 1)) {
+        for (int i = 1; i <= frequencyCount_; ++i) {
+            RunUTDFrequency(source);
+            if (i < frequencyCount_) StepFrequency();
+        }
     }
     stage_ = 4;
 }
 
 void Interface::RunUTDFrequency(IlluminatingSource& source) {
-    std::FILE* out = OutputFile();
+    PrepareUTDFrequency();
+    RunUTDDirections(source, 1, rightHandSides_);
+}
+
+void Interface::PrepareUTDFrequency() {
     if (stage_ < 4) {
         ConsolePrint("\nStarting simulation at %f MHz \n", frequency_);
         structure_->PrintSegmentation();
-        utd_->Print(out);
+        utd_->Print(OutputFile());
     }
     // Every frequency of the sweep is set, also on a later request, so that
     // each pattern is evaluated where its heading says.
     pathFinder_->SetFrequency(frequency_);
     excitation_->SetFrequency(frequency_);
-    for (int direction = 1; direction <= rightHandSides_; ++direction) {
+}
+
+void Interface::RunUTDDirections(IlluminatingSource& source, int first, int last) {
+    std::FILE* out = OutputFile();
+    for (int direction = first; direction <= last; ++direction) {
         source.NextDirection();
         if (direction == 1) {
             MOMBase::PrintFrequencyHeader(frequency_);

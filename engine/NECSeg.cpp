@@ -42,7 +42,8 @@ NECSeg::NECSeg(FieldStore* store, const Vector3& end1, const Vector3& end2, doub
       conductivity_(nullptr),
       coating_(nullptr),
       kernel_(nullptr),
-      frequency_(kSpeedOfLight) {}
+      frequency_(kSpeedOfLight),
+      radiusMetres_(radius) {}
 
 NECSeg::NECSeg(const NECSeg& other) : NECSeg(other, nullptr) {
     for (int i = 1; i <= other.loadCount_; ++i) AddLoad(other.loads_[i]);
@@ -63,7 +64,8 @@ NECSeg::NECSeg(const NECSeg& source, Propagator* kernel)
       conductivity_(nullptr),
       coating_(nullptr),
       kernel_(nullptr),
-      frequency_(source.frequency_) {
+      frequency_(source.frequency_),
+      radiusMetres_(source.radiusMetres_) {
     SetPropagator(kernel);
 }
 
@@ -76,11 +78,14 @@ void NECSeg::ToWavelengths() {
     ScaleCentreAndLength(frequency_ / kSpeedOfLight);
 }
 
+// From the metres each time, never from the frequency before: a chain of
+// rescalings would carry its roundings on, and the results at a frequency
+// would depend on the frequencies solved before it.
 void NECSeg::SetFrequency(double frequency) {
-    const double ratio = frequency / frequency_;
-    ScaleCentreAndLength(ratio);
-    ScaleRadius(ratio);
+    if (frequency_ == kSpeedOfLight) radiusMetres_ = GetRadius();
     frequency_ = frequency;
+    ToWavelengths();
+    SetRadius(radiusMetres_ * (frequency / kSpeedOfLight));
 }
 
 void NECSeg::SetPropagator(Propagator* kernel) {

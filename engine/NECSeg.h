@@ -60,8 +60,8 @@ public:
     void ToWavelengths();
     // The segment's frequency, MHz.
     double GetFrequency() const { return frequency_; }
-    // Rescales centre, length and radius by frequency (MHz) over the old
-    // frequency and keeps it.
+    // Centre, length and radius in wavelengths at frequency (MHz), from the
+    // ends and the radius in metres, and keeps the frequency.
     void SetFrequency(double frequency);
 
     // Gives the segment the kernel (borrowed) and a new current of its basis
@@ -183,6 +183,10 @@ private:
     Propagator* kernel_;
     std::unique_ptr<Current> current_;
     double frequency_;
+    // The radius in metres, kept when the segment leaves the frequency at
+    // which a wavelength is a metre: the transforms of the geometry cards
+    // come before.
+    double radiusMetres_;
 };
 
 }  // namespace orvo

@@ -67,12 +67,13 @@ void NearFieldRequest::EvaluateGrid(double frequency, EMSource* source) {
         PrintMagneticHeader();
     }
     std::FILE* out = OutputFile();
-    // A field source is mirrored in place by the searches: it stays on one
-    // thread.
+    // A field source is mirrored in place by the searches: each thread
+    // radiates a copy of its own.
     RequestLoop<Vector3, PointField> loop(
-        *pathFinder_, source == nullptr,
+        *pathFinder_, source,
         [&](const Vector3& point, StructureRadiators& radiators) {
-            return FieldAt(*pathFinder_, kind_, point, wavelength, source, radiators);
+            return FieldAt(*pathFinder_, kind_, point, wavelength, radiators.FieldSource(),
+                           radiators);
         },
         [&](const Vector3& point, const PointField& result) {
             if (result.valid) {

@@ -68,6 +68,15 @@ ORVInputFile::ORVInputFile(const String& deckName)
     }
 }
 
+ORVInputFile::ORVInputFile(const std::string& text, const String& deckName)
+    : deck_(nullptr),
+      read_(text),
+      name_(deckName),
+      reals_(kFieldSlots),
+      ints_(kFieldSlots),
+      cardCount_(0),
+      lineEnded_(false) {}
+
 ORVInputFile::~ORVInputFile() {
     if (deck_ != nullptr) std::fclose(deck_);
 }
@@ -78,7 +87,12 @@ int ORVInputFile::Get() {
         pushedBack_.pop_back();
         return c;
     }
-    return deck_ != nullptr ? std::fgetc(deck_) : EOF;
+    if (deck_ == nullptr) {
+        return position_ < read_.size() ? static_cast<unsigned char>(read_[position_++]) : EOF;
+    }
+    const int c = std::fgetc(deck_);
+    if (c != EOF) read_.push_back(static_cast<char>(c));
+    return c;
 }
 
 int ORVInputFile::Peek() {

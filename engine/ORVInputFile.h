@@ -43,6 +43,9 @@ public:
     // Opens the deck for reading; a deck that cannot be opened is a fatal
     // error, after which every read finds the end of the deck.
     explicit ORVInputFile(const String& deckName);
+    // The deck of text (copied), named deckName: the text a deck file has
+    // given so far (TextRead), read again for a copy of the model.
+    ORVInputFile(const std::string& text, const String& deckName);
     ~ORVInputFile();
 
     ORVInputFile(const ORVInputFile&) = delete;
@@ -81,6 +84,9 @@ public:
     void ClearFields();
     // The deck's name as given to the constructor.
     const String& GetName() const { return name_; }
+    // Every character read from the deck file so far, in order (read ahead
+    // of the current card included).
+    const std::string& TextRead() const { return read_; }
     const String& GetLastCardName() const { return lastCardName_; }
 
 private:
@@ -122,6 +128,10 @@ private:
                       bool (ORVInputFile::*read)(int, int, Value&));
 
     std::FILE* deck_;
+    // The characters read from deck_; with a deck of text (no file), that
+    // text, read from position_ on.
+    std::string read_;
+    std::size_t position_ = 0;
     String name_;
     ArrayFloat reals_;
     ArrayInt ints_;

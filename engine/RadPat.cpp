@@ -163,13 +163,13 @@ void RadPat::EvaluateFarField(double frequency, EMSource* source) {
     double powerFactor = 0.0;
     GainFactors(wavelength, patternFactor, powerFactor);
     const bool overGround = environment_->GetPrimaryGround() != nullptr;
-    // A field source is mirrored in place by the searches: it stays on one
-    // thread.
+    // A field source is mirrored in place by the searches: each thread
+    // radiates a copy of its own.
     RequestLoop<Direction, DirectionField> loop(
-        *pathFinder_, source == nullptr,
+        *pathFinder_, source,
         [&](const Direction& direction, StructureRadiators& radiators) {
-            return FarFieldAt(source, direction.theta, direction.phi, patternFactor, powerFactor,
-                              radiators);
+            return FarFieldAt(radiators.FieldSource(), direction.theta, direction.phi,
+                              patternFactor, powerFactor, radiators);
         },
         [&](const Direction& direction, const DirectionField& result) {
             return result.valid && TakeFarField(direction, result.field, wavelength);
@@ -363,7 +363,7 @@ void RadPat::EvaluateGroundWave(double frequency) {
     PrintGroundWaveHeader();
     // A direction without a field is left out.
     RequestLoop<Direction, DirectionField> loop(
-        *pathFinder_, true,
+        *pathFinder_, nullptr,
         [&](const Direction& direction, StructureRadiators& radiators) {
             return GroundWaveAt(direction, wavelength, radiators);
         },

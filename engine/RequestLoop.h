@@ -3,15 +3,22 @@
 // the points of a near-field grid) on the threads of the matrix fill. The
 // request adds its items in its own order; the loop evaluates them in
 // blocks, several at once, each thread through its own pool, kernel copy
-// (EvaluationThread) and radiator copies of the wire segments
-// (StructureRadiators), and hands every result back in the order of the
-// items. An item's result depends on nothing but the item, so the print-out
-// is the same on any number of threads.
+// (EvaluationThread) and radiator copies of the wire segments and of the
+// field source that lights the structure, if any (StructureRadiators), and
+// hands every result back in the order of the items. An item's result
+// depends on nothing but the item, so the print-out is the same on any
+// number of threads.
+//
+// The first items are evaluated on the calling thread, each handed back
+// before the next is added, until they have taken a few wake-ups of a
+// thread: a request that costs less (a pattern cut of a small structure)
+// never wakes the pool's sleeping threads, and a costlier one wakes for each
+// block the threads that its items' cost pays for (PhaseThreads).
 //
 // On one thread (the DB card's debug flag, whose lines belong before the
-// row of their item; a field source that the searches mirror in place; or
-// a single OpenMP thread) each item is evaluated and handed back before the
-// next one is added, as a plain loop would.
+// row of their item; a field source that has no copy; or a single OpenMP
+// thread) every item is evaluated and handed back before the next one is
+// added, as a plain loop would.
 //
 // Item and Result are copyable values; evaluate (item, radiators) gives an
 // item's result; consume (item, result) takes it, and returns false to end
@@ -20,6 +27,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,6 +38,7 @@
 #include "ParallelEvaluation.h"
 #include "PathFinder.h"
 #include "StructureRadiators.h"
+#include "ThreadBudget.h"
 
 namespace orvo {
 
@@ -39,19 +48,20 @@ public:
     using Evaluate = std::function<Result(const Item&, StructureRadiators&)>;
     using Consume = std::function<bool(const Item&, const Result&)>;
 
-    // concurrent: false keeps the request on the calling thread (a field
-    // source of the request's own). The path finder is borrowed.
-    RequestLoop(PathFinder& pathFinder, bool concurrent, Evaluate evaluate, Consume consume)
+    // fieldSource (borrowed; null for none) is the source that lights the
+    // structure: every thread radiates it through a copy of its own
+    // (StructureRadiators::FieldSource), which the ray searches may mirror
+    // in place. The path finder is borrowed.
+    RequestLoop(PathFinder& pathFinder, EMSource* fieldSource, Evaluate evaluate, Consume consume)
         : structure_(*pathFinder.Structure()),
-          threads_(concurrent && pathFinder.EvaluatesConcurrently() ? omp_get_max_threads() : 1),
+          fieldSource_(fieldSource),
           evaluate_(std::move(evaluate)),
-          consume_(std::move(consume)) {
-        if (threads_ == 1) {
-            own_ = std::make_unique<EvaluationThread>(structure_.GetPropagator());
-            ownRadiators_ = std::make_unique<StructureRadiators>(structure_, own_->Kernel());
-        } else {
-            items_.reserve(BlockSize());
-        }
+          consume_(std::move(consume)),
+          own_(structure_.GetPropagator()),
+          ownRadiators_(structure_, own_.Kernel(), fieldSource) {
+        const bool copied = ownRadiators_.OwnsFieldSource();
+        threads_ = copied && pathFinder.EvaluatesConcurrently() ? omp_get_max_threads() : 1;
+        if (threads_ > 1) items_.reserve(BlockSize());
     }
 
     RequestLoop(const RequestLoop&) = delete;
@@ -61,12 +71,17 @@ public:
     // stops adding.
     bool Add(const Item& item) {
         if (ended_) return false;
-        if (threads_ == 1) {
-            ended_ = !consume_(item, evaluate_(item, *ownRadiators_));
+        if (threads_ > 1 && probedSeconds_ >= kProbeSeconds) {
+            items_.push_back(item);
+            if (items_.size() == BlockSize()) EvaluateBlock();
             return !ended_;
         }
-        items_.push_back(item);
-        if (items_.size() == BlockSize()) EvaluateBlock();
+        const auto start = std::chrono::steady_clock::now();
+        const Result result = evaluate_(item, ownRadiators_);
+        probedSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++probedItems_;
+        ended_ = !consume_(item, result);
         return !ended_;
     }
     // Evaluates and hands back the items still held; call once the last
@@ -80,24 +95,38 @@ private:
     // Items evaluated at once per thread: enough to keep every thread busy
     // while some items cost far more than others.
     static constexpr std::size_t kItemsPerThread = 32;
+    // The time the first items take on the calling thread before their cost
+    // decides the threads of the rest: a few wake-ups of a thread.
+    static constexpr double kProbeSeconds = 2e-4;
 
     std::size_t BlockSize() const { return kItemsPerThread * static_cast<std::size_t>(threads_); }
 
-    // Evaluates the held items on the threads, then hands the results back
-    // in order up to the first item that failed, whose error is raised.
+    // Evaluates the held items on the threads their cost pays for, then
+    // hands the results back in order up to the first item that failed,
+    // whose error is raised.
     void EvaluateBlock() {
         const std::int64_t count = static_cast<std::int64_t>(items_.size());
         results_.assign(items_.size(), Result());
+        const double seconds = probedSeconds_ / static_cast<double>(probedItems_) *
+                               static_cast<double>(count);
+        const int threads = PhaseThreads(seconds, threads_);
         ParallelFailure failure;
-#pragma omp parallel num_threads(threads_)
-        {
-            const EvaluationThread thread(structure_.GetPropagator());
-            StructureRadiators radiators(structure_, thread.Kernel());
-#pragma omp for schedule(dynamic)
-            for (std::int64_t i = 0; i < count; ++i) {
-                if (i > failure.FirstItem()) continue;
+        if (threads == 1) {
+            for (std::int64_t i = 0; i < count && !failure.Failed(); ++i) {
                 const std::size_t k = static_cast<std::size_t>(i);
-                failure.Guard(i, [&] { results_[k] = evaluate_(items_[k], radiators); });
+                failure.Guard(i, [&] { results_[k] = evaluate_(items_[k], ownRadiators_); });
+            }
+        } else {
+#pragma omp parallel num_threads(threads)
+            {
+                const EvaluationThread thread(structure_.GetPropagator());
+                StructureRadiators radiators(structure_, thread.Kernel(), fieldSource_);
+#pragma omp for schedule(dynamic)
+                for (std::int64_t i = 0; i < count; ++i) {
+                    if (i > failure.FirstItem()) continue;
+                    const std::size_t k = static_cast<std::size_t>(i);
+                    failure.Guard(i, [&] { results_[k] = evaluate_(items_[k], radiators); });
+                }
             }
         }
         const std::size_t consumed = static_cast<std::size_t>(std::min(count, failure.FirstItem()));
@@ -109,15 +138,20 @@ private:
     }
 
     const NECSegST& structure_;
-    const int threads_;
+    EMSource* fieldSource_;
+    int threads_ = 1;
     Evaluate evaluate_;
     Consume consume_;
     bool ended_ = false;
-    // One thread: the calling thread's pool, kernel copy and radiators for
-    // the whole request.
-    std::unique_ptr<EvaluationThread> own_;
-    std::unique_ptr<StructureRadiators> ownRadiators_;
-    // Several threads: the block of items being gathered and their results.
+    // The calling thread's pool, kernel copy and radiators, for the items it
+    // evaluates itself.
+    const EvaluationThread own_;
+    StructureRadiators ownRadiators_;
+    // The items evaluated on the calling thread before the blocks, and the
+    // time their evaluations took.
+    double probedSeconds_ = 0.0;
+    std::int64_t probedItems_ = 0;
+    // The block of items being gathered and their results.
     std::vector<Item> items_;
     std::vector<Result> results_;
 };

@@ -4,6 +4,7 @@
 
 #include "MatrixOutput.h"
 #include "ReportError.h"
+#include "ThreadStreams.h"
 
 namespace orvo {
 
@@ -33,7 +34,10 @@ bool CloseOwnedFile() {
 
 }  // namespace
 
-std::FILE* OutputFile() { return outputFile != nullptr ? outputFile : stdout; }
+std::FILE* OutputFile() {
+    if (std::FILE* held = CurrentThreadStreams().printOut) return held;
+    return outputFile != nullptr ? outputFile : stdout;
+}
 
 void SetOutputFile(std::FILE* file) {
     outputFile = file;

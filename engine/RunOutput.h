@@ -14,7 +14,9 @@
 namespace orvo {
 
 // The run's output file; the standard output until SetOutputFile or
-// OpenOutputFile names another. Not owned by the callers.
+// OpenOutputFile names another. A thread with a print-out stream of its own
+// (ThreadStreams.h, a frequency evaluated beside others) gets that one. Not
+// owned by the callers.
 std::FILE* OutputFile();
 // Makes file the run's output file (owned by the caller), also for the
 // print blocks of the linear algebra; null restores the standard output.

@@ -67,7 +67,7 @@ public:
 protected:
     // For the frequency scaling of the derived segment (see NECSeg).
     void ScaleCentreAndLength(double factor);
-    void ScaleRadius(double factor) { radius_ *= factor; }
+    void SetRadius(double radius) { radius_ = radius; }
     // Overrides the centre and direction for the mirror operations of the
     // radiator; the ends are not touched.
     void SetCentreAndDirection(const Vector3& centre, const Vector3& direction);

@@ -52,6 +52,8 @@ public:
     void WarnOfNegativeResistance() const;
     // The INPUT IMPEDANCE DATA table into out, when the source keeps one.
     void PrintImpedanceTable(std::FILE* out) const;
+    // The source's table, owned by it; null without one.
+    InputImpedanceTable* ImpedanceTable() const { return table_.get(); }
 
     // The driven segment's absolute number (1-based).
     int GetSegmentNumber() const { return segment_; }

@@ -345,6 +345,13 @@ int SimulationControl::CheckGroupCombination(const Group& group) {
     return 0;
 }
 
+int SimulationControl::SolvesFrequenciesApart(std::int64_t unknowns) const {
+    return method_ == "FullMom" && full_.storage == "FULL" && full_.solver == "LUSolver" &&
+                   FitsInCore(unknowns, unknowns, MachineMemBytes()) != 0
+               ? 1
+               : 0;
+}
+
 std::int64_t SimulationControl::MachineMemBytes() const {
     // 2^63 is exactly representable as a double; every double below it converts.
     constexpr double kTwoToThe63 = 9223372036854775808.0;

@@ -54,6 +54,11 @@ public:
     double GetStartOmega() const { return startOmega_; }
     double GetMinDensity() const { return minDensity_; }
     double GetMaxDensity() const { return maxDensity_; }
+    // 1 when the solution of a structure of unknowns segments at one
+    // frequency takes nothing from the frequency before: the dense technique
+    // with the LU solver, its matrix in core. A sweep's frequencies may then
+    // run side by side.
+    int SolvesFrequenciesApart(std::int64_t unknowns) const;
     // MachineMem in bytes as a 64-bit integer: 0 for a negative or undefined
     // value, the largest 64-bit value for a larger one.
     std::int64_t MachineMemBytes() const;

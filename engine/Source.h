@@ -17,7 +17,6 @@ class Source {
 public:
     virtual ~Source() = default;
 
-    Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
 
     // The frequency of the next right-hand side, MHz.
@@ -42,6 +41,8 @@ protected:
     // pathFinder and environment are borrowed from the model.
     Source(PathFinder* pathFinder, Environment* environment)
         : pathFinder_(pathFinder), environment_(environment) {}
+    // For the copies that the threads of a field request radiate through.
+    Source(const Source&) = default;
 
     PathFinder* GetPathFinder() const { return pathFinder_; }
     Environment* GetEnvironment() const { return environment_; }

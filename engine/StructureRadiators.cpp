@@ -1,12 +1,16 @@
 #include "StructureRadiators.h"
 
+#include "EMSource.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
 
 namespace orvo {
 
-StructureRadiators::StructureRadiators(const NECSegST& structure, Propagator* kernel)
-    : structure_(structure) {
+StructureRadiators::StructureRadiators(const NECSegST& structure, Propagator* kernel,
+                                       EMSource* fieldSource)
+    : structure_(structure),
+      copy_(fieldSource != nullptr ? fieldSource->ThreadCopy() : nullptr),
+      fieldSource_(copy_ ? copy_.get() : fieldSource) {
     radiators_.reserve(static_cast<std::size_t>(structure.SegmentCount()));
     for (int i = 1; i <= structure.SegmentCount(); ++i) {
         const NECSeg& segment = *structure.GetSegment(i);

@@ -1,7 +1,8 @@
 #pragma once
 // The radiators through which one thread evaluates the solved fields of a
 // structure (the pattern and near-field requests): a copy of every wire
-// segment with the thread's kernel and the segment's solved current. The
+// segment with the thread's kernel and the segment's solved current, and a
+// copy of the field source that lights the structure, if any. The
 // grounds and the ray searches mirror a radiator in place, so threads never
 // share one; and each copy is put back where its segment lies before it
 // radiates again, so that no field depends on the roundings of the
@@ -15,6 +16,7 @@
 
 namespace orvo {
 
+class EMSource;
 class NECSeg;
 class NECSegST;
 class Propagator;
@@ -22,8 +24,10 @@ class Propagator;
 class StructureRadiators {
 public:
     // structure is borrowed and must outlive the copies; kernel (borrowed,
-    // null: none) is the kernel of the thread that uses them.
-    StructureRadiators(const NECSegST& structure, Propagator* kernel);
+    // null: none) is the kernel of the thread that uses them; fieldSource
+    // (borrowed, null: none) is copied (EMSource::ThreadCopy).
+    StructureRadiators(const NECSegST& structure, Propagator* kernel,
+                       EMSource* fieldSource = nullptr);
     ~StructureRadiators();
 
     StructureRadiators(const StructureRadiators&) = delete;
@@ -33,10 +37,18 @@ public:
     // The copy of segment i (1 <= i <= Count()), placed where the segment
     // lies.
     NECSeg& Placed(int i);
+    // The thread's copy of the field source, owned here; the field source
+    // itself where it has no copy; null without one.
+    EMSource* FieldSource() const { return fieldSource_; }
+    // True when FieldSource is a copy of the thread's own (or there is no
+    // field source): the radiators may then serve a thread of their own.
+    bool OwnsFieldSource() const { return fieldSource_ == copy_.get(); }
 
 private:
     const NECSegST& structure_;
     std::vector<std::unique_ptr<NECSeg>> radiators_;
+    std::unique_ptr<EMSource> copy_;
+    EMSource* fieldSource_;
 };
 
 }  // namespace orvo

@@ -92,14 +92,30 @@ void BlasFullMatrix::Gemv(const Complex& alpha, const ArrayComplex& x, const Com
     if (n == 0) return;
     paddedX_.resize(n + 1);
     std::copy(x.Data(), x.Data() + n, paddedX_.begin());
-    const FortranInt order = blockDimension_;
+    const std::int64_t order = blockDimension_;
+    const std::int64_t bands = (order + kBandRows - 1) / kBandRows;
+    const int threads =
+        std::min<std::int64_t>(ElementPhaseThreads(order * order, omp_get_max_threads()), bands);
+    // BLAS runs on one thread inside a parallel phase; outside one it would
+    // share a large band among the pool's threads.
+    const ThreadLimit oneThreadOutside(1);
+#pragma omp parallel for schedule(dynamic) num_threads(threads)
+    for (std::int64_t band = 0; band < bands; ++band) GemvBand(band, alpha, beta, y);
+}
+
+void BlasFullMatrix::GemvBand(std::int64_t band, const Complex& alpha, const Complex& beta,
+                              ArrayComplex& y) const {
+    const std::int64_t first = band * kBandRows;
+    const FortranInt rows = static_cast<FortranInt>(std::min<std::int64_t>(
+        kBandRows, static_cast<std::int64_t>(blockDimension_) - first));
+    const FortranInt columns = blockDimension_;
     const FortranInt increment = 1;
-    zgemv_("N", &order, &order, &alpha, block_.get(), &order, paddedX_.data(), &increment, &beta,
-           y.Data(), &increment, 1);
+    zgemv_("N", &rows, &columns, &alpha, block_.get() + first, &columns, paddedX_.data(),
+           &increment, &beta, y.Data() + first, &increment, 1);
 }
 
 int BlasFullMatrix::FactorThreads() const {
-    return blockDimension_ < kSerialFactorOrder ? 1 : UsableThreadsNow(omp_get_max_threads());
+    return blockDimension_ < kSerialFactorOrder ? 1 : omp_get_max_threads();
 }
 
 int BlasFullMatrix::Factor() {
@@ -148,6 +164,10 @@ BlasFullMatrix::SolveReport BlasFullMatrix::SolveFactored(const ArrayComplex& b,
     const FortranInt oneColumn = 1;
     FortranInt info = 0;
     zcopy_(&order, b.Data(), &increment, x.Data(), &increment);
+    // On one thread: BLAS's triangular solves change their roundings with
+    // their thread count, and one right-hand side gives the threads little to
+    // share.
+    const ThreadLimit oneThread(1);
     zgetrs_("N", &order, &oneColumn, block_.get(), &order, pivots_.Data(), x.Data(), &order, &info,
             1);
     if (info != 0) ReportError("BlasFullMatrix", "zgetrs refused its argument %i", -info);
@@ -177,13 +197,13 @@ bool BlasFullMatrix::RefactorInDouble(SolveReport& report) {
     return false;
 }
 
-// Column by column on every thread: the fill that follows writes the columns
-// on all of them too.
+// Column by column on the threads the size pays for: the fill that follows
+// writes the columns on them too.
 void BlasFullMatrix::Clear() {
     factors_ = Factors::kNone;
     const std::int64_t n = blockDimension_;
     Complex* const block = block_.get();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(ElementPhaseThreads(n * n, omp_get_max_threads()))
     for (std::int64_t j = 0; j < n; ++j) std::fill(block + j * n, block + (j + 1) * n, Complex());
 }
 

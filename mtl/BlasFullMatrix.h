@@ -105,11 +105,16 @@ public:
     const Complex* Block() const { return block_.get(); }
     int LeadingDimension() const { return blockDimension_; }
 
-    // y = alpha A x + beta y through BLAS zgemv. x and y hold at least n
-    // elements.
+    // y = alpha A x + beta y through BLAS zgemv, a band of kBandRows rows at
+    // a time on the threads the size pays for: every element of y sums its
+    // products in the same order whatever the thread count. x and y hold at
+    // least n elements.
     void Gemv(const Complex& alpha, const ArrayComplex& x, const Complex& beta, ArrayComplex& y);
 
 private:
+    // The rows of one band of Gemv.
+    static constexpr std::int64_t kBandRows = 256;
+
     // Element (i, j) without the index check.
     Complex& At(int i, int j) {
         return block_[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(blockDimension_) +
@@ -119,6 +124,9 @@ private:
     // What the block and the single copy hold.
     enum class Factors { kNone, kDouble, kSingle };
 
+    // Gemv's band (0-based) on the calling thread, with x in paddedX_.
+    void GemvBand(std::int64_t band, const Complex& alpha, const Complex& beta,
+                  ArrayComplex& y) const;
     // zgetrf on the block; its info when positive, else 0.
     int FactorInDouble();
     // The single factors' refined solution of A x = b; false when refinement
@@ -127,7 +135,11 @@ private:
     // FactorInDouble during a solve, into report; a zero pivot is a fatal
     // error. False after it.
     bool RefactorInDouble(SolveReport& report);
-    // The threads a factorisation of this order takes now.
+    // The threads a factorisation of this order takes: one below
+    // kSerialFactorOrder, every OpenMP thread from there, whatever the load
+    // of the machine (the threads sleep between the steps, so a descheduled
+    // thread does not hold the others' cores), so that its roundings do not
+    // change with the load.
     int FactorThreads() const;
 
     // The dimension of the allocated block: n, or 0 when allocation failed.

@@ -1,5 +1,7 @@
 #include "MatrixOutput.h"
 
+#include "ThreadStreams.h"
+
 namespace orvo {
 
 namespace {
@@ -8,7 +10,10 @@ std::FILE* matrixOutput = nullptr;
 
 }  // namespace
 
-std::FILE* MatrixOutput() { return matrixOutput != nullptr ? matrixOutput : stdout; }
+std::FILE* MatrixOutput() {
+    if (std::FILE* held = CurrentThreadStreams().printOut) return held;
+    return matrixOutput != nullptr ? matrixOutput : stdout;
+}
 
 void SetMatrixOutput(std::FILE* file) { matrixOutput = file; }
 

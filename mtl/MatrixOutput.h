@@ -9,7 +9,8 @@
 
 namespace orvo {
 
-// The stream of the print blocks; not owned by the callers.
+// The stream of the print blocks, or the calling thread's print-out stream
+// where it has one (ThreadStreams.h); not owned by the callers.
 std::FILE* MatrixOutput();
 // Makes file (owned by the caller) the stream of the print blocks; null
 // restores the standard output.

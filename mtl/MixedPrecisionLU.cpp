@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "ThreadBudget.h"
+#include "ThreadLimit.h"
+
 namespace orvo {
 
 namespace {
@@ -53,7 +56,8 @@ double MixedPrecisionLU::CopyToSingle(const Complex* a) {
     SingleComplex* const single = factors_.get();
     std::vector<double> rowSums(static_cast<std::size_t>(n), 0.0);
     int outOfRange = 0;
-#pragma omp parallel reduction(| : outOfRange)
+    const int threads = ElementPhaseThreads(n * n, omp_get_max_threads());
+#pragma omp parallel num_threads(threads) reduction(| : outOfRange)
     {
         const std::int64_t threads = omp_get_num_threads();
         const std::int64_t thread = omp_get_thread_num();
@@ -85,6 +89,9 @@ bool MixedPrecisionLU::SolveSingle(const ArrayComplex& v) {
     const FortranInt order = order_;
     const FortranInt oneColumn = 1;
     FortranInt info = 0;
+    // On one thread: BLAS's triangular solves change their roundings with
+    // their thread count.
+    const ThreadLimit oneThread(1);
     cgetrs_("N", &order, &oneColumn, factors_.get(), &order, pivots_.data(), work_.data(), &order,
             &info, 1);
     return info == 0;

@@ -68,7 +68,7 @@ private:
 
     // factors_ = a in single precision, each thread taking a band of rows of
     // every column so that the row sums add up in column order whatever the
-    // thread count. Returns ||A||_inf, or -1 when an element is out of range.
+    // thread count (the threads the size pays for). Returns ||A||_inf, or -1 when an element is out of range.
     double CopyToSingle(const Complex* a);
     // work_ = A^-1 v through the single factors; false when an element of v is
     // out of single precision's range.

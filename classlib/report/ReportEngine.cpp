@@ -9,6 +9,7 @@
 #include "Console.h"
 #include "ProgressLine.h"
 #include "ReportError.h"
+#include "ThreadStreams.h"
 
 namespace {
 
@@ -46,7 +47,10 @@ void SetErrorCard(const std::string& card) { errorCard = card; }
 
 void SetErrorStream(std::FILE* stream) { errorStream = stream; }
 
-std::FILE* ErrorStream() { return errorStream != nullptr ? errorStream : stderr; }
+std::FILE* ErrorStream() {
+    if (std::FILE* held = CurrentThreadStreams().errors) return held;
+    return errorStream != nullptr ? errorStream : stderr;
+}
 
 void ReportError(const char* context, const char* format, ...) {
     va_list args;

@@ -138,4 +138,14 @@ void Excitation::PrintInputImpedance(std::FILE* out) const {
     ForEach(csdvs_, csdvsCount_, print);
 }
 
+std::vector<InputImpedanceTable*> Excitation::ImpedanceTables() const {
+    std::vector<InputImpedanceTable*> tables;
+    const auto collect = [&tables](const SegmentSource& source) {
+        tables.push_back(source.ImpedanceTable());
+    };
+    ForEach(afvs_, afvsCount_, collect);
+    ForEach(csdvs_, csdvsCount_, collect);
+    return tables;
+}
+
 }  // namespace orvo

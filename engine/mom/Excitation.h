@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "PVector.h"
 
@@ -21,6 +22,7 @@ namespace orvo {
 class AFVS;
 class CSDVS;
 class IlluminatingSource;
+class InputImpedanceTable;
 class Source;
 
 class Excitation {
@@ -74,6 +76,10 @@ public:
     // The INPUT IMPEDANCE DATA table of every AFVS, then CSDVS, that keeps
     // one, into out.
     void PrintInputImpedance(std::FILE* out) const;
+    // The impedance table of every AFVS, then CSDVS (null for a source
+    // without one), owned by the sources: the frequencies of a sweep
+    // evaluated on copies of the model hand their points on through them.
+    std::vector<InputImpedanceTable*> ImpedanceTables() const;
 
 private:
     // The source that answers the pattern normalisation; null without any.

@@ -21,10 +21,23 @@
 // dipole form of the kernel alone: the reduced kernel gives those fields for
 // a block of rows at once (ReducedKernelRow), added column by column to the
 // rows of each term; only the nearer pairs go through the path finder.
+//
+// The pool's threads sleep between phases, so the fill wakes only the
+// threads its work pays for: it fills the first source segments on the
+// calling thread, and what they took says what the rest will cost
+// (PhaseThreads). A cheap fill (a small structure in free space) never
+// leaves the calling thread. When the rows are too few to give every thread
+// blocks of its own (a dipole among plates, whose every element follows a
+// great many ray paths), the threads take the elements one by one instead,
+// and the source segments' values are added into the matrix in their order
+// as each source segment is complete: the same additions in the same order
+// as on one thread.
 #include <omp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "BaseLinearSystem.h"
@@ -41,6 +54,7 @@
 #include "ProgressLine.h"
 #include "Propagator.h"
 #include "ReducedKernelRow.h"
+#include "ThreadBudget.h"
 
 namespace orvo {
 
@@ -56,6 +70,16 @@ constexpr int kMostBlockRows = 64;
 constexpr int kBlocksPerThread = 4;
 static_assert(kMostBlockRows <= ReducedKernelRow::kMostRows,
               "a block of rows fits the reduced kernel");
+// The time the first source segments fill on the calling thread before
+// their cost decides the threads of the rest: a few wake-ups of a thread.
+constexpr double kProbeSeconds = 2e-4;
+// The most complex values that the element-by-element fill holds at once
+// (16 bytes each): the tested terms of every source segment not yet added.
+constexpr std::int64_t kMostPairValues = std::int64_t{1} << 22;
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace
 
@@ -94,9 +118,11 @@ private:
 int FullMOM::FillThreads() {
     if (!Paths().EvaluatesConcurrently() || !StoredInCore()) return 1;
     if (Structure().GetPropagator() == nullptr) return 1;
-    // A thread without a block of rows would only wait.
-    const int rowBlocks = (CellUnknowns() + kFewestBlockRows - 1) / kFewestBlockRows;
-    return std::max(1, std::min(omp_get_max_threads(), rowBlocks));
+    return std::max(1, omp_get_max_threads());
+}
+
+int FullMOM::RowBlockCount() const {
+    return (CellUnknowns() + kFewestBlockRows - 1) / kFewestBlockRows;
 }
 
 bool FullMOM::StoredInCore() {
@@ -111,29 +137,105 @@ bool FullMOM::StoredInCore() {
     return true;
 }
 
-void FullMOM::FillMatrix() { FillMatrixOn(FillThreads()); }
+void FullMOM::FillMatrix() {
+    const int most = FillThreads();
+    const std::unique_ptr<ReducedKernelRow> reduced = ReducedKernel();
+    if (most == 1) {
+        FillSerial(1, reduced.get(), std::numeric_limits<double>::infinity());
+    } else if (reduced) {
+        // Elements that cost little: whole source segments measure them.
+        const auto start = std::chrono::steady_clock::now();
+        const int probed = FillSerial(1, reduced.get(), kProbeSeconds);
+        const double rest = Seconds(start) / probed * (Unknowns() - probed);
+        if (probed < Unknowns()) FillFrom(probed + 1, PhaseThreads(rest, most), reduced.get());
+    } else {
+        // An element may cost seconds (a dipole in a closed box of plates
+        // at high orders of reflection): single elements measure them.
+        const auto start = std::chrono::steady_clock::now();
+        const Element next = FillElements({1, 1}, kProbeSeconds, false);
+        const std::int64_t done = ElementIndex(next);
+        const std::int64_t all = ElementIndex({Unknowns() + 1, 1});
+        const double rest = Seconds(start) / static_cast<double>(done) *
+                            static_cast<double>(all - done);
+        if (done < all) FillElementsFrom(next, PhaseThreads(rest, most));
+    }
+    EndProgressLine();
+}
+
+std::int64_t FullMOM::ElementIndex(const Element& element) const {
+    return static_cast<std::int64_t>(element.source - 1) * CellUnknowns() + element.row - 1;
+}
+
+void FullMOM::FillElementsFrom(Element next, int threads) {
+    const std::int64_t sources = Unknowns() - next.source + 1;
+    if (threads > 1 && sources * CellUnknowns() * Terms().GetTermCount() <= kMostPairValues) {
+        FillPairs(next, threads);
+        return;
+    }
+    // Blocks of rows take whole source segments: the one begun is finished
+    // here first.
+    if (threads == 1) {
+        next = FillElements(next, std::numeric_limits<double>::infinity(), false);
+    } else if (next.row > 1) {
+        next = FillElements(next, 0.0, true);
+    }
+    if (next.source <= Unknowns()) FillFrom(next.source, threads, nullptr);
+}
+
+FullMOM::Element FullMOM::FillElements(Element at, double seconds, bool wholeSources) {
+    const auto start = std::chrono::steady_clock::now();
+    RowScratch scratch;
+    for (; at.source <= Unknowns(); ++at.source, at.row = 1) {
+        if (at.row == 1) PrintProgressMark('.');
+        MutableTerms().ComputeSegmentTerms(at.source);
+        const TermList terms = TermsOf(Terms());
+        const NECSeg& segment = *Structure().GetSegment(at.source);
+        NECSeg radiator(segment, segment.GetPropagator());
+        for (; at.row <= CellUnknowns(); ++at.row) {
+            AddInteraction(at.row, segment, radiator, terms, scratch);
+            if (!wholeSources && at.row < CellUnknowns() && Seconds(start) >= seconds) {
+                return {at.source, at.row + 1};
+            }
+        }
+        if (at.source <= CellUnknowns()) AddSegmentImpedances(at.source, terms);
+        if (Seconds(start) >= seconds) return {at.source + 1, 1};
+    }
+    return at;
+}
 
 void FullMOM::FillMatrixOn(int threads) {
-    if (threads > 1) {
-        FillParallel(threads);
+    const std::unique_ptr<ReducedKernelRow> reduced = ReducedKernel();
+    FillFrom(1, threads, reduced.get());
+    EndProgressLine();
+}
+
+void FullMOM::FillFrom(int first, int threads, const ReducedKernelRow* reduced) {
+    const std::int64_t pairValues = static_cast<std::int64_t>(Unknowns() - first + 1) *
+                                    CellUnknowns() * Terms().GetTermCount();
+    if (threads <= 1) {
+        FillSerial(first, reduced, std::numeric_limits<double>::infinity());
+    } else if (reduced != nullptr || RowBlockCount() >= threads || pairValues > kMostPairValues) {
+        FillRowBlocks(first, std::min(threads, RowBlockCount()), reduced);
     } else {
-        FillSerial();
+        FillPairs({first, 1}, threads);
     }
 }
 
-void FullMOM::FillSerial() {
+int FullMOM::FillSerial(int first, const ReducedKernelRow* reduced, double seconds) {
+    const auto start = std::chrono::steady_clock::now();
     BoundaryCondition& terms = MutableTerms();
-    const std::unique_ptr<ReducedKernelRow> reduced = ReducedKernel();
     const RowBlocks rows(CellUnknowns(), 0, 1);
     RowScratch scratch;
-    for (int source = 1; source <= Unknowns(); ++source) {
+    int source = first;
+    for (; source <= Unknowns(); ++source) {
         PrintProgressMark('.');
         terms.ComputeSegmentTerms(source);
         const NECSeg& segment = *Structure().GetSegment(source);
         NECSeg radiator(segment, segment.GetPropagator());
-        FillSourceRows(source, radiator, TermsOf(terms), rows, reduced.get(), scratch);
+        FillSourceRows(source, radiator, TermsOf(terms), rows, reduced, scratch);
+        if (Seconds(start) >= seconds) return source;
     }
-    EndProgressLine();
+    return Unknowns();
 }
 
 std::unique_ptr<ReducedKernelRow> FullMOM::ReducedKernel() {
@@ -142,38 +244,112 @@ std::unique_ptr<ReducedKernelRow> FullMOM::ReducedKernel() {
     return std::make_unique<ReducedKernelRow>(Structure(), CellUnknowns());
 }
 
-void FullMOM::FillParallel(int threads) {
+std::vector<FullMOM::TermList> FullMOM::SourceTerms(int first) {
+    std::vector<TermList> sourceTerms;
+    sourceTerms.reserve(static_cast<std::size_t>(Unknowns() - first + 1));
+    for (int source = first; source <= Unknowns(); ++source) {
+        MutableTerms().ComputeSegmentTerms(source);
+        sourceTerms.push_back(TermsOf(Terms()));
+    }
+    return sourceTerms;
+}
+
+void FullMOM::FillRowBlocks(int first, int threads, const ReducedKernelRow* reduced) {
     // The basis terms of every source segment, on this thread: the threads
     // share them, and a segment whose connections cannot be walked ends the
     // run here, once.
-    std::vector<TermList> sourceTerms(static_cast<std::size_t>(Unknowns()) + 1);
-    for (int source = 1; source <= Unknowns(); ++source) {
-        MutableTerms().ComputeSegmentTerms(source);
-        sourceTerms[static_cast<std::size_t>(source)] = TermsOf(Terms());
-    }
+    const std::vector<TermList> sourceTerms = SourceTerms(first);
     const Propagator* modelKernel = Structure().GetPropagator();
-    const std::unique_ptr<ReducedKernelRow> reduced = ReducedKernel();
     ParallelFailure failure;
 #pragma omp parallel num_threads(threads)
     {
         const EvaluationThread thread(modelKernel);
         const RowBlocks rows(CellUnknowns(), omp_get_thread_num(), omp_get_num_threads());
         RowScratch scratch;
-        for (int source = 1; source <= Unknowns() && !failure.Failed(); ++source) {
+        for (int source = first; source <= Unknowns() && !failure.Failed(); ++source) {
             if (rows.Thread() == 0) PrintProgressMark('.');
-            const TermList& terms = sourceTerms[static_cast<std::size_t>(source)];
+            const TermList& terms = sourceTerms[static_cast<std::size_t>(source - first)];
             failure.Guard(source, [&] {
                 NECSeg radiator(*Structure().GetSegment(source), thread.Kernel());
-                FillSourceRows(source, radiator, terms, rows, reduced.get(), scratch);
+                FillSourceRows(source, radiator, terms, rows, reduced, scratch);
             });
         }
     }
-    if (failure.Failed()) {
-        // A mark may have followed the error line.
-        BreakProgressLine();
-        failure.Rethrow();
+    RethrowFillFailure(failure);
+}
+
+// The elements from first on, numbered source-major from 0; each one's
+// tested terms stand at its source segment's offset plus (row - 1) times
+// the segment's term count.
+void FullMOM::FillPairs(Element first, int threads) {
+    const std::vector<TermList> sourceTerms = SourceTerms(first.source);
+    const int rows = CellUnknowns();
+    const std::size_t sources = sourceTerms.size();
+    std::vector<std::size_t> offsets(sources + 1, 0);
+    for (std::size_t s = 0; s < sources; ++s) {
+        offsets[s + 1] = offsets[s] + static_cast<std::size_t>(rows) * sourceTerms[s].size();
     }
-    EndProgressLine();
+    std::vector<Complex> tested(offsets[sources]);
+    // The rows of each source segment still to evaluate, and the first
+    // source segment not yet added into the matrix.
+    std::vector<int> remaining(sources, rows);
+    remaining[0] = rows - first.row + 1;
+    std::size_t added = 0;
+    const Propagator* modelKernel = Structure().GetPropagator();
+    const std::int64_t skipped = first.row - 1;
+    const std::int64_t pairs = static_cast<std::int64_t>(sources) * rows - skipped;
+    ParallelFailure failure;
+#pragma omp parallel num_threads(threads)
+    {
+        const EvaluationThread thread(modelKernel);
+        std::unique_ptr<NECSeg> radiator;
+        int radiatorSource = 0;
+#pragma omp for schedule(dynamic)
+        for (std::int64_t pair = 0; pair < pairs; ++pair) {
+            if (pair > failure.FirstItem()) continue;
+            const std::size_t s = static_cast<std::size_t>((pair + skipped) / rows);
+            const int row = static_cast<int>((pair + skipped) % rows) + 1;
+            const int source = first.source + static_cast<int>(s);
+            const TermList& terms = sourceTerms[s];
+            failure.Guard(pair, [&] {
+                const NECSeg& segment = *Structure().GetSegment(source);
+                if (radiatorSource != source) {
+                    radiator = std::make_unique<NECSeg>(segment, thread.Kernel());
+                    radiatorSource = source;
+                }
+                TestInteraction(row, segment, *radiator, terms,
+                                &tested[offsets[s] + static_cast<std::size_t>(row - 1) *
+                                                         terms.size()]);
+            });
+#pragma omp critical(orvo_fill_pairs)
+            if (--remaining[s] == 0 && !failure.Failed()) {
+                for (; added < sources && remaining[added] == 0; ++added) {
+                    AddTested(first.source + static_cast<int>(added), added == 0 ? first.row : 1,
+                              sourceTerms[added], &tested[offsets[added]]);
+                }
+            }
+        }
+    }
+    RethrowFillFailure(failure);
+}
+
+void FullMOM::AddTested(int source, int firstRow, const TermList& terms, const Complex* tested) {
+    // A source segment begun on the calling thread has its mark already.
+    if (firstRow == 1) PrintProgressMark('.');
+    tested += static_cast<std::size_t>(firstRow - 1) * terms.size();
+    for (int row = firstRow; row <= CellUnknowns(); ++row) {
+        for (const BasisTermCSC& term : terms) {
+            LinearSystem().Element(row, term.SegmentNumber()) += *tested++;
+        }
+    }
+    if (source <= CellUnknowns()) AddSegmentImpedances(source, terms);
+}
+
+void FullMOM::RethrowFillFailure(const ParallelFailure& failure) {
+    if (!failure.Failed()) return;
+    // A mark may have followed the error line.
+    BreakProgressLine();
+    failure.Rethrow();
 }
 
 FullMOM::TermList FullMOM::TermsOf(const BoundaryCondition& terms) {
@@ -206,7 +382,7 @@ void FullMOM::AddInteractions(int first, int last, const NECSeg& source, NECSeg&
     ReducedKernelRow::Fields& fields = scratch.fields;
     if (reduced == nullptr) {
         for (int observation = first; observation <= last; ++observation) {
-            AddInteraction(observation, source, radiator, terms);
+            AddInteraction(observation, source, radiator, terms, scratch);
         }
         return;
     }
@@ -215,7 +391,7 @@ void FullMOM::AddInteractions(int first, int last, const NECSeg& source, NECSeg&
     AddReducedFields(first, last, terms, scratch);
     for (int observation = first; observation <= last; ++observation) {
         if (fields.far[observation - first] == 0) {
-            AddInteraction(observation, source, radiator, terms);
+            AddInteraction(observation, source, radiator, terms, scratch);
         }
     }
 }
@@ -248,12 +424,19 @@ void FullMOM::AddReducedFields(int first, int last, const TermList& terms,
 }
 
 void FullMOM::AddInteraction(int observation, const NECSeg& source, NECSeg& radiator,
-                             const TermList& terms) {
+                             const TermList& terms, RowScratch& scratch) {
+    scratch.tested.resize(terms.size());
+    TestInteraction(observation, source, radiator, terms, scratch.tested.data());
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+        LinearSystem().Element(observation, terms[t].SegmentNumber()) += scratch.tested[t];
+    }
+}
+
+void FullMOM::TestInteraction(int observation, const NECSeg& source, NECSeg& radiator,
+                              const TermList& terms, Complex* tested) const {
     radiator.RestorePlacement(source);
     const LentField<ElecField> field(InteractionField(observation, radiator));
-    for (const BasisTermCSC& term : terms) {
-        LinearSystem().Element(observation, term.SegmentNumber()) += field->TestBasisTerm(term);
-    }
+    for (const BasisTermCSC& term : terms) *tested++ = field->TestBasisTerm(term);
 }
 
 void FullMOM::AddSegmentImpedances(int source, const TermList& terms) {

@@ -177,28 +177,42 @@ TEST_F(CommandLine, FatalErrorKeepsWhatWasWrittenAndExits1) {
     EXPECT_EQ(output.find("RUN TIME"), std::string::npos);
 }
 
-// The OpenMP threads of a run sleep between parallel phases (OMP_WAIT_POLICY
-// PASSIVE) unless the user set the policy: spinning threads starve the
-// descheduled ones of a machine shared with other work. The run-time shows
-// its settings on request (OMP_DISPLAY_ENV).
-TEST_F(CommandLine, ThreadsWaitPassivelyUnlessTheUserChoosesOtherwise) {
+// The OpenMP threads of a run sleep between parallel phases unless the user
+// chose how they wait (OMP_WAIT_POLICY or GOMP_SPINCOUNT): spinning threads
+// starve the descheduled ones of a machine shared with other work. What
+// counts is what the run-time itself uses, which it shows on request
+// (OMP_DISPLAY_ENV=verbose): a policy of PASSIVE with a spin count of 0. The
+// policy alone is no proof: the run-time shows PASSIVE for an unset policy
+// too, with its default spin count of 300000. The settings are shown once:
+// the run starts once as far as anything but the process id can tell.
+TEST_F(CommandLine, ThreadsSleepBetweenPhasesUnlessTheUserChoosesOtherwise) {
     const struct {
-        const char* setting;  // OMP_WAIT_POLICY, or null when unset
-        const char* shown;
-    } cases[] = {{nullptr, "OMP_WAIT_POLICY = 'PASSIVE'"},
-                 {"active", "OMP_WAIT_POLICY = 'ACTIVE'"}};
-    setenv("OMP_DISPLAY_ENV", "true", 1);
-    for (const auto& c : cases) {
-        if (c.setting != nullptr) {
-            setenv("OMP_WAIT_POLICY", c.setting, 1);
-        } else {
-            unsetenv("OMP_WAIT_POLICY");
-        }
-        const EngineRun run = Run("deck.nec out.txt");
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_NE(run.console.find(c.shown), std::string::npos) << run.console;
-    }
+        const char* name;   // the variable the user set, or null for none
+        const char* value;
+        const char* policy;  // the policy and the spin count shown
+        const char* spinCount;
+    } cases[] = {
+        {nullptr, nullptr, "OMP_WAIT_POLICY = 'PASSIVE'", "GOMP_SPINCOUNT = '0'"},
+        {"OMP_WAIT_POLICY", "active", "OMP_WAIT_POLICY = 'ACTIVE'",
+         "GOMP_SPINCOUNT = '30000000000'"},
+        {"GOMP_SPINCOUNT", "1000", "OMP_WAIT_POLICY = 'PASSIVE'", "GOMP_SPINCOUNT = '1000'"},
+    };
+    // This process's own run-time has read its settings already.
     unsetenv("OMP_WAIT_POLICY");
+    unsetenv("GOMP_SPINCOUNT");
+    setenv("OMP_DISPLAY_ENV", "verbose", 1);
+    for (const auto& c : cases) {
+        if (c.name != nullptr) setenv(c.name, c.value, 1);
+        const EngineRun run = Run("deck.nec out.txt");
+        if (c.name != nullptr) unsetenv(c.name);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.console.find(c.policy), std::string::npos) << run.console;
+        EXPECT_NE(run.console.find(c.spinCount), std::string::npos) << run.console;
+        const std::string begin = "OPENMP DISPLAY ENVIRONMENT BEGIN";
+        const std::size_t first = run.console.find(begin);
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_EQ(run.console.find(begin, first + 1), std::string::npos) << run.console;
+    }
     unsetenv("OMP_DISPLAY_ENV");
 }
 

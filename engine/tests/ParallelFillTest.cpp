@@ -32,6 +32,7 @@
 #include "FieldTestSupport.h"
 #include "FullMOM.h"
 #include "Ground.h"
+#include "IdealDipole.h"
 #include "Interface.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
@@ -59,18 +60,14 @@ public:
     // The filled rows of the first cell on threads threads, column after
     // column.
     std::vector<Complex> FilledOn(int threads) {
-        ResetSegmentCurrents();
-        LinearSystem().Clear();
-        testing::internal::CaptureStdout();
-        FillMatrixOn(threads);
-        dots_ = testing::internal::GetCapturedStdout();
-        std::vector<Complex> filled;
-        for (int column = 1; column <= Unknowns(); ++column) {
-            for (int row = 1; row <= CellUnknowns(); ++row) {
-                filled.push_back(LinearSystem().Element(row, column));
-            }
-        }
-        return filled;
+        return Filled([&] { FillMatrixOn(threads); });
+    }
+    // The filled rows as a run fills them (FillMatrix on OpenMP's thread
+    // count): the first elements on this thread, measuring what the rest
+    // costs, and the rest on the threads that pays for, from wherever the
+    // measuring stopped.
+    std::vector<Complex> FilledAsARunFills() {
+        return Filled([&] { FillMatrix(); });
     }
     // What the last fill printed on the console.
     const std::string& Dots() const { return dots_; }
@@ -97,6 +94,24 @@ public:
     }
 
 private:
+    // The rows of the first cell that fill leaves, from unit currents and a
+    // cleared matrix; its console marks into dots_.
+    template <typename Fill>
+    std::vector<Complex> Filled(Fill fill) {
+        ResetSegmentCurrents();
+        LinearSystem().Clear();
+        testing::internal::CaptureStdout();
+        fill();
+        dots_ = testing::internal::GetCapturedStdout();
+        std::vector<Complex> filled;
+        for (int column = 1; column <= Unknowns(); ++column) {
+            for (int row = 1; row <= CellUnknowns(); ++row) {
+                filled.push_back(LinearSystem().Element(row, column));
+            }
+        }
+        return filled;
+    }
+
     std::string dots_;
 };
 
@@ -111,6 +126,8 @@ struct ModelCase {
     double approximation = 0.0;
     // Two dipoles 2 wavelengths apart instead of the grid.
     bool dipoles = false;
+    // The first of the dipoles alone: 11 rows, fewer than a block.
+    bool lone = false;
 };
 
 // The ground of a GN card under the model, with a GD card's cliff beyond
@@ -149,7 +166,7 @@ public:
                                 kRadius);
             model_.RotateStructure(c.rotations, 100);
         } else if (c.dipoles) {
-            AddDipoles();
+            AddDipoles(c.lone);
         } else {
             AddGrid(ground != nullptr ? 0.3 : 0.0);
         }
@@ -187,11 +204,14 @@ private:
     // by 45 degrees in the xz plane with its centre at (2, 0.5, 0) (metres):
     // every pair of a segment of one and a segment of the other lies 1.9 to
     // 2.2 wavelengths apart, and the tilt gives the tangential field axial
-    // and radial parts.
-    void AddDipoles() {
+    // and radial parts. The first one alone when lone is set; over a ground
+    // it stands 0.3 m up.
+    void AddDipoles(bool lone) {
         const double half = 0.25 * std::sqrt(0.5);
-        model_.GenerateWire(1, 11, 0.0, 0.0, -0.25, 0.0, 0.0, 0.25, kRadius, 1, 1, kRadius,
-                            kRadius);
+        const double lift = lone ? 0.55 : 0.0;
+        model_.GenerateWire(1, 11, 0.0, 0.0, lift - 0.25, 0.0, 0.0, lift + 0.25, kRadius, 1, 1,
+                            kRadius, kRadius);
+        if (lone) return;
         model_.GenerateWire(2, 11, 2.0 - half, 0.5, -half, 2.0 + half, 0.5, half, kRadius, 1, 1,
                             kRadius, kRadius);
     }
@@ -314,16 +334,27 @@ TEST(ParallelFill, ReducedKernelIsTheExactKernelFarAway) {
 // Over every ground each fill thread mirrors its own copy of the source
 // segment for the image, and the grounds are only read: the matrix is the
 // one of the fill on one thread, bit for bit. The grid over the ground has
-// the thin-wire kernel, a load and a coating.
+// the thin-wire kernel, a load and a coating; its 48 rows make three blocks,
+// which two threads share, while four and eight threads take its elements
+// one by one, as they take those of the lone dipole's 11 rows.
 TEST(ParallelFill, MatrixOverEveryGroundIsTheSameBitForBitOnEveryThreadCount) {
     for (const GroundCase& ground : kGrounds) {
-        CardModel model({"grid", -1, true, 0}, &ground);
-        OpenFullMOM& technique = model.Technique();
-        const std::vector<Complex> serial = technique.FilledOn(1);
-        ASSERT_FALSE(serial.empty()) << ground.name;
-        for (int threads : {4, 8}) {
-            EXPECT_TRUE(SameBits(technique.FilledOn(threads), serial))
-                << ground.name << ", " << threads << " threads";
+        for (const ModelCase& c : {ModelCase{"grid", -1, true, 0},
+                                   ModelCase{"lone dipole", -1, false, 0, 0.0, true, true}}) {
+            CardModel model(c, &ground);
+            OpenFullMOM& technique = model.Technique();
+            const std::vector<Complex> serial = technique.FilledOn(1);
+            ASSERT_FALSE(serial.empty()) << ground.name;
+            const std::string serialDots = technique.Dots();
+            for (int threads : {2, 4, 8}) {
+                EXPECT_TRUE(SameBits(technique.FilledOn(threads), serial))
+                    << c.name << ", " << ground.name << ", " << threads << " threads";
+                EXPECT_EQ(technique.Dots(), serialDots) << c.name << ", " << threads << " threads";
+            }
+            omp_set_num_threads(4);
+            EXPECT_TRUE(SameBits(technique.FilledAsARunFills(), serial)) << c.name << ", as a run";
+            EXPECT_EQ(technique.Dots(), serialDots) << c.name << ", as a run";
+            omp_set_num_threads(omp_get_num_procs());
         }
     }
 }
@@ -339,10 +370,14 @@ TEST(ParallelFill, ThreadCount) {
         SetVerbose(0);
     }
     // A ground is only read while the threads mirror their own copies of
-    // the source segments.
+    // the source segments, however few the rows: a dipole of 11 segments,
+    // one block of rows, shares its costly elements among the threads.
     for (const GroundCase& ground : kGrounds) {
-        CardModel model({"grid", -1, false, 0}, &ground);
-        EXPECT_EQ(model.Technique().FillThreads(), 3) << ground.name;
+        for (const ModelCase& c : {ModelCase{"grid", -1, false, 0},
+                                   ModelCase{"lone dipole", -1, false, 0, 0.0, true, true}}) {
+            CardModel model(c, &ground);
+            EXPECT_EQ(model.Technique().FillThreads(), 3) << c.name << ", " << ground.name;
+        }
     }
     omp_set_num_threads(omp_get_num_procs());
 }
@@ -418,9 +453,19 @@ private:
     PathFinder finder_{new NECSegST(), new UTDStructure(), new Environment()};
 };
 
+// Keeps the calling thread busy for the given time: an item that costs
+// enough to be shared among threads.
+void SpendMicroseconds(int microseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+    while (std::chrono::steady_clock::now() < end) {
+    }
+}
+
 // The results come back in the order of the items, evaluated on several
-// threads: the first item waits until another thread has evaluated one
-// (at most 10 s, beyond which the test fails).
+// threads once the first items have shown their cost (20 microseconds an
+// item: the 1000 items pay for every thread): an item after them waits
+// until another thread has evaluated one (at most 10 s, beyond which the
+// test fails).
 TEST(RequestLoop, HandsResultsBackInOrderFromSeveralThreads) {
     omp_set_num_threads(4);
     LoopModel model;
@@ -433,14 +478,15 @@ TEST(RequestLoop, HandsResultsBackInOrderFromSeveralThreads) {
     std::vector<int> consumed;
     {
         RequestLoop<int, long> loop(
-            model.Finder(), true,
+            model.Finder(), nullptr,
             [&](const int& item, StructureRadiators&) {
                 {
                     const std::lock_guard<std::mutex> lock(mutex);
                     threads.insert(std::this_thread::get_id());
                 }
+                SpendMicroseconds(20);
                 const auto start = std::chrono::steady_clock::now();
-                while (item == 0 && threadCount() < 2 &&
+                while (item == 500 && threadCount() < 2 &&
                        std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
@@ -461,8 +507,37 @@ TEST(RequestLoop, HandsResultsBackInOrderFromSeveralThreads) {
     omp_set_num_threads(omp_get_num_procs());
 }
 
+// A request whose items cost little (a pattern cut of a small structure)
+// wakes no thread: every item is evaluated on the calling thread, however
+// many there are.
+TEST(RequestLoop, CheapItemsStayOnTheCallingThread) {
+    omp_set_num_threads(4);
+    LoopModel model;
+    bool elsewhere = false;
+    long sum = 0;
+    const std::thread::id caller = std::this_thread::get_id();
+    {
+        RequestLoop<int, int> loop(
+            model.Finder(), nullptr,
+            [&](const int& item, StructureRadiators&) {
+                if (std::this_thread::get_id() != caller) elsewhere = true;
+                return item;
+            },
+            [&](const int&, const int& result) {
+                sum += result;
+                return true;
+            });
+        for (int i = 0; i < 10000; ++i) loop.Add(i);
+        EXPECT_TRUE(loop.Finish());
+    }
+    EXPECT_EQ(sum, 9999L * 10000L / 2);
+    EXPECT_FALSE(elsewhere);
+    omp_set_num_threads(omp_get_num_procs());
+}
+
 // Two items of one block fail, the later one first: the earlier one's error
-// is raised, once every item before it is consumed and none after it.
+// is raised, once every item before it is consumed and none after it. The
+// items cost enough to be shared among threads (20 microseconds each).
 TEST(RequestLoop, RaisesTheFirstFailingItemsErrorAfterTheItemsBeforeIt) {
     omp_set_num_threads(4);
     LoopModel model;
@@ -470,8 +545,9 @@ TEST(RequestLoop, RaisesTheFirstFailingItemsErrorAfterTheItemsBeforeIt) {
     std::string message;
     try {
         RequestLoop<int, int> loop(
-            model.Finder(), true,
+            model.Finder(), nullptr,
             [](const int& item, StructureRadiators&) {
+                SpendMicroseconds(20);
                 if (item == 400) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                     throw FatalError("RequestLoopTest", "item 400");
@@ -497,18 +573,14 @@ TEST(RequestLoop, RaisesTheFirstFailingItemsErrorAfterTheItemsBeforeIt) {
 
 // On one thread each item is evaluated on the calling thread and consumed
 // before the next is added, so the debug lines of an item's rays come before
-// its row; the same with the debug flag or a field source of the request's
-// own, whatever OpenMP's count. A request that consume ends takes no item
-// after.
+// its row; the same with the debug flag, whatever OpenMP's count. A request
+// that consume ends takes no item after.
 TEST(RequestLoop, OneThreadTakesEachItemInTurn) {
     const struct {
         const char* name;
         int threads;
         int verbose;
-        bool concurrent;
-    } cases[] = {{"one OpenMP thread", 1, 0, true},
-                 {"the debug flag", 4, 1, true},
-                 {"a field source", 4, 0, false}};
+    } cases[] = {{"one OpenMP thread", 1, 0}, {"the debug flag", 4, 1}};
     for (const auto& c : cases) {
         omp_set_num_threads(c.threads);
         SetVerbose(c.verbose);
@@ -517,7 +589,7 @@ TEST(RequestLoop, OneThreadTakesEachItemInTurn) {
         bool elsewhere = false;
         const std::thread::id caller = std::this_thread::get_id();
         RequestLoop<int, int> loop(
-            model.Finder(), c.concurrent,
+            model.Finder(), nullptr,
             [&](const int& item, StructureRadiators&) {
                 elsewhere = elsewhere || std::this_thread::get_id() != caller;
                 log += "e" + std::to_string(item) + " ";
@@ -536,6 +608,47 @@ TEST(RequestLoop, OneThreadTakesEachItemInTurn) {
         EXPECT_FALSE(elsewhere) << c.name;
     }
     SetVerbose(0);
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+// A field source lighting the structure goes to every thread as a copy of
+// its own, which the ray searches may mirror in place: a pattern of a plate
+// lit by a source shares its directions among the threads as a wire
+// pattern does (it stayed on one thread, 3 million directions for minutes).
+// The items cost 20 microseconds each: the 1000 pay for every thread.
+TEST(RequestLoop, FieldSourceGoesToEveryThreadAsACopyOfItsOwn) {
+    omp_set_num_threads(4);
+    LoopModel model;
+    Environment environment;
+    FieldStoreCSC store;
+    IdealDipole source(&model.Finder(), &environment, &store, Vector3(0.1, 0.2, 0.3),
+                       Vector3(0.0, 0.0, 1.0), 1.0);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::set<EMSource*> copies;
+    bool sameSource = true;
+    {
+        RequestLoop<int, int> loop(
+            model.Finder(), &source,
+            [&](const int& item, StructureRadiators& radiators) {
+                SpendMicroseconds(20);
+                EMSource* copy = radiators.FieldSource();
+                const std::lock_guard<std::mutex> lock(mutex);
+                threads.insert(std::this_thread::get_id());
+                copies.insert(copy);
+                sameSource = sameSource && copy != nullptr && copy != &source &&
+                             copy->Location() == source.Location() &&
+                             copy->UnitVector() == source.UnitVector();
+                return item;
+            },
+            [](const int&, const int&) { return true; });
+        for (int i = 0; i < 1000; ++i) loop.Add(i);
+        EXPECT_TRUE(loop.Finish());
+    }
+    EXPECT_TRUE(sameSource);
+    EXPECT_GE(threads.size(), 2u);
+    // One copy per thread of each block and the calling thread's own.
+    EXPECT_GE(copies.size(), threads.size());
     omp_set_num_threads(omp_get_num_procs());
 }
 
@@ -572,14 +685,25 @@ const char kObjectsDeck[] =
     "FR 0 1 0 0 299.7925\nEX 0 1 4 0 1.0 0.0\nRP 0 5 7 1000 10 0 30 50\n"
     "NE 0 2 2 2 -0.3 -0.1 0.35 0.3 0.4 0.2\nNH 0 2 2 2 -0.3 -0.1 0.35 0.3 0.4 0.2\nEN\n";
 
-// The whole run prints the same with the fill on one thread as on four: the
-// engine's fill follows OMP_NUM_THREADS. The BLAS, which reads that setting
-// too unless it has its own, keeps two threads in both runs: its rounding
-// depends on its thread count. Over the ground the fill runs on four
-// threads too, and the pattern takes the cliff's reflections. Beside the
-// plates and the cylinder the pattern's directions and the near fields'
-// points are evaluated on the four threads as well, each through its own
-// copies of the segments.
+// Two dipoles joined by a transmission line, a third wire on a network,
+// over three frequencies: the network's solution goes through the triangular
+// solves, whose roundings changed with BLAS's thread count (an input
+// impedance of -0.0000E+00 on one thread read -3.0476E-15 on four).
+const char kNetworkDeck[] =
+    "CM two dipoles joined by a line and a network\nCE\n"
+    "GW 1 11 0 0 -0.25 0 0 0.25 0.001\nGW 2 11 0.5 0 -0.25 0.5 0 0.25 0.001\n"
+    "GW 3 3 1.0 0 -0.05 1.0 0 0.05 0.001\nGE\nTL 1 6 2 6 50 0 0 0 0 0\n"
+    "NT 2 6 3 2 0 0.01 0 0 0 0.02\nFR 0 3 0 0 200 25\nEX 0 1 6 1 1.0 0.0\n"
+    "RP 0 19 1 1000 0 0 10 0\nEN\n";
+
+// The whole run prints the same on one thread as on four, nothing else set:
+// the fill, the field loops and the frequencies of a sweep follow
+// OMP_NUM_THREADS, and the solves and the refinement's products keep their
+// roundings whatever it is. Over the ground the fill runs on four threads
+// too, and the pattern takes the cliff's reflections. Beside the plates and
+// the cylinder the pattern's directions and the near fields' points are
+// evaluated on the four threads as well, each through its own copies of the
+// segments.
 TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
     const std::vector<std::string> pattern = {"ANTENNA INPUT PARAMETERS", "RADIATION PATTERNS"};
     const struct {
@@ -594,8 +718,10 @@ TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
          kObjectsDeck,
          {"ANTENNA INPUT PARAMETERS", "RADIATION PATTERNS", "NEAR ELECTRIC FIELDS",
           "NEAR MAGNETIC FIELDS"}},
+        {"a line and a network over three frequencies",
+         kNetworkDeck,
+         {"NETWORK DATA", "INPUT IMPEDANCE DATA", "RADIATION PATTERNS"}},
     };
-    setenv("OPENBLAS_NUM_THREADS", "2", 1);
     for (const auto& r : runs) {
         test::ScratchDirectory directory;
         directory.Write("run.nec", r.deck);
@@ -615,7 +741,6 @@ TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
         EXPECT_EQ(printOuts[0], printOuts[1]) << r.name;
     }
     unsetenv("OMP_NUM_THREADS");
-    unsetenv("OPENBLAS_NUM_THREADS");
 }
 
 }  // namespace

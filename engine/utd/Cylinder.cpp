@@ -128,7 +128,8 @@ Cylinder::Cylinder(const Cylinder& other)
       a_(other.a_),
       b_(other.b_),
       number_(other.number_),
-      wave_(other.wave_) {}
+      wave_(other.wave_),
+      metres_(other.metres_) {}
 
 Cylinder::~Cylinder() = default;
 
@@ -402,8 +403,17 @@ void Cylinder::Scale(double factor) {
     endCap2_->Scale(factor);
 }
 
+// From the metres each time, never from the frequency before: a chain of
+// rescalings would carry its roundings on, and the results at a frequency
+// would depend on the frequencies solved before it.
 void Cylinder::SetFrequency(double megahertz) {
-    ScaleLengths(megahertz / wave_.frequencyMHz);
+    if (wave_.frequencyMHz == SPEED_OF_LIGHT) metres_ = {z1_, z2_, centre_, a_, b_};
+    z1_ = metres_.z1;
+    z2_ = metres_.z2;
+    centre_ = metres_.centre;
+    a_ = metres_.a;
+    b_ = metres_.b;
+    ScaleLengths(megahertz / SPEED_OF_LIGHT);
     wave_ = orvo::WaveNumber();
     wave_.frequencyMHz = megahertz;
     endCap1_->SetFrequency(megahertz);

@@ -286,6 +286,17 @@ private:
     double b_;
     int number_;
     orvo::WaveNumber wave_;
+    // The lengths in metres, kept when the cylinder leaves the frequency at
+    // which a wavelength is a metre (the geometry cards move it before):
+    // every frequency scales them afresh.
+    struct MetreLengths {
+        double z1 = 0.0;
+        double z2 = 0.0;
+        Vector3 centre;
+        double a = 0.0;
+        double b = 0.0;
+    };
+    MetreLengths metres_;
 };
 
 }  // namespace orvo

@@ -41,14 +41,21 @@ void Disk::ReflectAlongAxis(const Vector3& axis, int increment) {
     number_ += increment;
 }
 
+// From the metres each time, never from the frequency before: a chain of
+// rescalings would carry its roundings on.
 void Disk::SetFrequency(double mhz) {
-    const double ratio = mhz / frequencyMHz_;
+    if (frequencyMHz_ == SPEED_OF_LIGHT) {
+        centreMetres_ = centre_;
+        length1Metres_ = length1_;
+        length2Metres_ = length2_;
+    }
+    const double ratio = mhz / SPEED_OF_LIGHT;
     frequencyMHz_ = mhz;
     wavelength_ = 1.0;
     k_ = 2.0 * PI;
-    centre_ *= ratio;
-    length1_ *= ratio;
-    length2_ *= ratio;
+    centre_ = centreMetres_ * ratio;
+    length1_ = length1Metres_ * ratio;
+    length2_ = length2Metres_ * ratio;
 }
 
 int Disk::IsOnSurface(const Vector3&, double) const { return 0; }

@@ -53,6 +53,11 @@ private:
     double length2_;
     int number_;
     double frequencyMHz_;
+    // The lengths in metres, kept when the disk leaves the frequency at which
+    // a wavelength is a metre: every frequency scales them afresh.
+    Vector3 centreMetres_;
+    double length1Metres_ = 0.0;
+    double length2Metres_ = 0.0;
     double wavelength_ = 1.0;
     double k_;
 };

@@ -8,6 +8,8 @@
 // of the current frequency; angles are in radians.
 
 #include "Complex.h"
+#include <memory>
+
 #include "FieldStore.h"
 #include "ReportError.h"
 #include "ThreadFieldContext.h"
@@ -54,6 +56,11 @@ public:
     }
     // Mirrors position and axis in the surface; a second call restores them.
     virtual void ReflectIn(const Surface& surface) = 0;
+    // A copy of the radiator for one thread of a field request, which the
+    // ray searches mirror in place of the radiator itself; owned by the
+    // caller. Null where the radiator has none (it then stays on one
+    // thread).
+    virtual std::unique_ptr<EMSource> ThreadCopy() const { return nullptr; }
     // The wire current of a segment (not owned by the caller); null for the
     // field sources.
     virtual Current* GetCurrent() = 0;

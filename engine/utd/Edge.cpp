@@ -87,7 +87,8 @@ Edge::Edge(double x1, double y1, double z1, double x2, double y2, double z2)
 
 Edge::Edge(const Vector3& start, const Vector3& end) : Line(start, end) { Reset(); }
 
-Edge::Edge(const Edge& other) : Line(other) {
+Edge::Edge(const Edge& other)
+    : Line(other), startMetres_(other.startMetres_), endMetres_(other.endMetres_) {
     Reset();
     wave_.frequencyMHz = other.wave_.frequencyMHz;
     active_ = other.joinedAway_ != 0 ? 1 : other.active_;
@@ -144,8 +145,17 @@ void Edge::Reflect(const Vector3& signs) {
     UpdateDirection();
 }
 
+// From the metres each time, never from the frequency before: a chain of
+// rescalings would carry its roundings on, and the results at a frequency
+// would depend on the frequencies solved before it.
 void Edge::SetFrequency(double mhz) {
-    Scale(mhz / wave_.frequencyMHz);
+    if (wave_.frequencyMHz == SPEED_OF_LIGHT) {
+        startMetres_ = start_;
+        endMetres_ = end_;
+    }
+    start_ = startMetres_;
+    end_ = endMetres_;
+    Scale(mhz / SPEED_OF_LIGHT);
     wave_ = WaveNumber();
     wave_.frequencyMHz = mhz;
 }

@@ -63,7 +63,8 @@ public:
     // is 1 or -1. An edge crossing a plane it is mirrored in is a fatal error
     // and the edge is left unchanged.
     void Reflect(const Vector3& signs);
-    // Rescales the coordinates by mhz over the stored frequency (MHz).
+    // The coordinates in wavelengths at mhz (MHz), from the end points in
+    // metres, and keeps the frequency.
     void SetFrequency(double mhz);
 
     // Makes plate face 1, its face vector plate normal x edge direction (into
@@ -262,6 +263,10 @@ private:
     };
 
     WaveNumber wave_;
+    // The end points in metres, kept when the edge leaves the frequency at
+    // which a wavelength is a metre (the geometry cards move edges before).
+    Vector3 startMetres_;
+    Vector3 endMetres_;
     Wedge wedge_;
     int active_ = 1;
     // 1 while active_ is 0 only because another plate's edge took this one

@@ -216,8 +216,14 @@ void EndCap::Scale(double factor) {
     b_ *= factor;
 }
 
+// From the metres each time (see Cylinder::SetFrequency).
 void EndCap::SetFrequency(double megahertz) {
-    Scale(megahertz / wave_.frequencyMHz);
+    if (wave_.frequencyMHz == SPEED_OF_LIGHT) metres_ = {centre_, zc_, a_, b_};
+    centre_ = metres_.centre;
+    zc_ = metres_.zc;
+    a_ = metres_.a;
+    b_ = metres_.b;
+    Scale(megahertz / SPEED_OF_LIGHT);
     wave_ = orvo::WaveNumber();
     wave_.frequencyMHz = megahertz;
 }

@@ -275,6 +275,15 @@ private:
     double sinTilt_;  // sin(th), and the cap plane's slope 1 / tan(th)
     double cotTilt_;
     double zc_;
+    // The lengths in metres, kept when the cap leaves the frequency at which
+    // a wavelength is a metre: every frequency scales them afresh.
+    struct MetreLengths {
+        Vector3 centre;
+        double zc = 0.0;
+        double a = 0.0;
+        double b = 0.0;
+    };
+    MetreLengths metres_;
     int endNumber_;
     int rimDiffraction_;
     RotationMatrix orientation_;  // cylinder frame to global axes

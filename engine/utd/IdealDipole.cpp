@@ -27,13 +27,18 @@ IdealDipole::IdealDipole(PathFinder* pathFinder, Environment* environment, Field
                          const Vector3& position, const Vector3& axis, double moment)
     : IlluminatingSource(pathFinder, environment, store),
       position_(position),
+      positionMetres_(position),
+      momentMetres_(moment),
       axis_(axis),
       moment_(moment) {}
 
+// From the metres each time, never from the frequency before: a chain of
+// rescalings would carry its roundings on, and the results at a frequency
+// would depend on the frequencies solved before it.
 void IdealDipole::SetFrequency(double frequency) {
-    const double ratio = frequency / GetFrequency();
-    position_ = position_ * ratio;
-    moment_ *= ratio * ratio;
+    const double ratio = frequency / SPEED_OF_LIGHT;
+    position_ = positionMetres_ * ratio;
+    moment_ = momentMetres_ * (ratio * ratio);
     StoreFrequency(frequency);
 }
 
@@ -168,6 +173,10 @@ void IdealDipole::Print(std::FILE* out) const {
         "%7.2f    %8.3f \n",
         position_.x * wavelength, position_.y * wavelength, position_.z * wavelength,
         90.0 - RadToDeg(fromZ), RadToDeg(SafeAtan2(axis_.y, axis_.x)), MomentMetres());
+}
+
+std::unique_ptr<EMSource> IdealDipole::ThreadCopy() const {
+    return std::unique_ptr<EMSource>(new IdealDipole(*this));
 }
 
 }  // namespace orvo

@@ -51,6 +51,8 @@ public:
     Vector3 UnitVector() const override { return axis_; }
     double Length() const override { return kElementLength; }
     void ReflectIn(const Surface& surface) override;
+    // A copy with the same frequency, direction and placement.
+    std::unique_ptr<EMSource> ThreadCopy() const override;
     // The element has no surface-wave term: a fatal error.
     Complex EvaluateG(Complex& result, double rho, double phi, double z) override;
 
@@ -66,6 +68,10 @@ private:
     ComplexVector NearField(const Vector3& point) const;
 
     Vector3 position_;
+    // The position and the moment as given (metres, ampere metres): every
+    // frequency scales them afresh.
+    Vector3 positionMetres_;
+    double momentMetres_;
     Vector3 axis_;
     double moment_;
 };

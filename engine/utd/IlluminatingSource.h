@@ -26,11 +26,20 @@ public:
     // more than one. The run without wires calls it once per right-hand
     // side, the MoM fill through FillExcitationVector.
     virtual void NextDirection() {}
+    // The directions of the sweep (1 for a source of one direction), the
+    // index (0-based) of the one that the next NextDirection takes, and a
+    // jump to the given one (a frequency of a sweep evaluated on a copy of
+    // the model starts where the sweep on one thread would be).
+    virtual int DirectionCount() const { return 1; }
+    virtual int NextDirectionIndex() const { return 0; }
+    virtual void SetNextDirection(int) {}
 
 protected:
     // pathFinder, environment and store are borrowed from the model.
     IlluminatingSource(PathFinder* pathFinder, Environment* environment, FieldStore* store)
         : Source(pathFinder, environment), EMSource(store) {}
+    // For ThreadCopy: the same model, frequency, direction and placement.
+    IlluminatingSource(const IlluminatingSource&) = default;
 
     // Describes on field, observed at point, the wave as one coming from
     // reference: kind (1 plane wave, 2 spherical wave), the frame (a, e) at

@@ -34,6 +34,7 @@ MeasuredSource::MeasuredSource(PathFinder* pathFinder, Environment* environment,
     RotationMatrix(rotationX, rotationY, rotationZ).Rotate(axis);
     // Every source starts at 299.7925 MHz, where a metre is a wavelength.
     location_ = location + axis * kPhaseCentreOffset;
+    locationMetres_ = location_;
     pattern_ = std::make_unique<RPData>(fileName, fileType, patternNumber, gainOffset, rotationX,
                                         rotationY, rotationZ);
     if (!pattern_->IsValid()) return;
@@ -52,8 +53,9 @@ MeasuredSource::MeasuredSource(PathFinder* pathFinder, Environment* environment,
     SetFrequency(GetFrequency());
 }
 
+// From the metres each time (see IdealDipole::SetFrequency).
 void MeasuredSource::SetFrequency(double frequency) {
-    location_ = location_ * (frequency / GetFrequency());
+    location_ = locationMetres_ * (frequency / SPEED_OF_LIGHT);
     StoreFrequency(frequency);
     const double wavelength = SPEED_OF_LIGHT / frequency;
     if (inputPower_ > 0.0) gainFactor_ = wavelength * wavelength * 2.0 * PI / (inputPower_ * ETA0);
@@ -152,6 +154,22 @@ void MeasuredSource::Print(std::FILE* out) const {
     std::fprintf(out, "                                    z-axis (%5.2f deg.) \n", rotations_[2]);
     std::fprintf(out, "                      Gain offset = %f \n", pattern_->GainOffset());
     std::fprintf(out, "                      Input power = %e \n", inputPower_);
+}
+
+MeasuredSource::MeasuredSource(const MeasuredSource& other)
+    : IlluminatingSource(other),
+      fileName_(other.fileName_),
+      fileType_(other.fileType_),
+      patternNumber_(other.patternNumber_),
+      rotations_{other.rotations_[0], other.rotations_[1], other.rotations_[2]},
+      inputPower_(other.inputPower_),
+      gainFactor_(other.gainFactor_),
+      location_(other.location_),
+      locationMetres_(other.locationMetres_),
+      pattern_(std::make_unique<RPData>(*other.pattern_)) {}
+
+std::unique_ptr<EMSource> MeasuredSource::ThreadCopy() const {
+    return std::unique_ptr<EMSource>(new MeasuredSource(*this));
 }
 
 }  // namespace orvo

@@ -59,6 +59,8 @@ public:
     Vector3 UnitVector() const override;
     double Length() const override { return 0.0; }
     void ReflectIn(const Surface& surface) override;
+    // A copy with the same frequency, direction and placement.
+    std::unique_ptr<EMSource> ThreadCopy() const override;
     // A pattern has no element term: a fatal error.
     Complex EvaluateG(Complex& result, double rho, double phi, double z) override;
 
@@ -66,6 +68,10 @@ public:
     double InputPower() const { return inputPower_; }
 
 private:
+    // ThreadCopy's copy, with a copy of the pattern of its own (mirrored in
+    // place with the source).
+    MeasuredSource(const MeasuredSource& other);
+
     // The real field vector of the pattern in the unit direction, for the
     // far field r E with r in wavelengths.
     Vector3 PatternField(const Vector3& direction) const;
@@ -78,6 +84,8 @@ private:
     // lambda^2 2 pi / (inputPower eta0), lambda in metres.
     double gainFactor_ = 0.0;
     Vector3 location_;
+    // The location in metres: every frequency scales it afresh.
+    Vector3 locationMetres_;
     std::unique_ptr<RPData> pattern_;
 };
 

@@ -64,6 +64,10 @@ void PlaneWave::NextDirection() {
     nextDirection_ = i + 1 < directionCount_ ? i + 1 : 0;
 }
 
+void PlaneWave::SetNextDirection(int index) {
+    if (index >= 0 && index < directionCount_) nextDirection_ = index;
+}
+
 ComplexVector PlaneWave::IncidentField(const Vector3& point) const {
     const Vector3 thetaHat(std::cos(theta_) * std::cos(phi_), std::cos(theta_) * std::sin(phi_),
                            -std::sin(theta_));
@@ -149,6 +153,10 @@ void PlaneWave::Print(std::FILE* out) const {
         "   PLANE WAVE    THETA= %6.2f DEG,  PHI= %6.2f DEG,  ETA= %6.2f DEG,  TYPE -%5s  "
         "  AXIAL RATIO= %5.3f \n",
         theta, phi, eta, type_ == kRightHanded ? "RIGHT" : "LEFT ", axialRatio_);
+}
+
+std::unique_ptr<EMSource> PlaneWave::ThreadCopy() const {
+    return std::unique_ptr<EMSource>(new PlaneWave(*this));
 }
 
 }  // namespace orvo

@@ -29,6 +29,10 @@ public:
     // Takes the next direction of the sweep (the first one at the first
     // call) and advances to the one after it.
     void NextDirection() override;
+    int DirectionCount() const override { return directionCount_; }
+    int NextDirectionIndex() const override { return nextDirection_; }
+    // An index outside 0..count-1 leaves the sweep where it is.
+    void SetNextDirection(int index) override;
 
     // Source side.
     void SetFrequency(double frequency) override { StoreFrequency(frequency); }
@@ -61,6 +65,8 @@ public:
     // The mirrored wave: the sense of an elliptic wave changes, the direction
     // of propagation and the source point are mirrored.
     void ReflectIn(const Surface& surface) override;
+    // A copy with the same frequency, direction and placement.
+    std::unique_ptr<EMSource> ThreadCopy() const override;
     // A plane wave has no element term: a fatal error.
     Complex EvaluateG(Complex& result, double rho, double phi, double z) override;
 

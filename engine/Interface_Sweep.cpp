@@ -1,0 +1,356 @@
+// Interface: the frequencies of a sweep, and the incidence directions of a
+// plane wave, side by side. A sweep's frequencies are independent, and so
+// are the directions of a plane wave (each a right-hand side of its own, or
+// an evaluation of the fields of the objects it lights), while a small
+// matrix gives the threads of one frequency little to share: so each thread
+// takes piece after piece of the sweep (a frequency, or a run of the
+// directions of one when the frequencies are fewer than the threads) on a
+// copy of the model of its own (ModelCopier: its own structure, matrix,
+// solution and requests), evaluating it on that thread alone. What each
+// piece prints is held back (HeldOutput) and written in the order of the
+// pieces, as soon as every piece before it is written; a piece that starts
+// within a frequency fills and factors the matrix of that frequency again,
+// printing nothing of it. The model itself takes the last piece, so that it
+// ends the sweep as a sweep on one thread leaves it; the points of the
+// input impedance tables are handed to the model's sources in order. The
+// print-out is the one of the sweep on one thread.
+//
+// A sweep runs piece after piece on the model alone where the pieces are
+// not independent or copies cannot be had: the iterative
+// technique (which may start from the last solution), a matrix out of core
+// or of 400 unknowns and more (whose fill and factorisation share the
+// threads well), a structure with coupling requests (whose runs change the
+// sources), a bsc file, a measured source (whose file is read once), the DB
+// card's debug lines, one thread, or memory for fewer than three models.
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "Console.h"
+#include "CouplingCalculator.h"
+#include "Excitation.h"
+#include "HeldOutput.h"
+#include "IlluminatingSource.h"
+#include "InputImpedanceTable.h"
+#include "Interface.h"
+#include "MOMBase.h"
+#include "ModelCopier.h"
+#include "NECSegST.h"
+#include "ParallelEvaluation.h"
+#include "PathFinder.h"
+#include "ReportError.h"
+#include "RunOutput.h"
+#include "SimulationControl.h"
+#include "ThreadLimit.h"
+
+namespace orvo {
+
+namespace {
+
+// From this many unknowns on, one frequency's fill and factorisation share
+// the threads well: the factorisation runs on several threads from there.
+constexpr int kLargestSideBySideOrder = 400;
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The input impedance points that one frequency's solutions added to each
+// table of a model's segment sources (empty for a source without one).
+using TablePoints = std::vector<std::vector<InputImpedanceTable::Point>>;
+
+// The point count of each table (0 for a source without one).
+std::vector<int> PointCounts(const Excitation& excitation) {
+    std::vector<int> counts;
+    for (const InputImpedanceTable* table : excitation.ImpedanceTables()) {
+        counts.push_back(table != nullptr ? table->PointCount() : 0);
+    }
+    return counts;
+}
+
+// Takes the points each table holds beyond counts out of it.
+TablePoints TakePoints(const Excitation& excitation, const std::vector<int>& counts) {
+    TablePoints points;
+    std::size_t k = 0;
+    for (InputImpedanceTable* table : excitation.ImpedanceTables()) {
+        points.push_back(table != nullptr ? table->TakePointsAfter(counts[k])
+                                          : TablePoints::value_type());
+        ++k;
+    }
+    return points;
+}
+
+void AddPoints(const Excitation& excitation, const TablePoints& points) {
+    std::size_t k = 0;
+    for (InputImpedanceTable* table : excitation.ImpedanceTables()) {
+        if (table != nullptr && k < points.size()) {
+            for (const InputImpedanceTable::Point& p : points[k]) {
+                table->AddPoint(p.frequency, p.impedance);
+            }
+        }
+        ++k;
+    }
+}
+
+}  // namespace
+
+// One piece of a sweep side by side: the incidence directions first..last
+// (1-based) of frequency (0-based); what it printed, its table points, and
+// whether it has ended (with or without an error).
+struct Interface::SweepPiece {
+    int frequency = 0;
+    int first = 1;
+    int last = 1;
+    std::unique_ptr<HeldOutput> output;
+    TablePoints points;
+    bool ended = false;
+};
+
+void Interface::SetModelCopier(std::unique_ptr<ModelCopier> copier) { copier_ = std::move(copier); }
+
+void Interface::StopAtRun(std::int64_t cardsNamed) { copyStopsAt_ = cardsNamed; }
+
+void Interface::AdoptRunState(const Interface& model) {
+    copyStopsAt_ = 0;
+    rightHandSides_ = model.rightHandSides_;
+    patternRequested_ = model.patternRequested_;
+    nearFieldRequested_ = model.nearFieldRequested_;
+    environmentFrequencySet_ = model.environmentFrequencySet_;
+    // The technique (and the coupling that borrows it) come again, with the
+    // model's settings.
+    couplingPending_ = 0;
+    coupling_.reset();
+    technique_.reset();
+    if (model.settings_) settings_ = std::make_unique<SimulationControl>(*model.settings_);
+    if (structure_->SegmentCount() > 0) {
+        SetUpSolution();
+    } else if (setUpPrinted_ == 0) {
+        // As the run without wires joins the plates.
+        setUpPrinted_ = 1;
+        pathFinder_->ConnectToUTD(wireEndFlag_);
+    }
+}
+
+bool Interface::StopsHere() const {
+    if (copyStopsAt_ == 0) return false;
+    if (cardsNamed_ == copyStopsAt_) throw CopyReady();
+    return true;
+}
+
+int Interface::SideBySideCopies(int pieces) const {
+    if (!copier_ || coupling_ || bscWritten_ != 0 || measuredSourceRead_ != 0 ||
+        !pathFinder_->EvaluatesConcurrently()) {
+        return 0;
+    }
+    const std::int64_t unknowns = structure_->SegmentCount();
+    if (unknowns > 0 && (unknowns >= kLargestSideBySideOrder ||
+                         settings_->SolvesFrequenciesApart(unknowns) == 0)) {
+        return 0;
+    }
+    // Every model holds its matrix and the single-precision copy; the model
+    // itself is one of them.
+    const std::int64_t modelBytes = 24 * std::max<std::int64_t>(unknowns * unknowns, 1);
+    const std::int64_t memory =
+        settings_ ? settings_->MachineMemBytes() : std::numeric_limits<std::int64_t>::max();
+    const std::int64_t copies = memory / modelBytes - 1;
+    const std::int64_t most = std::min<std::int64_t>({copies, omp_get_max_threads(), pieces});
+    // One copy alone would take the pieces one after the other too.
+    return most >= 2 ? static_cast<int>(most) : 0;
+}
+
+std::vector<double> Interface::SweepFrequencies(int count) {
+    std::vector<double> frequencies;
+    const double first = frequency_;
+    for (int i = 1; i <= count; ++i) {
+        frequencies.push_back(frequency_);
+        if (i < count) StepFrequency();
+    }
+    frequency_ = first;
+    return frequencies;
+}
+
+std::vector<Interface::SweepPiece> Interface::SweepPieces(int first, int count,
+                                                          int threads) const {
+    const int directions = std::max(rightHandSides_, 1);
+    const int frequencies = count - first;
+    // Whole frequencies where they keep every thread busy; else runs of
+    // directions, each of which fills and factors its frequency again.
+    const int runs =
+        frequencies >= threads ? 1 : std::min(directions, (threads + frequencies - 1) / frequencies);
+    const int length = (directions + runs - 1) / runs;
+    std::vector<SweepPiece> pieces;
+    for (int k = first; k < count; ++k) {
+        for (int d = 1; d <= directions; d += length) {
+            SweepPiece piece;
+            piece.frequency = k;
+            piece.first = d;
+            piece.last = std::min(rightHandSides_, d + length - 1);
+            pieces.push_back(std::move(piece));
+        }
+    }
+    return pieces;
+}
+
+std::vector<int> Interface::DirectionIndices() const {
+    std::vector<int> indices;
+    for (int i = 1; i <= excitation_->GetFieldSourceCount(); ++i) {
+        indices.push_back(excitation_->GetFieldSource(i)->NextDirectionIndex());
+    }
+    return indices;
+}
+
+// Every right-hand side takes each field source's next direction (the run
+// without wires: the first field source's): a piece starts at the
+// directions the sweep started at, steps further on.
+void Interface::TakeDirectionsOf(std::int64_t steps, const std::vector<int>& start,
+                                 int sources) {
+    for (int i = 1; i <= sources; ++i) {
+        IlluminatingSource& source = *excitation_->GetFieldSource(i);
+        const std::int64_t count = source.DirectionCount();
+        if (count <= 1) continue;
+        source.SetNextDirection(
+            static_cast<int>((start[static_cast<std::size_t>(i - 1)] + steps % count) % count));
+    }
+}
+
+// Copies cost about the same each (the deck read again and the solution set
+// up) and are made one after the other: c of them share work seconds in about
+// c x copy + seconds / c, least at c = sqrt(seconds / copy).
+std::vector<std::unique_ptr<Interface>> Interface::MakeCopies(int most, double seconds) {
+    std::vector<std::unique_ptr<Interface>> copies;
+    // Reading the deck again names its cards and sets the DB card's flag
+    // as reading it did; both come back to the model's card and flag.
+    const int verbose = Verbose();
+    const auto start = std::chrono::steady_clock::now();
+    int wanted = most;
+    for (int i = 0; i < wanted; ++i) {
+        std::unique_ptr<Interface> copy = copier_->Make(*this);
+        if (!copy) break;
+        copies.push_back(std::move(copy));
+        if (i == 0) {
+            const double copySeconds = std::max(Seconds(start), 1e-6);
+            wanted =
+                std::min(most, std::max(2, static_cast<int>(std::sqrt(seconds / copySeconds))));
+        }
+    }
+    SetErrorCard(card_);
+    SetVerbose(verbose);
+    return copies;
+}
+
+void Interface::RunSweepPiece(const SweepRun& run, SweepPiece& piece) {
+    const bool withoutWires = structure_->SegmentCount() == 0;
+    const std::vector<int> counts = PointCounts(*excitation_);
+    frequency_ = run.frequencies[static_cast<std::size_t>(piece.frequency)];
+    TakeDirectionsOf(static_cast<std::int64_t>(piece.frequency) * rightHandSides_ + piece.first - 1,
+                     run.directions, withoutWires ? 1 : excitation_->GetFieldSourceCount());
+    stage_ = run.stage;
+    {
+        // Within a frequency, its start was printed by the piece before.
+        std::unique_ptr<HeldOutput> dropped;
+        std::unique_ptr<HeldOutput::Hold> hold;
+        if (piece.first > 1) {
+            dropped = std::make_unique<HeldOutput>();
+            hold = std::make_unique<HeldOutput::Hold>(*dropped);
+        }
+        if (withoutWires) {
+            PrepareUTDFrequency();
+        } else {
+            PrepareFrequency();
+        }
+    }
+    if (withoutWires) {
+        RunUTDDirections(*excitation_->GetFieldSource(1), piece.first, piece.last);
+    } else {
+        SolveDirections(piece.first, piece.last, run.keepDirections);
+    }
+    piece.points = TakePoints(*excitation_, counts);
+}
+
+// A piece's work is taken as its fill, of about half a microsecond an element
+// in free space: a sweep too cheap for copies at that rate is cheap indeed,
+// and where the elements cost more (objects, grounds), copies pay all the
+// more. Without wires each piece evaluates fields of the objects a source
+// lights: taken as the least work worth copies.
+double Interface::SweepSeconds(std::size_t pieces) const {
+    constexpr double kSecondsPerElement = 5e-7;
+    const double unknowns = structure_->SegmentCount();
+    const double piece =
+        unknowns > 0 ? unknowns * unknowns * kSecondsPerElement : sideBySideSeconds_;
+    return piece * static_cast<double>(pieces);
+}
+
+bool Interface::RunSweepSideBySide(int count, int keepDirections) {
+    const int threads = SideBySideCopies(omp_get_max_threads());
+    if (threads == 0) return false;
+    const bool withoutWires = structure_->SegmentCount() == 0;
+    // A sweep that starts on a matrix filled and factored already (a request
+    // after a change of the sources) takes its first frequency on the model,
+    // as one thread would, before the others.
+    const int first = !withoutWires && stage_ > 1 ? 1 : 0;
+    std::vector<SweepPiece> pieces = SweepPieces(first, count, threads);
+    const double seconds = SweepSeconds(pieces.size());
+    if (pieces.size() < 2 || seconds < sideBySideSeconds_) return false;
+    std::vector<std::unique_ptr<Interface>> copies =
+        MakeCopies(std::min(threads, static_cast<int>(pieces.size())), seconds);
+    if (copies.size() < 2) return false;
+    sweepModels_ = static_cast<int>(copies.size()) + 1;
+    SweepRun run;
+    run.frequencies = SweepFrequencies(count);
+    run.directions = DirectionIndices();
+    run.keepDirections = keepDirections;
+    if (first == 1) RunFrequency(keepDirections);
+    run.stage = withoutWires ? stage_ : 1;
+    RunPiecesOn(copies, run, pieces);
+    return true;
+}
+
+void Interface::RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, const SweepRun& run,
+                            std::vector<SweepPiece>& pieces) {
+    const int count = static_cast<int>(pieces.size());
+    std::FILE* const printOut = OutputFile();
+    std::FILE* const console = Console();
+    std::FILE* const errors = ErrorStream();
+    std::atomic<int> next{0};
+    int written = 0;
+    ParallelFailure failure;
+#pragma omp parallel num_threads(static_cast<int>(copies.size()))
+    {
+        // Each piece on its thread alone.
+        const ThreadLimit oneThread(1);
+        Interface& copy = *copies[static_cast<std::size_t>(omp_get_thread_num())];
+        for (int k = next++; k < count && k <= failure.FirstItem(); k = next++) {
+            SweepPiece& piece = pieces[static_cast<std::size_t>(k)];
+            // The model takes the last piece.
+            Interface& model = k == count - 1 ? *this : copy;
+            failure.Guard(k, [&] {
+                piece.output = std::make_unique<HeldOutput>();
+                const HeldOutput::Hold hold(*piece.output);
+                model.RunSweepPiece(run, piece);
+            });
+#pragma omp critical(orvo_sweep_output)
+            {
+                piece.ended = true;
+                // In order, up to the first piece that failed.
+                for (; written < count && pieces[static_cast<std::size_t>(written)].ended &&
+                       written <= failure.FirstItem();
+                     ++written) {
+                    SweepPiece& done = pieces[static_cast<std::size_t>(written)];
+                    if (done.output) done.output->Release(printOut, console, errors);
+                }
+            }
+        }
+    }
+    for (int k = 0; k < count && k <= failure.FirstItem(); ++k) {
+        AddPoints(*excitation_, pieces[static_cast<std::size_t>(k)].points);
+    }
+    failure.Rethrow();
+    CheckOutputFile();
+}
+
+}  // namespace orvo

@@ -1,0 +1,37 @@
+#include "ModelCopier.h"
+
+#include "CommandReader.h"
+#include "HeldOutput.h"
+#include "Interface.h"
+#include "ORVInputFile.h"
+#include "ReportError.h"
+
+namespace orvo {
+
+ModelCopier::ModelCopier(const ORVInputFile& deck) : deck_(deck) {}
+
+std::unique_ptr<Interface> ModelCopier::Make(const Interface& model) const {
+    HeldOutput dropped;
+    const HeldOutput::Hold hold(dropped);
+    // No configuration file: the copy takes the model's settings, and the
+    // file (a named pipe, say) is read once.
+    auto copy = std::make_unique<Interface>(String(), 1);
+    copy->StopAtRun(model.CardsNamed());
+    bool ready = false;
+    {
+        CommandReader reader(new ORVInputFile(deck_.TextRead(), deck_.GetName()),
+                             copy.release());
+        try {
+            reader.Run();
+        } catch (const Interface::CopyReady&) {
+            ready = true;
+        } catch (const FatalError&) {
+        }
+        copy.reset(reader.ReleaseModel());
+    }
+    if (!ready) return nullptr;
+    copy->AdoptRunState(model);
+    return copy;
+}
+
+}  // namespace orvo

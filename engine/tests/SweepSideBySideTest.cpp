@@ -1,0 +1,203 @@
+// The frequencies of a sweep side by side, each on a copy of the model on a
+// thread of its own: the print-out, the console and the errors are those of
+// the sweep on one thread, wherever the frequencies are independent; the
+// sweeps whose frequencies are not (or cannot be copied) run on the model
+// alone. And a frequency's results do not depend on the frequencies solved
+// before it, which the copies need.
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <memory>
+#include <string>
+
+#include "CommandReader.h"
+#include "Constants.h"
+#include "DriverTestSupport.h"
+#include "Interface.h"
+#include "ModelCopier.h"
+#include "ORVInputFile.h"
+#include "ReportError.h"
+#include "RunOutput.h"
+
+namespace orvo {
+namespace {
+
+// What one run of a deck in this process left.
+struct DeckRun {
+    std::string printOut;
+    std::string console;
+    std::string errors;
+    // The message of the fatal error that ended the run; empty without one.
+    std::string error;
+    int sweepModels = 0;
+};
+
+// Runs deck on threads OpenMP threads as the engine does: its deck reader,
+// the model and the maker of its copies. The sweeps of these small decks
+// cost less than copies of the model pay for in a run: the least work for
+// them is 0 here, or as the engine has it with engineThreshold.
+DeckRun RunDeck(const std::string& deck, int threads, bool engineThreshold = false) {
+    InitConstants();
+    test::ScratchDirectory directory;
+    const std::string path = directory.Write("deck.nec", deck);
+    omp_set_num_threads(threads);
+    DeckRun run;
+    {
+        test::OutputCapture output;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        auto* model = new Interface(String(), 1);
+        auto* input = new ORVInputFile(String(path.c_str()));
+        model->SetModelCopier(std::make_unique<ModelCopier>(*input));
+        if (!engineThreshold) model->SetSideBySideSeconds(0.0);
+        {
+            CommandReader reader(input, model);
+            try {
+                reader.Run();
+            } catch (const FatalError& error) {
+                run.error = error.Message();
+            }
+            run.sweepModels = model->SweepModels();
+        }
+        run.errors = testing::internal::GetCapturedStderr();
+        run.console = testing::internal::GetCapturedStdout();
+        run.printOut = output.Text();
+    }
+    omp_set_num_threads(omp_get_num_procs());
+    SetVerbose(0);
+    return run;
+}
+
+struct SweptDeck {
+    const char* name;
+    const char* deck;
+};
+
+// Small sweeps of every kind of print: impedance tables (normalised), near
+// fields, patterns with normalised and average gains, a ground with loads,
+// a line and a network, symmetry, a plane wave's incidence directions (over
+// frequencies, at one frequency in runs of directions, and lighting plates
+// without wires), a plate and a capped cylinder, and a sweep whose third
+// frequency fails.
+const SweptDeck kSweptDecks[] = {
+    {"two fed dipoles, tables, near field, normalised and average gains",
+     "CM two fed dipoles\nCE\nGW 1 9 0 0 -0.25 0 0 0.25 0.001\n"
+     "GW 2 9 0.3 0 -0.25 0.3 0 0.25 0.001\nGE\nFR 0 5 0 0 270 15\nEX 0 1 5 1 1.0 0.0\n"
+     "EX 0 2 5 1 0.0 1.0\nNE 0 1 1 3 0.1 0 0 0 0 0.1\nRP 0 5 3 1511 0 0 30 45\nEN\n"},
+    {"ground, loads, a line and a network",
+     "CM wires over a ground\nCE\nGW 1 8 0 0 0.1 0 0 0.6 0.001\n"
+     "GW 2 8 0.3 0 0.1 0.3 0 0.6 0.001\nGW 3 1 0.6 0 0.1 0.6 0 0.2 0.001\nGE 1\n"
+     "GN 0 0 0 0 13 0.005\nLD 0 1 2 2 50 1e-8 0\nTL 1 4 2 4 50 0 0 0 0 0\n"
+     "NT 2 5 3 1 0 0.01 0 0 0 0.02\nFR 0 4 0 0 280 10\nEX 0 1 4 1 1 0\n"
+     "RP 0 4 2 1000 0 0 20 90\nEN\n"},
+    {"rotational symmetry, extended kernel",
+     "CM four bent wires about z\nCE\nGW 1 4 0.3 0 0 0.3 0 0.4 0.002\n"
+     "GW 2 3 0.3 0 0.4 0.1 0.1 0.5 0.002\nGR 100 4\nGE\nEK 0\nFR 0 3 0 0 250 20\n"
+     "EX 0 1 1 0 1.0 0.0\nRP 0 4 2 1000 0 0 30 45\nEN\n"},
+    {"plane wave, four incidence directions",
+     "CM two wires lit by a plane wave\nCE\nGW 1 9 -0.4 0 0 0.4 0 0 0.001\n"
+     "GW 2 9 -0.4 0.2 0 0.4 0.2 0 0.001\nGE\nFR 0 3 0 0 250 30\n"
+     "EX 1 2 2 0 30 0 0 20 45\nRP 0 2 1 1000 30 0 30 0\nEN\n"},
+    {"plane wave, twelve incidence directions at one frequency",
+     "CM two wires lit by a plane wave\nCE\nGW 1 9 -0.4 0 0 0.4 0 0 0.001\n"
+     "GW 2 9 -0.4 0.2 0 0.4 0.2 0 0.001\nGE\nFR 0 1 0 0 250\nEX 1 4 3 0 30 0 0 20 45\n"
+     "RP 0 2 1 1000 30 0 30 0\nNE 0 1 1 2 0 0.1 0.1 0 0 0.1\nEN\n"},
+    {"plates without wires, a plane wave from six directions at two frequencies",
+     "CM two plates lit by a plane wave\nCE\nPL 1 0 4 0\nCR 0 1 -0.5 -0.5 0\n"
+     "CR 0 1 0.5 -0.5 0\nCR 0 1 0.5 0.5 0\nCR 0 1 -0.5 0.5 0\nPL 2 0 4 0\n"
+     "CR 0 1 0.5 -0.5 0\nCR 0 1 0.5 0.5 0\nCR 0 1 0.5 0.5 0.6\nCR 0 1 0.5 -0.5 0.6\nGE\n"
+     "FR 0 2 0 0 299.7925 20\nEX 1 3 2 0 20 0 0 20 30\nRP 0 1 2 1000 45 30 0 20\nEN\n"},
+    {"plate and capped cylinder",
+     "CM dipole beside a plate and a capped cylinder\nCE\nGW 1 5 0 0 -0.2 0 0 0.2 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0.5 -0.5 -0.5\nCR 0 1 0.5 0.5 -0.5\nCR 0 1 0.5 0.5 0.5\n"
+     "CR 0 1 0.5 -0.5 0.5\nCY 2 0 -0.6 0.2 0 1 0.2 0.2\nCB 1 1 0 0\nGE\n"
+     "FR 0 3 0 0 280 15\nEX 0 1 3 1 1.0 0.0\nRP 0 3 1 1000 0 0 45 0\nEN\n"},
+    {"third frequency fails",
+     "CM the plate reaches too far at the third frequency\nCE\n"
+     "GW 1 3 0 0 -0.2 0 0 0.2 0.001\nPL 1 0 4 0\nCR 0 1 1 -1 0\nCR 0 1 1 1 0\n"
+     "CR 0 1 1 1 1\nCR 0 1 1 -1 1\nGE\nFR 1 4 0 0 100 1e4\nEX 0 1 2 1 1 0\nXQ\nEN\n"},
+};
+
+// Each deck's print-out, console and errors on four threads, where the
+// frequencies run on copies of the model side by side, are those on one
+// thread, byte for byte: the print of every frequency in order, the input
+// impedance tables gathered in order, and an error where one thread meets
+// it, after the frequencies before it.
+TEST(SweepSideBySide, PrintsWhatOneThreadPrints) {
+    for (const SweptDeck& d : kSweptDecks) {
+        const DeckRun one = RunDeck(d.deck, 1);
+        const DeckRun four = RunDeck(d.deck, 4);
+        EXPECT_EQ(one.sweepModels, 1) << d.name;
+        EXPECT_GE(four.sweepModels, 3) << d.name;
+        EXPECT_EQ(four.printOut, one.printOut) << d.name;
+        EXPECT_EQ(four.console, one.console) << d.name;
+        EXPECT_EQ(four.errors, one.errors) << d.name;
+        EXPECT_EQ(four.error, one.error) << d.name;
+        EXPECT_NE(one.printOut.find("FREQUENCY"), std::string::npos) << d.name;
+    }
+    const DeckRun failed = RunDeck(kSweptDecks[7].deck, 4);
+    EXPECT_NE(failed.error.find("reaches"), std::string::npos) << failed.error;
+    EXPECT_NE(failed.printOut.find("FREQUENCY=  1.0000E+06 MHZ"), std::string::npos);
+}
+
+// Where a frequency may take something from the one before, or a copy of
+// the model cannot be had or would not pay for itself, the sweep runs on
+// the model alone: the DB card's debug lines, a coupling request (whose runs
+// change the sources), a bsc file (which a copy reading the deck again would
+// write), one thread, and a sweep whose rest costs less than a few copies
+// (here some microseconds against the engine's 2 ms).
+TEST(SweepSideBySide, RunsOnTheModelAloneWhereCopiesCannotServe) {
+    const std::string dipole =
+        "CM dipole\nCE\nGW 1 9 0 0 -0.25 0 0 0.25 0.001\nGW 2 9 0.4 0 -0.25 0.4 0 0.25 0.001\n"
+        "GE\n";
+    const struct {
+        const char* name;
+        std::string deck;
+        int threads;
+        bool engineThreshold = false;
+    } cases[] = {
+        {"debug lines", dipole + "DB 1\nFR 0 3 0 0 280 10\nEX 0 1 5 0 1 0\nXQ\nEN\n", 4},
+        {"coupling", dipole + "FR 0 3 0 0 280 10\nCP 1 5 2 5\nEX 0 1 5 0 1 0\nXQ\n"
+                              "RP 0 3 1 1000 0 0 45 0\nEN\n", 4},
+        {"bsc file", dipole + "FR 0 3 0 0 280 10\nBS\nEX 0 1 5 0 1 0\nXQ\nEN\n", 4},
+        {"one thread", dipole + "FR 0 3 0 0 280 10\nEX 0 1 5 0 1 0\nXQ\nEN\n", 1},
+        {"a cheap sweep",
+         "CM short dipole\nCE\nGW 1 3 0 0 -0.1 0 0 0.1 0.001\nGE\nFR 0 3 0 0 280 10\n"
+         "EX 0 1 2 0 1 0\nXQ\nEN\n",
+         4, true},
+    };
+    for (const auto& c : cases) {
+        const DeckRun run = RunDeck(c.deck, c.threads, c.engineThreshold);
+        EXPECT_EQ(run.sweepModels, 1) << c.name << "\n" << run.errors;
+    }
+}
+
+// The text of the print-out from the FREQUENCY heading of frequency (as the
+// heading prints it, "3.1000E+02") to the next heading or the end.
+std::string FrequencyBlock(const std::string& printOut, const std::string& frequency) {
+    const std::size_t start = printOut.find("FREQUENCY=  " + frequency);
+    if (start == std::string::npos) return std::string();
+    const std::size_t end = printOut.find("- - - FREQUENCY - - -", start);
+    return printOut.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// A frequency gives the same print whatever was solved before it: the
+// geometry in wavelengths is scaled from metres at every frequency. Scaled
+// from the frequency before, the roundings ran on through the sweep and a
+// dipole beside a capped cylinder read 53.501 - j127.02 ohm at 310 MHz after
+// 280 and 295 MHz, and 53.515 - j127.04 ohm alone.
+TEST(SweepSideBySide, FrequencyPrintsTheSameWhateverWasSolvedBefore) {
+    const std::string model =
+        "CM dipole beside a capped cylinder\nCE\nGW 1 5 0 0 -0.2 0 0 0.2 0.001\n"
+        "CY 1 0 -0.6 0.2 0 1 0.2 0.2\nCB 1 1 0 0\nGE\n";
+    const std::string run = "EX 0 1 3 0 1.0 0.0\nXQ\nEN\n";
+    const DeckRun sweep = RunDeck(model + "FR 0 3 0 0 280 15\n" + run, 1);
+    const DeckRun alone = RunDeck(model + "FR 0 1 0 0 310\n" + run, 1);
+    const std::string block = FrequencyBlock(sweep.printOut, "3.1000E+02");
+    ASSERT_NE(block.find("ANTENNA INPUT PARAMETERS"), std::string::npos);
+    EXPECT_EQ(block, FrequencyBlock(alone.printOut, "3.1000E+02"));
+}
+
+}  // namespace
+}  // namespace orvo
