@@ -6,6 +6,7 @@
 
 #include "Edge.h"
 #include "PlanarSurface.h"
+#include "PlanePoint.h"
 
 namespace orvo {
 
@@ -18,20 +19,12 @@ constexpr double kResolution = 1e-6;
 // units: wavelengths once a frequency is set).
 constexpr double kNear = 1e-4;
 
-// A corner in the polygon's plane.
-struct PlanePoint {
-    double u;
-    double v;
-};
-
 // Twice the signed area of the triangle a, b, c; 0 when c lies within
 // tolerance of the line through a and b.
 double Orientation(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c,
                    double tolerance) {
-    const double du = b.u - a.u;
-    const double dv = b.v - a.v;
-    const double area = du * (c.v - a.v) - dv * (c.u - a.u);
-    return std::fabs(area) <= tolerance * std::hypot(du, dv) ? 0.0 : area;
+    const double area = Turn(a, b, c);
+    return std::fabs(area) <= tolerance * std::hypot(b.u - a.u, b.v - a.v) ? 0.0 : area;
 }
 
 // For c on the line of a and b: true when it lies within their box, widened
@@ -116,8 +109,7 @@ bool PlanarSurface::CrossingEdges(int& first, int& second) const {
     const Vector3 v = normal.Cross(u);
     std::vector<PlanePoint> corners(static_cast<std::size_t>(edgeCount_) + 2);
     for (int i = 1; i <= edgeCount_; ++i) {
-        const Vector3 offset = Corner(i) - Corner(1);
-        corners[static_cast<std::size_t>(i)] = PlanePoint{offset.Dot(u), offset.Dot(v)};
+        corners[static_cast<std::size_t>(i)] = InPlane(Corner(i), Corner(1), u, v);
     }
     corners[static_cast<std::size_t>(edgeCount_) + 1] = corners[1];
     const double tolerance = CornerResolution();

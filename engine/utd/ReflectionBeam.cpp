@@ -7,6 +7,7 @@
 
 #include "Edge.h"
 #include "Plate.h"
+#include "PlanePoint.h"
 
 namespace orvo {
 
@@ -23,23 +24,6 @@ constexpr double kSlack = 1e-4;
 // in the window's plane, an edge of the window too short, a window too thin
 // to tell its sides.
 constexpr double kFlat = 1e-9;
-
-// The corner's coordinates in the plate's plane along u and v, from origin.
-struct PlanePoint {
-    double u;
-    double v;
-};
-
-PlanePoint InPlane(const Vector3& corner, const Vector3& origin, const Vector3& u,
-                   const Vector3& v) {
-    const Vector3 d = corner - origin;
-    return PlanePoint{d.Dot(u), d.Dot(v)};
-}
-
-// Positive when c lies to the left of the line from a to b.
-double Turn(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c) {
-    return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
-}
 
 double SquaredDistance(const PlanePoint& a, const PlanePoint& b) {
     return (b.u - a.u) * (b.u - a.u) + (b.v - a.v) * (b.v - a.v);
