@@ -58,25 +58,17 @@ void FresnelBySimpson(double x, double& c, double& s) {
     s *= h / 3.0;
 }
 
-// On both sides of the switch from the series to the continued fraction,
-// for either sign, and far out, where both tend to 1/2.
-TEST(KnifeEdgeTest, FresnelIntegralsMatchQuadrature) {
-    for (const double x : {0.0, 0.3, -0.9, 1.49, 1.51, -2.2, 3.7}) {
+// K(nu) = ((1 + j) / 2) ((1/2 + C(nu)) - j (1/2 + S(nu))), on both sides of
+// the boundary and on both sides of the tail's switch from its series to its
+// continued fraction (nu sqrt(pi / 2) = 2.5: nu = 1.99).
+TEST(KnifeEdgeTest, FactorMatchesFresnelIntegralsByQuadrature) {
+    for (const double nu : {0.0, 0.3, -0.9, 1.49, 1.98, 2.0, -2.2, 3.7}) {
         double c = 0.0;
         double s = 0.0;
-        double cExpected = 0.0;
-        double sExpected = 0.0;
-        FresnelIntegrals(x, c, s);
-        FresnelBySimpson(x, cExpected, sExpected);
-        EXPECT_NEAR(c, cExpected, 1e-11) << x;
-        EXPECT_NEAR(s, sExpected, 1e-11) << x;
+        FresnelBySimpson(nu, c, s);
+        const Complex expected = Complex(0.5, 0.5) * Complex(0.5 + c, -(0.5 + s));
+        EXPECT_NEAR(Abs(KnifeEdgeFactor(nu) - expected), 0.0, 1e-11) << nu;
     }
-    double c = 0.0;
-    double s = 0.0;
-    FresnelIntegrals(1e4, c, s);
-    // C(x) = 1/2 + sin(pi x^2 / 2) / (pi x) + ...: within 1 / (pi x).
-    EXPECT_NEAR(c, 0.5, 1.0 / (PI * 1e4));
-    EXPECT_NEAR(s, 0.5, 1.0 / (PI * 1e4));
 }
 
 // K is half the wave on the boundary; the lit side and the dark side add to

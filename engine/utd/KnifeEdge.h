@@ -18,11 +18,6 @@ namespace orvo {
 // K(nu).
 Complex KnifeEdgeFactor(double nu);
 
-// The Fresnel integrals C(x) = integral_0^x cos(pi t^2 / 2) dt and S(x) (sin),
-// to about 1e-12: their series below |x| = 1.5, beyond it the continued
-// fraction of the complementary error function (evaluated by Lentz's method).
-void FresnelIntegrals(double x, double& c, double& s);
-
 // K for the edge through point along the unit vector edge, whose aperture
 // lies on the side of the unit vector inward (across the edge, in the
 // aperture's plane), for a beam travelling along the unit vector direction,
