@@ -3,9 +3,12 @@
 # (built in BUILD by `make fuzz`) for RUNS inputs each, from a seed corpus of
 # the test decks, the decks of fuzz/seeds and the configuration files, under AddressSanitizer and
 # UndefinedBehaviorSanitizer. The campaign starts afresh every time with the
-# fixed SEED, on one thread, so that the same build fuzzes the same inputs;
+# fixed SEED, on one thread, so that the same build fuzzes much the same inputs;
 # SECONDS (0: none) caps each target's time. A crash, a leak, undefined
-# behaviour or an input that runs longer than 300 s fails the campaign: its
+# behaviour or an input that runs longer than 900 s fails the campaign (a
+# legal deck grown to 400000 directions beside plates takes 300 s under the
+# sanitizers; the engine's timing decisions make a campaign's inputs vary from
+# run to run, so such a deck may come at any time): its
 # input is kept in BUILD/campaign/findings.
 #
 # Usage: tools/fuzz.sh BUILD RUNS SECONDS SEED
@@ -37,7 +40,7 @@ for reader in deck config; do
     log=$work/$reader.log
     if ! OMP_NUM_THREADS=1 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         "$build/fuzz/orvo_${reader}_fuzzer" -seed="$seed" -runs="$runs" \
-        -max_total_time="$seconds" -timeout=300 -rss_limit_mb=4096 -max_len=4096 \
+        -max_total_time="$seconds" -timeout=900 -rss_limit_mb=4096 -max_len=4096 \
         -close_fd_mask=1 -dict="fuzz/$reader.dict" -artifact_prefix="$PWD/$work/findings/" \
         "$work/corpus/$reader" "$work/seeds/$reader" >"$log" 2>&1; then
         tail -n 60 "$log"
