@@ -364,10 +364,10 @@ private:
         int keepDirections = 1;
     };
     bool RunSweepSideBySide(int count, int keepDirections);
-    // The copies of the model (one per thread) that pieces of a sweep can
-    // run on side by side, besides the model itself, which takes the last
-    // piece; 0 where they run on the model alone.
-    int SideBySideCopies(int pieces) const;
+    // The most copies of the model (one per thread) that pieces of a sweep
+    // can run on side by side, besides the model itself, which takes the
+    // last piece; 0 where they run on the model alone.
+    int SideBySideCopies() const;
     // Copies of the model made by the copier for pieces of a sweep that
     // cost seconds of one thread: as many as pay for themselves, at most
     // most.

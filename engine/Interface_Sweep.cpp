@@ -142,7 +142,7 @@ bool Interface::StopsHere() const {
     return true;
 }
 
-int Interface::SideBySideCopies(int pieces) const {
+int Interface::SideBySideCopies() const {
     if (!copier_ || coupling_ || bscWritten_ != 0 || measuredSourceRead_ != 0 ||
         !pathFinder_->EvaluatesConcurrently()) {
         return 0;
@@ -158,7 +158,7 @@ int Interface::SideBySideCopies(int pieces) const {
     const std::int64_t memory =
         settings_ ? settings_->MachineMemBytes() : std::numeric_limits<std::int64_t>::max();
     const std::int64_t copies = memory / modelBytes - 1;
-    const std::int64_t most = std::min<std::int64_t>({copies, omp_get_max_threads(), pieces});
+    const std::int64_t most = std::min<std::int64_t>(copies, omp_get_max_threads());
     // One copy alone would take the pieces one after the other too.
     return most >= 2 ? static_cast<int>(most) : 0;
 }
@@ -286,7 +286,7 @@ double Interface::SweepSeconds(std::size_t pieces) const {
 }
 
 bool Interface::RunSweepSideBySide(int count, int keepDirections) {
-    const int threads = SideBySideCopies(omp_get_max_threads());
+    const int threads = SideBySideCopies();
     if (threads == 0) return false;
     const bool withoutWires = structure_->SegmentCount() == 0;
     // A sweep that starts on a matrix filled and factored already (a request
