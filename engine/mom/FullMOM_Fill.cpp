@@ -155,8 +155,8 @@ void FullMOM::FillMatrix() {
         const Element next = FillElements({1, 1}, kProbeSeconds, false);
         const std::int64_t done = ElementIndex(next);
         const std::int64_t all = ElementIndex({Unknowns() + 1, 1});
-        const double rest = Seconds(start) / static_cast<double>(done) *
-                            static_cast<double>(all - done);
+        const double rest =
+            Seconds(start) / static_cast<double>(done) * static_cast<double>(all - done);
         if (done < all) FillElementsFrom(next, PhaseThreads(rest, most));
     }
     EndProgressLine();
@@ -184,6 +184,8 @@ void FullMOM::FillElementsFrom(Element next, int threads) {
 
 FullMOM::Element FullMOM::FillElements(Element at, double seconds, bool wholeSources) {
     const auto start = std::chrono::steady_clock::now();
+    // Without a time limit the clock is not read at every element.
+    const bool timed = seconds < std::numeric_limits<double>::infinity();
     RowScratch scratch;
     for (; at.source <= Unknowns(); ++at.source, at.row = 1) {
         if (at.row == 1) PrintProgressMark('.');
@@ -193,12 +195,12 @@ FullMOM::Element FullMOM::FillElements(Element at, double seconds, bool wholeSou
         NECSeg radiator(segment, segment.GetPropagator());
         for (; at.row <= CellUnknowns(); ++at.row) {
             AddInteraction(at.row, segment, radiator, terms, scratch);
-            if (!wholeSources && at.row < CellUnknowns() && Seconds(start) >= seconds) {
+            if (timed && !wholeSources && at.row < CellUnknowns() && Seconds(start) >= seconds) {
                 return {at.source, at.row + 1};
             }
         }
         if (at.source <= CellUnknowns()) AddSegmentImpedances(at.source, terms);
-        if (Seconds(start) >= seconds) return {at.source + 1, 1};
+        if (timed && Seconds(start) >= seconds) return {at.source + 1, 1};
     }
     return at;
 }
@@ -210,8 +212,8 @@ void FullMOM::FillMatrixOn(int threads) {
 }
 
 void FullMOM::FillFrom(int first, int threads, const ReducedKernelRow* reduced) {
-    const std::int64_t pairValues = static_cast<std::int64_t>(Unknowns() - first + 1) *
-                                    CellUnknowns() * Terms().GetTermCount();
+    const std::int64_t pairValues =
+        static_cast<std::int64_t>(Unknowns() - first + 1) * CellUnknowns() * Terms().GetTermCount();
     if (threads <= 1) {
         FillSerial(first, reduced, std::numeric_limits<double>::infinity());
     } else if (reduced != nullptr || RowBlockCount() >= threads || pairValues > kMostPairValues) {
@@ -317,9 +319,9 @@ void FullMOM::FillPairs(Element first, int threads) {
                     radiator = std::make_unique<NECSeg>(segment, thread.Kernel());
                     radiatorSource = source;
                 }
-                TestInteraction(row, segment, *radiator, terms,
-                                &tested[offsets[s] + static_cast<std::size_t>(row - 1) *
-                                                         terms.size()]);
+                TestInteraction(
+                    row, segment, *radiator, terms,
+                    &tested[offsets[s] + static_cast<std::size_t>(row - 1) * terms.size()]);
             });
 #pragma omp critical(orvo_fill_pairs)
             if (--remaining[s] == 0 && !failure.Failed()) {
