@@ -9,11 +9,16 @@ namespace orvo {
 
 namespace {
 
-// printf of one conversion into a string.
+// printf of one conversion into a string; formatted once where it fits the
+// usual field (every number of the print-out does).
 template <typename Value>
 std::string Formatted(const std::string& conversion, Value value) {
-    const int length = std::snprintf(nullptr, 0, conversion.c_str(), value);
+    char field[64];
+    const int length = std::snprintf(field, sizeof field, conversion.c_str(), value);
     if (length <= 0) return std::string();
+    if (static_cast<std::size_t>(length) < sizeof field) {
+        return std::string(field, static_cast<std::size_t>(length));
+    }
     std::vector<char> text(static_cast<std::size_t>(length) + 1);
     std::snprintf(text.data(), text.size(), conversion.c_str(), value);
     return std::string(text.data(), static_cast<std::size_t>(length));

@@ -336,6 +336,8 @@ private:
     // the structure print of the first run; the technique the configuration
     // names; the start of a run over all frequencies; one frequency, one
     // incidence direction (1-based) and the print of a further direction.
+    // ConnectOnce joins the plates to the wires unless that was done.
+    void ConnectOnce();
     void PrintSetUp();
     void CreateTechnique();
     void StartSweep();

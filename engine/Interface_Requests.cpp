@@ -41,9 +41,14 @@ void Interface::SetUpSolution() {
     if (technique_) technique_->SetOptions(currentPrint_, chargePrint_);
 }
 
-void Interface::PrintSetUp() {
+void Interface::ConnectOnce() {
+    if (setUpPrinted_ != 0) return;
     setUpPrinted_ = 1;
     pathFinder_->ConnectToUTD(wireEndFlag_);
+}
+
+void Interface::PrintSetUp() {
+    ConnectOnce();
     std::FILE* out = OutputFile();
     if (environment_->GetPrimaryGround() != nullptr) {
         std::fputs("\n\n  GROUND PLANE SPECIFIED\n", out);
@@ -202,11 +207,8 @@ void Interface::SimulateUTD() {
         return;
     }
     IlluminatingSource& source = *excitation_->GetFieldSource(1);
-    if (setUpPrinted_ == 0) {
-        // The plates are joined once, as for a structure with wires.
-        setUpPrinted_ = 1;
-        pathFinder_->ConnectToUTD(wireEndFlag_);
-    }
+    // The plates are joined once, as for a structure with wires.
+    ConnectOnce();
     StartSweep();
     if (frequencyCount_ * std::max(rightHandSides_, 1) > 1) sweepModels_ = 1;
     if (!RunSweepSideBySide(frequencyCount_, 1)) {

@@ -127,13 +127,10 @@ void Interface::AdoptRunState(const Interface& model) {
     coupling_.reset();
     technique_.reset();
     if (model.settings_) settings_ = std::make_unique<SimulationControl>(*model.settings_);
-    if (structure_->SegmentCount() > 0) {
-        SetUpSolution();
-    } else if (setUpPrinted_ == 0) {
-        // As the run without wires joins the plates.
-        setUpPrinted_ = 1;
-        pathFinder_->ConnectToUTD(wireEndFlag_);
-    }
+    // The model printed the set-up (the segmentation and the plates): the
+    // copy joins the plates to the wires without printing it again.
+    ConnectOnce();
+    if (structure_->SegmentCount() > 0) SetUpSolution();
 }
 
 bool Interface::StopsHere() const {

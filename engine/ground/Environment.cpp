@@ -74,6 +74,7 @@ void Environment::Clear() {
 }
 
 Ground* Environment::FindGroundAt(double theta, double phi, const Vector3& point) const {
+    if (count_ == 0) return nullptr;
     const double t = std::tan(theta) * point.z;
     const double x = point.x + t * std::cos(phi);
     const double y = point.y + t * std::sin(phi);

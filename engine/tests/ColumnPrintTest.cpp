@@ -61,7 +61,11 @@ TEST(PrintInColumns, PrintsOrdinaryValuesAsFprintfDoes) {
     const char* const current = "%5d%5d%9.4f%9.4f%9.4f%9.5f %12.3E%12.3E%12.3E %9.3f \n";
     const char* const pattern =
         "%7.2f%9.2f   %8.2f%8.2f%8.2f%11.5f%9.2f  %6s%15.4E%9.2f%15.4E%9.2f %% %lld %c\n";
+    // Fields longer than the usual ones: a comment card's text, a huge value.
+    const std::string comment(150, 'c');
+    const char* const wide = "%s|%-80s|%70.3f|%e\n";
     const std::string ours = Captured([&](std::FILE* f) {
+        PrintInColumns(f, wide, comment.c_str(), "tag", 1e60, -1e300);
         PrintInColumns(f, row, 1, 0.0, -0.25, 12.5, -99.5, 0.001, 3.14159, 0.001, 21, 1, 21, 1);
         PrintInColumns(f, current, 11, 1, -0.0, 0.0, 0.23810, 0.02381, 1.2e-3, -4.5e-4, 1.28e-3,
                        -20.5);
@@ -69,6 +73,7 @@ TEST(PrintInColumns, PrintsOrdinaryValuesAsFprintfDoes) {
                        -179.99, 0.0, 0.0, 123456789012LL, 'x');
     });
     const std::string theirs = Captured([&](std::FILE* f) {
+        std::fprintf(f, wide, comment.c_str(), "tag", 1e60, -1e300);
         std::fprintf(f, row, 1, 0.0, -0.25, 12.5, -99.5, 0.001, 3.14159, 0.001, 21, 1, 21, 1);
         std::fprintf(f, current, 11, 1, -0.0, 0.0, 0.23810, 0.02381, 1.2e-3, -4.5e-4, 1.28e-3,
                      -20.5);

@@ -187,9 +187,10 @@ MagneticField* PathFinder::GroundHField(EMSource& source, const Vector3& point,
 }
 
 FieldVector* PathFinder::GroundFarField(EMSource& source, double theta, double phi) const {
-    return GroundPathOpen(source, utd_->FarFieldObserver(theta, phi), 0.0)
-               ? environment_->FindFarEField(source, theta, phi)
-               : nullptr;
+    // Without UTD objects every ground path is open: no observer to place.
+    const bool open =
+        utdFlag_ == 0 || GroundPathOpen(source, utd_->FarFieldObserver(theta, phi), 0.0);
+    return open ? environment_->FindFarEField(source, theta, phi) : nullptr;
 }
 
 bool PathFinder::RadiatorFieldOnly() const {
