@@ -5,6 +5,7 @@
 #include "CardLabel.h"
 #include "NECSeg.h"
 #include "ReportError.h"
+#include "SegmentEndIndex.h"
 
 namespace orvo {
 
@@ -89,11 +90,12 @@ void SegStructure::Connect(int groundFlag) {
         connections_ = std::make_unique<SegmentConnections>(count);
     }
     SetSolutionCell(groundFlag);
+    const SegmentEndIndex index(*this);
     for (int i = 1; i <= count; ++i) {
         const NECSeg* segment = GetSegment(i);
         const double tolerance = 0.001 * segment->GetEnd1().Distance(segment->GetEnd2());
-        if (!ConnectEnd(i, 1, tolerance, groundFlag)) return;
-        if (!ConnectEnd(i, 2, tolerance, groundFlag)) return;
+        if (!ConnectEnd(i, 1, tolerance, groundFlag, index)) return;
+        if (!ConnectEnd(i, 2, tolerance, groundFlag, index)) return;
     }
     CheckConnections();
     for (int i = 1; i <= count; ++i) GetSegment(i)->ToWavelengths();
@@ -123,7 +125,8 @@ void SegStructure::SetSolutionCell(int groundFlag) {
     SetSymmetryCode(flag);
 }
 
-bool SegStructure::ConnectEnd(int i, int end, double tolerance, int groundFlag) {
+bool SegStructure::ConnectEnd(int i, int end, double tolerance, int groundFlag,
+                              const SegmentEndIndex& index) {
     NECSeg* segment = GetSegment(i);
     const Vector3 point = end == 1 ? segment->GetEnd1() : segment->GetEnd2();
     // End 1 is tested below ground for any flag, end 2 only for a positive one.
@@ -146,7 +149,7 @@ bool SegStructure::ConnectEnd(int i, int end, double tolerance, int groundFlag) 
         }
         connection = i;
     } else {
-        connection = SearchEnd(i, point, tolerance, end);
+        connection = SearchEnd(i, point, tolerance, end, index);
     }
     const int type = end == 1 ? connections_->End1Type(i) : connections_->End2Type(i);
     // A free or grounded end found free again keeps its value.
@@ -159,17 +162,28 @@ bool SegStructure::ConnectEnd(int i, int end, double tolerance, int groundFlag) 
     return true;
 }
 
-int SegStructure::SearchEnd(int i, const Vector3& point, double tolerance, int end) const {
+int SegStructure::SearchEnd(int i, const Vector3& point, double tolerance, int end,
+                            const SegmentEndIndex& index) const {
     const int count = SegmentCount();
-    for (int step = 1; step < count; ++step) {
-        const int j = (i - 1 + step) % count + 1;
+    int connection = 0;
+    // The steps from i to the segments found, in the order of the search.
+    int nearest = count;
+    index.ForEachNear(point, tolerance, [&](int j) {
+        const int step = (j - i + count) % count;
+        if (step == 0 || step >= nearest) return;
         const NECSeg* other = GetSegment(j);
         // Touching the end with the same number reverses the direction (-j);
         // end 1 of j is tested before end 2.
-        if (point.Distance(other->GetEnd1()) <= tolerance) return end == 1 ? -j : j;
-        if (point.Distance(other->GetEnd2()) <= tolerance) return end == 1 ? j : -j;
-    }
-    return 0;
+        if (point.Distance(other->GetEnd1()) <= tolerance) {
+            connection = end == 1 ? -j : j;
+        } else if (point.Distance(other->GetEnd2()) <= tolerance) {
+            connection = end == 1 ? j : -j;
+        } else {
+            return;
+        }
+        nearest = step;
+    });
+    return connection;
 }
 
 bool SegStructure::WalkJunction(int i, int end, std::vector<int>& ends) const {

@@ -18,6 +18,7 @@ class Vector3;
 namespace orvo {
 
 class NECSeg;
+class SegmentEndIndex;
 
 class SegStructure : public TransformStructure {
 public:
@@ -87,11 +88,14 @@ private:
     void SetSolutionCell(int groundFlag);
     // Connects end 1 (end = 1) or end 2 of segment i within tolerance
     // (metres); false after a fatal error.
-    bool ConnectEnd(int i, int end, double tolerance, int groundFlag);
+    bool ConnectEnd(int i, int end, double tolerance, int groundFlag,
+                    const SegmentEndIndex& index);
     // The connection of point p, searched among the other segments in the
     // order i+1..N, 1..i-1 within tolerance, for end 1 (end = 1) or end 2 of
-    // segment i; 0 when none.
-    int SearchEnd(int i, const Vector3& p, double tolerance, int end) const;
+    // segment i (the first segment in that order with an end within
+    // tolerance, its end 1 before its end 2); 0 when none.
+    int SearchEnd(int i, const Vector3& p, double tolerance, int end,
+                  const SegmentEndIndex& index) const;
     // Moves the ends of every closed junction ring to their mean point.
     void CheckConnections();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "NECSeg.h"
 #include "SegStructure.h"
@@ -54,6 +55,60 @@ TEST(ConnectTest, ThreeWireJunctionEndsMoveToTheirMeanPoint) {
     for (int i = 1; i <= 3; ++i) ExpectNear(mean, structure.GetSegment(i)->GetEnd1(), 1e-18);
     // The centre follows the moved end (at 299.7925 MHz one metre is one wavelength).
     ExpectNear((mean + Vector3(1.0, 0.0, 0.0)) * 0.5, structure.GetSegment(1)->GetCentre(), 4e-15);
+}
+
+// The connection of each end is the first segment after it in numbering
+// order (i+1..N, then 1..i-1) with an end within a thousandth of the
+// searching segment's length, end 1 before end 2: at a node of four ends,
+// in a junction of ends up to the tolerance apart (some within the longer
+// segments' tolerance only), among ends that share a coordinate. Checked
+// against that rule applied pair by pair.
+TEST(ConnectTest, EachEndJoinsTheFirstSegmentInOrderWithAnEndWithinTolerance) {
+    for (const bool alongY : {false, true}) {
+        SegStructure structure;
+        // A wire grid of 4 x 4 cells: four ends at every inner node.
+        const auto place = [&](double a, double b, double z) {
+            return alongY ? Vector3(b, a, z) : Vector3(a, b, z);
+        };
+        int tag = 0;
+        for (int k = 0; k <= 4; ++k) {
+            AddWire(structure, ++tag, 4, place(0.0, k, 0.0), place(4.0, k, 0.0), 0.001);
+            AddWire(structure, ++tag, 4, place(k, 0.0, 0.0), place(k, 4.0, 0.0), 0.001);
+        }
+        // A junction of long and short wires whose ends lie 0 to 0.0009 m
+        // apart, and a vertical chain whose ends share both horizontal
+        // coordinates.
+        const double offsets[] = {0.0, 0.0004, 0.0009, 0.0002, 0.00035};
+        const double lengths[] = {1.0, 0.3, 1.0, 0.5, 2.0};
+        for (int k = 0; k < 5; ++k) {
+            const Vector3 hub = place(8.0 + offsets[k], 1.0, offsets[4 - k]);
+            AddWire(structure, ++tag, 1, hub, hub + Vector3(0.3 * k, lengths[k], 0.2), 0.001);
+        }
+        AddWire(structure, ++tag, 3, place(6.0, 6.0, 0.0), place(6.0, 6.0, 3.0), 0.001);
+        structure.NumberSegments();
+        const int count = structure.SegmentCount();
+        std::vector<int> expected;
+        for (int i = 1; i <= count; ++i) {
+            const NECSeg& segment = *structure.GetSegment(i);
+            const double tolerance = 0.001 * segment.GetEnd1().Distance(segment.GetEnd2());
+            for (int end = 1; end <= 2; ++end) {
+                const Vector3 point = end == 1 ? segment.GetEnd1() : segment.GetEnd2();
+                int connection = 0;
+                for (int step = 1; step < count && connection == 0; ++step) {
+                    const int j = (i - 1 + step) % count + 1;
+                    const NECSeg& other = *structure.GetSegment(j);
+                    if (point.Distance(other.GetEnd1()) <= tolerance) {
+                        connection = end == 1 ? -j : j;
+                    } else if (point.Distance(other.GetEnd2()) <= tolerance) {
+                        connection = end == 1 ? j : -j;
+                    }
+                }
+                expected.push_back(connection);
+            }
+        }
+        structure.Connect(0);
+        EXPECT_EQ(Connections(structure), expected) << (alongY ? "along y" : "along x");
+    }
 }
 
 TEST(ConnectTest, ToleranceIsAThousandthOfTheSearchingSegment) {
