@@ -58,8 +58,16 @@ void AddInto(ArrayComplex& target, const ArrayComplex& source, std::size_t n) {
 // One integration from a to b (a <= b) over the work arrays.
 class RombergRun {
 public:
-    RombergRun(Integrand& integrand, double a, double b, double floor, std::size_t n)
-        : integrand_(integrand), work_(Work()), a_(a), b_(b), floor_(floor), n_(n) {}
+    RombergRun(Integrand& integrand, double a, double b, double floor, std::size_t n,
+               const Complex* atA, const Complex* atB)
+        : integrand_(integrand),
+          work_(Work()),
+          a_(a),
+          b_(b),
+          floor_(floor),
+          n_(n),
+          atA_(atA),
+          atB_(atB) {}
 
     void Integrate();
 
@@ -71,6 +79,8 @@ private:
     void ThreePointEstimate();
     // The five-point estimates t02, t11 and t20 (needs g2 and g4).
     void FivePointEstimate();
+    // The integrand at z into values: the known values where given.
+    void Evaluate(double z, const Complex* known, ArrayComplex& values);
 
     Integrand& integrand_;
     RombergWork& work_;
@@ -78,6 +88,8 @@ private:
     const double b_;
     const double floor_;
     const std::size_t n_;
+    const Complex* const atA_;
+    const Complex* const atB_;
     double z_ = 0.0;
     double dz_ = 0.0;
     // The number of subintervals of the interval length: dz = (b - a) / ns.
@@ -94,10 +106,11 @@ void RombergRun::Integrate() {
     const double zEnd = b_ - endTolerance;
     z_ = a_;
     dz_ = span;
-    integrand_.evaluate(z_, work_.g1);
+    Evaluate(z_, atA_, work_.g1);
     while (true) {
         integrand_.evaluate(z_ + dz_ / 2.0, work_.g3);
-        integrand_.evaluate(z_ + dz_, work_.g5);
+        // A step reaching b ends there.
+        Evaluate(z_ + dz_, z_ + dz_ >= zEnd ? atB_ : nullptr, work_.g5);
         IntegrateStep();
         z_ += dz_;
         if (z_ >= zEnd) return;
@@ -112,6 +125,14 @@ void RombergRun::Integrate() {
             if (std::fabs(dz_) <= endTolerance) return;
         }
     }
+}
+
+void RombergRun::Evaluate(double z, const Complex* known, ArrayComplex& values) {
+    if (known == nullptr) {
+        integrand_.evaluate(z, values);
+        return;
+    }
+    std::copy(known, known + n_, values.Data());
 }
 
 void RombergRun::IntegrateStep() {
@@ -182,18 +203,18 @@ bool Integrand::Converged(const ArrayComplex& a, const ArrayComplex& b, double f
     return realChange <= 1e-4 && imaginaryChange <= 1e-4;
 }
 
-const ArrayComplex& RombergIntegrate(Integrand& integrand, double a, double b, double floor,
-                                     int n) {
+const ArrayComplex& RombergIntegrate(Integrand& integrand, double a, double b, double floor, int n,
+                                     const Complex* atA, const Complex* atB) {
     const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
     RombergWork& work = Work();
     work.Reserve(count);
     // Without components there is nothing to test convergence on.
     if (count == 0) return work.sum;
     if (b < a) {
-        RombergRun(integrand, b, a, floor, count).Integrate();
+        RombergRun(integrand, b, a, floor, count, atB, atA).Integrate();
         for (std::size_t i = 0; i < count; ++i) work.sum.Data()[i] = -work.sum.Data()[i];
         return work.sum;
     }
-    RombergRun(integrand, a, b, floor, count).Integrate();
+    RombergRun(integrand, a, b, floor, count, atA, atB).Integrate();
     return work.sum;
 }

@@ -28,5 +28,8 @@ public:
 // floor is passed to Integrand::Converged. With b below a the integral is
 // taken from b to a and negated. A step still unconverged at the smallest
 // step size is accepted as it is, with a console line the first time in a
-// run (RepeatedWarning).
-const ArrayComplex& RombergIntegrate(Integrand& integrand, double a, double b, double floor, int n);
+// run (RepeatedWarning). atA and atB, where given, hold the integrand's n
+// components at a and at b (0-based), which the caller has at hand: they
+// are taken instead of evaluating the integrand there.
+const ArrayComplex& RombergIntegrate(Integrand& integrand, double a, double b, double floor, int n,
+                                     const Complex* atA = nullptr, const Complex* atB = nullptr);

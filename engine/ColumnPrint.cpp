@@ -1,6 +1,9 @@
 #include "ColumnPrint.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
@@ -11,16 +14,16 @@ namespace {
 
 // printf of one conversion into a string; formatted once where it fits the
 // usual field (every number of the print-out does).
-template <typename Value>
-std::string Formatted(const std::string& conversion, Value value) {
+template <typename... Values>
+std::string Formatted(const std::string& conversion, Values... values) {
     char field[64];
-    const int length = std::snprintf(field, sizeof field, conversion.c_str(), value);
+    const int length = std::snprintf(field, sizeof field, conversion.c_str(), values...);
     if (length <= 0) return std::string();
     if (static_cast<std::size_t>(length) < sizeof field) {
         return std::string(field, static_cast<std::size_t>(length));
     }
     std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::snprintf(text.data(), text.size(), conversion.c_str(), value);
+    std::snprintf(text.data(), text.size(), conversion.c_str(), values...);
     return std::string(text.data(), static_cast<std::size_t>(length));
 }
 
@@ -68,29 +71,42 @@ const char* ReadNumber(const char* text, int& number) {
 // wide as it is with a two-digit exponent.
 std::string ExponentText(const std::string& flags, double value, int width, int precision,
                          char conversion, int room) {
-    const auto spec = [&](int digits) {
-        return "%" + flags + std::to_string(width) + "." + std::to_string(digits) + conversion;
-    };
-    const std::string text = Formatted(spec(precision), value);
+    const std::string spec = "%" + flags + "*.*" + conversion;
+    const std::string text = Formatted(spec, width, precision, value);
     const std::size_t printed = text.size() - text.find_first_not_of(' ');
     // The exponent's digits follow its letter and sign.
     const std::size_t letter = text.find_first_of("eE");
     const bool threeDigits = letter != std::string::npos && text.size() - letter - 2 > 2;
     if (!threeDigits || precision == 0 || static_cast<int>(printed) <= room) return text;
-    return Formatted(spec(precision - 1), value);
+    return Formatted(spec, width, precision - 1, value);
+}
+
+// printf's "%*.*f" of value. A finite value goes through std::to_chars,
+// which rounds as printf does at a fraction of its cost (most of the
+// print-out's numbers are such fields).
+std::string FixedText(double value, int width, int precision) {
+    char digits[64];
+    if (std::isfinite(value)) {
+        const std::to_chars_result result = std::to_chars(
+            digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+        if (result.ec == std::errc()) {
+            const int length = static_cast<int>(result.ptr - digits);
+            std::string text(static_cast<std::size_t>(std::max(width - length, 0)), ' ');
+            return text.append(digits, static_cast<std::size_t>(length));
+        }
+    }
+    return Formatted("%*.*f", width, precision, value);
 }
 
 }  // namespace
 
 std::string ColumnText(double value, int width, int precision, bool keepBlank) {
-    const std::string fixed =
-        Formatted("%" + std::to_string(width) + "." + std::to_string(precision) + "f", value);
+    const std::string fixed = FixedText(value, width, precision);
     if (width == 0 || static_cast<int>(fixed.size()) <= width) return fixed;
     const int room = keepBlank ? width - 1 : width;
     std::string exponent;
     for (int digits = precision; digits >= 0; --digits) {
-        exponent =
-            Formatted("%" + std::to_string(width) + "." + std::to_string(digits) + "E", value);
+        exponent = Formatted("%*.*E", width, digits, value);
         // Right-aligned: the printed characters are those past the blanks.
         const std::size_t printed = exponent.size() - exponent.find_first_not_of(' ');
         if (static_cast<int>(printed) <= room) break;

@@ -70,12 +70,15 @@ Complex CSCPropagatorTW::SingularTerm(double b, double s, double c, double d) co
     return Complex(2.0 * (std::log((std::sqrt(b * b + s * s) + s) / b) + c), 2.0 * d);
 }
 
-Complex CSCPropagatorTW::ElectricIntegral(double halfPhase, double kz, double kRho, int self) {
+Complex CSCPropagatorTW::ElectricIntegral(double halfPhase, double kz, double kRho, int self,
+                                          const Complex* atEnds) {
     SetIntegrand(IntegrandKind::kElectric, kz, kRho);
+    if (self != 1) {
+        const Complex* atEnd = atEnds != nullptr ? atEnds + 1 : nullptr;
+        return RombergIntegrate(*this, -halfPhase, halfPhase, 0.0, 1, atEnds, atEnd)[1];
+    }
     // The self term integrates half the segment and doubles it.
-    const double upper = self == 1 ? 0.0 : halfPhase;
-    const Complex half = RombergIntegrate(*this, -halfPhase, upper, 0.0, 1)[1];
-    if (self != 1) return half;
+    const Complex half = RombergIntegrate(*this, -halfPhase, 0.0, 0.0, 1)[1];
     return SingularTerm(kRho, halfPhase, half.re, half.im);
 }
 
@@ -105,7 +108,9 @@ ElecField* CSCPropagatorTW::ExactField(NECSeg& segment, double rho, double z, in
     const Complex ezs = con * ((gz2 - gz1) * (cs * k) - (gzp2 + gzp1) * ss);
     const Complex ezc = -(con * ((gz2 + gz1) * (ss * k) + (gzp2 - gzp1) * cs));
     const Complex erk = con * (gp2 - gp1) * rho;
-    const Complex integral = ElectricIntegral(shk, k * z, k * rho, self);
+    // The integrand at the ends, conj(e^{-jkr} / r) / k, is at hand in g.
+    const Complex atEnds[] = {Conj(gz1) / k, Conj(gz2) / k};
+    const Complex integral = ElectricIntegral(shk, k * z, k * rho, self, atEnds);
     const Complex ezk = -(con * (gzp2 - gzp1 + Conj(integral) * (k * k)));
     gzp1 = gzp1 * z1;
     gzp2 = gzp2 * z2;

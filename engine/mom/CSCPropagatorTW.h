@@ -46,7 +46,10 @@ protected:
     // R = sqrt((ks - kz)^2 + kRho^2), for the observation offset kz; for the
     // self term the half integral completed by SingularTerm. The static part
     // of the self term is removed only while the self-term flag is set.
-    Complex ElectricIntegral(double halfPhase, double kz, double kRho, int self);
+    // atEnds, where given, holds the integrand at the segment's two ends
+    // (the whole integral only): it is not evaluated there again.
+    Complex ElectricIntegral(double halfPhase, double kz, double kRho, int self,
+                             const Complex* atEnds = nullptr);
 
 private:
     enum class IntegrandKind { kElectric, kMagnetic };

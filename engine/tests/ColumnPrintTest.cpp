@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -50,6 +51,31 @@ TEST(ColumnText, FixedFormWhereItFitsElseTheExponentFormInTheWidth) {
     };
     for (const ColumnCase& c : cases) {
         EXPECT_EQ(ColumnText(c.value, c.width, c.precision, c.keepBlank), c.text) << c.value;
+    }
+}
+
+// A fixed-point field is printf's to the byte for any value that fits:
+// values of every magnitude and sign, halfway cases of the decimals
+// (0.125 to two places), negative zero and values that round to it, in
+// fields narrower and wider than the text.
+TEST(ColumnText, FixedFieldIsWhatPrintfWrites) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> exponent(-12.0, 14.0);
+    std::vector<double> values = {0.0, -0.0, 0.125, -0.125, 2.5, 0.5, 1.5, -1e-20, 1e-300,
+                                  0.045, 1.0005, 123456789.987654321, 9.9999995, -9.9999995};
+    for (int k = 0; k < 20000; ++k) {
+        const double value = std::pow(10.0, exponent(random));
+        values.push_back(k % 2 == 0 ? value : -value);
+    }
+    for (const double value : values) {
+        for (int precision = 0; precision <= 7; ++precision) {
+            char expected[400];
+            std::snprintf(expected, sizeof expected, "%40.*f", precision, value);
+            ASSERT_EQ(ColumnText(value, 40, precision, false), expected)
+                << value << " to " << precision << " places";
+            std::snprintf(expected, sizeof expected, "%.*f", precision, value);
+            ASSERT_EQ(ColumnText(value, 0, precision, false), expected) << value;
+        }
     }
 }
 
