@@ -2,9 +2,12 @@
 // files, and the exit codes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "DriverTestSupport.h"
 
@@ -177,42 +180,65 @@ TEST_F(CommandLine, FatalErrorKeepsWhatWasWrittenAndExits1) {
     EXPECT_EQ(output.find("RUN TIME"), std::string::npos);
 }
 
-// The OpenMP threads of a run sleep between parallel phases unless the user
-// chose how they wait (OMP_WAIT_POLICY or GOMP_SPINCOUNT): spinning threads
-// starve the descheduled ones of a machine shared with other work. What
-// counts is what the run-time itself uses, which it shows on request
-// (OMP_DISPLAY_ENV=verbose): a policy of PASSIVE with a spin count of 0. The
-// policy alone is no proof: the run-time shows PASSIVE for an unset policy
-// too, with its default spin count of 300000. The settings are shown once:
-// the run starts once as far as anything but the process id can tell.
-TEST_F(CommandLine, ThreadsSleepBetweenPhasesUnlessTheUserChoosesOtherwise) {
-    const struct {
-        const char* name;   // the variable the user set, or null for none
-        const char* value;
-        const char* policy;  // the policy and the spin count shown
-        const char* spinCount;
-    } cases[] = {
-        {nullptr, nullptr, "OMP_WAIT_POLICY = 'PASSIVE'", "GOMP_SPINCOUNT = '0'"},
-        {"OMP_WAIT_POLICY", "active", "OMP_WAIT_POLICY = 'ACTIVE'",
-         "GOMP_SPINCOUNT = '30000000000'"},
-        {"GOMP_SPINCOUNT", "1000", "OMP_WAIT_POLICY = 'PASSIVE'", "GOMP_SPINCOUNT = '1000'"},
-    };
+// How the OpenMP threads of a run wait between parallel phases, unless the
+// user chose it (OMP_WAIT_POLICY or GOMP_SPINCOUNT): beside other work they
+// sleep at once (spinning threads starve the descheduled ones of a shared
+// machine), and on a machine with nothing else to run they spin briefly
+// first (waking sleeping threads for every phase of the factorisation costs
+// a third of its speed). What counts is what the run-time itself uses, which
+// it shows on request (OMP_DISPLAY_ENV=verbose): its spin count. The policy
+// alone is no proof: the run-time shows PASSIVE for an unset policy too,
+// with its default spin count of 300000. The settings are shown once: the
+// run starts once as far as anything but the process id can tell.
+TEST_F(CommandLine, ThreadsSleepBetweenPhasesBesideOtherWorkUnlessTheUserChooses) {
     // This process's own run-time has read its settings already.
     unsetenv("OMP_WAIT_POLICY");
     unsetenv("GOMP_SPINCOUNT");
     setenv("OMP_DISPLAY_ENV", "verbose", 1);
-    for (const auto& c : cases) {
-        if (c.name != nullptr) setenv(c.name, c.value, 1);
+    // The spin count the run-time showed, after checking it showed its
+    // settings once.
+    const auto spinCount = [&] {
         const EngineRun run = Run("deck.nec out.txt");
-        if (c.name != nullptr) unsetenv(c.name);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_NE(run.console.find(c.policy), std::string::npos) << run.console;
-        EXPECT_NE(run.console.find(c.spinCount), std::string::npos) << run.console;
         const std::string begin = "OPENMP DISPLAY ENVIRONMENT BEGIN";
         const std::size_t first = run.console.find(begin);
         EXPECT_NE(first, std::string::npos);
         EXPECT_EQ(run.console.find(begin, first + 1), std::string::npos) << run.console;
+        const std::string label = "GOMP_SPINCOUNT = '";
+        const std::size_t at = run.console.find(label);
+        if (at == std::string::npos) return std::string("none");
+        const std::size_t from = at + label.size();
+        return run.console.substr(from, run.console.find('\'', from) - from);
+    };
+    const struct {
+        const char* name;  // the variable the user set
+        const char* value;
+        const char* spinCount;  // the spin count shown
+    } chosen[] = {
+        {"OMP_WAIT_POLICY", "active", "30000000000"},
+        {"OMP_WAIT_POLICY", "passive", "0"},
+        {"GOMP_SPINCOUNT", "1000", "1000"},
+    };
+    for (const auto& c : chosen) {
+        setenv(c.name, c.value, 1);
+        EXPECT_EQ(spinCount(), c.spinCount) << c.name << "=" << c.value;
+        unsetenv(c.name);
     }
+    // As the machine is: a short spin or none.
+    const std::string asItIs = spinCount();
+    EXPECT_TRUE(asItIs == "0" || asItIs == "10000") << asItIs;
+    // Beside two threads that are always ready to run: none.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 2; ++i) {
+        busy.emplace_back([&stop] {
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+    }
+    EXPECT_EQ(spinCount(), "0");
+    stop = true;
+    for (std::thread& thread : busy) thread.join();
     unsetenv("OMP_DISPLAY_ENV");
 }
 
