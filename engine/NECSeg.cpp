@@ -216,18 +216,32 @@ ElecField* NECSeg::FieldAlong(const Vector3& point, const Vector3& e1, const Vec
     return field;
 }
 
-ElecField* NECSeg::ThinWireField(const Vector3& point, double radius) {
-    if (!HasKernel("ThinWireField")) return GetElecField();
+ElecField* NECSeg::LocalThinWireField(const Vector3& point, double radius, LocalPoint& local) {
     const Vector3 offset = point - GetCentre();
     const int self = std::fabs(offset.x) < kOnSegment && std::fabs(offset.y) < kOnSegment &&
                              std::fabs(offset.z) < kOnSegment
                          ? 1
                          : 0;
-    const LocalPoint local = ToLocal(point, radius);
-    ElecField* field = Kernel()->ThinWireField(*this, local.rho, local.z, self);
+    local = ToLocal(point, radius);
+    return Kernel()->ThinWireField(*this, local.rho, local.z, self);
+}
+
+ElecField* NECSeg::ThinWireField(const Vector3& point, double radius) {
+    if (!HasKernel("ThinWireField")) return GetElecField();
+    LocalPoint local;
+    ElecField* field = LocalThinWireField(point, radius, local);
     field->FromLocalFrame(GetDirection(), local.radial);
     field->MultiplyByCurrent(*current_);
     DescribeSphericalWave(*field, point);
+    return field;
+}
+
+ElecField* NECSeg::TangentialThinWireField(const Vector3& point, double radius,
+                                           const Vector3& u) {
+    if (!HasKernel("TangentialThinWireField")) return GetElecField();
+    LocalPoint local;
+    ElecField* field = LocalThinWireField(point, radius, local);
+    field->TangentialFromLocalFrame(GetDirection(), local.radial, u, *current_);
     return field;
 }
 

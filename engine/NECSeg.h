@@ -132,6 +132,10 @@ public:
     // itself (within 1e-6 per coordinate) is the self term. Described as a
     // spherical wave from the centre.
     ElecField* ThinWireField(const Vector3& point, double radius) override;
+    // The same field's tangential values along u (ElecField::
+    // TangentialFromLocalFrame), for TestBasisTerm alone: the matrix fill's
+    // interaction where this segment's field is the whole field.
+    ElecField* TangentialThinWireField(const Vector3& point, double radius, const Vector3& u);
     MagneticField* HField(const Vector3& point, double radius) override;
     // The far field in the direction (theta, phi), without e^{-jkr}/r.
     FieldVector* FarField(double theta, double phi) override;
@@ -167,6 +171,9 @@ private:
         Vector3 radial;
     };
     LocalPoint ToLocal(const Vector3& point, double radius) const;
+    // The kernel's field at point in the local frame (the self term at the
+    // centre); local gets the point's local coordinates.
+    ElecField* LocalThinWireField(const Vector3& point, double radius, LocalPoint& local);
     // Marks field as a spherical wave from the centre whose two radii of
     // curvature are the distance to point, and sets its point.
     void DescribeSphericalWave(ElecField& field, const Vector3& point) const;

@@ -84,6 +84,13 @@ void ElecField::SetSource(int kind, const Vector3& axis, const Vector3& point, d
     radius2_ = radius2;
 }
 
+void ElecField::TangentialFromLocalFrame(const Vector3& a1, const Vector3& a2, const Vector3& u,
+                                         const Current& current) {
+    FromLocalFrame(a1, a2);
+    MultiplyByCurrent(current);
+    ComputeTangential(u);
+}
+
 double ElecField::EffectiveRadius(const Vector3& u) const {
     if (radius1_ == radius2_) return radius1_;
     // t is the angle between the ray axis and u; cos t is taken directly, so
@@ -338,6 +345,19 @@ void ElecFieldCSC::MultiplyByCurrent(const Current& current) {
     for (int i = 0; i < 3; ++i) {
         parts_[i] *= coefficients[i];
         tangential_[i] = tangential_[i] * coefficients[i];
+    }
+}
+
+void ElecFieldCSC::TangentialFromLocalFrame(const Vector3& a1, const Vector3& a2,
+                                            const Vector3& u, const Current& current) {
+    const auto& csc = static_cast<const CurrentCSC&>(current);
+    const Complex coefficients[] = {csc.A(), csc.B(), csc.C()};
+    const double axial = a1.Dot(u);
+    const double radial = a2.Dot(u);
+    const double normal = a1.Cross(a2).Normalized().Dot(u);
+    for (int i = 0; i < 3; ++i) {
+        const ComplexVector& p = parts_[i];
+        tangential_[i] = (p.x * axial + p.y * radial + p.z * normal) * coefficients[i];
     }
 }
 

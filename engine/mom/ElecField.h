@@ -48,6 +48,12 @@ public:
     virtual void FromAxes(const Vector3& a1, const Vector3& a2, const Vector3& a3) = 0;
     // The tangential value of every part along u.
     virtual void ComputeTangential(const Vector3& u) = 0;
+    // With the parts in a segment's local frame (a1 axial, a2 radial), the
+    // tangential values along u of the field of current: FromLocalFrame,
+    // MultiplyByCurrent and ComputeTangential in one, for TestBasisTerm
+    // alone (the parts themselves may stay in the local frame).
+    virtual void TangentialFromLocalFrame(const Vector3& a1, const Vector3& a2, const Vector3& u,
+                                          const Current& current);
     // Turns the parts, the ray axis and the ray point (not the observation
     // point).
     virtual void Rotate(const RotationMatrix& rotation) = 0;
@@ -240,6 +246,10 @@ public:
 
     void MultiplyByTerm(const BasisTermCSC& term) override;
     void MultiplyByCurrent(const Current& current) override;
+    // Every part's tangential value straight from the local frame: the
+    // matrix fill's shortcut (a third of an element's work done the long way).
+    void TangentialFromLocalFrame(const Vector3& a1, const Vector3& a2, const Vector3& u,
+                                  const Current& current) override;
     std::unique_ptr<ElecField> Clone() const override;
     Complex TestBasisTerm(const BasisTermCSC& term) const override;
 

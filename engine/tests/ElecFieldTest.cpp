@@ -99,6 +99,39 @@ TEST(ElecFieldTest, MultiplyingByTheCurrentGivesTheTotalField) {
     EXPECT_EQ(tz, z);
 }
 
+// The fill's shortcut gives the tangential values of the long way (the
+// parts out of a wire's local frame, times the current, along u): for a
+// point off the axis, on the axis (no radial direction), and with a part
+// across the local plane.
+TEST(ElecFieldTest, TangentialFromTheLocalFrameIsTheLongWays) {
+    const Vector3 axis = Vector3(1.0, 2.0, -0.5).Normalized();
+    const Vector3 radial = Vector3(2.0, -1.0, 0.0).Normalized();
+    const Vector3 u = Vector3(0.3, -0.4, 0.866).Normalized();
+    const CurrentCSC current(Complex(2, 0.5), Complex(0, 1), Complex(1, -1));
+    const struct {
+        Vector3 radial;
+        ComplexVector across;  // the constant part, with a third component
+    } cases[] = {
+        {radial, ComplexVector(Complex(1, 1), Complex(2, 0), Complex())},
+        {Vector3(), ComplexVector(Complex(1, 1), Complex(2, 0), Complex())},
+        {radial * 0.5, ComplexVector(Complex(1, 1), Complex(2, 0), Complex(-0.7, 0.2))},
+    };
+    for (const auto& c : cases) {
+        ElecFieldCSC longWay = SampleField();
+        longWay.SetParts(longWay.PartVector(2), longWay.PartVector(3), c.across);
+        ElecFieldCSC shortcut = longWay;
+        longWay.FromLocalFrame(axis, c.radial);
+        longWay.MultiplyByCurrent(current);
+        longWay.ComputeTangential(u);
+        shortcut.TangentialFromLocalFrame(axis, c.radial, u, current);
+        for (const Complex& tangential :
+             {shortcut.EtanConst() - longWay.EtanConst(), shortcut.EtanSin() - longWay.EtanSin(),
+              shortcut.EtanCos() - longWay.EtanCos()}) {
+            EXPECT_LT(Abs(tangential), 1e-14);
+        }
+    }
+}
+
 TEST(ElecFieldTest, FramesTurnThePartsWithoutChangingTheField) {
     // An orthonormal frame: to the local frame and back is the identity, and
     // ChangeFrame carries components on frame a over to frame b.
