@@ -1,7 +1,9 @@
 #include "EngineProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,11 +77,20 @@ EngineRun EngineProcess::Wait() {
     pid_t ended = 0;
     rusage usage{};
     // The rusage of a spawned child would count the memory of this process
-    // too: the peak is sampled while the engine runs.
+    // too: the peak is sampled while the engine runs, every 2 ms, and the
+    // wait ends as the engine does (a descriptor of the process wakes the
+    // poll), so that the wall time is not rounded up to the next sample.
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
     while ((ended = wait4(child_, &status, WNOHANG, &usage)) == 0) {
         peak = std::max(peak, PeakKilobytes(child_));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (process >= 0) {
+            pollfd ending{process, POLLIN, 0};
+            poll(&ending, 1, 2);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
+    if (process >= 0) close(process);
     if (ended != child_) return run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     run.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) +
