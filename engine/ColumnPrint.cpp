@@ -87,8 +87,8 @@ std::string ExponentText(const std::string& flags, double value, int width, int 
 std::string FixedText(double value, int width, int precision) {
     char digits[64];
     if (std::isfinite(value)) {
-        const std::to_chars_result result = std::to_chars(
-            digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+        const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value,
+                                                          std::chars_format::fixed, precision);
         if (result.ec == std::errc()) {
             const int length = static_cast<int>(result.ptr - digits);
             std::string text(static_cast<std::size_t>(std::max(width - length, 0)), ' ');

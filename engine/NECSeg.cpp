@@ -236,8 +236,7 @@ ElecField* NECSeg::ThinWireField(const Vector3& point, double radius) {
     return field;
 }
 
-ElecField* NECSeg::TangentialThinWireField(const Vector3& point, double radius,
-                                           const Vector3& u) {
+ElecField* NECSeg::TangentialThinWireField(const Vector3& point, double radius, const Vector3& u) {
     if (!HasKernel("TangentialThinWireField")) return GetElecField();
     LocalPoint local;
     ElecField* field = LocalThinWireField(point, radius, local);

@@ -88,8 +88,7 @@ private:
     void SetSolutionCell(int groundFlag);
     // Connects end 1 (end = 1) or end 2 of segment i within tolerance
     // (metres); false after a fatal error.
-    bool ConnectEnd(int i, int end, double tolerance, int groundFlag,
-                    const SegmentEndIndex& index);
+    bool ConnectEnd(int i, int end, double tolerance, int groundFlag, const SegmentEndIndex& index);
     // The connection of point p, searched among the other segments in the
     // order i+1..N, 1..i-1 within tolerance, for end 1 (end = 1) or end 2 of
     // segment i (the first segment in that order with an end within

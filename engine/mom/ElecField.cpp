@@ -348,8 +348,8 @@ void ElecFieldCSC::MultiplyByCurrent(const Current& current) {
     }
 }
 
-void ElecFieldCSC::TangentialFromLocalFrame(const Vector3& a1, const Vector3& a2,
-                                            const Vector3& u, const Current& current) {
+void ElecFieldCSC::TangentialFromLocalFrame(const Vector3& a1, const Vector3& a2, const Vector3& u,
+                                            const Current& current) {
     const auto& csc = static_cast<const CurrentCSC&>(current);
     const Complex coefficients[] = {csc.A(), csc.B(), csc.C()};
     const double axial = a1.Dot(u);

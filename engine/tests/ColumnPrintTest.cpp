@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,8 +61,9 @@ TEST(ColumnText, FixedFormWhereItFitsElseTheExponentFormInTheWidth) {
 TEST(ColumnText, FixedFieldIsWhatPrintfWrites) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> exponent(-12.0, 14.0);
-    std::vector<double> values = {0.0, -0.0, 0.125, -0.125, 2.5, 0.5, 1.5, -1e-20, 1e-300,
-                                  0.045, 1.0005, 123456789.987654321, 9.9999995, -9.9999995};
+    std::vector<double> values = {0.0,       -0.0,      0.125,  -0.125, 2.5,    0.5,
+                                  1.5,       -1e-20,    1e-300, 0.045,  1.0005, 123456789.987654321,
+                                  9.9999995, -9.9999995};
     for (int k = 0; k < 20000; ++k) {
         const double value = std::pow(10.0, exponent(random));
         values.push_back(k % 2 == 0 ? value : -value);
