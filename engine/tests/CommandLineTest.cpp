@@ -2,12 +2,9 @@
 // files, and the exit codes.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "DriverTestSupport.h"
 
@@ -180,17 +177,15 @@ TEST_F(CommandLine, FatalErrorKeepsWhatWasWrittenAndExits1) {
     EXPECT_EQ(output.find("RUN TIME"), std::string::npos);
 }
 
-// How the OpenMP threads of a run wait between parallel phases, unless the
-// user chose it (OMP_WAIT_POLICY or GOMP_SPINCOUNT): beside other work they
-// sleep at once (spinning threads starve the descheduled ones of a shared
-// machine), and on a machine with nothing else to run they spin briefly
-// first (waking sleeping threads for every phase of the factorisation costs
-// a third of its speed). What counts is what the run-time itself uses, which
-// it shows on request (OMP_DISPLAY_ENV=verbose): its spin count. The policy
-// alone is no proof: the run-time shows PASSIVE for an unset policy too,
-// with its default spin count of 300000. The settings are shown once: the
-// run starts once as far as anything but the process id can tell.
-TEST_F(CommandLine, ThreadsSleepBetweenPhasesBesideOtherWorkUnlessTheUserChooses) {
+// The OpenMP threads of a run sleep between parallel phases unless the user
+// chose how they wait (OMP_WAIT_POLICY or GOMP_SPINCOUNT): spinning threads
+// starve the descheduled ones of a machine shared with other work. What
+// counts is what the run-time itself uses, which it shows on request
+// (OMP_DISPLAY_ENV=verbose): a spin count of 0. The policy alone is no
+// proof: the run-time shows PASSIVE for an unset policy too, with its
+// default spin count of 300000. The settings are shown once: the run starts
+// once as far as anything but the process id can tell.
+TEST_F(CommandLine, ThreadsSleepBetweenPhasesUnlessTheUserChoosesOtherwise) {
     // This process's own run-time has read its settings already.
     unsetenv("OMP_WAIT_POLICY");
     unsetenv("GOMP_SPINCOUNT");
@@ -224,21 +219,8 @@ TEST_F(CommandLine, ThreadsSleepBetweenPhasesBesideOtherWorkUnlessTheUserChooses
         EXPECT_EQ(spinCount(), c.spinCount) << c.name << "=" << c.value;
         unsetenv(c.name);
     }
-    // As the machine is: a short spin or none.
-    const std::string asItIs = spinCount();
-    EXPECT_TRUE(asItIs == "0" || asItIs == "10000") << asItIs;
-    // Beside two threads that are always ready to run: none.
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> busy;
-    for (int i = 0; i < 2; ++i) {
-        busy.emplace_back([&stop] {
-            while (!stop.load(std::memory_order_relaxed)) {
-            }
-        });
-    }
+    // Nothing chosen: none, however busy the machine.
     EXPECT_EQ(spinCount(), "0");
-    stop = true;
-    for (std::thread& thread : busy) thread.join();
     unsetenv("OMP_DISPLAY_ENV");
 }
 
