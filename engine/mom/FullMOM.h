@@ -140,9 +140,6 @@ private:
     // the caller's copy of source (put back in source's place first).
     void TestInteraction(int observation, const NECSeg& source, NECSeg& radiator,
                          const TermList& terms, Complex* tested) const;
-    // Where the radiator's own field is the whole field (free space, no UTD
-    // objects): its tangential values at the observation segment alone.
-    ElecField* RadiatorTangentialField(int observation, NECSeg& radiator) const;
     // The coating and load impedances of source (in the first cell) on its
     // own row.
     void AddSegmentImpedances(int source, const TermList& terms);

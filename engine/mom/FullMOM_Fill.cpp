@@ -437,16 +437,8 @@ void FullMOM::AddInteraction(int observation, const NECSeg& source, NECSeg& radi
 void FullMOM::TestInteraction(int observation, const NECSeg& source, NECSeg& radiator,
                               const TermList& terms, Complex* tested) const {
     radiator.RestorePlacement(source);
-    const LentField<ElecField> field(Paths().RadiatorFieldOnly()
-                                         ? RadiatorTangentialField(observation, radiator)
-                                         : InteractionField(observation, radiator));
+    const LentField<ElecField> field(InteractionField(observation, radiator));
     for (const BasisTermCSC& term : terms) *tested++ = field->TestBasisTerm(term);
-}
-
-ElecField* FullMOM::RadiatorTangentialField(int observation, NECSeg& radiator) const {
-    const NECSeg& observer = *Structure().GetSegment(observation);
-    return radiator.TangentialThinWireField(observer.Location(), observer.GetRadius(),
-                                            observer.UnitVector());
 }
 
 void FullMOM::AddSegmentImpedances(int source, const TermList& terms) {

@@ -62,8 +62,12 @@ ElecField* MOMBase::InteractionField(int observation, int source) const {
     return InteractionField(observation, *structure_->GetSegment(source));
 }
 
-ElecField* MOMBase::InteractionField(int observation, EMSource& source) const {
+ElecField* MOMBase::InteractionField(int observation, NECSeg& source) const {
     const NECSeg& observer = *structure_->GetSegment(observation);
+    if (pathFinder_->RadiatorFieldOnly()) {
+        return source.TangentialThinWireField(observer.Location(), observer.GetRadius(),
+                                              observer.UnitVector());
+    }
     ElecField* field = pathFinder_->EField(source, observer.Location(), observer.GetRadius());
     field->ComputeTangential(observer.UnitVector());
     return field;

@@ -23,9 +23,9 @@ namespace orvo {
 class BaseLinearSystem;
 class BoundaryCondition;
 class Current;
-class EMSource;
 class ElecField;
 class Excitation;
+class NECSeg;
 class NECSegST;
 class PathFinder;
 
@@ -65,8 +65,10 @@ public:
     // caller releases it.
     ElecField* InteractionField(int observation, int source) const;
     // The same for a radiator that stands for a source segment (a copy that
-    // one thread may mirror in place).
-    ElecField* InteractionField(int observation, EMSource& source) const;
+    // one thread may mirror in place). Where the path finder adds nothing to
+    // the radiator's own field, its tangential parts alone
+    // (NECSeg::TangentialThinWireField).
+    ElecField* InteractionField(int observation, NECSeg& source) const;
 
     // The right-hand side before a solve, the segment-centre currents
     // (normalised to the wavelength) after it; elements 1..N.
