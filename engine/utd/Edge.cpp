@@ -364,18 +364,6 @@ Vector3 Edge::DiffractionPoint(const Vector3& p1, const Vector3& p2) {
     return KellerPoint(p1, p2);
 }
 
-Vector3 Edge::KellerPoint(const Vector3& p1, const Vector3& p2) const {
-    const Vector3& e = direction_;
-    const Vector3 q1 = start_ + e * (p1 - start_).Dot(e);
-    const Vector3 q2 = start_ + e * (p2 - start_).Dot(e);
-    const double d1 = p1.Distance(q1);
-    const double d2 = p2.Distance(q2);
-    // Equal angles with the edge: the foot of p1 moved by the share d1/(d1+d2)
-    // of the separation along the edge.
-    const double t = (d1 + d2 > 1e-9) ? d1 * (p2 - p1).Dot(e) / (d1 + d2) : 1e9;
-    return q1 + e * t;
-}
-
 int Edge::CheckDiffractionLaw(const Vector3& p1, const Vector3& d, const Vector3& p2) const {
     const Vector3 dIn = (d - p1).Normalized();
     const Vector3 dOut = (p2 - d).Normalized();

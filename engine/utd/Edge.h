@@ -102,7 +102,30 @@ public:
     // state first.
     Vector3 DiffractionPoint(const Vector3& p1, const Vector3& p2);
     // The same point without touching the wedge state.
-    Vector3 KellerPoint(const Vector3& p1, const Vector3& p2) const;
+    Vector3 KellerPoint(const Vector3& p1, const Vector3& p2) const {
+        return KellerPoint(FootOf(p1), FootOf(p2));
+    }
+    // A point's foot on the edge's infinite line and its distance from the
+    // line: the share of one end in the Keller point, which an iteration
+    // whose source or observer stays put computes once.
+    struct LineFoot {
+        Vector3 point;
+        Vector3 foot;
+        double distance = 0.0;
+    };
+    LineFoot FootOf(const Vector3& p) const {
+        const Vector3 foot = start_ + direction_ * (p - start_).Dot(direction_);
+        return {p, foot, p.Distance(foot)};
+    }
+    // The Keller point of the two ends given with their feet.
+    Vector3 KellerPoint(const LineFoot& p1, const LineFoot& p2) const {
+        // Equal angles with the edge: the foot of p1 moved by the share
+        // d1/(d1+d2) of the separation along the edge.
+        const double sum = p1.distance + p2.distance;
+        const double t =
+            sum > 1e-9 ? p1.distance * (p2.point - p1.point).Dot(direction_) / sum : 1e9;
+        return p1.foot + direction_ * t;
+    }
     // 1 when the path p1 -> d -> p2 obeys the diffraction law within 0.01.
     int CheckDiffractionLaw(const Vector3& p1, const Vector3& d, const Vector3& p2) const;
     // 1 when point lies on an edge of the o-face's or the n-face's plate.

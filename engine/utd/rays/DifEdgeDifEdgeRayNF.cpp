@@ -49,13 +49,16 @@ void DifEdgeDifEdgeRayNF::SettleKellerPoints(const Vector3& source, const Vector
     // edge 1's for moving D1 off a wedge of several faces (a single face
     // needs none), is set per pass, as it depends on X when the source lies
     // in a face plane.
+    // The source's foot on edge 1 and the observer's on edge 2 stay put.
     const bool wedge1 = edge1_.FaceCount() > 1;
+    const Edge::LineFoot sourceFoot = edge1_.FootOf(source);
+    const Edge::LineFoot observerFoot = edge2_.FootOf(observer);
     const auto pass = [&](const Vector3& x, Vector3& p1, Vector3& p2) {
         if (wedge1) edge1_.ComputeWedgeNormals(source, x);
-        p1 = edge1_.KellerPoint(source, x);
+        p1 = edge1_.KellerPoint(sourceFoot, edge1_.FootOf(x));
         off = p1;
         edge1_.Displace(off, kIterationOffset);
-        p2 = edge2_.KellerPoint(off, observer);
+        p2 = edge2_.KellerPoint(edge2_.FootOf(off), observerFoot);
     };
     SettlePoints(StartOn(edge2_, edge1_), pass, d1, d2);
 }
