@@ -36,7 +36,7 @@ bool EdgeReflectionRay::TakeEdge(const Plate& edgePlate, int edgeNumber,
 
 bool EdgeReflectionRay::FindDiffractionPoint(const Vector3& from, const Vector3& to,
                                              const Plate* refusedCorners, Vector3& d) {
-    const Vector3 keller = edge_.DiffractionPoint(from, to);
+    const Vector3 keller = edge_.KellerPoint(from, to);
     d = keller;
     if (!edge_.InBox(keller)) {
         onEdge_ = 0;

@@ -30,7 +30,11 @@ protected:
     // Keller point on the edge, else, with corner diffraction on, the nearer
     // end moved 1e-5 inwards (only corner fields then), unless that end is a
     // corner of refusedCorners (null: none is). False when there is no such
-    // point or the Keller point lies within 0.001 of `from` or `to`.
+    // point or the Keller point lies within 0.001 of `from` or `to`. The
+    // wedge state is left for the search to set (ComputeWedgeNormals (from,
+    // to)) once its path is complete: the points do not depend on it, most
+    // candidates miss the reflecting plate, and the wedge's turn angles
+    // would cost the most of such a search.
     bool FindDiffractionPoint(const Vector3& from, const Vector3& to, const Plate* refusedCorners,
                               Vector3& d);
     // Sets reflection to where the line from d to image meets the reflecting
