@@ -232,7 +232,13 @@ double Edge::TurnAngle(const Vector3& s, const Vector3& v) const {
 }
 
 int Edge::ComputeWedgeNormals(const Vector3& p1, const Vector3& p2) {
-    if (faceCount_ > 1 && RecallWedge(p1)) return 1;
+    SetWedge(p1, p2);
+    return 1;
+}
+
+bool Edge::SetWedge(const Vector3& p1, const Vector3& p2) {
+    // Only wedges seen from p1 alone are kept.
+    if (faceCount_ > 1 && RecallWedge(p1)) return false;
     Vector3 r;
     Vector3 s;
     SourceDirections(p1, r, s);
@@ -240,14 +246,13 @@ int Edge::ComputeWedgeNormals(const Vector3& p1, const Vector3& p2) {
     if (inFacePlane) SourceDirections(p2, r, s);
     if (faceCount_ <= 1) {
         SingleFaceWedge(r);
-        return 1;
+        return inFacePlane;
     }
     int warnings = 0;
     const bool complete = MultiFaceWedge(s, warnings);
     ReportWedgeFailures(warnings);
-    // A wedge seen from p2 depends on p2 as well.
     if (complete && !inFacePlane) KeepWedge(p1, warnings);
-    return 1;
+    return inFacePlane;
 }
 
 void Edge::SingleFaceWedge(const Vector3& r) {
@@ -378,21 +383,21 @@ int Edge::IsOnFacePlateEdge(const Vector3& point) const {
     return 0;
 }
 
-void Edge::Displace(Vector3& point, double distance) const {
-    if (faceCount_ <= 1) {
-        point -= faceVectors_[1] * distance;
-        return;
-    }
+void Edge::Displace(Vector3& point, double distance) const { point += Displacement(distance); }
+
+// Away from the material: against the face vector of a free edge; against
+// the bisector of the face vectors of a wedge whose interior is under pi,
+// along it otherwise (it then points into the free space). Displace adds
+// the step, so that a point moved by a step kept has the same bits.
+Vector3 Edge::Displacement(double distance) const {
+    if (faceCount_ <= 1) return -(faceVectors_[1] * distance);
     if (wedge_.oFace == 0) {
         ReportError("Edge", "Must compute illuminated angle before calling Displace");
-        return;
+        return Vector3();
     }
     const Vector3 bisector = (faceVectors_[wedge_.oFace] + faceVectors_[wedge_.nFace]).Normalized();
-    if (wedge_.interiorAngle > PI) {
-        point += bisector * distance;
-    } else {
-        point -= bisector * distance;
-    }
+    const Vector3 step = bisector * distance;
+    return wedge_.interiorAngle > PI ? step : -step;
 }
 
 void Edge::DisplaceAlongEdge(Vector3& point) const {

@@ -90,6 +90,10 @@ public:
     // two wedge normals for a source at p1 (p2 when p1 lies in a face plane);
     // returns 1.
     int ComputeWedgeNormals(const Vector3& p1, const Vector3& p2);
+    // Sets the wedge state as ComputeWedgeNormals (p1, p2) does; true when
+    // it depends on p2 (p1 lies in a face plane), so that a search whose
+    // source stays put sets it once otherwise.
+    bool SetWedge(const Vector3& p1, const Vector3& p2);
     // The o-face normal and the n-face normal.
     void WedgeNormals(Vector3& oFaceNormal, Vector3& nFaceNormal) const;
     // The face vector of the o-face.
@@ -188,6 +192,9 @@ public:
     // plate's plane for a free edge, along the bisector of the faces
     // otherwise.
     void Displace(Vector3& point, double distance) const;
+    // The step Displace (point, distance) adds to every point, for the
+    // present wedge state.
+    Vector3 Displacement(double distance) const;
     void Displace(Vector3* point, double distance) const { Displace(*point, distance); }
     // Moves point 1e-5 along the edge, away from the nearer end point.
     void DisplaceAlongEdge(Vector3& point) const;

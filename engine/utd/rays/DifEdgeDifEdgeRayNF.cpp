@@ -47,17 +47,21 @@ void DifEdgeDifEdgeRayNF::SettleKellerPoints(const Vector3& source, const Vector
                                              Vector3& d1, Vector3& d2, Vector3& off) {
     // The iteration asks for the points only; the one wedge state it needs,
     // edge 1's for moving D1 off a wedge of several faces (a single face
-    // needs none), is set per pass, as it depends on X when the source lies
-    // in a face plane.
-    // The source's foot on edge 1 and the observer's on edge 2 stay put.
-    const bool wedge1 = edge1_.FaceCount() > 1;
+    // needs none), depends on X only when the source lies in a face plane:
+    // it is set in every pass then, else in the first alone. The step off
+    // the edge follows it; the source's foot on edge 1 and the observer's on
+    // edge 2 stay put.
+    bool wedgeSet = edge1_.FaceCount() <= 1;
+    Vector3 step = wedgeSet ? edge1_.Displacement(kIterationOffset) : Vector3();
     const Edge::LineFoot sourceFoot = edge1_.FootOf(source);
     const Edge::LineFoot observerFoot = edge2_.FootOf(observer);
     const auto pass = [&](const Vector3& x, Vector3& p1, Vector3& p2) {
-        if (wedge1) edge1_.ComputeWedgeNormals(source, x);
+        if (!wedgeSet) {
+            wedgeSet = !edge1_.SetWedge(source, x);
+            step = edge1_.Displacement(kIterationOffset);
+        }
         p1 = edge1_.KellerPoint(sourceFoot, edge1_.FootOf(x));
-        off = p1;
-        edge1_.Displace(off, kIterationOffset);
+        off = p1 + step;
         p2 = edge2_.KellerPoint(edge2_.FootOf(off), observerFoot);
     };
     SettlePoints(StartOn(edge2_, edge1_), pass, d1, d2);
