@@ -56,7 +56,11 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
       difEdgeDifCyl(frequency),
       frequency_(frequency),
       slopeDiffraction_(slopeDiffraction),
-      cornerDiffraction_(cornerDiffraction) {}
+      cornerDiffraction_(cornerDiffraction) {
+    for (auto& ray : difEdgeDifEdgeBeside) {
+        ray = std::make_unique<DifEdgeDifEdgeRayNF>(frequency, slopeDiffraction, cornerDiffraction);
+    }
+}
 
 SearchRays::MultiReflection::MultiReflection(double frequency, int order)
     : ray(frequency, order),

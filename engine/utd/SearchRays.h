@@ -1,6 +1,7 @@
 #pragma once
 // The ray objects of the ray searches (RaySearch.h), one of each class the
-// searches use and one multiple-reflection ray per order, kept by a thread
+// searches use (a few of the double diffraction, which searches several edge
+// pairs at once) and one multiple-reflection ray per order, kept by a thread
 // from one field request to the next: making them allocates (their paths and
 // the paths' room), and the matrix fill asks for one field per element.
 // Every FindPaths starts afresh and a path keeps its room across candidates,
@@ -12,6 +13,7 @@
 // when the frequency or the slope and corner switches of the edge
 // diffractions change.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -77,6 +79,10 @@ public:
     RefPlateDifEdgeRayNF refPlateDifEdge;
     DifEdgeRefPlateRayNF difEdgeRefPlate;
     DifEdgeDifEdgeRayNF difEdgeDifEdge;
+    // The double diffractions searched at once beside difEdgeDifEdge
+    // (DifEdgeDifEdgeRayNF::Settle): three keep a core as busy as four do.
+    static constexpr int kPairsAtOnce = 3;
+    std::array<std::unique_ptr<DifEdgeDifEdgeRayNF>, kPairsAtOnce - 1> difEdgeDifEdgeBeside;
     DifEdgeRefPlateRefPlateRayNF difEdgeRefPlateRefPlate;
     DifEdgeDifEdgeRefPlateRayNF difEdgeDifEdgeRefPlate;
     DifEdgeRefPlateDifEdgeRayNF difEdgeRefPlateDifEdge;

@@ -1,5 +1,6 @@
 // The ray searches over plates alone.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "EMSource.h"
@@ -158,27 +159,61 @@ void SearchDifEdgeRefPlate(const RaySearch& search) {
 }
 
 // Diffraction at every diffracting edge, then at every other one (an edge
-// of the same plate or of another).
-void SearchDifEdgeDifEdge(const RaySearch& search) {
-    const UTDStructure& utd = search.utd;
-    DifEdgeDifEdgeRayNF& ray = search.rays.difEdgeDifEdge;
-    const Vector3 location = search.source.Location();
-    for (int a = 1; a <= utd.PlateCount(); ++a) {
-        const Plate& first = *utd.GetPlate(a);
-        for (int b = 1; b <= utd.PlateCount(); ++b) {
-            const Plate& second = *utd.GetPlate(b);
-            for (int e = 1; e <= first.EdgeCount(); ++e) {
-                if (!first.GetSide(e)->IsActive()) continue;
-                for (int g = 1; g <= second.EdgeCount(); ++g) {
-                    if ((b == a && g == e) || !second.GetSide(g)->IsActive()) continue;
-                    if (search.reach != nullptr && !search.reach->MayReach(a, e, b, g)) continue;
-                    ray.FindPaths(first, second, e, g, location, search.point, search.radius);
-                    search.AddOpenPaths(ray);
+// of the same plate or of another). The pairs are searched a few at once
+// (DifEdgeDifEdgeRayNF::Settle), their paths added in the order of the
+// pairs.
+class DoubleDiffractionSearch {
+public:
+    explicit DoubleDiffractionSearch(const RaySearch& search)
+        : search_(search), location_(search.source.Location()) {
+        rays_[0] = &search.rays.difEdgeDifEdge;
+        for (int k = 1; k < SearchRays::kPairsAtOnce; ++k) {
+            rays_[k] = search.rays.difEdgeDifEdgeBeside[static_cast<std::size_t>(k - 1)].get();
+        }
+    }
+
+    void Run() {
+        const UTDStructure& utd = search_.utd;
+        for (int a = 1; a <= utd.PlateCount(); ++a) {
+            const Plate& first = *utd.GetPlate(a);
+            for (int b = 1; b <= utd.PlateCount(); ++b) {
+                const Plate& second = *utd.GetPlate(b);
+                for (int e = 1; e <= first.EdgeCount(); ++e) {
+                    if (!first.GetSide(e)->IsActive()) continue;
+                    for (int g = 1; g <= second.EdgeCount(); ++g) {
+                        if ((b == a && g == e) || !second.GetSide(g)->IsActive()) continue;
+                        if (search_.reach != nullptr && !search_.reach->MayReach(a, e, b, g)) {
+                            continue;
+                        }
+                        Offer(first, second, e, g);
+                    }
                 }
             }
         }
+        Settle();
     }
-}
+
+private:
+    // A pair that carries no path adds nothing; the others wait for a full
+    // set of rays.
+    void Offer(const Plate& first, const Plate& second, int e, int g) {
+        if (!rays_[begun_]->Begin(first, second, e, g, location_, search_.point)) return;
+        if (++begun_ == SearchRays::kPairsAtOnce) Settle();
+    }
+
+    void Settle() {
+        DifEdgeDifEdgeRayNF::Settle(rays_.data(), begun_);
+        for (int k = 0; k < begun_; ++k) search_.AddOpenPaths(*rays_[static_cast<std::size_t>(k)]);
+        begun_ = 0;
+    }
+
+    const RaySearch& search_;
+    const Vector3 location_;
+    std::array<DifEdgeDifEdgeRayNF*, SearchRays::kPairsAtOnce> rays_{};
+    int begun_ = 0;
+};
+
+void SearchDifEdgeDifEdge(const RaySearch& search) { DoubleDiffractionSearch(search).Run(); }
 
 }  // namespace
 

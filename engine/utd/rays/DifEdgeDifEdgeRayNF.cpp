@@ -23,6 +23,14 @@ DifEdgeDifEdgeRayNF::DifEdgeDifEdgeRayNF(double frequency, int, int) : EdgePairR
 
 int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int edge1, int edge2,
                                    const Vector3& source, const Vector3& observer, double) {
+    if (!Begin(plate1, plate2, edge1, edge2, source, observer)) return 0;
+    DifEdgeDifEdgeRayNF* const self = this;
+    Settle(&self, 1);
+    return PathCount();
+}
+
+bool DifEdgeDifEdgeRayNF::Begin(const Plate& plate1, const Plate& plate2, int edge1, int edge2,
+                                const Vector3& source, const Vector3& observer) {
     plate1_ = &plate1;
     plate2_ = &plate2;
     // Edge pairs whose points cannot both lie on their edges once the
@@ -32,39 +40,57 @@ int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int
         return NextEdgeReachable(first, second, observer, kIterationOffset) &&
                NextEdgeReachable(second, first, source, kSettled);
     };
-    if (!TakeEdges(plate1, edge1, plate2, edge2, source, observer, reachable)) return 0;
-    Vector3 d1;
-    Vector3 d2;
-    Vector3 off;
-    SettleKellerPoints(source, observer, d1, d2, off);
-    if (!OnEdges(d1, d2) || !ConsecutivelyApart({source, d1, d2, observer}, kMinSpacing)) return 0;
-    // Edge 2's wedge as the second diffraction sees it, for the shadow test.
-    edge2_.ComputeWedgeNormals(off, observer);
-    return KeepPath({source, d1, d2, observer}, EndShares(d1, d2));
-}
-
-void DifEdgeDifEdgeRayNF::SettleKellerPoints(const Vector3& source, const Vector3& observer,
-                                             Vector3& d1, Vector3& d2, Vector3& off) {
+    if (!TakeEdges(plate1, edge1, plate2, edge2, source, observer, reachable)) return false;
+    source_ = source;
+    observer_ = observer;
     // The iteration asks for the points only; the one wedge state it needs,
     // edge 1's for moving D1 off a wedge of several faces (a single face
     // needs none), depends on X only when the source lies in a face plane:
     // it is set in every pass then, else in the first alone. The step off
     // the edge follows it; the source's foot on edge 1 and the observer's on
     // edge 2 stay put.
-    bool wedgeSet = edge1_.FaceCount() <= 1;
-    Vector3 step = wedgeSet ? edge1_.Displacement(kIterationOffset) : Vector3();
-    const Edge::LineFoot sourceFoot = edge1_.FootOf(source);
-    const Edge::LineFoot observerFoot = edge2_.FootOf(observer);
-    const auto pass = [&](const Vector3& x, Vector3& p1, Vector3& p2) {
-        if (!wedgeSet) {
-            wedgeSet = !edge1_.SetWedge(source, x);
-            step = edge1_.Displacement(kIterationOffset);
+    wedgeSet_ = edge1_.FaceCount() <= 1;
+    if (wedgeSet_) step_ = edge1_.Displacement(kIterationOffset);
+    sourceFoot_ = edge1_.FootOf(source);
+    observerFoot_ = edge2_.FootOf(observer);
+    iteration_.emplace(edge2_, StartOn(edge2_, edge1_));
+    return true;
+}
+
+bool DifEdgeDifEdgeRayNF::Pass() {
+    const Vector3& x = iteration_->Estimate();
+    if (!wedgeSet_) {
+        wedgeSet_ = !edge1_.SetWedge(source_, x);
+        step_ = edge1_.Displacement(kIterationOffset);
+    }
+    d1_ = edge1_.KellerPoint(sourceFoot_, edge1_.FootOf(x));
+    off_ = d1_ + step_;
+    d2_ = edge2_.KellerPoint(edge2_.FootOf(off_), observerFoot_);
+    return iteration_->Next(d1_, d2_);
+}
+
+void DifEdgeDifEdgeRayNF::End() {
+    if (!OnEdges(d1_, d2_) || !ConsecutivelyApart({source_, d1_, d2_, observer_}, kMinSpacing)) {
+        return;
+    }
+    // Edge 2's wedge as the second diffraction sees it, for the shadow test.
+    edge2_.ComputeWedgeNormals(off_, observer_);
+    KeepPath({source_, d1_, d2_, observer_}, EndShares(d1_, d2_));
+}
+
+void DifEdgeDifEdgeRayNF::Settle(DifEdgeDifEdgeRayNF* const* rays, int count) {
+    constexpr int kMaxRays = 4;
+    bool going[kMaxRays];
+    for (int k = 0; k < count; ++k) going[k] = true;
+    for (bool any = count > 0; any;) {
+        any = false;
+        for (int k = 0; k < count; ++k) {
+            if (!going[k]) continue;
+            going[k] = rays[k]->Pass();
+            any = any || going[k];
         }
-        p1 = edge1_.KellerPoint(sourceFoot, edge1_.FootOf(x));
-        off = p1 + step;
-        p2 = edge2_.KellerPoint(edge2_.FootOf(off), observerFoot);
-    };
-    SettlePoints(StartOn(edge2_, edge1_), pass, d1, d2);
+    }
+    for (int k = 0; k < count; ++k) rays[k]->End();
 }
 
 Line DifEdgeDifEdgeRayNF::GetSection(int i, int s, int displaced) const {

@@ -8,6 +8,8 @@
 // wavelengths; edge numbers and sections 1-based. The wedge states live in
 // the ray's own copies of the edges.
 
+#include <optional>
+
 #include "EdgePairRay.h"
 
 namespace orvo {
@@ -24,6 +26,17 @@ public:
     // 0.01 from each other and from the ends of the path.
     int FindPaths(const Plate& plate1, const Plate& plate2, int edge1, int edge2,
                   const Vector3& source, const Vector3& observer, double radius);
+    // FindPaths in two halves, for searches of several pairs at once: Begin
+    // takes the edges and readies the iteration (false when the pair
+    // carries no path; the ray then has none), and Settle runs the
+    // iterations of rays[0 .. count - 1] (each begun, count at most 4) side
+    // by side, then keeps each ray's path as FindPaths does. Each pass of an
+    // iteration waits on the pass before; several independent iterations
+    // interleaved keep the processor busy where one alone waits. Every ray
+    // finds the path FindPaths finds, bit for bit.
+    bool Begin(const Plate& plate1, const Plate& plate2, int edge1, int edge2,
+               const Vector3& source, const Vector3& observer);
+    static void Settle(DifEdgeDifEdgeRayNF* const* rays, int count);
 
     // With displaced set, both diffraction points moved 0.02 off their edges.
     Line GetSection(int i, int s, int displaced) const override;
@@ -34,10 +47,13 @@ public:
     void PrintLabel(const ElecField& field) const override;
 
 private:
-    // D1 and D2 by the iteration between the two edges' Keller cones; off
-    // is D1 moved off edge 1 as edge 2's cone saw it in the last pass.
-    void SettleKellerPoints(const Vector3& source, const Vector3& observer, Vector3& d1,
-                            Vector3& d2, Vector3& off);
+    // One pass of the iteration between the two edges' Keller cones from
+    // the estimate of D2 (D1, D1 moved off edge 1 as edge 2's cone sees it,
+    // and D2); false when the iteration has ended.
+    bool Pass();
+    // Keeps the path when the points the iteration left lie on their edges
+    // and apart.
+    void End();
     // The two diffractions; the wedge states for exactly the points
     // diffracted between (the iteration left them for its last, nearly
     // equal, points).
@@ -45,6 +61,20 @@ private:
 
     const Plate* plate1_ = nullptr;
     const Plate* plate2_ = nullptr;
+
+    // The iteration of the pair begun: the source and observer, their feet
+    // on edge 1 and edge 2, edge 1's step off the edge (set once
+    // wedgeSet_), and the points of the last pass.
+    Vector3 source_;
+    Vector3 observer_;
+    Edge::LineFoot sourceFoot_;
+    Edge::LineFoot observerFoot_;
+    bool wedgeSet_ = false;
+    Vector3 step_;
+    std::optional<PairIteration> iteration_;
+    Vector3 d1_;
+    Vector3 d2_;
+    Vector3 off_;
 };
 
 }  // namespace orvo

@@ -18,6 +18,35 @@ namespace orvo {
 
 class EdgePairRay : public MultiEdgeRay {
 protected:
+    // The state of the iteration that settles D1 and D2 between its passes:
+    // the estimate of D2 the next pass starts from, D1 of the pass before
+    // and Broyden's step along edge 2 (FixedPointStep).
+    class PairIteration {
+    public:
+        // first: the first estimate of D2, on second.
+        PairIteration(const Line& second, const Vector3& first) : step_({&second}), x_(first) {}
+        const Vector3& Estimate() const { return x_; }
+        // After a pass from Estimate() gave d1 and d2: false when the
+        // iteration ends (no point moved by kSettled, or kMaxPasses passes
+        // are done), else moves the estimate on.
+        bool Next(const Vector3& d1, const Vector3& d2) {
+            ++passes_;
+            const bool moving = d1.Distance(previous_) >= kSettled || d2.Distance(x_) >= kSettled;
+            if (!moving || passes_ == kMaxPasses) return false;
+            previous_ = d1;
+            std::array<Vector3, 1> estimate{x_};
+            step_.Next(estimate, {d2});
+            x_ = estimate[0];
+            return true;
+        }
+
+    private:
+        FixedPointStep<1> step_;
+        Vector3 x_;
+        Vector3 previous_{1e9, 0.0, 0.0};
+        int passes_ = 0;
+    };
+
     // frequency in MHz; one path.
     explicit EdgePairRay(double frequency);
 
@@ -72,17 +101,10 @@ bool EdgePairRay::TakeEdges(const Plate& plate1, int edge1, const Plate& plate2,
 
 template <typename Pass>
 void EdgePairRay::SettlePoints(Vector3 x, Pass pass, Vector3& d1, Vector3& d2) {
-    Vector3 previous(1e9, 0.0, 0.0);
-    FixedPointStep<1> step({&edge2_});
-    for (int n = 1; n <= kMaxPasses; ++n) {
-        pass(x, d1, d2);
-        const bool moving = d1.Distance(previous) >= kSettled || d2.Distance(x) >= kSettled;
-        if (!moving || n == kMaxPasses) break;
-        previous = d1;
-        std::array<Vector3, 1> estimate{x};
-        step.Next(estimate, {d2});
-        x = estimate[0];
-    }
+    PairIteration iteration(edge2_, x);
+    do {
+        pass(iteration.Estimate(), d1, d2);
+    } while (iteration.Next(d1, d2));
 }
 
 }  // namespace orvo
