@@ -104,14 +104,48 @@ int PlanarSurface::Contains(const Vector3& p) const {
     // Outside the corners' box the edges' angles sum to 0: the cheap test
     // spares the shadow tests most of the angle sums.
     if (!InCornerBox(p)) return 0;
+    if (SurelyInside(p)) return 1;
     // The angles subtended by the edges sum to about +-2 pi inside, 0 outside.
     double sum = 0.0;
     for (int i = 1; i <= edgeCount_; ++i) {
-        const Vector3 a = edges_[i]->Start() - p;
-        const Vector3 b = edges_[i]->End() - p;
-        sum += PlanarAngle(a.Cross(b).Dot(normal_), a.Dot(b));
+        double y = 0.0;
+        double x = 0.0;
+        SubtendedAngleParts(i, p, y, x);
+        sum += PlanarAngle(y, x);
     }
     return std::fabs(sum) >= PI ? 1 : 0;
+}
+
+void PlanarSurface::SubtendedAngleParts(int i, const Vector3& p, double& y, double& x) const {
+    const Vector3 a = edges_[i]->Start() - p;
+    const Vector3 b = edges_[i]->End() - p;
+    y = a.Cross(b).Dot(normal_);
+    x = a.Dot(b);
+}
+
+// The angle sum's terms all of one sign, two of them beyond pi/2 in
+// magnitude: the rounded sum of terms of one sign never falls below the
+// rounded sum of two of them, and two terms of at least PI / 2 sum to PI
+// exactly. A term is beyond pi/2 when PlanarAngle returns PI / 2 for it, or
+// its angle exceeds pi/2 by more than the arc tangent's error. The sum then
+// needs no arc tangent.
+bool PlanarSurface::SurelyInside(const Vector3& p) const {
+    constexpr double kAngleFloor = 1e-10;  // PlanarAngle's
+    constexpr double kBeyondRightAngle = 1e-6;
+    int positive = 0;
+    int negative = 0;
+    int obtuse = 0;
+    for (int i = 1; i <= edgeCount_; ++i) {
+        double y = 0.0;
+        double x = 0.0;
+        SubtendedAngleParts(i, p, y, x);
+        positive += y > 0.0 ? 1 : 0;
+        negative += y < 0.0 ? 1 : 0;
+        const bool rightAngle = std::fabs(x) <= kAngleFloor && std::fabs(y) > kAngleFloor;
+        const bool beyond = x < -kAngleFloor && -x > kBeyondRightAngle * std::fabs(y);
+        obtuse += rightAngle || beyond ? 1 : 0;
+    }
+    return (positive == edgeCount_ || negative == edgeCount_) && obtuse >= 2;
 }
 
 int PlanarSurface::IntersectLine(const Line& segment, Vector3& point) const {

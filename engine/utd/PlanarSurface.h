@@ -89,6 +89,13 @@ private:
     // True when p lies in the box of the corners, widened a little; false
     // without corners.
     bool InCornerBox(const Vector3& p) const;
+    // The sine and cosine parts, y and x, of the angle edge i subtends at p,
+    // each times the distances to the edge's ends (the terms of Contains'
+    // angle sum).
+    void SubtendedAngleParts(int i, const Vector3& p, double& y, double& x) const;
+    // True when Contains' angle sum at p is surely at least pi in magnitude
+    // without its arc tangents; false says nothing.
+    bool SurelyInside(const Vector3& p) const;
     // Corner i (the start of edge i), 1-based.
     const Vector3& Corner(int i) const;
     // 1e-6 of the largest corner's distance from the origin.
