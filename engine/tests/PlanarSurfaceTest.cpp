@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "Constants.h"
 #include "Edge.h"
+#include "GeometryFunctions.h"
 #include "Line.h"
 #include "PlanarSurface.h"
 
@@ -61,6 +64,104 @@ TEST(PlanarSurfaceTest, Containment) {
     const Vector3 nearCorner = Vector3(1.0 - 2e-5, 1e-5, 1e-5) + tilted.Normal() * 9e-5;
     ASSERT_GT(nearCorner.x, 1.0);
     EXPECT_EQ(tilted.Contains(nearCorner), 1);
+}
+
+// Contains decides by the sum of the angles the edges subtend: inside when
+// it reaches pi in magnitude. It may skip the sum's arc tangents where the
+// sum surely reaches pi; its answer must still be the sum's, bit for bit of
+// the same terms, everywhere: deep inside, at and beside edges and corners
+// (where a subtended angle nears pi and its sign rests on a rounding), off
+// the plane within its tolerance (where the angles near a corner shrink and
+// the sum falls short of pi though every edge turns the same way), on a
+// plate bent within its 2 degrees, on non-convex and on clockwise polygons.
+TEST(PlanarSurfaceTest, ContainmentIsTheAngleSumsEverywhere) {
+    const auto polygon = [](const std::vector<Vector3>& corners) {
+        PVector<Edge> edges(corners.size() + 1);
+        const int n = static_cast<int>(corners.size());
+        for (int i = 0; i < n; ++i) {
+            edges[i + 1] = new Edge(corners[static_cast<std::size_t>(i)],
+                                    corners[static_cast<std::size_t>((i + 1) % n)]);
+        }
+        return std::make_unique<PlanarSurface>(n, edges);
+    };
+    // The decision without shortcuts: the plane's tolerance, the corners'
+    // box widened by 2e-4, and the angle sum.
+    const auto angleSum = [](const PlanarSurface& s, const Vector3& p) {
+        if (!(s.DistanceToPlane(p) < 1e-4)) return 0;
+        Vector3 low = s.GetEdge(1)->Start();
+        Vector3 high = low;
+        for (int i = 2; i <= s.EdgeCount(); ++i) {
+            const Vector3& c = s.GetEdge(i)->Start();
+            low.Set(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
+            high.Set(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
+        }
+        const double m = 2e-4;
+        if (p.x < low.x - m || p.x > high.x + m || p.y < low.y - m || p.y > high.y + m ||
+            p.z < low.z - m || p.z > high.z + m) {
+            return 0;
+        }
+        double sum = 0.0;
+        for (int i = 1; i <= s.EdgeCount(); ++i) {
+            const Vector3 a = s.GetEdge(i)->Start() - p;
+            const Vector3 b = s.GetEdge(i)->End() - p;
+            sum += PlanarAngle(a.Cross(b).Dot(s.Normal()), a.Dot(b));
+        }
+        return std::fabs(sum) >= PI ? 1 : 0;
+    };
+    const double bend = std::tan(1.9 * PI / 180.0);
+    const std::vector<std::vector<Vector3>> shapes = {
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)},
+        {Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(1, 1, 0), Vector3(1, 0, 0)},
+        {Vector3(-2, -1, 0), Vector3(2, -1, 0), Vector3(2, 1, 0), Vector3(-2, 1, 0)},
+        {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 1, 0), Vector3(1, 1, 0), Vector3(1, 2, 0),
+         Vector3(0, 2, 0)},
+        {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(1, 0.3, 0), Vector3(1, 2, 0)},
+        {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)},
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, bend), Vector3(0, 1, 0)},
+        {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1e-3, 0), Vector3(0, 1e-3, 0)},
+        {Vector3(0, 0, 0), Vector3(1, 0, 0.010013853147789926), Vector3(0.9626059462494176, 1, 0)},
+    };
+    // Offsets from a corner or from an edge's middle, across and along, and
+    // heights off the plane within and at its tolerance.
+    const double steps[] = {0.0, 1e-12, 1e-9, 1e-7, 3e-7, 1e-5, 3e-4, 0.01, 0.3};
+    const double heights[] = {0.0, 1e-9, 3e-5, 9e-5};
+    int inside = 0;
+    int outside = 0;
+    for (const auto& corners : shapes) {
+        const auto s = polygon(corners);
+        const Vector3 n = s->Normal();
+        for (int i = 1; i <= s->EdgeCount(); ++i) {
+            const Edge& edge = *s->GetEdge(i);
+            const Vector3 across = n.Cross(edge.Direction());
+            for (const Vector3& from : {edge.Start(), edge.Start() + (edge.End() - edge.Start()) * 0.5}) {
+                for (const double u : steps) {
+                    for (const double v : steps) {
+                        for (const double h : heights) {
+                            for (const double sign : {1.0, -1.0}) {
+                                const Vector3 p =
+                                    from + edge.Direction() * u + across * (sign * v) + n * h;
+                                const int expected = angleSum(*s, p);
+                                EXPECT_EQ(s->Contains(p), expected)
+                                    << "edge " << i << " of a polygon of " << corners.size()
+                                    << " corners, u " << u << ", v " << sign * v << ", h " << h;
+                                inside += expected;
+                                outside += 1 - expected;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Beside the last triangle's first corner, 3e-5 off its plane: every
+    // edge turns the same way, one is seen under more than a right angle,
+    // and the sum stays below pi.
+    const auto triangle = polygon(shapes.back());
+    const Vector3 nearCorner(-3.095176568647951e-07, 2.988238309170801e-07, 3.0992036484110564e-05);
+    EXPECT_EQ(angleSum(*triangle, nearCorner), 0);
+    EXPECT_EQ(triangle->Contains(nearCorner), 0);
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(outside, 0);
 }
 
 TEST(PlanarSurfaceTest, SegmentCrossing) {
