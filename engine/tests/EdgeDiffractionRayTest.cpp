@@ -4,11 +4,15 @@
 // diffracted field exists to bridge), the far field referred to the origin
 // like every other path's, and reciprocity of the interaction of two
 // segments through an edge. The edge pairs a double-diffraction search
-// leaves out for an observation point carry no path.
+// leaves out for an observation point carry no path, and the pairs it
+// settles together find the paths each finds alone.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "DifEdgeRefPlateRayNF.h"
 #include "ElecField.h"
 #include "FieldVector.h"
+#include "FixedPointStep.h"
 #include "ObserverReach.h"
 #include "Plate.h"
 #include "Ray.h"
@@ -406,6 +411,152 @@ TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForAnObserverCarryNoPath) {
     }
     EXPECT_GT(leftOut, 0);
     EXPECT_GT(keptWithPath, 0);
+}
+
+// The double-diffraction search settles several edge pairs at once, their
+// iterations interleaved (DifEdgeDifEdgeRayNF::Settle). Each ray must end
+// with the path FindPaths finds for its pair alone, bit for bit, and with
+// the same wedge states (the shadow test's sections moved off the edges):
+// the closed box of joined edges and a tilted free plate beside it, seen
+// from a source above, one beside and one in the plane of the box's top
+// (where edge 1's wedge follows the iteration's estimate), by far-field and
+// near observers, in groups of one to four pairs. The points found must
+// also be those of the plain iteration (edge 1's wedge set, both Keller
+// points formed and D1 moved off the edge afresh in every pass), which the
+// search spares what stays put from pass to pass.
+TEST(EdgeDiffractionRayTest, PairsSettledTogetherFindThePathsOfEachAlone) {
+    HybridModel model;
+    const double x0 = -0.5, x1 = 0.5, y0 = -0.5, y1 = 0.5, z0 = 0.0, z1 = 0.6;
+    const std::vector<std::vector<Vector3>> plates = {
+        {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},
+        {{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}},
+        {{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}},
+        {{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}},
+        {{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}},
+        {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}},
+        {{1.2, -1.0, 0.2}, {1.9, -0.6, 0.0}, {2.0, 0.4, 0.9}, {1.3, 0.0, 1.1}},
+    };
+    for (std::size_t p = 0; p < plates.size(); ++p) {
+        model.AddPlate(test::MakePlate(static_cast<int>(p) + 1, plates[p]));
+    }
+    model.Finish();
+    const UTDStructure& utd = model.UTD();
+    struct Pair {
+        const Plate* first;
+        const Plate* second;
+        int e;
+        int g;
+    };
+    std::vector<Pair> pairs;
+    for (int a = 1; a <= utd.PlateCount(); ++a) {
+        for (int b = 1; b <= utd.PlateCount(); ++b) {
+            const Plate& first = *utd.GetPlate(a);
+            const Plate& second = *utd.GetPlate(b);
+            for (int e = 1; e <= first.EdgeCount(); ++e) {
+                for (int g = 1; g <= second.EdgeCount(); ++g) {
+                    if (first.GetSide(e)->IsActive() && second.GetSide(g)->IsActive() &&
+                        !(a == b && e == g)) {
+                        pairs.push_back({&first, &second, e, g});
+                    }
+                }
+            }
+        }
+    }
+    // The path's points and the shadow test's sections, as bits.
+    const auto state = [](const DifEdgeDifEdgeRayNF& ray) {
+        std::vector<double> bits;
+        if (ray.PathCount() == 0) return bits;
+        for (int k = 1; k <= 4; ++k) {
+            const Vector3 p = ray.GetPath(1)->GetPoint(k);
+            bits.insert(bits.end(), {p.x, p.y, p.z});
+        }
+        for (int s = 1; s <= 3; ++s) {
+            const Line section = ray.GetSection(1, s, 1);
+            const Vector3 end = section.End();
+            bits.insert(bits.end(), {section.Start().x, section.Start().y, section.Start().z, end.x,
+                                     end.y, end.z});
+        }
+        return bits;
+    };
+    const auto sameBits = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    };
+    // D1 and D2 of the plain iteration: passes of 0.01 off edge 1, settled
+    // when no point moves by 0.001, 20 at the most, Broyden's step between.
+    const auto plainIteration = [](const Pair& p, const Vector3& source, const Vector3& observer) {
+        Edge edge1(Vector3(0, 0, 0), Vector3(1, 0, 0));
+        Edge edge2(Vector3(0, 0, 0), Vector3(1, 0, 0));
+        edge1.CopyWedge(*p.first->GetSide(p.e));
+        edge2.CopyWedge(*p.second->GetSide(p.g));
+        const Vector3& start2 = edge2.Start();
+        Vector3 x = start2 == edge1.Start() || start2 == edge1.End() ? edge2.End() : start2;
+        Vector3 previous(1e9, 0.0, 0.0);
+        FixedPointStep<1> step({&edge2});
+        std::vector<double> bits(6);
+        for (int n = 1; n <= 20; ++n) {
+            if (edge1.FaceCount() > 1) edge1.ComputeWedgeNormals(source, x);
+            const Vector3 d1 = edge1.KellerPoint(source, x);
+            Vector3 off = d1;
+            edge1.Displace(off, 0.01);
+            const Vector3 d2 = edge2.KellerPoint(off, observer);
+            bits = {d1.x, d1.y, d1.z, d2.x, d2.y, d2.z};
+            if ((d1.Distance(previous) < 0.001 && d2.Distance(x) < 0.001) || n == 20) break;
+            previous = d1;
+            std::array<Vector3, 1> estimate{x};
+            step.Next(estimate, {d2});
+            x = estimate[0];
+        }
+        return bits;
+    };
+    const Vector3 sources[] = {Vector3(0.1, 0.2, 1.1), Vector3(-1.0, 0.3, 0.2),
+                               Vector3(0.3, 2.0, 0.6)};
+    const Vector3 observers[] = {Ray::FarFieldObserver(0.3, 1.1), Ray::FarFieldObserver(2.0, -2.5),
+                                 Vector3(1.2, -0.7, 1.5)};
+    DifEdgeDifEdgeRayNF alone(299.7925, 0, 0);
+    std::vector<std::unique_ptr<DifEdgeDifEdgeRayNF>> together;
+    for (int k = 0; k < 4; ++k)
+        together.push_back(std::make_unique<DifEdgeDifEdgeRayNF>(299.7925, 0, 0));
+    int found = 0;
+    int groups = 0;
+    for (const Vector3& source : sources) {
+        for (const Vector3& observer : observers) {
+            for (std::size_t next = 0, size = 1; next < pairs.size();
+                 next += size, size = size % 4 + 1) {
+                std::vector<DifEdgeDifEdgeRayNF*> begun;
+                std::vector<std::vector<double>> expected;
+                for (std::size_t k = next; k < std::min(pairs.size(), next + size); ++k) {
+                    const Pair& p = pairs[k];
+                    const int paths =
+                        alone.FindPaths(*p.first, *p.second, p.e, p.g, source, observer, 0.0);
+                    found += paths;
+                    if (paths != 0) {
+                        const std::vector<double> points = state(alone);
+                        EXPECT_TRUE(sameBits({points.begin() + 3, points.begin() + 9},
+                                             plainIteration(p, source, observer)))
+                            << "pair " << k << ", source " << source.x << " " << source.y << " "
+                            << source.z;
+                    }
+                    DifEdgeDifEdgeRayNF& ray = *together[begun.size()];
+                    if (!ray.Begin(*p.first, *p.second, p.e, p.g, source, observer)) {
+                        EXPECT_EQ(paths, 0);
+                        continue;
+                    }
+                    begun.push_back(&ray);
+                    expected.push_back(state(alone));
+                }
+                DifEdgeDifEdgeRayNF::Settle(begun.data(), static_cast<int>(begun.size()));
+                groups += begun.size() > 1 ? 1 : 0;
+                for (std::size_t k = 0; k < begun.size(); ++k) {
+                    EXPECT_TRUE(sameBits(state(*begun[k]), expected[k]))
+                        << "group from pair " << next << ", ray " << k << ", source " << source.x
+                        << " " << source.y << " " << source.z;
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_GT(groups, 0);
 }
 
 // Image theory for a diffraction followed by a reflection on a perfectly

@@ -133,7 +133,8 @@ TEST(PlanarSurfaceTest, ContainmentIsTheAngleSumsEverywhere) {
         for (int i = 1; i <= s->EdgeCount(); ++i) {
             const Edge& edge = *s->GetEdge(i);
             const Vector3 across = n.Cross(edge.Direction());
-            for (const Vector3& from : {edge.Start(), edge.Start() + (edge.End() - edge.Start()) * 0.5}) {
+            for (const Vector3& from :
+                 {edge.Start(), edge.Start() + (edge.End() - edge.Start()) * 0.5}) {
                 for (const double u : steps) {
                     for (const double v : steps) {
                         for (const double h : heights) {
