@@ -82,6 +82,8 @@ public:
     // The double diffractions searched at once beside difEdgeDifEdge
     // (DifEdgeDifEdgeRayNF::Settle): three keep a core as busy as four do.
     static constexpr int kPairsAtOnce = 3;
+    static_assert(kPairsAtOnce <= DifEdgeDifEdgeRayNF::kSettledTogether,
+                  "the pairs searched at once are settled side by side");
     std::array<std::unique_ptr<DifEdgeDifEdgeRayNF>, kPairsAtOnce - 1> difEdgeDifEdgeBeside;
     DifEdgeRefPlateRefPlateRayNF difEdgeRefPlateRefPlate;
     DifEdgeDifEdgeRefPlateRayNF difEdgeDifEdgeRefPlate;

@@ -1,5 +1,7 @@
 #include "DifEdgeDifEdgeRayNF.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "EdgePathSteps.h"
@@ -79,15 +81,17 @@ void DifEdgeDifEdgeRayNF::End() {
 }
 
 void DifEdgeDifEdgeRayNF::Settle(DifEdgeDifEdgeRayNF* const* rays, int count) {
-    constexpr int kMaxRays = 4;
-    bool going[kMaxRays];
-    for (int k = 0; k < count; ++k) going[k] = true;
-    for (bool any = count > 0; any;) {
-        any = false;
-        for (int k = 0; k < count; ++k) {
-            if (!going[k]) continue;
-            going[k] = rays[k]->Pass();
-            any = any || going[k];
+    for (int first = 0; first < count; first += kSettledTogether) {
+        const int group = std::min(kSettledTogether, count - first);
+        std::array<bool, kSettledTogether> going{};
+        going.fill(true);
+        for (bool any = true; any;) {
+            any = false;
+            for (int k = 0; k < group; ++k) {
+                if (!going[k]) continue;
+                going[k] = rays[first + k]->Pass();
+                any = any || going[k];
+            }
         }
     }
     for (int k = 0; k < count; ++k) rays[k]->End();

@@ -29,11 +29,12 @@ public:
     // FindPaths in two halves, for searches of several pairs at once: Begin
     // takes the edges and readies the iteration (false when the pair
     // carries no path; the ray then has none), and Settle runs the
-    // iterations of rays[0 .. count - 1] (each begun, count at most 4) side
-    // by side, then keeps each ray's path as FindPaths does. Each pass of an
-    // iteration waits on the pass before; several independent iterations
-    // interleaved keep the processor busy where one alone waits. Every ray
-    // finds the path FindPaths finds, bit for bit.
+    // iterations of rays[0 .. count - 1] (each begun) side by side,
+    // kSettledTogether at a time, then keeps each ray's path as FindPaths
+    // does. Each pass of an iteration waits on the pass before; several
+    // independent iterations interleaved keep the processor busy where one
+    // alone waits. Every ray finds the path FindPaths finds, bit for bit.
+    static constexpr int kSettledTogether = 4;
     bool Begin(const Plate& plate1, const Plate& plate2, int edge1, int edge2,
                const Vector3& source, const Vector3& observer);
     static void Settle(DifEdgeDifEdgeRayNF* const* rays, int count);

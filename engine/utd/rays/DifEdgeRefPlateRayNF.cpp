@@ -31,7 +31,7 @@ int DifEdgeRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumber,
         !FindReflectionPoint(d, image, reflection)) {
         return 0;
     }
-    edge_.ComputeWedgeNormals(source, image);
+    CopyEdge(source, image);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     path.AddPoint(d);

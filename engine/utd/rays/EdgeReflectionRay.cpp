@@ -28,25 +28,28 @@ bool EdgeReflectionRay::TakeEdge(const Plate& edgePlate, int edgeNumber,
     edgeNumber_ = edgeNumber;
     SetObservationRadius(radius);
     onEdge_ = 1;
-    const Edge* edge = edgePlate.GetSide(edgeNumber);
-    if (edge == nullptr || !edge->IsActive()) return false;
-    edge_.CopyWedge(*edge);
-    return true;
+    taken_ = edgePlate.GetSide(edgeNumber);
+    return taken_ != nullptr && taken_->IsActive();
 }
 
 bool EdgeReflectionRay::FindDiffractionPoint(const Vector3& from, const Vector3& to,
                                              const Plate* refusedCorners, Vector3& d) {
-    const Vector3 keller = edge_.KellerPoint(from, to);
+    const Vector3 keller = taken_->KellerPoint(from, to);
     d = keller;
-    if (!edge_.InBox(keller)) {
+    if (!taken_->InBox(keller)) {
         onEdge_ = 0;
         if (cornerDiffraction_ == 0) return false;
-        d = NearerEnd(edge_, keller);
+        d = NearerEnd(*taken_, keller);
         if (refusedCorners != nullptr && refusedCorners->IsCorner(d) != 0) return false;
-        edge_.DisplaceAlongEdge(d);
+        taken_->DisplaceAlongEdge(d);
     }
     if (keller.Distance(from) < kMinRayLength || keller.Distance(to) < kMinRayLength) return false;
     return true;
+}
+
+void EdgeReflectionRay::CopyEdge(const Vector3& from, const Vector3& to) {
+    edge_.CopyWedge(*taken_);
+    edge_.ComputeWedgeNormals(from, to);
 }
 
 bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& image,

@@ -21,22 +21,24 @@ protected:
                       int cornerDiffraction);
 
     // Clears the last path and takes edge edgeNumber of edgePlate and
-    // reflectingPlate (both borrowed) for an observing wire of radius. False
-    // when the edge is missing or does not diffract; else its wedge is
-    // copied.
+    // reflectingPlate (all borrowed) for an observing wire of radius. False
+    // when the edge is missing or does not diffract.
     bool TakeEdge(const Plate& edgePlate, int edgeNumber, const Plate& reflectingPlate,
                   double radius);
     // Sets d to the point the path from `from` to `to` diffracts at: the
     // Keller point on the edge, else, with corner diffraction on, the nearer
     // end moved 1e-5 inwards (only corner fields then), unless that end is a
     // corner of refusedCorners (null: none is). False when there is no such
-    // point or the Keller point lies within 0.001 of `from` or `to`. The
-    // wedge state is left for the search to set (ComputeWedgeNormals (from,
-    // to)) once its path is complete: the points do not depend on it, most
-    // candidates miss the reflecting plate, and the wedge's turn angles
-    // would cost the most of such a search.
+    // point or the Keller point lies within 0.001 of `from` or `to`. Only
+    // the edge taken's geometry is read: the working copy and its wedge
+    // state are left for CopyEdge once the path is complete, as the points
+    // do not depend on them, most candidates miss the reflecting plate, and
+    // the wedge's turn angles would cost the most of such a search.
     bool FindDiffractionPoint(const Vector3& from, const Vector3& to, const Plate* refusedCorners,
                               Vector3& d);
+    // Makes edge_ the working copy of the edge taken, its wedge set for the
+    // ray from `from` to `to` (the points FindDiffractionPoint was given).
+    void CopyEdge(const Vector3& from, const Vector3& to);
     // Sets reflection to where the line from d to image meets the reflecting
     // plate; false when it misses the plate or meets it within 0.001 of d.
     bool FindReflectionPoint(const Vector3& d, const Vector3& image, Vector3& reflection) const;
@@ -59,6 +61,9 @@ protected:
     // 0 when the Keller point lies beyond the edge and the path runs through
     // the nearer end.
     int onEdge_ = 1;
+    // The edge taken (borrowed) and, once a path is found, its working copy
+    // with the path's wedge state.
+    const Edge* taken_ = nullptr;
     Edge edge_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
 };
 

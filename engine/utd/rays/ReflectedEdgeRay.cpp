@@ -68,7 +68,7 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
             return 0;
         }
     }
-    edge_.ComputeWedgeNormals(image, target_);
+    CopyEdge(image, target_);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     for (int k = 0; k < count; ++k) path.AddPoint(reflections[static_cast<std::size_t>(k)]);
