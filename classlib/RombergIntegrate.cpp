@@ -1,7 +1,5 @@
 #include "RombergIntegrate.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -54,14 +52,6 @@ private:
 };
 
 }  // namespace
-
-bool RombergConverged(const Complex& a, const Complex& b, double floor) {
-    const double scale = std::max({std::fabs(b.re), std::fabs(b.im), floor});
-    if (scale < 1e-37) return true;
-    const double realChange = std::fabs(a.re - b.re) / scale;
-    const double imaginaryChange = std::fabs(a.im - b.im) / scale;
-    return realChange <= 1e-4 && imaginaryChange <= 1e-4;
-}
 
 void RombergStepLimited(double z) {
     if (!stepLimit.Occur()) return;

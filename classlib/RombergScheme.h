@@ -15,6 +15,7 @@
 // first component) or the subinterval limit is reached; four easy steps in
 // a row widen dz again.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -41,7 +42,13 @@ enum RombergSlot {
 
 // The convergence test of two estimates: relative to the largest part of b
 // and floor, both parts agree within 1e-4; or that scale is below 1e-37.
-bool RombergConverged(const Complex& a, const Complex& b, double floor);
+inline bool RombergConverged(const Complex& a, const Complex& b, double floor) {
+    const double scale = std::max({std::fabs(b.re), std::fabs(b.im), floor});
+    if (scale < 1e-37) return true;
+    const double realChange = std::fabs(a.re - b.re) / scale;
+    const double imaginaryChange = std::fabs(a.im - b.im) / scale;
+    return realChange <= 1e-4 && imaginaryChange <= 1e-4;
+}
 
 // A step accepted unconverged at the smallest step size at z: a console line
 // the first time in a run (RepeatedWarning).
