@@ -56,6 +56,7 @@ namespace {
 // From this many unknowns on, one frequency's fill and factorisation share
 // the threads well: the factorisation runs on several threads from there.
 constexpr int kLargestSideBySideOrder = 400;
+
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -145,8 +146,8 @@ int Interface::SideBySideCopies() const {
         return 0;
     }
     const std::int64_t unknowns = structure_->SegmentCount();
-    if (unknowns > 0 && (unknowns >= kLargestSideBySideOrder ||
-                         settings_->SolvesFrequenciesApart(unknowns) == 0)) {
+    if (unknowns > 0 &&
+        (unknowns >= kLargestSideBySideOrder || settings_->SolvesFrequenciesApart(unknowns) == 0)) {
         return 0;
     }
     // Every model holds its matrix and the single-precision copy; the model
@@ -171,14 +172,14 @@ std::vector<double> Interface::SweepFrequencies(int count) {
     return frequencies;
 }
 
-std::vector<Interface::SweepPiece> Interface::SweepPieces(int first, int count,
-                                                          int threads) const {
+std::vector<Interface::SweepPiece> Interface::SweepPieces(int first, int count, int threads) const {
     const int directions = std::max(rightHandSides_, 1);
     const int frequencies = count - first;
     // Whole frequencies where they keep every thread busy; else runs of
     // directions, each of which fills and factors its frequency again.
-    const int runs =
-        frequencies >= threads ? 1 : std::min(directions, (threads + frequencies - 1) / frequencies);
+    const int runs = frequencies >= threads
+                         ? 1
+                         : std::min(directions, (threads + frequencies - 1) / frequencies);
     const int length = (directions + runs - 1) / runs;
     std::vector<SweepPiece> pieces;
     for (int k = first; k < count; ++k) {
@@ -204,8 +205,7 @@ std::vector<int> Interface::DirectionIndices() const {
 // Every right-hand side takes each field source's next direction (the run
 // without wires: the first field source's): a piece starts at the
 // directions the sweep started at, steps further on.
-void Interface::TakeDirectionsOf(std::int64_t steps, const std::vector<int>& start,
-                                 int sources) {
+void Interface::TakeDirectionsOf(std::int64_t steps, const std::vector<int>& start, int sources) {
     for (int i = 1; i <= sources; ++i) {
         IlluminatingSource& source = *excitation_->GetFieldSource(i);
         const std::int64_t count = source.DirectionCount();
@@ -316,15 +316,15 @@ void Interface::RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, con
     std::atomic<int> next{0};
     int written = 0;
     ParallelFailure failure;
-#pragma omp parallel num_threads(static_cast<int>(copies.size()))
+#pragma omp parallel num_threads(static_cast <int>(copies.size()))
     {
         // Each piece on its thread alone.
         const ThreadLimit oneThread(1);
-        Interface& copy = *copies[static_cast<std::size_t>(omp_get_thread_num())];
+        std::unique_ptr<Interface>& copy = copies[static_cast<std::size_t>(omp_get_thread_num())];
         for (int k = next++; k < count && k <= failure.FirstItem(); k = next++) {
             SweepPiece& piece = pieces[static_cast<std::size_t>(k)];
             // The model takes the last piece.
-            Interface& model = k == count - 1 ? *this : copy;
+            Interface& model = k == count - 1 ? *this : *copy;
             failure.Guard(k, [&] {
                 piece.output = std::make_unique<HeldOutput>();
                 const HeldOutput::Hold hold(*piece.output);
@@ -342,6 +342,9 @@ void Interface::RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, con
                 }
             }
         }
+        // Out of pieces: the copy goes while other threads still work (its
+        // unmapped memory costs every core a flush of its address cache).
+        copy.reset();
     }
     for (int k = 0; k < count && k <= failure.FirstItem(); ++k) {
         AddPoints(*excitation_, pieces[static_cast<std::size_t>(k)].points);

@@ -110,23 +110,52 @@ TEST(RombergIntegrate, UnconvergedStepPrintsTheStepLimitLineOncePerRun) {
 }
 
 TEST(RombergIntegrate, ConvergedTest) {
-    const Integrand* any = nullptr;
-    FunctionIntegrand integrand(1, [](int, double) { return Complex(); });
-    any = &integrand;
-    ArrayComplex a(2);
-    ArrayComplex b(2);
-    EXPECT_TRUE(any->Converged(a, b, 0.0));
-    a[1] = Complex(1.0, 0.0);
-    b[1] = Complex(1.00005, 0.0);
-    EXPECT_TRUE(any->Converged(a, b, 0.0));
-    b[1] = Complex(1.0002, 0.0);
-    EXPECT_FALSE(any->Converged(a, b, 0.0));
+    EXPECT_TRUE(RombergConverged(Complex(), Complex(), 0.0));
+    const Complex a(1.0, 0.0);
+    EXPECT_TRUE(RombergConverged(a, Complex(1.00005, 0.0), 0.0));
+    EXPECT_FALSE(RombergConverged(a, Complex(1.0002, 0.0), 0.0));
+    EXPECT_FALSE(RombergConverged(Complex(1.0, 1.0), Complex(1.0, 1.0002), 0.0));
     // A floor larger than the values makes the difference relative to it.
-    EXPECT_TRUE(any->Converged(a, b, 10.0));
-    // Only element 1 is compared.
-    a[2] = Complex(5.0, 5.0);
-    b[1] = Complex(1.0, 0.0);
-    EXPECT_TRUE(any->Converged(a, b, 0.0));
+    EXPECT_TRUE(RombergConverged(a, Complex(1.0002, 0.0), 10.0));
+}
+
+// A scalar integrand takes the steps a one-component Integrand takes: the
+// same integrals bit for bit, the same evaluations, with the ends given or
+// evaluated, forwards and backwards, and through a step left unconverged.
+TEST(RombergIntegrate, ScalarIntegrandIsTheOneComponentIntegrand) {
+    const struct {
+        const char* name;
+        std::function<Complex(double)> f;
+        double a;
+        double b;
+    } cases[] = {
+        {"exp(jx)", [](double x) { return Complex(std::cos(x), std::sin(x)); }, 0.0, kPi},
+        {"j/sqrt(x)", [](double x) { return Complex(0.0, 1.0 / std::sqrt(x)); }, 0.01, 4.0},
+        {"sin(20x) backwards", [](double x) { return Complex(std::sin(20.0 * x), x); }, 1.0, -0.5},
+        {"jump", [](double x) { return Complex(x < 0.3 ? 1.0 : 2.0, 0.0); }, 0.0, 1.0},
+    };
+    RepeatedWarning::ResetAll();
+    testing::internal::CaptureStdout();
+    for (const auto& c : cases) {
+        FunctionIntegrand vector(1, [&c](int, double x) { return c.f(x); });
+        int evaluations = 0;
+        const auto scalar = [&](double x) {
+            ++evaluations;
+            return c.f(x);
+        };
+        const Complex ends[] = {c.f(c.a), c.f(c.b)};
+        for (const Complex* atA : {static_cast<const Complex*>(nullptr), &ends[0]}) {
+            const Complex* atB = atA != nullptr ? &ends[1] : nullptr;
+            vector.evaluations = 0;
+            evaluations = 0;
+            const Complex expected = RombergIntegrate(vector, c.a, c.b, 0.0, 1, atA, atB)[1];
+            const Complex integral = RombergIntegrateScalar(scalar, c.a, c.b, 0.0, atA, atB);
+            EXPECT_EQ(integral, expected) << c.name;
+            EXPECT_EQ(evaluations, vector.evaluations) << c.name;
+            EXPECT_GT(evaluations, atA != nullptr ? 0 : 2) << c.name;
+        }
+    }
+    testing::internal::GetCapturedStdout();
 }
 
 // The work arrays are per thread: integrals taken on several threads at once

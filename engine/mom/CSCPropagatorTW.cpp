@@ -36,34 +36,34 @@ void CSCPropagatorTW::EndTerms(double k, double a, double b, Complex& g, Complex
     d = -(Complex(1.0, kr) * g) / r2;
 }
 
-void CSCPropagatorTW::SetIntegrand(IntegrandKind kind, double kz, double kRho) {
-    integrandKind_ = kind;
-    kz_ = kz;
-    kRhoSquared_ = kRho * kRho;
-}
-
-void CSCPropagatorTW::evaluate(double t, ArrayComplex& values) {
-    const double offset = t - kz_;
-    const double r2 = offset * offset + kRhoSquared_;
+// The electric integrand at t (k times the axial coordinate): the conjugate
+// of e^{-jR} / R; the self term leaves out the static 1/R, which SingularTerm
+// integrates in closed form.
+Complex CSCPropagatorTW::ElectricIntegrand::operator()(double t) const {
+    const double offset = t - kz;
+    const double r2 = offset * offset + kRhoSquared;
     const double r = std::sqrt(r2);
     const double sine = std::sin(r);
     const double cosine = std::cos(r);
-    if (integrandKind_ == IntegrandKind::kMagnetic) {
-        // (1 + jR) e^{-jR} / R^3.
-        const double r3 = r2 * r;
-        values[1] = Complex(cosine / r3 + sine / r2, cosine / r2 - sine / r3);
-        return;
-    }
-    // The conjugate of e^{-jR} / R; the self term leaves out the static 1/R,
-    // which SingularTerm integrates in closed form.
     double real = cosine / r;
-    if (SelfTerm() == 1) {
+    if (withoutStatic) {
         // (cos R - 1) / R as -2 sin^2(R / 2) / R: the difference would cancel
         // for small R.
         const double halfSine = std::sin(0.5 * r);
         real = -2.0 * halfSine * halfSine / r;
     }
-    values[1] = Complex(real, sine / r);
+    return Complex(real, sine / r);
+}
+
+// The magnetic integrand at t: (1 + jR) e^{-jR} / R^3, conjugated.
+Complex CSCPropagatorTW::MagneticIntegrand::operator()(double t) const {
+    const double offset = t - kz;
+    const double r2 = offset * offset + kRhoSquared;
+    const double r = std::sqrt(r2);
+    const double sine = std::sin(r);
+    const double cosine = std::cos(r);
+    const double r3 = r2 * r;
+    return Complex(cosine / r3 + sine / r2, cosine / r2 - sine / r3);
 }
 
 Complex CSCPropagatorTW::SingularTerm(double b, double s, double c, double d) const {
@@ -72,13 +72,13 @@ Complex CSCPropagatorTW::SingularTerm(double b, double s, double c, double d) co
 
 Complex CSCPropagatorTW::ElectricIntegral(double halfPhase, double kz, double kRho, int self,
                                           const Complex* atEnds) {
-    SetIntegrand(IntegrandKind::kElectric, kz, kRho);
+    const ElectricIntegrand integrand{kz, kRho * kRho, SelfTerm() == 1};
     if (self != 1) {
         const Complex* atEnd = atEnds != nullptr ? atEnds + 1 : nullptr;
-        return RombergIntegrate(*this, -halfPhase, halfPhase, 0.0, 1, atEnds, atEnd)[1];
+        return RombergIntegrateScalar(integrand, -halfPhase, halfPhase, 0.0, atEnds, atEnd);
     }
     // The self term integrates half the segment and doubles it.
-    const Complex half = RombergIntegrate(*this, -halfPhase, 0.0, 0.0, 1)[1];
+    const Complex half = RombergIntegrateScalar(integrand, -halfPhase, 0.0, 0.0);
     return SingularTerm(kRho, halfPhase, half.re, half.im);
 }
 
@@ -170,9 +170,9 @@ MagneticField* CSCPropagatorTW::HField(NECSeg& segment, double rho, double z) {
     const HalfPhase& half = HalfPhaseOf(length);
     const double cdk = half.cosine;
     const double sdk = half.sine;
-    SetIntegrand(IntegrandKind::kMagnetic, kWaveNumber * z, kWaveNumber * rho);
-    const Complex constant =
-        RombergIntegrate(*this, -dk, dk, 0.0, 1)[1] * (kWaveNumber * rho * 0.5);
+    const double kRho = kWaveNumber * rho;
+    const MagneticIntegrand integrand{kWaveNumber * z, kRho * kRho};
+    const Complex constant = RombergIntegrateScalar(integrand, -dk, dk, 0.0) * (kRho * 0.5);
     Complex sine;
     Complex cosine;
     if (axisRatio >= kNearAxis) {

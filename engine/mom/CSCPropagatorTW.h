@@ -6,13 +6,12 @@
 // static singularity of the self term integrated analytically. It also gives
 // the magnetic field of the three parts. Conventions as Propagator.h.
 
-#include "ArrayComplex.h"
 #include "Propagator.h"
 #include "RombergIntegrate.h"
 
 namespace orvo {
 
-class CSCPropagatorTW : public CSCPropagatorHD, public Integrand {
+class CSCPropagatorTW : public CSCPropagatorHD {
 public:
     // store lends every result; borrowed.
     explicit CSCPropagatorTW(FieldStore* store) : CSCPropagatorHD(store) {}
@@ -33,9 +32,6 @@ public:
     // integral (c, d), for b = k rho and s = k L / 2.
     virtual Complex SingularTerm(double b, double s, double c, double d) const;
 
-    // The integrand at t (k times the axial coordinate) into element 1.
-    void evaluate(double t, ArrayComplex& values) override;
-
     // G = e^{-jkr} / r and D = (1/r) dG/dr = -(1 + jkr) G / r^2 for
     // r = sqrt(a^2 + b^2): the terms of a segment end at axial offset a seen
     // from distance b.
@@ -52,21 +48,28 @@ protected:
                              const Complex* atEnds = nullptr);
 
 private:
-    enum class IntegrandKind { kElectric, kMagnetic };
+    // The integrands of the constant part at t (k times the axial
+    // coordinate along the segment), for the observation point at k z and
+    // (k rho)^2.
+    struct ElectricIntegrand {
+        double kz;
+        double kRhoSquared;
+        // The self term's integrand, whose static part is integrated apart.
+        bool withoutStatic;
+        Complex operator()(double t) const;
+    };
+    struct MagneticIntegrand {
+        double kz;
+        double kRhoSquared;
+        Complex operator()(double t) const;
+    };
 
-    void SetIntegrand(IntegrandKind kind, double kz, double kRho);
     // The near-axis forms of the magnetic field beyond the segment end.
     static void NearAxisFactors(double rho, double z, double z1, double z2, double cdk, double sdk,
                                 Complex& sine, Complex& cosine);
     // The full forms of the magnetic field.
     static void FullFactors(double rho, double z1, double z2, double cdk, double sdk, Complex& sine,
                             Complex& cosine);
-
-    IntegrandKind integrandKind_ = IntegrandKind::kElectric;
-    // k times the axial offset of the observation point.
-    double kz_ = 0.0;
-    // (k rho)^2 of the observation point.
-    double kRhoSquared_ = 0.0;
 };
 
 }  // namespace orvo
