@@ -350,15 +350,10 @@ TEST(EdgeDiffractionRayTest, DoubleDiffractionPointsObeyTheLawAtBothEdges) {
     EXPECT_NEAR(along(d1, d2), along(d2, observer), 2e-3);
 }
 
-// A structure-wide sum leaves out, once per observation point, the edge
-// pairs ObserverReach finds cannot carry a double diffraction to the point.
-// Each pair it leaves out must carry no path from any source: a closed box
-// of 1 x 1 x 0.6 wavelengths (joined edges, wedges of 90 degrees) and a
-// tilted plate beside it, seen by two far-field observers of a pattern and
-// a near one, from sources around them. It must also leave pairs out, and
-// keep pairs that carry paths.
-TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForAnObserverCarryNoPath) {
-    HybridModel model;
+// A closed box of 1 x 1 x 0.6 wavelengths (joined edges, wedges of 90
+// degrees) and a tilted plate beside it (free edges), added to model, which
+// is finished.
+void AddBoxBesideTiltedPlate(HybridModel& model) {
     const double x0 = -0.5, x1 = 0.5, y0 = -0.5, y1 = 0.5, z0 = 0.0, z1 = 0.6;
     const std::vector<std::vector<Vector3>> plates = {
         {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},
@@ -373,6 +368,17 @@ TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForAnObserverCarryNoPath) {
         model.AddPlate(test::MakePlate(static_cast<int>(p) + 1, plates[p]));
     }
     model.Finish();
+}
+
+// A structure-wide sum leaves out, once per observation point, the edge
+// pairs ObserverReach finds cannot carry a double diffraction to the point.
+// Each pair it leaves out must carry no path from any source: the box
+// beside a tilted plate, seen by two far-field observers of a pattern and
+// a near one, from sources around them. It must also leave pairs out, and
+// keep pairs that carry paths.
+TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForAnObserverCarryNoPath) {
+    HybridModel model;
+    AddBoxBesideTiltedPlate(model);
     const UTDStructure& utd = model.UTD();
     const Vector3 observers[] = {Ray::FarFieldObserver(0.3, 1.1), Ray::FarFieldObserver(2.0, -2.5),
                                  Vector3(1.2, -0.7, 1.5)};
@@ -426,20 +432,7 @@ TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForAnObserverCarryNoPath) {
 // search spares what stays put from pass to pass.
 TEST(EdgeDiffractionRayTest, PairsSettledTogetherFindThePathsOfEachAlone) {
     HybridModel model;
-    const double x0 = -0.5, x1 = 0.5, y0 = -0.5, y1 = 0.5, z0 = 0.0, z1 = 0.6;
-    const std::vector<std::vector<Vector3>> plates = {
-        {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},
-        {{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}},
-        {{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}},
-        {{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}},
-        {{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}},
-        {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}},
-        {{1.2, -1.0, 0.2}, {1.9, -0.6, 0.0}, {2.0, 0.4, 0.9}, {1.3, 0.0, 1.1}},
-    };
-    for (std::size_t p = 0; p < plates.size(); ++p) {
-        model.AddPlate(test::MakePlate(static_cast<int>(p) + 1, plates[p]));
-    }
-    model.Finish();
+    AddBoxBesideTiltedPlate(model);
     const UTDStructure& utd = model.UTD();
     struct Pair {
         const Plate* first;
