@@ -77,7 +77,7 @@ private:
     void FivePointEstimate();
     // The integrand at z into slot: the known values where given.
     void Evaluate(double z, const Complex* known, RombergSlot slot);
-    void Copy(RombergSlot target, RombergSlot source);
+    void Copy(RombergSlot target, const Complex* from);
     void Add(RombergSlot target, RombergSlot source);
     bool Converged(RombergSlot a, RombergSlot b) {
         return RombergConverged(*table_[a], *table_[b], floor_);
@@ -114,7 +114,7 @@ void RombergScheme<Table>::Integrate(double a, double b) {
         IntegrateStep();
         z_ += dz_;
         if (z_ >= zEnd) return;
-        Copy(kG1, kG5);
+        Copy(kG1, table_[kG5]);
         if (easySteps_ >= 4 && subintervals_ > 1.0) {
             subintervals_ /= 2.0;
             easySteps_ = 1;
@@ -154,8 +154,8 @@ void RombergScheme<Table>::IntegrateStep() {
         // Halve the step, reusing the midpoint and the quarter point.
         subintervals_ *= 2.0;
         dz_ *= 0.5;
-        Copy(kG5, kG3);
-        Copy(kG3, kG2);
+        Copy(kG5, table_[kG3]);
+        Copy(kG3, table_[kG2]);
     }
 }
 
@@ -196,14 +196,12 @@ void RombergScheme<Table>::Evaluate(double z, const Complex* known, RombergSlot 
         table_.Evaluate(z, slot);
         return;
     }
-    Complex* values = table_[slot];
-    for (std::size_t i = 0; i < n_; ++i) values[i] = known[i];
+    Copy(slot, known);
 }
 
 template <class Table>
-void RombergScheme<Table>::Copy(RombergSlot target, RombergSlot source) {
+void RombergScheme<Table>::Copy(RombergSlot target, const Complex* from) {
     Complex* to = table_[target];
-    const Complex* from = table_[source];
     for (std::size_t i = 0; i < n_; ++i) to[i] = from[i];
 }
 

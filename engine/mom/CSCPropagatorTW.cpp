@@ -26,6 +26,21 @@ constexpr double kOneOver8Pi = 1.0 / (8.0 * PI);
 // e^{-j x}.
 Complex ExpMinusJ(double x) { return Complex(std::cos(x), -std::sin(x)); }
 
+// The integrands' distance R (k times it) from the point at t (k times the
+// axial coordinate) to the observation point at k z and (k rho)^2, its
+// square and its sine and cosine.
+struct IntegrandPhase {
+    IntegrandPhase(double t, double kz, double kRhoSquared)
+        : r2((t - kz) * (t - kz) + kRhoSquared),
+          r(std::sqrt(r2)),
+          sine(std::sin(r)),
+          cosine(std::cos(r)) {}
+    double r2;
+    double r;
+    double sine;
+    double cosine;
+};
+
 }  // namespace
 
 void CSCPropagatorTW::EndTerms(double k, double a, double b, Complex& g, Complex& d) {
@@ -40,30 +55,24 @@ void CSCPropagatorTW::EndTerms(double k, double a, double b, Complex& g, Complex
 // of e^{-jR} / R; the self term leaves out the static 1/R, which SingularTerm
 // integrates in closed form.
 Complex CSCPropagatorTW::ElectricIntegrand::operator()(double t) const {
-    const double offset = t - kz;
-    const double r2 = offset * offset + kRhoSquared;
-    const double r = std::sqrt(r2);
-    const double sine = std::sin(r);
-    const double cosine = std::cos(r);
-    double real = cosine / r;
+    const IntegrandPhase phase(t, kz, kRhoSquared);
+    const double r = phase.r;
+    double real = phase.cosine / r;
     if (withoutStatic) {
         // (cos R - 1) / R as -2 sin^2(R / 2) / R: the difference would cancel
         // for small R.
         const double halfSine = std::sin(0.5 * r);
         real = -2.0 * halfSine * halfSine / r;
     }
-    return Complex(real, sine / r);
+    return Complex(real, phase.sine / r);
 }
 
 // The magnetic integrand at t: (1 + jR) e^{-jR} / R^3, conjugated.
 Complex CSCPropagatorTW::MagneticIntegrand::operator()(double t) const {
-    const double offset = t - kz;
-    const double r2 = offset * offset + kRhoSquared;
-    const double r = std::sqrt(r2);
-    const double sine = std::sin(r);
-    const double cosine = std::cos(r);
-    const double r3 = r2 * r;
-    return Complex(cosine / r3 + sine / r2, cosine / r2 - sine / r3);
+    const IntegrandPhase phase(t, kz, kRhoSquared);
+    const double r2 = phase.r2;
+    const double r3 = r2 * phase.r;
+    return Complex(phase.cosine / r3 + phase.sine / r2, phase.cosine / r2 - phase.sine / r3);
 }
 
 Complex CSCPropagatorTW::SingularTerm(double b, double s, double c, double d) const {
