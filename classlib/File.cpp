@@ -73,6 +73,11 @@ int File::ReadLine(String& line) {
     }
     int ok = 0;
     line.ReadLine(stream_, ok, kMaxLineLength);
+#ifdef CLASSLIB_ORVRES
+    // A print-out whose last line has no line end was cut off mid-line: the
+    // half line is no row of its table.
+    if (ok == 0 && std::feof(stream_) != 0) line = String();
+#endif
     lastLine_ = line;
     return ok;
 }

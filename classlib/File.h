@@ -25,7 +25,8 @@ public:
 
     // Reads the next line into line; 1 when a whole line was read, 0 at the
     // end of the file, for a line of 256 characters or more, for a write-only
-    // file and for a file that is not open.
+    // file and for a file that is not open. In the results plug-in's build a
+    // last line without its line end reads as an empty line (0).
     int ReadLine(String& line);
     // Reads forward to the first line that contains text; 1 when found and
     // read whole (that line is then LastLine), else 0.

@@ -27,6 +27,21 @@ protected:
     File file_;
 };
 
+// A print-out cut off mid-line: its half line is no line to scan.
+TEST_F(FileRewindTest, LastLineWithoutItsEndIsEmpty) {
+    std::FILE* stream = std::fopen(path_.c_str(), "w");
+    ASSERT_NE(stream, nullptr);
+    std::fputs("1 2.5\n3 4.", stream);
+    std::fclose(stream);
+    File cut;
+    ASSERT_EQ(cut.Open(path_.c_str(), "rt"), 1);
+    int n = 0;
+    float x = 0.0f;
+    EXPECT_EQ(cut.Read("%i %f", &n, &x), 2);
+    EXPECT_EQ(cut.Read("%i %f", &n, &x), 0);
+    EXPECT_EQ(cut.LastLine().Length(), 0);
+}
+
 TEST_F(FileRewindTest, HeldBackLineIsReadAgain) {
     String line;
     ASSERT_EQ(file_.ReadLine(line), 1);

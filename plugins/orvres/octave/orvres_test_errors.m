@@ -85,6 +85,44 @@ function orvres_test_errors (printouts, scratch)
   s = orvres ("extract", sweep);
   assert (numel (s.model), 2);
   assert (rows (s.source), 12);
+
+  ## extract adds: model 1 stays the first file's until the store is
+  ## emptied with delete, as the README shows.
+  s = orvres ("delete", 1:numel (s.model));
+  assert (numel (s.model), 0);
+  orvres ("extract", sweep);
+  first = orvres ("rpGains", 1);
+  other = fullfile (printouts, "many_cards.out");
+  s = orvres ("extract", other);
+  assert (numel (s.model), 2);
+  assert (orvres ("rpGains", 1), first);
+  s = orvres ("delete", 1:numel (s.model));
+  s = orvres ("extract", other);
+  assert (numel (s.model), 1);
+  assert (! isequal (orvres ("rpGains", 1), first));
+
+  ## Cut off mid-line, in a row of the segmentation data, of a pattern and
+  ## within each tenth of the file: the warning alone, the half line read
+  ## as no row.
+  text = fileread (sweep);
+  starts = [1, find(text == "\n") + 1];
+  cut_rows = cellfun (@(heading) find (! cellfun (@isempty, strfind (lines, heading)), 1) + 2, ...
+                  {"NO.       X", "DEGREES  DEGREES"});
+  ## Past the first six numbers of the segment's row, past the seven of
+  ## the pattern's: the columns after them are cut.
+  for last = [starts(cut_rows) + [62 80], floor(numel (text) * (1:9) / 10)]
+    while (any (text(last:last + 1) == "\n"))
+      last += 2;
+    endwhile
+    fid = fopen (cut, "w");
+    fputs (fid, text(1:last));
+    fclose (fid);
+    printed = evalc ("s = orvres ('extract', cut);");
+    assert (strfind (printed, "ORVO file ends before its EN card: the 1 model(s) read up to its end are kept"));
+    assert (isempty (strfind (printed, "ERROR")), printed);
+    assert (numel (s.model), 2);
+    orvres ("delete", 2);
+  endfor
 endfunction
 
 function write_lines (path, lines)
