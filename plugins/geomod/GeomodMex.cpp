@@ -47,11 +47,9 @@ void MakeEditor() {
     if (TheSimulation()) return;
     const char* installDir = std::getenv("VAZEDIRIZ2");
     if (installDir == nullptr) {
-        const char* message =
+        throw HostCallError(
             "Environment variable VAZEDIRIZ2 is not set. You must set it to your Orvane install "
-            "directory. For example, VAZEDIRIZ2=c:\\orvo. ";
-        ReportError("Simulation", "%s", message);
-        throw HostCallError(message);
+            "directory. For example, VAZEDIRIZ2=c:\\orvo. ");
     }
     TheSimulation() = std::make_unique<Simulation>(*TheModel(), installDir);
 }

@@ -54,7 +54,12 @@ void Simulation::Launch(int pause) {
     const std::vector<std::string> command = BuildRunCommand(pause);
     bool started = false;
     const int status = RunAndWait(command, started);
-    if (!started) {
+    if (!started && errno == ENOENT) {
+        ReportWarning(kContext,
+                      "The installation directory <%s> (VAZEDIRIZ2) is incomplete: it has no "
+                      "solver launcher bin/orvane",
+                      installRoot_.c_str());
+    } else if (!started) {
         ReportWarning(
             kContext, "Could not start the solver launcher <%s> on <%s> (print-out <%s>): %s",
             command[0].c_str(), command[3].c_str(), command[4].c_str(), std::strerror(errno));

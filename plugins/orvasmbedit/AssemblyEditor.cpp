@@ -1,5 +1,7 @@
 #include "AssemblyEditor.h"
 
+#include <filesystem>
+
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "MatlabCalls.h"
@@ -22,7 +24,7 @@ void ChangeDirectory(const std::string& directory) {
 }  // namespace
 
 AssemblyEditor::AssemblyEditor(const std::string& installDir)
-    : workingDir_(installDir + "/matlab/input/assembly") {}
+    : workingDir_(installDir + "/matlab/input/assembly"), assemblyFolder_(workingDir_) {}
 
 void AssemblyEditor::Reset() {
     fields_.clear();
@@ -34,6 +36,12 @@ void AssemblyEditor::AddField(std::unique_ptr<AssemblyField> field) {
 }
 
 std::string AssemblyEditor::EnterWorkingDir() const {
+    std::error_code error;
+    if (workingDir_ == assemblyFolder_ && !std::filesystem::is_directory(workingDir_, error)) {
+        throw HostCallError("The installation directory (VAZEDIRIZ2) is incomplete: it has no "
+                            "folder matlab/input/assembly <" +
+                            workingDir_ + ">");
+    }
     const std::string left = plugin::GetCurrentDirectory();
     ChangeDirectory(workingDir_);
     return left;

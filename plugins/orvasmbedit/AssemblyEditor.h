@@ -66,6 +66,8 @@ private:
     // Moves MATLAB's directory to the working directory; the directory it
     // left, where the command goes back. Each command keeps its own, so the
     // save dialog inside New or Edit does not lose the user's directory.
+    // An installation directory without its assembly folder ends the call
+    // with an error naming it.
     std::string EnterWorkingDir() const;
     // Runs body in the working directory and goes back, also when body
     // ends the call with an error.
@@ -111,6 +113,8 @@ private:
     std::string description_ = "Assembly Descrition";
     std::string fileName_ = "Untitled";
     std::string workingDir_;
+    // The installation's assembly folder, the first working directory.
+    std::string assemblyFolder_;
     // The directory that ChangeToWorkingDir left, for ChangeToCurrentDir.
     std::string previousDir_;
 };

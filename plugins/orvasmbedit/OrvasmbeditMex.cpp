@@ -36,11 +36,9 @@ void MakeEditor() {
     if (Editor()) return;
     const char* installDir = std::getenv("VAZEDIRIZ2");
     if (installDir == nullptr) {
-        const char* message =
+        throw HostCallError(
             "Environment variable VAZEDIRIZ2 is not set. You must set it to your Orvane install "
-            "directory. For example, VAZEDIRIZ2=c:\\orvo. ";
-        ReportError("AssemblyEditor", "%s", message);
-        throw HostCallError(message);
+            "directory. For example, VAZEDIRIZ2=c:\\orvo. ");
     }
     Editor() = std::make_unique<AssemblyEditor>(installDir);
     mexAtExit(DeleteEditor);

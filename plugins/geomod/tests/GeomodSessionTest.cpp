@@ -469,10 +469,8 @@ TEST(GeomodInstallDirectory, MissingVariableEndsTheCallNotTheHost) {
         "Environment variable VAZEDIRIZ2 is not set. You must set it to your Orvane install "
         "directory. For example, VAZEDIRIZ2=c:\\orvo. ";
     EXPECT_EQ(plugin.Call(0, Arguments(Text("Redraw"))).error, message);
-    const std::vector<HostFunctionCall> calls = MexSession::Instance().TakeFunctionCalls();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls[0].name, "questdlg");
-    EXPECT_EQ(calls[0].arguments[1]->characters, "Simulation");
+    // The error alone: a dialog fails where Octave has none (octave-cli).
+    EXPECT_TRUE(MexSession::Instance().TakeFunctionCalls().empty());
     // With the variable set, the next call works.
     AssemblyFiles files({});
     EXPECT_FALSE(plugin.Call(0, Arguments(Text("Redraw"))).Failed());

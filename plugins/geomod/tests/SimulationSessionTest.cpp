@@ -210,7 +210,8 @@ TEST_F(RunSession, NameIsNeverRunAsACommand) {
 }
 
 // A launcher that cannot start the engine: the failure is reported with
-// the deck, the print-out and the status.
+// the deck, the print-out and the status; an installation directory
+// without the launcher is named as incomplete.
 TEST_F(RunSession, FailedRunIsReported) {
     BuildDipole();
     SaveAs("dipole.str");
@@ -222,13 +223,10 @@ TEST_F(RunSession, FailedRunIsReported) {
                                                    name + ".out>)"}));
     fs::remove(files_.Root() + "/bin/orvane");
     Call(Arguments(Text("RunSimulation"), Number(1)));
-    const std::vector<std::string> dialogs = Dialogs();
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].rfind("Simulation: Could not start the solver launcher <" + files_.Root() +
-                                   "/bin/orvane> on <" + name + ".nec>",
-                               0),
-              0u)
-        << dialogs[0];
+    EXPECT_EQ(Dialogs(), std::vector<std::string>({"Simulation: The installation directory <" +
+                                                   files_.Root() +
+                                                   "> (VAZEDIRIZ2) is incomplete: it has no "
+                                                   "solver launcher bin/orvane"}));
 }
 
 // A changed model answered No at the save prompt runs the deck on disk and

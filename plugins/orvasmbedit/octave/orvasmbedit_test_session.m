@@ -10,11 +10,12 @@ function orvasmbedit_test_session (scratch)
   shownMessages = {};
   unsetenv ("VAZEDIRIZ2");
   expect_error ("Environment variable VAZEDIRIZ2 is not set.", "New");
-  assert (numel (shownMessages), 1);
+  assert (isempty (shownMessages), "the error alone, no dialog");
   setenv ("VAZEDIRIZ2", scratch);
   expect_error ("Assembly Editor Error", "new");
 
   folder = fullfile (scratch, "matlab", "input", "assembly");
+  expect_error (["The installation directory (VAZEDIRIZ2) is incomplete: it has no folder matlab/input/assembly <" folder ">"], "New");
   mkdir (folder);
   here = pwd ();
   orvasmbedit ("ChangeToWorkingDir");

@@ -142,8 +142,8 @@ bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 class AssemblyEditorSession : public testing::Test {
 protected:
     void SetUp() override {
-        std::system(("mkdir -p " + dir_).c_str());
-        setenv("VAZEDIRIZ2", "/opt/orvane", 1);
+        std::system(("mkdir -p " + dir_ + " " + assemblies_).c_str());
+        setenv("VAZEDIRIZ2", install_.c_str(), 1);
         plugin_ = std::make_unique<mexhost::Plugin>(ORVASMBEDIT_PLUGIN);
         MexSession::Instance().TakeFunctionCalls();
     }
@@ -205,6 +205,8 @@ protected:
 
     const std::string dir_ = std::string(ORVASMBEDIT_SCRATCH) + "/" +
                              testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string install_ = dir_ + "/install";
+    const std::string assemblies_ = install_ + "/matlab/input/assembly";
     std::unique_ptr<mexhost::Plugin> plugin_;
 };
 
@@ -226,18 +228,31 @@ TEST_F(AssemblyEditorSession, MissingInstallationDirectoryIsAnErrorOfTheCall) {
     plugin_.reset();
     unsetenv("VAZEDIRIZ2");
     plugin_ = std::make_unique<mexhost::Plugin>(ORVASMBEDIT_PLUGIN);
-    AnswerDialogs(1);
     const CallResult refused = Call("ChangeToWorkingDir");
     EXPECT_EQ(refused.error.rfind("Environment variable VAZEDIRIZ2 is not set.", 0), 0u)
         << refused.error;
-    ASSERT_EQ(DialogTexts().size(), 1u);
-    setenv("VAZEDIRIZ2", "/opt/orvane", 1);
+    EXPECT_TRUE(DialogTexts().empty()) << "the error alone: Octave may have no dialogs";
+    setenv("VAZEDIRIZ2", install_.c_str(), 1);
     AnswerDirectories(1);
     EXPECT_FALSE(Call("ChangeToWorkingDir").Failed()) << "the plug-in stays usable";
     const std::vector<HostFunctionCall> calls = MexSession::Instance().TakeFunctionCalls();
     ASSERT_EQ(calls.back().name, "cd");
-    EXPECT_EQ(mexhost::CharRows(calls.back().arguments[0].get())[0],
-              "/opt/orvane/matlab/input/assembly");
+    EXPECT_EQ(mexhost::CharRows(calls.back().arguments[0].get())[0], assemblies_);
+}
+
+// An installation directory without its assembly folder is named as such,
+// and MATLAB's directory stays where it was.
+TEST_F(AssemblyEditorSession, IncompleteInstallationDirectoryIsNamed) {
+    std::system(("rm -rf " + install_ + "/matlab").c_str());
+    for (const char* command : {"New", "Edit", "ChangeToWorkingDir"}) {
+        const CallResult refused = Call(command);
+        EXPECT_EQ(refused.error,
+                  "The installation directory (VAZEDIRIZ2) is incomplete: it has no folder "
+                  "matlab/input/assembly <" + assemblies_ + ">")
+            << command;
+        for (const HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls())
+            EXPECT_NE(call.name, "cd") << command;
+    }
 }
 
 // Write, read back: every field of the dialog's struct comes back equal;
@@ -384,8 +399,7 @@ TEST_F(AssemblyEditorSession, FailedSaveKeepsTheWorkingDirectory) {
     ASSERT_FALSE(Call("ChangeToWorkingDir").Failed());
     const std::vector<HostFunctionCall> calls = MexSession::Instance().TakeFunctionCalls();
     ASSERT_EQ(calls.back().name, "cd");
-    EXPECT_EQ(mexhost::CharRows(calls.back().arguments[0].get())[0],
-              "/opt/orvane/matlab/input/assembly");
+    EXPECT_EQ(mexhost::CharRows(calls.back().arguments[0].get())[0], assemblies_);
 }
 
 // The user's lines before the Segment function and after its parameter

@@ -2,14 +2,15 @@
 ## The model editor loaded by Octave, drawing through Octave's own graphics
 ## (the gnuplot toolkit, a figure that is not shown); only the front end's
 ## editors and dialogs, which wait for a person, are answered by the m-files
-## beside this one. A missing installation directory ends the call, not
-## Octave; the controls are handed over, a plate, a cylinder, an assembly
-## from its m-file and a wire are added, drawn, picked by number and by
-## click and undone (TEMP is unset: the undo files go to the system's
-## temporary folder); a wrong command ends the call and the editor goes on;
-## settings are set and the model is saved with its deck, then closed.
-## Last, a table of hostile inputs: each ends with an error of the call or
-## a dialog, and the editor answers after every one of them.
+## beside this one. A missing installation directory ends the call, with
+## no dialog, not Octave; the controls are handed over, a plate, a
+## cylinder, an assembly from its m-file and a wire are added, drawn,
+## picked by number and by click and undone (TEMP is unset: the undo files
+## go to the system's temporary folder); a wrong command ends the call and
+## the editor goes on; settings are set and the model is saved with its
+## deck, then closed. Last, a table of hostile inputs: each ends with an
+## error of the call or a dialog, and the editor answers after every one of
+## them.
 function geomod_test_session (scratch)
   global shownMessages editorAnswers editorsRun dialogAnswers;
   shownMessages = {};
@@ -18,7 +19,7 @@ function geomod_test_session (scratch)
   graphics_toolkit ("gnuplot");
   unsetenv ("VAZEDIRIZ2");
   expect_error ("Environment variable VAZEDIRIZ2 is not set.", "Redraw");
-  assert (numel (shownMessages), 1);
+  assert (isempty (shownMessages), "the error alone, no dialog");
 
   setenv ("VAZEDIRIZ2", scratch);
   arrays = fullfile (scratch, "matlab", "input", "assembly", "arrays");
@@ -43,7 +44,10 @@ function geomod_test_session (scratch)
   geomod ("SetControlHandles", fig, handles, tags);
   assert (get (fig, "Name"), "Untitled");
   assert (any (strcmp (strsplit (path (), pathsep ()), arrays)));
-  assert (numel (shownMessages), 1, "no dialog about TEMP or the undo files");
+  ## No dialog about TEMP or the undo files; the GUI settings are not
+  ## saved yet.
+  assert (shownMessages, {["Simulation: Could not open configuration file <" scratch ...
+                           "/config/gui.cfg> for reading"]});
 
   editorAnswers = {struct("end1", [0; 0; -1], "end2", [0; 0; 1], "radius", 0.01)};
   geomod ("AddSegment", "orvseg");
