@@ -1,0 +1,5 @@
+# cmake -DFROM=<file> -DTO=<file> -P CopyIfMissing.cmake: copies FROM to TO
+# unless TO exists.
+if(NOT EXISTS ${TO})
+  configure_file(${FROM} ${TO} COPYONLY)
+endif()
