@@ -6,7 +6,8 @@
 ##   n                                   a question: No
 ##   cancel                              the segment editor cancelled
 ##   (blank line)                        the save dialog cancelled
-## Last, geomod's CheckStructure asks and shows its result through them.
+## Last, orvasmbedit's New and geomod's CheckStructure ask and show their
+## results through them.
 function frontend_test_session ()
   assert (! isguirunning ());
   assert (strfind (which ("questdlg"), fullfile ("matlab", "console", "questdlg.m")));
@@ -45,6 +46,16 @@ function frontend_test_session ()
   assert (questdlg ("Save?", "Orvane Question"), "No");
   assert (orvseg (), []);
   assert (uiputfile ("*.str", "Orvane Save"), 0);
+
+  ## The assembly editor's dialog and save dialog, answered by the queue.
+  here = pwd ();
+  if (exist ("loop.m", "file"))
+    delete ("loop.m");
+  endif
+  orvanswers ({struct("assemblyName", "loop"), fullfile(here, "loop.m")});
+  orvasmbedit ("New");
+  assert (pwd (), here);
+  assert (! isempty (strfind (fileread ("loop.m"), "function")));
 
   ## The checker asks through the console's question and shows its codes.
   orvanswers ({struct("end1", [0; 0; 0], "end2", [0; 0; 1], "radius", 0.001), "No"});
