@@ -288,6 +288,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "ERROR Interface : THE FIRST SEGMENT NUMBER IS GREATER THAN THE SECOND "
                 "SEGMENT NUMBER ON CARD NO.= 1 on card NO. 1 LD",
                 {Echo(1, "LD", {0, 1, 5, 3}, {10})}},
+        // The segments' images in the ground cancel their own fields: the
+        // matrix was singular.
+        BadDeck{"bad_gn_wires_in_ground.nec",
+                "ERROR Interface : Segments 5-8, 12-13 lie in the perfect ground (z = 0), which "
+                "shorts them: raise them above the ground or remove them on card NO. 1 GN",
+                {}},
+        BadDeck{"bad_gn_wire_in_ground.nec",
+                "ERROR Interface : Segment 5 lies in the perfect ground (z = 0), which shorts it: "
+                "raise it above the ground or remove it on card NO. 1 GN",
+                {}},
         BadDeck{"bad_ld_type.nec",
                 "ERROR Interface : IMPROPER LOAD TYPE CHOSEN, REQUESTED TYPE IS 7 on "
                 "card NO. 1 LD",
