@@ -36,6 +36,7 @@ void ProgramArguments::ParseSwitch(const char* argument, const char* next, bool&
     const char letter = argument[1];
     const int takesParameter = letter == '\0' ? -1 : FindSwitch(letter);
     if (takesParameter < 0) {
+        if (valid_ != 0) rejected_ = argument;
         valid_ = 0;
         return;
     }

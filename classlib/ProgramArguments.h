@@ -34,6 +34,8 @@ public:
     int ArgumentCount() const { return argumentCount_; }
     // 0 when an argument was rejected (a lone '-', an unknown switch).
     int IsValid() const { return valid_; }
+    // The first rejected argument as given; empty when none was rejected.
+    String RejectedArgument() const { return String(rejected_.c_str()); }
 
 private:
     void ParseSwitchLetters(const char* letters);
@@ -45,6 +47,7 @@ private:
     PVector<String> switchValues_;  // by switch position, owned
     ArrayInt takesParameter_;       // by switch position: 1 takes a parameter
     std::string letters_;           // letters_[p - 1] is the switch at position p
+    std::string rejected_;
     int argumentCount_;
     int valid_;
 };

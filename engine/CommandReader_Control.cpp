@@ -221,7 +221,9 @@ void CommandReader::ReadLoad() {
     ReadControlFields();
     const int type = input_->GetInt(1);
     const int first = input_->GetInt(3);
-    const int last = input_->GetInt(4);
+    // A last segment of 0 after a first one loads that one segment, as decks
+    // written for NEC-2 expect; both 0 keep their meaning (the whole tag).
+    const int last = input_->GetInt(4) == 0 && first > 0 ? first : input_->GetInt(4);
     if (last < first) {
         ReportError("Interface",
                     "THE FIRST SEGMENT NUMBER IS GREATER THAN THE SECOND SEGMENT NUMBER ON "

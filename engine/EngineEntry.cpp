@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "CommandReader.h"
 #include "Console.h"
@@ -39,6 +40,15 @@ void PrintUsage() {
     ConsolePrint("Program use : orvo [-<sw> [-<sw>...]] input file [output file] \n");
     ConsolePrint("  Switch -c<file> names the configuration file \n");
     ConsolePrint("Example: orvo -cconfig.cfg dipole.nec dipole.out \n\n");
+}
+
+// A rejected argument: -h and --help ask for the usage (exit code 0); any
+// other is named on the error stream after the usage (exit code 1).
+int AnswerRejectedArgument(const String& argument) {
+    PrintUsage();
+    if (argument == "-h" || argument == "--help") return 0;
+    ReportError("Main", "Unknown option <%s>", argument.Text());
+    return 1;
 }
 
 void PrintBanner(const String& input, const String& output, const String& configuration) {
@@ -83,14 +93,13 @@ bool CanRead(const String& name) {
     return ::faccessat(AT_FDCWD, name.Text(), R_OK, AT_EACCESS) == 0;
 }
 
-// Reads and runs the whole deck; the run time goes to the output file. The
-// reader deletes the model and the deck, whose last lines are written before
-// the output file is closed.
-void RunDeck(const String& inputName, const String& configurationName) {
+// Reads and runs the whole deck (opened by the caller); the run time goes to
+// the output file. The reader deletes the model and the deck, whose last
+// lines are written before the output file is closed.
+void RunDeck(std::unique_ptr<ORVInputFile> deck, const String& configurationName) {
     Watch watch;
     watch.Start();
     auto model = std::make_unique<Interface>(configurationName, 1);
-    auto deck = std::make_unique<ORVInputFile>(inputName);
     model->SetModelCopier(std::make_unique<ModelCopier>(*deck));
     CommandReader reader(deck.release(), model.release());
     reader.Run();
@@ -104,7 +113,8 @@ int RunEngine(int argc, const char* const* argv) {
     SetVerbose(0);
     RepeatedWarning::ResetAll();
     const ProgramArguments arguments(argc, argv, "c1");
-    if (arguments.IsValid() == 0 || arguments.ArgumentCount() < 1) {
+    if (arguments.IsValid() == 0) return AnswerRejectedArgument(arguments.RejectedArgument());
+    if (arguments.ArgumentCount() < 1) {
         PrintUsage();
         return 1;
     }
@@ -119,19 +129,22 @@ int RunEngine(int argc, const char* const* argv) {
                     configurationName.Text());
         return 1;
     }
-    if (outputName.Length() > 0) {
-        if (OutputReplacesInput(outputName, inputName, configurationName)) return 1;
-        if (!OpenOutputFile(outputName.Text())) {
-            ReportError("Main", "Error opening ORVO output file <%s> ", outputName.Text());
-            return 1;
-        }
-    }
     if (!CanRead(inputName)) {
         ReportError("Main", "Error opening Orvane input file <%s> \n", inputName.Text());
         return 1;
     }
+    if (outputName.Length() > 0 && OutputReplacesInput(outputName, inputName, configurationName)) {
+        return 1;
+    }
+    // The deck is opened before the output file is created, so that a
+    // mistyped deck name leaves an earlier print-out of that name as it was.
+    auto deck = std::make_unique<ORVInputFile>(inputName);
+    if (outputName.Length() > 0 && !OpenOutputFile(outputName.Text())) {
+        ReportError("Main", "Error opening ORVO output file <%s> ", outputName.Text());
+        return 1;
+    }
     PrintBanner(inputName, outputName, configurationName);
-    RunDeck(inputName, configurationName);
+    RunDeck(std::move(deck), configurationName);
     CloseOutputFile();
     ConsolePrint("Simulation Complete \n");
     return 0;

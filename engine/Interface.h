@@ -311,6 +311,9 @@ public:
     Propagator* GetKernel() const { return kernel_.get(); }
 
 private:
+    // GN card of a perfect ground: false after the fatal error that names
+    // the segments lying in it (z = 0).
+    bool CheckWiresAbovePerfectGround() const;
     // Makes the field pool, then the wire structure, the UTD container, the
     // environment (free space) and the path finder on them.
     void MakeParts();

@@ -4,6 +4,8 @@
 // change requires.
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CSCPropagatorETW.h"
 #include "CSCPropagatorTW.h"
@@ -64,6 +66,20 @@ Ground* MakePrimaryGround(int type, int radials, double screenRadius, double wir
         default:
             return nullptr;
     }
+}
+
+// Sorted segment numbers as runs: "3, 6-9, 12".
+std::string NumberRanges(const std::vector<int>& numbers) {
+    std::string text;
+    for (std::size_t k = 0; k < numbers.size();) {
+        std::size_t end = k;
+        while (end + 1 < numbers.size() && numbers[end + 1] == numbers[end] + 1) ++end;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(numbers[k]);
+        if (end > k) text += "-" + std::to_string(numbers[end]);
+        k = end + 1;
+    }
+    return text;
 }
 
 // A load value that is taken as absent (no branch, no capacitor).
@@ -322,6 +338,7 @@ void Interface::SetGround(int type, int radials, int wireEndFlag, double screenR
             "A radial wire ground screen needs at least one wire and a wire radius greater than 0");
         return;
     }
+    if (type == 1 && !CheckWiresAbovePerfectGround()) return;
     Ground* ground = MakePrimaryGround(type, radials, screenRadius, wireRadius, permittivity,
                                        conductivity, circular, lowerBound, upperBound);
     if (ground == nullptr) {
@@ -331,6 +348,21 @@ void Interface::SetGround(int type, int radials, int wireEndFlag, double screenR
     wireEndFlag_ = wireEndFlag;
     setUpPrinted_ = 0;
     environment_->AddGround(ground);
+}
+
+// A segment in the plane of a perfect ground coincides with its image, whose
+// current cancels its own: the matrix would be singular.
+bool Interface::CheckWiresAbovePerfectGround() const {
+    const std::vector<int> lying = structure_->SegmentsInGroundPlane();
+    if (lying.empty()) return true;
+    ReportError("Interface",
+                lying.size() == 1
+                    ? "Segment %s lies in the perfect ground (z = 0), which shorts it: raise it "
+                      "above the ground or remove it"
+                    : "Segments %s lie in the perfect ground (z = 0), which shorts them: raise "
+                      "them above the ground or remove them",
+                NumberRanges(lying).c_str());
+    return false;
 }
 
 void Interface::RemoveGround() {

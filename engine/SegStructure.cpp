@@ -1,5 +1,6 @@
 #include "SegStructure.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "CardLabel.h"
@@ -8,6 +9,18 @@
 #include "SegmentEndIndex.h"
 
 namespace orvo {
+
+namespace {
+
+// An end touches another end or the ground plane within this many lengths
+// of its segment.
+constexpr double kContactTolerance = 0.001;
+
+double ContactTolerance(const NECSeg& segment) {
+    return kContactTolerance * segment.GetEnd1().Distance(segment.GetEnd2());
+}
+
+}  // namespace
 
 SegStructure::SegStructure() : cellSize_(0), recordedCellSize_(0), recordedSymmetryFlag_(0) {}
 
@@ -92,13 +105,25 @@ void SegStructure::Connect(int groundFlag) {
     SetSolutionCell(groundFlag);
     const SegmentEndIndex index(*this);
     for (int i = 1; i <= count; ++i) {
-        const NECSeg* segment = GetSegment(i);
-        const double tolerance = 0.001 * segment->GetEnd1().Distance(segment->GetEnd2());
+        const double tolerance = ContactTolerance(*GetSegment(i));
         if (!ConnectEnd(i, 1, tolerance, groundFlag, index)) return;
         if (!ConnectEnd(i, 2, tolerance, groundFlag, index)) return;
     }
     CheckConnections();
     for (int i = 1; i <= count; ++i) GetSegment(i)->ToWavelengths();
+}
+
+std::vector<int> SegStructure::SegmentsInGroundPlane() const {
+    std::vector<int> lying;
+    for (int i = 1; i <= SegmentCount(); ++i) {
+        const NECSeg* segment = GetSegment(i);
+        const double tolerance = ContactTolerance(*segment);
+        if (std::fabs(segment->GetEnd1().z) <= tolerance &&
+            std::fabs(segment->GetEnd2().z) <= tolerance) {
+            lying.push_back(i);
+        }
+    }
+    return lying;
 }
 
 void SegStructure::SetSolutionCell(int groundFlag) {

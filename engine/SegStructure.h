@@ -57,6 +57,10 @@ public:
     // ends are moved to their mean point; then every segment is expressed in
     // wavelengths at its frequency.
     void Connect(int groundFlag);
+    // The segments (in increasing order) whose two ends both lie within
+    // 0.001 segment lengths of the plane z = 0, as Connect places ends on
+    // the ground.
+    std::vector<int> SegmentsInGroundPlane() const;
 
     // The number of segments N: every item of the list, so that segment
     // numbers printed before the GE card match the final numbering.

@@ -166,7 +166,13 @@ void SimulationControl::ReadFile(std::FILE* file) {
         if (key == "END") return;
         value.Read(file, kWordLength);
         if (value.Length() == 0) break;
-        StoreValue(key, value);
+        // A misspelt key would otherwise leave its default in force unseen.
+        if (!StoreValue(key, value)) {
+            ReportWarning("SimulationControl",
+                          "Unknown key %s in the configuration file: it is skipped with its "
+                          "value %s",
+                          key.Text(), value.Text());
+        }
         if (value == "END") return;
     }
     ConfigurationError("The configuration file ends before END");
@@ -278,6 +284,11 @@ void SimulationControl::CheckSettings() {
                                bound.highest);
             return;
         }
+    }
+    if (method_ != "FullMom" && method_ != "IterativeMom") {
+        ConfigurationError("Value %s of Method is not a technique: FullMom or IterativeMom",
+                           method_.Text());
+        return;
     }
     if (fillMethod_ < 1 || fillMethod_ > 3) {
         ConfigurationError("Unknown filling method - for precon of full\n");

@@ -10,7 +10,8 @@
 // console and end the run with exit code 1 (FatalError). Values are checked
 // as card values are: every real must be finite; counts, memory sizes,
 // tolerances, the improvement factor (Degredation) and interaction sizes must
-// not be negative; densities are percentages, 0 to 100.
+// not be negative; densities are percentages, 0 to 100; Method is FullMom or
+// IterativeMom. An unknown key is skipped with its value and warned of.
 
 #include <cstdint>
 #include <memory>

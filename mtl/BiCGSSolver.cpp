@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "BaseLinearSystem.h"
 #include "BlasFullMatrix.h"
@@ -67,9 +68,7 @@ void FirstGuess(BaseLinearSystem* preconditioner, int usePreviousSolution, const
 // A breakdown of the method: a warning on the console and in the output
 // file; the caller keeps its last iterate.
 void WarnBreakdown(const char* context, const char* failure) {
-    std::fprintf(MatrixOutput(), "\tWARNING %s : %s - the last iterate is kept \n", context,
-                 failure);
-    ReportWarning(context, "%s - the last iterate is kept", failure);
+    ReportSolverWarning(context, std::string(failure) + " - the last iterate is kept");
 }
 
 // The console and output-file line that ends every solve.
@@ -94,10 +93,12 @@ void PrintSettingsFrame(const char* nameLine, const String& label, const char* e
 }
 
 // Where the method cannot go on with a residual already within the ETan
-// tolerance, the iterate is the solution; otherwise it is a breakdown.
-void StopWithoutProgress(const char* context, const char* failure, double e, double etanTolerance) {
-    if (e <= etanTolerance) return;
+// tolerance, the iterate is the solution (true); otherwise it is a
+// breakdown.
+bool StopWithoutProgress(const char* context, const char* failure, double e, double etanTolerance) {
+    if (e <= etanTolerance) return true;
     WarnBreakdown(context, failure);
+    return false;
 }
 
 }  // namespace
@@ -139,8 +140,9 @@ ArrayComplex BiCGStabSolverBase::Solve(Matrix& matrix, BaseLinearSystem* precond
     solveWatch_.Start();
     SizeWork(n);
     double e = Start(matrix, preconditioner, rightHandSide, initialGuess, x);
-    Iterate(matrix, preconditioner, x, e);
+    const bool converged = Iterate(matrix, preconditioner, x, e);
     PrintErrorLine("BiCGS", label_, iteration_, e);
+    if (!converged) WarnUnconverged(GetFlavour().context, e);
     solveWatch_.Stop();
     return x;
 }
@@ -160,19 +162,16 @@ double BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditione
 
 // BiCGSTAB: p = r + beta (p - omega v) is formed as w = p - omega v, p = r +
 // beta w, so that every update is a copy or an axpy.
-void BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x,
+bool BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x,
                                  double& e) {
     const Flavour& flavour = GetFlavour();
-    const int limit = flavour.iterationsPerUnknown * static_cast<int>(r_.Size());
+    const int limit = IterationLimit(flavour.iterationsPerUnknown * static_cast<int>(r_.Size()));
     const char* rhoFailure = "Method failed - BiCG stab";
     const char* omegaFailure = "BiConj Stab failed - omega = 0";
     Complex rhoPrevious, alpha, omega;
     for (;;) {
         const Complex rho = rTilde_.ConjugateDot(r_);
-        if (IsZero(rho)) {
-            StopWithoutProgress(flavour.context, rhoFailure, e, etanTolerance_);
-            return;
-        }
+        if (IsZero(rho)) return StopWithoutProgress(flavour.context, rhoFailure, e, etanTolerance_);
         ++iteration_;
         if (iteration_ == 1) {
             Copy(r_, p_);
@@ -188,7 +187,7 @@ void BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditione
         const Complex rTildeV = rTilde_.ConjugateDot(v_);
         if (IsZero(rTildeV)) {
             WarnBreakdown(flavour.context, rhoFailure);
-            return;
+            return false;
         }
         alpha = rho / rTildeV;
         Copy(r_, s_);
@@ -203,12 +202,10 @@ void BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditione
         Copy(s_, r_);
         Axpy(-omega, t_, r_);
         rhoPrevious = rho;
-        if (ReportConvergence(x, r_, e) != 0) return;
-        if (IsZero(omega)) {
-            StopWithoutProgress(flavour.context, omegaFailure, e, etanTolerance_);
-            return;
-        }
-        if (iteration_ >= limit) return;
+        if (ReportConvergence(x, r_, e) != 0) return true;
+        if (IsZero(omega))
+            return StopWithoutProgress(flavour.context, omegaFailure, e, etanTolerance_);
+        if (iteration_ >= limit) return false;
     }
 }
 
@@ -350,8 +347,9 @@ ArrayComplex CGSSolver::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
     if (!CheckRightHandSide("CGSSolver", matrix, rightHandSide)) return x;
     SizeWork(n);
     double e = Start(matrix, preconditioner, rightHandSide, initialGuess, x);
-    Iterate(matrix, preconditioner, x, e);
+    const bool converged = Iterate(matrix, preconditioner, x, e);
     PrintErrorLine("CGS", label_, iteration_, e);
+    if (!converged) WarnUnconverged("CGSSolver", e);
     return x;
 }
 
@@ -370,17 +368,14 @@ double CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const 
 }
 
 // CGS: u = r + beta q and p = u + beta (q + beta p), element by element.
-void CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x,
+bool CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x,
                         double& e) {
-    const int limit = 2 * static_cast<int>(r_.Size());
+    const int limit = IterationLimit(2 * static_cast<int>(r_.Size()));
     const char* failure = "Method failed - CGS";
     Complex rhoPrevious;
     for (;;) {
         const Complex rho = rTilde_.ConjugateDot(r_);
-        if (IsZero(rho)) {
-            StopWithoutProgress("CGSSolver", failure, e, etanTolerance_);
-            return;
-        }
+        if (IsZero(rho)) return StopWithoutProgress("CGSSolver", failure, e, etanTolerance_);
         ++iteration_;
         if (iteration_ == 1) {
             PlainCopy(r_, u_);
@@ -397,7 +392,7 @@ void CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayC
         const Complex rTildeV = rTilde_.ConjugateDot(vHat_);
         if (IsZero(rTildeV)) {
             WarnBreakdown("CGSSolver", failure);
-            return;
+            return false;
         }
         const Complex alpha = rho / rTildeV;
         PlainCopy(u_, q_);
@@ -409,7 +404,8 @@ void CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayC
         PlainCopy(matrix.Multiply(uHat_), au_);
         PlainAxpy(-alpha, au_, r_);
         rhoPrevious = rho;
-        if (ReportConvergence(x, r_, e) != 0 || iteration_ >= limit) return;
+        if (ReportConvergence(x, r_, e) != 0) return true;
+        if (iteration_ >= limit) return false;
     }
 }
 

@@ -7,12 +7,14 @@
 // without one the preconditioner steps copy their input.
 //
 // The iteration ends when the convergence test of IterativeSolver holds, at
-// the solver's fixed iteration limit (2 n for BiCGSSolver and CGSSolver, n for
-// BlasBiCGSSolver), or when the method breaks down. A residual that is
-// already within the ETan tolerance when the method cannot go on (a zero
-// right-hand side, an exact initial guess, an exact half step) simply ends
-// the solve; any other breakdown is a warning on the console and in the
-// output file, and the last iterate is returned.
+// the iteration limit (the configuration's Iterations where it is above 0,
+// else 2 n for BiCGSSolver and CGSSolver and n for BlasBiCGSSolver), or when
+// the method breaks down. A residual that is already within the ETan
+// tolerance when the method cannot go on (a zero right-hand side, an exact
+// initial guess, an exact half step) simply ends the solve; any other
+// breakdown is a warning on the console and in the output file. The last
+// iterate is returned; one that missed the tolerances also gets a warning
+// there that says how far it is from them.
 
 #include <cstdint>
 
@@ -29,8 +31,8 @@ class BlasFullMatrix;
 class BiCGStabSolverBase : public IterativeSolver {
 public:
     // usePreviousSolution non-zero makes the initial guess the first
-    // iterate even with a preconditioner; maximumIterations is accepted and
-    // not used (the limit is fixed).
+    // iterate even with a preconditioner; maximumIterations above 0 limits
+    // the iterations.
     BiCGStabSolverBase(int dimension, int printControl, int usePreviousSolution,
                        int maximumIterations, double etanTolerance, double elementTolerance,
                        const String& errorParameter, const String& name);
@@ -46,7 +48,7 @@ protected:
         const char* context;       // the class name of warnings and errors
         const char* startLine;     // format of the start line, label and error
         const char* settingsLine;  // format of the settings name line, label
-        int iterationsPerUnknown;  // the limit is this times n
+        int iterationsPerUnknown;  // the limit without a configured one is this times n
     };
 
     // False (after a fatal error) when the solver cannot work on matrix.
@@ -73,8 +75,9 @@ private:
     // The first iterate, the residual and the start line; the start error.
     double Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
                  const ArrayComplex& x0, ArrayComplex& x);
-    // The BiCGSTAB loop from the start residual; e is the error.
-    void Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, double& e);
+    // The BiCGSTAB loop from the start residual; e is the error. True when
+    // the iterate meets the tolerances.
+    bool Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, double& e);
     // Sizes the work arrays for n unknowns.
     void SizeWork(std::size_t n);
 
@@ -150,8 +153,9 @@ private:
     // The first iterate, the residual and the start line; the start error.
     double Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
                  const ArrayComplex& x0, ArrayComplex& x);
-    // The CGS loop from the start residual; e is the error.
-    void Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, double& e);
+    // The CGS loop from the start residual; e is the error. True when the
+    // iterate meets the tolerances.
+    bool Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, double& e);
     void SizeWork(std::size_t n);
 
     int usePreviousSolution_;

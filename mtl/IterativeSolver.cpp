@@ -4,8 +4,14 @@
 
 #include "Console.h"
 #include "MatrixOutput.h"
+#include "ReportError.h"
 
 namespace orvo {
+
+void ReportSolverWarning(const char* context, const std::string& message) {
+    std::fprintf(MatrixOutput(), "\tWARNING %s : %s \n", context, message.c_str());
+    ReportWarning(context, "%s", message.c_str());
+}
 
 IterativeSolver::IterativeSolver(int dimension, int printControl, int maximumIterations,
                                  double etanTolerance, double elementTolerance,
@@ -17,9 +23,26 @@ IterativeSolver::IterativeSolver(int dimension, int printControl, int maximumIte
       maximumIterations_(maximumIterations),
       etanTolerance_(etanTolerance),
       elementTolerance_(elementTolerance),
+      largestChange_(0.0),
       previousSolution_(dimension > 0 ? static_cast<std::size_t>(dimension) : 0) {}
 
 int IterativeSolver::Accepts(const Matrix&) const { return 1; }
+
+int IterativeSolver::IterationLimit(int fixedLimit) const {
+    return maximumIterations_ > 0 ? maximumIterations_ : fixedLimit;
+}
+
+// An unconverged iterate is returned as the solution, so its distance from
+// the tolerances is stated where the results are read.
+void IterativeSolver::WarnUnconverged(const char* context, double averageError) const {
+    char message[320];
+    std::snprintf(message, sizeof message,
+                  "The solution did not converge: after %i iterations the average Etan error is "
+                  "%e (tolerance %e) and the largest relative current change %e (tolerance %e); "
+                  "the results are those of the last iterate",
+                  iteration_, averageError, etanTolerance_, largestChange_, elementTolerance_);
+    ReportSolverWarning(context, message);
+}
 
 void IterativeSolver::PrintTiming() {
     std::FILE* out = MatrixOutput();
@@ -83,6 +106,7 @@ int IterativeSolver::ReportConvergence(const ArrayComplex& solution, const Array
                      static_cast<int>(largestIndex));
         std::fprintf(out, "Average current change  = %e \n", averageChange);
         std::fprintf(out, "Average Etan error = %e \n", averageError);
+        largestChange_ = largestChange;
         converged = largestChange <= elementTolerance_ && averageError <= etanTolerance_;
     }
     previousSolution_ = solution;

@@ -2,12 +2,17 @@
 // The common base of the iterative solvers: their tolerances, the
 // convergence test with its progress report, and the iterative timing block.
 
+#include <string>
+
 #include "ArrayComplex.h"
 #include "Solver.h"
 #include "String.h"
 #include "Watch.h"
 
 namespace orvo {
+
+// A solver's warning, in the output file (MatrixOutput) and on the console.
+void ReportSolverWarning(const char* context, const std::string& message);
 
 class IterativeSolver : public Solver {
 public:
@@ -32,6 +37,13 @@ public:
                           double& averageError);
 
 protected:
+    // The most iterations of one solve: the configuration's maximum where it
+    // gives one (above 0), else fixedLimit, the method's own.
+    int IterationLimit(int fixedLimit) const;
+    // The warning that a solve ended before both tolerances were met, with
+    // the errors of its last iterate (averageError from ReportConvergence).
+    void WarnUnconverged(const char* context, double averageError) const;
+
     String errorParameter_;
     // The text every "%s" of the iterative reports prints; stays empty.
     String label_;
@@ -41,6 +53,8 @@ protected:
     int maximumIterations_;
     double etanTolerance_;
     double elementTolerance_;
+    // The largest relative change of the last convergence test.
+    double largestChange_;
     ArrayComplex previousSolution_;
 };
 

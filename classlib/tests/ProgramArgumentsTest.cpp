@@ -22,26 +22,34 @@ TEST(ProgramArguments, EngineCommandLines) {
         const char* configuration;
         std::vector<const char*> positional;
         int valid;
+        const char* rejected;
     } cases[] = {
-        {{"-cmy.cfg", "in.nec", "out.nec"}, "my.cfg", {"in.nec", "out.nec"}, 1},
-        {{"-c", "my.cfg", "in.nec"}, "my.cfg", {"in.nec"}, 1},
-        {{"in.nec", "-c"}, "set", {"in.nec"}, 1},
-        {{"-x", "in.nec"}, "", {"in.nec"}, 0},
-        {{"-", "in.nec"}, "", {"in.nec"}, 0},
+        {{"-cmy.cfg", "in.nec", "out.nec"}, "my.cfg", {"in.nec", "out.nec"}, 1, ""},
+        {{"-c", "my.cfg", "in.nec"}, "my.cfg", {"in.nec"}, 1, ""},
+        {{"in.nec", "-c"}, "set", {"in.nec"}, 1, ""},
+        {{"-x", "in.nec"}, "", {"in.nec"}, 0, "-x"},
+        {{"-", "in.nec"}, "", {"in.nec"}, 0, "-"},
+        // The first of several rejected arguments is kept.
+        {{"in.nec", "--bogus", "-y"}, "", {"in.nec"}, 0, "--bogus"},
         // An absolute path is a positional argument, not a switch.
-        {{"/cmy.cfg", "/home/x/in.nec"}, "", {"/cmy.cfg", "/home/x/in.nec"}, 1},
+        {{"/cmy.cfg", "/home/x/in.nec"}, "", {"/cmy.cfg", "/home/x/in.nec"}, 1, ""},
         // The same switch twice keeps the last value.
-        {{"-ca.cfg", "in.nec", "-cb.cfg"}, "b.cfg", {"in.nec"}, 1},
+        {{"-ca.cfg", "in.nec", "-cb.cfg"}, "b.cfg", {"in.nec"}, 1, ""},
         // The next argument is the parameter even when it looks like a switch.
-        {{"-c", "-x", "in.nec"}, "-x", {"in.nec"}, 1},
-        {{}, "", {}, 1},
-        {{"a", "b", "c", "d", "e", "f", "g", "h"}, "", {"a", "b", "c", "d", "e", "f", "g", "h"}, 1},
+        {{"-c", "-x", "in.nec"}, "-x", {"in.nec"}, 1, ""},
+        {{}, "", {}, 1, ""},
+        {{"a", "b", "c", "d", "e", "f", "g", "h"},
+         "",
+         {"a", "b", "c", "d", "e", "f", "g", "h"},
+         1,
+         ""},
     };
     for (const auto& c : cases) {
         std::unique_ptr<ProgramArguments> parsed(Parse(c.arguments));
         const std::string line = c.arguments.empty() ? "" : c.arguments.front();
         EXPECT_EQ(std::string(parsed->GetSwitch('c').Text()), c.configuration) << line;
         EXPECT_EQ(parsed->IsValid(), c.valid) << line;
+        EXPECT_EQ(std::string(parsed->RejectedArgument().Text()), c.rejected) << line;
         ASSERT_EQ(parsed->ArgumentCount(), static_cast<int>(c.positional.size())) << line;
         for (std::size_t i = 0; i < c.positional.size(); ++i) {
             EXPECT_EQ(std::string(parsed->GetArgument(static_cast<int>(i) + 1).Text()),

@@ -53,6 +53,30 @@ TEST_F(CommandLine, BadCommandLinesPrintTheUsageAndExit1) {
     }
 }
 
+// Asking for help is no failure: the usage on the standard output, exit
+// code 0 (it was 1).
+TEST_F(CommandLine, HelpPrintsTheUsageOnTheStandardOutputAndExits0) {
+    for (const char* arguments : {"-h", "--help", "deck.nec --help"}) {
+        const EngineStreams run = RunEngineStreams(directory_.Path(), arguments);
+        EXPECT_EQ(run.exitCode, 0) << arguments;
+        EXPECT_TRUE(HasLinesInOrder(run.standardOutput, {kUsage, kExample})) << arguments;
+        EXPECT_EQ(run.standardError, "") << arguments;
+    }
+}
+
+// An unknown option is named on the standard error; it used to give the usage
+// alone.
+TEST_F(CommandLine, UnknownOptionIsNamedOnTheStandardErrorAndExits1) {
+    for (const char* option : {"--bogus", "-x", "-"}) {
+        const EngineStreams run =
+            RunEngineStreams(directory_.Path(), std::string(option) + " deck.nec out.txt");
+        EXPECT_EQ(run.exitCode, 1) << option;
+        EXPECT_EQ(run.standardError, std::string("ERROR Main : Unknown option <") + option + ">\n");
+        EXPECT_TRUE(HasLinesInOrder(run.standardOutput, {kUsage, kExample})) << option;
+        EXPECT_FALSE(Exists("out.txt"));
+    }
+}
+
 // With no output file the print-out takes the standard output alone: the
 // console lines (banner, progress lines and marks, warnings) used to land in
 // the middle of it and now go to the standard error.
@@ -128,13 +152,18 @@ TEST_F(CommandLine, OutputThatCannotBeCreatedExits1) {
         run.console, {"ERROR Main : Error opening ORVO output file <no/such/dir/out.txt> "}));
 }
 
-TEST_F(CommandLine, MissingDeckLeavesAnEmptyOutputFile) {
+// A mistyped deck name used to create (or truncate) the output file before
+// the deck was found missing, destroying an earlier print-out of that name.
+TEST_F(CommandLine, MissingDeckLeavesTheOutputFileAsItWas) {
+    const std::string earlier = "an earlier print-out\n";
+    directory_.Write("out.txt", earlier);
     const EngineRun run = Run("missing.nec out.txt");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(HasLinesInOrder(run.console,
                                 {"ERROR Main : Error opening Orvane input file <missing.nec> "}));
-    ASSERT_TRUE(Exists("out.txt"));
-    EXPECT_EQ(Text("out.txt"), "");
+    EXPECT_EQ(Text("out.txt"), earlier);
+    EXPECT_EQ(Run("missing.nec new.txt").exitCode, 1);
+    EXPECT_FALSE(Exists("new.txt"));
 }
 
 TEST_F(CommandLine, OutputNamingTheDeckIsRefusedAndTheDeckKept) {

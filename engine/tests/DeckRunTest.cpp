@@ -287,7 +287,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeck{"bad_ld_order.nec",
                 "ERROR Interface : THE FIRST SEGMENT NUMBER IS GREATER THAN THE SECOND "
                 "SEGMENT NUMBER ON CARD NO.= 1 on card NO. 1 LD",
-                {Echo(1, "LD", {0, 1, 5, 0}, {10})}},
+                {Echo(1, "LD", {0, 1, 5, 3}, {10})}},
+        // The segments' images in the ground cancel their own fields: the
+        // matrix was singular.
+        BadDeck{"bad_gn_wires_in_ground.nec",
+                "ERROR Interface : Segments 5-8, 12-13 lie in the perfect ground (z = 0), which "
+                "shorts them: raise them above the ground or remove them on card NO. 1 GN",
+                {}},
+        BadDeck{"bad_gn_wire_in_ground.nec",
+                "ERROR Interface : Segment 5 lies in the perfect ground (z = 0), which shorts it: "
+                "raise it above the ground or remove it on card NO. 1 GN",
+                {}},
         BadDeck{"bad_ld_type.nec",
                 "ERROR Interface : IMPROPER LOAD TYPE CHOSEN, REQUESTED TYPE IS 7 on "
                 "card NO. 1 LD",
@@ -424,6 +434,33 @@ INSTANTIATE_TEST_SUITE_P(
                 "on card NO. 1 CK",
                 {}}),
     DeckTestName<BadDeck>);
+
+// An LD card whose last segment is 0 after a first one loads that one
+// segment, as decks written for NEC-2 have it: it used to be refused as a
+// last segment below the first. Its print-out is the one of the same card
+// with the last segment written out, but for the card's own echo line.
+TEST(LoadCards, LastSegment0LoadsTheFirstSegmentAlone) {
+    const std::string deck =
+        "CM Dipole loaded at one segment\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n"
+        "FR 0 1 0 0 299.7925\nEX 0 1 6 0 1\nLD 4 1 3 %s 50 20\nXQ\nEN\n";
+    ScratchDirectory directory;
+    std::string outputs[2];
+    const char* const lastFields[2] = {"0", "3"};
+    for (int k = 0; k < 2; ++k) {
+        std::string text = deck;
+        text.replace(text.find("%s"), 2, lastFields[k]);
+        directory.Write("deck.nec", text);
+        const EngineRun run = RunEngine(directory.Path(), "deck.nec out.txt");
+        ASSERT_EQ(run.exitCode, 0) << run.console;
+        outputs[k] = test::WithoutRunTime(ReadFile(directory.Path() / "out.txt"));
+    }
+    const std::string echo = Echo(3, "LD", {4, 1, 3, 0}, {50, 20});
+    const std::size_t at = outputs[0].find(echo);
+    ASSERT_NE(at, std::string::npos) << outputs[0];
+    outputs[0].replace(at, echo.size(), Echo(3, "LD", {4, 1, 3, 3}, {50, 20}));
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_NE(outputs[1].find("- - - STRUCTURE IMPEDANCE LOADING - - -"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace orvo

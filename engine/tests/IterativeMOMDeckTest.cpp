@@ -33,13 +33,20 @@ using test::SplitLines;
 
 std::string Fixture(const std::string& name) { return FixturePath("iterative/" + name); }
 
-// Runs the deck with the configuration file (none: the dense technique).
-SolvedDeck RunDeck(const std::string& deck, const std::string& config = "") {
+// Runs the fixture deck with the configuration file at configPath (empty:
+// the dense technique).
+SolvedDeck RunDeckWith(const std::string& deck, const std::string& configPath) {
     ScratchDirectory directory;
-    const std::string configSwitch = config.empty() ? "" : "'-c" + Fixture(config) + "' ";
+    const std::string configSwitch = configPath.empty() ? "" : "'-c" + configPath + "' ";
     const EngineRun run =
         RunEngine(directory.Path(), configSwitch + "'" + Fixture(deck) + "' out.txt");
     return {run.exitCode, run.console, ReadFile(directory.Path() / "out.txt")};
+}
+
+// Runs the deck with the fixture configuration file (none: the dense
+// technique).
+SolvedDeck RunDeck(const std::string& deck, const std::string& config = "") {
+    return RunDeckWith(deck, config.empty() ? "" : Fixture(config));
 }
 
 struct DeckCase {
@@ -212,6 +219,46 @@ TEST(DistantDipolesRun, EndsTheSearchWithoutAGradient) {
     EXPECT_EQ(run.output.find("counter = "), std::string::npos);
     EXPECT_EQ(run.output.find("nan"), std::string::npos);
     EXPECT_EQ(run.output.find("inf"), std::string::npos);
+}
+
+// The helix's BLAS BiCGS solve needs 30 iterations for its 18 unknowns: it
+// used to stop at 18 whatever the configuration said and print that
+// iterate's impedance (a negative resistance) as the solution.
+// examples/iterative.cfg allows 500 and asks for tolerances of 1e-6, so the
+// impedance is the dense one to the print's digits (1e-4 of its magnitude,
+// as above).
+TEST(HelixRun, ReachesTheDenseSolutionWithinTheConfiguredIterations) {
+    const SolvedDeck dense = RunDeck("helix.nec");
+    const SolvedDeck iterative =
+        RunDeckWith("helix.nec", std::string(ORVO_EXAMPLES) + "/iterative.cfg");
+    ASSERT_EQ(dense.exitCode, 0) << dense.console;
+    ASSERT_EQ(iterative.exitCode, 0) << iterative.console;
+    EXPECT_EQ(iterative.console.find("WARNING"), std::string::npos) << iterative.console;
+    const std::vector<InputRow> denseInputs = InputParameters(dense.output);
+    const std::vector<InputRow> iterativeInputs = InputParameters(iterative.output);
+    ASSERT_EQ(denseInputs.size(), 1u);
+    ASSERT_EQ(iterativeInputs.size(), 1u);
+    const double magnitude =
+        std::abs(std::complex<double>(denseInputs[0].resistance, denseInputs[0].reactance));
+    EXPECT_TRUE(Near(iterativeInputs[0].resistance, denseInputs[0].resistance, 2e-4 * magnitude));
+    EXPECT_TRUE(Near(iterativeInputs[0].reactance, denseInputs[0].reactance, 2e-4 * magnitude));
+}
+
+// Three iterations cannot reach the tolerances: the run still completes with
+// the last iterate, but says so in the print-out and on the console, with
+// its distance from the tolerances.
+TEST(HelixRun, UnconvergedSolveIsWarnedInThePrintOutAndOnTheConsole) {
+    const SolvedDeck run = RunDeck("helix.nec", "three_iterations.cfg");
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    const std::string warning =
+        "WARNING BlasBiCGSSolver : The solution did not converge: after 3 iterations the average "
+        "Etan error is ";
+    EXPECT_EQ(Count(run.console, "\n" + warning), 1) << run.console;
+    EXPECT_EQ(Count(run.output, "\t" + warning), 1);
+    EXPECT_NE(run.output.find("(tolerance 1.000000e-06); the results are those of the last "
+                              "iterate \n"),
+              std::string::npos);
+    EXPECT_NE(run.output.find("BiCGS error after iteration number 3 was"), std::string::npos);
 }
 
 struct RefusedRun {

@@ -311,10 +311,25 @@ TEST(SimulationControlFile, UnknownKeyWithoutValueSwallowsTheNextKey) {
 
 TEST(SimulationControlFile, EndAsATextValueEndsTheFile) {
     SimulationControl control(Fixture("endvalue.cfg"), 1);
-    EXPECT_EQ(control.GetMethod(), String("END"));
     OutputCapture output;
     control.Print();
+    EXPECT_NE(output.Text().find("\t\tFull Error Parm                \tEND\n"), std::string::npos);
     EXPECT_NE(output.Text().find("\t\tMaximum Iterations             \t0\n"), std::string::npos);
+}
+
+// A misspelt key is skipped with its value, as any unknown key is, but no
+// longer unseen: the dense technique ran in place of the iterative one
+// without a word.
+TEST(SimulationControlFile, UnknownKeyIsWarnedOfOnTheConsole) {
+    ConfigFile file("Methd IterativeMom\nMinDensity 7\nEND\n");
+    testing::internal::CaptureStdout();
+    SimulationControl control(file.Name(), 1);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(control.GetMethod(), String("FullMom"));
+    EXPECT_DOUBLE_EQ(control.GetMinDensity(), 7.0);
+    EXPECT_EQ(console,
+              "WARNING SimulationControl : Unknown key Methd in the configuration file: it is "
+              "skipped with its value IterativeMom\n");
 }
 
 TEST(SimulationControlFile, NestedPreconditionerAndOptionalParts) {
@@ -442,6 +457,10 @@ TEST(SimulationControlFile, ValuesOutsideTheirRangeAreErrors) {
         {"Interaction2 -0.1\nEND\n", "Value -0.1 of Interaction2 must not be negative"},
         {"MinDensity -1\nEND\n", "Value -1 of MinDensity must not be negative"},
         {"MinDensity 20 MaxDensity 100.5\nEND\n", "Value 100.5 of MaxDensity must be at most 100"},
+        // A misspelt technique used to be blamed on the deck's request card.
+        {"Method IterativMom\nEND\n",
+         "Value IterativMom of Method is not a technique: FullMom or IterativeMom"},
+        {"Method END\n", "Value END of Method is not a technique: FullMom or IterativeMom"},
     };
     for (const Case& c : cases) {
         ConfigFile file(c.config);

@@ -16,10 +16,13 @@ namespace {
 
 using C = std::complex<double>;
 
-// Builds the solver under test for n unknowns with the given tolerances and
-// use-previous-solution flag.
-using SolverFactory = std::function<std::unique_ptr<IterativeSolver>(int n, int usePrevious,
-                                                                     double etan, double element)>;
+// Builds the solver under test for n unknowns with the given tolerances,
+// use-previous-solution flag and iteration limit (0: the method's own).
+using SolverFactory = std::function<std::unique_ptr<IterativeSolver>(
+    int n, int usePrevious, double etan, double element, int maximumIterations)>;
+
+// The configuration's default: no iteration limit of its own.
+constexpr int kOwnLimit = 0;
 
 // Builds the storage each solver works on: BLAS BiCGS needs its own.
 using StorageFactory = std::function<std::unique_ptr<Matrix>(const test::Dense& a)>;
@@ -37,30 +40,31 @@ struct KrylovCase {
     const char* name;
     SolverFactory make;
     StorageFactory storage;
+    const char* context;       // the class name of its warnings
     const char* errorLine;     // the method in the closing error line
-    int iterationsPerUnknown;  // the fixed iteration limit over n
+    int iterationsPerUnknown;  // the method's own iteration limit over n
 };
 
 std::vector<KrylovCase> Cases() {
     return {
         {"BiCGS",
-         [](int n, int usePrevious, double etan, double element) {
-             return std::make_unique<BiCGSSolver>(n, 0, usePrevious, 50, etan, element, "UNDEFINED",
-                                                  "Full");
+         [](int n, int usePrevious, double etan, double element, int maximumIterations) {
+             return std::make_unique<BiCGSSolver>(n, 0, usePrevious, maximumIterations, etan,
+                                                  element, "UNDEFINED", "Full");
          },
-         FullStorage, "BiCGS", 2},
+         FullStorage, "BiCGSSolver", "BiCGS", 2},
         {"BLAS BiCGS",
-         [](int n, int usePrevious, double etan, double element) {
-             return std::make_unique<BlasBiCGSSolver>(n, 0, usePrevious, 50, etan, element,
-                                                      "UNDEFINED", "Full");
+         [](int n, int usePrevious, double etan, double element, int maximumIterations) {
+             return std::make_unique<BlasBiCGSSolver>(n, 0, usePrevious, maximumIterations, etan,
+                                                      element, "UNDEFINED", "Full");
          },
-         BlasStorage, "BiCGS", 1},
+         BlasStorage, "BlasBiCGSSolver", "BiCGS", 1},
         {"CGS",
-         [](int n, int usePrevious, double etan, double element) {
-             return std::make_unique<CGSSolver>(n, 0, usePrevious, 50, etan, element, "UNDEFINED",
-                                                "Full");
+         [](int n, int usePrevious, double etan, double element, int maximumIterations) {
+             return std::make_unique<CGSSolver>(n, 0, usePrevious, maximumIterations, etan, element,
+                                                "UNDEFINED", "Full");
          },
-         FullStorage, "CGS", 2},
+         FullStorage, "CGSSolver", "CGS", 2},
     };
 }
 
@@ -111,7 +115,7 @@ TEST(KrylovSolvers, ReproduceTheDenseLUSolution) {
                 // Stopped once the average residual is below 1e-12 and no
                 // element changes by more than 1e-11 of itself, the iterate
                 // is within 1e-10 of the solution (1.6e-13 seen).
-                auto solver = c.make(n, 0, 1e-12, 1e-11);
+                auto solver = c.make(n, 0, 1e-12, 1e-11, kOwnLimit);
                 const Transcript run = RunSolve(*solver, *matrix, m, b, ArrayComplex(n));
                 EXPECT_LT(test::RelativeError(run.x, expected), 1e-10);
             }
@@ -130,7 +134,7 @@ TEST(KrylovSolvers, ResidualAlreadyZeroReturnsTheCurrentSolution) {
     for (const KrylovCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         auto matrix = c.storage(a);
-        auto solver = c.make(n, 1, 1e-6, 1e-5);
+        auto solver = c.make(n, 1, 1e-6, 1e-5, kOwnLimit);
         const Transcript zero =
             RunSolve(*solver, *matrix, nullptr, ArrayComplex(n), ArrayComplex(n));
         for (int i = 1; i <= n; ++i) EXPECT_EQ(zero.x[i], Complex());
@@ -158,7 +162,7 @@ TEST(KrylovSolvers, ExactHalfStepGivesTheSolutionNotNaN) {
     for (const KrylovCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         auto matrix = c.storage(identity);
-        auto solver = c.make(n, 0, 1e-6, 1e-6);
+        auto solver = c.make(n, 0, 1e-6, 1e-6, kOwnLimit);
         const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(n));
         ASSERT_TRUE(AllFinite(run.x));
         // One step on the identity: a few roundings remain.
@@ -185,7 +189,7 @@ TEST(KrylovSolvers, BreakdownIsAWarningAndKeepsTheLastIterate) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE(cases[k].name);
         auto matrix = cases[k].storage(skew);
-        auto solver = cases[k].make(2, 0, 1e-6, 1e-6);
+        auto solver = cases[k].make(2, 0, 1e-6, 1e-6, kOwnLimit);
         const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(2));
         EXPECT_EQ(run.x[1], Complex());
         EXPECT_EQ(run.x[2], Complex());
@@ -196,25 +200,53 @@ TEST(KrylovSolvers, BreakdownIsAWarningAndKeepsTheLastIterate) {
     }
 }
 
-// With tolerances no iterate can meet, the fixed limits stop the solve: 2 n
-// iterations for BiCGS and CGS, n for BLAS BiCGS.
-TEST(KrylovSolvers, IterationLimitsHold) {
+// With tolerances no iterate can meet, the limit stops the solve: the
+// configured one where it is given, else the method's own (2 n iterations
+// for BiCGS and CGS, n for BLAS BiCGS). The last iterate is returned with a
+// warning, in the output file and on the console, that it did not converge
+// and how far it is from the tolerances.
+TEST(KrylovSolvers, IterationLimitsHoldAndAnUnconvergedEndIsWarned) {
     constexpr int n = 10;
     std::mt19937 random(12);
     const test::Dense a = test::ShiftedRandomMatrix(n, 0.5, random);
     const ArrayComplex b = test::RandomVector(n, random);
     for (const KrylovCase& c : Cases()) {
+        for (int configured : {kOwnLimit, 7, 25}) {
+            SCOPED_TRACE(std::string(c.name) + " limit " + std::to_string(configured));
+            auto matrix = c.storage(a);
+            auto solver = c.make(n, 0, -1.0, -1.0, configured);
+            const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(n));
+            const int limit = configured > 0 ? configured : c.iterationsPerUnknown * n;
+            EXPECT_NE(
+                run.output.find(std::string(" ") + c.errorLine + " error after iteration number " +
+                                std::to_string(limit) + " was"),
+                std::string::npos);
+            EXPECT_EQ(test::Occurrences(run.output, "\nIteration "), limit);
+            const std::string warning =
+                std::string(c.context) + " : The solution did not converge: after " +
+                std::to_string(limit) + " iterations the average Etan error is ";
+            EXPECT_EQ(test::Occurrences(run.output, "\tWARNING " + warning), 1) << run.output;
+            EXPECT_EQ(test::Occurrences(run.console, "WARNING " + warning), 1) << run.console;
+            EXPECT_NE(run.console.find("(tolerance -1.000000e+00); the results are those of the "
+                                       "last iterate\n"),
+                      std::string::npos);
+        }
+    }
+}
+
+// A solve that meets the tolerances ends without a warning.
+TEST(KrylovSolvers, ConvergedSolveIsNotWarned) {
+    constexpr int n = 10;
+    std::mt19937 random(13);
+    const test::Dense a = test::ShiftedRandomMatrix(n, 8.0, random);
+    const ArrayComplex b = test::RandomVector(n, random);
+    for (const KrylovCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         auto matrix = c.storage(a);
-        auto solver = c.make(n, 0, -1.0, -1.0);
+        auto solver = c.make(n, 0, 1e-12, 1e-11, kOwnLimit);
         const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(n));
-        const int limit = c.iterationsPerUnknown * n;
-        ASSERT_EQ(run.output.find("WARNING"), std::string::npos);
-        EXPECT_NE(
-            run.output.find(std::string(" ") + c.errorLine + " error after iteration number " +
-                            std::to_string(limit) + " was"),
-            std::string::npos);
-        EXPECT_EQ(test::Occurrences(run.output, "\nIteration "), limit);
+        EXPECT_EQ(run.output.find("WARNING"), std::string::npos);
+        EXPECT_EQ(run.console.find("WARNING"), std::string::npos);
     }
 }
 
@@ -231,7 +263,7 @@ TEST(KrylovSolvers, FirstGuessFromThePreconditionerUnlessThePreviousSolutionIsUs
         SCOPED_TRACE(c.name);
         auto matrix = c.storage(a);
         for (int usePrevious : {0, 1}) {
-            auto solver = c.make(n, usePrevious, 1e-5, 1e-5);
+            auto solver = c.make(n, usePrevious, 1e-5, 1e-5, kOwnLimit);
             const Transcript run =
                 RunSolve(*solver, *matrix, preconditioner.get(), b, ArrayComplex(n));
             const std::size_t guess = run.output.find(firstGuess);
@@ -262,7 +294,7 @@ TEST(KrylovSolvers, StartAndSettingsLines) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE(cases[k].name);
         auto matrix = cases[k].storage(a);
-        auto solver = cases[k].make(n, 1, 0.25, 0.5);
+        auto solver = cases[k].make(n, 1, 0.25, 0.5, kOwnLimit);
         const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(n));
         EXPECT_EQ(run.output.rfind(starts[k], 0), 0u);
         EXPECT_NE(run.console.find(starts[k]), std::string::npos);
