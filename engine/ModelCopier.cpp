@@ -1,5 +1,7 @@
 #include "ModelCopier.h"
 
+#include <new>
+
 #include "CommandReader.h"
 #include "HeldOutput.h"
 #include "Interface.h"
@@ -11,6 +13,15 @@ namespace orvo {
 ModelCopier::ModelCopier(const ORVInputFile& deck) : deck_(deck) {}
 
 std::unique_ptr<Interface> ModelCopier::Make(const Interface& model) const {
+    // A copy the memory does not hold leaves the sweep to the copies made.
+    try {
+        return ReadCopy(model);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Interface> ModelCopier::ReadCopy(const Interface& model) const {
     HeldOutput dropped;
     const HeldOutput::Hold hold(dropped);
     // No configuration file: the copy takes the model's settings, and the

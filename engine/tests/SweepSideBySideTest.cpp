@@ -173,6 +173,37 @@ TEST(SweepSideBySide, RunsOnTheModelAloneWhereCopiesCannotServe) {
     }
 }
 
+// A request that starts on a matrix filled and factored already leaves that
+// frequency to the model; where it is the only one, nothing is left for
+// copies, and the directions of a plane wave run on the model as on one
+// thread: a vertical dipole over ground at one frequency, a ground-wave
+// pattern and then ten incidence directions; and a sweep followed by a
+// plane wave of two directions at its last frequency. Both divided by zero
+// planning pieces for the frequencies after the first of one.
+TEST(SweepSideBySide, RequestAfterAFactoredMatrixPrintsWhatOneThreadPrints) {
+    const struct {
+        const char* name;
+        const char* deck;
+    } cases[] = {
+        {"ten directions after a ground-wave pattern",
+         "CM vertical dipole over ground\nCE\nGW 1 9 0 0 2 0 0 7 .3\nGE 1\nEX 0 1 5 0 1\n"
+         "GN 1\nFR 0 1 0 0 30\nRP 1 10 2 1 0 0 45 90 1000\nEX 1 10 1 0 0 0 0 10\n"
+         "RP 0 10 1 1 0 0 10 0\nEN\n"},
+        {"two directions at the last frequency of a sweep",
+         "CM two wires\nCE\nGW 1 9 -0.4 0 0 0.4 0 0 0.001\n"
+         "GW 2 9 -0.4 0.2 0 0.4 0.2 0 0.001\nGE\nFR 0 3 0 0 280 10\nEX 0 1 5 0 1 0\n"
+         "RP 0 2 1 1000 0 0 45 0\nEX 1 2 1 0 30 0 0 20\nXQ\nEN\n"},
+    };
+    for (const auto& c : cases) {
+        const DeckRun one = RunDeck(c.deck, 1);
+        const DeckRun eight = RunDeck(c.deck, 8);
+        EXPECT_EQ(eight.printOut, one.printOut) << c.name;
+        EXPECT_EQ(eight.console, one.console) << c.name;
+        EXPECT_EQ(eight.error, one.error) << c.name;
+        EXPECT_NE(one.printOut.find("RADIATION PATTERNS"), std::string::npos) << c.name;
+    }
+}
+
 // The text of the print-out from the FREQUENCY heading of frequency (as the
 // heading prints it, "3.1000E+02") to the next heading or the end.
 std::string FrequencyBlock(const std::string& printOut, const std::string& frequency) {

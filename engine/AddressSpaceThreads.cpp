@@ -1,0 +1,74 @@
+// Linked into an executable beside SleepingThreads.cpp (with OpenBLAS and the
+// OpenMP run-time from their static archives), this fits the thread count
+// to the process's address-space limit before OpenBLAS starts: OpenBLAS maps
+// a buffer for each of its threads in its own constructor, and under a limit
+// too low for them it retries without end, before main. So where the limit
+// leaves no room for the BLAS buffers and stacks of every thread the run
+// would take, the run takes fewer (the print-out is the same on any number);
+// where not even one thread's fit, the run ends with an error line.
+#include <sched.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "AddressSpace.h"
+#include "ReportError.h"
+
+namespace {
+
+// The stack of a thread of the OpenMP pool: the process's stack limit, or
+// the C library's default without one.
+std::int64_t ThreadStackBytes() {
+    constexpr std::int64_t kDefaultStackBytes = std::int64_t(8) << 20;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return kDefaultStackBytes;
+    }
+    return static_cast<std::int64_t>(limit.rlim_cur);
+}
+
+// A thread count set in the environment variable name, or 0.
+int CountIn(const char* name) {
+    const char* value = getenv(name);
+    if (value == nullptr) return 0;
+    const long count = std::strtol(value, nullptr, 10);
+    return count > 0 && count < 1 << 20 ? static_cast<int>(count) : 0;
+}
+
+// The threads OpenBLAS starts: its own variables first, then OpenMP's, else
+// one per processor the process may run on.
+int StartingThreads() {
+    for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS", "OMP_NUM_THREADS"}) {
+        if (const int count = CountIn(name)) return count;
+    }
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof(cpus), &cpus) != 0) return 1;
+    return CPU_COUNT(&cpus);
+}
+
+// Before OpenBLAS's constructor (of default priority) and the OpenMP
+// run-time's, as PreferSleepingThreads.
+__attribute__((constructor(101))) void FitThreadsToAddressSpace() {
+    const int wanted = StartingThreads();
+    const int threads = orvo::ThreadsThatFit(wanted, orvo::AddressSpaceRoom(), ThreadStackBytes());
+    if (threads >= wanted) return;
+    if (threads == 0) {
+        // OpenBLAS would wait without end for its first buffer: the run ends
+        // here, as a fatal error in main would end it.
+        try {
+            ReportError("Main", "Out of memory (the address-space limit leaves no room for one "
+                                "thread)");
+        } catch (const FatalError&) {
+        }
+        std::exit(1);
+    }
+    const std::string count = std::to_string(threads);
+    for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS"}) {
+        if (getenv(name) != nullptr) setenv(name, count.c_str(), 1);
+    }
+    setenv("OMP_NUM_THREADS", count.c_str(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The room left under the address-space limit, and the threads whose BLAS
+// buffers (two of 128 MiB each) and stacks fit in it.
+
+#include "AddressSpace.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+namespace orvo {
+namespace {
+
+TEST(AddressSpace, ThreadsWhoseBuffersAndStacksFit) {
+    constexpr std::int64_t kStack = std::int64_t(8) << 20;
+    constexpr std::int64_t kThread = 2 * (std::int64_t(128) << 20) + kStack;
+    const struct {
+        int wanted;
+        std::int64_t room;
+        int threads;
+    } cases[] = {
+        {8, std::numeric_limits<std::int64_t>::max(), 8},
+        {8, 3 * kThread, 3},
+        {8, 3 * kThread - 1, 2},
+        {2, 3 * kThread, 2},
+        {6, kThread, 1},
+        {6, kThread - 1, 0},
+        {1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ThreadsThatFit(c.wanted, c.room, kStack), c.threads)
+            << c.wanted << " threads, " << c.room << " bytes";
+    }
+}
+
+// Under a soft limit 100 MB above what the process has mapped, about 100 MB
+// are left (the test itself maps a little meanwhile); without one, all.
+TEST(AddressSpace, RoomUnderTheSoftLimit) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    if (saved.rlim_cur != RLIM_INFINITY) GTEST_SKIP() << "run under an address-space limit";
+    EXPECT_EQ(AddressSpaceRoom(), std::numeric_limits<std::int64_t>::max());
+    rlimit lowered = saved;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    ASSERT_NE(statm, nullptr);
+    long long pages = 0;
+    ASSERT_EQ(std::fscanf(statm, "%lld", &pages), 1);
+    std::fclose(statm);
+    constexpr std::int64_t kRoom = 100000000;
+    lowered.rlim_cur = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + kRoom);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &lowered), 0);
+    const std::int64_t room = AddressSpaceRoom();
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+    EXPECT_LE(room, kRoom);
+    EXPECT_GT(room, kRoom - 1000000);
+}
+
+}  // namespace
+}  // namespace orvo
