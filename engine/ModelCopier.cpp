@@ -13,12 +13,15 @@ namespace orvo {
 ModelCopier::ModelCopier(const ORVInputFile& deck) : deck_(deck) {}
 
 std::unique_ptr<Interface> ModelCopier::Make(const Interface& model) const {
-    // A copy the memory does not hold leaves the sweep to the copies made.
+    // The model was set up from the same cards: a copy whose set-up fails
+    // (its matrix not mapped, std::bad_alloc) fails for want of memory, and
+    // leaves the sweep to the copies made.
     try {
         return ReadCopy(model);
     } catch (const std::bad_alloc&) {
-        return nullptr;
+    } catch (const FatalError&) {
     }
+    return nullptr;
 }
 
 std::unique_ptr<Interface> ModelCopier::ReadCopy(const Interface& model) const {

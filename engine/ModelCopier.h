@@ -31,7 +31,8 @@ public:
     std::unique_ptr<Interface> Make(const Interface& model) const;
 
 private:
-    // Make, where running out of memory raises std::bad_alloc.
+    // Make, where running out of memory raises std::bad_alloc or the
+    // matrix's fatal error.
     std::unique_ptr<Interface> ReadCopy(const Interface& model) const;
 
     const ORVInputFile& deck_;

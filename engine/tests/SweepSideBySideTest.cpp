@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -202,6 +205,52 @@ TEST(SweepSideBySide, RequestAfterAFactoredMatrixPrintsWhatOneThreadPrints) {
         EXPECT_EQ(eight.error, one.error) << c.name;
         EXPECT_NE(one.printOut.find("RADIATION PATTERNS"), std::string::npos) << c.name;
     }
+}
+
+// The bytes the process has mapped now.
+rlim_t MappedBytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    long long pages = 0;
+    if (statm == nullptr) return 0;
+    if (std::fscanf(statm, "%lld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A copy that the memory does not hold is none, and the sweep runs on the
+// copies made: here the address space has 8 MB left for a copy whose matrix
+// of 1100 unknowns takes 19.4 MB. Its fatal error ended the run, with its
+// line dropped with what the copy printed while it was made.
+TEST(SweepSideBySide, CopyThatTheMemoryDoesNotHoldIsNone) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocators need no address limit";
+#endif
+    InitConstants();
+    test::ScratchDirectory directory;
+    const test::OutputCapture output;
+    const std::string path = directory.Write(
+        "deck.nec",
+        "CM long wire\nCE\nGW 1 1100 0 0 -5 0 0 5 0.001\nGE\nFR 0 1 0 0 30\nEX 0 1 550 0 1 0\n"
+        "XQ\nEN\n");
+    auto* model = new Interface(String(), 1);
+    auto* input = new ORVInputFile(String(path.c_str()));
+    // The model stops at its run (the seventh card) as a copy would.
+    model->StopAtRun(7);
+    CommandReader reader(input, model);
+    EXPECT_THROW(reader.Run(), Interface::CopyReady);
+    const ModelCopier copier(*input);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    if (saved.rlim_cur != RLIM_INFINITY) GTEST_SKIP() << "run under an address-space limit";
+    rlimit lowered = saved;
+    lowered.rlim_cur = MappedBytes() + (8 << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &lowered), 0);
+    std::unique_ptr<Interface> starved;
+    EXPECT_NO_THROW(starved = copier.Make(*model));
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+    EXPECT_EQ(starved, nullptr);
+    EXPECT_NE(copier.Make(*model), nullptr);
+    SetVerbose(0);
 }
 
 // The text of the print-out from the FREQUENCY heading of frequency (as the
