@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -36,22 +37,30 @@ int CountIn(const char* name) {
     return count > 0 && count < 1 << 20 ? static_cast<int>(count) : 0;
 }
 
-// The threads OpenBLAS starts: its own variables first, then OpenMP's, else
-// one per processor the process may run on.
-int StartingThreads() {
-    for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS", "OMP_NUM_THREADS"}) {
-        if (const int count = CountIn(name)) return count;
-    }
+// The threads the OpenMP pool takes: OMP_NUM_THREADS, else one per
+// processor the process may run on.
+int PoolThreads() {
+    if (const int count = CountIn("OMP_NUM_THREADS")) return count;
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     if (sched_getaffinity(0, sizeof(cpus), &cpus) != 0) return 1;
     return CPU_COUNT(&cpus);
 }
 
+// The threads whose buffers OpenBLAS maps: at start-up as many as its own
+// variables say (else the pool's), later as many as the pool has.
+int BlasThreads() {
+    const int pool = PoolThreads();
+    for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS"}) {
+        if (const int count = CountIn(name)) return std::max(count, pool);
+    }
+    return pool;
+}
+
 // Before OpenBLAS's constructor (of default priority) and the OpenMP
 // run-time's, as PreferSleepingThreads.
 __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
-    const int wanted = StartingThreads();
+    const int wanted = BlasThreads();
     const int threads = orvo::ThreadsThatFit(wanted, orvo::AddressSpaceRoom(), ThreadStackBytes());
     if (threads >= wanted) return;
     if (threads == 0) {
