@@ -67,8 +67,9 @@ __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
         // OpenBLAS would wait without end for its first buffer: the run ends
         // here, as a fatal error in main would end it.
         try {
-            ReportError("Main", "Out of memory (the address-space limit leaves no room for one "
-                                "thread)");
+            ReportError("Main",
+                        "Out of memory (the address-space limit leaves no room for one "
+                        "thread)");
         } catch (const FatalError&) {
         }
         std::exit(1);

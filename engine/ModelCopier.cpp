@@ -33,8 +33,7 @@ std::unique_ptr<Interface> ModelCopier::ReadCopy(const Interface& model) const {
     copy->StopAtRun(model.CardsNamed());
     bool ready = false;
     {
-        CommandReader reader(new ORVInputFile(deck_.TextRead(), deck_.GetName()),
-                             copy.release());
+        CommandReader reader(new ORVInputFile(deck_.TextRead(), deck_.GetName()), copy.release());
         try {
             reader.Run();
         } catch (const Interface::CopyReady&) {

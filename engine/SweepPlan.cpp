@@ -15,9 +15,9 @@ SweepPlan::SweepPlan(const Sweep& sweep, const Memory& memory, double pieceSecon
     PlanPieces(sweep);
     seconds_ = pieceSeconds * static_cast<double>(pieces_.size());
     copyBytes_ = MatrixBytes(memory.unknowns) + memory.blasBuffer + memory.heldOutput;
-    const std::int64_t most = std::min<std::int64_t>(
-        {static_cast<std::int64_t>(std::max(sweep.threads, 0)),
-         static_cast<std::int64_t>(pieces_.size()), CopiesThatFit(memory)});
+    const std::int64_t most =
+        std::min<std::int64_t>({static_cast<std::int64_t>(std::max(sweep.threads, 0)),
+                                static_cast<std::int64_t>(pieces_.size()), CopiesThatFit(memory)});
     // One copy alone would take the pieces one after the other too.
     copies_ = most >= 2 ? static_cast<int>(most) : 0;
 }

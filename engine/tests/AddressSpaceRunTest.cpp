@@ -31,8 +31,8 @@ struct LimitedRun {
 
 // Runs the engine on deck in directory on threads OpenMP threads, under an
 // address-space limit of limitBytes (0: none).
-LimitedRun RunLimited(const test::ScratchDirectory& directory, const std::string& deck,
-                      int threads, rlim_t limitBytes) {
+LimitedRun RunLimited(const test::ScratchDirectory& directory, const std::string& deck, int threads,
+                      rlim_t limitBytes) {
     const std::string input = directory.Write("deck.nec", deck);
     const std::string output = (directory.Path() / "out.txt").string();
     const std::string console = (directory.Path() / "console.txt").string();

@@ -3,14 +3,14 @@
 // that the memory (MachineMem and the address space left) holds, each with
 // its matrices, its thread's BLAS buffer and its held print-out.
 
-#include "SweepPlan.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <tuple>
 #include <vector>
+
+#include "SweepPlan.h"
 
 namespace orvo {
 namespace {

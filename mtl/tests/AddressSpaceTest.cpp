@@ -1,8 +1,6 @@
 // The room left under the address-space limit, and the threads whose BLAS
 // buffers (two of 128 MiB each) and stacks fit in it.
 
-#include "AddressSpace.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+
+#include "AddressSpace.h"
 
 namespace orvo {
 namespace {
