@@ -3,11 +3,10 @@
 // to the process's address-space limit before OpenBLAS starts: OpenBLAS maps
 // a buffer for each of its threads in its own constructor, and under a limit
 // too low for them it retries without end, before main. So where the limit
-// leaves no room for the BLAS buffers and stacks of every thread the run
+// leaves no room for the BLAS buffers, stacks and heaps of every thread the run
 // would take, the run takes fewer (the print-out is the same on any number);
 // where not even one thread's fit, the run ends with an error line.
 #include <sched.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,17 +16,6 @@
 #include "ReportError.h"
 
 namespace {
-
-// The stack of a thread of the OpenMP pool: the process's stack limit, or
-// the C library's default without one.
-std::int64_t ThreadStackBytes() {
-    constexpr std::int64_t kDefaultStackBytes = std::int64_t(8) << 20;
-    rlimit limit{};
-    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
-        return kDefaultStackBytes;
-    }
-    return static_cast<std::int64_t>(limit.rlim_cur);
-}
 
 // A thread count set in the environment variable name, or 0.
 int CountIn(const char* name) {
@@ -61,7 +49,7 @@ int BlasThreads() {
 // run-time's, as PreferSleepingThreads.
 __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
     const int wanted = BlasThreads();
-    const int threads = orvo::ThreadsThatFit(wanted, orvo::AddressSpaceRoom(), ThreadStackBytes());
+    const int threads = orvo::ThreadsThatFit(wanted, orvo::AddressSpaceRoom(), orvo::ThreadBytes());
     if (threads >= wanted) return;
     if (threads == 0) {
         // OpenBLAS would wait without end for its first buffer: the run ends

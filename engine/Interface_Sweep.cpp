@@ -174,6 +174,7 @@ SweepPlan Interface::PlanSweep(int first, int count, int threads) const {
     memory.addressRoom = AddressSpaceRoom();
     // Only a copy with wires factors a matrix.
     memory.blasBuffer = memory.unknowns > 0 ? kBlasBufferBytes : 0;
+    memory.thread = ThreadBytes();
     memory.heldOutput = kHeldOutputBytes;
     return SweepPlan(sweep, memory, SweepPieceSeconds());
 }

@@ -14,7 +14,8 @@ std::int64_t Remainder(std::int64_t a, std::int64_t b) { return a > b ? a - b : 
 SweepPlan::SweepPlan(const Sweep& sweep, const Memory& memory, double pieceSeconds) {
     PlanPieces(sweep);
     seconds_ = pieceSeconds * static_cast<double>(pieces_.size());
-    copyBytes_ = MatrixBytes(memory.unknowns) + memory.blasBuffer + memory.heldOutput;
+    copyBytes_ =
+        MatrixBytes(memory.unknowns) + memory.blasBuffer + memory.thread + memory.heldOutput;
     const std::int64_t most =
         std::min<std::int64_t>({static_cast<std::int64_t>(std::max(sweep.threads, 0)),
                                 static_cast<std::int64_t>(pieces_.size()), CopiesThatFit(memory)});

@@ -4,8 +4,8 @@
 // A piece is a frequency, or a run of the incidence directions of one where
 // the frequencies are fewer than the threads. A copy is planned only where
 // everything it needs fits beside the model: its matrices, the buffer that
-// BLAS maps for the thread that factors them, and the print-out it holds
-// back; within the configured memory (MachineMem) and within what the
+// BLAS maps for the thread that factors them, that thread's stack and heap,
+// and the print-out it holds back; within the configured memory (MachineMem) and within what the
 // process's address space has left.
 
 #include <cstdint>
@@ -43,6 +43,7 @@ public:
         std::int64_t machineMem = std::numeric_limits<std::int64_t>::max();
         std::int64_t addressRoom = std::numeric_limits<std::int64_t>::max();
         std::int64_t blasBuffer = 0;
+        std::int64_t thread = 0;
         std::int64_t heldOutput = 0;
     };
 

@@ -36,8 +36,17 @@ std::int64_t AddressSpaceRoom() {
     return bytes > mapped ? bytes - mapped : 0;
 }
 
-int ThreadsThatFit(int wanted, std::int64_t room, std::int64_t stackBytes) {
-    const std::int64_t perThread = 2 * kBlasBufferBytes + std::max<std::int64_t>(stackBytes, 0);
+std::int64_t ThreadBytes() {
+    constexpr std::int64_t kDefaultStackBytes = std::int64_t(8) << 20;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return kDefaultStackBytes + kThreadHeapBytes;
+    }
+    return static_cast<std::int64_t>(limit.rlim_cur) + kThreadHeapBytes;
+}
+
+int ThreadsThatFit(int wanted, std::int64_t room, std::int64_t threadBytes) {
+    const std::int64_t perThread = 2 * kBlasBufferBytes + std::max<std::int64_t>(threadBytes, 0);
     return static_cast<int>(std::min<std::int64_t>(std::max(wanted, 0), room / perThread));
 }
 

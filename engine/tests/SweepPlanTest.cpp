@@ -1,7 +1,8 @@
 // The plan of a sweep side by side: its pieces over frequencies and
 // incidence directions for a count of threads, and the copies of the model
 // that the memory (MachineMem and the address space left) holds, each with
-// its matrices, its thread's BLAS buffer and its held print-out.
+// its matrices, its thread's BLAS buffer, stack and heap, and its held
+// print-out.
 
 #include <gtest/gtest.h>
 
@@ -67,12 +68,13 @@ TEST(SweepPlan, PiecesAndCopiesOverFrequenciesDirectionsAndThreads) {
 }
 
 // A copy of a 100-unknown model takes 24 x 100^2 bytes of matrices, a
-// BLAS buffer of 128 MiB and a held print-out of 16 MiB: 151234944 bytes.
+// BLAS buffer of 128 MiB, a thread's stack and heap of 72 MiB and a held
+// print-out of 16 MiB: 226732416 bytes.
 // The model's own matrices (240000 bytes) stay beside the copies. Twelve
 // frequencies on eight threads.
 TEST(SweepPlan, CopiesOnlyWhereTheirMemoryFits) {
     constexpr std::int64_t kModel = 240000;
-    constexpr std::int64_t kCopy = 151234944;
+    constexpr std::int64_t kCopy = 226732416;
     constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
     const struct {
         const char* name;
@@ -97,6 +99,7 @@ TEST(SweepPlan, CopiesOnlyWhereTheirMemoryFits) {
         memory.machineMem = c.machineMem;
         memory.addressRoom = c.addressRoom;
         memory.blasBuffer = std::int64_t(128) << 20;
+        memory.thread = std::int64_t(72) << 20;
         memory.heldOutput = std::int64_t(16) << 20;
         const SweepPlan plan({0, 12, 1, 8}, memory, 1.0);
         EXPECT_EQ(plan.Copies(), c.copies) << c.name;
@@ -105,6 +108,7 @@ TEST(SweepPlan, CopiesOnlyWhereTheirMemoryFits) {
     SweepPlan::Memory memory;
     memory.unknowns = 100;
     memory.blasBuffer = std::int64_t(128) << 20;
+    memory.thread = std::int64_t(72) << 20;
     memory.heldOutput = std::int64_t(16) << 20;
     EXPECT_EQ(SweepPlan({0, 12, 1, 8}, memory, 1.0).CopyBytes(), kCopy);
 }

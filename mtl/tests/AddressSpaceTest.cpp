@@ -1,5 +1,5 @@
 // The room left under the address-space limit, and the threads whose BLAS
-// buffers (two of 128 MiB each) and stacks fit in it.
+// buffers (two of 128 MiB each), stacks and heaps fit in it.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -15,8 +15,9 @@ namespace orvo {
 namespace {
 
 TEST(AddressSpace, ThreadsWhoseBuffersAndStacksFit) {
-    constexpr std::int64_t kStack = std::int64_t(8) << 20;
-    constexpr std::int64_t kThread = 2 * (std::int64_t(128) << 20) + kStack;
+    // A stack of 8 MiB and a heap of 64 MiB.
+    constexpr std::int64_t kOwn = std::int64_t(72) << 20;
+    constexpr std::int64_t kThread = 2 * (std::int64_t(128) << 20) + kOwn;
     const struct {
         int wanted;
         std::int64_t room;
@@ -31,7 +32,7 @@ TEST(AddressSpace, ThreadsWhoseBuffersAndStacksFit) {
         {1, 0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ThreadsThatFit(c.wanted, c.room, kStack), c.threads)
+        EXPECT_EQ(ThreadsThatFit(c.wanted, c.room, kOwn), c.threads)
             << c.wanted << " threads, " << c.room << " bytes";
     }
 }
