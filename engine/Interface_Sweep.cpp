@@ -23,8 +23,8 @@
 // sources), a bsc file, a measured source (whose file is read once), the DB
 // card's debug lines, one thread, or memory for fewer than three models
 // (SweepPlan: a copy is made only where its matrices, its thread's BLAS
-// buffer and its held print-out fit, and where making one runs out of
-// memory all the same, the sweep takes the copies made).
+// buffer, stack and heap and its held print-out fit, and where making one
+// runs out of memory all the same, the sweep takes the copies made).
 #include <omp.h>
 
 #include <algorithm>
