@@ -44,6 +44,7 @@ class Plate;
 class Propagator;
 class RadPat;
 class SimulationControl;
+class SweepPlan;
 class UTDStructure;
 
 // One DL card of a plate: thickness (m), conductivity (S/m), relative
@@ -369,18 +370,21 @@ private:
         int keepDirections = 1;
     };
     bool RunSweepSideBySide(int count, int keepDirections);
-    // The most copies of the model (one per thread) that pieces of a sweep
+    // The most threads (one copy of the model each) that pieces of a sweep
     // can run on side by side, besides the model itself, which takes the
     // last piece; 0 where they run on the model alone.
-    int SideBySideCopies() const;
+    int SideBySideThreads() const;
+    // The plan of the sweep's pieces from its frequency first (0-based) to
+    // count-1 on at most threads copies.
+    SweepPlan PlanSweep(int first, int count, int threads) const;
     // Copies of the model made by the copier for pieces of a sweep that
     // cost seconds of one thread: as many as pay for themselves, at most
     // most.
     std::vector<std::unique_ptr<Interface>> MakeCopies(int most, double seconds);
     // The sweep's count frequencies from the current one on (MHz).
     std::vector<double> SweepFrequencies(int count);
-    // The pieces of frequencies first..count-1 (0-based) for threads.
-    std::vector<SweepPiece> SweepPieces(int first, int count, int threads) const;
+    // The pieces of plan, with nothing run yet.
+    static std::vector<SweepPiece> SweepPieces(const SweepPlan& plan);
     // The direction each field source takes next (NextDirectionIndex).
     std::vector<int> DirectionIndices() const;
     // Sets each of the first sources field sources to the direction steps
@@ -388,8 +392,8 @@ private:
     void TakeDirectionsOf(std::int64_t steps, const std::vector<int>& start, int sources);
     // One piece of the sweep on this model (or copy).
     void RunSweepPiece(const SweepRun& run, SweepPiece& piece);
-    // The work (seconds of one thread) that pieces of the sweep take.
-    double SweepSeconds(std::size_t pieces) const;
+    // The work (seconds of one thread) that one piece of the sweep takes.
+    double SweepPieceSeconds() const;
     // Every piece, on one thread per copy, and the model the last one.
     void RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, const SweepRun& run,
                      std::vector<SweepPiece>& pieces);

@@ -21,17 +21,20 @@
 // or of 400 unknowns and more (whose fill and factorisation share the
 // threads well), a structure with coupling requests (whose runs change the
 // sources), a bsc file, a measured source (whose file is read once), the DB
-// card's debug lines, one thread, or memory for fewer than three models.
+// card's debug lines, one thread, or memory for fewer than three models
+// (SweepPlan: a copy is made only where its matrices, its thread's BLAS
+// buffer, stack and heap and its held print-out fit, and where making one
+// runs out of memory all the same, the sweep takes the copies made).
 #include <omp.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <vector>
 
+#include "AddressSpace.h"
 #include "Console.h"
 #include "CouplingCalculator.h"
 #include "Excitation.h"
@@ -47,6 +50,7 @@
 #include "ReportError.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
+#include "SweepPlan.h"
 #include "ThreadLimit.h"
 
 namespace orvo {
@@ -56,6 +60,10 @@ namespace {
 // From this many unknowns on, one frequency's fill and factorisation share
 // the threads well: the factorisation runs on several threads from there.
 constexpr int kLargestSideBySideOrder = 400;
+
+// The print-out a piece holds back at most (HeldOutput), budgeted for every
+// copy.
+constexpr std::int64_t kHeldOutputBytes = std::int64_t(16) << 20;
 
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -140,7 +148,7 @@ bool Interface::StopsHere() const {
     return true;
 }
 
-int Interface::SideBySideCopies() const {
+int Interface::SideBySideThreads() const {
     if (!copier_ || coupling_ || bscWritten_ != 0 || measuredSourceRead_ != 0 ||
         !pathFinder_->EvaluatesConcurrently()) {
         return 0;
@@ -150,15 +158,25 @@ int Interface::SideBySideCopies() const {
         (unknowns >= kLargestSideBySideOrder || settings_->SolvesFrequenciesApart(unknowns) == 0)) {
         return 0;
     }
-    // Every model holds its matrix and the single-precision copy; the model
-    // itself is one of them.
-    const std::int64_t modelBytes = 24 * std::max<std::int64_t>(unknowns * unknowns, 1);
-    const std::int64_t memory =
-        settings_ ? settings_->MachineMemBytes() : std::numeric_limits<std::int64_t>::max();
-    const std::int64_t copies = memory / modelBytes - 1;
-    const std::int64_t most = std::min<std::int64_t>(copies, omp_get_max_threads());
-    // One copy alone would take the pieces one after the other too.
-    return most >= 2 ? static_cast<int>(most) : 0;
+    const int threads = omp_get_max_threads();
+    return threads >= 2 ? threads : 0;
+}
+
+SweepPlan Interface::PlanSweep(int first, int count, int threads) const {
+    SweepPlan::Sweep sweep;
+    sweep.firstFrequency = first;
+    sweep.frequencies = count;
+    sweep.directions = rightHandSides_;
+    sweep.threads = threads;
+    SweepPlan::Memory memory;
+    memory.unknowns = structure_->SegmentCount();
+    if (settings_) memory.machineMem = settings_->MachineMemBytes();
+    memory.addressRoom = AddressSpaceRoom();
+    // Only a copy with wires factors a matrix.
+    memory.blasBuffer = memory.unknowns > 0 ? kBlasBufferBytes : 0;
+    memory.thread = ThreadBytes();
+    memory.heldOutput = kHeldOutputBytes;
+    return SweepPlan(sweep, memory, SweepPieceSeconds());
 }
 
 std::vector<double> Interface::SweepFrequencies(int count) {
@@ -172,24 +190,14 @@ std::vector<double> Interface::SweepFrequencies(int count) {
     return frequencies;
 }
 
-std::vector<Interface::SweepPiece> Interface::SweepPieces(int first, int count, int threads) const {
-    const int directions = std::max(rightHandSides_, 1);
-    const int frequencies = count - first;
-    // Whole frequencies where they keep every thread busy; else runs of
-    // directions, each of which fills and factors its frequency again.
-    const int runs = frequencies >= threads
-                         ? 1
-                         : std::min(directions, (threads + frequencies - 1) / frequencies);
-    const int length = (directions + runs - 1) / runs;
+std::vector<Interface::SweepPiece> Interface::SweepPieces(const SweepPlan& plan) {
     std::vector<SweepPiece> pieces;
-    for (int k = first; k < count; ++k) {
-        for (int d = 1; d <= directions; d += length) {
-            SweepPiece piece;
-            piece.frequency = k;
-            piece.first = d;
-            piece.last = std::min(rightHandSides_, d + length - 1);
-            pieces.push_back(std::move(piece));
-        }
+    for (const SweepPlan::Piece& planned : plan.Pieces()) {
+        SweepPiece piece;
+        piece.frequency = planned.frequency;
+        piece.first = planned.first;
+        piece.last = planned.last;
+        pieces.push_back(std::move(piece));
     }
     return pieces;
 }
@@ -274,28 +282,25 @@ void Interface::RunSweepPiece(const SweepRun& run, SweepPiece& piece) {
 // and where the elements cost more (objects, grounds), copies pay all the
 // more. Without wires each piece evaluates fields of the objects a source
 // lights: taken as the least work worth copies.
-double Interface::SweepSeconds(std::size_t pieces) const {
+double Interface::SweepPieceSeconds() const {
     constexpr double kSecondsPerElement = 5e-7;
     const double unknowns = structure_->SegmentCount();
-    const double piece =
-        unknowns > 0 ? unknowns * unknowns * kSecondsPerElement : sideBySideSeconds_;
-    return piece * static_cast<double>(pieces);
+    return unknowns > 0 ? unknowns * unknowns * kSecondsPerElement : sideBySideSeconds_;
 }
 
 bool Interface::RunSweepSideBySide(int count, int keepDirections) {
-    const int threads = SideBySideCopies();
+    const int threads = SideBySideThreads();
     if (threads == 0) return false;
     const bool withoutWires = structure_->SegmentCount() == 0;
     // A sweep that starts on a matrix filled and factored already (a request
     // after a change of the sources) takes its first frequency on the model,
     // as one thread would, before the others.
     const int first = !withoutWires && stage_ > 1 ? 1 : 0;
-    std::vector<SweepPiece> pieces = SweepPieces(first, count, threads);
-    const double seconds = SweepSeconds(pieces.size());
-    if (pieces.size() < 2 || seconds < sideBySideSeconds_) return false;
-    std::vector<std::unique_ptr<Interface>> copies =
-        MakeCopies(std::min(threads, static_cast<int>(pieces.size())), seconds);
+    const SweepPlan plan = PlanSweep(first, count, threads);
+    if (plan.Copies() == 0 || plan.Seconds() < sideBySideSeconds_) return false;
+    std::vector<std::unique_ptr<Interface>> copies = MakeCopies(plan.Copies(), plan.Seconds());
     if (copies.size() < 2) return false;
+    std::vector<SweepPiece> pieces = SweepPieces(plan);
     sweepModels_ = static_cast<int>(copies.size()) + 1;
     SweepRun run;
     run.frequencies = SweepFrequencies(count);

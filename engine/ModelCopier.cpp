@@ -1,5 +1,7 @@
 #include "ModelCopier.h"
 
+#include <new>
+
 #include "CommandReader.h"
 #include "HeldOutput.h"
 #include "Interface.h"
@@ -11,6 +13,18 @@ namespace orvo {
 ModelCopier::ModelCopier(const ORVInputFile& deck) : deck_(deck) {}
 
 std::unique_ptr<Interface> ModelCopier::Make(const Interface& model) const {
+    // The model was set up from the same cards: a copy whose set-up fails
+    // (its matrix not mapped, std::bad_alloc) fails for want of memory, and
+    // leaves the sweep to the copies made.
+    try {
+        return ReadCopy(model);
+    } catch (const std::bad_alloc&) {
+    } catch (const FatalError&) {
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Interface> ModelCopier::ReadCopy(const Interface& model) const {
     HeldOutput dropped;
     const HeldOutput::Hold hold(dropped);
     // No configuration file: the copy takes the model's settings, and the
@@ -19,8 +33,7 @@ std::unique_ptr<Interface> ModelCopier::Make(const Interface& model) const {
     copy->StopAtRun(model.CardsNamed());
     bool ready = false;
     {
-        CommandReader reader(new ORVInputFile(deck_.TextRead(), deck_.GetName()),
-                             copy.release());
+        CommandReader reader(new ORVInputFile(deck_.TextRead(), deck_.GetName()), copy.release());
         try {
             reader.Run();
         } catch (const Interface::CopyReady&) {

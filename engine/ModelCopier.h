@@ -25,10 +25,16 @@ public:
     explicit ModelCopier(const ORVInputFile& deck);
 
     // A copy of model at the run it is in now; null when the deck read
-    // again does not reach that run (the sweep then runs on the model alone).
+    // again does not reach that run (the sweep then runs on the model alone)
+    // or the memory does not hold the copy (the sweep then runs on the
+    // copies made).
     std::unique_ptr<Interface> Make(const Interface& model) const;
 
 private:
+    // Make, where running out of memory raises std::bad_alloc or the
+    // matrix's fatal error.
+    std::unique_ptr<Interface> ReadCopy(const Interface& model) const;
+
     const ORVInputFile& deck_;
 };
 

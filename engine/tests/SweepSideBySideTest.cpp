@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -171,6 +174,83 @@ TEST(SweepSideBySide, RunsOnTheModelAloneWhereCopiesCannotServe) {
         const DeckRun run = RunDeck(c.deck, c.threads, c.engineThreshold);
         EXPECT_EQ(run.sweepModels, 1) << c.name << "\n" << run.errors;
     }
+}
+
+// A request that starts on a matrix filled and factored already leaves that
+// frequency to the model; where it is the only one, nothing is left for
+// copies, and the directions of a plane wave run on the model as on one
+// thread: a vertical dipole over ground at one frequency, a ground-wave
+// pattern and then ten incidence directions; and a sweep followed by a
+// plane wave of two directions at its last frequency. Both divided by zero
+// planning pieces for the frequencies after the first of one.
+TEST(SweepSideBySide, RequestAfterAFactoredMatrixPrintsWhatOneThreadPrints) {
+    const struct {
+        const char* name;
+        const char* deck;
+    } cases[] = {
+        {"ten directions after a ground-wave pattern",
+         "CM vertical dipole over ground\nCE\nGW 1 9 0 0 2 0 0 7 .3\nGE 1\nEX 0 1 5 0 1\n"
+         "GN 1\nFR 0 1 0 0 30\nRP 1 10 2 1 0 0 45 90 1000\nEX 1 10 1 0 0 0 0 10\n"
+         "RP 0 10 1 1 0 0 10 0\nEN\n"},
+        {"two directions at the last frequency of a sweep",
+         "CM two wires\nCE\nGW 1 9 -0.4 0 0 0.4 0 0 0.001\n"
+         "GW 2 9 -0.4 0.2 0 0.4 0.2 0 0.001\nGE\nFR 0 3 0 0 280 10\nEX 0 1 5 0 1 0\n"
+         "RP 0 2 1 1000 0 0 45 0\nEX 1 2 1 0 30 0 0 20\nXQ\nEN\n"},
+    };
+    for (const auto& c : cases) {
+        const DeckRun one = RunDeck(c.deck, 1);
+        const DeckRun eight = RunDeck(c.deck, 8);
+        EXPECT_EQ(eight.printOut, one.printOut) << c.name;
+        EXPECT_EQ(eight.console, one.console) << c.name;
+        EXPECT_EQ(eight.error, one.error) << c.name;
+        EXPECT_NE(one.printOut.find("RADIATION PATTERNS"), std::string::npos) << c.name;
+    }
+}
+
+// The bytes the process has mapped now.
+rlim_t MappedBytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    long long pages = 0;
+    if (statm == nullptr) return 0;
+    if (std::fscanf(statm, "%lld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A copy that the memory does not hold is none, and the sweep runs on the
+// copies made: here the address space has 8 MB left for a copy whose matrix
+// of 1100 unknowns takes 19.4 MB. Its fatal error ended the run, with its
+// line dropped with what the copy printed while it was made.
+TEST(SweepSideBySide, CopyThatTheMemoryDoesNotHoldIsNone) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocators need no address limit";
+#endif
+    InitConstants();
+    test::ScratchDirectory directory;
+    const test::OutputCapture output;
+    const std::string path = directory.Write(
+        "deck.nec",
+        "CM long wire\nCE\nGW 1 1100 0 0 -5 0 0 5 0.001\nGE\nFR 0 1 0 0 30\nEX 0 1 550 0 1 0\n"
+        "XQ\nEN\n");
+    auto* model = new Interface(String(), 1);
+    auto* input = new ORVInputFile(String(path.c_str()));
+    // The model stops at its run (the seventh card) as a copy would.
+    model->StopAtRun(7);
+    CommandReader reader(input, model);
+    EXPECT_THROW(reader.Run(), Interface::CopyReady);
+    const ModelCopier copier(*input);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    if (saved.rlim_cur != RLIM_INFINITY) GTEST_SKIP() << "run under an address-space limit";
+    rlimit lowered = saved;
+    lowered.rlim_cur = MappedBytes() + (8 << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &lowered), 0);
+    std::unique_ptr<Interface> starved;
+    EXPECT_NO_THROW(starved = copier.Make(*model));
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+    EXPECT_EQ(starved, nullptr);
+    EXPECT_NE(copier.Make(*model), nullptr);
+    SetVerbose(0);
 }
 
 // The text of the print-out from the FREQUENCY heading of frequency (as the
