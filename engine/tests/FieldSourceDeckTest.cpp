@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,101 @@ TEST(FieldSourceDeckTest, IdealDipoleOverGroundDrivesWiresWithItsImage) {
             // 1 / sqrt(60 sigma lambda), 1e-5); the prints keep five digits.
             EXPECT_NEAR(grounded[8], imaged[8], 0.01 * imaged[8]) << "segment " << segment;
         }
+    }
+}
+
+// The complex current of segment in the occurrence-th CURRENTS AND LOCATION
+// block.
+std::complex<double> ComplexCurrent(const std::string& output, int segment,
+                                    std::size_t occurrence) {
+    const std::vector<double> row = SegmentCurrent(output, segment, occurrence);
+    if (row.size() != 10u) {
+        ADD_FAILURE() << "no current of segment " << segment << " in:\n" << output;
+        return {};
+    }
+    return {row[6], row[7]};
+}
+
+// A wave from the zenith, polarised along theta-hat at phi 30 (the card's
+// phi fixes theta-hat on the axis: cos 30 x + sin 30 y), drives a wire along
+// y 0.3 above a perfect ground. By image theory that is the wire and its
+// image (along y at -0.3, its current reversed) in free space, lit by the
+// wave and by its mirror image: a wave from theta 180 with the same eta,
+// whose theta-hat is the reverse. The free-space pair solves the two waves
+// as two directions of one sweep, and the sum of their currents is the
+// current over the ground. Before, the image was polarised as if phi were 0
+// (along x, across the wire) and the wave mirrored back took phi 0 as well:
+// the wire carried almost no current.
+TEST(FieldSourceDeckTest, WaveFromTheZenithOverAPerfectGroundIsTheWaveAndItsImage) {
+    const std::string wire = "GW 1 11 0 -0.25 0.3 0 0.25 0.3 0.001\n";
+    const auto overGround =
+        SolveDeck("CM ground\nCE\n" + wire + "GE\nGN 1\nEX 1 1 1 0 0 30 0 0 0\nXQ\nEN\n");
+    ASSERT_EQ(overGround.exitCode, 0) << overGround.console;
+    const auto images = SolveDeck("CM images\nCE\n" + wire +
+                                  "GW 2 11 0 -0.25 -0.3 0 0.25 -0.3 0.001\nGE\n"
+                                  "EX 1 2 1 0 0 30 0 180 0\nXQ\nEN\n");
+    ASSERT_EQ(images.exitCode, 0) << images.console;
+    const std::complex<double> centre =
+        ComplexCurrent(images.output, 6, 0) + ComplexCurrent(images.output, 6, 1);
+    EXPECT_GT(std::abs(centre), 1e-3);
+    for (int segment = 1; segment <= 11; ++segment) {
+        const std::complex<double> expected =
+            ComplexCurrent(images.output, segment, 0) + ComplexCurrent(images.output, segment, 1);
+        // The prints keep four digits.
+        EXPECT_LT(std::abs(ComplexCurrent(overGround.output, segment, 0) - expected),
+                  2e-3 * std::abs(centre))
+            << "segment " << segment;
+    }
+}
+
+// A vertical wire and a horizontal one along y over a perfect and a finite
+// ground, lit from the zenith (and, which the cards allow as well, from
+// below) and 0.01 degree off it, phi 30: the currents go on through the
+// axis (the step changes the horizontal wire's by about 1e-5) and
+// each direction's EXCITATION line prints the card's phi. On the axis the
+// vertical wire sees no field along it: its current is nothing beside the
+// horizontal wire's. Before, the axis lost phi: the image and, mirrored
+// back, the wave itself were polarised as if phi were 0, along x across the
+// horizontal wire, which carried 1e-19 A; the axis printed phi 0 and the
+// direction beside it phi - 360, "PHI= -3E+02".
+TEST(FieldSourceDeckTest, WaveFromTheAxisOverAGroundIsTheLimitBesideIt) {
+    const struct {
+        const char* ground;
+        const char* sweep;  // from the axis, then 0.01 degree off it
+        const char* lines[2];
+    } cases[] = {
+        {"GN 1\n",
+         "EX 1 2 1 0 0 30 0 0.01 0\n",
+         {"   PLANE WAVE    THETA=   0.00 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+          "AXIAL RATIO=  0.000 ",
+          "   PLANE WAVE    THETA=   0.01 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+          "AXIAL RATIO=  0.000 "}},
+        {"GN 0 0 0 0 13 0.005\n",
+         "EX 1 2 1 0 0 30 0 0.01 0\n",
+         {"   PLANE WAVE    THETA=   0.00 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+          "AXIAL RATIO=  0.000 ",
+          "   PLANE WAVE    THETA=   0.01 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+          "AXIAL RATIO=  0.000 "}},
+        {"GN 0 0 0 0 13 0.005\n",
+         "EX 1 2 1 0 180 30 0 -0.01 0\n",
+         {"   PLANE WAVE    THETA= 180.00 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+          "AXIAL RATIO=  0.000 ",
+          "   PLANE WAVE    THETA= 179.99 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+          "AXIAL RATIO=  0.000 "}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ground) + c.sweep);
+        const auto run = SolveDeck(
+            "CM axis\nCE\nGW 1 11 0.5 0 0.2 0.5 0 0.7 0.001\nGW 2 11 0 -0.25 0.3 0 0.25 0.3 0.001\n"
+            "GE\n" +
+            std::string(c.ground) + c.sweep + "XQ\nEN\n");
+        ASSERT_EQ(run.exitCode, 0) << run.console;
+        EXPECT_TRUE(test::HasLinesInOrder(run.output, {c.lines[0], c.lines[1]}));
+        const std::complex<double> onAxis = ComplexCurrent(run.output, 17, 0);
+        const std::complex<double> beside = ComplexCurrent(run.output, 17, 1);
+        EXPECT_GT(std::abs(beside), 1e-3);
+        // The prints keep four digits.
+        EXPECT_LT(std::abs(onAxis - beside), 2e-3 * std::abs(beside));
+        EXPECT_LT(std::abs(ComplexCurrent(run.output, 6, 0)), 1e-7 * std::abs(onAxis));
     }
 }
 

@@ -120,6 +120,36 @@ TEST(GroundDeckTest, PerfectGroundIsTheImageInAntiphase) {
     }
 }
 
+// The fields near the ground (RP 1) 1000 wavelengths from a horizontal
+// dipole: over a perfect ground only the space wave is left, a far field
+// with no radial part, while over a finite ground the surface wave has one.
+// Before, the perfect ground's E(RADIAL) was the radiation vector's radial
+// part, E(THETA) rho / z (a thousand times E(THETA) 1.5 m up).
+TEST(GroundDeckTest, SpaceWaveNearThePerfectGroundHasNoRadialField) {
+    const std::string request = "XQ\nRP 1 2 2 0 1.5 0 10 30 1000\n";
+    const struct {
+        const char* ground;
+        bool radial;
+    } cases[] = {{"GN 1\n", false}, {"GN 0 0 0 0 13 0.005\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ground);
+        const DeckResult run = RunDeckText(HorizontalDipole("0.5", c.ground, request));
+        ASSERT_EQ(0, run.exitCode) << run.console;
+        const auto rows = BlockRows(run.output, "RADIATED FIELDS NEAR GROUND");
+        ASSERT_EQ(4u, rows.size()) << run.output;
+        for (const std::vector<double>& row : rows) {
+            ASSERT_EQ(9u, row.size());
+            // E(THETA) and E(PHI), then E(RADIAL), magnitudes.
+            EXPECT_GT(row[3] + row[5], 1e-9) << "z " << row[2] << ", phi " << row[1];
+            if (c.radial) {
+                EXPECT_GT(row[7], 1e-9) << "z " << row[2] << ", phi " << row[1];
+            } else {
+                EXPECT_EQ(row[7], 0.0) << "z " << row[2] << ", phi " << row[1];
+            }
+        }
+    }
+}
+
 // A quarter-wave monopole on a perfect ground (wire end joined to its
 // image) is half of the dipole that its image completes: the same voltage on
 // the two centre segments of a 20-segment dipole gives each source the

@@ -45,14 +45,17 @@ std::string RunDeck(const std::string& cards) {
 }
 
 // A horizontal half-wave dipole along x of 21 segments at the height, fed at
-// its centre at 299.7925 MHz (one metre is one wavelength), with the pattern
-// card; between them the cards of the plate or the ground.
+// its centre at the frequency (by default 299.7925 MHz: one metre is one
+// wavelength), with the pattern card; between them the cards of the plate or
+// the ground.
 std::string Dipole(const std::string& geometry, const std::string& ground,
-                   const std::string& pattern, double height = kHeight) {
+                   const std::string& pattern, double height = kHeight,
+                   double frequency = 299.7925) {
     char wire[96];
     std::snprintf(wire, sizeof wire, "GW 1 21 -0.25 0 %.9g 0.25 0 %.9g 0.001\n", height, height);
-    return wire + geometry + "GE\n" + ground + "FR 0 1 0 0 299.7925\nEX 0 1 11 0 1.0 0.0\n" +
-           pattern + "EN\n";
+    char source[80];
+    std::snprintf(source, sizeof source, "FR 0 1 0 0 %.9g\nEX 0 1 11 0 1.0 0.0\n", frequency);
+    return wire + geometry + "GE\n" + ground + source + pattern + "EN\n";
 }
 
 // A perfectly conducting square plate in the plane z with half-width a (PL
@@ -306,6 +309,29 @@ TEST(HybridPlateDeckTest, PlateLyingInAFiniteGroundReflectsAsMetalWhereItLies) {
     ASSERT_EQ(plateFields.size(), raisedFields.size());
     for (std::size_t i = 0; i < plateFields.size(); ++i) {
         EXPECT_NEAR(0.0, 20.0 * std::log10(raisedFields[i] / plateFields[i]), 0.3) << "row " << i;
+    }
+}
+
+// A 1 x 1 m plate in a finite ground under the dipole, at 300 MHz, raised
+// through a tenth of a millimetre: the impedance moves by less than 0.1 %
+// from height to height (where the plate leaves the ground's plane, at 1e-4
+// of the wavelength at which the plates were joined, by 0.02 %). A plate
+// found lying in the ground when the plates are joined keeps the ground's
+// reflection points under it at whatever frequency the run is solved.
+// Before, a plate from 1e-4 wavelength (0.09993 mm) up to 0.1 mm still lay
+// in the ground but no longer held those points: the ground's reflection
+// was added under the metal, and the impedance jumped by 15 %.
+TEST(HybridPlateDeckTest, PlateInAFiniteGroundRisesContinuouslyAtAnyFrequency) {
+    const double heights[] = {0.0999e-3, 0.09995e-3, 0.09999e-3, 0.10001e-3, 0.101e-3};
+    Cd previous;
+    for (double height : heights) {
+        const Cd z = Impedance(RunDeck(Dipole(SquarePlate(0.5, height), "GN 0 0 0 0 13 0.005\n",
+                                              "XQ\n", kHeight + height, 300.0)));
+        if (height != heights[0]) {
+            EXPECT_LT(std::abs(z - previous), 1e-3 * std::abs(previous))
+                << "height " << height << ": " << z << " against " << previous;
+        }
+        previous = z;
     }
 }
 

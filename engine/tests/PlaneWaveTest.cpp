@@ -141,6 +141,66 @@ TEST_F(PlaneWaveTest, MirrorImageKeepsDirectionNearTheAxisAndRestoresItself) {
     EXPECT_NEAR(wave.Location().Distance(location), 0.0, 1e-9);
 }
 
+// The wave mirrored in the ground is the mirror image of the wave: at the
+// mirrored point its field is the mirrored field, E'(M p) = M E(p) (M flips
+// z), for either sense of an elliptic wave; mirrored again it is the wave
+// itself, printed with the card's phi. On the axis (from the zenith and from
+// below) the direction alone leaves phi open while theta-hat and phi-hat
+// still turn with it. Before, the image there came with phi -180 and the
+// wave mirrored back with phi 0, both polarised as if the card had said phi
+// 0, and off the axis the print showed phi - 360 ("-3E+02").
+TEST_F(PlaneWaveTest, MirrorImageIsTheMirroredWaveOnTheAxisToo) {
+    const PlanarSurface ground{Vector3(-1, 1, 0), Vector3(-1, -1, 0), Vector3(1, -1, 0),
+                               Vector3(1, 1, 0)};
+    const struct {
+        double theta, phi, eta, ratio;
+        int type;
+        const char* line;
+    } cases[] = {
+        {0.0, 30.0, 0.0, 0.0, PlaneWave::kLinear,
+         "   PLANE WAVE    THETA=   0.00 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+         "AXIAL RATIO=  0.000 \n"},
+        {0.0, 120.0, 60.0, 0.5, PlaneWave::kRightHanded,
+         "   PLANE WAVE    THETA=   0.00 DEG,  PHI= 120.00 DEG,  ETA=  60.00 DEG,  TYPE -RIGHT    "
+         "AXIAL RATIO= 0.500 \n"},
+        {0.01, 30.0, 0.0, 0.0, PlaneWave::kLinear,
+         "   PLANE WAVE    THETA=   0.01 DEG,  PHI=  30.00 DEG,  ETA=   0.00 DEG,  TYPE -LINEAR  "
+         "AXIAL RATIO=  0.000 \n"},
+        {10.0, 75.0, 20.0, 0.0, PlaneWave::kLinear,
+         "   PLANE WAVE    THETA=  10.00 DEG,  PHI=  75.00 DEG,  ETA=  20.00 DEG,  TYPE -LINEAR  "
+         "AXIAL RATIO=  0.000 \n"},
+        {180.0, 30.0, 90.0, 0.0, PlaneWave::kLinear,
+         "   PLANE WAVE    THETA= 180.00 DEG,  PHI=  30.00 DEG,  ETA=  90.00 DEG,  TYPE -LINEAR  "
+         "AXIAL RATIO=  0.000 \n"},
+        {180.0, 250.0, 0.0, 2.0, PlaneWave::kLeftHanded,
+         "   PLANE WAVE    THETA= 180.00 DEG,  PHI= 250.00 DEG,  ETA=   0.00 DEG,  TYPE -LEFT     "
+         "AXIAL RATIO= 2.000 \n"}};
+    const Vector3 points[] = {Vector3(0.3, -0.2, 0.4), Vector3(-1.1, 0.5, 0.05)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("theta " + std::to_string(c.theta) + ", phi " + std::to_string(c.phi));
+        PlaneWave wave = Wave(c.theta, c.phi, c.eta, c.ratio, c.type);
+        test::CVec fields[2];
+        for (int i = 0; i < 2; ++i) fields[i] = FieldAt(wave, points[i]);
+        wave.ReflectIn(ground);
+        EXPECT_NEAR(wave.Theta(), kPiD - c.theta * kDeg, 1e-12);
+        for (int i = 0; i < 2; ++i) {
+            const Vector3& p = points[i];
+            const test::CVec image = FieldAt(wave, Vector3(p.x, p.y, -p.z));
+            EXPECT_NEAR(std::abs(image[0] - fields[i][0]), 0.0, 1e-12);
+            EXPECT_NEAR(std::abs(image[1] - fields[i][1]), 0.0, 1e-12);
+            EXPECT_NEAR(std::abs(image[2] + fields[i][2]), 0.0, 1e-12);
+        }
+        wave.ReflectIn(ground);
+        for (int i = 0; i < 2; ++i) {
+            const test::CVec again = FieldAt(wave, points[i]);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(std::abs(again[k] - fields[i][k]), 0.0, 1e-12);
+        }
+        test::CapturedOutput output;
+        wave.Print(output.File());
+        EXPECT_EQ(output.Text(), c.line);
+    }
+}
+
 // A plane wave fills all space: it has no far field of its own, so a pattern
 // shows only what the structure scatters.
 TEST_F(PlaneWaveTest, HasNoFarFieldOfItsOwn) {

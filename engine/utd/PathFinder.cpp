@@ -322,6 +322,8 @@ FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z,
     LentField<FieldVector> field(radiators.Placed(1).GetFieldVector());
     const Ground* ground = environment_->GetPrimaryGround();
     Complex factor;
+    // The space wave is a far field: transverse, its radial part left at 0.
+    double radialRange = 0.0;
     if (ground == nullptr || Abs(ground->GetImpedanceRatio()) > kSpaceWaveRatio) {
         AddAndRelease(*field, StructureFarField(theta, phi, radiators));
         factor = Exp(Complex(0.0, -kWaveNumber * range)) / range;
@@ -333,9 +335,10 @@ FieldVector* PathFinder::FarFieldWithGround(double rho, double phi, double z,
                           environment_->FindSurfaceWaveField(radiators.Placed(i), rho, phi, z));
         }
         factor = Exp(Complex(0.0, -kWaveNumber * range));
+        radialRange = range;
     }
     field->Multiply(factor);
-    field->ToSpherical(theta, phi, range);
+    field->ToSpherical(theta, phi, radialRange);
     return field.Take();
 }
 

@@ -83,10 +83,7 @@ int PlanarSurface::IsOnEdge(const Vector3& p) const {
     return 0;
 }
 
-bool PlanarSurface::InCornerBox(const Vector3& p) const {
-    // Wider than the plane tolerance of Contains: a point that far off a
-    // tilted plate's plane may lie outside the corners' box by as much.
-    constexpr double kMargin = 2e-4;
+bool PlanarSurface::InCornerBox(const Vector3& p, double margin) const {
     if (edgeCount_ < 1) return false;
     Vector3 low = edges_[1]->Start();
     Vector3 high = low;
@@ -95,15 +92,17 @@ bool PlanarSurface::InCornerBox(const Vector3& p) const {
         low.Set(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
         high.Set(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
     }
-    return p.x >= low.x - kMargin && p.x <= high.x + kMargin && p.y >= low.y - kMargin &&
-           p.y <= high.y + kMargin && p.z >= low.z - kMargin && p.z <= high.z + kMargin;
+    return p.x >= low.x - margin && p.x <= high.x + margin && p.y >= low.y - margin &&
+           p.y <= high.y + margin && p.z >= low.z - margin && p.z <= high.z + margin;
 }
 
-int PlanarSurface::Contains(const Vector3& p) const {
-    if (!(DistanceToPlane(p) < 1e-4)) return 0;
+int PlanarSurface::Contains(const Vector3& p, double planeTolerance) const {
+    if (!(DistanceToPlane(p) < planeTolerance)) return 0;
     // Outside the corners' box the edges' angles sum to 0: the cheap test
-    // spares the shadow tests most of the angle sums.
-    if (!InCornerBox(p)) return 0;
+    // spares the shadow tests most of the angle sums. The box is wider than
+    // the plane's tolerance: a point that far off a tilted plate's plane may
+    // lie outside it by as much.
+    if (!InCornerBox(p, 2.0 * planeTolerance)) return 0;
     if (SurelyInside(p)) return 1;
     // The angles subtended by the edges sum to about +-2 pi inside, 0 outside.
     double sum = 0.0;

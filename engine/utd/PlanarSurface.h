@@ -50,8 +50,10 @@ public:
     int HasEdge(const Line& line) const;
     // 1 when p lies strictly inside one of the edges (not at a corner).
     int IsOnEdge(const Vector3& p) const;
-    // 1 when p lies in the plane (within 1e-4) and inside the polygon.
-    int Contains(const Vector3& p) const;
+    // 1 when p lies in the plane (within kOnPlane) and inside the polygon.
+    int Contains(const Vector3& p) const { return Contains(p, kOnPlane); }
+    // The same within planeTolerance of the plane.
+    int Contains(const Vector3& p, double planeTolerance) const;
     // 1 when the segment crosses the polygon; point receives the crossing of
     // the segment's line with the plane whenever that was computed. A segment
     // ending on the polygon hits it, one starting on it does not.
@@ -84,11 +86,14 @@ public:
 
     // sin 2 degrees: an edge tilted further out of the plane bends the plate.
     static constexpr double kSinTwoDegrees = 0.0348995;
+    // How far off its plane (the corners' units) a point still lies on a
+    // polygon.
+    static constexpr double kOnPlane = 1e-4;
 
 private:
-    // True when p lies in the box of the corners, widened a little; false
+    // True when p lies in the box of the corners, widened by margin; false
     // without corners.
-    bool InCornerBox(const Vector3& p) const;
+    bool InCornerBox(const Vector3& p, double margin) const;
     // The sine and cosine parts, y and x, of the angle edge i subtends at p,
     // each times the distances to the edge's ends (the terms of Contains'
     // angle sum).

@@ -17,7 +17,7 @@ namespace {
 constexpr double kResolution = 1e-6;
 // Off the plane and off the rim, as Contains takes the plane (the corners'
 // units: wavelengths once a frequency is set).
-constexpr double kNear = 1e-4;
+constexpr double kNear = PlanarSurface::kOnPlane;
 
 // Twice the signed area of the triangle a, b, c; 0 when c lies within
 // tolerance of the line through a and b.

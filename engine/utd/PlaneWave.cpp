@@ -1,6 +1,5 @@
 #include "PlaneWave.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "ArrayComplex.h"
@@ -21,8 +20,6 @@ constexpr double kReferenceDistance = 10000.0;
 // The wavefront of the incident field is described as seen from this many
 // wavelengths away in the direction of incidence.
 constexpr double kWavefrontDistance = 1000.0;
-// Below this theta (radians) a direction is the z axis, where phi is 0.
-constexpr double kOnAxis = 1e-6;
 
 // The unit vector of the direction (theta, phi).
 Vector3 Direction(double theta, double phi) {
@@ -112,11 +109,15 @@ void PlaneWave::ReflectIn(const Surface& surface) {
     if (type_ != kLinear) type_ = type_ == kRightHanded ? kLeftHanded : kRightHanded;
     propagation_ = surface.MirrorDirection(propagation_);
     sourcePoint_ = surface.MirrorPoint(sourcePoint_);
-    // The direction of incidence from the mirrored propagation; a plain
-    // arc cosine, clamped against rounding, so that no direction near the
-    // axis snaps onto it.
-    theta_ = PI - std::acos(std::clamp(propagation_.z, -1.0, 1.0));
-    phi_ = std::fabs(theta_) < kOnAxis ? 0.0 : SafeAtan2(propagation_.y, propagation_.x) - PI;
+    // A plane wave is mirrored only in the grounds, whose plane is
+    // horizontal: the image comes from pi - theta at the same phi. phi is
+    // kept rather than found again from the direction, since on the axis
+    // (theta 0 or pi) the direction no longer fixes it while theta-hat and
+    // phi-hat, and with them the polarisation, still turn with it. theta
+    // comes from the mirrored direction, so that mirroring twice gives the
+    // same wave whatever the rounding. The mirror reverses theta-hat and
+    // keeps phi-hat: eta becomes pi - eta.
+    theta_ = std::atan2(std::hypot(propagation_.x, propagation_.y), -propagation_.z);
     eta_ = PI - eta_;
 }
 

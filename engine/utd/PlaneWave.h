@@ -62,8 +62,10 @@ public:
     // A plane wave has no axis: a fatal error (the zero vector).
     Vector3 UnitVector() const override;
     double Length() const override { return 0.0; }
-    // The mirrored wave: the sense of an elliptic wave changes, the direction
-    // of propagation and the source point are mirrored.
+    // The mirrored wave in a horizontal plane (a ground's): the sense of an
+    // elliptic wave changes, the direction of propagation and the source
+    // point are mirrored, theta becomes pi - theta and eta pi - eta, and phi
+    // stays, also on the axis. Mirroring twice restores the wave.
     void ReflectIn(const Surface& surface) override;
     // A copy with the same frequency, direction and placement.
     std::unique_ptr<EMSource> ThreadCopy() const override;

@@ -94,6 +94,7 @@ void UTDStructure::SetFieldComponents(const UTDFieldComponents::Words& words) {
 void UTDStructure::SetFrequency(double frequency) {
     lowestGap_ *= frequency / frequency_;
     flatTop_ *= frequency / frequency_;
+    groundContact_ *= frequency / frequency_;
     if (closedGaps_ != nullptr) closedGaps_->SetFrequency(frequency);
     frequency_ = frequency;
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->SetFrequency(frequency);
@@ -249,6 +250,7 @@ void UTDStructure::ClearJoins() {
 void UTDStructure::PlaceOnGround() {
     const Plate* ground = GetGroundPlate();
     if (ground == nullptr) return;
+    groundContact_ = PlanarSurface::kOnPlane;
     for (int i = 1; i <= plateCount_; ++i) {
         if (i == groundPlateIndex_) continue;
         Plate& plate = *plates_[i];

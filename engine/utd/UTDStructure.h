@@ -172,6 +172,10 @@ public:
     int IsShadowed(Ray& ray, Complex* share = nullptr) const;
     // True when plate lies in the ground plate's plane (ConnectPlates).
     bool LiesOnGround(const Plate& plate) const;
+    // True when point lies on plate, one lying in the ground plate's plane:
+    // as near to its plane as ConnectPlates found the plate to the ground's,
+    // which takes in the ground's points under it at every frequency.
+    bool OnPlateOnGround(const Plate& plate, const Vector3& point) const;
     // The twin in which the plates that stand a gap above the ground reach
     // down to it (ConnectPlates); null without such plates.
     const UTDStructure* ClosedGaps() const { return closedGaps_.get(); }
@@ -214,7 +218,8 @@ private:
     int cylinderCount_ = 0;
     int groundPlateIndex_ = 0;
     // The plates that lie in the ground plate's plane (within the planes'
-    // tolerance of a point on a plate, 1e-4 wavelength); see IsShadowed.
+    // tolerance of a point on a plate, PlanarSurface::kOnPlane, in the units
+    // of the moment they were joined: groundContact_); see IsShadowed.
     std::vector<const Plate*> platesOnGround_;
     // The structure with the gaps under its standing plates closed (see
     // CloseGaps); null without such plates. The ray sums take it with the
@@ -225,6 +230,11 @@ private:
     // The greatest height over the ground of a plate parallel to it
     // (wavelengths at frequency_; PlaceOnGround); 0 without one.
     double flatTop_ = 0.0;
+    // The distance from the ground's plane within which PlaceOnGround found
+    // a plate lying in it (wavelengths at frequency_): the plane tolerance in
+    // the units of that moment, scaled with the plates as the frequency
+    // changes.
+    double groundContact_ = 0.0;
     UTDFieldComponents components_;
     double frequency_ = 299.7925;
 };

@@ -42,7 +42,10 @@ bool EndsOnPlateOnGround(const UTDStructure& utd, const Ray& ray, const Line& se
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
         if (!utd.LiesOnGround(plate) || ray.UsesPlate(plate, s) == 0) continue;
-        if (plate.Contains(section.Start()) != 0 || plate.Contains(section.End()) != 0) return true;
+        if (utd.OnPlateOnGround(plate, section.Start()) ||
+            utd.OnPlateOnGround(plate, section.End())) {
+            return true;
+        }
     }
     return false;
 }
@@ -60,7 +63,8 @@ bool CrossesBesideGround(const UTDStructure& utd, const Ray& ray, const Plate& p
         return !utd.MeetsPlateOnGround(ray, s) && plate.Intersects(section) != 0;
     }
     if (utd.LiesOnGround(plate) && ray.UsesPlate(*utd.GetGroundPlate(), s) != 0) {
-        return plate.Contains(section.Start()) != 0 || plate.Contains(section.End()) != 0;
+        return utd.OnPlateOnGround(plate, section.Start()) ||
+               utd.OnPlateOnGround(plate, section.End());
     }
     return plate.Intersects(section) != 0;
 }
@@ -246,6 +250,10 @@ FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi,
 bool UTDStructure::LiesOnGround(const Plate& plate) const {
     return std::find(platesOnGround_.begin(), platesOnGround_.end(), &plate) !=
            platesOnGround_.end();
+}
+
+bool UTDStructure::OnPlateOnGround(const Plate& plate, const Vector3& point) const {
+    return plate.Contains(point, groundContact_) != 0;
 }
 
 bool UTDStructure::MeetsPlateOnGround(const Ray& ray, int s) const {
