@@ -89,14 +89,22 @@ std::string ImageDeck(int m, double y) {
     return Deck(geometry, "", sources, "XQ\n");
 }
 
-// The total gains (dB) of the first RADIATION PATTERNS block.
-std::vector<double> Gains(const std::string& output) {
+// The total gains (dB) of the occurrence-th (0-based) RADIATION PATTERNS
+// block.
+std::vector<double> Gains(const std::string& output, std::size_t occurrence = 0) {
     std::vector<double> gains;
-    for (const auto& row : BlockRows(output, "RADIATION PATTERNS")) gains.push_back(row.at(4));
+    for (const auto& row : BlockRows(output, "RADIATION PATTERNS", occurrence)) {
+        gains.push_back(row.at(4));
+    }
     return gains;
 }
 
 const std::string kSource = "EX 0 1 6 0 1.0 0.0\n";
+// Reflections to order 4 (triple word 1) and the two reflections before a
+// diffraction (triple word 2).
+const std::string kFourthOrder =
+    "FC 1 1\nFC 1 1 1 1 1 1 1 1\nFC 4 1 0 0 0 0 0 0\nFC 0 0 0\nFC 0 0 0 0 0 0\n"
+    "FC 0 0 0 0 0 0 0 0\n";
 // The horizontal cut 3 degrees either side of the bisector, 1 degree apart.
 const std::string kAcrossSymmetryPlane = "RP 0 1 7 1000 90 -3 0 1\n";
 const std::string kBisector = "RP 0 1 1 1000 90 0 0 0\n";
@@ -175,6 +183,72 @@ INSTANTIATE_TEST_SUITE_P(
                                "FC 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\n"},
                     CornerCase{"HundredTwenty", 120.0, 0, ""}),
     CaseName);
+
+// A corner of 100 degrees: the ray of the double image towards phi +-20
+// degrees passes through the fold, on the boundary where that image's field
+// ends and the fold's diffraction takes over. Continuous there: within 0.3
+// dB of the mean of the directions a degree either side. Before, the ray
+// through the fold was counted half, as where two images of a corner of
+// pi/m meet, and the pattern dipped 1.56 dB at exactly +-20 degrees.
+TEST(CornerReflectorDeck, PatternRunsOnWhereTheDoubleImagePassesTheFold) {
+    const std::string utd =
+        SolvedOutput(Deck(Dipole(1, kDistance, 0.0) + CornerPlates(100.0), "", kSource,
+                          "RP 0 1 3 1000 90 19 0 1\nRP 0 1 3 1000 90 -21 0 1\n"));
+    for (const std::size_t cut : {0u, 1u}) {
+        const std::vector<double> gains = Gains(utd, cut);
+        ASSERT_EQ(3u, gains.size());
+        EXPECT_LE(std::fabs(gains[1] - 0.5 * (gains[0] + gains[2])), 0.3)
+            << (cut == 0 ? "phi 19, 20, 21: " : "phi -21, -20, -19: ") << gains[0] << ", "
+            << gains[1] << ", " << gains[2] << " dB";
+    }
+}
+
+struct FoldOrderCase {
+    const char* name;
+    double angle;  // degrees
+    std::string fieldComponents;
+    // The warning expected on the console; empty for none.
+    std::string warning;
+};
+
+std::string FoldOrderName(const testing::TestParamInfo<FoldOrderCase>& info) {
+    return info.param.name;
+}
+
+void PrintTo(const FoldOrderCase& c, std::ostream* out) { *out << c.name; }
+
+class CornerReflectorOrders : public testing::TestWithParam<FoldOrderCase> {};
+
+// A corner of pi/n holds images up to n reflections away; the FC cards
+// switch on reflections to order 2 by default. A 45-degree corner left at
+// the defaults is 24 % off in impedance and 8 dB high on the bisector: the
+// run says so, naming the plates and the order its images need. Before, it
+// ran without a word.
+TEST_P(CornerReflectorOrders, WarnsWhenTheCornerNeedsMoreReflections) {
+    const FoldOrderCase& c = GetParam();
+    const SolvedDeck solved = SolveDeck(
+        Deck(Dipole(1, kDistance, 0.0) + CornerPlates(c.angle), c.fieldComponents, kSource, "XQ\n"));
+    EXPECT_EQ(0, solved.exitCode) << solved.console;
+    if (c.warning.empty()) {
+        EXPECT_EQ(std::string::npos, solved.console.find("WARNING")) << solved.console;
+    } else {
+        EXPECT_NE(std::string::npos, solved.console.find(c.warning)) << solved.console;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CornerReflector, CornerReflectorOrders,
+    testing::Values(FoldOrderCase{"FortyFiveAtTheDefaults", 45.0, "",
+                                  "WARNING UTDStructure : Plates 1 and 2 meet at 45.0 degrees: "
+                                  "their images need plate reflections up to order 4, more than "
+                                  "the FC cards switch on\n"},
+                    FoldOrderCase{"SixtyAtTheDefaults", 60.0, "",
+                                  "Plates 1 and 2 meet at 60.0 degrees: their images need plate "
+                                  "reflections up to order 3"},
+                    FoldOrderCase{"FortyFiveWithFourthOrder", 45.0, kFourthOrder, ""},
+                    FoldOrderCase{"RightAngleAtTheDefaults", 90.0, "", ""},
+                    FoldOrderCase{"HundredAtTheDefaults", 100.0, "", ""}),
+    FoldOrderName);
 
 }  // namespace
 }  // namespace test

@@ -82,6 +82,13 @@ UTDFieldComponents::ReflectionOrders UTDFieldComponents::HigherReflectionOrders(
     return {3, 2};
 }
 
+bool UTDFieldComponents::ReflectsUpTo(int order) const {
+    if (order <= 1) return true;
+    if (!IsOn(kDoubleReflection)) return false;
+    const ReflectionOrders higher = HigherReflectionOrders();
+    return order == 2 || (higher.first == 3 && higher.last >= order);
+}
+
 void UTDFieldComponents::PrintGroup(std::FILE* out, const char* heading, const int* words,
                                     int count) const {
     std::fputs(heading, out);

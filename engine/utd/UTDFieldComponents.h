@@ -57,6 +57,10 @@ public:
     // With n word 21: 3..n for n >= 3, 3 alone for 1, -n alone for n <= -3;
     // none for 0, 2, -1 and -2.
     ReflectionOrders HigherReflectionOrders() const;
+    // True when every order of multiple plate reflections from 2 up to
+    // order is switched on (word 7, then word 21); true for order 1 and
+    // below.
+    bool ReflectsUpTo(int order) const;
 
     // The UTD FIELD COMPONENTS block, into out.
     void Print(std::FILE* out) const;

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <limits>
 
+#include "Constants.h"
 #include "Cylinder.h"
 #include "Disk.h"
 #include "Edge.h"
 #include "EndCap.h"
+#include "GeometryFunctions.h"
 #include "GroundProximity.h"
 #include "Plate.h"
+#include "PlateFold.h"
 #include "ReportError.h"
 #include "RotationMatrix.h"
 #include "RunOutput.h"
@@ -89,6 +92,7 @@ void UTDStructure::SetFieldComponents(const UTDFieldComponents::Words& words) {
     components_.Set(words);
     components_.Print(OutputFile());
     if (closedGaps_ != nullptr) closedGaps_->components_ = components_;
+    CheckFoldOrders();
 }
 
 void UTDStructure::SetFrequency(double frequency) {
@@ -277,6 +281,38 @@ void UTDStructure::JoinAll(bool print) {
     }
 }
 
+namespace {
+
+// True when an edge of plate holds a face of other (Plate::JoinEdges).
+bool JoinedTo(const Plate& plate, const Plate& other) {
+    for (int e = 1; e <= plate.EdgeCount(); ++e) {
+        const Edge& edge = *plate.GetEdge(e);
+        for (int f = 2; f <= edge.FaceCount(); ++f) {
+            if (edge.FacePlate(f) == &other) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void UTDStructure::CheckFoldOrders() const {
+    for (int i = 1; i <= plateCount_; ++i) {
+        for (int j = i + 1; j <= plateCount_; ++j) {
+            if (!JoinedTo(*plates_[i], *plates_[j])) continue;
+            const double angle = PlateFold(*plates_[i], *plates_[j]).Angle();
+            if (!(angle > 0.0)) continue;
+            const double order =
+                std::ceil(PI / angle * (1.0 - Edge::kImageCornerTolerance));
+            if (components_.ReflectsUpTo(static_cast<int>(std::min(order, 1e6)))) continue;
+            ReportWarning("UTDStructure",
+                          "Plates %i and %i meet at %.1f degrees: their images need plate "
+                          "reflections up to order %.0f, more than the FC cards switch on",
+                          plates_[i]->Number(), plates_[j]->Number(), RadToDeg(angle), order);
+        }
+    }
+}
+
 void UTDStructure::CloseGaps() {
     closedGaps_.reset();
     const Plate* ground = GetGroundPlate();
@@ -316,6 +352,7 @@ void UTDStructure::ConnectPlates() {
     std::fputs("\n", out);
     std::fputs(kClosingRule, out);
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->CheckFlatness();
+    CheckFoldOrders();
     PlaceOnGround();
     CloseGaps();
 }

@@ -50,7 +50,8 @@ public:
     // DB card: sets the engine-wide verbose flag; returns it.
     int SetVerbose(int flag);
     // FC cards: copies the 36 words and prints the UTD FIELD COMPONENTS block
-    // into the run's output file.
+    // into the run's output file; warns of the joined plates whose corner
+    // the words leave short of reflections (CheckFoldOrders).
     void SetFieldComponents(const UTDFieldComponents::Words& words);
     const UTDFieldComponents& FieldComponents() const { return components_; }
 
@@ -104,7 +105,8 @@ public:
 
     // Joins the plates' shared edges afresh (the joins of an earlier call are
     // undone first) and prints the PLATE CONNECTIONS block into the run's
-    // output file; then checks every plate's flatness. The plates lying
+    // output file; then checks every plate's flatness and the reflection
+    // orders of their corners (CheckFoldOrders). The plates lying
     // parallel to the ground's plate learn of it (see PlaceOnGround), and
     // the plates standing a gap above it are closed onto it in a twin (see
     // CloseGaps).
@@ -190,6 +192,11 @@ private:
     // their numbers raised by increment, which then doubles when any list
     // holds an object.
     void ReflectInPlane(const Vector3& signs, const Vector3& axis, std::int64_t& increment);
+    // A warning for every two joined plates whose corner of free space
+    // alpha holds images up to ceil(pi / alpha) reflections away (pi/m
+    // within the image-corner tolerance takes m) when the field components
+    // do not switch on every order up to that.
+    void CheckFoldOrders() const;
     // Undoes the joins of every plate and forgets the plates on the ground.
     void ClearJoins();
     // With a ground plate: every plate parallel to it has its edges fade as

@@ -1,5 +1,6 @@
 #include "PlateCylinderRays.h"
 
+#include "CarriedBackField.h"
 #include "Cylinder.h"
 #include "EMSource.h"
 #include "ElecField.h"
@@ -18,15 +19,15 @@ ImagePlane PlatePlane(const Plate& plate) {
     return ImagePlane(plate.Normal(), (origin + plate.MirrorPoint(origin)) * 0.5);
 }
 
-// The field at point of the radiator's image in plate, through the
+// The field at point of the radiator's image in plate, from the radiator's
+// field at point's mirror (lent from its pool, taken over): through the
 // transparent plates of section 1 of path (the incident section extended
-// beyond the plate, so they act before the mirroring); lent from source.
-ElecField* ImageFieldAt(EMSource& source, const Plate& plate, const RayPath& path,
+// beyond the plate, so they act before the mirroring), then mirrored.
+ElecField* ImageFieldAt(ElecField* mirrorField, const Plate& plate, const RayPath& path,
                         const Vector3& point) {
-    const ImagePlane plane = PlatePlane(plate);
-    LentField<ElecField> field(source.Field(plane.MirrorPoint(point), 0.0));
+    LentField<ElecField> field(mirrorField);
     path.TransmitEField(*field, nullptr, 1);
-    plane.ToImage(*field, point);
+    PlatePlane(plate).ToImage(*field, point);
     return field.Take();
 }
 
@@ -78,7 +79,12 @@ void RefPlateRefCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFiel
         [&](const RayPath& path, int) {
             const Vector3 rp = path.GetPoint(2);
             const Vector3 rc = path.GetPoint(3);
-            LentField<ElecField> field(ImageFieldAt(source, GetPlate(), path, rc));
+            // The image's field at rc with the near-field terms of the
+            // whole path.
+            LentField<ElecField> field(ImageFieldAt(
+                CarriedBackField(source, path.GetPoint(1), GetPlate().MirrorPoint(rc),
+                                 (path.GetPoint(4) - rc).Length(), ObservationRadius()),
+                GetPlate(), path, rc));
             GetPlate().ReflectIncidentEField(*field, path.SectionDirection(1),
                                              path.SectionDirection(2));
             path.TransmitEField(*field, nullptr, 2);
@@ -122,12 +128,14 @@ void RefCylRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFiel
         source, e, h,
         [&](const RayPath& path, int) {
             const Vector3 rc = path.GetPoint(2);
-            LentField<ElecField> field(source.Field(rc, 0.0));
-            path.TransmitEField(*field, nullptr, 1);
             // The reflected ray towards the observer's image has the length
             // of the path over the plate.
-            GetCylinder().ReflectedField(*field, path.GetPoint(1), rc,
-                                         GetPlate().MirrorPoint(path.GetPoint(4)), 1);
+            const Vector3 image = GetPlate().MirrorPoint(path.GetPoint(4));
+            LentField<ElecField> field(CarriedBackField(source, path.GetPoint(1), rc,
+                                                        (image - rc).Length(),
+                                                        ObservationRadius()));
+            path.TransmitEField(*field, nullptr, 1);
+            GetCylinder().ReflectedField(*field, path.GetPoint(1), rc, image, 1);
             path.TransmitEField(*field, nullptr, 2);
             GetPlate().ReflectEField(*field, path.SectionDirection(2), path.SectionDirection(3));
             return field.Take();
@@ -224,7 +232,8 @@ void RefPlateDifCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFiel
         source, e, h,
         [&](const RayPath& path, int i) {
             const Vector3 q1 = path.GetPoint(3);
-            LentField<ElecField> field(ImageFieldAt(source, GetPlate(), path, q1));
+            LentField<ElecField> field(ImageFieldAt(
+                source.Field(GetPlate().MirrorPoint(q1), 0.0), GetPlate(), path, q1));
             GetPlate().ReflectIncidentEField(*field, path.SectionDirection(1),
                                              path.SectionDirection(2));
             path.TransmitEField(*field, nullptr, 2);

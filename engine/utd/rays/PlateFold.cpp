@@ -94,13 +94,40 @@ Vector3 PlateFold::IntoPlate(const Plate& plate) const {
     return into;
 }
 
-bool PlateFold::IsImageCorner(int count) const {
-    if (!line_ || count < 2) return false;
+double PlateFold::Angle() const {
+    if (!line_) return 0.0;
     const Vector3 fa = IntoPlate(a_);
     const Vector3 fb = IntoPlate(b_);
-    if (fa.Length() == 0.0 || fb.Length() == 0.0) return false;
-    const double angle = std::acos(std::clamp(fa.Dot(fb), -1.0, 1.0));
-    return std::fabs(count * angle / PI - 1.0) < Edge::kImageCornerTolerance;
+    if (fa.Length() == 0.0 || fb.Length() == 0.0) return 0.0;
+    return std::acos(std::clamp(fa.Dot(fb), -1.0, 1.0));
+}
+
+namespace {
+
+// True when count times angle is pi within the image-corner tolerance.
+bool SpansPi(double count, double angle) {
+    return count >= 2.0 && angle > 0.0 &&
+           std::fabs(count * angle / PI - 1.0) < Edge::kImageCornerTolerance;
+}
+
+}  // namespace
+
+bool PlateFold::IsImageCorner(int count) const { return SpansPi(count, Angle()); }
+
+bool PlateFold::IsImageFold(const Vector3& point) const {
+    if (!line_) return false;
+    const Vector3& na = a_.Normal();
+    const Vector3& nb = b_.Normal();
+    const double ha = na.Dot(point - origin_);
+    const double hb = nb.Dot(point - origin_);
+    if (ha == 0.0 || hb == 0.0) return false;
+    // Each plane's half across the fold on the point's side of the other.
+    Vector3 halfA = direction_.Cross(na);
+    if (halfA.Dot(nb) * hb < 0.0) halfA = -halfA;
+    Vector3 halfB = direction_.Cross(nb);
+    if (halfB.Dot(na) * ha < 0.0) halfB = -halfB;
+    const double angle = std::acos(std::clamp(halfA.Dot(halfB), -1.0, 1.0));
+    return angle > 0.0 && SpansPi(std::round(PI / angle), angle);
 }
 
 bool PlateFold::Holds(const Vector3& before, const Vector3& after) const {

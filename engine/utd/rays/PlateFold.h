@@ -30,6 +30,16 @@ public:
     // corner in which count reflections, alternating between the plates,
     // reach the image opposite the source.
     bool IsImageCorner(int count) const;
+    // True when the corner of the planes in which point lies (bounded by
+    // the half of each plane on the side of the other plane where point
+    // lies) spans pi/m for a whole m >= 2 within the image-corner
+    // tolerance: a corner whose images tile the space around the fold, so
+    // that a ray through the fold is where one image's field hands over to
+    // the next. False when point lies in either plane.
+    bool IsImageFold(const Vector3& point) const;
+    // The free-space angle between the plates (radians) when both end at the
+    // fold; 0 otherwise.
+    double Angle() const;
     // True when the corner between the plates holds both points: each lies
     // on the side of either plate's plane where the other plate lies (a
     // plate that reaches both sides of the other's plane bounds nothing).

@@ -167,7 +167,10 @@ RPMultiRayNF::FoldCrossing RPMultiRayNF::CrossesFold(int k, const Vector3& next,
         if (!geometry.Nearest(next, halfway, fold, distance)) return FoldCrossing::kNoFold;
         tolerance += split;
     }
-    if (distance > tolerance) return FoldCrossing::kNoFold;
+    // Elsewhere a ray through the fold lies on a shadow boundary of its
+    // image, which the fold's diffraction bridges: the plates' outlines
+    // decide whether it reflects.
+    if (distance > tolerance || !geometry.IsImageFold(next)) return FoldCrossing::kNoFold;
     return OnPlate(PlateAt(k), fold, tolerance) && OnPlate(PlateAt(k - 1), fold, tolerance)
                ? FoldCrossing::kFold
                : FoldCrossing::kOffPlates;

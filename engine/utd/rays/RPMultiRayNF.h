@@ -13,9 +13,11 @@
 // a corner of interior angle pi/m the image m mirrorings away is reached by
 // the two sequences that begin on either plate, and the ray to it passes the
 // fold on one side for one sequence and on the other side for the other: on
-// the fold both sequences hold the path. Each counts it half there, which
-// is also the field on the shadow boundary of a path that no other sequence
-// continues.
+// the fold both sequences hold the path. Each counts it half there, as it
+// does wherever a ray passes the fold of a corner of pi/m, where one image's
+// field hands over to the next. Through any other fold the ray lies on its
+// image's shadow boundary, which the fold's diffraction bridges: the plates'
+// outlines decide whether it reflects.
 
 #include <vector>
 
@@ -64,8 +66,8 @@ private:
     // a plate.
     bool TraceBack(const Vector3& observer);
     // Whether the ray from next towards image k passes the line where the
-    // planes of plates k - 1 and k meet: kNoFold when not; kFold when it does
-    // on both plates, the point of the pass in fold and the distance within
+    // planes of plates k - 1 and k meet in a corner of pi/m: kNoFold when
+    // not; kFold when it does on both plates, the point of the pass in fold and the distance within
     // which points count as the pass's in tolerance; kOffPlates when it
     // passes that line beside a plate (no path).
     enum class FoldCrossing { kNoFold, kFold, kOffPlates };

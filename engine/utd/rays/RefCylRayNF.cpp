@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CarriedBackField.h"
 #include "Cylinder.h"
 #include "EMSource.h"
 #include "ElecField.h"
@@ -58,7 +59,8 @@ ElecField* RefCylRayNF::ReflectedEField(EMSource& source, const RayPath& path) c
                             std::fabs(n.Dot((o - r).Normalized())) > kNearNormalCosine &&
                             (o - r).Length() < kNearDistance;
     if (!nearNormal) {
-        LentField<ElecField> field(source.Field(r, 0.0));
+        LentField<ElecField> field(
+            CarriedBackField(source, s, r, (o - r).Length(), ObservationRadius()));
         path.TransmitEField(*field, nullptr, 1);
         cylinder_->ReflectedField(*field, s, r, o, 1);
         return field.Take();

@@ -26,7 +26,10 @@ public:
     // The reflected fields at the observer. Within one wavelength of the
     // surface at near-normal incidence and reflection, the field is that of
     // the radiator's image in the tangent plane (the curved-surface formula's
-    // caustic distances are not valid there).
+    // caustic distances are not valid there); elsewhere the curved-surface
+    // formula reflects the radiator's field carried back to the specular
+    // point from as far along the ray as the path goes on (CarriedBackField), so
+    // that both keep the near-field terms of the whole path.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
 private:
