@@ -36,8 +36,14 @@ void Interface::SetUpSolution() {
                     "primitives");
         return;
     }
+    // The matrix is made before the connection search and the set-up's
+    // print, which take time with every segment: a matrix that the memory
+    // cannot hold is refused at once. Its blocks follow the symmetric cell.
+    if (!technique_) {
+        structure_->SetSolutionCell(wireEndFlag_);
+        CreateTechnique();
+    }
     if (setUpPrinted_ == 0) PrintSetUp();
-    if (!technique_) CreateTechnique();
     if (technique_) technique_->SetOptions(currentPrint_, chargePrint_);
 }
 

@@ -90,15 +90,18 @@ void SegStructure::Connect(int groundFlag) {
         connections_ = std::make_unique<SegmentConnections>(count);
     }
     SetSolutionCell(groundFlag);
-    const SegmentEndIndex index(*this);
+    const SegmentEndIndex index(*this, groundFlag);
     for (int i = 1; i <= count; ++i) {
-        const NECSeg* segment = GetSegment(i);
-        const double tolerance = 0.001 * segment->GetEnd1().Distance(segment->GetEnd2());
+        const double tolerance = EndTolerance(*GetSegment(i));
         if (!ConnectEnd(i, 1, tolerance, groundFlag, index)) return;
         if (!ConnectEnd(i, 2, tolerance, groundFlag, index)) return;
     }
     CheckConnections();
     for (int i = 1; i <= count; ++i) GetSegment(i)->ToWavelengths();
+}
+
+double SegStructure::EndTolerance(const NECSeg& segment) {
+    return 0.001 * segment.GetEnd1().Distance(segment.GetEnd2());
 }
 
 void SegStructure::SetSolutionCell(int groundFlag) {
