@@ -341,6 +341,9 @@ private:
     void PrintSetUp();
     void CreateTechnique();
     void StartSweep();
+    // The pieces of a run over count frequencies: a frequency times its
+    // right-hand sides (at least one), up to 99999 x 10^7.
+    std::int64_t SweepPieceCount(int count) const;
     // The next frequency of the sweep: times the step in the multiplicative
     // mode, plus it otherwise.
     void StepFrequency();

@@ -5,6 +5,7 @@
 // the cards that change the model lower it, so that a request recomputes only
 // what they invalidated.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "Console.h"
@@ -96,7 +97,7 @@ void Interface::Simulate(int allFrequencies, int keepDirections) {
         count = frequencyCount_;
     }
     if (keepDirections == 0) rightHandSides_ = 1;
-    const int pieces = count * std::max(rightHandSides_, 1);
+    const std::int64_t pieces = SweepPieceCount(count);
     if (pieces > 1) sweepModels_ = 1;
     if (pieces == 1 || !RunSweepSideBySide(count, keepDirections)) {
         for (int i = 1; i <= count; ++i) {
@@ -110,6 +111,10 @@ void Interface::Simulate(int allFrequencies, int keepDirections) {
     // The coupling has been computed at every frequency of the run.
     couplingPending_ = 0;
     if (count > 1) excitation_->PrintInputImpedance(OutputFile());
+}
+
+std::int64_t Interface::SweepPieceCount(int count) const {
+    return std::int64_t{count} * std::max(rightHandSides_, 1);
 }
 
 void Interface::StepFrequency() {
@@ -216,7 +221,7 @@ void Interface::SimulateUTD() {
     // The plates are joined once, as for a structure with wires.
     ConnectOnce();
     StartSweep();
-    if (frequencyCount_ * std::max(rightHandSides_, 1) > 1) sweepModels_ = 1;
+    if (SweepPieceCount(frequencyCount_) > 1) sweepModels_ = 1;
     if (!RunSweepSideBySide(frequencyCount_, 1)) {
         for (int i = 1; i <= frequencyCount_; ++i) {
             RunUTDFrequency(source);
