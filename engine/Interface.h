@@ -338,6 +338,8 @@ private:
     // incidence direction (1-based) and the print of a further direction.
     // ConnectOnce joins the plates to the wires unless that was done.
     void ConnectOnce();
+    // The memory of the dense matrix; false after its fatal error.
+    bool CheckMatrixMemory();
     void PrintSetUp();
     void CreateTechnique();
     void StartSweep();

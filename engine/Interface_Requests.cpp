@@ -37,15 +37,23 @@ void Interface::SetUpSolution() {
                     "primitives");
         return;
     }
-    // The matrix is made before the connection search and the set-up's
-    // print, which take time with every segment: a matrix that the memory
-    // cannot hold is refused at once. Its blocks follow the symmetric cell.
-    if (!technique_) {
-        structure_->SetSolutionCell(wireEndFlag_);
-        CreateTechnique();
-    }
+    if (!technique_ && !CheckMatrixMemory()) return;
     if (setUpPrinted_ == 0) PrintSetUp();
+    if (!technique_) CreateTechnique();
     if (technique_) technique_->SetOptions(currentPrint_, chargePrint_);
+}
+
+// Before the connection search and the set-up's print, which take time with
+// every segment: a matrix that the memory cannot hold is refused at once,
+// as making it would refuse it. With symmetry each section holds the rows of
+// one symmetric cell.
+bool Interface::CheckMatrixMemory() {
+    structure_->SetSolutionCell(wireEndFlag_);
+    const int unknowns = structure_->SegmentCount();
+    const int cell = structure_->CellSize();
+    const int cells = cell > 0 ? unknowns / cell : 1;
+    const int rows = structure_->SymmetryFlag() != 0 && cells > 1 ? unknowns / cells : unknowns;
+    return settings_->CheckFullMatrixMemory(rows, unknowns) != 0;
 }
 
 void Interface::ConnectOnce() {
