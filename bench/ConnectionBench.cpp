@@ -16,7 +16,7 @@ namespace {
 constexpr int kSegments = 20000;
 
 void BM_Connect(benchmark::State& state, const Vector3& direction) {
-    orvo::InitConstants();
+    InitConstants();
     const Vector3 start(0.0, 0.0, 1.0);
     const Vector3 end = start + direction * 100.0;
     for (auto _ : state) {
