@@ -342,9 +342,14 @@ private:
     // incidence direction (1-based) and the print of a further direction.
     // ConnectOnce joins the plates to the wires unless that was done.
     void ConnectOnce();
+    // The memory of the dense matrix; false after its fatal error.
+    bool CheckMatrixMemory();
     void PrintSetUp();
     void CreateTechnique();
     void StartSweep();
+    // The pieces of a run over count frequencies: a frequency times its
+    // right-hand sides (at least one), up to 99999 x 10^7.
+    std::int64_t SweepPieceCount(int count) const;
     // The next frequency of the sweep: times the step in the multiplicative
     // mode, plus it otherwise.
     void StepFrequency();

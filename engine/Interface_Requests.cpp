@@ -5,6 +5,7 @@
 // the cards that change the model lower it, so that a request recomputes only
 // what they invalidated.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "Console.h"
@@ -36,9 +37,23 @@ void Interface::SetUpSolution() {
                     "primitives");
         return;
     }
+    if (!technique_ && !CheckMatrixMemory()) return;
     if (setUpPrinted_ == 0) PrintSetUp();
     if (!technique_) CreateTechnique();
     if (technique_) technique_->SetOptions(currentPrint_, chargePrint_);
+}
+
+// Before the connection search and the set-up's print, which take time with
+// every segment: a matrix that the memory cannot hold is refused at once,
+// as making it would refuse it. With symmetry each section holds the rows of
+// one symmetric cell.
+bool Interface::CheckMatrixMemory() {
+    structure_->SetSolutionCell(wireEndFlag_);
+    const int unknowns = structure_->SegmentCount();
+    const int cell = structure_->CellSize();
+    const int cells = cell > 0 ? unknowns / cell : 1;
+    const int rows = structure_->SymmetryFlag() != 0 && cells > 1 ? unknowns / cells : unknowns;
+    return settings_->CheckFullMatrixMemory(rows, unknowns) != 0;
 }
 
 void Interface::ConnectOnce() {
@@ -90,7 +105,7 @@ void Interface::Simulate(int allFrequencies, int keepDirections) {
         count = frequencyCount_;
     }
     if (keepDirections == 0) rightHandSides_ = 1;
-    const int pieces = count * std::max(rightHandSides_, 1);
+    const std::int64_t pieces = SweepPieceCount(count);
     if (pieces > 1) sweepModels_ = 1;
     if (pieces == 1 || !RunSweepSideBySide(count, keepDirections)) {
         for (int i = 1; i <= count; ++i) {
@@ -104,6 +119,10 @@ void Interface::Simulate(int allFrequencies, int keepDirections) {
     // The coupling has been computed at every frequency of the run.
     couplingPending_ = 0;
     if (count > 1) excitation_->PrintInputImpedance(OutputFile());
+}
+
+std::int64_t Interface::SweepPieceCount(int count) const {
+    return std::int64_t{count} * std::max(rightHandSides_, 1);
 }
 
 void Interface::StepFrequency() {
@@ -210,7 +229,7 @@ void Interface::SimulateUTD() {
     // The plates are joined once, as for a structure with wires.
     ConnectOnce();
     StartSweep();
-    if (frequencyCount_ * std::max(rightHandSides_, 1) > 1) sweepModels_ = 1;
+    if (SweepPieceCount(frequencyCount_) > 1) sweepModels_ = 1;
     if (!RunSweepSideBySide(frequencyCount_, 1)) {
         for (int i = 1; i <= frequencyCount_; ++i) {
             RunUTDFrequency(source);

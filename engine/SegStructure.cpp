@@ -16,10 +16,6 @@ namespace {
 // of its segment.
 constexpr double kContactTolerance = 0.001;
 
-double ContactTolerance(const NECSeg& segment) {
-    return kContactTolerance * segment.GetEnd1().Distance(segment.GetEnd2());
-}
-
 }  // namespace
 
 SegStructure::SegStructure() : cellSize_(0), recordedCellSize_(0), recordedSymmetryFlag_(0) {}
@@ -103,9 +99,9 @@ void SegStructure::Connect(int groundFlag) {
         connections_ = std::make_unique<SegmentConnections>(count);
     }
     SetSolutionCell(groundFlag);
-    const SegmentEndIndex index(*this);
+    const SegmentEndIndex index(*this, groundFlag);
     for (int i = 1; i <= count; ++i) {
-        const double tolerance = ContactTolerance(*GetSegment(i));
+        const double tolerance = EndTolerance(*GetSegment(i));
         if (!ConnectEnd(i, 1, tolerance, groundFlag, index)) return;
         if (!ConnectEnd(i, 2, tolerance, groundFlag, index)) return;
     }
@@ -117,13 +113,17 @@ std::vector<int> SegStructure::SegmentsInGroundPlane() const {
     std::vector<int> lying;
     for (int i = 1; i <= SegmentCount(); ++i) {
         const NECSeg* segment = GetSegment(i);
-        const double tolerance = ContactTolerance(*segment);
+        const double tolerance = EndTolerance(*segment);
         if (std::fabs(segment->GetEnd1().z) <= tolerance &&
             std::fabs(segment->GetEnd2().z) <= tolerance) {
             lying.push_back(i);
         }
     }
     return lying;
+}
+
+double SegStructure::EndTolerance(const NECSeg& segment) {
+    return kContactTolerance * segment.GetEnd1().Distance(segment.GetEnd2());
 }
 
 void SegStructure::SetSolutionCell(int groundFlag) {

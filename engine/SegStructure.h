@@ -61,6 +61,12 @@ public:
     // 0.001 segment lengths of the plane z = 0, as Connect places ends on
     // the ground.
     std::vector<int> SegmentsInGroundPlane() const;
+    // The distance within which an end of segment touches another end or
+    // the ground: 0.001 of the segment's length.
+    static double EndTolerance(const NECSeg& segment);
+    // The symmetric cell the solution uses, over ground (groundFlag as for
+    // Connect, which sets it too) or not.
+    void SetSolutionCell(int groundFlag);
 
     // The number of segments N: every item of the list, so that segment
     // numbers printed before the GE card match the final numbering.
@@ -88,8 +94,6 @@ protected:
     static constexpr int kMaxJunctionEnds = 30;
 
 private:
-    // The symmetric cell the solution uses, over ground or not.
-    void SetSolutionCell(int groundFlag);
     // Connects end 1 (end = 1) or end 2 of segment i within tolerance
     // (metres); false after a fatal error.
     bool ConnectEnd(int i, int end, double tolerance, int groundFlag, const SegmentEndIndex& index);

@@ -10,31 +10,42 @@ namespace orvo {
 
 namespace {
 
-// The spread of the finite values of coordinate over the ends.
-template <typename Coordinate>
-double Spread(const SegStructure& structure, Coordinate coordinate) {
+// The lowest and highest finite values of one coordinate over the ends.
+struct Range {
     double low = 0.0;
     double high = 0.0;
-    bool first = true;
-    for (int i = 1; i <= structure.SegmentCount(); ++i) {
-        const NECSeg& segment = *structure.GetSegment(i);
-        for (const Vector3& end : {segment.GetEnd1(), segment.GetEnd2()}) {
-            const double value = coordinate(end);
-            if (!std::isfinite(value)) continue;
-            low = first ? value : std::min(low, value);
-            high = first ? value : std::max(high, value);
-            first = false;
-        }
+    bool empty = true;
+
+    void Add(double value) {
+        if (!std::isfinite(value)) return;
+        low = empty ? value : std::min(low, value);
+        high = empty ? value : std::max(high, value);
+        empty = false;
     }
-    return high - low;
-}
+    double Spread() const { return high - low; }
+};
 
 }  // namespace
 
-SegmentEndIndex::SegmentEndIndex(const SegStructure& structure)
+SegmentEndIndex::SegmentEndIndex(const SegStructure& structure, int groundFlag)
     : segmentCount_(structure.SegmentCount()) {
-    alongY_ = Spread(structure, [](const Vector3& p) { return p.y; }) >
-              Spread(structure, [](const Vector3& p) { return p.x; });
+    Range x;
+    Range y;
+    Range z;
+    for (int i = 1; i <= segmentCount_; ++i) {
+        const NECSeg& segment = *structure.GetSegment(i);
+        for (const Vector3& end : {segment.GetEnd1(), segment.GetEnd2()}) {
+            x.Add(end.x);
+            y.Add(end.y);
+            z.Add(end.z);
+        }
+    }
+    if (z.Spread() > std::max(x.Spread(), y.Spread())) {
+        axis_ = Axis::kZ;
+        if (groundFlag > 0) drift_ = GroundDrift(structure);
+    } else if (y.Spread() > x.Spread()) {
+        axis_ = Axis::kY;
+    }
     ends_.reserve(2 * static_cast<std::size_t>(segmentCount_));
     for (int i = 1; i <= segmentCount_; ++i) {
         const NECSeg& segment = *structure.GetSegment(i);
@@ -44,6 +55,18 @@ SegmentEndIndex::SegmentEndIndex(const SegStructure& structure)
         }
     }
     std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) { return a.key < b.key; });
+}
+
+double SegmentEndIndex::GroundDrift(const SegStructure& structure) {
+    double drift = 0.0;
+    for (int i = 1; i <= structure.SegmentCount(); ++i) {
+        const NECSeg& segment = *structure.GetSegment(i);
+        const double tolerance = SegStructure::EndTolerance(segment);
+        for (const Vector3& end : {segment.GetEnd1(), segment.GetEnd2()}) {
+            if (std::fabs(end.z) <= tolerance) drift = std::max(drift, std::fabs(end.z));
+        }
+    }
+    return drift;
 }
 
 std::vector<SegmentEndIndex::End>::const_iterator SegmentEndIndex::LowerBound(double low) const {

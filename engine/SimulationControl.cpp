@@ -363,6 +363,14 @@ int SimulationControl::SolvesFrequenciesApart(std::int64_t unknowns) const {
                : 0;
 }
 
+int SimulationControl::CheckFullMatrixMemory(int rows, std::int64_t columns) {
+    if (full_.storage != "FULL") return 1;
+    if (FitsInCore(rows, columns, MachineMemBytes()) != 0) {
+        return BlasFullMatrix::CanAllocate(rows) ? 1 : 0;
+    }
+    return OutOfCoreMemory(rows, columns)->Rows() > 0 ? 1 : 0;
+}
+
 std::int64_t SimulationControl::MachineMemBytes() const {
     // 2^63 is exactly representable as a double; every double below it converts.
     constexpr double kTwoToThe63 = 9223372036854775808.0;

@@ -60,6 +60,12 @@ public:
     // with the LU solver, its matrix in core. A sweep's frequencies may then
     // run side by side.
     int SolvesFrequenciesApart(std::int64_t unknowns) const;
+    // 1 when the memory holds the FULL storage's matrix of rows x columns
+    // (columns / rows sections of rows x rows), in core or out of core
+    // (whose memory is then made, for the matrices to share); else 0 after
+    // the fatal error that making the matrix would report. Other storage
+    // schemes give 1.
+    int CheckFullMatrixMemory(int rows, std::int64_t columns);
     // MachineMem in bytes as a 64-bit integer: 0 for a negative or undefined
     // value, the largest 64-bit value for a larger one.
     std::int64_t MachineMemBytes() const;

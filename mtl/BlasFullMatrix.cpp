@@ -38,15 +38,26 @@ BlasFullMatrix::BlasFullMatrix(int dimension, std::int64_t nonZeros, int tag,
       pivots_(0),
       precision_(precision) {
     if (!block_) {
-        const double bytes = static_cast<double>(dimension) * dimension * sizeof(Complex);
-        ReportError("BlasFullMatrix",
-                    "Not enough memory for %i by %i matrix (%.0f bytes): set MachineMem in the "
-                    "configuration file to the memory this machine can give",
-                    dimension, dimension, bytes);
+        ReportNoMemory(dimension);
         return;
     }
     blockDimension_ = std::max(dimension, 0);
     if (blockDimension_ > 0) pivots_.Grow(static_cast<std::size_t>(blockDimension_));
+}
+
+bool BlasFullMatrix::CanAllocate(int dimension) {
+    const std::size_t n = static_cast<std::size_t>(std::max(dimension, 0));
+    if (MapArray<Complex>(n * n)) return true;
+    ReportNoMemory(dimension);
+    return false;
+}
+
+void BlasFullMatrix::ReportNoMemory(int dimension) {
+    const double bytes = static_cast<double>(dimension) * dimension * sizeof(Complex);
+    ReportError("BlasFullMatrix",
+                "Not enough memory for %i by %i matrix (%.0f bytes): set MachineMem in the "
+                "configuration file to the memory this machine can give",
+                dimension, dimension, bytes);
 }
 
 Complex& BlasFullMatrix::Element(int i, int j) {

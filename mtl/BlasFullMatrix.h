@@ -62,6 +62,10 @@ public:
     // fatal error naming MachineMem (the matrix then holds no elements).
     BlasFullMatrix(int dimension, std::int64_t nonZeros, int tag,
                    FactorPrecision precision = FactorPrecision::kRefinedSingle);
+    // True when the block of a dimension x dimension matrix can be had (it
+    // is mapped and given back untouched); else the constructor's fatal
+    // error.
+    static bool CanAllocate(int dimension);
 
     // The pivot indices of zgetrf, 1-based.
     ArrayInt* PivotVector() override { return &pivots_; }
@@ -112,6 +116,7 @@ public:
     void Gemv(const Complex& alpha, const ArrayComplex& x, const Complex& beta, ArrayComplex& y);
 
 private:
+    static void ReportNoMemory(int dimension);
     // The rows of one band of Gemv.
     static constexpr std::int64_t kBandRows = 256;
 

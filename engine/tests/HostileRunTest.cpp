@@ -226,6 +226,25 @@ TEST(HostileRun, ConsoleThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// A matrix beyond the memory is refused before the structure is connected
+// and printed, which take time with every segment: a vertical wire of 40000
+// segments, whose 25.6 GB matrix does not fit in a MachineMem of 100 kB
+// (not even out of core), is refused at once.
+TEST(HostileRun, MatrixBeyondTheMemoryIsRefusedBeforeTheStructureIsConnected) {
+    const ScratchDirectory directory;
+    directory.Write("deck.nec",
+                    "CM a tall mast\nCE\nGW 1 40000 0 0 1 0 0 401 .001\nGE\nEX 0 1 1 0 1\n"
+                    "FR 0 1 0 0 30\nXQ\nEN\n");
+    directory.Write("config.cfg", "Method FullMom\nMachineMem 1e5\nEND\n");
+    const EngineRun run = RunEngine(directory.Path(), "-cconfig.cfg deck.nec out.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.console.find("ERROR MatrixMemory : Insufficient machine memory to store matrix "
+                               "40000 by 40000"),
+              std::string::npos)
+        << run.console;
+    EXPECT_EQ(ReadFile(directory.Path() / "out.txt").find("SEGMENTATION DATA"), std::string::npos);
+}
+
 // The one writer of a named pipe: a thread that opens the pipe (waiting for
 // a reader), writes text at once and closes it, as a program piping its
 // output into the engine does. The engine must read the text on its first

@@ -170,6 +170,47 @@ TEST(PlateIlluminationTest, ReflectedBeamKeepsItsLight) {
     EXPECT_NEAR(light.im, 0.0, 0.05 * footprint);
 }
 
+// A sliver lit by the beam of the tilted square above: a triangle 0.02
+// wavelengths wide at one end and 141 long across the plate x = 3, its
+// first side the short one, so that the rectangle around it along that side
+// is 100 x 100 wavelengths (a million cells of 0.1). Its grid stays near
+// the cells of a large face, and the light it catches is the one of the same
+// triangle with its long side first, whose thin rectangle takes cells of
+// 0.1 along it.
+TEST(PlateIlluminationTest, SliverAcrossALargePlateKeepsItsGridSmall) {
+    const double c = std::sqrt(0.5);
+    const double h = 1.5;
+    const Vector3 a(3, -0.5, -0.5);
+    const Vector3 b(3, -0.48, -0.5);
+    const Vector3 tip(3, 99.5, 99.5);
+    const auto light = [&](const std::vector<Vector3>& corners, int& cells) {
+        UTDStructure utd;
+        utd.AddPlate(MakePlate(1, {Vector3(-h * c, -h, h * c), Vector3(-h * c, h, h * c),
+                                   Vector3(h * c, h, -h * c), Vector3(h * c, -h, -h * c)}));
+        utd.AddPlate(MakePlate(2, corners));
+        const PlateIllumination illumination(utd, Vector3(0, 0, -1),
+                                             Phasor(Vector3(0, 1, 0), Vector3()), 2);
+        cells = 0;
+        Complex sum;
+        for (const PlateIllumination::Patch& patch : illumination.Patches()) {
+            if (patch.order != 2) continue;
+            for (const PlateIllumination::CellGrid& grid : patch.grids) {
+                cells += grid.uCount * grid.vCount;
+            }
+            sum += patch.PhaseIntegral(Vector3());
+        }
+        return sum;
+    };
+    int across = 0;
+    int along = 0;
+    const Complex coarse = light({a, b, tip}, across);
+    const Complex fine = light({b, tip, a}, along);
+    EXPECT_LE(across, 50001);
+    EXPECT_GT(along, 1000);
+    EXPECT_GT(Abs(fine), 0.01);
+    EXPECT_NEAR(Abs(coarse - fine), 0.0, 0.03 * Abs(fine));
+}
+
 // A plate in the shadow of another is lit only where it sticks out of the
 // shadow: two plates above each other under normal incidence.
 TEST(PlateIlluminationTest, ShadowedPlateIsDark) {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "NECSeg.h"
 #include "SegStructure.h"
+#include "SegmentEndIndex.h"
 #include "StructureFixtures.h"
 
 namespace orvo {
@@ -63,12 +65,14 @@ TEST(ConnectTest, ThreeWireJunctionEndsMoveToTheirMeanPoint) {
 // in a junction of ends up to the tolerance apart (some within the longer
 // segments' tolerance only), among ends that share a coordinate. Checked
 // against that rule applied pair by pair.
+// The structure lies along x, y and z in turn, as the search sorts the ends
+// along each.
 TEST(ConnectTest, EachEndJoinsTheFirstSegmentInOrderWithAnEndWithinTolerance) {
-    for (const bool alongY : {false, true}) {
+    for (const char axis : {'x', 'y', 'z'}) {
         SegStructure structure;
         // A wire grid of 4 x 4 cells: four ends at every inner node.
-        const auto place = [&](double a, double b, double z) {
-            return alongY ? Vector3(b, a, z) : Vector3(a, b, z);
+        const auto place = [&](double a, double b, double c) {
+            return axis == 'x' ? Vector3(a, b, c) : axis == 'y' ? Vector3(b, a, c) : Vector3(c, b, a);
         };
         int tag = 0;
         for (int k = 0; k <= 4; ++k) {
@@ -107,7 +111,31 @@ TEST(ConnectTest, EachEndJoinsTheFirstSegmentInOrderWithAnEndWithinTolerance) {
             }
         }
         structure.Connect(0);
-        EXPECT_EQ(Connections(structure), expected) << (alongY ? "along y" : "along x");
+        EXPECT_EQ(Connections(structure), expected) << "along " << axis;
+    }
+}
+
+// A straight wire of 1000 segments along x, y, z and a diagonal: the search
+// from each end looks at the segments beside it (its own and the next, each
+// once or twice), not along the whole wire.
+TEST(SegmentEndIndexTest, SearchLooksAtNeighboursOnlyOnEveryAxis) {
+    for (const Vector3& direction :
+         {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1), Vector3(0.6, 0, 0.8)}) {
+        SegStructure structure;
+        AddWire(structure, 1, 1000, Vector3(0.0, 0.0, 5e-6), Vector3(0.0, 0.0, 5e-6) + direction * 10.0,
+                0.001);
+        structure.NumberSegments();
+        for (const int groundFlag : {0, 1}) {
+            const SegmentEndIndex index(structure, groundFlag);
+            int most = 0;
+            for (int i = 1; i <= structure.SegmentCount(); ++i) {
+                int visits = 0;
+                index.ForEachNear(structure.GetSegment(i)->GetEnd2(), 1e-5, [&](int) { ++visits; });
+                most = std::max(most, visits);
+            }
+            EXPECT_LE(most, 4) << direction.x << " " << direction.z << " ground " << groundFlag;
+            EXPECT_GE(most, 2);
+        }
     }
 }
 

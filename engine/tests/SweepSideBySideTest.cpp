@@ -279,5 +279,19 @@ TEST(SweepSideBySide, FrequencyPrintsTheSameWhateverWasSolvedBefore) {
     EXPECT_EQ(block, FrequencyBlock(alone.printOut, "3.1000E+02"));
 }
 
+// The pieces of a sweep are counted in 64 bits: 641 frequencies (an FR card
+// takes 99999) of 6700417 incidence directions (a plane-wave card takes
+// 10^7) are 2^32 + 1 pieces, which 32 bits take for one. The plate reaches
+// too far at the first frequency, which ends the run before any work.
+TEST(SweepSideBySide, CountsTheLargestSweepsIn64Bits) {
+    const DeckRun run = RunDeck(
+        "CM a plate lit from 6700417 directions at 641 frequencies\nCE\nPL 1 0 4 0\n"
+        "CR 0 1 -1 -1 0\nCR 0 1 1 -1 0\nCR 0 1 1 1 0\nCR 0 1 -1 1 0\nGE\n"
+        "FR 0 641 0 0 1e9 1\nEX 1 6700417 1 0 0 0 0 0 0\nRP 0 1 1 1000 0 0 0 0\nEN\n",
+        1);
+    EXPECT_NE(run.error.find("reaches"), std::string::npos) << run.error;
+    EXPECT_EQ(run.sweepModels, 1);
+}
+
 }  // namespace
 }  // namespace orvo

@@ -33,6 +33,12 @@ constexpr double kCellWidth = 0.1;
 // ... except on very large faces, which are cut into about this many cells
 // at most: their beams change their strength over wider zones.
 constexpr double kMostCells = 2500.0;
+// A piece's grid covers the rectangle around it along its first side. A
+// sliver (a thin obtuse triangle across a large plate) fills a small part
+// of that rectangle: its grid is coarsened to about this many rectangles,
+// where a grid of kCellWidth would hold millions. A piece that fills a tenth
+// of its rectangle or more, within 2500 wavelengths, keeps its cells.
+constexpr double kMostGridCells = 10.0 * kMostCells;
 
 bool Grazes(const Plate& plate, const Vector3& direction) {
     return std::fabs(plate.Normal().Dot(direction)) < kGrazing;
@@ -239,11 +245,16 @@ PlateIllumination::CellGrid PlateIllumination::Grid(std::size_t patch,
             high[a] = std::max(high[a], coordinates[a]);
         }
     }
+    const double sides[2] = {high[0] - low[0], high[1] - low[1]};
+    // At most 2 kMostGridCells + 1 rectangles: sides[0] sides[1] / width^2
+    // and (sides[0] + sides[1]) / width are at most kMostGridCells each.
+    width = std::max({width, std::sqrt(sides[0] * sides[1] / kMostGridCells),
+                      (sides[0] + sides[1]) / kMostGridCells});
     CellGrid grid;
-    grid.uCount = std::max(1, static_cast<int>(std::ceil((high[0] - low[0]) / width)));
-    grid.vCount = std::max(1, static_cast<int>(std::ceil((high[1] - low[1]) / width)));
-    grid.u = along * ((high[0] - low[0]) / grid.uCount);
-    grid.v = across * ((high[1] - low[1]) / grid.vCount);
+    grid.uCount = std::max(1, static_cast<int>(std::ceil(sides[0] / width)));
+    grid.vCount = std::max(1, static_cast<int>(std::ceil(sides[1] / width)));
+    grid.u = along * (sides[0] / grid.uCount);
+    grid.v = across * (sides[1] / grid.vCount);
     const Vector3 corner = piece[0] + along * low[0] + across * low[1];
     grid.origin = corner + (grid.u + grid.v) * 0.5;
     grid.envelopes.assign(static_cast<std::size_t>(grid.uCount) * grid.vCount, Complex());

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -91,19 +92,27 @@ TEST(BlasFullMatrix, SingularFactorisationIsFatalForTheSystem) {
 }
 
 // A block whose byte count overflows std::size_t cannot be allocated: a
-// fatal error that points at MachineMem, not a crash or a short block.
+// fatal error that points at MachineMem, not a crash or a short block. The
+// check made before the matrix (CanAllocate) refuses it with the same error
+// and passes a block that can be had.
 TEST(BlasFullMatrix, UnallocatableBlockIsFatalAndNamesMachineMem) {
-    testing::internal::CaptureStdout();
-    try {
-        BlasFullMatrix matrix(INT_MAX, 1, 1);
-        ADD_FAILURE() << "an impossible block was allocated";
-    } catch (const FatalError& error) {
-        EXPECT_EQ(error.Context(), "BlasFullMatrix");
-        EXPECT_EQ(error.Message().rfind("Not enough memory for 2147483647 by 2147483647 matrix", 0),
-                  0u);
-        EXPECT_NE(error.Message().find("MachineMem"), std::string::npos);
+    const std::function<void()> ways[] = {[] { BlasFullMatrix matrix(INT_MAX, 1, 1); },
+                                          [] { BlasFullMatrix::CanAllocate(INT_MAX); }};
+    for (const std::function<void()>& allocate : ways) {
+        testing::internal::CaptureStdout();
+        try {
+            allocate();
+            ADD_FAILURE() << "an impossible block was allocated";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.Context(), "BlasFullMatrix");
+            EXPECT_EQ(
+                error.Message().rfind("Not enough memory for 2147483647 by 2147483647 matrix", 0),
+                0u);
+            EXPECT_NE(error.Message().find("MachineMem"), std::string::npos);
+        }
+        testing::internal::GetCapturedStdout();
     }
-    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(BlasFullMatrix::CanAllocate(100));
 }
 
 TEST(BlasFullMatrix, ElementOutsideTheMatrixIsFatal) {

@@ -73,6 +73,8 @@ function hostile_inputs (scratch, radius)
   symlink ("/dev/zero", fullfile (scratch, "device.m"));
   mkfifo (fullfile (scratch, "pipe.m"), 600);
   write_file (fullfile (scratch, "empty.m"), "");
+  ## The same random bytes on every run.
+  rand ("state", 7);
   write_file (fullfile (scratch, "random.m"), char (randi ([0 255], 1, 65536)));
   loop = fileread (fullfile (scratch, "loop.m"));
   write_file (fullfile (scratch, "range.m"), ...

@@ -119,6 +119,9 @@ end
 function hostile_inputs (scratch, fig)
   global shownMessages editorAnswers deckName chosenFile dialogAnswers;
   write_file (fullfile (scratch, "empty.nec"), "");
+  ## The same random bytes on every run; these make a structure file that
+  ## starts with the number 5, which reads as a version.
+  rand ("state", 90);
   write_file (fullfile (scratch, "random.nec"), char (randi ([0 255], 1, 65536)));
   write_file (fullfile (scratch, "random.str"), char (randi ([0 255], 1, 65536)));
   write_file (fullfile (scratch, "no comment end.nec"), ...
@@ -130,7 +133,8 @@ function hostile_inputs (scratch, fig)
   symlink ("/dev/zero", fullfile (scratch, "device.str"));
   mkfifo (fullfile (scratch, "pipe.nec"), 600);
   not_finite = "holds a value that is not a finite number";
-  ## {arguments, deck or file chosen, error of the call, dialogs, first dialog}
+  ## {arguments, deck or file chosen, error of the call, dialogs, first dialog
+  ## (or a cell of the texts it may hold)}
   cases = {
     {"SetModelFreq", NaN}, "", "SetModelFreq expects finite real numbers", 0, "";
     {"SetModelFreq", 1e-300}, "", "SetModelFreq expects a frequency above 0 MHz", 0, "";
@@ -154,7 +158,10 @@ function hostile_inputs (scratch, fig)
     {"AddAssembly", "orvofile"}, "huge.nec", "", 1, "would give 2147483647 segments";
     {"Open"}, "folder.str", "", 1, "for reading";
     {"Open"}, "device.str", "", 1, "for reading";
-    {"Open"}, "random.str", "", 1, "Could not read the structure file";
+    ## Unreadable bytes are refused, as a file of an unknown version when
+    ## they start with a number.
+    {"Open"}, "random.str", "", 1, ...
+      {"Could not read the structure file", "Invalid Orvane structure file format"};
   };
   for k = 1:rows (cases)
     [arguments, file, failure, dialogs, first] = cases(k, :){:};
@@ -179,7 +186,8 @@ function hostile_inputs (scratch, fig)
       assert (numel (shown) <= -dialogs, where);
     end
     if (! isempty (first))
-      assert (! isempty (strfind (shown{1}, first)), [where ": " shown{1}]);
+      found = cellfun (@(text) ! isempty (strfind (shown{1}, text)), cellstr (first));
+      assert (any (found), [where ": " shown{1}]);
     end
   end
   editorAnswers = {struct("end1", [0; 0; 0], "end2", [0; 0; 2], "radius", 0.01)};
