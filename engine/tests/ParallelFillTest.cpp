@@ -864,11 +864,12 @@ const char kPlateOverGroundDeck[] =
     "RP 0 37 37 1000 0 0 2.5 10\nEN\n";
 
 // A capped cylinder alone over a finite ground, lit by a plane wave from the
-// zenith, with a pattern of 19 x 19 directions and near fields beside it.
+// zenith (phi 45 degrees), with a pattern of 19 x 19 directions and near
+// fields beside it.
 const char kCylinderOverGroundDeck[] =
     "CM cylinder over a finite ground lit by a plane wave\nCE\n"
     "CY 1 0 0 0 1 1 0.2 0.2\nCB 1 1 0 0\nGE\nGN 0 0 0 0 13 0.005\nFR 0 1 0 0 299.7925\n"
-    "EX 1 1 1 0 0 0 0 0 0\nRP 0 19 19 1000 0 0 5 5\n"
+    "EX 1 1 1 0 0 45 0 0 0\nRP 0 19 19 1000 0 0 5 5\n"
     "NE 0 3 3 3 0.5 -0.3 0.4 0.3 0.3 0.4\nNH 0 3 3 3 0.5 -0.3 0.4 0.3 0.3 0.4\nEN\n";
 
 // The whole run prints the same on one thread as on several, nothing else
@@ -880,8 +881,9 @@ const char kCylinderOverGroundDeck[] =
 // evaluated on the four threads as well, each through its own copies of the
 // segments. A plate or a cylinder lit by a plane wave over a ground shares
 // the plates' far zone of the wave among eight threads: each thread once
-// replaced it while others read it (a crash, or fields of the mirrored
-// wave).
+// replaced it while others read it (a crash). Each thread's copy of the wave
+// from the zenith came back from the ground's mirroring with another
+// azimuth, and the items after the first on a thread saw another wave.
 TEST(ParallelFill, RunPrintsTheSameOnOneAndOnSeveralThreads) {
     const std::vector<std::string> pattern = {"ANTENNA INPUT PARAMETERS", "RADIATION PATTERNS"};
     const struct {
