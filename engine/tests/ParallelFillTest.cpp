@@ -1,8 +1,9 @@
 // The matrix fill on several threads: the same matrix bit for bit as on one
 // thread, whatever the thread count, kernel, loading, symmetry or ground; one
-// thread with the debug flag; the thread's own pool and kernel copy. The
-// loop of the pattern and near-field requests on several threads, and the
-// whole run's print-out the same on one thread and on four.
+// thread with the debug flag; the thread's own pool and kernel copy; a
+// thread that fails while it sets up. The loop of the pattern and
+// near-field requests on several threads, and the whole run's print-out the
+// same on one thread and on several.
 
 #include <gtest/gtest.h>
 #include <omp.h>
