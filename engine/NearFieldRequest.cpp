@@ -72,7 +72,7 @@ void NearFieldRequest::EvaluateGrid(double frequency, EMSource* source) {
     RequestLoop<Vector3, PointField> loop(
         *pathFinder_, source,
         [&](const Vector3& point, StructureRadiators& radiators) {
-            return FieldAt(*pathFinder_, kind_, point, wavelength, radiators.FieldSource(),
+            return FieldAt(*pathFinder_, kind_, point, wavelength, radiators.PlacedFieldSource(),
                            radiators);
         },
         [&](const Vector3& point, const PointField& result) {

@@ -163,12 +163,13 @@ void RadPat::EvaluateFarField(double frequency, EMSource* source) {
     double powerFactor = 0.0;
     GainFactors(wavelength, patternFactor, powerFactor);
     const bool overGround = environment_->GetPrimaryGround() != nullptr;
+    if (source != nullptr) pathFinder_->PrepareFarField(*source);
     // A field source is mirrored in place by the searches: each thread
     // radiates a copy of its own.
     RequestLoop<Direction, DirectionField> loop(
         *pathFinder_, source,
         [&](const Direction& direction, StructureRadiators& radiators) {
-            return FarFieldAt(radiators.FieldSource(), direction.theta, direction.phi,
+            return FarFieldAt(radiators.PlacedFieldSource(), direction.theta, direction.phi,
                               patternFactor, powerFactor, radiators);
         },
         [&](const Direction& direction, const DirectionField& result) {

@@ -23,6 +23,11 @@
 // Item and Result are copyable values; evaluate (item, radiators) gives an
 // item's result; consume (item, result) takes it, and returns false to end
 // the request (the items after it are neither evaluated nor consumed).
+//
+// A failure on a thread (a fatal error, a memory allocation that fails),
+// while it sets up its copies or evaluates an item, stops the block and is
+// raised on the calling thread once the threads have joined: a thread that
+// could not set up fails the block's first item.
 
 #include <omp.h>
 
@@ -50,16 +55,15 @@ public:
 
     // fieldSource (borrowed; null for none) is the source that lights the
     // structure: every thread radiates it through a copy of its own
-    // (StructureRadiators::FieldSource), which the ray searches may mirror
-    // in place. The path finder is borrowed.
+    // (StructureRadiators::PlacedFieldSource), which the ray searches may
+    // mirror in place. The path finder is borrowed.
     RequestLoop(PathFinder& pathFinder, EMSource* fieldSource, Evaluate evaluate, Consume consume)
         : structure_(*pathFinder.Structure()),
           fieldSource_(fieldSource),
           evaluate_(std::move(evaluate)),
           consume_(std::move(consume)),
-          own_(structure_.GetPropagator()),
-          ownRadiators_(structure_, own_.Kernel(), fieldSource) {
-        const bool copied = ownRadiators_.OwnsFieldSource();
+          own_(structure_, fieldSource) {
+        const bool copied = own_.radiators.OwnsFieldSource();
         threads_ = copied && pathFinder.EvaluatesConcurrently() ? omp_get_max_threads() : 1;
         if (threads_ > 1) items_.reserve(BlockSize());
     }
@@ -77,7 +81,7 @@ public:
             return !ended_;
         }
         const auto start = std::chrono::steady_clock::now();
-        const Result result = evaluate_(item, ownRadiators_);
+        const Result result = evaluate_(item, own_.radiators);
         probedSeconds_ +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++probedItems_;
@@ -99,6 +103,17 @@ private:
     // decides the threads of the rest: a few wake-ups of a thread.
     static constexpr double kProbeSeconds = 2e-4;
 
+    // What one thread evaluates through: its pool and kernel copy
+    // (EvaluationThread) and its radiators, which radiate through that
+    // kernel. Made and destroyed on that thread.
+    struct ThreadRadiators {
+        ThreadRadiators(const NECSegST& structure, EMSource* fieldSource)
+            : thread(structure.GetPropagator()),
+              radiators(structure, thread.Kernel(), fieldSource) {}
+        const EvaluationThread thread;
+        StructureRadiators radiators;
+    };
+
     std::size_t BlockSize() const { return kItemsPerThread * static_cast<std::size_t>(threads_); }
 
     // Evaluates the held items on the threads their cost pays for, then
@@ -114,18 +129,19 @@ private:
         if (threads == 1) {
             for (std::int64_t i = 0; i < count && !failure.Failed(); ++i) {
                 const std::size_t k = static_cast<std::size_t>(i);
-                failure.Guard(i, [&] { results_[k] = evaluate_(items_[k], ownRadiators_); });
+                failure.Guard(i, [&] { results_[k] = evaluate_(items_[k], own_.radiators); });
             }
         } else {
 #pragma omp parallel num_threads(threads)
             {
-                const EvaluationThread thread(structure_.GetPropagator());
-                StructureRadiators radiators(structure_, thread.Kernel(), fieldSource_);
+                std::unique_ptr<ThreadRadiators> own;
+                failure.Guard(
+                    0, [&] { own = std::make_unique<ThreadRadiators>(structure_, fieldSource_); });
 #pragma omp for schedule(dynamic)
                 for (std::int64_t i = 0; i < count; ++i) {
-                    if (i > failure.FirstItem()) continue;
+                    if (own == nullptr || i > failure.FirstItem()) continue;
                     const std::size_t k = static_cast<std::size_t>(i);
-                    failure.Guard(i, [&] { results_[k] = evaluate_(items_[k], radiators); });
+                    failure.Guard(i, [&] { results_[k] = evaluate_(items_[k], own->radiators); });
                 }
             }
         }
@@ -143,10 +159,8 @@ private:
     Evaluate evaluate_;
     Consume consume_;
     bool ended_ = false;
-    // The calling thread's pool, kernel copy and radiators, for the items it
-    // evaluates itself.
-    const EvaluationThread own_;
-    StructureRadiators ownRadiators_;
+    // The calling thread's own, for the items it evaluates itself.
+    ThreadRadiators own_;
     // The items evaluated on the calling thread before the blocks, and the
     // time their evaluations took.
     double probedSeconds_ = 0.0;

@@ -9,8 +9,8 @@ namespace orvo {
 StructureRadiators::StructureRadiators(const NECSegST& structure, Propagator* kernel,
                                        EMSource* fieldSource)
     : structure_(structure),
-      copy_(fieldSource != nullptr ? fieldSource->ThreadCopy() : nullptr),
-      fieldSource_(copy_ ? copy_.get() : fieldSource) {
+      original_(fieldSource),
+      copy_(fieldSource != nullptr ? fieldSource->ThreadCopy() : nullptr) {
     radiators_.reserve(static_cast<std::size_t>(structure.SegmentCount()));
     for (int i = 1; i <= structure.SegmentCount(); ++i) {
         const NECSeg& segment = *structure.GetSegment(i);
@@ -25,6 +25,12 @@ NECSeg& StructureRadiators::Placed(int i) {
     NECSeg& radiator = *radiators_[static_cast<std::size_t>(i - 1)];
     radiator.RestorePlacement(*structure_.GetSegment(i));
     return radiator;
+}
+
+EMSource* StructureRadiators::PlacedFieldSource() {
+    if (copy_ == nullptr) return original_;
+    copy_->RestoreCopy(*original_);
+    return copy_.get();
 }
 
 }  // namespace orvo

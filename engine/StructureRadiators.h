@@ -4,9 +4,10 @@
 // segment with the thread's kernel and the segment's solved current, and a
 // copy of the field source that lights the structure, if any. The
 // grounds and the ray searches mirror a radiator in place, so threads never
-// share one; and each copy is put back where its segment lies before it
-// radiates again, so that no field depends on the roundings of the
-// mirrorings before it and every thread count gives the same fields.
+// share one; and each copy is put back where its segment or the field
+// source lies before it radiates again, so that no field depends on the
+// roundings of the mirrorings before it and every thread count gives the
+// same fields.
 //
 // Units as the segments have them (wavelengths during a solution); segment
 // numbers 1-based.
@@ -37,18 +38,20 @@ public:
     // The copy of segment i (1 <= i <= Count()), placed where the segment
     // lies.
     NECSeg& Placed(int i);
-    // The thread's copy of the field source, owned here; the field source
-    // itself where it has no copy; null without one.
-    EMSource* FieldSource() const { return fieldSource_; }
-    // True when FieldSource is a copy of the thread's own (or there is no
-    // field source): the radiators may then serve a thread of their own.
-    bool OwnsFieldSource() const { return fieldSource_ == copy_.get(); }
+    // The thread's copy of the field source (owned here), placed where the
+    // field source lies; the field source itself where it has no copy; null
+    // without one.
+    EMSource* PlacedFieldSource();
+    // True when PlacedFieldSource is a copy of the thread's own (or there is
+    // no field source): the radiators may then serve a thread of their own.
+    bool OwnsFieldSource() const { return copy_ != nullptr || original_ == nullptr; }
 
 private:
     const NECSegST& structure_;
     std::vector<std::unique_ptr<NECSeg>> radiators_;
+    // The field source as given (borrowed) and its copy.
+    EMSource* original_;
     std::unique_ptr<EMSource> copy_;
-    EMSource* fieldSource_;
 };
 
 }  // namespace orvo

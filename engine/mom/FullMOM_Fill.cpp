@@ -265,14 +265,16 @@ void FullMOM::FillRowBlocks(int first, int threads, const ReducedKernelRow* redu
     ParallelFailure failure;
 #pragma omp parallel num_threads(threads)
     {
-        const EvaluationThread thread(modelKernel);
+        // A thread that cannot be set up fails the first source segment.
+        std::unique_ptr<EvaluationThread> thread;
+        failure.Guard(first, [&] { thread = std::make_unique<EvaluationThread>(modelKernel); });
         const RowBlocks rows(CellUnknowns(), omp_get_thread_num(), omp_get_num_threads());
         RowScratch scratch;
         for (int source = first; source <= Unknowns() && !failure.Failed(); ++source) {
             if (rows.Thread() == 0) PrintProgressMark('.');
             const TermList& terms = sourceTerms[static_cast<std::size_t>(source - first)];
             failure.Guard(source, [&] {
-                NECSeg radiator(*Structure().GetSegment(source), thread.Kernel());
+                NECSeg radiator(*Structure().GetSegment(source), thread->Kernel());
                 FillSourceRows(source, radiator, terms, rows, reduced, scratch);
             });
         }
@@ -303,12 +305,14 @@ void FullMOM::FillPairs(Element first, int threads) {
     ParallelFailure failure;
 #pragma omp parallel num_threads(threads)
     {
-        const EvaluationThread thread(modelKernel);
+        // A thread that cannot be set up fails the first pair.
+        std::unique_ptr<EvaluationThread> thread;
+        failure.Guard(0, [&] { thread = std::make_unique<EvaluationThread>(modelKernel); });
         std::unique_ptr<NECSeg> radiator;
         int radiatorSource = 0;
 #pragma omp for schedule(dynamic)
         for (std::int64_t pair = 0; pair < pairs; ++pair) {
-            if (pair > failure.FirstItem()) continue;
+            if (thread == nullptr || pair > failure.FirstItem()) continue;
             const std::size_t s = static_cast<std::size_t>((pair + skipped) / rows);
             const int row = static_cast<int>((pair + skipped) % rows) + 1;
             const int source = first.source + static_cast<int>(s);
@@ -316,7 +320,7 @@ void FullMOM::FillPairs(Element first, int threads) {
             failure.Guard(pair, [&] {
                 const NECSeg& segment = *Structure().GetSegment(source);
                 if (radiatorSource != source) {
-                    radiator = std::make_unique<NECSeg>(segment, thread.Kernel());
+                    radiator = std::make_unique<NECSeg>(segment, thread->Kernel());
                     radiatorSource = source;
                 }
                 TestInteraction(

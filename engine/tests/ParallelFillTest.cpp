@@ -1,8 +1,9 @@
 // The matrix fill on several threads: the same matrix bit for bit as on one
 // thread, whatever the thread count, kernel, loading, symmetry or ground; one
-// thread with the debug flag; the thread's own pool and kernel copy. The
-// loop of the pattern and near-field requests on several threads, and the
-// whole run's print-out the same on one thread and on four.
+// thread with the debug flag; the thread's own pool and kernel copy; a
+// thread that fails while it sets up. The loop of the pattern and
+// near-field requests on several threads, and the whole run's print-out the
+// same on one thread and on several.
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <set>
 #include <string>
@@ -34,15 +36,18 @@
 #include "Ground.h"
 #include "IdealDipole.h"
 #include "Interface.h"
+#include "MeasuredSource.h"
 #include "NECSeg.h"
 #include "NECSegST.h"
 #include "PathFinder.h"
+#include "PlaneWave.h"
 #include "ReportError.h"
 #include "RequestLoop.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
 #include "StructureFixtures.h"
 #include "StructureRadiators.h"
+#include "Surface.h"
 #include "ThreadFieldContext.h"
 #include "UTDStructure.h"
 
@@ -61,6 +66,17 @@ public:
     // column.
     std::vector<Complex> FilledOn(int threads) {
         return Filled([&] { FillMatrixOn(threads); });
+    }
+    // The fill on threads threads, its console marks left out.
+    void FillOn(int threads) {
+        testing::internal::CaptureStdout();
+        try {
+            FillMatrixOn(threads);
+        } catch (...) {
+            testing::internal::GetCapturedStdout();
+            throw;
+        }
+        testing::internal::GetCapturedStdout();
     }
     // The filled rows as a run fills them (FillMatrix on OpenMP's thread
     // count): the first elements on this thread, measuring what the rest
@@ -442,6 +458,36 @@ TEST(ParallelFill, KernelCopyGivesTheSameFieldsFromItsOwnPool) {
     }
 }
 
+// The thin-wire kernel, whose copies cannot be made on any thread but the
+// one that made it: the memory of a thread's copy runs out.
+class KernelUncopiableElsewhere : public CSCPropagatorTW {
+public:
+    explicit KernelUncopiableElsewhere(FieldStore* store) : CSCPropagatorTW(store) {}
+    std::unique_ptr<Propagator> Clone(FieldStore* store) const override {
+        if (std::this_thread::get_id() != owner_) throw std::bad_alloc();
+        return CSCPropagatorTW::Clone(store);
+    }
+
+private:
+    const std::thread::id owner_ = std::this_thread::get_id();
+};
+
+// A fill thread that fails while it sets up (its kernel copy) stops the fill,
+// and the failure is raised on the calling thread once the threads have
+// joined, as an element's is, whether the threads take blocks of rows (2
+// threads: the grid's 48 rows make 3 blocks) or pair after pair (8 threads):
+// it ended the process through std::terminate, without an error line. Over
+// the ground the fill takes no reduced kernel, which always takes blocks.
+TEST(ParallelFill, ThreadThatFailsToSetUpRaisesItsFailureOnTheCallingThread) {
+    test::TestFieldStore pool;
+    KernelUncopiableElsewhere kernel(&pool);
+    CardModel model({"grid", -1, false, 0}, &kGrounds[0]);
+    model.Structure().SetPropagator(&kernel);
+    for (int threads : {2, 8}) {
+        EXPECT_THROW(model.Technique().FillOn(threads), std::bad_alloc) << threads << " threads";
+    }
+}
+
 // The loop of a field request on an empty model: its tests need the path
 // finder alone.
 class LoopModel {
@@ -611,11 +657,33 @@ TEST(RequestLoop, OneThreadTakesEachItemInTurn) {
     omp_set_num_threads(omp_get_num_procs());
 }
 
+// A mirror in the plane through the origin with a tilted normal: mirroring
+// twice restores a point only to rounding.
+class TiltedMirror : public Surface {
+public:
+    void Transform(const RotationMatrix&, const Vector3&) override {}
+    Vector3 MirrorPoint(const Vector3& point) const override {
+        return point - normal_ * (2.0 * normal_.Dot(point));
+    }
+    Vector3 MirrorDirection(const Vector3& direction) const override {
+        return MirrorPoint(direction);
+    }
+
+private:
+    const Vector3 normal_ = Vector3(0.3, -0.5, 0.7).Normalized();
+};
+
+bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 // A field source lighting the structure goes to every thread as a copy of
 // its own, which the ray searches may mirror in place: a pattern of a plate
 // lit by a source shares its directions among the threads as a wire
 // pattern does (it stayed on one thread, 3 million directions for minutes).
-// The items cost 20 microseconds each: the 1000 pay for every thread.
+// Each item finds the copy exactly where the source is, though the item
+// before it on its thread left it mirrored: the fields of a thread's items
+// depended on the roundings of the mirrorings before them, and so on the
+// thread count. The items cost 20 microseconds each: the 1000 pay for every
+// thread.
 TEST(RequestLoop, FieldSourceGoesToEveryThreadAsACopyOfItsOwn) {
     omp_set_num_threads(4);
     LoopModel model;
@@ -627,18 +695,21 @@ TEST(RequestLoop, FieldSourceGoesToEveryThreadAsACopyOfItsOwn) {
     std::set<std::thread::id> threads;
     std::set<EMSource*> copies;
     bool sameSource = true;
+    const TiltedMirror mirror;
     {
         RequestLoop<int, int> loop(
             model.Finder(), &source,
             [&](const int& item, StructureRadiators& radiators) {
                 SpendMicroseconds(20);
-                EMSource* copy = radiators.FieldSource();
+                EMSource* copy = radiators.PlacedFieldSource();
+                const bool placed = copy != nullptr && copy != &source &&
+                                    SameBits(copy->Location(), source.Location()) &&
+                                    SameBits(copy->UnitVector(), source.UnitVector());
+                if (copy != nullptr) copy->ReflectIn(mirror);
                 const std::lock_guard<std::mutex> lock(mutex);
                 threads.insert(std::this_thread::get_id());
                 copies.insert(copy);
-                sameSource = sameSource && copy != nullptr && copy != &source &&
-                             copy->Location() == source.Location() &&
-                             copy->UnitVector() == source.UnitVector();
+                sameSource = sameSource && placed;
                 return item;
             },
             [](const int&, const int&) { return true; });
@@ -650,6 +721,95 @@ TEST(RequestLoop, FieldSourceGoesToEveryThreadAsACopyOfItsOwn) {
     // One copy per thread of each block and the calling thread's own.
     EXPECT_GE(copies.size(), threads.size());
     omp_set_num_threads(omp_get_num_procs());
+}
+
+// The ideal dipole, whose copies cannot be made on any thread but the one
+// that made it: the memory of a thread's copy runs out.
+class DipoleUncopiableElsewhere : public IdealDipole {
+public:
+    using IdealDipole::IdealDipole;
+    std::unique_ptr<EMSource> ThreadCopy() const override {
+        if (std::this_thread::get_id() != owner_) throw std::bad_alloc();
+        return IdealDipole::ThreadCopy();
+    }
+
+private:
+    const std::thread::id owner_ = std::this_thread::get_id();
+};
+
+// A thread that fails while it sets up its copies stops the block, whose
+// first item it fails, and the failure is raised on the calling thread once
+// the threads have joined: it ended the process through std::terminate,
+// without an error line. The items before the block are consumed, none of
+// the block's.
+TEST(RequestLoop, ThreadThatFailsToSetUpRaisesItsFailureOnTheCallingThread) {
+    omp_set_num_threads(4);
+    LoopModel model;
+    Environment environment;
+    FieldStoreCSC store;
+    DipoleUncopiableElsewhere source(&model.Finder(), &environment, &store, Vector3(),
+                                     Vector3(0.0, 0.0, 1.0), 1.0);
+    std::int64_t consumed = 0;
+    bool raised = false;
+    try {
+        RequestLoop<int, int> loop(
+            model.Finder(), &source,
+            [](const int& item, StructureRadiators&) {
+                SpendMicroseconds(20);
+                return item;
+            },
+            [&](const int&, const int&) {
+                ++consumed;
+                return true;
+            });
+        for (int i = 0; i < 1000; ++i) loop.Add(i);
+        loop.Finish();
+    } catch (const std::bad_alloc&) {
+        raised = true;
+    }
+    EXPECT_TRUE(raised);
+    // The first items, on the calling thread, and no block.
+    EXPECT_GT(consumed, 0);
+    EXPECT_LT(consumed, 1000);
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+// A thread's copy of each field source, mirrored and put back, gives the
+// source's own field bit for bit: the plane wave (elliptic, whose sense a
+// mirroring turns), the ideal dipole and the measured source, whose pattern
+// frame is turned.
+TEST(RequestLoop, FieldSourceCopyPutBackGivesTheSourcesField) {
+    InitConstants();
+    test::ScratchDirectory directory;
+    const String table(
+        directory.Write("pattern.txt", "0 0 0 -3\n30 0 -1 -2\n60 0 -4 -1\n90 0 -9 0\n").c_str());
+    Environment environment;
+    FieldStoreCSC store;
+    PlaneWave wave(nullptr, &environment, &store, 1, 1, 35.0, 20.0, 40.0, 0.0, 0.0, 0.5,
+                   PlaneWave::kRightHanded);
+    IdealDipole dipole(nullptr, &environment, &store, Vector3(0.1, 0.2, 0.3),
+                       Vector3(0.6, 0.0, 0.8), 1.0);
+    MeasuredSource measured(nullptr, &environment, &store, table, 2, 1, 0.0, 0.0,
+                            Vector3(0.1, -0.2, 0.3), 10.0, 20.0, 30.0);
+    const TiltedMirror mirror;
+    const Vector3 point(0.7, -1.1, 1.9);
+    const auto field = [&](EMSource& source) {
+        const LentField<ElecField> lent(source.ThinWireField(point, 0.0));
+        Complex xyz[3];
+        lent->TotalComponents(xyz[0], xyz[1], xyz[2]);
+        return std::vector<Complex>(xyz, xyz + 3);
+    };
+    const struct {
+        const char* name;
+        EMSource& source;
+    } sources[] = {{"plane wave", wave}, {"ideal dipole", dipole}, {"measured source", measured}};
+    for (const auto& s : sources) {
+        const std::unique_ptr<EMSource> copy = s.source.ThreadCopy();
+        copy->ReflectIn(mirror);
+        copy->RestoreCopy(s.source);
+        EXPECT_TRUE(SameBits(field(*copy), field(s.source))) << s.name;
+        EXPECT_TRUE(SameBits(copy->Location(), s.source.Location())) << s.name;
+    }
 }
 
 // A deck of a grid of 4 x 4 cells of 0.2 m at height (metres) with a fed
@@ -696,37 +856,69 @@ const char kNetworkDeck[] =
     "NT 2 6 3 2 0 0.01 0 0 0 0.02\nFR 0 3 0 0 200 25\nEX 0 1 6 1 1.0 0.0\n"
     "RP 0 19 1 1000 0 0 10 0\nEN\n";
 
-// The whole run prints the same on one thread as on four, nothing else set:
-// the fill, the field loops and the frequencies of a sweep follow
+// A plate of 1 m 0.3 m over a perfect ground, lit by a plane wave from
+// theta 30 degrees, with a pattern of 37 x 37 directions.
+const char kPlateOverGroundDeck[] =
+    "CM plate over a perfect ground lit by a plane wave\nCE\n"
+    "PL 1 0 4 0\nCR 0 1 -0.5 -0.5 0.3\nCR 0 1 0.5 -0.5 0.3\nCR 0 1 0.5 0.5 0.3\n"
+    "CR 0 1 -0.5 0.5 0.3\nGE\nGN 1\nFR 0 1 0 0 299.7925\nEX 1 1 1 0 30 0 0 0 0\n"
+    "RP 0 37 37 1000 0 0 2.5 10\nEN\n";
+
+// A capped cylinder alone over a finite ground, lit by a plane wave from the
+// zenith (phi 45 degrees), with a pattern of 19 x 19 directions and near
+// fields beside it.
+const char kCylinderOverGroundDeck[] =
+    "CM cylinder over a finite ground lit by a plane wave\nCE\n"
+    "CY 1 0 0 0 1 1 0.2 0.2\nCB 1 1 0 0\nGE\nGN 0 0 0 0 13 0.005\nFR 0 1 0 0 299.7925\n"
+    "EX 1 1 1 0 0 45 0 0 0\nRP 0 19 19 1000 0 0 5 5\n"
+    "NE 0 3 3 3 0.5 -0.3 0.4 0.3 0.3 0.4\nNH 0 3 3 3 0.5 -0.3 0.4 0.3 0.3 0.4\nEN\n";
+
+// The whole run prints the same on one thread as on several, nothing else
+// set: the fill, the field loops and the frequencies of a sweep follow
 // OMP_NUM_THREADS, and the solves and the refinement's products keep their
 // roundings whatever it is. Over the ground the fill runs on four threads
 // too, and the pattern takes the cliff's reflections. Beside the plates and
 // the cylinder the pattern's directions and the near fields' points are
 // evaluated on the four threads as well, each through its own copies of the
-// segments.
-TEST(ParallelFill, RunPrintsTheSameOnOneAndOnFourThreads) {
+// segments. A plate or a cylinder lit by a plane wave over a ground shares
+// the plates' far zone of the wave among eight threads: each thread once
+// replaced it while others read it (a crash). Each thread's copy of the wave
+// from the zenith came back from the ground's mirroring with another
+// azimuth, and the items after the first on a thread saw another wave.
+TEST(ParallelFill, RunPrintsTheSameOnOneAndOnSeveralThreads) {
     const std::vector<std::string> pattern = {"ANTENNA INPUT PARAMETERS", "RADIATION PATTERNS"};
     const struct {
         const char* name;
         std::string deck;
         std::vector<std::string> blocks;
+        const char* threads;
     } runs[] = {
-        {"free space", GridDeck("0", ""), pattern},
+        {"free space", GridDeck("0", ""), pattern, "4"},
         {"Sommerfeld/Norton ground with a cliff",
-         GridDeck("0.3", "GN 2 0 0 0 10 0.01\nGD 0 0 0 0 5 0.002 0.1 0.5\n"), pattern},
+         GridDeck("0.3", "GN 2 0 0 0 10 0.01\nGD 0 0 0 0 5 0.002 0.1 0.5\n"), pattern, "4"},
         {"plates and a cylinder",
          kObjectsDeck,
          {"ANTENNA INPUT PARAMETERS", "RADIATION PATTERNS", "NEAR ELECTRIC FIELDS",
-          "NEAR MAGNETIC FIELDS"}},
+          "NEAR MAGNETIC FIELDS"},
+         "4"},
         {"a line and a network over three frequencies",
          kNetworkDeck,
-         {"NETWORK DATA", "INPUT IMPEDANCE DATA", "RADIATION PATTERNS"}},
+         {"NETWORK DATA", "INPUT IMPEDANCE DATA", "RADIATION PATTERNS"},
+         "4"},
+        {"a plate over a perfect ground lit by a plane wave",
+         kPlateOverGroundDeck,
+         {"RADIATION PATTERNS"},
+         "8"},
+        {"a cylinder over a finite ground lit by a plane wave",
+         kCylinderOverGroundDeck,
+         {"RADIATION PATTERNS", "NEAR ELECTRIC FIELDS", "NEAR MAGNETIC FIELDS"},
+         "8"},
     };
     for (const auto& r : runs) {
         test::ScratchDirectory directory;
         directory.Write("run.nec", r.deck);
         std::string printOuts[2];
-        const char* threadCounts[2] = {"1", "4"};
+        const char* threadCounts[2] = {"1", r.threads};
         for (int run = 0; run < 2; ++run) {
             setenv("OMP_NUM_THREADS", threadCounts[run], 1);
             const test::EngineRun result = test::RunEngine(directory.Path(), "run.nec run.out");

@@ -61,10 +61,12 @@ double CapSlope(const EndCap& cap, double a, double b) {
 }
 
 // 2 J1(w) / w, the unit disk's phase integral over its area, from its
-// series where w is small.
+// series where w is small. J1 from the C library's j1: std::cyl_bessel_j
+// sums its series through lgamma, which writes the global signgam, a data
+// race between the threads of a pattern.
 double DiskFactor(double w) {
     if (w < 1e-4) return 1.0 - w * w / 8.0;
-    return 2.0 * std::cyl_bessel_j(1.0, w) / w;
+    return 2.0 * ::j1(w) / w;
 }
 
 // The unit direction d turned by kGrazingTurn towards the side of the unit

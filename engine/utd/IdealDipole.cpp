@@ -179,4 +179,11 @@ std::unique_ptr<EMSource> IdealDipole::ThreadCopy() const {
     return std::unique_ptr<EMSource>(new IdealDipole(*this));
 }
 
+// Everything that ReflectIn changes.
+void IdealDipole::RestoreCopy(const EMSource& original) {
+    const IdealDipole& dipole = static_cast<const IdealDipole&>(original);
+    position_ = dipole.position_;
+    axis_ = dipole.axis_;
+}
+
 }  // namespace orvo

@@ -172,4 +172,11 @@ std::unique_ptr<EMSource> MeasuredSource::ThreadCopy() const {
     return std::unique_ptr<EMSource>(new MeasuredSource(*this));
 }
 
+// Everything that ReflectIn changes; the pattern's rows stay as they are.
+void MeasuredSource::RestoreCopy(const EMSource& original) {
+    const MeasuredSource& source = static_cast<const MeasuredSource&>(original);
+    location_ = source.location_;
+    pattern_->RestoreFrame(*source.pattern_);
+}
+
 }  // namespace orvo

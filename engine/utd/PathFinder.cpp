@@ -220,14 +220,26 @@ FieldVector* PathFinder::UTDFarField(EMSource& source, double theta, double phi)
     if (wave == nullptr) return utd_->FarField(source, theta, phi);
     const Vector3 direction = Ray::FarFieldObserver(theta, phi).Normalized();
     LentField<FieldVector> field(source.GetFieldVector());
-    if (plateFarZone_ == nullptr || !plateFarZone_->IsFor(*utd_, *wave)) {
-        plateFarZone_ = std::make_unique<PlateFarZone>(*utd_, *wave);
-    }
-    for (const ComplexVector& part : {plateFarZone_->ScatteredField(direction),
+    for (const ComplexVector& part : {PlatesFarField(*wave, direction),
                                       CylinderFarZone(*utd_, *wave).ScatteredField(direction)}) {
         field->AddComponents(part.x, part.y, part.z);
     }
     return field.Take();
+}
+
+ComplexVector PathFinder::PlatesFarField(const PlaneWave& wave, const Vector3& direction) const {
+    if (plateFarZone_ != nullptr && plateFarZone_->IsFor(*utd_, wave)) {
+        return plateFarZone_->ScatteredField(direction);
+    }
+    return PlateFarZone(*utd_, wave).ScatteredField(direction);
+}
+
+void PathFinder::PrepareFarField(const EMSource& source) {
+    const PlaneWave* wave = dynamic_cast<const PlaneWave*>(&source);
+    if (utdFlag_ == 0 || wave == nullptr) return;
+    if (plateFarZone_ == nullptr || !plateFarZone_->IsFor(*utd_, *wave)) {
+        plateFarZone_ = std::make_unique<PlateFarZone>(*utd_, *wave);
+    }
 }
 
 FieldVector* PathFinder::FarField(EMSource& source, double theta, double phi) {

@@ -32,10 +32,13 @@
 // life), and the plates, cylinders and grounds are only read, so threads may
 // evaluate the fields of their own radiators at once (a ground mirrors the
 // radiator in place while it takes its image: no two threads may share one).
+// What the far fields of a field source share over a pattern is made before
+// the threads start (PrepareFarField), never while they evaluate.
 
 #include <cstdio>
 #include <memory>
 
+#include "ComplexVector.h"
 #include "Vector3.h"
 
 namespace orvo {
@@ -47,6 +50,7 @@ class Environment;
 class FieldVector;
 class MagneticField;
 class NECSegST;
+class PlaneWave;
 class PlateFarZone;
 class StructureRadiators;
 class UTDStructure;
@@ -94,6 +98,12 @@ public:
     // The far field of source in the direction (theta, phi), in the
     // radiator's normalisation (without e^{-jkr}/r).
     FieldVector* FarField(EMSource& source, double theta, double phi);
+    // Makes what the far fields of source share from direction to direction
+    // (for a plane wave the plates' far zone, whose lit parts and beams are
+    // made once per direction of incidence), to be called before a pattern
+    // asks for them, on one thread; source is only read. FarField of a
+    // source it was not prepared for makes them for that call alone.
+    void PrepareFarField(const EMSource& source);
     // The structure-wide sums below radiate through radiators, the calling
     // thread's copies of the wire segments (StructureRadiators); each
     // overload without them makes a set for the call with the structure's
@@ -172,6 +182,8 @@ private:
     // for a plane wave the plates' and the cylinders' from their currents
     // (PlateFarZone, CylinderFarZone), each object alone.
     FieldVector* UTDFarField(EMSource& source, double theta, double phi) const;
+    // The plates' part of it for wave towards the unit vector direction.
+    ComplexVector PlatesFarField(const PlaneWave& wave, const Vector3& direction) const;
     // With UTD objects: the calling thread's direct ray on the path from the
     // source's location to point, or null when the direct field is switched
     // off or an object blocks the path (a point at the location itself is
@@ -199,12 +211,10 @@ private:
     std::unique_ptr<Environment> environment_;
     double frequency_ = 299.7925;
     int utdFlag_ = 0;
-    // The plates' far zone of the last plane wave (null before the first),
-    // kept while it is for the same wave and structure (PlateFarZone::IsFor):
-    // its lit parts and beams are made once per direction of incidence, not
-    // once per direction of the pattern. A field source's pattern runs on
-    // one thread.
-    mutable std::unique_ptr<PlateFarZone> plateFarZone_;
+    // The plates' far zone of the plane wave of the last PrepareFarField
+    // (null before the first), used while it is for the same wave and
+    // structure (PlateFarZone::IsFor). The threads of a pattern only read it.
+    std::unique_ptr<PlateFarZone> plateFarZone_;
     int directFlag_ = 1;
     int groundFlag_ = 1;
 };

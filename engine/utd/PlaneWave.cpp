@@ -160,4 +160,15 @@ std::unique_ptr<EMSource> PlaneWave::ThreadCopy() const {
     return std::unique_ptr<EMSource>(new PlaneWave(*this));
 }
 
+// Everything that ReflectIn changes.
+void PlaneWave::RestoreCopy(const EMSource& original) {
+    const PlaneWave& wave = static_cast<const PlaneWave&>(original);
+    type_ = wave.type_;
+    theta_ = wave.theta_;
+    phi_ = wave.phi_;
+    eta_ = wave.eta_;
+    sourcePoint_ = wave.sourcePoint_;
+    propagation_ = wave.propagation_;
+}
+
 }  // namespace orvo

@@ -69,6 +69,8 @@ public:
     void ReflectIn(const Surface& surface) override;
     // A copy with the same frequency, direction and placement.
     std::unique_ptr<EMSource> ThreadCopy() const override;
+    // original is the PlaneWave this is a copy of.
+    void RestoreCopy(const EMSource& original) override;
     // A plane wave has no element term: a fatal error.
     Complex EvaluateG(Complex& result, double rho, double phi, double z) override;
 

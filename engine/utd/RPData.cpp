@@ -229,4 +229,10 @@ void RPData::ReflectIn(const Surface& surface) {
     yAxis_ = surface.MirrorDirection(yAxis_);
 }
 
+void RPData::RestoreFrame(const RPData& original) {
+    xAxis_ = original.xAxis_;
+    yAxis_ = original.yAxis_;
+    zAxis_ = original.zAxis_;
+}
+
 }  // namespace orvo

@@ -44,6 +44,9 @@ public:
     const Vector3& XAxis() const { return xAxis_; }
     // Mirrors the pattern's frame in the surface.
     void ReflectIn(const Surface& surface);
+    // Takes the frame of original, a pattern this one is a copy of: undoes
+    // every ReflectIn exactly.
+    void RestoreFrame(const RPData& original);
 
     // Watts: 1 for a table, the print-out's input power otherwise.
     double InputPower() const { return inputPower_; }
