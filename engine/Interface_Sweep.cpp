@@ -326,19 +326,30 @@ void Interface::RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, con
             // The model takes the last piece.
             Interface& model = k == count - 1 ? *this : *copy;
             failure.Guard(k, [&] {
-                piece.output = std::make_unique<HeldOutput>();
+                auto output = std::make_unique<HeldOutput>();
+#pragma omp critical(orvo_sweep_output)
+                {
+                    // The piece next in order prints straight away.
+                    if (k == written) output->WriteThrough(printOut, console, errors);
+                    piece.output = std::move(output);
+                }
                 const HeldOutput::Hold hold(*piece.output);
                 model.RunSweepPiece(run, piece);
             });
 #pragma omp critical(orvo_sweep_output)
             {
                 piece.ended = true;
-                // In order, up to the first piece that failed.
+                // In order, up to the first piece that failed; the piece
+                // then next in order prints straight on.
                 for (; written < count && pieces[static_cast<std::size_t>(written)].ended &&
                        written <= failure.FirstItem();
                      ++written) {
                     SweepPiece& done = pieces[static_cast<std::size_t>(written)];
                     if (done.output) done.output->Release(printOut, console, errors);
+                }
+                if (written < count && written <= failure.FirstItem()) {
+                    SweepPiece& printing = pieces[static_cast<std::size_t>(written)];
+                    if (printing.output) printing.output->WriteThrough(printOut, console, errors);
                 }
             }
         }
