@@ -114,7 +114,7 @@ private:
     Held printOut_;
     Held console_;
     Held errors_;
-    // Set while the streams are closed without their text being wanted.
+    // Set once the streams close for good: what they still buffer is dropped.
     bool dropping_ = false;
 };
 
