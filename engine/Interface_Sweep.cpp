@@ -61,9 +61,10 @@ namespace {
 // the threads well: the factorisation runs on several threads from there.
 constexpr int kLargestSideBySideOrder = 400;
 
-// The print-out a piece holds back at most (HeldOutput), budgeted for every
-// copy.
-constexpr std::int64_t kHeldOutputBytes = std::int64_t(16) << 20;
+// The print-out a copy holds back in memory at most: its piece's and, where
+// the piece starts within a frequency, the dropped print of the frequency's
+// start (HeldOutput spills the rest to a temporary file).
+constexpr std::int64_t kHeldOutputBytes = 2 * static_cast<std::int64_t>(HeldOutput::kMemoryBound);
 
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -331,19 +332,30 @@ void Interface::RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, con
             // The model takes the last piece.
             Interface& model = k == count - 1 ? *this : *copy;
             failure.Guard(k, [&] {
-                piece.output = std::make_unique<HeldOutput>();
+                auto output = std::make_unique<HeldOutput>();
+#pragma omp critical(orvo_sweep_output)
+                {
+                    // The piece next in order prints straight away.
+                    if (k == written) output->WriteThrough(printOut, console, errors);
+                    piece.output = std::move(output);
+                }
                 const HeldOutput::Hold hold(*piece.output);
                 model.RunSweepPiece(run, piece);
             });
 #pragma omp critical(orvo_sweep_output)
             {
                 piece.ended = true;
-                // In order, up to the first piece that failed.
+                // In order, up to the first piece that failed; the piece
+                // then next in order prints straight on.
                 for (; written < count && pieces[static_cast<std::size_t>(written)].ended &&
                        written <= failure.FirstItem();
                      ++written) {
                     SweepPiece& done = pieces[static_cast<std::size_t>(written)];
                     if (done.output) done.output->Release(printOut, console, errors);
+                }
+                if (written < count && written <= failure.FirstItem()) {
+                    SweepPiece& printing = pieces[static_cast<std::size_t>(written)];
+                    if (printing.output) printing.output->WriteThrough(printOut, console, errors);
                 }
             }
         }

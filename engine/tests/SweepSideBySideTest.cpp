@@ -17,6 +17,7 @@
 #include "CommandReader.h"
 #include "Constants.h"
 #include "DriverTestSupport.h"
+#include "HeldOutput.h"
 #include "Interface.h"
 #include "ModelCopier.h"
 #include "ORVInputFile.h"
@@ -142,6 +143,24 @@ TEST(SweepSideBySide, PrintsWhatOneThreadPrints) {
     const DeckRun failed = RunDeck(kSweptDecks[7].deck, 4);
     EXPECT_NE(failed.error.find("reaches"), std::string::npos) << failed.error;
     EXPECT_NE(failed.printOut.find("FREQUENCY=  1.0000E+06 MHZ"), std::string::npos);
+}
+
+// A near field on a grid whose print-out per frequency passes the memory
+// that a piece held back may keep (HeldOutput::kMemoryBound): the first
+// piece prints straight through, the later ones, held while it runs, keep
+// the rest of their print in temporary files, and the print-out, console and
+// errors on six threads are still those on one.
+TEST(SweepSideBySide, PrintsALargePrintOutAsOneThreadDoes) {
+    const std::string deck =
+        "CM short dipole, near field on 12000 points\nCE\nGW 1 3 0 0 -0.2 0 0 0.2 0.001\nGE\n"
+        "FR 0 3 0 0 280 10\nEX 0 1 2 0 1 0\nNE 0 20 20 30 -1 -1 -1 0.1 0.1 0.07\nXQ\nEN\n";
+    const DeckRun one = RunDeck(deck, 1);
+    const DeckRun six = RunDeck(deck, 6);
+    EXPECT_GE(six.sweepModels, 3);
+    ASSERT_GT(one.printOut.size(), 3 * HeldOutput::kMemoryBound);
+    EXPECT_TRUE(six.printOut == one.printOut);
+    EXPECT_EQ(six.console, one.console);
+    EXPECT_EQ(six.errors, one.errors);
 }
 
 // Where a frequency may take something from the one before, or a copy of
