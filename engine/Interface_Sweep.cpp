@@ -109,13 +109,9 @@ void AddPoints(const Excitation& excitation, const TablePoints& points) {
 
 }  // namespace
 
-// One piece of a sweep side by side: the incidence directions first..last
-// (1-based) of frequency (0-based); what it printed, its table points, and
-// whether it has ended (with or without an error).
-struct Interface::SweepPiece {
-    int frequency = 0;
-    int first = 1;
-    int last = 1;
+// One planned piece of a sweep side by side as it runs: what it printed, its
+// table points, and whether it has ended (with or without an error).
+struct Interface::SweepPiece : SweepPlan::Piece {
     std::unique_ptr<HeldOutput> output;
     TablePoints points;
     bool ended = false;
@@ -195,9 +191,7 @@ std::vector<Interface::SweepPiece> Interface::SweepPieces(const SweepPlan& plan)
     std::vector<SweepPiece> pieces;
     for (const SweepPlan::Piece& planned : plan.Pieces()) {
         SweepPiece piece;
-        piece.frequency = planned.frequency;
-        piece.first = planned.first;
-        piece.last = planned.last;
+        static_cast<SweepPlan::Piece&>(piece) = planned;
         pieces.push_back(std::move(piece));
     }
     return pieces;
