@@ -104,7 +104,7 @@ public:
     int SaveToFile();
     int SaveAs();
     // The WriteNECFile command with a file name: the name taken over, then
-    // SaveToFile from the working directory.
+    // SaveToFile from the working directory; MATLAB ends where it was.
     void WriteNECFile(const std::string& fileName);
     // 1 when the editor closed, 0 when the user cancelled; gui.cfg is
     // written first in both cases.

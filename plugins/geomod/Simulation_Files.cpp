@@ -202,6 +202,10 @@ void Simulation::WriteNECFile(const std::string& fileName) {
     const std::string oldName = name_;
     const std::string oldWorkingDir = workingDir_;
     TakeName(StripExtension(fileName));
+    // Back to where the user is, as the file dialogs do: a script that
+    // writes its deck into a scratch folder and removes the folder must not
+    // be left in it.
+    currentDir_ = plugin::GetCurrentDirectory();
     ChangeToWorkingDir();
     if (name_ == "Untitled") {
         SaveToFile();

@@ -404,6 +404,23 @@ TEST_F(SimulationTest, ViewOutputAndWorkingDirectory) {
     EXPECT_EQ(simulation.GetWorkingDir(), name.substr(0, name.rfind('/') + 1));
 }
 
+// A deck written by name into another folder leaves MATLAB, and the
+// process, in the folder it was in: a script that removes the deck's folder
+// afterwards must not stand in a folder that no longer exists.
+TEST_F(SimulationTest, NamedDeckLeavesMatlabWhereItWas) {
+    AddWire(0, 0, 0.1, 1);
+    ScriptedHost::Instance().Answer("pwd", MatlabValue::Text(startDir_));
+    const std::string path = ScratchPath("elsewhere.nec");
+    simulation.WriteNECFile(path);
+    const auto moves = ScriptedHost::Instance().CallsOf("cd");
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0][0].Characters(), simulation.GetWorkingDir());
+    EXPECT_EQ(moves[1][0].Characters(), startDir_);
+    char* cwd = getcwd(nullptr, 0);
+    EXPECT_EQ(std::string(cwd), startDir_);
+    std::free(cwd);
+}
+
 // The launcher's arguments: the mode, the pause word, the deck and the
 // print-out, each one argument whatever the name holds.
 TEST_F(SimulationTest, RunCommandIsAnArgumentVector) {
