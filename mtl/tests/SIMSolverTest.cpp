@@ -385,6 +385,19 @@ TEST(SIMPrint, SettingsBlocks) {
                                  bottom);
 }
 
+// Without a configured limit the SIM solvers make one iteration per
+// unknown, and their settings say so (not the configuration's 0).
+TEST(SIMPrint, SettingsGiveTheLimitInForce) {
+    SIMSolver sim(7, 0, 0, 0, 2, 1.0, 0.0, 0.1, 0.5, 0.125, "UNDEFINED", "Full");
+    SIMSolver2 sim2(7, 0, 0, 0.5, 0.125, "UNDEFINED", "Full");
+    for (IterativeSolver* solver :
+         {static_cast<IterativeSolver*>(&sim), static_cast<IterativeSolver*>(&sim2)}) {
+        test::OutputCapture output;
+        solver->PrintSettings();
+        EXPECT_NE(output.Text().find("\t\tMax Iterations = 7 \n"), std::string::npos);
+    }
+}
+
 // SIM+BiCGS: its heading, then the SIM stage's settings and the BiCGSTAB
 // stage's; in a solve the taking-over line comes between the SIM1 lines
 // and the BiCGS start line, and the second stage takes no first guess.
