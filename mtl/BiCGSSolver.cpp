@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
 #include "BaseLinearSystem.h"
 #include "BlasFullMatrix.h"
@@ -65,12 +64,6 @@ void FirstGuess(BaseLinearSystem* preconditioner, int usePreviousSolution, const
     PlainCopy(preconditioner->Solve(b, Leading(x0, x.Size())), x);
 }
 
-// A breakdown of the method: a warning on the console and in the output
-// file; the caller keeps its last iterate.
-void WarnBreakdown(const char* context, const char* failure) {
-    ReportSolverWarning(context, std::string(failure) + " - the last iterate is kept");
-}
-
 // The console and output-file line that ends every solve.
 void PrintErrorLine(const char* method, const String& label, int iteration, double e) {
     ConsolePrint("%s %s error after iteration number %i was : %f\n", label.Text(), method,
@@ -94,10 +87,11 @@ void PrintSettingsFrame(const char* nameLine, const String& label, const char* e
 
 // Where the method cannot go on with a residual already within the ETan
 // tolerance, the iterate is the solution (true); otherwise it is a
-// breakdown.
-bool StopWithoutProgress(const char* context, const char* failure, double e, double etanTolerance) {
+// breakdown, named in breakdown.
+bool StopWithoutProgress(const char* failure, double e, double etanTolerance,
+                         const char*& breakdown) {
     if (e <= etanTolerance) return true;
-    WarnBreakdown(context, failure);
+    breakdown = failure;
     return false;
 }
 
@@ -140,9 +134,10 @@ ArrayComplex BiCGStabSolverBase::Solve(Matrix& matrix, BaseLinearSystem* precond
     solveWatch_.Start();
     SizeWork(n);
     double e = Start(matrix, preconditioner, rightHandSide, initialGuess, x);
-    const bool converged = Iterate(matrix, preconditioner, x, e);
+    const char* breakdown = nullptr;
+    const bool converged = Iterate(matrix, preconditioner, x, e, breakdown);
     PrintErrorLine("BiCGS", label_, iteration_, e);
-    if (!converged) WarnUnconverged(GetFlavour().context, e);
+    if (!converged) WarnUnconverged(GetFlavour().context, e, breakdown);
     solveWatch_.Stop();
     return x;
 }
@@ -150,7 +145,7 @@ ArrayComplex BiCGStabSolverBase::Solve(Matrix& matrix, BaseLinearSystem* precond
 double BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditioner,
                                  const ArrayComplex& b, const ArrayComplex& x0, ArrayComplex& x) {
     FirstGuess(preconditioner, usePreviousSolution_, label_, b, x0, x);
-    iteration_ = 0;
+    BeginSolve();
     Residual(matrix, b, x, r_);
     Copy(r_, rTilde_);
     double e = 0.0;
@@ -163,7 +158,7 @@ double BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditione
 // BiCGSTAB: p = r + beta (p - omega v) is formed as w = p - omega v, p = r +
 // beta w, so that every update is a copy or an axpy.
 bool BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x,
-                                 double& e) {
+                                 double& e, const char*& breakdown) {
     const Flavour& flavour = GetFlavour();
     const int limit = IterationLimit(flavour.iterationsPerUnknown * static_cast<int>(r_.Size()));
     const char* rhoFailure = "Method failed - BiCG stab";
@@ -171,7 +166,7 @@ bool BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditione
     Complex rhoPrevious, alpha, omega;
     for (;;) {
         const Complex rho = rTilde_.ConjugateDot(r_);
-        if (IsZero(rho)) return StopWithoutProgress(flavour.context, rhoFailure, e, etanTolerance_);
+        if (IsZero(rho)) return StopWithoutProgress(rhoFailure, e, etanTolerance_, breakdown);
         ++iteration_;
         if (iteration_ == 1) {
             Copy(r_, p_);
@@ -186,7 +181,7 @@ bool BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditione
         MultiplyInto(matrix, pHat_, v_);
         const Complex rTildeV = rTilde_.ConjugateDot(v_);
         if (IsZero(rTildeV)) {
-            WarnBreakdown(flavour.context, rhoFailure);
+            breakdown = rhoFailure;
             return false;
         }
         alpha = rho / rTildeV;
@@ -203,8 +198,7 @@ bool BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditione
         Axpy(-omega, t_, r_);
         rhoPrevious = rho;
         if (ReportConvergence(x, r_, e) != 0) return true;
-        if (IsZero(omega))
-            return StopWithoutProgress(flavour.context, omegaFailure, e, etanTolerance_);
+        if (IsZero(omega)) return StopWithoutProgress(omegaFailure, e, etanTolerance_, breakdown);
         if (iteration_ >= limit) return false;
     }
 }
@@ -347,16 +341,17 @@ ArrayComplex CGSSolver::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
     if (!CheckRightHandSide("CGSSolver", matrix, rightHandSide)) return x;
     SizeWork(n);
     double e = Start(matrix, preconditioner, rightHandSide, initialGuess, x);
-    const bool converged = Iterate(matrix, preconditioner, x, e);
+    const char* breakdown = nullptr;
+    const bool converged = Iterate(matrix, preconditioner, x, e, breakdown);
     PrintErrorLine("CGS", label_, iteration_, e);
-    if (!converged) WarnUnconverged("CGSSolver", e);
+    if (!converged) WarnUnconverged("CGSSolver", e, breakdown);
     return x;
 }
 
 double CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
                         const ArrayComplex& x0, ArrayComplex& x) {
     FirstGuess(preconditioner, usePreviousSolution_, label_, b, x0, x);
-    iteration_ = 0;
+    BeginSolve();
     PlainCopy(b, r_);
     PlainAxpy(Complex(-1.0, 0.0), matrix.Multiply(x), r_);
     PlainCopy(r_, rTilde_);
@@ -369,13 +364,13 @@ double CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const 
 
 // CGS: u = r + beta q and p = u + beta (q + beta p), element by element.
 bool CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x,
-                        double& e) {
+                        double& e, const char*& breakdown) {
     const int limit = IterationLimit(2 * static_cast<int>(r_.Size()));
     const char* failure = "Method failed - CGS";
     Complex rhoPrevious;
     for (;;) {
         const Complex rho = rTilde_.ConjugateDot(r_);
-        if (IsZero(rho)) return StopWithoutProgress("CGSSolver", failure, e, etanTolerance_);
+        if (IsZero(rho)) return StopWithoutProgress(failure, e, etanTolerance_, breakdown);
         ++iteration_;
         if (iteration_ == 1) {
             PlainCopy(r_, u_);
@@ -391,7 +386,7 @@ bool CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayC
         PlainCopy(matrix.Multiply(pHat_), vHat_);
         const Complex rTildeV = rTilde_.ConjugateDot(vHat_);
         if (IsZero(rTildeV)) {
-            WarnBreakdown("CGSSolver", failure);
+            breakdown = failure;
             return false;
         }
         const Complex alpha = rho / rTildeV;

@@ -11,10 +11,10 @@
 // else 2 n for BiCGSSolver and CGSSolver and n for BlasBiCGSSolver), or when
 // the method breaks down. A residual that is already within the ETan
 // tolerance when the method cannot go on (a zero right-hand side, an exact
-// initial guess, an exact half step) simply ends the solve; any other
-// breakdown is a warning on the console and in the output file. The last
-// iterate is returned; one that missed the tolerances also gets a warning
-// there that says how far it is from them.
+// initial guess, an exact half step) simply ends the solve. The last
+// iterate is returned; one that missed the tolerances gets one warning, on
+// the console and in the output file, that says how far it is from them and
+// names the breakdown that ended it, if one did.
 
 #include <cstdint>
 
@@ -76,8 +76,10 @@ private:
     double Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
                  const ArrayComplex& x0, ArrayComplex& x);
     // The BiCGSTAB loop from the start residual; e is the error. True when
-    // the iterate meets the tolerances.
-    bool Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, double& e);
+    // the iterate meets the tolerances; breakdown becomes the failure of a
+    // method that could not go on.
+    bool Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, double& e,
+                 const char*& breakdown);
     // Sizes the work arrays for n unknowns.
     void SizeWork(std::size_t n);
 
@@ -154,8 +156,10 @@ private:
     double Start(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& b,
                  const ArrayComplex& x0, ArrayComplex& x);
     // The CGS loop from the start residual; e is the error. True when the
-    // iterate meets the tolerances.
-    bool Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, double& e);
+    // iterate meets the tolerances; breakdown becomes the failure of a
+    // method that could not go on.
+    bool Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayComplex& x, double& e,
+                 const char*& breakdown);
     void SizeWork(std::size_t n);
 
     int usePreviousSolution_;

@@ -1,5 +1,6 @@
 #include "IterativeSolver.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Console.h"
@@ -23,24 +24,37 @@ IterativeSolver::IterativeSolver(int dimension, int printControl, int maximumIte
       maximumIterations_(maximumIterations),
       etanTolerance_(etanTolerance),
       elementTolerance_(elementTolerance),
-      largestChange_(0.0),
+      largestChange_(),
       previousSolution_(dimension > 0 ? static_cast<std::size_t>(dimension) : 0) {}
 
 int IterativeSolver::Accepts(const Matrix&) const { return 1; }
+
+void IterativeSolver::BeginSolve() {
+    iteration_ = 0;
+    largestChange_.reset();
+}
 
 int IterativeSolver::IterationLimit(int fixedLimit) const {
     return maximumIterations_ > 0 ? maximumIterations_ : fixedLimit;
 }
 
 // An unconverged iterate is returned as the solution, so its distance from
-// the tolerances is stated where the results are read.
-void IterativeSolver::WarnUnconverged(const char* context, double averageError) const {
-    char message[320];
+// the tolerances is stated where the results are read. A figure the solve
+// never measured is said to be so rather than given a value that looks
+// measured.
+void IterativeSolver::WarnUnconverged(const char* context, double averageError,
+                                      const char* breakdown) const {
+    char change[32] = "not measured";
+    if (largestChange_) std::snprintf(change, sizeof change, "%e", *largestChange_);
+    std::string cause;
+    if (breakdown != nullptr) cause = std::string(" (the method broke down: ") + breakdown + ")";
+    char message[512];
     std::snprintf(message, sizeof message,
                   "The solution did not converge: after %i iterations the average Etan error is "
-                  "%e (tolerance %e) and the largest relative current change %e (tolerance %e); "
-                  "the results are those of the last iterate",
-                  iteration_, averageError, etanTolerance_, largestChange_, elementTolerance_);
+                  "%e (tolerance %e) and the largest relative current change %s (tolerance %e); "
+                  "the results are those of the last iterate%s",
+                  iteration_, averageError, etanTolerance_, change, elementTolerance_,
+                  cause.c_str());
     ReportSolverWarning(context, message);
 }
 
@@ -89,7 +103,9 @@ int IterativeSolver::ReportConvergence(const ArrayComplex& solution, const Array
             if (x.re == 0.0 && x.im == 0.0) continue;
             const double change = Abs((x - previousSolution_[i]) / x);
             changeSum += change;
-            if (change > largestChange) {
+            // An element that overflowed changes by no number: its change is
+            // the largest, so that such an iterate never looks settled.
+            if (change > largestChange || (std::isnan(change) && !std::isnan(largestChange))) {
                 largestChange = change;
                 largestIndex = i;
             }

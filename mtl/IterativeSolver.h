@@ -2,6 +2,7 @@
 // The common base of the iterative solvers: their tolerances, the
 // convergence test with its progress report, and the iterative timing block.
 
+#include <optional>
 #include <string>
 
 #include "ArrayComplex.h"
@@ -37,12 +38,19 @@ public:
                           double& averageError);
 
 protected:
+    // Starts the figures of a solve: iteration 0 and no current change
+    // measured yet, so that nothing of an earlier solve is reported as this
+    // one's.
+    void BeginSolve();
     // The most iterations of one solve: the configuration's maximum where it
     // gives one (above 0), else fixedLimit, the method's own.
     int IterationLimit(int fixedLimit) const;
-    // The warning that a solve ended before both tolerances were met, with
-    // the errors of its last iterate (averageError from ReportConvergence).
-    void WarnUnconverged(const char* context, double averageError) const;
+    // The one warning of a solve that ended before both tolerances were met,
+    // with the errors of its last iterate (averageError from
+    // ReportConvergence); breakdown names the failure of the method that
+    // ended it, null where the limit or a stopping test did.
+    void WarnUnconverged(const char* context, double averageError,
+                         const char* breakdown = nullptr) const;
 
     String errorParameter_;
     // The text every "%s" of the iterative reports prints; stays empty.
@@ -53,8 +61,9 @@ protected:
     int maximumIterations_;
     double etanTolerance_;
     double elementTolerance_;
-    // The largest relative change of the last convergence test.
-    double largestChange_;
+    // The largest relative change of this solve's last convergence test;
+    // empty before its first.
+    std::optional<double> largestChange_;
     ArrayComplex previousSolution_;
 };
 

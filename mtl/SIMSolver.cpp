@@ -81,28 +81,45 @@ SIMSolver::SIMSolver(int dimension, int printControl, int maximumIterations, int
     }
 }
 
+ArrayComplex SIMSolver::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
+                              const ArrayComplex& rightHandSide, const ArrayComplex&) {
+    Run run;
+    if (Relax(matrix, preconditioner, rightHandSide, run) && !run.converged) {
+        WarnUnconverged("SIMSolver", run.error);
+    }
+    return run.x;
+}
+
+ArrayComplex SIMSolver::SolveStage(Matrix& matrix, BaseLinearSystem* preconditioner,
+                                   const ArrayComplex& rightHandSide) {
+    Run run;
+    Relax(matrix, preconditioner, rightHandSide, run);
+    return run.x;
+}
+
 // The pass count bounds the loop: a pass that the omega controller rejects
 // does not advance the iteration number, and with delta omega 0 such
 // passes could otherwise repeat without end.
-ArrayComplex SIMSolver::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
-                              const ArrayComplex& rightHandSide, const ArrayComplex&) {
+bool SIMSolver::Relax(Matrix& matrix, BaseLinearSystem* preconditioner,
+                      const ArrayComplex& rightHandSide, Run& run) {
     const std::size_t n = Unknowns(matrix);
+    run.x = ArrayComplex(n);
     if (preconditioner == nullptr) {
         ReportError("SIMSolver", "No sparse defined");
-        return ArrayComplex(n);
+        return false;
     }
-    if (!CheckRightHandSide("SIMSolver", matrix, rightHandSide)) return ArrayComplex(n);
+    if (!CheckRightHandSide("SIMSolver", matrix, rightHandSide)) return false;
     solveWatch_.Start();
     const ArrayComplex b = Leading(rightHandSide, n);
-    Run run{ArrayComplex(n), b};
-    iteration_ = 0;
+    run.excitation = b;
+    BeginSolve();
     if (controller_) controller_->Reset();
-    for (;;) {
-        const bool converged = Pass(matrix, *preconditioner, b, run);
-        if (run.stop || converged || run.passes > maximumIterations_) break;
-    }
+    const int limit = IterationLimit(static_cast<int>(n));
+    do {
+        run.converged = Pass(matrix, *preconditioner, b, run);
+    } while (!run.stop && !run.converged && run.passes < limit);
     solveWatch_.Stop();
-    return run.x;
+    return true;
 }
 
 bool SIMSolver::Pass(Matrix& matrix, BaseLinearSystem& preconditioner, const ArrayComplex& b,
@@ -174,7 +191,7 @@ void SIMSolver::PrintSettings() {
     } else {
         std::fprintf(out, "\t\t%s SIM Solver without omega control \n", label_.Text());
     }
-    PrintSettingsBottom(etanTolerance_, elementTolerance_, maximumIterations_);
+    PrintSettingsBottom(etanTolerance_, elementTolerance_, IterationLimit(dimension_));
 }
 
 SIMBiCGSolver::SIMBiCGSolver(int dimension, int printControl, int maximumIterations,
@@ -192,10 +209,8 @@ SIMBiCGSolver::SIMBiCGSolver(int dimension, int printControl, int maximumIterati
                                                    name)) {}
 
 ArrayComplex SIMBiCGSolver::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
-                                  const ArrayComplex& rightHandSide,
-                                  const ArrayComplex& initialGuess) {
-    const ArrayComplex simSolution =
-        simStage_->Solve(matrix, preconditioner, rightHandSide, initialGuess);
+                                  const ArrayComplex& rightHandSide, const ArrayComplex&) {
+    const ArrayComplex simSolution = simStage_->SolveStage(matrix, preconditioner, rightHandSide);
     PrintBoth("\t%s BiCGS Solver taking over \n", label_);
     return biCGStabStage_->Solve(matrix, preconditioner, rightHandSide, simSolution);
 }
@@ -229,7 +244,8 @@ ArrayComplex SIMSolver2::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
     }
     if (!CheckRightHandSide("SIMSolver2", matrix, rightHandSide)) return ArrayComplex(n);
     const ArrayComplex b = Leading(rightHandSide, n);
-    iteration_ = 0;
+    BeginSolve();
+    const int limit = IterationLimit(static_cast<int>(n));
     solveWatch_.Start();
     ArrayComplex x(n), x1(n), x2(n), residual(b);
     Complex factor;
@@ -264,8 +280,9 @@ ArrayComplex SIMSolver2::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
                      iteration_, e);
         std::fprintf(MatrixOutput(), "\t\t%s The SIM2 error after iteration number %i was : %f\n",
                      label_.Text(), iteration_, e);
-    } while (!converged && iteration_ <= maximumIterations_);
+    } while (!converged && iteration_ < limit);
     solveWatch_.Stop();
+    if (!converged) WarnUnconverged("SIMSolver2", e);
     return x;
 }
 
@@ -303,7 +320,7 @@ ArrayComplex SIMSolver2::Extrapolate(const ArrayComplex& x, const ArrayComplex& 
 void SIMSolver2::PrintSettings() {
     PrintSettingsTop();
     std::fprintf(MatrixOutput(), "\t\t%s SIM solver with current extrapolation \n", label_.Text());
-    PrintSettingsBottom(etanTolerance_, elementTolerance_, maximumIterations_);
+    PrintSettingsBottom(etanTolerance_, elementTolerance_, IterationLimit(dimension_));
 }
 
 }  // namespace orvo

@@ -11,7 +11,12 @@
 //   SIMSolver2: the correction form x_(k+1) = x_k + M^-1 (b - A x_k) with a
 //   geometric extrapolation of the iterates once their convergence ratio
 //   has settled; configuration solver "SIMSolver2".
-// Every pass of an iteration counts against the iteration limit.
+// Every pass of an iteration counts against the iteration limit: the
+// configuration's Iterations where it gives one (above 0), else one per
+// unknown. SIMSolver and SIMSolver2 return their last iterate; one that
+// missed the tolerances (at the limit, or where SIMSolver's stopping tests
+// ended the run) gets a warning, on the console and in the output file,
+// that says how far it is from them.
 
 #include <memory>
 
@@ -38,6 +43,10 @@ public:
     ArrayComplex Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
                        const ArrayComplex& rightHandSide,
                        const ArrayComplex& initialGuess) override;
+    // Solve without the warning of an unconverged end: the first stage of a
+    // solver that goes on from the iterate and judges its own result.
+    ArrayComplex SolveStage(Matrix& matrix, BaseLinearSystem* preconditioner,
+                            const ArrayComplex& rightHandSide);
     void PrintSettings() override;
 
     int CheckIteration() const { return checkIteration_; }
@@ -45,14 +54,20 @@ public:
 private:
     // The state of one solve.
     struct Run {
-        ArrayComplex x;
-        ArrayComplex excitation;
+        ArrayComplex x{0};
+        ArrayComplex excitation{0};
         double error = 9999.0;
         double previousError = 9999.0;
         double minimumImprovement = 0.0;
         int passes = 0;
         bool stop = false;
+        bool converged = false;
     };
+
+    // The SIM iteration of Solve into run (run.x the last iterate). False,
+    // after a fatal error, when it cannot start.
+    bool Relax(Matrix& matrix, BaseLinearSystem* preconditioner, const ArrayComplex& rightHandSide,
+               Run& run);
 
     // One pass: solve with M, residual, convergence test, omega, excitation
     // update and the improvement checks. True when converged.

@@ -261,6 +261,85 @@ TEST(HelixRun, UnconvergedSolveIsWarnedInThePrintOutAndOnTheConsole) {
     EXPECT_NE(run.output.find("BiCGS error after iteration number 3 was"), std::string::npos);
 }
 
+// examples/iterative.cfg with another full solver and iteration limit.
+std::string ExampleWith(const std::string& solver, const std::string& iterations) {
+    std::string text = ReadFile(std::string(ORVO_EXAMPLES) + "/iterative.cfg");
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"FullSolver ", solver},
+                                     {"Iterations ", iterations}}) {
+        const std::size_t at = text.find("\n" + key) + 1 + key.size();
+        text.replace(at, text.find('\n', at) - at, value);
+    }
+    return text;
+}
+
+struct UnconvergedRun {
+    const char* name;
+    const char* solver;
+    const char* iterations;
+    int exitCode;
+    const char* warning;  // its start, after "WARNING "
+    const char* last;     // the last iteration's line (null: not checked)
+    const char* error;    // the run's error line (null: none)
+};
+
+class UnconvergedSIMRun : public testing::TestWithParam<UnconvergedRun> {};
+
+// Regression: the SIM solvers printed an unconverged iterate as the
+// solution without a word, and SIMSolver2 ran one iteration beyond the
+// limit. On the helix, SIMSolver with the example's settings stops after its
+// first iteration: omega control is on by default with a starting omega of
+// 0 and a delta of 0, so every correction is scaled to nothing and the
+// controller gives up (the impedance is 460 % off the dense one). SIMSolver2
+// diverges: each correction multiplies the error by about 1.18 (the
+// near-neighbour system is too poor an inverse here), which overflows after
+// about 3,900 iterations. Each run keeps its last iterate and warns once,
+// in the print-out and on the console; a non-finite iterate also ends the
+// run with the engine's error for a current that is not a finite number.
+TEST_P(UnconvergedSIMRun, WarnsOnceOfTheLastIterate) {
+    const UnconvergedRun& c = GetParam();
+    const SolvedDeck run =
+        test::SolveDeck(ReadFile(Fixture("helix.nec")), ExampleWith(c.solver, c.iterations));
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.console;
+    const std::string warning = std::string("WARNING ") + c.warning;
+    EXPECT_EQ(Count(run.console, "WARNING"), 1) << run.console;
+    EXPECT_EQ(Count(run.console, "\n" + warning), 1) << run.console;
+    EXPECT_EQ(Count(run.output, "WARNING"), 1);
+    EXPECT_EQ(Count(run.output, "\t" + warning), 1);
+    if (c.last != nullptr) {
+        const std::size_t last = run.output.find(c.last);
+        EXPECT_NE(last, std::string::npos);
+        EXPECT_LT(last, run.output.find("\t" + warning));
+        const std::string beyond = std::to_string(std::stoi(c.iterations) + 1);
+        EXPECT_EQ(run.output.find(" after iteration number " + beyond + " "), std::string::npos);
+    }
+    if (c.error != nullptr) {
+        EXPECT_LT(run.console.find(warning), run.console.find(c.error)) << run.console;
+    } else {
+        EXPECT_EQ(run.console.find("ERROR"), std::string::npos) << run.console;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Helix, UnconvergedSIMRun,
+    testing::Values(
+        UnconvergedRun{"SIMWithoutAStep", "SIMSolver", "500", 0,
+                       "SIMSolver : The solution did not converge: after 1 iterations the "
+                       "average Etan error is ",
+                       nullptr, nullptr},
+        UnconvergedRun{"SIM2Diverging", "SIMSolver2", "500", 0,
+                       "SIMSolver2 : The solution did not converge: after 500 iterations the "
+                       "average Etan error is ",
+                       "\t\t The SIM2 error after iteration number 500 was : ", nullptr},
+        UnconvergedRun{"SIM2Overflowing", "SIMSolver2", "5000", 1,
+                       "SIMSolver2 : The solution did not converge: after 5000 iterations the "
+                       "average Etan error is ",
+                       "\t\t The SIM2 error after iteration number 5000 was : ",
+                       "\nERROR MOMBase : The solution at 250 MHz gives segment 1 a current that "
+                       "is not a finite number"}),
+    [](const testing::TestParamInfo<UnconvergedRun>& info) {
+        return std::string(info.param.name);
+    });
+
 struct RefusedRun {
     const char* name;
     const char* config;

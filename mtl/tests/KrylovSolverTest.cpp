@@ -172,8 +172,10 @@ TEST(KrylovSolvers, ExactHalfStepGivesTheSolutionNotNaN) {
 }
 
 // A true breakdown: with the skew matrix [[0, 1], [-1, 0]] and b = (1, 0)
-// the first <r~, A p> is 0. The warning goes into the output file and the
-// last iterate (the initial guess) is returned.
+// the first <r~, A p> is 0. The one warning of the solve, in the output file
+// and on the console, names it, and the last iterate (the initial guess) is
+// returned. The solve ended before its first convergence test, so its
+// current change was never measured.
 TEST(KrylovSolvers, BreakdownIsAWarningAndKeepsTheLastIterate) {
     const test::Dense skew = {{C(0), C(1)}, {C(-1), C(0)}};
     ArrayComplex b(2);
@@ -193,8 +195,13 @@ TEST(KrylovSolvers, BreakdownIsAWarningAndKeepsTheLastIterate) {
         const Transcript run = RunSolve(*solver, *matrix, nullptr, b, ArrayComplex(2));
         EXPECT_EQ(run.x[1], Complex());
         EXPECT_EQ(run.x[2], Complex());
-        const std::string warning = std::string(expected[k].context) + " : " + expected[k].failure +
-                                    " - the last iterate is kept";
+        const std::string warning =
+            std::string(expected[k].context) +
+            " : The solution did not converge: after 1 iterations the average Etan error is "
+            "5.000000e-01 (tolerance 1.000000e-06) and the largest relative current change not "
+            "measured (tolerance 1.000000e-06); the results are those of the last iterate (the "
+            "method broke down: " +
+            expected[k].failure + ")";
         EXPECT_NE(run.output.find("\tWARNING " + warning + " \n"), std::string::npos);
         EXPECT_NE(run.console.find("WARNING " + warning + "\n"), std::string::npos);
     }

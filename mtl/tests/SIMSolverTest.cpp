@@ -141,23 +141,43 @@ protected:
 
 // Regression: with omega control and delta omega 0 every diverging pass is
 // rejected without changing omega and not counted, so the run never ended.
-// Every pass now counts against the limit: at most limit + 1 passes.
+// Every pass now counts against the limit (one pass beyond it before): the
+// first pass is accepted, the other five are not counted, and the warning
+// gives the one iteration counted.
 TEST_F(DivergingSystem, DeltaOmegaZeroStopsAtTheIterationLimit) {
     auto solver = MakeSIM(kN, 6, 1, 0.0, 1e-6, 1e-6);
     const Transcript run = RunSolve(*solver, *matrix_, identity_.get(), b_);
-    EXPECT_EQ(test::Occurrences(run.output, " SIM1 error after iteration number "), 7);
-    EXPECT_EQ(test::Occurrences(run.output, " Previous iteration not counted \n"), 6);
+    EXPECT_EQ(test::Occurrences(run.output, " SIM1 error after iteration number "), 6);
+    EXPECT_EQ(test::Occurrences(run.output, " Previous iteration not counted \n"), 5);
     EXPECT_EQ(test::Occurrences(run.output,
                                 "\t\tWarning - not reinstating previous error fields "
                                 "or excitation - deltaOmega = 0 \n"),
-              6);
+              5);
+    EXPECT_EQ(test::Occurrences(run.output,
+                                "\tWARNING SIMSolver : The solution did not "
+                                "converge: after 1 iterations the average Etan "),
+              1);
 }
 
 TEST_F(DivergingSystem, IterationCapHoldsWithAFixedOmega) {
     // A check iteration beyond the limit: only the limit stops the run.
     SIMSolver solver(kN, 0, 4, 0, 100, 1.0, 0.0, 0.1, 1e-6, 1e-6, "UNDEFINED", "Full");
     const Transcript run = RunSolve(solver, *matrix_, identity_.get(), b_);
-    EXPECT_EQ(test::Occurrences(run.output, " SIM1 error after iteration number "), 5);
+    EXPECT_EQ(test::Occurrences(run.output, " SIM1 error after iteration number "), 4);
+}
+
+// SIM+BiCGS: the SIM stage's diverging iterate is only the BiCGSTAB stage's
+// start, which solves 3 x = b exactly; the result is not warned of.
+TEST_F(DivergingSystem, SIMBiCGSWarnsOnlyOfItsResult) {
+    SIMBiCGSolver solver(kN, 0, 4, 0, 100, 1.0, 0.0, 0.1, 1e-6, 1e-6, "UNDEFINED", "Full");
+    const Transcript run = RunSolve(solver, *matrix_, identity_.get(), b_);
+    EXPECT_EQ(test::Occurrences(run.output, " SIM1 error after iteration number "), 4);
+    for (int i = 1; i <= kN; ++i) {
+        EXPECT_NEAR(run.x[i].re, 1.0 / 3.0, 1e-15);
+        EXPECT_EQ(run.x[i].im, 0.0);
+    }
+    EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << run.output;
+    EXPECT_EQ(run.console.find("WARNING"), std::string::npos) << run.console;
 }
 
 // At the check iteration the improvement is negative, so the minimum
@@ -363,6 +383,19 @@ TEST(SIMPrint, SettingsBlocks) {
                                  "\t\tElement Tolerance = 0.125000 \n"
                                  "\t\tMax Iterations = 30 \n" +
                                  bottom);
+}
+
+// Without a configured limit the SIM solvers make one iteration per
+// unknown, and their settings say so (not the configuration's 0).
+TEST(SIMPrint, SettingsGiveTheLimitInForce) {
+    SIMSolver sim(7, 0, 0, 0, 2, 1.0, 0.0, 0.1, 0.5, 0.125, "UNDEFINED", "Full");
+    SIMSolver2 sim2(7, 0, 0, 0.5, 0.125, "UNDEFINED", "Full");
+    for (IterativeSolver* solver :
+         {static_cast<IterativeSolver*>(&sim), static_cast<IterativeSolver*>(&sim2)}) {
+        test::OutputCapture output;
+        solver->PrintSettings();
+        EXPECT_NE(output.Text().find("\t\tMax Iterations = 7 \n"), std::string::npos);
+    }
 }
 
 // SIM+BiCGS: its heading, then the SIM stage's settings and the BiCGSTAB
