@@ -119,9 +119,8 @@ void CommandReader::ReadPlaneWave(int type) {
     }
     // Type 1 linear, 2 right-handed, 3 left-handed elliptic polarisation.
     const double axialRatio = type == 1 ? 0.0 : input_->GetReal(6);
-    interface_->AddPlaneWave(thetaCount, phiCount, theta, input_->GetReal(2),
-                             input_->GetReal(3), thetaStep, input_->GetReal(5), axialRatio,
-                             type - 1);
+    interface_->AddPlaneWave(thetaCount, phiCount, theta, input_->GetReal(2), input_->GetReal(3),
+                             thetaStep, input_->GetReal(5), axialRatio, type - 1);
 }
 
 void CommandReader::ReadMeasuredSource() {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CommandReader.h"
 #include "Constants.h"
@@ -24,6 +25,7 @@
 #include "Interface.h"
 #include "ModelCopier.h"
 #include "ORVInputFile.h"
+#include "PrintoutSupport.h"
 #include "ReportError.h"
 #include "RunOutput.h"
 
@@ -344,10 +346,9 @@ std::string Trace(const std::string& printOut) {
 }
 
 // A dipole fed at its centre segment (one wavelength is one metre at 300
-// MHz), swept over 280, 290 and 300 MHz.
-const std::string kSweptDipole =
-    "CM dipole\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\nFR 0 3 0 0 280 10\n"
-    "EX 0 1 6 0 1\n";
+// MHz), and the same swept over 280, 290 and 300 MHz.
+const std::string kDipole = "CM dipole\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n";
+const std::string kSweptDipole = kDipole + "FR 0 3 0 0 280 10\nEX 0 1 6 0 1\n";
 const std::string kPattern = "RP 0 2 1 1000 30 0 30 0\n";
 const std::string kLoad = "LD 4 1 6 6 50\n";
 
@@ -372,8 +373,7 @@ TEST(SweepSideBySide, RequestAfterACompletedSweepRunsAtItsLastFrequency) {
         {"load, then two executions", kSweptDipole + "XQ\n" + kLoad + "XQ\nXQ\n",
          "280 Z 290 Z 300 Z 300 Z"},
         {"a sweep with a pattern, then a new source",
-         kSweptDipole + kPattern + "EX 0 1 6 0 2\n" + kPattern,
-         "280 Z P 290 Z P 300 Z P 300 Z P"},
+         kSweptDipole + kPattern + "EX 0 1 6 0 2\n" + kPattern, "280 Z P 290 Z P 300 Z P 300 Z P"},
         {"load, a held near field, then a pattern",
          kSweptDipole + "XQ\n" + kLoad + "NE 0 1 1 1 0 0 0.3\n" + kPattern,
          "280 Z 290 Z 300 Z 300 Z P N"},
@@ -385,8 +385,7 @@ TEST(SweepSideBySide, RequestAfterACompletedSweepRunsAtItsLastFrequency) {
          kSweptDipole + "XQ\nFR 0 2 0 0 320 10\n" + kPattern + kLoad + kPattern,
          "280 Z 290 Z 300 Z 320 Z P 330 Z P 330 Z P"},
         {"a new structure",
-         kSweptDipole + "XQ\nNX\nCM dipole\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n"
-                        "FR 0 2 0 0 320 10\nEX 0 1 6 0 1\nXQ\n",
+         kSweptDipole + "XQ\nNX\n" + kDipole + "FR 0 2 0 0 320 10\nEX 0 1 6 0 1\nXQ\n",
          "280 Z 290 Z 300 Z 320 Z 330 Z"},
         {"plates without wires, a second pattern",
          "CM plate\nCE\nPL 1 0 4 0\nCR 0 1 -0.5 -0.5 0\nCR 0 1 0.5 -0.5 0\n"
@@ -419,7 +418,6 @@ std::string LastFrequencyBlock(const std::string& printOut, const std::string& f
 // same model prints at that frequency alone: the loads, sources and fields
 // of the cards after the sweep, and nothing of the frequencies before.
 TEST(SweepSideBySide, LastFrequencyAfterASweepPrintsWhatThatFrequencyAlonePrints) {
-    const std::string dipole = "CM dipole\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n";
     const struct {
         const char* name;
         std::string afterSweep;
@@ -433,13 +431,30 @@ TEST(SweepSideBySide, LastFrequencyAfterASweepPrintsWhatThatFrequencyAlonePrints
     for (const auto& c : cases) {
         for (const int threads : {1, 8}) {
             const DeckRun sweep = RunDeck(kSweptDipole + "XQ\n" + c.afterSweep + "EN\n", threads);
-            const DeckRun alone =
-                RunDeck(dipole + "FR 0 1 0 0 300\n" + c.alone + "EN\n", threads);
+            const DeckRun alone = RunDeck(kDipole + "FR 0 1 0 0 300\n" + c.alone + "EN\n", threads);
             const std::string block = LastFrequencyBlock(sweep.printOut, "3.0000E+02");
             ASSERT_NE(block.find("RADIATION PATTERNS"), std::string::npos) << c.name;
             EXPECT_EQ(block, LastFrequencyBlock(alone.printOut, "3.0000E+02"))
                 << c.name << " on " << threads << " threads";
         }
+    }
+}
+
+// A load Z_L on the fed segment adds to the diagonal element of the
+// segment's row: with y the feed's element of the inverse matrix, the input
+// impedance becomes 1/y + Z_L. The impedance solved after the sweep is the
+// sweep's last (300 MHz) with 50 ohm added, whatever the threads: 133.85 +
+// j47.781 ohm. Before, the first frequency's (280 MHz): 118.14 - j15.814.
+TEST(SweepSideBySide, LoadAfterASweepAddsItsImpedanceAtTheLastFrequency) {
+    for (const int threads : {1, 8}) {
+        const DeckRun run = RunDeck(kSweptDipole + "XQ\n" + kLoad + kPattern + "EN\n", threads);
+        const std::vector<test::InputRow> last = test::InputParameters(run.printOut, 2);
+        const std::vector<test::InputRow> loaded = test::InputParameters(run.printOut, 3);
+        ASSERT_EQ(last.size(), 1u) << threads << " threads";
+        ASSERT_EQ(loaded.size(), 1u) << threads << " threads";
+        // One unit of the last printed digit (five significant digits).
+        EXPECT_NEAR(loaded[0].resistance, last[0].resistance + 50.0, 1e-2) << threads;
+        EXPECT_NEAR(loaded[0].reactance, last[0].reactance, 1e-3) << threads;
     }
 }
 
