@@ -3,6 +3,7 @@
 // before any check.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -100,7 +101,6 @@ void CommandReader::ReadExcitation() {
 }
 
 void CommandReader::ReadPlaneWave(int type) {
-    const int thetaCount = input_->GetInt(2);
     const double theta = input_->GetReal(1);
     const double thetaStep = input_->GetReal(4);
     if (theta < 0.0 || theta > 180.0) {
@@ -108,6 +108,9 @@ void CommandReader::ReadPlaneWave(int type) {
         return;
     }
     if (!CheckFieldPoints(2, 3, "Number of incidence directions")) return;
+    // As in NEC-2, each angle loop runs at least once: a count of 0 is 1.
+    const int thetaCount = std::max(input_->GetInt(2), 1);
+    const int phiCount = std::max(input_->GetInt(3), 1);
     const double lastTheta = theta + (static_cast<double>(thetaCount) - 1.0) * thetaStep;
     if (lastTheta < 0.0 || lastTheta > 180.0) {
         ReportError("ComandReader",
@@ -116,9 +119,8 @@ void CommandReader::ReadPlaneWave(int type) {
     }
     // Type 1 linear, 2 right-handed, 3 left-handed elliptic polarisation.
     const double axialRatio = type == 1 ? 0.0 : input_->GetReal(6);
-    interface_->AddPlaneWave(thetaCount, input_->GetInt(3), theta, input_->GetReal(2),
-                             input_->GetReal(3), thetaStep, input_->GetReal(5), axialRatio,
-                             type - 1);
+    interface_->AddPlaneWave(thetaCount, phiCount, theta, input_->GetReal(2), input_->GetReal(3),
+                             thetaStep, input_->GetReal(5), axialRatio, type - 1);
 }
 
 void CommandReader::ReadMeasuredSource() {

@@ -79,7 +79,6 @@ void Interface::Reset(int deleteParts) {
     patternRequested_ = 0;
     nearFieldRequested_ = 0;
     couplingPending_ = 0;
-    sweepStart_ = 299.7925;
     setUpPrinted_ = 0;
     environmentFrequencySet_ = 0;
     wireEndFlag_ = 0;

@@ -346,7 +346,9 @@ private:
     bool CheckMatrixMemory();
     void PrintSetUp();
     void CreateTechnique();
-    void StartSweep();
+    // The frequencies a run over all of them takes: those of the FR card at
+    // its first run, the current one (the sweep's last) at every later run.
+    int StartSweep();
     // The pieces of a run over count frequencies: a frequency times its
     // right-hand sides (at least one), up to 99999 x 10^7.
     std::int64_t SweepPieceCount(int count) const;
@@ -480,13 +482,12 @@ private:
     int stage_ = 1;
     int rightHandSides_ = 1;
     int kernelSelected_ = 0;
+    // 1 from the first run over all frequencies until an FR card.
     int allFrequenciesRun_ = 0;
     int patternRequested_ = 0;
     int nearFieldRequested_ = 0;
     // 1 from a CP card until a run has computed the coupling.
     int couplingPending_ = 0;
-    // The first frequency of the last run over all frequencies (MHz).
-    double sweepStart_ = 299.7925;
     // 0 until the structure has been connected and printed (a GN card clears
     // it); 0 until the grounds have their frequency for the field stage (a GD
     // card clears it).

@@ -131,7 +131,7 @@ void Interface::AddPlaneWave(int thetaCount, int phiCount, double theta, double 
     excitation_->AddFieldSource(std::make_unique<PlaneWave>(
         pathFinder_.get(), environment_, fieldStore_.get(), thetaCount, phiCount, theta, phi,
         polarisation, thetaStep, phiStep, axialRatio, sense));
-    // One right-hand side per incidence direction; none when a count is 0.
+    // One right-hand side per incidence direction.
     rightHandSides_ = thetaCount * phiCount;
 }
 

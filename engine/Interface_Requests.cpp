@@ -99,11 +99,7 @@ void Interface::Simulate(int allFrequencies, int keepDirections) {
     }
     SetUpSolution();
     if (!technique_) return;
-    int count = 1;
-    if (allFrequencies != 0) {
-        StartSweep();
-        count = frequencyCount_;
-    }
+    const int count = allFrequencies != 0 ? StartSweep() : 1;
     if (keepDirections == 0) rightHandSides_ = 1;
     const std::int64_t pieces = SweepPieceCount(count);
     if (pieces > 1) sweepModels_ = 1;
@@ -129,17 +125,13 @@ void Interface::StepFrequency() {
     frequency_ = stepMode_ == 1.0 ? frequency_ * frequencyStep_ : frequency_ + frequencyStep_;
 }
 
-// A sweep that runs again (after a card that rewound the stage) starts from
-// its first frequency instead of stepping on from its last one, past the
-// requested range.
-void Interface::StartSweep() {
-    if (allFrequenciesRun_ == 0) {
-        sweepStart_ = frequency_;
-        allFrequenciesRun_ = 1;
-    } else if (frequency_ != sweepStart_) {
-        frequency_ = sweepStart_;
-        RewindStage(1);
-    }
+// NEC-2's rule: once the frequencies of an FR card have been run, a later
+// request (after a card that rewound the stage, say) runs at the current
+// frequency, the last of the sweep, instead of repeating the sweep.
+int Interface::StartSweep() {
+    if (allFrequenciesRun_ != 0) return 1;
+    allFrequenciesRun_ = 1;
+    return frequencyCount_;
 }
 
 void Interface::RunFrequency(int keepDirections) {
@@ -228,12 +220,12 @@ void Interface::SimulateUTD() {
     IlluminatingSource& source = *excitation_->GetFieldSource(1);
     // The plates are joined once, as for a structure with wires.
     ConnectOnce();
-    StartSweep();
-    if (SweepPieceCount(frequencyCount_) > 1) sweepModels_ = 1;
-    if (!RunSweepSideBySide(frequencyCount_, 1)) {
-        for (int i = 1; i <= frequencyCount_; ++i) {
+    const int count = StartSweep();
+    if (SweepPieceCount(count) > 1) sweepModels_ = 1;
+    if (!RunSweepSideBySide(count, 1)) {
+        for (int i = 1; i <= count; ++i) {
             RunUTDFrequency(source);
-            if (i < frequencyCount_) StepFrequency();
+            if (i < count) StepFrequency();
         }
     }
     stage_ = 4;

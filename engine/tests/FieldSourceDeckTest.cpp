@@ -2,12 +2,13 @@
 // reciprocity against the same wire transmitting), an ideal dipole alone
 // (its gain and field at several frequencies), and a plate without wires lit
 // by a plane wave (its standing wave), with the messages of the run without
-// wires.
+// wires, and the angle counts of a plane wave.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrintoutSupport.h"
@@ -274,6 +275,50 @@ TEST(FieldSourceDeckTest, PlateLitByASweepTakesEachDirection) {
         const double expected = 2.0 * cosine * std::fabs(std::sin(2.0 * kPi * row[2] * cosine));
         // The print keeps four digits.
         EXPECT_NEAR(row[3], expected, 1e-3 * expected) << "z = " << row[2];
+    }
+}
+
+// The print-out without its card echoes and its run-time line.
+std::string WithoutEchoes(const std::string& output) {
+    std::string result;
+    for (const std::string& line : test::SplitLines(test::WithoutRunTime(output))) {
+        if (line.compare(0, 15, "***** DATA CARD") != 0) result += line + "\n";
+    }
+    return result;
+}
+
+// As in NEC-2, each angle loop of a plane wave runs at least once: a count
+// of 0 reads as 1. A wire lit in a sweep of two frequencies and a plate
+// without wires print what the same decks print with the count written as
+// 1, and solve one direction per angle pair. Before, a phi count of 0 gave
+// no direction at all (no solution, no pattern, no word) and a theta count
+// of 0 took the last theta one step before the first, refused as out of
+// range.
+TEST(FieldSourceDeckTest, ZeroAngleCountReadsAsOne) {
+    const std::string wire =
+        "CM wire lit by a plane wave\nCE\nGW 1 9 -0.4 0 0 0.4 0 0 0.001\nGE\n"
+        "FR 0 2 0 0 250 30\nEX 1 ";
+    const std::string plate =
+        "CM plate lit by a plane wave\nCE\nPL 1 0 4 0\nCR 0 1 -0.5 -0.5 0\nCR 0 1 0.5 -0.5 0\n"
+        "CR 0 1 0.5 0.5 0\nCR 0 1 -0.5 0.5 0\nGE\nEX 1 ";
+    // Theta from 0 by 20 degrees, phi from 0 by 30.
+    const std::string wave = " 0 0 0 0 20 30\nRP 0 2 1 1000 30 0 30 0\nEN\n";
+    const struct {
+        const char* counts;
+        const char* written;
+        int directions;
+    } cases[] = {{"3 0", "3 1", 3}, {"0 3", "1 3", 3}, {"0 0", "1 1", 1}};
+    for (const auto& c : cases) {
+        for (const auto& [model, frequencies] : {std::pair{wire, 2}, std::pair{plate, 1}}) {
+            const auto zero = SolveDeck(model + c.counts + wave);
+            const auto one = SolveDeck(model + c.written + wave);
+            ASSERT_EQ(zero.exitCode, 0) << c.counts << "\n" << zero.console;
+            EXPECT_TRUE(WithoutEchoes(zero.output) == WithoutEchoes(one.output)) << c.counts;
+            const int solved = frequencies * c.directions;
+            EXPECT_EQ(test::Count(zero.output, "   PLANE WAVE    THETA="), solved) << c.counts;
+            EXPECT_EQ(test::Count(zero.output, "- - - RADIATION PATTERNS - - -"), solved)
+                << c.counts;
+        }
     }
 }
 

@@ -70,16 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"PatternAfterSweep",
                   "FR 0 2 0 0 100 50\nEX 0 1 6 0 1\nXQ\nRP 0 1 1 0 90\n",
                   {"100.000000 MHz ", "150.000000 MHz "}},
-        // The fault: a request that runs the sweep again after a load card
-        // went on from the last frequency (300 and 450 MHz).
-        SweepCase{"SweepAgainAfterLoad",
+        // After a completed sweep a request runs at its last frequency alone,
+        // as in NEC-2: a load refills the matrix there once (the sweep ran
+        // again before, and earlier still stepped on past its last frequency).
+        SweepCase{"LastFrequencyAfterLoad",
                   "FR 1 2 0 0 100 1.5\nEX 0 1 6 0 1\nXQ\nLD 4 1 6 6 50\nRP 0 1 1 0 90\n",
-                  {"100.000000 MHz ", "150.000000 MHz ", "100.000000 MHz ", "150.000000 MHz "}},
-        // A new source after the sweep: the pattern request solves the whole
-        // sweep again from its first frequency, refilling at each.
-        SweepCase{"SweepAgainAfterSource",
+                  {"100.000000 MHz ", "150.000000 MHz ", "150.000000 MHz "}},
+        // A new source after the sweep is solved at its last frequency on the
+        // matrix factored there.
+        SweepCase{"LastFrequencyAfterSource",
                   "FR 0 2 0 0 100 50\nEX 0 1 6 0 1\nXQ\nEX 0 1 6 0 2\nRP 0 1 1 0 90\n",
-                  {"100.000000 MHz ", "150.000000 MHz ", "100.000000 MHz ", "150.000000 MHz "}},
+                  {"100.000000 MHz ", "150.000000 MHz "}},
         // With several frequencies NE waits for the next RP or XQ.
         SweepCase{"NearFieldWaits",
                   "FR 0 2 0 0 100 50\nEX 0 1 6 0 1\nNE 0 1 1 1 0 0 1\nRP 0 1 1 0 90\n",

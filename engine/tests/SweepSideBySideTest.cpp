@@ -2,17 +2,21 @@
 // thread of its own: the print-out, the console and the errors are those of
 // the sweep on one thread, wherever the frequencies are independent; the
 // sweeps whose frequencies are not (or cannot be copied) run on the model
-// alone. And a frequency's results do not depend on the frequencies solved
-// before it, which the copies need.
+// alone. A frequency's results do not depend on the frequencies solved
+// before it, which the copies need. And a request after a completed sweep
+// runs at its last frequency, where the sweep left the model.
 
 #include <gtest/gtest.h>
 #include <omp.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CommandReader.h"
 #include "Constants.h"
@@ -21,6 +25,7 @@
 #include "Interface.h"
 #include "ModelCopier.h"
 #include "ORVInputFile.h"
+#include "PrintoutSupport.h"
 #include "ReportError.h"
 #include "RunOutput.h"
 
@@ -310,6 +315,147 @@ TEST(SweepSideBySide, CountsTheLargestSweepsIn64Bits) {
         1);
     EXPECT_NE(run.error.find("reaches"), std::string::npos) << run.error;
     EXPECT_EQ(run.sweepModels, 1);
+}
+
+// The print-out as a trace of what it holds, in order: the frequency
+// (MHz, rounded) of each FREQUENCY heading, Z for an ANTENNA INPUT
+// PARAMETERS block, W for a plane wave's EXCITATION line, P for a
+// pattern, N for a near field and C for the coupling's ISOLATION DATA.
+std::string Trace(const std::string& printOut) {
+    static const struct {
+        const char* title;
+        const char* mark;
+    } kMarks[] = {{"- - - ANTENNA INPUT PARAMETERS - - -", "Z"},
+                  {"   PLANE WAVE    THETA=", "W"},
+                  {"- - - RADIATION PATTERNS - - -", "P"},
+                  {"- - - NEAR ELECTRIC FIELDS - - -", "N"},
+                  {"- - - ISOLATION DATA - - -", "C"}};
+    const std::string heading = "FREQUENCY=";
+    std::string trace;
+    for (const std::string& line : test::SplitLines(printOut)) {
+        const std::size_t at = line.find(heading);
+        if (at != std::string::npos) {
+            const double megahertz = std::strtod(line.c_str() + at + heading.size(), nullptr);
+            trace += " " + std::to_string(std::lround(megahertz));
+        }
+        for (const auto& mark : kMarks) {
+            if (line.find(mark.title) != std::string::npos) trace += std::string(" ") + mark.mark;
+        }
+    }
+    return trace.empty() ? trace : trace.substr(1);
+}
+
+// A dipole fed at its centre segment (one wavelength is one metre at 300
+// MHz), and the same swept over 280, 290 and 300 MHz.
+const std::string kDipole = "CM dipole\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n";
+const std::string kSweptDipole = kDipole + "FR 0 3 0 0 280 10\nEX 0 1 6 0 1\n";
+const std::string kPattern = "RP 0 2 1 1000 30 0 30 0\n";
+const std::string kLoad = "LD 4 1 6 6 50\n";
+
+// NEC-2's rule: once the frequencies of an FR card have been run, a later
+// request runs at the current frequency, the last of the sweep, until a
+// new FR card (or a new structure) starts a sweep of its own. Loads, sources
+// and held near fields are taken there; a plane wave's directions are each
+// followed by the requested fields. Before, the request ran the whole sweep
+// again (load: 6 input tables and 3 patterns for 4 and 1). On eight threads
+// the sweep runs side by side on copies of the model, and the model is left
+// at the last frequency as one thread leaves it: the print-out and console
+// are those of one thread.
+TEST(SweepSideBySide, RequestAfterACompletedSweepRunsAtItsLastFrequency) {
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* trace;
+    } cases[] = {
+        {"load, then a pattern", kSweptDipole + "XQ\n" + kLoad + kPattern,
+         "280 Z 290 Z 300 Z 300 Z P"},
+        {"a pattern, nothing changed", kSweptDipole + "XQ\n" + kPattern, "280 Z 290 Z 300 Z P"},
+        {"load, then two executions", kSweptDipole + "XQ\n" + kLoad + "XQ\nXQ\n",
+         "280 Z 290 Z 300 Z 300 Z"},
+        {"a sweep with a pattern, then a new source",
+         kSweptDipole + kPattern + "EX 0 1 6 0 2\n" + kPattern, "280 Z P 290 Z P 300 Z P 300 Z P"},
+        {"load, a held near field, then a pattern",
+         kSweptDipole + "XQ\n" + kLoad + "NE 0 1 1 1 0 0 0.3\n" + kPattern,
+         "280 Z 290 Z 300 Z 300 Z P N"},
+        {"a plane wave's two directions, each with its fields",
+         kSweptDipole + "XQ\nEX 1 2 1 0 30 0 0 20\n" + kLoad + "NE 0 1 1 1 0 0 0.3\n" + kPattern,
+         "280 Z 290 Z 300 Z 300 W P N W P N"},
+        {"coupling", kSweptDipole + "XQ\nCP 1 3 1 9\nXQ\n", "280 Z 290 Z 300 Z 300 C"},
+        {"a new FR card, then a load",
+         kSweptDipole + "XQ\nFR 0 2 0 0 320 10\n" + kPattern + kLoad + kPattern,
+         "280 Z 290 Z 300 Z 320 Z P 330 Z P 330 Z P"},
+        {"a new structure",
+         kSweptDipole + "XQ\nNX\n" + kDipole + "FR 0 2 0 0 320 10\nEX 0 1 6 0 1\nXQ\n",
+         "280 Z 290 Z 300 Z 320 Z 330 Z"},
+        {"plates without wires, a second pattern",
+         "CM plate\nCE\nPL 1 0 4 0\nCR 0 1 -0.5 -0.5 0\nCR 0 1 0.5 -0.5 0\n"
+         "CR 0 1 0.5 0.5 0\nCR 0 1 -0.5 0.5 0\nGE\nFR 0 2 0 0 300 20\nEX 1 2 1 0 0 0 0 20\n" +
+             kPattern + "RP 0 1 1 1000 45 0 0 0\n",
+         "300 W P W P 320 W P W P 320 W P W P"},
+    };
+    for (const auto& c : cases) {
+        const DeckRun one = RunDeck(c.deck + "EN\n", 1);
+        const DeckRun eight = RunDeck(c.deck + "EN\n", 8);
+        EXPECT_EQ(one.error, "") << c.name;
+        EXPECT_EQ(Trace(one.printOut), c.trace) << c.name;
+        EXPECT_GE(eight.sweepModels, 3) << c.name;
+        EXPECT_TRUE(eight.printOut == one.printOut) << c.name;
+        EXPECT_EQ(eight.console, one.console) << c.name;
+        EXPECT_EQ(eight.error, one.error) << c.name;
+    }
+}
+
+// The print from the last FREQUENCY heading of frequency (as the heading
+// prints it) to the next card's echo or the end.
+std::string LastFrequencyBlock(const std::string& printOut, const std::string& frequency) {
+    const std::size_t start = printOut.rfind("FREQUENCY=  " + frequency);
+    if (start == std::string::npos) return std::string();
+    const std::size_t end = printOut.find("***** DATA CARD", start);
+    return printOut.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// What a request after the sweep prints at its last frequency is what the
+// same model prints at that frequency alone: the loads, sources and fields
+// of the cards after the sweep, and nothing of the frequencies before.
+TEST(SweepSideBySide, LastFrequencyAfterASweepPrintsWhatThatFrequencyAlonePrints) {
+    const struct {
+        const char* name;
+        std::string afterSweep;
+        std::string alone;
+    } cases[] = {
+        {"load", kLoad + kPattern, "EX 0 1 6 0 1\n" + kLoad + kPattern},
+        {"new source", "EX 0 1 6 0 2\n" + kPattern, "EX 0 1 6 0 2\n" + kPattern},
+        {"plane wave", "EX 1 2 1 0 30 0 0 20\n" + kLoad + kPattern,
+         "EX 1 2 1 0 30 0 0 20\n" + kLoad + kPattern},
+    };
+    for (const auto& c : cases) {
+        for (const int threads : {1, 8}) {
+            const DeckRun sweep = RunDeck(kSweptDipole + "XQ\n" + c.afterSweep + "EN\n", threads);
+            const DeckRun alone = RunDeck(kDipole + "FR 0 1 0 0 300\n" + c.alone + "EN\n", threads);
+            const std::string block = LastFrequencyBlock(sweep.printOut, "3.0000E+02");
+            ASSERT_NE(block.find("RADIATION PATTERNS"), std::string::npos) << c.name;
+            EXPECT_EQ(block, LastFrequencyBlock(alone.printOut, "3.0000E+02"))
+                << c.name << " on " << threads << " threads";
+        }
+    }
+}
+
+// A load Z_L on the fed segment adds to the diagonal element of the
+// segment's row: with y the feed's element of the inverse matrix, the input
+// impedance becomes 1/y + Z_L. The impedance solved after the sweep is the
+// sweep's last (300 MHz) with 50 ohm added, whatever the threads: 133.85 +
+// j47.781 ohm. Before, the first frequency's (280 MHz): 118.14 - j15.814.
+TEST(SweepSideBySide, LoadAfterASweepAddsItsImpedanceAtTheLastFrequency) {
+    for (const int threads : {1, 8}) {
+        const DeckRun run = RunDeck(kSweptDipole + "XQ\n" + kLoad + kPattern + "EN\n", threads);
+        const std::vector<test::InputRow> last = test::InputParameters(run.printOut, 2);
+        const std::vector<test::InputRow> loaded = test::InputParameters(run.printOut, 3);
+        ASSERT_EQ(last.size(), 1u) << threads << " threads";
+        ASSERT_EQ(loaded.size(), 1u) << threads << " threads";
+        // One unit of the last printed digit (five significant digits).
+        EXPECT_NEAR(loaded[0].resistance, last[0].resistance + 50.0, 1e-2) << threads;
+        EXPECT_NEAR(loaded[0].reactance, last[0].reactance, 1e-3) << threads;
+    }
 }
 
 }  // namespace
