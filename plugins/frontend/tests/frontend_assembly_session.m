@@ -1,12 +1,14 @@
 ## frontend_assembly_session (sig_data)
 ## A user's session in octave-cli with the installation directory's
 ## m-files: an assembly made with orvasmbedit's New (its struct and file
-## name queued) and given a body, as the user writes it; added to a model
-## with geomod, its parameters once from the queue and once typed on the
-## console; a NEC deck added as a file assembly (orvofile); the model's deck
-## written with the elements of both. Then the SIG deck box.sig of
-## sig_data gridded by orvsig and added through orvsigfile. The console's
-## standard input, which the test gives, answers the parameter dialog:
+## name queued) and given a body, as the user writes it; its parameter
+## dialog from the queue; the assembly added to a model with geomod, its
+## parameters queued, and once more typed on the console; a NEC deck added
+## as a file assembly (orvofile) and moved by editing its location; the
+## model's deck written with the elements of both.
+## Then the SIG deck box.sig of sig_data gridded by orvsig and added through
+## orvsigfile, and the model saved and opened again. The console's standard
+## input, which the test gives, answers the parameter dialog:
 ##   [1 0 0]          location
 ##   0.6              segLength, out of its range: asked again
 ##   (blank line)     segLength kept
@@ -142,10 +144,20 @@ function add_assemblies ()
   assert (! isempty (fed), "the deck's source is in the model's deck");
   middle = wires(wires(:, 1) == str2double (fed{1}), :);
   assert (middle([3 5 8]), [2, -1/6, 1/6], 1e-5);
+
+  ## The file assembly edited through its first segment, the model's 9th:
+  ## the deck read again, moved 1 m along y.
+  geomod ("SelectSegment", 9, 1);
+  orvanswers ({struct("location", [0 1 0])});
+  geomod ("Edit");
+  geomod ("WriteNECFile", fullfile (pwd (), "moved.nec"));
+  wires = wire_cards (fileread ("moved.nec"));
+  assert (sortrows (wires(wires(:, 3) == 2, [4 5])), [ones(3, 1), [-0.5; -1/6; 1/6]], 1e-5);
 endfunction
 
 ## box.sig gridded: three rings of 8 wires, 16 wires up the sides and 4
-## across the top, 0.5 m each (the grid worked out by hand).
+## across the top, 0.5 m each (the grid worked out by hand); its model saved
+## and opened again.
 function add_sig_deck (sig_data)
   copyfile (fullfile (sig_data, "box.sig"), "box.sig");
   orvsig ("box.sig");
@@ -156,6 +168,14 @@ function add_sig_deck (sig_data)
   wires = wire_cards (fileread ("boxmodel.nec"));
   assert (rows (wires), 44);
   assert (sqrt (sum ((wires(:, 3:5) - wires(:, 6:8)) .^ 2, 2)), 0.5 * ones (44, 1), 2e-6);
+
+  ## The structure file opened again from the queue, a wire added since
+  ## not saved.
+  geomod ("AddSegment", struct ("end1", [5; 0; 0], "end2", [5; 0; 1]));
+  orvanswers ({"No", "boxmodel.str"});
+  geomod ("Open");
+  geomod ("WriteNECFile", fullfile (pwd (), "reopened.nec"));
+  assert (rows (wire_cards (fileread ("reopened.nec"))), 44);
 endfunction
 
 ## The GW cards of a deck, one row each.
