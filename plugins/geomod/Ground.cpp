@@ -89,10 +89,10 @@ void Ground::SetDisplaySize(double halfX, double halfY) {
 }
 
 void Ground::SetFromMatlab(const MatlabValue& groundStruct) {
-    plugin::WarnOfUnknownFields(groundStruct,
-                                {"type", "conductivity", "permittivity", "interpolate",
-                                 "secondaryGnd", "groundScreen"},
-                                kContext);
+    plugin::WarnOfUnknownFields(
+        groundStruct,
+        {"type", "conductivity", "permittivity", "interpolate", "secondaryGnd", "groundScreen"},
+        kContext);
     ReadInteger(groundStruct, "type", type_);
     ReadFloat(groundStruct, "conductivity", conductivity_);
     ReadFloat(groundStruct, "permittivity", permittivity_);

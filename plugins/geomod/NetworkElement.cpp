@@ -141,8 +141,8 @@ TwoPortNetwork::TwoPortNetwork(std::FILE* file) : NetworkElement(kTwoPortNetwork
 NetworkElement* TwoPortNetwork::Clone() const { return new TwoPortNetwork(*this); }
 
 void TwoPortNetwork::SetFromMatlab(const MatlabValue& networkStruct) {
-    plugin::WarnOfUnknownFields(networkStruct, {"type", "port1Seg", "port2Seg", "y11", "y12", "y22"},
-                                "TwoPortNetwork");
+    plugin::WarnOfUnknownFields(
+        networkStruct, {"type", "port1Seg", "port2Seg", "y11", "y12", "y22"}, "TwoPortNetwork");
     y11_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y11"));
     y12_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y12"));
     y22_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y22"));

@@ -99,12 +99,11 @@ void ReadComponentFields(const MatlabValue& structure, Simulation::Components& c
 }  // namespace
 
 void Simulation::SetFromMatlab(const MatlabValue& settingsStruct, Settings& settings) const {
-    plugin::WarnOfUnknownFields(
-        settingsStruct,
-        {"kernel", "printCurrents", "printCharges", "integrateOverSource", "interactionRange", "freq",
-         "UTDFill", "UTDPattern", "radpat", "nearEField", "nearHField", "planeWave",
-         "currentSource"},
-        kContext);
+    plugin::WarnOfUnknownFields(settingsStruct,
+                                {"kernel", "printCurrents", "printCharges", "integrateOverSource",
+                                 "interactionRange", "freq", "UTDFill", "UTDPattern", "radpat",
+                                 "nearEField", "nearHField", "planeWave", "currentSource"},
+                                kContext);
     using Setter = void (*)(const MatlabValue&, Settings&);
     const std::pair<const char*, Setter> leading[] = {{"kernel", SetKernel},
                                                       {"printCurrents", SetPrintCurrents},
