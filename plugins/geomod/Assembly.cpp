@@ -26,10 +26,6 @@ constexpr std::size_t kCylinderRoom = 3;
 constexpr std::size_t kNetworkRoom = 3;
 constexpr std::size_t kGroupNameRoom = 5;
 
-// The fields of the assembly struct, in the order they are read.
-const char* const kFields[] = {"name",      "properties", "segments",   "plates",
-                               "cylinders", "assemblies", "translines", "twoport"};
-
 bool HasField(const MatlabValue& structure, const char* name) {
     return structure.GetKind() == MatlabValue::Kind::kStruct && structure.Count() > 0 &&
            structure.HasField(name);
@@ -149,12 +145,10 @@ void Assembly::SetFromMatlab(const MatlabValue& assemblyStruct) {
     }
     if (assemblyStruct.GetKind() != MatlabValue::Kind::kStruct || assemblyStruct.Count() == 0)
         return;
-    for (const std::string& field : assemblyStruct.FieldNames()) {
-        bool known = false;
-        for (const char* name : kFields) known = known || field == name;
-        if (!known)
-            ReportWarning(kContext, "Invalid field in matlab structure <%s>", field.c_str());
-    }
+    plugin::WarnOfUnknownFields(assemblyStruct,
+                                {"name", "properties", "segments", "plates", "cylinders",
+                                 "assemblies", "translines", "twoport"},
+                                kContext);
     if (HasField(assemblyStruct, "properties"))
         AddProperties(assemblyStruct.Field(0, "properties"));
     if (HasField(assemblyStruct, "segments")) AddSegments(assemblyStruct.Field(0, "segments"));

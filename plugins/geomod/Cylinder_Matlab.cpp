@@ -55,6 +55,9 @@ bool ReadThree(const MatlabValue& value, const char* message, double (&xyz)[3]) 
 }  // namespace
 
 void Cylinder::SetFromMatlab(const MatlabValue& cylinderStruct) {
+    plugin::WarnOfUnknownFields(
+        cylinderStruct,
+        {"location", "orientation", "length", "xRadius", "yRadius", "top", "bottom"}, kContext);
     if (HasField(cylinderStruct, "location")) {
         ExtractLocation(cylinderStruct.Field(0, "location"));
     } else {
@@ -103,6 +106,7 @@ void Cylinder::ExtractCap(const MatlabValue& value, const char* which, int& acti
     const std::string lower(1, static_cast<char>(name[0] - 'A' + 'a'));
     const std::string countMessage = "Incorrect number of values in Extract" + name + " (%i)";
     const std::string cap = lower + name.substr(1);
+    plugin::WarnOfUnknownFields(value, {"active", "elevation"}, kContext);
     ReadOne(value, "elevation", ("Elevation for " + cap + " parameter not specified").c_str(),
             countMessage.c_str(), elevation);
     double flag = 0.0;

@@ -37,6 +37,9 @@ DielectricLayer::DielectricLayer(double thickness, double conductivity, double p
       conductivity_(conductivity) {}
 
 DielectricLayer::DielectricLayer(const MatlabValue& layerStruct) {
+    plugin::WarnOfUnknownFields(layerStruct,
+                                {"thickness", "conductivity", "permittivity", "permeability"},
+                                "DielectricLayer");
     ReadField(layerStruct, "thickness", "Thickness parameter not specified", thickness_);
     ReadField(layerStruct, "conductivity", "Conductivity parameter not specified", conductivity_);
     ReadField(layerStruct, "permittivity", "Permittivity parameter not specified", permittivity_);

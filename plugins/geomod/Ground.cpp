@@ -18,6 +18,7 @@ using plugin::MatlabValue;
 
 namespace {
 
+constexpr const char* kContext = "Ground";
 constexpr int kRecordVersion = 1;
 constexpr int kColourGround = 116;  // saddlebrown
 
@@ -88,6 +89,10 @@ void Ground::SetDisplaySize(double halfX, double halfY) {
 }
 
 void Ground::SetFromMatlab(const MatlabValue& groundStruct) {
+    plugin::WarnOfUnknownFields(
+        groundStruct,
+        {"type", "conductivity", "permittivity", "interpolate", "secondaryGnd", "groundScreen"},
+        kContext);
     ReadInteger(groundStruct, "type", type_);
     ReadFloat(groundStruct, "conductivity", conductivity_);
     ReadFloat(groundStruct, "permittivity", permittivity_);
@@ -96,6 +101,9 @@ void Ground::SetFromMatlab(const MatlabValue& groundStruct) {
         groundStruct.GetKind() == MatlabValue::Kind::kStruct && groundStruct.Count() > 0;
     if (holdsFields && groundStruct.HasField("secondaryGnd")) {
         const MatlabValue& secondary = groundStruct.Field(0, "secondaryGnd");
+        plugin::WarnOfUnknownFields(
+            secondary, {"used", "shape", "joinDist", "depth", "conductivity", "permittivity"},
+            kContext);
         ReadInteger(secondary, "used", secondaryUsed_);
         ReadInteger(secondary, "shape", shape_);
         ReadFloat(secondary, "joinDist", joinDist_);
@@ -105,6 +113,8 @@ void Ground::SetFromMatlab(const MatlabValue& groundStruct) {
     }
     if (holdsFields && groundStruct.HasField("groundScreen")) {
         const MatlabValue& screen = groundStruct.Field(0, "groundScreen");
+        plugin::WarnOfUnknownFields(screen, {"used", "noOfWires", "screenRadius", "wireRadius"},
+                                    kContext);
         ReadInteger(screen, "used", screenUsed_);
         ReadInteger(screen, "noOfWires", noOfWires_);
         ReadFloat(screen, "screenRadius", screenRadius_);

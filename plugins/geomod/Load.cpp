@@ -307,6 +307,12 @@ Load* ExtractLoad(const MatlabValue& loadStruct) {
         ReportWarning("Segment", "ExtractLoads invalid load type");
         return nullptr;
     }
+    // The fields of every kind: the load editor's answer keeps those of the
+    // kind it started from.
+    plugin::WarnOfUnknownFields(loadStruct,
+                                {"type", "resistance", "inductance", "capacitance", "impedance",
+                                 "conductivity", "relativePermittivity", "thickness"},
+                                "Load");
     if (type == "Impedance") return new Impedance(plugin::ExtractComplex(loadStruct, "impedance"));
     if (type == "DielectricSheath") {
         const float conductivity = plugin::ExtractFloat(loadStruct, "conductivity");

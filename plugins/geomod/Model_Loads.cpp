@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FrontEnd.h"
+#include "MatlabArrays.h"
 #include "MatlabNumbers.h"
 #include "Model.h"
 #include "ReportError.h"
@@ -62,6 +63,7 @@ void Model::SetWireConductivity(const MatlabValue& value) {
     const std::vector<Segment*> segments = SelectedSegments("Nothing selected to set ?");
     if (segments.empty()) return;
     const MatlabValue answer = RunEditor(value);
+    plugin::WarnOfUnknownFields(answer, {"conductivity"}, "Model");
     const double conductivity =
         IsEmptyAnswer(answer) ? -1.0 : plugin::ExtractFloat(answer, "conductivity");
     if (conductivity <= 0.0) return;

@@ -141,6 +141,8 @@ TwoPortNetwork::TwoPortNetwork(std::FILE* file) : NetworkElement(kTwoPortNetwork
 NetworkElement* TwoPortNetwork::Clone() const { return new TwoPortNetwork(*this); }
 
 void TwoPortNetwork::SetFromMatlab(const MatlabValue& networkStruct) {
+    plugin::WarnOfUnknownFields(
+        networkStruct, {"type", "port1Seg", "port2Seg", "y11", "y12", "y22"}, "TwoPortNetwork");
     y11_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y11"));
     y12_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y12"));
     y22_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y22"));
@@ -205,6 +207,9 @@ NetworkElement* TransmissionLine::Clone() const { return new TransmissionLine(*t
 
 void TransmissionLine::SetFromMatlab(const MatlabValue& lineStruct) {
     if (lineStruct.Count() == 0) return;
+    plugin::WarnOfUnknownFields(
+        lineStruct, {"type", "port1Seg", "port2Seg", "zo", "len", "crossed", "admit1", "admit2"},
+        "TransmissionLine");
     zo_ = plugin::ExtractFloat(lineStruct, "zo");
     length_ = plugin::ExtractFloat(lineStruct, "len");
     crossed_ = plugin::TruncatedInt(plugin::ExtractFloat(lineStruct, "crossed"));

@@ -35,6 +35,8 @@ void Plate::SetFromMatlab(const MatlabValue& plateStruct) {
          "Could not find transparent field in Matlab struct"},
         {"layer", &Plate::ExtractLayers, "Could not find layer field in Matlab struct"},
     };
+    plugin::WarnOfUnknownFields(plateStruct, {"vertices", "activeEdges", "transparent", "layer"},
+                                kContext);
     for (const FieldReader& reader : readers) {
         if (HasField(plateStruct, reader.name)) {
             (this->*reader.read)(plateStruct.Field(0, reader.name));

@@ -177,6 +177,9 @@ void Segment::SelectByError(int code) {
 }
 
 void Segment::SetFromMatlab(const MatlabValue& segmentStruct) {
+    plugin::WarnOfUnknownFields(
+        segmentStruct,
+        {"end1", "end2", "radius", "conductivity", "coupling", "loads", "excitation"}, kContext);
     std::vector<double> values = ReadValues(segmentStruct, "end1", 3,
                                             "Incorrect number of points in ExtractEnd1 (%i)", true);
     if (!values.empty()) end1_.Set(values[0], values[1], values[2]);

@@ -140,6 +140,9 @@ SegmentExcitation* ExtractSegmentExcitation(const MatlabValue& sourceStruct) {
         ReportWarning("Segment", "ExtractExcitation has incorrect Matlab format");
         return nullptr;
     }
+    // Both value fields: the source editor's answer keeps the one of the
+    // type it started from.
+    plugin::WarnOfUnknownFields(sourceStruct, {"type", "voltage", "current"}, "SegmentExcitation");
     const std::string type = plugin::ExtractString(sourceStruct.Field(0, "type"));
     int exType = -1;
     if (type == "AFVS") exType = SegmentExcitation::kAFVS;

@@ -84,6 +84,8 @@ MatlabValue CellsOf(const std::vector<T>& elements) {
 
 // Reads the four component lists that the struct holds.
 void ReadComponentFields(const MatlabValue& structure, Simulation::Components& components) {
+    plugin::WarnOfUnknownFields(structure, {"direct", "plates", "cylinders", "endcap", "combined"},
+                                kContext);
     const std::pair<const char*, std::vector<int>*> lists[] = {{"plates", &components.plates},
                                                                {"cylinders", &components.cylinders},
                                                                {"endcap", &components.endCaps},
@@ -97,6 +99,11 @@ void ReadComponentFields(const MatlabValue& structure, Simulation::Components& c
 }  // namespace
 
 void Simulation::SetFromMatlab(const MatlabValue& settingsStruct, Settings& settings) const {
+    plugin::WarnOfUnknownFields(settingsStruct,
+                                {"kernel", "printCurrents", "printCharges", "integrateOverSource",
+                                 "interactionRange", "freq", "UTDFill", "UTDPattern", "radpat",
+                                 "nearEField", "nearHField", "planeWave", "currentSource"},
+                                kContext);
     using Setter = void (*)(const MatlabValue&, Settings&);
     const std::pair<const char*, Setter> leading[] = {{"kernel", SetKernel},
                                                       {"printCurrents", SetPrintCurrents},

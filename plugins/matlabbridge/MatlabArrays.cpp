@@ -131,4 +131,14 @@ std::vector<std::complex<double>> ExtractComplexMatrix(const MatlabValue& value,
     return values;
 }
 
+void WarnOfUnknownFields(const MatlabValue& value, std::initializer_list<const char*> known,
+                         const char* context) {
+    if (value.GetKind() != MatlabValue::Kind::kStruct) return;
+    for (const std::string& field : value.FieldNames()) {
+        bool found = false;
+        for (const char* name : known) found = found || field == name;
+        if (!found) ReportWarning(context, "Invalid field in matlab structure <%s>", field.c_str());
+    }
+}
+
 }  // namespace plugin

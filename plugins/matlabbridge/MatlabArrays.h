@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,12 @@ MatlabMatrix ExtractMatrix(const MatlabValue& value);
 // rows = cols = 0 and a warning dialog.
 std::vector<std::complex<double>> ExtractComplexMatrix(const MatlabValue& value, std::size_t& rows,
                                                        std::size_t& cols);
+
+// Each field of struct value (element 1) that is none of known, as a
+// warning dialog titled context, "Invalid field in matlab structure <%s>":
+// the readers take the fields they know and would drop a misspelt one
+// without a word. A value that is no struct has no fields to warn of.
+void WarnOfUnknownFields(const MatlabValue& value, std::initializer_list<const char*> known,
+                         const char* context);
 
 }  // namespace plugin

@@ -4,8 +4,8 @@
 ## dialogs (octave-cli): a message with the one button OK is printed and
 ## answered at once; a question takes the next queued text (orvanswers),
 ## else it is asked on the console, an empty line giving the default
-## button. With the message and title alone the buttons are Yes, No and
-## Cancel.
+## button; a reply that names no button is asked again. With the message
+## and title alone the buttons are Yes, No and Cancel.
 function answer = questdlg (message, title = "Question dialog", varargin)
   buttons = {"Yes", "No", "Cancel"};
   default = "Yes";
@@ -32,7 +32,7 @@ function answer = questdlg (message, title = "Question dialog", varargin)
       answer = default;
       if (! isempty (reply))
         chosen = find (strncmpi (buttons, reply, numel (reply)), 1);
-        answer = buttons(chosen){:};
+        answer = [buttons(chosen){:}];
       endif
     endwhile
   endif

@@ -2,12 +2,17 @@
 ## The front end's m-files in octave-cli, where Octave has no dialogs: the
 ## answers a script queues go to the editors and questions in order; the
 ## rest is asked on the console, whose standard input the test gives:
-##   (blank line) [0;0;2] (blank line)   the segment editor's three fields
-##   n                                   a question: No
+##   (blank line)                        the segment's end1 kept
+##   ones(3,1)                           end2: not a number, asked again
+##   [0;0;2]                             end2
+##   pi                                  radius: not a number, asked again
+##   (blank line)                        radius kept
+##   maybe                               a question: no button, asked again
+##   n                                   No
 ##   cancel                              the segment editor cancelled
 ##   (blank line)                        the save dialog cancelled
 ## Last, orvasmbedit's New and geomod's CheckStructure ask and show their
-## results through them.
+## results through them, and geomod names a misspelt field on the console.
 function frontend_test_session ()
   assert (! isguirunning ());
   assert (strfind (which ("questdlg"), fullfile ("matlab", "console", "questdlg.m")));
@@ -65,4 +70,15 @@ function frontend_test_session ()
   geomod ("CheckStructure");
   ## Code 2: a segment of a wavelength.
   assert (orvviewerrorcb ("GetFields").modelError, 4);
+
+  ## A misspelt field: the warning names it on the console and does not
+  ## wait; the wire keeps its default radius, the settings have no pattern.
+  printed = evalc ('geomod ("AddSegment", struct ("end1", [1; 0; 0], "end2", [1; 0; 1], "raduis", 0.01))');
+  assert (strtrim (printed), "Segment: Invalid field in matlab structure <raduis>");
+  printed = evalc ('geomod ("SetSimulation", struct ("freq", 100, "patterns", {{[0 19 1 0 0 0 0 0 0 10 90 0 0]}}))');
+  assert (strtrim (printed), "Simulation: Invalid field in matlab structure <patterns>");
+  geomod ("WriteNECFile", fullfile (pwd (), "misspelt.nec"));
+  deck = fileread ("misspelt.nec");
+  assert (! isempty (regexp (deck, '\nGW +\d+ +1 +1\.0+ +0\.0+ +0\.0+ +1\.0+ +0\.0+ +1\.0+ +0\.0010+\n', "once")), deck);
+  assert (isempty (strfind (deck, "\nRP")), deck);
 endfunction

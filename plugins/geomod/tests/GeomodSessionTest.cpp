@@ -460,6 +460,106 @@ TEST_F(GeomodSession, CheckerCommandsCallTheViewerAndTheLimitsEditor) {
     EXPECT_EQ(text, "Length_To_Lambda_E 0.5");
 }
 
+// A struct of the named values, as Struct takes them.
+ArrayPtr Values(const std::vector<std::pair<std::string, double>>& values) {
+    std::vector<Field> fields;
+    for (const auto& value : values) fields.emplace_back(value.first, Number(value.second));
+    return Struct(std::move(fields));
+}
+
+TEST_F(GeomodSession, MisspeltFieldsAreNamedAndTheElementIsKept) {
+    HandOverControls();
+    std::vector<Field> wire;
+    wire.emplace_back("end1", mexhost::Matrix(3, 1, {0, 0, 0}));
+    wire.emplace_back("end2", mexhost::Matrix(3, 1, {0, 0, 1}));
+    wire.emplace_back("raduis", Number(0.01));
+    std::vector<Field> plate;
+    plate.emplace_back("vertices", mexhost::Matrix(3, 3, {0, 1, 0, 0, 0, 1, 2, 2, 2}));
+    plate.emplace_back("activeEdges", mexhost::Matrix(1, 3, {1, 1, 1}));
+    plate.emplace_back("transparent", Number(0));
+    plate.emplace_back("layer", Cells({}));
+    plate.emplace_back("colour", Number(3));
+    std::vector<Field> tube;
+    tube.emplace_back("location", mexhost::Matrix(1, 3, {0, 0, 5}));
+    tube.emplace_back("orientation", mexhost::Matrix(1, 3, {0, 0, 0}));
+    tube.emplace_back("length", Number(2));
+    tube.emplace_back("xRadius", Number(1));
+    tube.emplace_back("yRadius", Number(1));
+    tube.emplace_back("top", Values({{"active", 1}, {"elevaton", 10}}));
+    tube.emplace_back("bottom", Cap(1, 0));
+    std::vector<Field> load;
+    load.emplace_back("type", Text("SeriesRLC"));
+    load.emplace_back("resistance", Number(50));
+    load.emplace_back("inductance", Number(0));
+    load.emplace_back("capacitance", Number(0));
+    load.emplace_back("resistence", Number(5));
+    std::vector<Field> source;
+    source.emplace_back("type", Text("AFVS"));
+    source.emplace_back("voltage", Number(1));
+    source.emplace_back("volts", Number(2));
+    std::vector<Field> line;
+    line.emplace_back("type", Text("TL"));
+    line.emplace_back("zo", Number(50));
+    line.emplace_back("len", Number(1));
+    line.emplace_back("crossed", Number(0));
+    line.emplace_back("admit1", Number(0));
+    line.emplace_back("admit2", Number(0));
+    line.emplace_back("z0", Number(75));
+    std::vector<Field> settings;
+    settings.emplace_back("freq", Number(100));
+    settings.emplace_back("patterns", Cells({}));
+    settings.emplace_back("UTDFill", Values({{"plate", 1}}));
+    struct Case {
+        std::vector<ArrayPtr> arguments;
+        std::vector<std::string> dialogs;
+    };
+    std::vector<Case> cases;
+    cases.push_back({Arguments(Text("AddSegment"), Struct(std::move(wire))),
+                     {"Segment: Invalid field in matlab structure <raduis>"}});
+    cases.push_back({Arguments(Text("AddPlate"), Struct(std::move(plate))),
+                     {"Plate: Invalid field in matlab structure <colour>"}});
+    cases.push_back({Arguments(Text("AddCylinder"), Struct(std::move(tube))),
+                     {"Cylinder: Invalid field in matlab structure <elevaton>",
+                      "Cylinder: Elevation for top parameter not specified"}});
+    cases.push_back({Arguments(Text("AddGround"), Values({{"type", 1}, {"conductivty", 0.01}})),
+                     {"Ground: Invalid field in matlab structure <conductivty>"}});
+    cases.push_back({Arguments(Text("SelectAll")), {}});
+    cases.push_back({Arguments(Text("AddLoad"), Struct(std::move(load))),
+                     {"Load: Invalid field in matlab structure <resistence>"}});
+    cases.push_back({Arguments(Text("AddSource"), Struct(std::move(source))),
+                     {"SegmentExcitation: Invalid field in matlab structure <volts>"}});
+    cases.push_back(
+        {Arguments(Text("SetWireConductivity"), Values({{"conductivity", 1e7}, {"sigma", 1}})),
+         {"Model: Invalid field in matlab structure <sigma>"}});
+    cases.push_back({Arguments(Text("AddSegment"), Values({})), {}});
+    cases.push_back({Arguments(Text("SelectSegment"), Number(1), Number(1)), {}});
+    cases.push_back({Arguments(Text("SelectSegment"), Number(2), Number(0)), {}});
+    cases.push_back({Arguments(Text("AddNetwork"), Struct(std::move(line)), Number(0)),
+                     {"TransmissionLine: Invalid field in matlab structure <z0>"}});
+    cases.push_back({Arguments(Text("SetSimulation"), Struct(std::move(settings))),
+                     {"Simulation: Invalid field in matlab structure <patterns>",
+                      "Simulation: Invalid field in matlab structure <plate>"}});
+    MexSession::Instance().TakeFunctionCalls();
+    for (Case& c : cases) {
+        const std::string command = c.arguments[0]->characters;
+        SCOPED_TRACE(command);
+        ASSERT_FALSE(Call(std::move(c.arguments)).Failed());
+        std::vector<std::string> dialogs;
+        for (const HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls()) {
+            if (call.name == "questdlg")
+                dialogs.push_back(call.arguments[1]->characters + ": " +
+                                  call.arguments[0]->characters);
+        }
+        EXPECT_EQ(dialogs, c.dialogs);
+    }
+    // The elements were made all the same: the plate, the cylinder and the
+    // ground drawn as patches, and the two wires.
+    EXPECT_EQ(Graphics().Live("patch").size(), 3u);
+    std::size_t wires = 0;
+    for (double handle : Graphics().Live("line")) wires += TextOf(handle, "Tag") == "Segment";
+    EXPECT_EQ(wires, 2u);
+}
+
 TEST(GeomodInstallDirectory, MissingVariableEndsTheCallNotTheHost) {
     ::unsetenv("VAZEDIRIZ2");
     mexhost::Plugin plugin(GEOMOD_PLUGIN);
