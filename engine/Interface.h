@@ -312,6 +312,9 @@ public:
     Propagator* GetKernel() const { return kernel_.get(); }
 
 private:
+    // GN card: false after the fatal error that names the segments, plates
+    // or cylinders reaching below the ground (z = 0).
+    bool CheckStructureAboveGround() const;
     // GN card of a perfect ground: false after the fatal error that names
     // the segments lying in it (z = 0).
     bool CheckWiresAbovePerfectGround() const;

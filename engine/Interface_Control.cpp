@@ -82,6 +82,20 @@ std::string NumberRanges(const std::vector<int>& numbers) {
     return text;
 }
 
+// False after the fatal error naming the objects (one of kind, or many
+// of kinds, numbered numbers) that reach below the ground; true when there
+// are none.
+bool NoneBelowGround(const char* kind, const char* kinds, const std::vector<int>& numbers) {
+    if (numbers.empty()) return true;
+    const bool one = numbers.size() == 1;
+    ReportError("Interface",
+                "%s %s %s below the ground (z = 0), into the ground itself: raise %s above the "
+                "ground or remove %s",
+                one ? kind : kinds, NumberRanges(numbers).c_str(), one ? "extends" : "extend",
+                one ? "it" : "them", one ? "it" : "them");
+    return false;
+}
+
 // A load value that is taken as absent (no branch, no capacitor).
 bool IsAbsent(double value) { return std::fabs(value) <= 1e-20; }
 
@@ -338,6 +352,7 @@ void Interface::SetGround(int type, int radials, int wireEndFlag, double screenR
             "A radial wire ground screen needs at least one wire and a wire radius greater than 0");
         return;
     }
+    if (!CheckStructureAboveGround()) return;
     if (type == 1 && !CheckWiresAbovePerfectGround()) return;
     Ground* ground = MakePrimaryGround(type, radials, screenRadius, wireRadius, permittivity,
                                        conductivity, circular, lowerBound, upperBound);
@@ -348,6 +363,16 @@ void Interface::SetGround(int type, int radials, int wireEndFlag, double screenR
     wireEndFlag_ = wireEndFlag;
     setUpPrinted_ = 0;
     environment_->AddGround(ground);
+}
+
+// Every ground's fields (its image, its reflection coefficients, its
+// surface wave) are those of a half space under z = 0 seen from above: a
+// wire, plate or cylinder below that plane would be solved as if it stood
+// above.
+bool Interface::CheckStructureAboveGround() const {
+    return NoneBelowGround("Segment", "Segments", structure_->SegmentsBelowGround()) &&
+           NoneBelowGround("Plate", "Plates", utd_->PlatesBelowGround()) &&
+           NoneBelowGround("Cylinder", "Cylinders", utd_->CylindersBelowGround());
 }
 
 // A segment in the plane of a perfect ground coincides with its image, whose

@@ -1,5 +1,6 @@
 #include "SegStructure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -120,6 +121,17 @@ std::vector<int> SegStructure::SegmentsInGroundPlane() const {
         }
     }
     return lying;
+}
+
+std::vector<int> SegStructure::SegmentsBelowGround() const {
+    std::vector<int> below;
+    for (int i = 1; i <= SegmentCount(); ++i) {
+        const NECSeg* segment = GetSegment(i);
+        if (std::min(segment->GetEnd1().z, segment->GetEnd2().z) <= -EndTolerance(*segment)) {
+            below.push_back(i);
+        }
+    }
+    return below;
 }
 
 double SegStructure::EndTolerance(const NECSeg& segment) {

@@ -61,6 +61,10 @@ public:
     // 0.001 segment lengths of the plane z = 0, as Connect places ends on
     // the ground.
     std::vector<int> SegmentsInGroundPlane() const;
+    // The segments (in increasing order) with an end 0.001 segment lengths
+    // or more below the plane z = 0, as Connect finds an end below the
+    // ground: a nearer end touches it.
+    std::vector<int> SegmentsBelowGround() const;
     // The distance within which an end of segment touches another end or
     // the ground: 0.001 of the segment's length.
     static double EndTolerance(const NECSeg& segment);

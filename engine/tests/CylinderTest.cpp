@@ -367,6 +367,37 @@ TEST(CylinderTransforms, RotationAndMoveCarryTheCaps) {
     EXPECT_EQ(0, cylinder.BlocksLine(Line(Vector3(0, 0, -3), Vector3(0, 0, 3))));
 }
 
+// The body is convex, so its lowest point lies on a rim: the lowest of the
+// rim points sampled every 0.1 degree, whose spacing misses the true lowest
+// by at most r (1 - cos 0.05 degrees), below 1e-6 r.
+TEST(CylinderTransforms, LowestHeightIsTheLowestRimPoint) {
+    struct Case {
+        double a, b, elevation1, elevation2;
+        RotationMatrix turn;
+        Vector3 move;
+    };
+    const Case cases[] = {
+        {0.2, 0.2, 0.0, 0.0, RotationMatrix(), Vector3(0, 0, 1)},
+        {0.2, 0.2, 0.0, 30.0, RotationMatrix(), Vector3(0, 0, 1)},
+        {0.5, 0.2, -40.0, 25.0, RotationMatrix(90.0, 0.0, 0.0), Vector3(1, 2, 0.3)},
+        {0.3, 0.7, 35.0, -10.0, RotationMatrix(37.0, -61.0, 113.0), Vector3(-2, 0.5, 4)},
+        {1.0, 0.4, 15.0, 45.0, RotationMatrix(0.0, 90.0, 20.0), Vector3()},
+    };
+    for (const Case& c : cases) {
+        Cylinder cylinder(1, Vector3(), 2.0, c.a, c.b, c.elevation1, c.elevation2, 1, 1);
+        cylinder.Transform(c.turn, c.move);
+        double sampled = 1e300;
+        for (const EndCap* cap : {cylinder.GetEndCap1(), cylinder.GetEndCap2()}) {
+            for (int tenth = 0; tenth < 3600; ++tenth) {
+                sampled = std::fmin(sampled, cap->RimPoint(0.1 * tenth).z);
+            }
+        }
+        const double lowest = cylinder.LowestHeight();
+        EXPECT_LE(lowest, sampled + kRounding) << c.a << " " << c.elevation2;
+        EXPECT_GT(lowest, sampled - 1e-6) << c.a << " " << c.elevation2;
+    }
+}
+
 std::string Captured(const Cylinder& cylinder, void (Cylinder::*print)(std::FILE*) const) {
     return test::Captured([&](std::FILE* file) { (cylinder.*print)(file); });
 }

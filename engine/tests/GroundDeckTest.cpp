@@ -355,6 +355,113 @@ TEST(GroundDeckTest, RefusedGroundCards) {
     }
 }
 
+// A deck (the cards after CE) whose structure reaches down to or below a
+// ground, and the error that ends it (empty for a deck that runs).
+struct BuriedCase {
+    const char* name;
+    std::string cards;
+    std::string error;
+};
+
+// The console line that refuses what (say "Segments 1-5"), one object or
+// more, at the given card.
+std::string BuriedError(const std::string& what, bool one, const std::string& card) {
+    return "ERROR Interface : " + what + (one ? " extends" : " extend") +
+           " below the ground (z = 0), into the ground itself: raise " + (one ? "it" : "them") +
+           " above the ground or remove " + (one ? "it" : "them") + " on card " + card;
+}
+
+// The grounds model what stands above z = 0: a wire, plate or cylinder under
+// it was solved as if it stood above (and a wire crossing a perfect ground
+// left a singular matrix). A wire end, plate or cylinder that rests on the
+// ground, within 0.001 of its size, belongs to an antenna over it.
+TEST(GroundDeckTest, StructuresBelowTheGround) {
+    const std::string buried = "GW 1 5 0 0 -1 0 0 -0.5 0.001\n";
+    const std::string dipole = "GW 1 5 0 0 0.25 0 0 0.75 0.001\n";
+    const std::string run = "FR 0 1 0 0 299.7925\nEX 0 1 3 0 1\nXQ\nEN\n";
+    // The wire from (0, 0, 0.5) down to (0.5, 0, z): its segments are
+    // 0.1414 m long, so an end 0.00014 m under the ground rests on it.
+    const auto sloping = [](const char* z) {
+        return std::string("GW 1 5 0 0 0.5 0.5 0 ") + z + " 0.001\n";
+    };
+    // A square plate 1 m across in the plane x = 0.5, from z = low to high.
+    const auto plate = [](const char* low, const char* high) {
+        return std::string("PL 1 0 4 0\nCR 0 1 0.5 -0.5 ") + low + "\nCR 0 1 0.5 0.5 " + low +
+               "\nCR 0 1 0.5 0.5 " + high + "\nCR 0 1 0.5 -0.5 " + high + "\n";
+    };
+    // A cylinder of radius 0.2 m and length 2 m centred at (0.6, 0, z), its
+    // cap 2 at the given elevation (degrees), then moved by card.
+    const auto cylinder = [](const char* z, const char* elevation, const char* move) {
+        return std::string("CY 1 0 0.6 0 ") + z + " 2 0.2 0.2\nCB 1 1 0 " + elevation + "\n" + move;
+    };
+    const std::string gn1 = "NO. 1 GN";
+    const BuriedCase cases[] = {
+        {"wire below a perfect ground", buried + "GE 1\nGN 1\n" + run,
+         BuriedError("Segments 1-5", false, gn1)},
+        {"wire below a Sommerfeld ground", buried + "GE 1\nGN 2 0 0 0 13 0.005\n" + run,
+         BuriedError("Segments 1-5", false, gn1)},
+        {"segment below a finite ground",
+         "GW 1 1 0 0 -1 0 0 -0.5 0.001\nGE 1\nGN 0 0 0 0 13 0.005\nFR 0 1 0 0 299.7925\n"
+         "EX 0 1 1 0 1\nXQ\nEN\n",
+         BuriedError("Segment 1", true, gn1)},
+        // Tag 1 crosses at the end of its segment 2, tag 3 at the end of its
+        // segment 3 (segment 14).
+        {"wires crossing a perfect ground",
+         "GW 1 6 0 0 -0.25 0 0 0.5 0.001\nGW 2 5 0.5 0 0.1 0.5 0 0.6 0.001\n"
+         "GW 3 4 1 0 -0.3 1 0 0.1 0.001\nGE 1\nGN 1\n" +
+             run,
+         BuriedError("Segments 1-2, 12-14", false, gn1)},
+        {"wire ending just under the ground", sloping("-0.0002") + "GE 1\nGN 1\n" + run,
+         BuriedError("Segment 5", true, gn1)},
+        {"ground after a run in free space",
+         buried + "GE\nFR 0 1 0 0 299.7925\nEX 0 1 3 0 1\nXQ\nGN 1\nXQ\nEN\n",
+         BuriedError("Segments 1-5", false, "NO. 4 GN")},
+        {"wire ending on the ground", sloping("-0.0001") + "GE 1\nGN 1 0 1\n" + run, ""},
+        {"monopole", "GW 1 5 0 0 0 0 0 0.25 0.001\nGE 1\nGN 1 0 1\n" + run, ""},
+        {"ground removed", buried + "GE\nGN -1\n" + run, ""},
+        {"next structure in free space",
+         dipole + "GE\nGN 1\nFR 0 1 0 0 299.7925\nEX 0 1 3 0 1\nXQ\nNX\nCM buried\nCE\n" + buried +
+             "GE\n" + run,
+         ""},
+        {"plate below a perfect ground", dipole + plate("-1", "-0.2") + "GE\nGN 1\n" + run,
+         BuriedError("Plate 1", true, gn1)},
+        {"plate crossing a finite ground",
+         dipole + plate("-0.5", "0.5") + "GE\nGN 0 0 0 0 13 0.005\n" + run,
+         BuriedError("Plate 1", true, gn1)},
+        // The mirror copy in z = 0 of a plate above it.
+        {"plate mirrored below the ground",
+         plate("0.2", "1") + "GX 10 1\n" + dipole + "GE\nGN 1\n" + run,
+         BuriedError("Plate 11", true, gn1)},
+        {"plate standing on the ground", dipole + plate("0", "1") + "GE\nGN 1\n" + run, ""},
+        {"cylinder below a perfect ground", dipole + cylinder("-1.5", "0", "") + "GE\nGN 1\n" + run,
+         BuriedError("Cylinder 1", true, gn1)},
+        // Its cap 2 at z = 0, tilted: the rim reaches 0.2 tan 30 = 0.115 m
+        // under the ground.
+        {"cylinder on a slanted cap", dipole + cylinder("1", "30", "") + "GE\nGN 1\n" + run,
+         BuriedError("Cylinder 1", true, gn1)},
+        {"cylinder standing on the ground", dipole + cylinder("1", "0", "") + "GE\nGN 1\n" + run,
+         ""},
+        // Turned onto its side about x, its axis along y: the body reaches
+        // the radius below its centre.
+        {"cylinder lying on the ground",
+         dipole + cylinder("0", "0", "MC 1 1 90 0 0 0 0 0.2\n") + "GE\nGN 1\n" + run, ""},
+        {"cylinder lying in the ground",
+         dipole + cylinder("0", "0", "MC 1 1 90 0 0 0 0 0.15\n") + "GE\nGN 1\n" + run,
+         BuriedError("Cylinder 1", true, gn1)},
+    };
+    for (const BuriedCase& c : cases) {
+        const DeckResult result = RunDeckText(c.cards);
+        if (c.error.empty()) {
+            EXPECT_EQ(0, result.exitCode) << c.name << "\n" << result.console;
+            EXPECT_EQ(std::string::npos, result.console.find("ERROR")) << c.name;
+        } else {
+            EXPECT_EQ(1, result.exitCode) << c.name;
+            EXPECT_NE(std::string::npos, result.console.find(c.error + "\n")) << c.name << "\n"
+                                                                              << result.console;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace orvo

@@ -24,6 +24,9 @@ const std::string kHead = "CM hostile deck\nCE\n";
 // card 4, so the control cards count from 1.
 const std::string kDipole = "GW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\n";
 const std::string kFed = kDipole + "EX 0 1 6 0 1\n";
+// The same dipole standing on its end 0.25 m above the ground of a GN card.
+const std::string kRaisedDipole = "GW 1 11 0 0 0.25 0 0 0.75 0.001\nGE\n";
+const std::string kRaisedFed = kRaisedDipole + "EX 0 1 6 0 1\n";
 
 struct HostileDeck {
     const char* name;
@@ -98,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "2147483647 on card NO. 4 GM"},
         // Sweeps, patterns and grids that would run for days (the first two
         // over ground hung without output).
-        HostileDeck{"FRCount", kDipole + "GN 1\nFR 0 2147483647 0 0 300 1\n",
+        HostileDeck{"FRCount", kRaisedDipole + "GN 1\nFR 0 2147483647 0 0 300 1\n",
                     "ERROR CommandReader : Number of frequencies 2147483647 (I2) must be 0 to "
                     "99999 on card NO. 2 FR"},
         HostileDeck{
             "RPCount",
-            kDipole + "GN 1\nFR 0 1 0 0 300\nEX 0 1 6 0 1\nRP 0 2147483647 1 1000 91 0 1 0\n",
+            kRaisedDipole + "GN 1\nFR 0 1 0 0 300\nEX 0 1 6 0 1\nRP 0 2147483647 1 1000 91 0 1 0\n",
             "ERROR CommandReader : Count 2147483647 (I2) must be 0 to 10000000 on card NO. "
             "4 RP"},
         HostileDeck{"RPDirections", kFed + "RP 0 10000 10000 1000 0 0 1 1\n",
@@ -209,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileDeck{"GNSommerfeldPermittivity", kFed + "GN 2 0 0 0 -4 0.005\n",
                     "ERROR CommandReader : Relative permittivity -4 (R1) must be at least 0 on "
                     "card NO. 2 GN"},
-        HostileDeck{"GDPermittivity", kFed + "GN 0 0 0 0 4 0.005\nGD 0 0 0 0 -4 0.005 1 0\n",
+        HostileDeck{"GDPermittivity", kRaisedFed + "GN 0 0 0 0 4 0.005\nGD 0 0 0 0 -4 0.005 1 0\n",
                     "ERROR CommandReader : Relative permittivity -4 (R1) must be at least 0 on "
                     "card NO. 3 GD"},
         // Values that left the results without a number (NaN with exit
@@ -266,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "GW 1 11 0 0 -0.25 0 0 0.25 0.001\nPL 7 0 4 0\nCR 0 1 -1 -1 0.01\n"
                     "CR 0 1 1 -1 0.01\nCR 0 1 1 1 0.01\nCR 0 1 -1 1 0.01\nGE\nEX 0 1 6 0 1\n",
                     "ERROR UTDStructure : Segment 6 crosses plate 7 on card NO. 2 XQ"},
-        HostileDeck{"GDConductivity", kFed + "GN 0 0 0 0 4 0.005\nGD 0 0 0 0 4 -0.005 1 0\n",
+        HostileDeck{"GDConductivity", kRaisedFed + "GN 0 0 0 0 4 0.005\nGD 0 0 0 0 4 -0.005 1 0\n",
                     "ERROR CommandReader : Conductivity -0.005 (R2) must be at least 0 on card NO. "
                     "3 GD"}),
     [](const testing::TestParamInfo<HostileDeck>& info) { return std::string(info.param.name); });

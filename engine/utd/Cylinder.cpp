@@ -141,6 +141,21 @@ Vector3 Cylinder::ToGlobal(const Vector3& v, int isPoint) const {
     return CylinderFrameToGlobal(orientation_, centre_, v, isPoint);
 }
 
+// The body is convex, so its lowest point lies on a rim; a rim point is
+// affine in the cosine and sine of its angle, c + u cos + v sin, whose
+// lowest height is c.z - |(u.z, v.z)|.
+double Cylinder::LowestHeight() const {
+    double lowest = centre_.z;
+    for (const EndCap* cap : {endCap1_.get(), endCap2_.get()}) {
+        const Vector3 start = ToGlobal(cap->LocalRimPoint(0.0), 1);
+        const Vector3 opposite = ToGlobal(cap->LocalRimPoint(PI), 1);
+        const Vector3 centre = (start + opposite) * 0.5;
+        const Vector3 quarter = ToGlobal(cap->LocalRimPoint(0.5 * PI), 1) - centre;
+        lowest = std::min(lowest, centre.z - std::hypot(start.z - centre.z, quarter.z));
+    }
+    return lowest;
+}
+
 double Cylinder::EllipticalAngle(const Vector3& local) const {
     return std::atan2(local.y / b_, local.x / a_);
 }

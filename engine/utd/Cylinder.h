@@ -79,6 +79,8 @@ public:
     double InverseArcIntegral(double t1, double t2) const;
     // 1 when the local point lies between the two cap planes (inclusive).
     int IsBetweenCaps(const Vector3& local) const;
+    // The lowest global z of the body, its caps included.
+    double LowestHeight() const;
     // 1 when the global point lies on the curved surface (within 0.001 in
     // (x/a)^2 + (y/b)^2) between the caps, or on a cap.
     int IsOnSurface(const Vector3& global) const;

@@ -72,6 +72,45 @@ bool InRange(int number, int first, int last) { return number >= first && number
 constexpr int kLowestNumber = std::numeric_limits<int>::min();
 constexpr int kHighestNumber = std::numeric_limits<int>::max();
 
+// An object whose lowest point lies less than this share of its size below
+// the ground's plane rests on the ground, as a wire end nearer than 0.001 of
+// its segment's length touches it.
+constexpr double kGroundContact = 0.001;
+
+// True when a corner of plate lies that share of its size or more below
+// z = 0, its size being its longest edge.
+bool ReachesBelowGround(const Plate& plate) {
+    double lowest = std::numeric_limits<double>::infinity();
+    double size = 0.0;
+    for (int e = 1; e <= plate.EdgeCount(); ++e) {
+        const Edge& edge = *plate.GetEdge(e);
+        lowest = std::min(lowest, edge.Start().z);
+        size = std::max(size, edge.Length());
+    }
+    return lowest <= -kGroundContact * size;
+}
+
+// The same for a cylinder, its size being the larger of its length and its
+// widest diameter.
+bool ReachesBelowGround(const Cylinder& cylinder) {
+    const double size = std::max(cylinder.End1() - cylinder.End2(),
+                                 2.0 * std::max(cylinder.RadiusX(), cylinder.RadiusY()));
+    return cylinder.LowestHeight() <= -kGroundContact * size;
+}
+
+// The numbers of the objects of list (slots 1..count, skipping slot skip)
+// that reach below the ground, in increasing order, each once.
+template <typename Object>
+std::vector<int> NumbersBelowGround(const PVector<Object>& list, int count, int skip) {
+    std::vector<int> numbers;
+    for (int i = 1; i <= count; ++i) {
+        if (i != skip && ReachesBelowGround(*list[i])) numbers.push_back(list[i]->Number());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
 }  // namespace
 
 UTDStructure::UTDStructure()
@@ -386,6 +425,14 @@ bool UTDStructure::AdmitsSegment(int segment, const Vector3& a, const Vector3& b
         }
     }
     return true;
+}
+
+std::vector<int> UTDStructure::PlatesBelowGround() const {
+    return NumbersBelowGround(plates_, plateCount_, groundPlateIndex_);
+}
+
+std::vector<int> UTDStructure::CylindersBelowGround() const {
+    return NumbersBelowGround(cylinders_, cylinderCount_, 0);
 }
 
 double UTDStructure::Reach() const {

@@ -123,6 +123,12 @@ public:
     // between its ends, as a segment in a perfect ground is refused; the
     // ground plate is left to the ground's own checks.
     bool AdmitsSegment(int segment, const Vector3& a, const Vector3& b) const;
+    // The numbers (increasing, each once) of the plates (the ground plate
+    // left out) and of the cylinders with a point 0.001 of their size or
+    // more below the plane z = 0 (a plate's longest edge, the larger of a
+    // cylinder's length and widest diameter): nearer, they rest on it.
+    std::vector<int> PlatesBelowGround() const;
+    std::vector<int> CylindersBelowGround() const;
 
     // The PLATE DATA and CYLINDER DATA blocks (the ground plate is not
     // listed), into out, lengths in metres.
