@@ -433,6 +433,12 @@ TEST(GroundDeckTest, StructuresBelowTheGround) {
          plate("0.2", "1") + "GX 10 1\n" + dipole + "GE\nGN 1\n" + run,
          BuriedError("Plate 11", true, gn1)},
         {"plate standing on the ground", dipole + plate("0", "1") + "GE\nGN 1\n" + run, ""},
+        // 5 cm across, a corner 0.08 mm under the ground: within the 0.1 mm
+        // in which the plates' join rests a plate on the ground.
+        {"small plate resting on the ground",
+         dipole + "PL 1 0 4 0\nCR 0 1 0.5 -0.025 -0.00008\nCR 0 1 0.5 0.025 -0.00008\n"
+                  "CR 0 1 0.5 0.025 0.05\nCR 0 1 0.5 -0.025 0.05\nGE\nGN 1\n" + run,
+         ""},
         {"cylinder below a perfect ground", dipole + cylinder("-1.5", "0", "") + "GE\nGN 1\n" + run,
          BuriedError("Cylinder 1", true, gn1)},
         // Its cap 2 at z = 0, tilted: the rim reaches 0.2 tan 30 = 0.115 m

@@ -78,7 +78,8 @@ constexpr int kHighestNumber = std::numeric_limits<int>::max();
 constexpr double kGroundContact = 0.001;
 
 // True when a corner of plate lies that share of its size or more below
-// z = 0, its size being its longest edge.
+// z = 0, its size being its longest edge; never nearer than the distance
+// within which the plates' join places a plate on the ground.
 bool ReachesBelowGround(const Plate& plate) {
     double lowest = std::numeric_limits<double>::infinity();
     double size = 0.0;
@@ -87,7 +88,7 @@ bool ReachesBelowGround(const Plate& plate) {
         lowest = std::min(lowest, edge.Start().z);
         size = std::max(size, edge.Length());
     }
-    return lowest <= -kGroundContact * size;
+    return lowest <= -std::max(kGroundContact * size, PlanarSurface::kOnPlane);
 }
 
 // The same for a cylinder, its size being the larger of its length and its
