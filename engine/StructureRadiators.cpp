@@ -29,7 +29,7 @@ NECSeg& StructureRadiators::Placed(int i) {
 
 EMSource* StructureRadiators::PlacedFieldSource() {
     if (copy_ == nullptr) return original_;
-    copy_->RestoreCopy(*original_);
+    copy_->RestoreCopy();
     return copy_.get();
 }
 

@@ -806,7 +806,7 @@ TEST(RequestLoop, FieldSourceCopyPutBackGivesTheSourcesField) {
     for (const auto& s : sources) {
         const std::unique_ptr<EMSource> copy = s.source.ThreadCopy();
         copy->ReflectIn(mirror);
-        copy->RestoreCopy(s.source);
+        copy->RestoreCopy();
         EXPECT_TRUE(SameBits(field(*copy), field(s.source))) << s.name;
         EXPECT_TRUE(SameBits(copy->Location(), s.source.Location())) << s.name;
     }

@@ -61,12 +61,12 @@ public:
     // caller. Null where the radiator has none (it then stays on one
     // thread).
     virtual std::unique_ptr<EMSource> ThreadCopy() const { return nullptr; }
-    // Puts this radiator, a ThreadCopy of original, back where original is:
-    // undoes every mirroring exactly, where a second mirroring in a tilted
-    // or curved surface restores it only to rounding, so that no field of
-    // the copy depends on the fields it gave before. A radiator without a
-    // thread copy has nothing to put back.
-    virtual void RestoreCopy(const EMSource& /*original*/) {}
+    // Puts this radiator, a ThreadCopy, back where the radiator it was made
+    // of is: undoes every mirroring exactly, where a second mirroring in a
+    // tilted or curved surface restores it only to rounding, so that no
+    // field of the copy depends on the fields it gave before. An original,
+    // and a radiator without a thread copy, have nothing to put back.
+    virtual void RestoreCopy() {}
     // The wire current of a segment (not owned by the caller); null for the
     // field sources.
     virtual Current* GetCurrent() = 0;

@@ -176,12 +176,15 @@ void IdealDipole::Print(std::FILE* out) const {
 }
 
 std::unique_ptr<EMSource> IdealDipole::ThreadCopy() const {
-    return std::unique_ptr<EMSource>(new IdealDipole(*this));
+    std::unique_ptr<IdealDipole> copy(new IdealDipole(*this));
+    copy->original_ = this;
+    return copy;
 }
 
 // Everything that ReflectIn changes.
-void IdealDipole::RestoreCopy(const EMSource& original) {
-    const IdealDipole& dipole = static_cast<const IdealDipole&>(original);
+void IdealDipole::RestoreCopy() {
+    if (original_ == nullptr) return;
+    const IdealDipole& dipole = *original_;
     position_ = dipole.position_;
     axis_ = dipole.axis_;
 }

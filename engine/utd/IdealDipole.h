@@ -53,8 +53,7 @@ public:
     void ReflectIn(const Surface& surface) override;
     // A copy with the same frequency, direction and placement.
     std::unique_ptr<EMSource> ThreadCopy() const override;
-    // original is the IdealDipole this is a copy of.
-    void RestoreCopy(const EMSource& original) override;
+    void RestoreCopy() override;
     // The element has no surface-wave term: a fatal error.
     Complex EvaluateG(Complex& result, double rho, double phi, double z) override;
 
@@ -64,6 +63,9 @@ public:
     double RadiatedPower() const;
 
 private:
+    // The source a ThreadCopy was made of (not owned; it outlives its
+    // copies); null in the original.
+    const IdealDipole* original_ = nullptr;
     static constexpr double kElementLength = 0.001;
 
     // The complex field of the element at point (wavelengths).

@@ -169,12 +169,15 @@ MeasuredSource::MeasuredSource(const MeasuredSource& other)
       pattern_(std::make_unique<RPData>(*other.pattern_)) {}
 
 std::unique_ptr<EMSource> MeasuredSource::ThreadCopy() const {
-    return std::unique_ptr<EMSource>(new MeasuredSource(*this));
+    std::unique_ptr<MeasuredSource> copy(new MeasuredSource(*this));
+    copy->original_ = this;
+    return copy;
 }
 
 // Everything that ReflectIn changes; the pattern's rows stay as they are.
-void MeasuredSource::RestoreCopy(const EMSource& original) {
-    const MeasuredSource& source = static_cast<const MeasuredSource&>(original);
+void MeasuredSource::RestoreCopy() {
+    if (original_ == nullptr) return;
+    const MeasuredSource& source = *original_;
     location_ = source.location_;
     pattern_->RestoreFrame(*source.pattern_);
 }

@@ -61,8 +61,7 @@ public:
     void ReflectIn(const Surface& surface) override;
     // A copy with the same frequency, direction and placement.
     std::unique_ptr<EMSource> ThreadCopy() const override;
-    // original is the MeasuredSource this is a copy of.
-    void RestoreCopy(const EMSource& original) override;
+    void RestoreCopy() override;
     // A pattern has no element term: a fatal error.
     Complex EvaluateG(Complex& result, double rho, double phi, double z) override;
 
@@ -70,6 +69,9 @@ public:
     double InputPower() const { return inputPower_; }
 
 private:
+    // The source a ThreadCopy was made of (not owned; it outlives its
+    // copies); null in the original.
+    const MeasuredSource* original_ = nullptr;
     // ThreadCopy's copy, with a copy of the pattern of its own (mirrored in
     // place with the source).
     MeasuredSource(const MeasuredSource& other);

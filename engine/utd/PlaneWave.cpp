@@ -157,12 +157,15 @@ void PlaneWave::Print(std::FILE* out) const {
 }
 
 std::unique_ptr<EMSource> PlaneWave::ThreadCopy() const {
-    return std::unique_ptr<EMSource>(new PlaneWave(*this));
+    std::unique_ptr<PlaneWave> copy(new PlaneWave(*this));
+    copy->original_ = this;
+    return copy;
 }
 
 // Everything that ReflectIn changes.
-void PlaneWave::RestoreCopy(const EMSource& original) {
-    const PlaneWave& wave = static_cast<const PlaneWave&>(original);
+void PlaneWave::RestoreCopy() {
+    if (original_ == nullptr) return;
+    const PlaneWave& wave = *original_;
     type_ = wave.type_;
     theta_ = wave.theta_;
     phi_ = wave.phi_;

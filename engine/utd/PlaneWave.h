@@ -69,8 +69,7 @@ public:
     void ReflectIn(const Surface& surface) override;
     // A copy with the same frequency, direction and placement.
     std::unique_ptr<EMSource> ThreadCopy() const override;
-    // original is the PlaneWave this is a copy of.
-    void RestoreCopy(const EMSource& original) override;
+    void RestoreCopy() override;
     // A plane wave has no element term: a fatal error.
     Complex EvaluateG(Complex& result, double rho, double phi, double z) override;
 
@@ -86,6 +85,9 @@ public:
     ComplexVector IncidentField(const Vector3& point) const;
 
 private:
+    // The source a ThreadCopy was made of (not owned; it outlives its
+    // copies); null in the original.
+    const PlaneWave* original_ = nullptr;
     // sourcePoint and propagation from theta and phi.
     void SetDirection(double theta, double phi);
 
