@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "AddressSpace.h"
+#include "BlasBuffers.h"
 #include "Console.h"
 #include "CouplingCalculator.h"
 #include "Excitation.h"
@@ -294,6 +295,18 @@ bool Interface::RunSweepSideBySide(int count, int keepDirections) {
     const SweepPlan plan = PlanSweep(first, count, threads);
     if (plan.Copies() == 0 || plan.Seconds() < sideBySideSeconds_) return false;
     std::vector<std::unique_ptr<Interface>> copies = MakeCopies(plan.Copies(), plan.Seconds());
+    // Each copy's thread calls BLAS at the same time as the others: no more
+    // of them than BLAS's buffers fit beside the copies made, and beside what
+    // each may map before its first call (its thread's heap, its held
+    // print-out, its matrices' single-precision copy).
+    if (!withoutWires) {
+        const auto count = static_cast<std::int64_t>(copies.size());
+        const std::int64_t mappedFirst =
+            count * (kThreadHeapBytes + kHeldOutputBytes +
+                     SweepPlan::MatrixBytes(structure_->SegmentCount()));
+        const int callers = BlasBuffers::CallersThatFit(static_cast<int>(count), mappedFirst);
+        copies.resize(std::min(copies.size(), static_cast<std::size_t>(callers)));
+    }
     if (copies.size() < 2) return false;
     std::vector<SweepPiece> pieces = SweepPieces(plan);
     sweepModels_ = static_cast<int>(copies.size()) + 1;

@@ -117,6 +117,9 @@ public:
 
 private:
     static void ReportNoMemory(int dimension);
+    // The fatal error of a BLAS call whose buffer the address space has no
+    // room for (BlasBuffers.h).
+    static void ReportNoBufferRoom();
     // The rows of one band of Gemv.
     static constexpr std::int64_t kBandRows = 256;
 
