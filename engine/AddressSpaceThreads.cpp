@@ -55,9 +55,9 @@ int BlasThreads() {
     return std::min(count, processors);
 }
 
-// Sets the count in variable name to threads where it is larger than own.
-void LowerCount(const char* name, int own, int threads) {
-    if (own > threads) setenv(name, std::to_string(threads).c_str(), 1);
+// Lowers the count in variable name to threads where it sets more.
+void LowerCount(const char* name, int threads) {
+    if (CountIn(name) > threads) setenv(name, std::to_string(threads).c_str(), 1);
 }
 
 // Before OpenBLAS's constructor (of default priority) and the OpenMP
@@ -84,7 +84,7 @@ __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
     // for the pool's processors; set, it also holds OpenBLAS, which would
     // start on every processor configured, to the pool.
     setenv("OMP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-    for (const char* name : kBlasVariables) LowerCount(name, CountIn(name), threads);
+    for (const char* name : kBlasVariables) LowerCount(name, threads);
 }
 
 }  // namespace
