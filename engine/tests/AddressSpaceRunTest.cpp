@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -111,6 +112,12 @@ LimitedRun RunLimited(const test::ScratchDirectory& directory, const std::string
     return run;
 }
 
+// The processors the test may run on.
+int TestProcessors() {
+    cpu_set_t cpus;
+    return sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+}
+
 bool UnderSanitizer() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return true;
@@ -194,7 +201,7 @@ TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
         {dipole, "OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=8", 0, 1500, kPrintOut, 1},
         {dipole, "OMP_NUM_THREADS=2 OPENBLAS_NUM_THREADS=64", 0, 1500, kPrintOut, 2},
         // No count set: OpenBLAS starts on every processor configured, not
-        // only on the two the run may use (hung where they are six or more).
+        // only on the two the run may use (hung where they are seven or more).
         {dipole, "", 2, 1000, kPrintOut, 2},
         // The matrix took the room of a buffer OpenBLAS maps later (for the
         // factorisation's call, for the bands of the refinement's products)
@@ -232,8 +239,10 @@ TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
                                                                             << run.console;
         }
         if (c.reportedThreads > 0) {
-            const std::string reported =
-                "OMP_NUM_THREADS = '" + std::to_string(c.reportedThreads) + "'";
+            // A pool of the processors given has as many as the test has.
+            const int threads = c.processors > 0 ? std::min(c.reportedThreads, TestProcessors())
+                                                 : c.reportedThreads;
+            const std::string reported = "OMP_NUM_THREADS = '" + std::to_string(threads) + "'";
             EXPECT_NE(run.console.find(reported), std::string::npos) << name.str() << "\n"
                                                                      << run.console;
         }
