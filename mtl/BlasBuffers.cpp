@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 #include "AddressSpace.h"
 #include "LapackBlas.h"
@@ -11,6 +12,9 @@
 namespace orvo {
 
 namespace {
+
+// AddressSpaceRoom without a limit.
+constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
 // The threads OpenBLAS holds a buffer for now.
 int Held() { return std::max(openblas_get_num_threads(), 1); }
@@ -35,6 +39,20 @@ void HoldBlasThreads(int threads) {
     const int pool = omp_get_max_threads();
     openblas_set_num_threads(threads);
     omp_set_num_threads(pool);
+}
+
+// Has OpenBLAS map the buffer of one call now where it has none free, through
+// a call that surely takes one (a factorisation of order 1, on the calling
+// thread alone): the record then counts it. A call that is to follow may
+// not take one (a small product works on the stack), so the record would
+// not learn of the buffer it maps.
+void MapCallBuffer() {
+    double value[2] = {1.0, 0.0};
+    const FortranInt order = 1;
+    FortranInt pivot = 0;
+    FortranInt info = 0;
+    zgetrf_(&order, &order, value, &order, &pivot, &info);
+    RaiseMapped(Held() + 1);
 }
 
 // The new buffers that fit in room bytes.
@@ -63,14 +81,19 @@ int BlasBuffers::CallersThatFit(int callers, std::int64_t mappedFirst) {
     RaiseMapped(held);
     const int mapped = Mapped().load();
     if (held + callers <= mapped) return callers;
-    const std::int64_t room = AddressSpaceRoom() - mappedFirst;
-    const int fit = CallersThatFit(callers, held, mapped, room);
-    if (fit == callers || held == 1) return fit;
+    const std::int64_t left = AddressSpaceRoom();
+    if (left == kNoLimit) return callers;
+    const std::int64_t room = left - mappedFirst;
+    int fit = CallersThatFit(callers, held, mapped, room);
     // Each call runs BLAS on one thread: OpenBLAS may let go of its other
     // threads' buffers for the calls.
-    const int freed = CallersThatFit(callers, 1, mapped, room);
-    if (freed > fit) HoldBlasThreads(1);
-    return freed;
+    if (fit < callers && held > 1) {
+        const int freed = CallersThatFit(callers, 1, mapped, room);
+        if (freed > fit) HoldBlasThreads(1);
+        fit = std::max(fit, freed);
+    }
+    if (fit > 0) MapCallBuffer();
+    return fit;
 }
 
 int BlasBuffers::CallThreadsThatFit(int threads) {
@@ -80,6 +103,7 @@ int BlasBuffers::CallThreadsThatFit(int threads) {
     const int mapped = Mapped().load();
     if (std::max(held, threads) + 1 <= mapped) return threads;
     const std::int64_t room = AddressSpaceRoom();
+    if (room == kNoLimit) return threads;
     const int fit = CallThreadsThatFit(threads, mapped, room);
     // Where the threads OpenBLAS holds leave no buffer for the call, it lets
     // go of those beyond the call's first.

@@ -14,12 +14,14 @@
 // with an error.
 //
 // The record is a floor: the most threads OpenBLAS has been seen to hold, and
-// one more after a factorisation (each takes a buffer in flight). A phase may
-// add, at most, its calls and the threads it gives OpenBLAS beyond those.
-// Where the room is short, OpenBLAS first lets go of the buffers of the
-// threads the phase does not give it (they stay mapped, free for calls).
-// Within a parallel region the phase that started the region has counted its
-// calls (a sweep's copies), so the calls inside pass unchecked.
+// one more after a factorisation (each takes a buffer in flight) or after a
+// check that let calls map new buffers (OpenBLAS then maps the first at
+// once). A phase may add, at most, its calls and the threads it gives
+// OpenBLAS beyond those. Where the room is short, OpenBLAS first lets go of
+// the buffers of the threads the phase does not give it (they stay mapped,
+// free for calls). Within a parallel region the phase that started the
+// region has counted its calls (a sweep's copies), so the calls inside pass
+// unchecked; without a limit every phase runs as asked.
 
 #include <cstdint>
 

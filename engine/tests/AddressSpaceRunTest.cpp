@@ -47,13 +47,22 @@ struct RunSettings {
     rlim_t limit = 0;
 };
 
+// A deck, what the messages call it, and its configuration file's text
+// (none where empty).
+struct Deck {
+    const char* name;
+    std::string text;
+    std::string configuration;
+};
+
 // Every run here takes a few seconds at most, on a loaded machine too.
 constexpr auto kCutOff = std::chrono::seconds(20);
 
-// In the child: the settings, then the engine on input into output, the
-// console into console.
-[[noreturn]] void StartEngine(const RunSettings& settings, const std::string& input,
-                              const std::string& output, const std::string& console) {
+// In the child: the settings, then the engine with arguments (the last
+// two the deck and the print-out), the console into console.
+[[noreturn]] void StartEngine(const RunSettings& settings,
+                              const std::vector<std::string>& arguments,
+                              const std::string& console) {
     for (const char* name : {"OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS",
                              "OMP_STACKSIZE", "GOMP_STACKSIZE"}) {
         unsetenv(name);
@@ -82,18 +91,41 @@ constexpr auto kCutOff = std::chrono::seconds(20);
         setrlimit(RLIMIT_AS, &limit);
     }
     if (!freopen(console.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(127);
-    execl(ORVO_BINARY, ORVO_BINARY, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(ORVO_BINARY)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(ORVO_BINARY, argv.data());
     _exit(127);
 }
 
-LimitedRun RunLimited(const test::ScratchDirectory& directory, const std::string& deck,
+// The print-out without the lines that differ from run to run: the run time
+// and the iterative technique's solution times ("... time ... = ...").
+std::string WithoutTimes(const std::string& printOut) {
+    std::string kept;
+    for (const std::string& line : test::SplitLines(printOut)) {
+        const bool timed =
+            line.find('=') != std::string::npos &&
+            (line.find("time") != std::string::npos || line.find("TIME") != std::string::npos ||
+             line.find("Time") != std::string::npos);
+        if (!timed) kept += line + "\n";
+    }
+    return kept;
+}
+
+LimitedRun RunLimited(const test::ScratchDirectory& directory, const Deck& deck,
                       const RunSettings& settings) {
-    const std::string input = directory.Write("deck.nec", deck);
+    std::vector<std::string> arguments;
+    if (!deck.configuration.empty()) {
+        arguments.push_back("-c" + directory.Write("deck.cfg", deck.configuration));
+    }
+    arguments.push_back(directory.Write("deck.nec", deck.text));
     const std::string output = (directory.Path() / "out.txt").string();
+    arguments.push_back(output);
     const std::string console = (directory.Path() / "console.txt").string();
     std::remove(output.c_str());
     const pid_t child = fork();
-    if (child == 0) StartEngine(settings, input, output, console);
+    if (child == 0) StartEngine(settings, arguments, console);
     LimitedRun run;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + kCutOff;
@@ -107,7 +139,7 @@ LimitedRun RunLimited(const test::ScratchDirectory& directory, const std::string
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!run.hung && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.printOut = test::WithoutRunTime(test::ReadFile(output));
+    run.printOut = WithoutTimes(test::ReadFile(output));
     run.console = test::ReadFile(console);
     return run;
 }
@@ -152,12 +184,6 @@ std::string LongWire(int segments, int frequencies) {
 
 enum Outcome { kPrintOut, kMemoryError };
 
-// A deck and what the messages call it.
-struct Deck {
-    const char* name;
-    std::string text;
-};
-
 // Across thread counts (set, unset, against OpenBLAS's own), stack sizes of
 // the pool's threads (OMP_STACKSIZE, GOMP_STACKSIZE) and limits, each run
 // ends within the cut-off with the print-out of the deck on one thread
@@ -166,13 +192,18 @@ struct Deck {
 // used to hang, or end without the error line, say so.
 TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
     if (UnderSanitizer()) GTEST_SKIP() << "the sanitizers' shadow memory needs no address limit";
-    const Deck array{"a sweep of four wires", kArraySweep};
-    const Deck dipole{"a dipole", kDipole};
-    const Deck sweep119{"a sweep of 119 segments", LongWire(119, 12)};
-    const Deck sweep396{"a sweep of 396 segments", LongWire(396, 12)};
+    const Deck array{"a sweep of four wires", kArraySweep, ""};
+    const Deck dipole{"a dipole", kDipole, ""};
+    const Deck sweep119{"a sweep of 119 segments", LongWire(119, 12), ""};
+    const Deck sweep396{"a sweep of 396 segments", LongWire(396, 12), ""};
     // 100 MB of matrix and 50 MB of its single-precision copy.
-    const Deck wire2501{"a wire of 2501 segments", LongWire(2501, 1)};
-    const Deck wire3001{"a wire of 3001 segments", LongWire(3001, 1)};
+    const Deck wire2501{"a wire of 2501 segments", LongWire(2501, 1), ""};
+    const Deck wire3001{"a wire of 3001 segments", LongWire(3001, 1), ""};
+    // The iterative technique: BLAS's products, and no factorisation.
+    const Deck iterative{"a wire of 1001 segments solved by BiCGS", LongWire(1001, 1),
+                         "Method IterativeMom\nFullSolver BiCGS\nFullETanTolerance 1e-6\n"
+                         "FullElemTolerance 1e-6\nIterations 500\nSparseStorage SPARSE\n"
+                         "SparseSolver SparseLUSolver\nMinDensity 5\nMaxDensity 10\nEND\n"};
     const struct {
         const Deck& deck;
         const char* environment;
@@ -212,6 +243,8 @@ TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
         // No room for the factorisation's call beside the buffers of
         // OpenBLAS's two threads: it lets go of one and factors on the other.
         {wire3001, "OMP_NUM_THREADS=2", 0, 680, kPrintOut, 2},
+        // Each product's buffer after the first is one OpenBLAS has.
+        {iterative, "OMP_NUM_THREADS=1", 0, 450, kPrintOut, 1},
     };
     const test::ScratchDirectory directory;
     std::map<const Deck*, LimitedRun> unlimited;
@@ -220,12 +253,11 @@ TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
         name << c.deck.name << " with '" << c.environment << "' on " << c.processors
              << " processors (0: all) under " << c.limitMB << " MB";
         if (unlimited.count(&c.deck) == 0) {
-            unlimited[&c.deck] = RunLimited(directory, c.deck.text, {"OMP_NUM_THREADS=1", 0, 0});
+            unlimited[&c.deck] = RunLimited(directory, c.deck, {"OMP_NUM_THREADS=1", 0, 0});
             ASSERT_EQ(unlimited[&c.deck].exitCode, 0) << name.str();
         }
         const rlim_t limit = static_cast<rlim_t>(c.limitMB) * 1000000;
-        const LimitedRun run =
-            RunLimited(directory, c.deck.text, {c.environment, c.processors, limit});
+        const LimitedRun run = RunLimited(directory, c.deck, {c.environment, c.processors, limit});
         EXPECT_FALSE(run.hung) << name.str();
         EXPECT_EQ(run.console.find("libgomp:"), std::string::npos) << name.str() << "\n"
                                                                    << run.console;
