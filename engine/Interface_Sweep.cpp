@@ -24,7 +24,8 @@
 // card's debug lines, one thread, or memory for fewer than three models
 // (SweepPlan: a copy is made only where its matrices, its thread's BLAS
 // buffer, stack and heap and its held print-out fit, and where making one
-// runs out of memory all the same, the sweep takes the copies made).
+// runs out of memory all the same, the sweep takes the copies made; of those,
+// no more run than BLAS's buffers fit beside them, BlasBuffers.h).
 #include <omp.h>
 
 #include <algorithm>
