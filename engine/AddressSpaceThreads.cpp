@@ -3,10 +3,15 @@
 // to the process's address-space limit before OpenBLAS starts: OpenBLAS maps
 // a buffer for each of its threads in its own constructor, and under a limit
 // too low for them it retries without end, before main. So where the limit
-// leaves no room for the BLAS buffers, stacks and heaps of every thread the run
-// would take, the run takes fewer (the print-out is the same on any number);
-// where not even one thread's fit, the run ends with an error line.
+// leaves no room for the BLAS buffers of every thread the run would take, and
+// for the stacks and heaps of the pool's threads, the run takes fewer; where
+// not even one thread's buffers fit, the run ends with an error line. A run
+// on fewer threads prints what it prints on as many without a limit: below
+// 400 unknowns that is the print-out of any thread count; above, the
+// factorisation's roundings change with its thread count (the README says
+// what that changes).
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,22 +40,35 @@ int PoolThreads() {
     return CPU_COUNT(&cpus);
 }
 
-// The threads whose buffers OpenBLAS maps: at start-up as many as its own
-// variables say (else the pool's), later as many as the pool has.
+// OpenBLAS's own variables, which some of its builds read before
+// OMP_NUM_THREADS and others ignore.
+constexpr const char* kBlasVariables[] = {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS"};
+
+// The threads OpenBLAS starts with, at most: OMP_NUM_THREADS, else one per
+// processor configured (not only those the process may run on), or more where
+// its own variables set more; never more than the processors configured.
 int BlasThreads() {
-    const int pool = PoolThreads();
-    for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS"}) {
-        if (const int count = CountIn(name)) return std::max(count, pool);
-    }
-    return pool;
+    const int processors = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_CONF)));
+    const int pool = CountIn("OMP_NUM_THREADS");
+    int count = pool > 0 ? pool : processors;
+    for (const char* name : kBlasVariables) count = std::max(count, CountIn(name));
+    return std::min(count, processors);
+}
+
+// Lowers the count in variable name to threads where it sets more.
+void LowerCount(const char* name, int threads) {
+    if (CountIn(name) > threads) setenv(name, std::to_string(threads).c_str(), 1);
 }
 
 // Before OpenBLAS's constructor (of default priority) and the OpenMP
 // run-time's, as PreferSleepingThreads.
 __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
-    const int wanted = BlasThreads();
-    const int threads = orvo::ThreadsThatFit(wanted, orvo::AddressSpaceRoom(), orvo::ThreadBytes());
-    if (threads >= wanted) return;
+    const int pool = PoolThreads();
+    const int blas = BlasThreads();
+    const std::int64_t room = orvo::AddressSpaceRoom();
+    const std::int64_t threadBytes = orvo::ThreadBytes();
+    if (orvo::RunBytes(pool, blas, threadBytes) <= room) return;
+    const int threads = orvo::ThreadsThatFit(pool, room, threadBytes);
     if (threads == 0) {
         // OpenBLAS would wait without end for its first buffer: the run ends
         // here, as a fatal error in main would end it.
@@ -62,11 +80,11 @@ __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
         }
         std::exit(1);
     }
-    const std::string count = std::to_string(threads);
-    for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS"}) {
-        if (getenv(name) != nullptr) setenv(name, count.c_str(), 1);
-    }
-    setenv("OMP_NUM_THREADS", count.c_str(), 1);
+    // Each count keeps at most its own value. OMP_NUM_THREADS, unset, stands
+    // for the pool's processors; set, it also holds OpenBLAS, which would
+    // start on every processor configured, to the pool.
+    setenv("OMP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+    for (const char* name : kBlasVariables) LowerCount(name, threads);
 }
 
 }  // namespace

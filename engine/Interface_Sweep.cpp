@@ -24,7 +24,8 @@
 // card's debug lines, one thread, or memory for fewer than three models
 // (SweepPlan: a copy is made only where its matrices, its thread's BLAS
 // buffer, stack and heap and its held print-out fit, and where making one
-// runs out of memory all the same, the sweep takes the copies made).
+// runs out of memory all the same, the sweep takes the copies made; of those,
+// no more run than BLAS's buffers fit beside them, BlasBuffers.h).
 #include <omp.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "AddressSpace.h"
+#include "BlasBuffers.h"
 #include "Console.h"
 #include "CouplingCalculator.h"
 #include "Excitation.h"
@@ -294,6 +296,18 @@ bool Interface::RunSweepSideBySide(int count, int keepDirections) {
     const SweepPlan plan = PlanSweep(first, count, threads);
     if (plan.Copies() == 0 || plan.Seconds() < sideBySideSeconds_) return false;
     std::vector<std::unique_ptr<Interface>> copies = MakeCopies(plan.Copies(), plan.Seconds());
+    // Each copy's thread calls BLAS at the same time as the others: no more
+    // of them than BLAS's buffers fit beside the copies made, and beside what
+    // each may map before its first call (its thread's heap, its held
+    // print-out, its matrices' single-precision copy).
+    if (!withoutWires) {
+        const auto count = static_cast<std::int64_t>(copies.size());
+        const std::int64_t mappedFirst =
+            count * (kThreadHeapBytes + kHeldOutputBytes +
+                     SweepPlan::MatrixBytes(structure_->SegmentCount()));
+        const int callers = BlasBuffers::CallersThatFit(static_cast<int>(count), mappedFirst);
+        copies.resize(std::min(copies.size(), static_cast<std::size_t>(callers)));
+    }
     if (copies.size() < 2) return false;
     std::vector<SweepPiece> pieces = SweepPieces(plan);
     sweepModels_ = static_cast<int>(copies.size()) + 1;

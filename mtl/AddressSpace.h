@@ -1,12 +1,12 @@
 #pragma once
 // The room the process's address space has left under its limit
-// (RLIMIT_AS, "ulimit -v"), and what BLAS takes of it. OpenBLAS (the OpenMP
-// build the engine links) maps a buffer of kBlasBufferBytes for each of its
-// threads when it starts, before main, and one more for each thread that
-// calls one of its routines; it keeps them to the end of the process. Where
-// the address space has no room for a buffer it needs, it retries the
-// mapping without end: so the engine takes only the threads, and only the
-// copies of a sweep, whose buffers fit.
+// (RLIMIT_AS, "ulimit -v"), and what the threads take of it. OpenBLAS (the
+// OpenMP build the engine links) maps a buffer of kBlasBufferBytes for each
+// of its threads when it starts, before main, and one more for each call in
+// flight beyond those (BlasBuffers.h); it keeps them to the end of the
+// process. Where the address space has no room for a buffer it needs, it
+// retries the mapping without end: so the engine takes only the threads,
+// and only the copies of a sweep, whose buffers fit.
 
 #include <cstdint>
 
@@ -23,13 +23,42 @@ constexpr std::int64_t kThreadHeapBytes = std::int64_t(64) << 20;
 // what it has mapped now; the largest value where it has no limit.
 std::int64_t AddressSpaceRoom();
 
+// A stack size as the OpenMP run-time reads OMP_STACKSIZE and GOMP_STACKSIZE:
+// a whole number, spaces around it allowed, of kilobytes, or of bytes,
+// kilobytes, megabytes or gigabytes with the suffix B, K, M or G (either
+// case); in bytes, the largest 64-bit value where it exceeds that range.
+// -1 where text is null or no such size (the run-time then ignores it).
+std::int64_t StackSizeSetting(const char* text);
+
+// The address space the stack of a thread of the OpenMP pool takes, its
+// guard page included: the size OMP_STACKSIZE sets, else GOMP_STACKSIZE's
+// (OMP_STACKSIZE wins where both are set), else, and where the size is below
+// the least a thread may have, the C library's default for a new thread
+// (the process's stack limit, or its own default without one). The main
+// thread's stack is the process's, mapped already.
+std::int64_t PoolStackBytes();
+
 // The address space a thread of the pool takes besides BLAS's buffers: its
-// stack (the process's stack limit, or 8 MiB without one) and its heap.
+// stack and its heap.
 std::int64_t ThreadBytes();
 
-// The threads (at most wanted) whose BLAS buffers (the one a BLAS thread
-// holds and the one a calling thread takes) and threadBytes each fit in
-// room bytes; 0 where one thread's do not.
+// The address space a run of poolThreads OpenMP threads (the main thread
+// among them) takes besides what is mapped before main, where OpenBLAS
+// starts with blasThreads threads: every thread's BLAS buffer at start-up
+// (OpenBLAS's, or as many as the pool has where that is more) and one for
+// each thread's calls, and threadBytes for each pool thread but the main one.
+std::int64_t RunBytes(int poolThreads, int blasThreads, std::int64_t threadBytes);
+
+// The threads (at most wanted) whose run, with OpenBLAS starting on as many,
+// fits in room bytes (RunBytes); 0 where one thread's does not.
 int ThreadsThatFit(int wanted, std::int64_t room, std::int64_t threadBytes);
+
+// Under an address-space limit, starts every thread of the OpenMP pool now,
+// so that their stacks take the room the start-up budget left them before a
+// matrix takes it (the run-time ends the process where it cannot start a
+// thread). Without a limit the threads start when a phase first needs them.
+// Returns the threads running, the calling one among them (0 without a
+// limit).
+int StartPoolThreads();
 
 }  // namespace orvo

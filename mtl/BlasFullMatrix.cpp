@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "BaseLinearSystem.h"
+#include "BlasBuffers.h"
 #include "Console.h"
 #include "LapackBlas.h"
 #include "LookupTable.h"
@@ -50,6 +51,12 @@ bool BlasFullMatrix::CanAllocate(int dimension) {
     if (MapArray<Complex>(n * n)) return true;
     ReportNoMemory(dimension);
     return false;
+}
+
+void BlasFullMatrix::ReportNoBufferRoom() {
+    ReportError("BlasFullMatrix",
+                "Out of memory (the address-space limit leaves no room for the buffer BLAS "
+                "needs)");
 }
 
 void BlasFullMatrix::ReportNoMemory(int dimension) {
@@ -105,8 +112,14 @@ void BlasFullMatrix::Gemv(const Complex& alpha, const ArrayComplex& x, const Com
     std::copy(x.Data(), x.Data() + n, paddedX_.begin());
     const std::int64_t order = blockDimension_;
     const std::int64_t bands = (order + kBandRows - 1) / kBandRows;
-    const int threads =
-        std::min<std::int64_t>(ElementPhaseThreads(order * order, omp_get_max_threads()), bands);
+    // Each band's call takes a buffer of BLAS's: no more threads than those
+    // fit.
+    const int threads = BlasBuffers::CallersThatFit(static_cast<int>(
+        std::min<std::int64_t>(ElementPhaseThreads(order * order, omp_get_max_threads()), bands)));
+    if (threads == 0) {
+        ReportNoBufferRoom();
+        return;
+    }
     // BLAS runs on one thread inside a parallel phase; outside one it would
     // share a large band among the pool's threads.
     const ThreadLimit oneThreadOutside(1);
@@ -147,8 +160,17 @@ int BlasFullMatrix::Factor() {
 int BlasFullMatrix::FactorInDouble() {
     const FortranInt order = blockDimension_;
     FortranInt info = 0;
-    const ThreadLimit threads(FactorThreads());
-    zgetrf_(&order, &order, block_.get(), &order, pivots_.Data(), &info);
+    const int threads = BlasBuffers::CallThreadsThatFit(FactorThreads());
+    if (threads == 0) {
+        factors_ = Factors::kNone;
+        ReportNoBufferRoom();
+        return 0;
+    }
+    {
+        const ThreadLimit limit(threads);
+        const BlasBuffers::Factorisation recorded;
+        zgetrf_(&order, &order, block_.get(), &order, pivots_.Data(), &info);
+    }
     factors_ = Factors::kDouble;
     if (info < 0) {
         ReportError("BlasFullMatrix", "zgetrf refused its argument %i", -info);
@@ -161,6 +183,11 @@ BlasFullMatrix::SolveReport BlasFullMatrix::SolveFactored(const ArrayComplex& b,
     SolveReport report;
     const int n = blockDimension_;
     if (factors_ == Factors::kNone || n == 0) return report;
+    // The solve's own call takes a buffer of BLAS's.
+    if (BlasBuffers::CallersThatFit(1) == 0) {
+        ReportNoBufferRoom();
+        return report;
+    }
     if (factors_ == Factors::kSingle) {
         const bool withinBudget = refinementPasses_ < n / kPassesPerFactorisation;
         if (withinBudget && SolveRefined(b, x)) {

@@ -78,12 +78,15 @@ public:
     // result (of at least n elements) = A x.
     void MultiplyInto(const ArrayComplex& x, ArrayComplex& result) override;
     // cgetrf on the single copy or zgetrf on the whole block (see
-    // FactorPrecision); returns zgetrf's info when positive (the 1-based
-    // column of an exactly zero pivot), else 0.
+    // FactorPrecision), on the threads BLAS's buffers leave room for
+    // (BlasBuffers.h); returns zgetrf's info when positive (the 1-based
+    // column of an exactly zero pivot), else 0. No room for even one
+    // thread's is a fatal error.
     int Factor() override;
     // x (of at least n elements) = A^-1 b with the factors of the last
     // Factor: zgetrs on double factors, or the refined solution of the
-    // single factors. A matrix that was never factored gives x = 0.
+    // single factors. A matrix that was never factored gives x = 0. No room
+    // for the buffer of BLAS's call is a fatal error.
     SolveReport SolveFactored(const ArrayComplex& b, ArrayComplex& x);
     // True while the last Factor left single-precision factors (the block
     // then still holds the matrix).
@@ -110,13 +113,17 @@ public:
     int LeadingDimension() const { return blockDimension_; }
 
     // y = alpha A x + beta y through BLAS zgemv, a band of kBandRows rows at
-    // a time on the threads the size pays for: every element of y sums its
-    // products in the same order whatever the thread count. x and y hold at
-    // least n elements.
+    // a time on the threads the size pays for and BLAS's buffers leave room
+    // for (none is a fatal error): every element of y sums its products in
+    // the same order whatever the thread count. x and y hold at least n
+    // elements.
     void Gemv(const Complex& alpha, const ArrayComplex& x, const Complex& beta, ArrayComplex& y);
 
 private:
     static void ReportNoMemory(int dimension);
+    // The fatal error of a BLAS call whose buffer the address space has no
+    // room for (BlasBuffers.h).
+    static void ReportNoBufferRoom();
     // The rows of one band of Gemv.
     static constexpr std::int64_t kBandRows = 256;
 

@@ -43,4 +43,9 @@ void zcopy_(const FortranInt* n, const void* x, const FortranInt* incx, void* y,
 // y = alpha x + y.
 void zaxpy_(const FortranInt* n, const void* alpha, const void* x, const FortranInt* incx, void* y,
             const FortranInt* incy);
+
+// OpenBLAS's own (C functions): the threads it runs a call on now, and holds
+// a buffer for each of; setting them also sets OpenMP's thread count.
+int openblas_get_num_threads(void);
+void openblas_set_num_threads(int threads);
 }

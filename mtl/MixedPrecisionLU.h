@@ -43,10 +43,11 @@ public:
 
     // Copies a (n x n, unchanged) into single precision and factors the copy
     // with cgetrf. False when the copy cannot be had (no memory), an element
-    // lies beyond the range of single precision (or is not a number), or the
-    // single factors have an exactly zero pivot: the caller then factors in
-    // double precision. The copy is kept for later factorisations of the same
-    // order.
+    // lies beyond the range of single precision (or is not a number), the
+    // address space has no room left for BLAS's buffers (BlasBuffers.h), or
+    // the single factors have an exactly zero pivot: the caller then factors
+    // in double precision. The copy is kept for later factorisations of the
+    // same order.
     bool Factor(const Complex* a, int n);
 
     // Sets r = b - A x in double precision, for the matrix A that Factor

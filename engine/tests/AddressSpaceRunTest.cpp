@@ -1,21 +1,29 @@
 // The engine under an address-space limit ("ulimit -v"): OpenBLAS maps a
 // buffer of 128 MiB for each of its threads at start-up and one for each
-// thread that factors a matrix, and waits without end where the limit
-// leaves no room for one. The engine takes only the threads, and a sweep
-// only the copies of the model, whose buffers fit: it prints what it prints
-// without a limit, or, where not even one thread fits, an error line that
-// names memory, and exit code 1. Each run is a child process with the limit
-// and a deadline; one past the deadline is a hang.
+// call in flight beyond those, and waits without end where the limit leaves
+// no room for one; the OpenMP run-time ends the process where it cannot map
+// a thread's stack. The engine takes only the threads, and a sweep only the
+// copies of the model, whose buffers and stacks fit, and asks before each
+// BLAS phase: it prints what it prints without a limit, or an error line that
+// names memory, and exit code 1. Each run is a child process with the limit,
+// the thread and stack settings, and a deadline; one past the deadline is a
+// hang.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "DriverTestSupport.h"
 
@@ -29,28 +37,98 @@ struct LimitedRun {
     std::string console;
 };
 
-// Runs the engine on deck in directory on threads OpenMP threads, under an
-// address-space limit of limitBytes (0: none).
-LimitedRun RunLimited(const test::ScratchDirectory& directory, const std::string& deck, int threads,
-                      rlim_t limitBytes) {
-    const std::string input = directory.Write("deck.nec", deck);
-    const std::string output = (directory.Path() / "out.txt").string();
-    const std::string console = (directory.Path() / "console.txt").string();
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("OMP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-        unsetenv("OPENBLAS_NUM_THREADS");
-        if (limitBytes != 0) {
-            const rlimit limit{limitBytes, limitBytes};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        if (!freopen(console.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(127);
-        execl(ORVO_BINARY, ORVO_BINARY, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+// How a run is started: its environment settings ("NAME=value" separated by
+// spaces; every thread and stack variable not named is unset), the
+// processors it may run on (the first so many of the test's; 0: all of
+// them) and its address-space limit in bytes (0: none).
+struct RunSettings {
+    std::string environment;
+    int processors = 0;
+    rlim_t limit = 0;
+};
+
+// A deck, what the messages call it, and its configuration file's text
+// (none where empty).
+struct Deck {
+    const char* name;
+    std::string text;
+    std::string configuration;
+};
+
+// Every run here takes a few seconds at most, on a loaded machine too.
+constexpr auto kCutOff = std::chrono::seconds(20);
+
+// In the child: the settings, then the engine with arguments (the last
+// two the deck and the print-out), the console into console.
+[[noreturn]] void StartEngine(const RunSettings& settings,
+                              const std::vector<std::string>& arguments,
+                              const std::string& console) {
+    for (const char* name : {"OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS",
+                             "OMP_STACKSIZE", "GOMP_STACKSIZE"}) {
+        unsetenv(name);
     }
+    std::istringstream words(settings.environment);
+    for (std::string word; words >> word;) {
+        const std::size_t equals = word.find('=');
+        setenv(word.substr(0, equals).c_str(), word.substr(equals + 1).c_str(), 1);
+    }
+    // What the OpenMP run-time took, on the console.
+    setenv("OMP_DISPLAY_ENV", "true", 1);
+    cpu_set_t cpus;
+    if (settings.processors > 0 && sched_getaffinity(0, sizeof(cpus), &cpus) == 0) {
+        cpu_set_t first;
+        CPU_ZERO(&first);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < settings.processors; ++cpu) {
+            if (CPU_ISSET(cpu, &cpus)) {
+                CPU_SET(cpu, &first);
+                ++taken;
+            }
+        }
+        sched_setaffinity(0, sizeof(first), &first);
+    }
+    if (settings.limit != 0) {
+        const rlimit limit{settings.limit, settings.limit};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    if (!freopen(console.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(127);
+    std::vector<char*> argv{const_cast<char*>(ORVO_BINARY)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(ORVO_BINARY, argv.data());
+    _exit(127);
+}
+
+// The print-out without the lines that differ from run to run: the run time
+// and the iterative technique's solution times ("... time ... = ...").
+std::string WithoutTimes(const std::string& printOut) {
+    std::string kept;
+    for (const std::string& line : test::SplitLines(printOut)) {
+        const bool timed =
+            line.find('=') != std::string::npos &&
+            (line.find("time") != std::string::npos || line.find("TIME") != std::string::npos ||
+             line.find("Time") != std::string::npos);
+        if (!timed) kept += line + "\n";
+    }
+    return kept;
+}
+
+LimitedRun RunLimited(const test::ScratchDirectory& directory, const Deck& deck,
+                      const RunSettings& settings) {
+    std::vector<std::string> arguments;
+    if (!deck.configuration.empty()) {
+        arguments.push_back("-c" + directory.Write("deck.cfg", deck.configuration));
+    }
+    arguments.push_back(directory.Write("deck.nec", deck.text));
+    const std::string output = (directory.Path() / "out.txt").string();
+    arguments.push_back(output);
+    const std::string console = (directory.Path() / "console.txt").string();
+    std::remove(output.c_str());
+    const pid_t child = fork();
+    if (child == 0) StartEngine(settings, arguments, console);
     LimitedRun run;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + kCutOff;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
@@ -61,9 +139,15 @@ LimitedRun RunLimited(const test::ScratchDirectory& directory, const std::string
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!run.hung && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.printOut = test::WithoutRunTime(test::ReadFile(output));
+    run.printOut = WithoutTimes(test::ReadFile(output));
     run.console = test::ReadFile(console);
     return run;
+}
+
+// The processors the test may run on.
+int TestProcessors() {
+    cpu_set_t cpus;
+    return sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
 }
 
 bool UnderSanitizer() {
@@ -86,42 +170,115 @@ const char kDipole[] =
     "CM dipole\nCE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nGE\nFR 0 1 0 0 299.8\n"
     "EX 0 1 6 0 1 0\nXQ\nEN\n";
 
-// Limits that left room for every thread's buffer at start-up but not for
-// the buffers of every copy of a sweep (six threads, 1.1 GB), or not for
-// those at start-up (six threads, 700 MB); each run prints what it prints
-// on one thread without a limit.
-TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimit) {
-    if (UnderSanitizer()) GTEST_SKIP() << "the sanitizers' shadow memory needs no address limit";
-    const struct {
-        const char* name;
-        const char* deck;
-        int threads;
-        rlim_t limit;
-    } cases[] = {
-        {"a sweep on six threads under 1.1 GB", kArraySweep, 6, 1100000000},
-        {"a sweep on eight threads under 700 MB", kArraySweep, 8, 700000000},
-        {"a dipole on six threads under 700 MB", kDipole, 6, 700000000},
-    };
-    for (const auto& c : cases) {
-        const test::ScratchDirectory directory;
-        const LimitedRun free = RunLimited(directory, c.deck, 1, 0);
-        ASSERT_EQ(free.exitCode, 0) << c.name << "\n" << free.console;
-        const LimitedRun limited = RunLimited(directory, c.deck, c.threads, c.limit);
-        EXPECT_FALSE(limited.hung) << c.name;
-        EXPECT_EQ(limited.exitCode, 0) << c.name << "\n" << limited.console;
-        EXPECT_EQ(limited.printOut, free.printOut) << c.name;
-    }
+// A straight wire of segments segments of about 1 cm, fed at its middle, at
+// frequencies frequencies from 100 MHz: below 400 unknowns a sweep side by
+// side, above one matrix filled and factored on every thread.
+std::string LongWire(int segments, int frequencies) {
+    std::ostringstream deck;
+    const double halfLength = 0.005 * segments;
+    deck << "CM long wire\nCE\nGW 1 " << segments << " 0 0 " << -halfLength << " 0 0 " << halfLength
+         << " 0.001\nGE\nFR 0 " << frequencies << " 0 0 100 1\nEX 0 1 " << (segments + 1) / 2
+         << " 0 1 0\nXQ\nEN\n";
+    return deck.str();
 }
 
-// A limit below what one thread's BLAS buffers take ends the run at once
-// with an error line that names memory.
-TEST(AddressSpaceRun, TooLowALimitEndsWithAnError) {
+enum Outcome { kPrintOut, kMemoryError };
+
+// Across thread counts (set, unset, against OpenBLAS's own), stack sizes of
+// the pool's threads (OMP_STACKSIZE, GOMP_STACKSIZE) and limits, each run
+// ends within the cut-off with the print-out of the deck on one thread
+// without a limit, or with an error line that names memory and exit code 1;
+// where a thread count is given, the OpenMP run-time reports it. Rows that
+// used to hang, or end without the error line, say so.
+TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
     if (UnderSanitizer()) GTEST_SKIP() << "the sanitizers' shadow memory needs no address limit";
+    const Deck array{"a sweep of four wires", kArraySweep, ""};
+    const Deck dipole{"a dipole", kDipole, ""};
+    const Deck sweep119{"a sweep of 119 segments", LongWire(119, 12), ""};
+    const Deck sweep396{"a sweep of 396 segments", LongWire(396, 12), ""};
+    // 100 MB of matrix and 50 MB of its single-precision copy.
+    const Deck wire2501{"a wire of 2501 segments", LongWire(2501, 1), ""};
+    const Deck wire3001{"a wire of 3001 segments", LongWire(3001, 1), ""};
+    // The iterative technique: BLAS's products, and no factorisation.
+    const Deck iterative{"a wire of 1001 segments solved by BiCGS", LongWire(1001, 1),
+                         "Method IterativeMom\nFullSolver BiCGS\nFullETanTolerance 1e-6\n"
+                         "FullElemTolerance 1e-6\nIterations 500\nSparseStorage SPARSE\n"
+                         "SparseSolver SparseLUSolver\nMinDensity 5\nMaxDensity 10\nEND\n"};
+    const struct {
+        const Deck& deck;
+        const char* environment;
+        int processors;
+        int limitMB;
+        Outcome outcome;
+        int reportedThreads;
+    } cases[] = {
+        // Limits that left room for every thread's buffer at start-up but
+        // not for the buffers of every copy of a sweep, or not for those at
+        // start-up.
+        {array, "OMP_NUM_THREADS=6", 0, 1100, kPrintOut, 0},
+        {array, "OMP_NUM_THREADS=8", 0, 700, kPrintOut, 0},
+        {dipole, "OMP_NUM_THREADS=6", 0, 700, kPrintOut, 0},
+        // Below one thread's BLAS buffers: the error at start-up.
+        {dipole, "OMP_NUM_THREADS=1", 0, 150, kMemoryError, 0},
+        // Large stacks for the pool's threads: hung in OpenBLAS, or ended
+        // with the run-time's "Thread creation failed" (three threads).
+        {sweep119, "OMP_NUM_THREADS=2 OMP_STACKSIZE=512M", 0, 1000, kPrintOut, 1},
+        {sweep119, "OMP_NUM_THREADS=3 OMP_STACKSIZE=512M", 0, 1200, kPrintOut, 2},
+        {sweep119, "OMP_NUM_THREADS=2 GOMP_STACKSIZE=512M", 0, 1000, kPrintOut, 1},
+        {sweep396, "OMP_NUM_THREADS=2 OMP_STACKSIZE=200M", 0, 800, kPrintOut, 1},
+        // The main thread charged a pool thread's stack and heap: refused.
+        {sweep396, "OMP_NUM_THREADS=1", 0, 340, kPrintOut, 1},
+        // OpenBLAS's count taken for the pool's: four threads ran.
+        {dipole, "OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=8", 0, 1500, kPrintOut, 1},
+        {dipole, "OMP_NUM_THREADS=2 OPENBLAS_NUM_THREADS=64", 0, 1500, kPrintOut, 2},
+        // No count set: OpenBLAS starts on every processor configured, not
+        // only on the two the run may use (hung where they are seven or more).
+        {dipole, "", 2, 1000, kPrintOut, 2},
+        // The matrix took the room of a buffer OpenBLAS maps later (for the
+        // factorisation's call, for the bands of the refinement's products)
+        // or of a thread's stack: hung.
+        {wire2501, "OMP_NUM_THREADS=1", 0, 400, kMemoryError, 0},
+        {wire2501, "OMP_NUM_THREADS=2", 0, 750, kPrintOut, 2},
+        {wire2501, "OMP_NUM_THREADS=2 OMP_STACKSIZE=200M", 0, 950, kPrintOut, 2},
+        // No room for the factorisation's call beside the buffers of
+        // OpenBLAS's two threads: it lets go of one and factors on the other.
+        {wire3001, "OMP_NUM_THREADS=2", 0, 680, kPrintOut, 2},
+        // Each product's buffer after the first is one OpenBLAS has.
+        {iterative, "OMP_NUM_THREADS=1", 0, 450, kPrintOut, 1},
+    };
     const test::ScratchDirectory directory;
-    const LimitedRun run = RunLimited(directory, kDipole, 1, 150000000);
-    EXPECT_FALSE(run.hung);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.console.find("ERROR Main : Out of memory"), std::string::npos) << run.console;
+    std::map<const Deck*, LimitedRun> unlimited;
+    for (const auto& c : cases) {
+        std::ostringstream name;
+        name << c.deck.name << " with '" << c.environment << "' on " << c.processors
+             << " processors (0: all) under " << c.limitMB << " MB";
+        if (unlimited.count(&c.deck) == 0) {
+            unlimited[&c.deck] = RunLimited(directory, c.deck, {"OMP_NUM_THREADS=1", 0, 0});
+            ASSERT_EQ(unlimited[&c.deck].exitCode, 0) << name.str();
+        }
+        const rlim_t limit = static_cast<rlim_t>(c.limitMB) * 1000000;
+        const LimitedRun run = RunLimited(directory, c.deck, {c.environment, c.processors, limit});
+        EXPECT_FALSE(run.hung) << name.str();
+        EXPECT_EQ(run.console.find("libgomp:"), std::string::npos) << name.str() << "\n"
+                                                                   << run.console;
+        if (c.outcome == kPrintOut) {
+            EXPECT_EQ(run.exitCode, 0) << name.str() << "\n" << run.console;
+            EXPECT_TRUE(run.printOut == unlimited[&c.deck].printOut) << name.str();
+        } else {
+            EXPECT_EQ(run.exitCode, 1) << name.str();
+            EXPECT_NE(run.console.find("ERROR"), std::string::npos) << name.str();
+            EXPECT_NE(run.console.find("Out of memory"), std::string::npos) << name.str() << "\n"
+                                                                            << run.console;
+        }
+        if (c.reportedThreads > 0) {
+            // A pool of the processors given has as many as the test has.
+            const int threads = c.processors > 0 ? std::min(c.reportedThreads, TestProcessors())
+                                                 : c.reportedThreads;
+            const std::string reported = "OMP_NUM_THREADS = '" + std::to_string(threads) + "'";
+            EXPECT_NE(run.console.find(reported), std::string::npos) << name.str() << "\n"
+                                                                     << run.console;
+        }
+    }
 }
 
 }  // namespace
