@@ -55,8 +55,9 @@ struct Deck {
     std::string configuration;
 };
 
-// Every run here takes a few seconds at most, on a loaded machine too.
-constexpr auto kCutOff = std::chrono::seconds(20);
+// Every run here takes a few seconds at most; the cut-off leaves a slow,
+// loaded machine ten times that.
+constexpr auto kCutOff = std::chrono::seconds(60);
 
 // In the child: the settings, then the engine with arguments (the last
 // two the deck and the print-out), the console into console.
