@@ -401,7 +401,7 @@ private:
     // right-hand sides after start (DirectionIndices at the sweep's start).
     void TakeDirectionsOf(std::int64_t steps, const std::vector<int>& start, int sources);
     // One piece of the sweep on this model (or copy).
-    void RunSweepPiece(const SweepRun& run, SweepPiece& piece);
+    void RunSweepPiece(const SweepRun& run, SweepPiece& running);
     // The work (seconds of one thread) that one piece of the sweep takes.
     double SweepPieceSeconds() const;
     // Every piece, on one thread per copy, and the model the last one.

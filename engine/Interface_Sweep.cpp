@@ -111,9 +111,13 @@ void AddPoints(const Excitation& excitation, const TablePoints& points) {
 
 }  // namespace
 
-// One planned piece of a sweep side by side as it runs: what it printed, its
-// table points, and whether it has ended (with or without an error).
-struct Interface::SweepPiece : SweepPlan::Piece {
+// One planned piece of a sweep side by side as it runs: the plan's piece,
+// what it printed, its table points, and whether it has ended (with or
+// without an error).
+struct Interface::SweepPiece {
+    explicit SweepPiece(const SweepPlan::Piece& planned) : planned(planned) {}
+
+    SweepPlan::Piece planned;
     std::unique_ptr<HeldOutput> output;
     TablePoints points;
     bool ended = false;
@@ -191,11 +195,7 @@ std::vector<double> Interface::SweepFrequencies(int count) {
 
 std::vector<Interface::SweepPiece> Interface::SweepPieces(const SweepPlan& plan) {
     std::vector<SweepPiece> pieces;
-    for (const SweepPlan::Piece& planned : plan.Pieces()) {
-        SweepPiece piece;
-        static_cast<SweepPlan::Piece&>(piece) = planned;
-        pieces.push_back(std::move(piece));
-    }
+    for (const SweepPlan::Piece& planned : plan.Pieces()) pieces.emplace_back(planned);
     return pieces;
 }
 
@@ -245,7 +245,8 @@ std::vector<std::unique_ptr<Interface>> Interface::MakeCopies(int most, double s
     return copies;
 }
 
-void Interface::RunSweepPiece(const SweepRun& run, SweepPiece& piece) {
+void Interface::RunSweepPiece(const SweepRun& run, SweepPiece& running) {
+    const SweepPlan::Piece& piece = running.planned;
     const bool withoutWires = structure_->SegmentCount() == 0;
     const std::vector<int> counts = PointCounts(*excitation_);
     frequency_ = run.frequencies[static_cast<std::size_t>(piece.frequency)];
@@ -271,7 +272,7 @@ void Interface::RunSweepPiece(const SweepRun& run, SweepPiece& piece) {
     } else {
         SolveDirections(piece.first, piece.last, run.keepDirections);
     }
-    piece.points = TakePoints(*excitation_, counts);
+    running.points = TakePoints(*excitation_, counts);
 }
 
 // A piece's work is taken as its fill, of about half a microsecond an element
