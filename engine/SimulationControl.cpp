@@ -366,7 +366,7 @@ int SimulationControl::SolvesFrequenciesApart(std::int64_t unknowns) const {
 int SimulationControl::CheckFullMatrixMemory(int rows, std::int64_t columns) {
     if (full_.storage != "FULL") return 1;
     if (FitsInCore(rows, columns, MachineMemBytes()) != 0) {
-        return BlasFullMatrix::CanAllocate(rows) ? 1 : 0;
+        return BlasFullMatrix::CheckAllocation(rows) ? 1 : 0;
     }
     return OutOfCoreMemory(rows, columns)->Rows() > 0 ? 1 : 0;
 }

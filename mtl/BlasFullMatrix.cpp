@@ -46,7 +46,7 @@ BlasFullMatrix::BlasFullMatrix(int dimension, std::int64_t nonZeros, int tag,
     if (blockDimension_ > 0) pivots_.Grow(static_cast<std::size_t>(blockDimension_));
 }
 
-bool BlasFullMatrix::CanAllocate(int dimension) {
+bool BlasFullMatrix::CheckAllocation(int dimension) {
     const std::size_t n = static_cast<std::size_t>(std::max(dimension, 0));
     if (MapArray<Complex>(n * n)) return true;
     ReportNoMemory(dimension);

@@ -62,10 +62,10 @@ public:
     // fatal error naming MachineMem (the matrix then holds no elements).
     BlasFullMatrix(int dimension, std::int64_t nonZeros, int tag,
                    FactorPrecision precision = FactorPrecision::kRefinedSingle);
-    // True when the block of a dimension x dimension matrix can be had (it
-    // is mapped and given back untouched); else the constructor's fatal
-    // error.
-    static bool CanAllocate(int dimension);
+    // The constructor's fatal error where the block of a dimension x
+    // dimension matrix cannot be had (it is mapped and given back
+    // untouched): false after it, true where the block can be had.
+    static bool CheckAllocation(int dimension);
 
     // The pivot indices of zgetrf, 1-based.
     ArrayInt* PivotVector() override { return &pivots_; }

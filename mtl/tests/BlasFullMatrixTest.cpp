@@ -93,11 +93,11 @@ TEST(BlasFullMatrix, SingularFactorisationIsFatalForTheSystem) {
 
 // A block whose byte count overflows std::size_t cannot be allocated: a
 // fatal error that points at MachineMem, not a crash or a short block. The
-// check made before the matrix (CanAllocate) refuses it with the same error
+// check made before the matrix (CheckAllocation) refuses it with the same error
 // and passes a block that can be had.
 TEST(BlasFullMatrix, UnallocatableBlockIsFatalAndNamesMachineMem) {
     const std::function<void()> ways[] = {[] { BlasFullMatrix matrix(INT_MAX, 1, 1); },
-                                          [] { BlasFullMatrix::CanAllocate(INT_MAX); }};
+                                          [] { BlasFullMatrix::CheckAllocation(INT_MAX); }};
     for (const std::function<void()>& allocate : ways) {
         testing::internal::CaptureStdout();
         try {
@@ -112,7 +112,7 @@ TEST(BlasFullMatrix, UnallocatableBlockIsFatalAndNamesMachineMem) {
         }
         testing::internal::GetCapturedStdout();
     }
-    EXPECT_TRUE(BlasFullMatrix::CanAllocate(100));
+    EXPECT_TRUE(BlasFullMatrix::CheckAllocation(100));
 }
 
 TEST(BlasFullMatrix, ElementOutsideTheMatrixIsFatal) {
