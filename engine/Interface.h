@@ -345,7 +345,8 @@ private:
     // incidence direction (1-based) and the print of a further direction.
     // ConnectOnce joins the plates to the wires unless that was done.
     void ConnectOnce();
-    // The memory of the dense matrix; false after its fatal error.
+    // The memory of the dense matrix of the solution cell set; false after
+    // its fatal error.
     bool CheckMatrixMemory();
     void PrintSetUp();
     void CreateTechnique();

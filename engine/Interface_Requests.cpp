@@ -37,7 +37,10 @@ void Interface::SetUpSolution() {
                     "primitives");
         return;
     }
-    if (!technique_ && !CheckMatrixMemory()) return;
+    if (!technique_) {
+        structure_->SetSolutionCell(wireEndFlag_);
+        if (!CheckMatrixMemory()) return;
+    }
     if (setUpPrinted_ == 0) PrintSetUp();
     if (!technique_) CreateTechnique();
     if (technique_) technique_->SetOptions(currentPrint_, chargePrint_);
@@ -48,7 +51,6 @@ void Interface::SetUpSolution() {
 // as making it would refuse it. With symmetry each section holds the rows of
 // one symmetric cell.
 bool Interface::CheckMatrixMemory() {
-    structure_->SetSolutionCell(wireEndFlag_);
     const int unknowns = structure_->SegmentCount();
     const int cell = structure_->CellSize();
     const int cells = cell > 0 ? unknowns / cell : 1;
