@@ -334,6 +334,10 @@ private:
     // The absolute number of the position-th segment of tag (tag 0: position
     // is absolute); a missing segment is a fatal error naming the card, 0.
     int FindCardSegment(int tag, int position);
+    // An NT or TL card: the first of a group clears the networks before it
+    // and rewinds to the excitation stage; the ports are the absolute numbers of
+    // the two segments named, false after the fatal error for a missing one.
+    bool StartNetworkCard(int tag1, int segment1, int tag2, int segment2, int& port1, int& port2);
     // After the grounds' regions changed (GD, or the cliff's shape of an RP
     // card): the regions in wavelengths at the current frequency. A run that
     // goes on past the frequency stage finds them there; one that starts at

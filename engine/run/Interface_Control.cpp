@@ -274,16 +274,23 @@ void Interface::AddLoad(int type, const LoadValues& values, int tag, int first, 
     structure_->AddLoad(std::move(load), tag, first, last, card_);
 }
 
-void Interface::AddNetwork(int tag1, int segment1, int tag2, int segment2, const Complex& y11,
-                           const Complex& y12, const Complex& y21, const Complex& y22) {
+bool Interface::StartNetworkCard(int tag1, int segment1, int tag2, int segment2, int& port1,
+                                 int& port2) {
     if (StartGroup(kNetworkGroup)) {
         structure_->ClearNetworks();
         RewindStage(3);
     }
-    const int port1 = FindCardSegment(tag1, segment1);
-    if (port1 == 0) return;
-    const int port2 = FindCardSegment(tag2, segment2);
-    if (port2 == 0) return;
+    port1 = FindCardSegment(tag1, segment1);
+    if (port1 == 0) return false;
+    port2 = FindCardSegment(tag2, segment2);
+    return port2 != 0;
+}
+
+void Interface::AddNetwork(int tag1, int segment1, int tag2, int segment2, const Complex& y11,
+                           const Complex& y12, const Complex& y21, const Complex& y22) {
+    int port1 = 0;
+    int port2 = 0;
+    if (!StartNetworkCard(tag1, segment1, tag2, segment2, port1, port2)) return;
     structure_->AddNetwork(new TwoPortNetwork(tag1, port1, tag2, port2, y11, y12, y21, y22));
 }
 
@@ -291,14 +298,9 @@ void Interface::AddTransmissionLine(int tag1, int segment1, int tag2, int segmen
                                     double impedance, double length, int crossed,
                                     const Complex& endOneAdmittance,
                                     const Complex& endTwoAdmittance) {
-    if (StartGroup(kNetworkGroup)) {
-        structure_->ClearNetworks();
-        RewindStage(3);
-    }
-    const int port1 = FindCardSegment(tag1, segment1);
-    if (port1 == 0) return;
-    const int port2 = FindCardSegment(tag2, segment2);
-    if (port2 == 0) return;
+    int port1 = 0;
+    int port2 = 0;
+    if (!StartNetworkCard(tag1, segment1, tag2, segment2, port1, port2)) return;
     if (impedance == 0.0) {
         ReportCardValue("A transmission line needs a characteristic impedance other than 0");
         return;
