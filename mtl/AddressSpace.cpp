@@ -10,24 +10,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 namespace orvo {
 
 namespace {
 
-constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
-
-// a + b and count x bytes for sizes of at least 0, at most kLargest: a size
+// a + b and count x bytes for sizes of at least 0, at most kNoAddressLimit: a size
 // beyond the address space stays beyond it.
 std::int64_t Sum(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? kLargest : sum;
+    return __builtin_add_overflow(a, b, &sum) ? kNoAddressLimit : sum;
 }
 
 std::int64_t Times(std::int64_t count, std::int64_t bytes) {
     std::int64_t product = 0;
-    return __builtin_mul_overflow(count, bytes, &product) ? kLargest : product;
+    return __builtin_mul_overflow(count, bytes, &product) ? kNoAddressLimit : product;
 }
 
 // The bytes the process has mapped (the first figure of /proc/self/statm,
@@ -91,8 +88,8 @@ DefaultStack DefaultThreadStack() {
 std::int64_t AddressSpaceRoom() {
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-        limit.rlim_cur >= static_cast<rlim_t>(kLargest)) {
-        return kLargest;
+        limit.rlim_cur >= static_cast<rlim_t>(kNoAddressLimit)) {
+        return kNoAddressLimit;
     }
     const std::int64_t mapped = MappedBytes();
     const auto bytes = static_cast<std::int64_t>(limit.rlim_cur);
@@ -112,8 +109,9 @@ std::int64_t StackSizeSetting(const char* text) {
     // A count of units whose bytes pass 64 bits is no size.
     if (((value << shift) >> shift) != value) return -1;
     const unsigned long long bytes = value << shift;
-    return bytes > static_cast<unsigned long long>(kLargest) ? kLargest
-                                                             : static_cast<std::int64_t>(bytes);
+    return bytes > static_cast<unsigned long long>(kNoAddressLimit)
+               ? kNoAddressLimit
+               : static_cast<std::int64_t>(bytes);
 }
 
 std::int64_t PoolStackBytes() {
@@ -146,7 +144,7 @@ int ThreadsThatFit(int wanted, std::int64_t room, std::int64_t threadBytes) {
 }
 
 int StartPoolThreads() {
-    if (AddressSpaceRoom() == kLargest) return 0;
+    if (AddressSpaceRoom() == kNoAddressLimit) return 0;
     int started = 0;
 #pragma omp parallel num_threads(omp_get_max_threads()) reduction(+ : started)
     started = 1;

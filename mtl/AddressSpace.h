@@ -9,6 +9,7 @@
 // and only the copies of a sweep, whose buffers fit.
 
 #include <cstdint>
+#include <limits>
 
 namespace orvo {
 
@@ -19,8 +20,11 @@ constexpr std::int64_t kBlasBufferBytes = std::int64_t(128) << 20;
 // that it gives a thread.
 constexpr std::int64_t kThreadHeapBytes = std::int64_t(64) << 20;
 
+// The room AddressSpaceRoom gives where the process has no limit.
+constexpr std::int64_t kNoAddressLimit = std::numeric_limits<std::int64_t>::max();
+
 // The bytes the process may still map: its soft address-space limit less
-// what it has mapped now; the largest value where it has no limit.
+// what it has mapped now; kNoAddressLimit where it has no limit.
 std::int64_t AddressSpaceRoom();
 
 // A stack size as the OpenMP run-time reads OMP_STACKSIZE and GOMP_STACKSIZE:

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 
 #include "AddressSpace.h"
 #include "LapackBlas.h"
@@ -12,9 +11,6 @@
 namespace orvo {
 
 namespace {
-
-// AddressSpaceRoom without a limit.
-constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
 // The threads OpenBLAS holds a buffer for now.
 int Held() { return std::max(openblas_get_num_threads(), 1); }
@@ -82,7 +78,7 @@ int BlasBuffers::CallersThatFit(int callers, std::int64_t mappedFirst) {
     const int mapped = Mapped().load();
     if (held + callers <= mapped) return callers;
     const std::int64_t left = AddressSpaceRoom();
-    if (left == kNoLimit) return callers;
+    if (left == kNoAddressLimit) return callers;
     const std::int64_t room = left - mappedFirst;
     int fit = CallersThatFit(callers, held, mapped, room);
     // Each call runs BLAS on one thread: OpenBLAS may let go of its other
@@ -103,7 +99,7 @@ int BlasBuffers::CallThreadsThatFit(int threads) {
     const int mapped = Mapped().load();
     if (std::max(held, threads) + 1 <= mapped) return threads;
     const std::int64_t room = AddressSpaceRoom();
-    if (room == kNoLimit) return threads;
+    if (room == kNoAddressLimit) return threads;
     const int fit = CallThreadsThatFit(threads, mapped, room);
     // Where the threads OpenBLAS holds leave no buffer for the call, it lets
     // go of those beyond the call's first.
@@ -111,9 +107,11 @@ int BlasBuffers::CallThreadsThatFit(int threads) {
     return fit;
 }
 
-BlasBuffers::Factorisation::Factorisation() : heldBefore_(Held()) {}
+BlasBuffers::Factorisation::Factorisation(int threads)
+    : threads_(CallThreadsThatFit(threads)), limit_(threads_), heldBefore_(Held()) {}
 
 BlasBuffers::Factorisation::~Factorisation() {
+    if (!Fits()) return;
     const int heldAfter = Held();
     RaiseMapped(std::max(heldBefore_, heldAfter));
     RaiseMapped(std::min(heldBefore_, heldAfter) + 1);

@@ -25,6 +25,8 @@
 
 #include <cstdint>
 
+#include "ThreadLimit.h"
+
 namespace orvo {
 
 class BlasBuffers {
@@ -49,18 +51,25 @@ public:
     static int CallersThatFit(int callers, std::int64_t mappedFirst = 0);
     static int CallThreadsThatFit(int threads);
 
-    // Records, when it ends, the buffers a factorisation called on this
-    // thread leaves mapped: the threads OpenBLAS held before and after it, and
-    // one taken in flight.
+    // A factorisation called on this thread while this lives: it holds BLAS
+    // to the threads (at most threads) whose buffers fit (CallThreadsThatFit)
+    // and records, when it ends, the buffers the call left mapped: the
+    // threads OpenBLAS held before and after it, and one taken in flight.
+    // Where not even one thread's fit (Fits false), the call must not be made
+    // and nothing is recorded.
     class Factorisation {
     public:
-        Factorisation();
+        explicit Factorisation(int threads);
         ~Factorisation();
 
         Factorisation(const Factorisation&) = delete;
         Factorisation& operator=(const Factorisation&) = delete;
 
+        bool Fits() const { return threads_ > 0; }
+
     private:
+        int threads_;
+        ThreadLimit limit_;
         int heldBefore_;
     };
 };

@@ -9,8 +9,8 @@
 #include "Console.h"
 #include "LapackBlas.h"
 #include "LookupTable.h"
-#include "ReportError.h"
 #include "MatrixOutput.h"
+#include "ReportError.h"
 #include "ThreadBudget.h"
 #include "ThreadLimit.h"
 #include "Watch.h"
@@ -130,8 +130,8 @@ void BlasFullMatrix::Gemv(const Complex& alpha, const ArrayComplex& x, const Com
 void BlasFullMatrix::GemvBand(std::int64_t band, const Complex& alpha, const Complex& beta,
                               ArrayComplex& y) const {
     const std::int64_t first = band * kBandRows;
-    const FortranInt rows = static_cast<FortranInt>(std::min<std::int64_t>(
-        kBandRows, static_cast<std::int64_t>(blockDimension_) - first));
+    const FortranInt rows = static_cast<FortranInt>(
+        std::min<std::int64_t>(kBandRows, static_cast<std::int64_t>(blockDimension_) - first));
     const FortranInt columns = blockDimension_;
     const FortranInt increment = 1;
     zgemv_("N", &rows, &columns, &alpha, block_.get() + first, &columns, paddedX_.data(),
@@ -160,15 +160,13 @@ int BlasFullMatrix::Factor() {
 int BlasFullMatrix::FactorInDouble() {
     const FortranInt order = blockDimension_;
     FortranInt info = 0;
-    const int threads = BlasBuffers::CallThreadsThatFit(FactorThreads());
-    if (threads == 0) {
-        factors_ = Factors::kNone;
-        ReportNoBufferRoom();
-        return 0;
-    }
     {
-        const ThreadLimit limit(threads);
-        const BlasBuffers::Factorisation recorded;
+        const BlasBuffers::Factorisation factorisation(FactorThreads());
+        if (!factorisation.Fits()) {
+            factors_ = Factors::kNone;
+            ReportNoBufferRoom();
+            return 0;
+        }
         zgetrf_(&order, &order, block_.get(), &order, pivots_.Data(), &info);
     }
     factors_ = Factors::kDouble;
@@ -241,7 +239,8 @@ void BlasFullMatrix::Clear() {
     factors_ = Factors::kNone;
     const std::int64_t n = blockDimension_;
     Complex* const block = block_.get();
-#pragma omp parallel for schedule(static) num_threads(ElementPhaseThreads(n * n, omp_get_max_threads()))
+#pragma omp parallel for schedule(static) \
+    num_threads(ElementPhaseThreads(n* n, omp_get_max_threads()))
     for (std::int64_t j = 0; j < n; ++j) std::fill(block + j * n, block + (j + 1) * n, Complex());
 }
 

@@ -48,12 +48,10 @@ bool MixedPrecisionLU::Factor(const Complex* a, int n) {
     work_.resize(static_cast<std::size_t>(n));
     // The copy took its room first: the call's buffers must still fit (else
     // the caller factors in double precision, which asks again).
-    const int threads = BlasBuffers::CallThreadsThatFit(omp_get_max_threads());
-    if (threads == 0) return false;
+    const BlasBuffers::Factorisation factorisation(omp_get_max_threads());
+    if (!factorisation.Fits()) return false;
     const FortranInt order = n;
     FortranInt info = 0;
-    const ThreadLimit limit(threads);
-    const BlasBuffers::Factorisation recorded;
     cgetrf_(&order, &order, factors_.get(), &order, pivots_.data(), &info);
     return info == 0;
 }
