@@ -6,11 +6,13 @@
 #include "Console.h"
 #include "MatrixOutput.h"
 #include "ReportError.h"
+#include "SolverWarningHold.h"
 
 namespace orvo {
 
 void ReportSolverWarning(const char* context, const std::string& message) {
-    std::fprintf(MatrixOutput(), "\tWARNING %s : %s \n", context, message.c_str());
+    const std::string line = std::string("\tWARNING ") + context + " : " + message + " \n";
+    if (!SolverWarningHold::Keep(line)) std::fputs(line.c_str(), MatrixOutput());
     ReportWarning(context, "%s", message.c_str());
 }
 

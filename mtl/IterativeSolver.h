@@ -12,7 +12,8 @@
 
 namespace orvo {
 
-// A solver's warning, in the output file (MatrixOutput) and on the console.
+// A solver's warning, in the output file (MatrixOutput, or held by the
+// thread's SolverWarningHold) and on the console.
 void ReportSolverWarning(const char* context, const std::string& message);
 
 class IterativeSolver : public Solver {

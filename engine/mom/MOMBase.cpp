@@ -14,6 +14,7 @@
 #include "ReportError.h"
 #include "RunOutput.h"
 #include "SegmentSource.h"
+#include "SolverWarningHold.h"
 
 namespace orvo {
 
@@ -165,6 +166,7 @@ void MOMBase::PrintFrequencyHeader(double frequency) {
 void MOMBase::PrintResults() {
     std::FILE* out = OutputFile();
     PrintFrequencyHeader(frequency_);
+    SolverWarningHold::Release(out);
     structure_->GetPropagator()->PrintKernel();
     structure_->PrintLoading();
     pathFinder_->PrintEnvironment();

@@ -49,7 +49,8 @@ public:
     // segment and in every segment source.
     virtual void Solve(int includeNetworks) = 0;
     // The report of the frequency after its first solve, into the run's
-    // output file.
+    // output file; the solve's held warnings (SolverWarningHold) come
+    // under its heading.
     virtual void PrintResults();
     // The FREQUENCY heading of a frequency's report (MHz) into the run's
     // output file; the run without wires prints it too.

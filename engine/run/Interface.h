@@ -423,7 +423,7 @@ private:
     void PrepareUTDFrequency();
     void RunUTDDirections(IlluminatingSource& source, int first, int last);
     // NE and NH: the request replaces the previous one and runs as the stage
-    // and the number of frequencies allow.
+    // allows, at once unless a sweep of several frequencies is still to run.
     void RequestNearField(NearFieldRequest::Kind kind, const NearFieldRequest::Grid& grid);
     // The bsc records (Interface_BSC.cpp): the frequency record of an FR
     // card (MHz), the near-field record of an NE card and the pattern records

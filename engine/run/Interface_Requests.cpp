@@ -24,6 +24,7 @@
 #include "ReportError.h"
 #include "RunOutput.h"
 #include "SimulationControl.h"
+#include "SolverWarningHold.h"
 #include "UTDStructure.h"
 
 namespace orvo {
@@ -175,6 +176,9 @@ void Interface::SolveDirection(int direction) {
     }
     if (stage_ <= 4) {
         ConsolePrint("Solving the matrix equation \n");
+        // The solve's warnings belong in the results it gives: held until
+        // their FREQUENCY heading (MOMBase::PrintResults) where it prints one.
+        const SolverWarningHold warnings;
         technique_->Solve(1);
         solutionRun_ = 1;
         if (direction == 1) {
@@ -320,7 +324,11 @@ void Interface::RequestNearHField(int mode, int count1, int count2, int count3, 
 }
 
 void Interface::RequestNearField(NearFieldRequest::Kind kind, const NearFieldRequest::Grid& grid) {
-    if (lastCardGroup_ == kNearFieldGroup && frequencyCount_ != 1 && stage_ == 1) {
+    // A completed sweep leaves its last frequency alone to run, as one
+    // frequency does: the request runs at once, at the state of the model
+    // when the card was read.
+    const bool sweepToCome = frequencyCount_ != 1 && allFrequenciesRun_ == 0;
+    if (lastCardGroup_ == kNearFieldGroup && sweepToCome && stage_ == 1) {
         std::fputs(
             "\n\n\n          WHEN MULTIPLE FREQUENCIES ARE REQUESTED, ONLY ONE NEAR FIELD CARD CAN "
             "BE USED - \n          LAST CARD READ IS USED \n",
@@ -332,11 +340,11 @@ void Interface::RequestNearField(NearFieldRequest::Kind kind, const NearFieldReq
     if (stage_ >= 4) {
         patternRequested_ = 0;
         Simulate(0, 0);
-    } else if (frequencyCount_ == 1) {
+    } else if (!sweepToCome) {
         Simulate(1, 1);
     }
-    // With several frequencies and no solution yet the request waits for the
-    // next RP or XQ card, which computes both.
+    // Before a sweep has run, the request waits for the next RP or XQ card,
+    // which computes both at every frequency.
 }
 
 void Interface::Execute() {

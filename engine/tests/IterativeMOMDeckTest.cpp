@@ -340,6 +340,39 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// The helix swept over 240, 250 and 260 MHz.
+std::string SweptHelix() {
+    std::string deck = ReadFile(Fixture("helix.nec"));
+    const std::string single = "FR 0 1 0 0 250\n";
+    return deck.replace(deck.find(single), single.size(), "FR 0 3 0 0 240 10\n");
+}
+
+// The print-out as a trace of its FREQUENCY headings (F) and solver
+// warnings (W), in order.
+std::string HeadingsAndWarnings(const std::string& output) {
+    std::string trace;
+    for (const std::string& line : SplitLines(output)) {
+        if (line.find("FREQUENCY=") != std::string::npos) trace += " F";
+        if (line.rfind("\tWARNING ", 0) == 0) trace += " W";
+    }
+    return trace.empty() ? trace : trace.substr(1);
+}
+
+// In a sweep each unconverged solve is warned of in its frequency's
+// results, under their FREQUENCY heading, whichever solver: before, the
+// warning came with the solve, ahead of the heading, in the results of the
+// frequency before (the first ahead of every heading). Two iterations meet
+// no solver's tolerances on the helix. The console still warns as the solve
+// ends, before the frequency's next step.
+TEST(HelixSweep, WarnsOfEachUnconvergedSolveUnderItsFrequency) {
+    for (const char* solver : {"BiCGS", "CGS", "SIMSolver", "SIMSolver2", "SIMBiCGSolver"}) {
+        const SolvedDeck run = test::SolveDeck(SweptHelix(), ExampleWith(solver, "2"));
+        ASSERT_EQ(run.exitCode, 0) << solver << "\n" << run.console;
+        EXPECT_EQ(HeadingsAndWarnings(run.output), "F W F W F W") << solver;
+        EXPECT_EQ(Count(run.console, "\nWARNING "), 3) << solver << "\n" << run.console;
+    }
+}
+
 struct RefusedRun {
     const char* name;
     const char* config;

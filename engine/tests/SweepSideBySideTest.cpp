@@ -11,7 +11,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -320,16 +322,16 @@ TEST(SweepSideBySide, CountsTheLargestSweepsIn64Bits) {
 // The print-out as a trace of what it holds, in order: the frequency
 // (MHz, rounded) of each FREQUENCY heading, Z for an ANTENNA INPUT
 // PARAMETERS block, W for a plane wave's EXCITATION line, P for a
-// pattern, N for a near field and C for the coupling's ISOLATION DATA.
+// pattern, N for a near electric field, H for a near magnetic field and C
+// for the coupling's ISOLATION DATA.
 std::string Trace(const std::string& printOut) {
     static const struct {
         const char* title;
         const char* mark;
-    } kMarks[] = {{"- - - ANTENNA INPUT PARAMETERS - - -", "Z"},
-                  {"   PLANE WAVE    THETA=", "W"},
-                  {"- - - RADIATION PATTERNS - - -", "P"},
-                  {"- - - NEAR ELECTRIC FIELDS - - -", "N"},
-                  {"- - - ISOLATION DATA - - -", "C"}};
+    } kMarks[] = {
+        {"- - - ANTENNA INPUT PARAMETERS - - -", "Z"}, {"   PLANE WAVE    THETA=", "W"},
+        {"- - - RADIATION PATTERNS - - -", "P"},       {"- - - NEAR ELECTRIC FIELDS - - -", "N"},
+        {"- - - NEAR MAGNETIC FIELDS - - -", "H"},     {"- - - ISOLATION DATA - - -", "C"}};
     const std::string heading = "FREQUENCY=";
     std::string trace;
     for (const std::string& line : test::SplitLines(printOut)) {
@@ -354,10 +356,10 @@ const std::string kLoad = "LD 4 1 6 6 50\n";
 
 // NEC-2's rule: once the frequencies of an FR card have been run, a later
 // request runs at the current frequency, the last of the sweep, until a
-// new FR card (or a new structure) starts a sweep of its own. Loads, sources
-// and held near fields are taken there; a plane wave's directions are each
-// followed by the requested fields. Before, the request ran the whole sweep
-// again (load: 6 input tables and 3 patterns for 4 and 1). On eight threads
+// new FR card (or a new structure) starts a sweep of its own. Loads and
+// sources are taken there, near fields at once; a plane wave's directions
+// are each followed by the requested fields. Before, the request ran the
+// whole sweep again (load: 6 input tables and 3 patterns for 4 and 1). On eight threads
 // the sweep runs side by side on copies of the model, and the model is left
 // at the last frequency as one thread leaves it: the print-out and console
 // are those of one thread.
@@ -374,12 +376,12 @@ TEST(SweepSideBySide, RequestAfterACompletedSweepRunsAtItsLastFrequency) {
          "280 Z 290 Z 300 Z 300 Z"},
         {"a sweep with a pattern, then a new source",
          kSweptDipole + kPattern + "EX 0 1 6 0 2\n" + kPattern, "280 Z P 290 Z P 300 Z P 300 Z P"},
-        {"load, a held near field, then a pattern",
+        {"load, a near field, then a pattern",
          kSweptDipole + "XQ\n" + kLoad + "NE 0 1 1 1 0 0 0.3\n" + kPattern,
-         "280 Z 290 Z 300 Z 300 Z P N"},
-        {"a plane wave's two directions, each with its fields",
-         kSweptDipole + "XQ\nEX 1 2 1 0 30 0 0 20\n" + kLoad + "NE 0 1 1 1 0 0 0.3\n" + kPattern,
-         "280 Z 290 Z 300 Z 300 W P N W P N"},
+         "280 Z 290 Z 300 Z 300 Z N P"},
+        {"a plane wave's two directions, each with its pattern",
+         kSweptDipole + "XQ\nEX 1 2 1 0 30 0 0 20\n" + kLoad + kPattern,
+         "280 Z 290 Z 300 Z 300 W P W P"},
         {"coupling", kSweptDipole + "XQ\nCP 1 3 1 9\nXQ\n", "280 Z 290 Z 300 Z 300 C"},
         {"a new FR card, then a load",
          kSweptDipole + "XQ\nFR 0 2 0 0 320 10\n" + kPattern + kLoad + kPattern,
@@ -399,6 +401,52 @@ TEST(SweepSideBySide, RequestAfterACompletedSweepRunsAtItsLastFrequency) {
         EXPECT_EQ(one.error, "") << c.name;
         EXPECT_EQ(Trace(one.printOut), c.trace) << c.name;
         EXPECT_GE(eight.sweepModels, 3) << c.name;
+        EXPECT_TRUE(eight.printOut == one.printOut) << c.name;
+        EXPECT_EQ(eight.console, one.console) << c.name;
+        EXPECT_EQ(eight.error, one.error) << c.name;
+    }
+}
+
+// Near fields off the dipole's axis (where they vanish), and one farther.
+const std::string kNearE = "NE 0 1 1 1 0.1 0 0.3 0 0 0\n";
+const std::string kFartherNearE = "NE 0 1 1 1 0.2 0 0.3 0 0 0\n";
+const std::string kNearH = "NH 0 1 1 1 0.1 0 0 0 0 0\n";
+const char* const kOneNearFieldNote = "ONLY ONE NEAR FIELD CARD CAN BE USED";
+
+// After a completed sweep an NE or NH card runs at once at its last
+// frequency, as with one frequency: after a load, after a new source, at
+// the state of the model when it was read (an NH before a load: its field
+// unloaded, and again loaded with the pattern that follows), and each of
+// two cards in a row, without the note that one near-field card serves a
+// sweep. Before, each waited for an RP or XQ card as if a sweep were to
+// come: nothing printed, the NH taken after the load, the first of two
+// dropped with the note. Before the sweep has run the cards still wait, and
+// the note stands.
+TEST(SweepSideBySide, NearFieldAfterACompletedSweepRunsAtOnce) {
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* trace;
+        int notes;
+    } cases[] = {
+        {"a load, then a near field", kSweptDipole + "XQ\n" + kLoad + kNearE,
+         "280 Z 290 Z 300 Z 300 Z N", 0},
+        {"a new source, an electric and a magnetic near field",
+         kSweptDipole + "XQ\nEX 0 1 6 0 2\n" + kNearE + kNearH, "280 Z 290 Z 300 Z 300 Z N H", 0},
+        {"a new source, a magnetic near field, a load, a pattern",
+         kSweptDipole + "XQ\nEX 0 1 6 0 2\n" + kNearH + kLoad + kPattern,
+         "280 Z 290 Z 300 Z 300 Z H 300 Z P H", 0},
+        {"a load, then two near fields", kSweptDipole + "XQ\n" + kLoad + kNearE + kFartherNearE,
+         "280 Z 290 Z 300 Z 300 Z N N", 0},
+        {"two near fields before the sweep", kSweptDipole + kNearE + kFartherNearE + kPattern,
+         "280 Z P N 290 Z P N 300 Z P N", 1},
+    };
+    for (const auto& c : cases) {
+        const DeckRun one = RunDeck(c.deck + "EN\n", 1);
+        const DeckRun eight = RunDeck(c.deck + "EN\n", 8);
+        EXPECT_EQ(one.error, "") << c.name;
+        EXPECT_EQ(Trace(one.printOut), c.trace) << c.name;
+        EXPECT_EQ(test::Count(one.printOut, kOneNearFieldNote), c.notes) << c.name;
         EXPECT_TRUE(eight.printOut == one.printOut) << c.name;
         EXPECT_EQ(eight.console, one.console) << c.name;
         EXPECT_EQ(eight.error, one.error) << c.name;
@@ -455,6 +503,104 @@ TEST(SweepSideBySide, LoadAfterASweepAddsItsImpedanceAtTheLastFrequency) {
         // One unit of the last printed digit (five significant digits).
         EXPECT_NEAR(loaded[0].resistance, last[0].resistance + 50.0, 1e-2) << threads;
         EXPECT_NEAR(loaded[0].reactance, last[0].reactance, 1e-3) << threads;
+    }
+}
+
+// The print from the occurrence-th (0-based) FREQUENCY heading of
+// frequency (as the heading prints it) to the end, without the echoes of the
+// data cards (which number the cards of the deck).
+std::string PrintFromHeading(const std::string& printOut, const std::string& frequency,
+                             int occurrence) {
+    std::size_t start = std::string::npos;
+    for (int k = 0; k <= occurrence; ++k) {
+        start =
+            printOut.find("FREQUENCY=  " + frequency, start == std::string::npos ? 0 : start + 1);
+        if (start == std::string::npos) return std::string();
+    }
+    std::string print;
+    for (const std::string& line : test::SplitLines(printOut.substr(start))) {
+        if (line.find("***** DATA CARD") == std::string::npos) print += line + "\n";
+    }
+    return print;
+}
+
+// What the near-field cards after the sweep print at its last frequency is
+// what the same cards print after an FR card of that frequency alone.
+TEST(SweepSideBySide, NearFieldAfterASweepPrintsWhatThatFrequencyAlonePrints) {
+    const std::string source = "EX 0 1 6 0 1\n";
+    const std::string newSource = "EX 0 1 6 0 2\n";
+    const struct {
+        const char* name;
+        std::string afterSweep;
+        std::string alone;
+    } cases[] = {
+        {"a load, then a near field", kLoad + kNearE, source + kLoad + kNearE},
+        {"a new source, an electric and a magnetic near field", newSource + kNearE + kNearH,
+         newSource + kNearE + kNearH},
+        {"a new source, a magnetic near field, a load, a pattern",
+         newSource + kNearH + kLoad + kPattern, newSource + kNearH + kLoad + kPattern},
+        {"a load, then two near fields", kLoad + kNearE + kFartherNearE,
+         source + kLoad + kNearE + kFartherNearE},
+    };
+    for (const auto& c : cases) {
+        for (const int threads : {1, 8}) {
+            const DeckRun sweep = RunDeck(kSweptDipole + "XQ\n" + c.afterSweep + "EN\n", threads);
+            const DeckRun alone = RunDeck(kDipole + "FR 0 1 0 0 300\n" + c.alone + "EN\n", threads);
+            const std::string print = PrintFromHeading(sweep.printOut, "3.0000E+02", 1);
+            ASSERT_NE(print.find("NEAR"), std::string::npos) << c.name;
+            EXPECT_EQ(print, PrintFromHeading(alone.printOut, "3.0000E+02", 0))
+                << c.name << " on " << threads << " threads";
+        }
+    }
+}
+
+// The field components (magnitude, phase in degrees) of the one point of
+// the occurrence-th (0-based) near-field block of title.
+std::vector<std::complex<double>> NearFieldComponents(const std::string& printOut,
+                                                      const std::string& title,
+                                                      std::size_t occurrence) {
+    const std::vector<std::vector<double>> rows = test::BlockRows(printOut, title, occurrence);
+    constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+    std::vector<std::complex<double>> components;
+    if (rows.size() != 1 || rows[0].size() != 9) return components;
+    for (std::size_t k = 3; k < 9; k += 2) {
+        components.push_back(std::polar(rows[0][k], rows[0][k + 1] * kRadiansPerDegree));
+    }
+    return components;
+}
+
+// A series load Z_L in the fed segment leaves the source's current
+// distribution as it is and scales it by Z_in / (Z_in + Z_L) (the source
+// then drives Z_in through Z_L): so every near field at the last frequency,
+// E and H, is scaled so by the 50 ohm load read after the sweep, with Z_in
+// the sweep's last input impedance. Before, the cards after the load were
+// never evaluated.
+TEST(SweepSideBySide, NearFieldsAfterASweepScaleWithALoadAtTheLastFrequency) {
+    const DeckRun run =
+        RunDeck(kSweptDipole + "XQ\n" + kNearE + kNearH + kLoad + kNearE + kNearH + "EN\n", 1);
+    const std::vector<test::InputRow> last = test::InputParameters(run.printOut, 2);
+    ASSERT_EQ(last.size(), 1u);
+    const std::complex<double> input(last[0].resistance, last[0].reactance);
+    const std::complex<double> scale = input / (input + 50.0);
+    for (const char* title : {"NEAR ELECTRIC FIELDS", "NEAR MAGNETIC FIELDS"}) {
+        const std::vector<std::complex<double>> unloaded =
+            NearFieldComponents(run.printOut, title, 0);
+        const std::vector<std::complex<double>> loaded =
+            NearFieldComponents(run.printOut, title, 1);
+        ASSERT_EQ(unloaded.size(), 3u) << title;
+        ASSERT_EQ(loaded.size(), 3u) << title;
+        double largest = 0.0;
+        for (const std::complex<double>& component : unloaded) {
+            largest = std::max(largest, std::abs(component));
+        }
+        ASSERT_GT(largest, 0.0) << title;
+        for (std::size_t k = 0; k < 3; ++k) {
+            // Four significant digits of the magnitudes, two decimals of a
+            // degree in the phases, the impedance's five digits: 2e-3 of the
+            // largest component.
+            EXPECT_LE(std::abs(loaded[k] - scale * unloaded[k]), 2e-3 * largest)
+                << title << " component " << k;
+        }
     }
 }
 
