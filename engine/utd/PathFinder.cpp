@@ -368,7 +368,7 @@ void PathFinder::ConnectToUTD(int groundContact) {
             if (earlier->End2Type(i) == SegmentConnections::kOwnImage) earlier->SetEnd2(i, 0);
         }
     }
-    structure_->Connect(groundContact);
+    structure_->Connect(groundContact, environment_->GetPrimaryGround() != nullptr);
     utd_->ConnectPlates();
     SegmentConnections* connections = structure_->GetConnections();
     if (connections == nullptr) return;
