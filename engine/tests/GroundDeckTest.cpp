@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -438,8 +438,10 @@ TEST(GroundDeckTest, StructuresBelowTheGround) {
         // 5 cm across, a corner 0.08 mm under the ground: within the 0.1 mm
         // in which the plates' join rests a plate on the ground.
         {"small plate resting on the ground",
-         dipole + "PL 1 0 4 0\nCR 0 1 0.5 -0.025 -0.00008\nCR 0 1 0.5 0.025 -0.00008\n"
-                  "CR 0 1 0.5 0.025 0.05\nCR 0 1 0.5 -0.025 0.05\nGE\nGN 1\n" + run,
+         dipole +
+             "PL 1 0 4 0\nCR 0 1 0.5 -0.025 -0.00008\nCR 0 1 0.5 0.025 -0.00008\n"
+             "CR 0 1 0.5 0.025 0.05\nCR 0 1 0.5 -0.025 0.05\nGE\nGN 1\n" +
+             run,
          ""},
         {"cylinder below a perfect ground", dipole + cylinder("-1.5", "0", "") + "GE\nGN 1\n" + run,
          BuriedError("Cylinder 1", true, gn1)},
@@ -460,14 +462,18 @@ TEST(GroundDeckTest, StructuresBelowTheGround) {
         // wavelength, which its size along the ground does not widen (it was
         // kept and left out of the solution).
         {"flat plate under a finite ground",
-         dipole + "PL 1 0 4 0\nCR 0 1 -1 -1 -0.0002\nCR 0 1 1 -1 -0.0002\nCR 0 1 1 1 -0.0002\n"
-                  "CR 0 1 -1 1 -0.0002\nGE\nGN 0 0 0 0 13 0.005\n" + run,
+         dipole +
+             "PL 1 0 4 0\nCR 0 1 -1 -1 -0.0002\nCR 0 1 1 -1 -0.0002\nCR 0 1 1 1 -0.0002\n"
+             "CR 0 1 -1 1 -0.0002\nGE\nGN 0 0 0 0 13 0.005\n" +
+             run,
          BuriedError("Plate 1", true, gn1)},
         // 1 m tall, 1.5 cm under: its 20 m along the ground make it no
         // nearer.
         {"long plate standing in the ground",
-         dipole + "PL 1 0 4 0\nCR 0 1 0.5 -10 -0.015\nCR 0 1 0.5 10 -0.015\n"
-                  "CR 0 1 0.5 10 0.985\nCR 0 1 0.5 -10 0.985\nGE\nGN 1\n" + run,
+         dipole +
+             "PL 1 0 4 0\nCR 0 1 0.5 -10 -0.015\nCR 0 1 0.5 10 -0.015\n"
+             "CR 0 1 0.5 10 0.985\nCR 0 1 0.5 -10 0.985\nGE\nGN 1\n" +
+             run,
          BuriedError("Plate 1", true, gn1)},
         // 20 m long lying on its side, 0.4 m high, 2 mm under.
         {"long cylinder lying in the ground",
@@ -502,13 +508,11 @@ TEST(GroundDeckTest, SymmetryOverTheGroundWhateverTheWireEndFlag) {
     } structures[] = {
         // Two horizontal dipoles mirrored in z = 0, then raised to 0.4 and
         // 0.2 m.
-        {"mirrored pair",
-         "GW 1 9 0 -0.25 0.1 0 0.25 0.1 0.001\nGX 1 001\nGM 0 0 0 0 0 0 0 0.3 0\n",
+        {"mirrored pair", "GW 1 9 0 -0.25 0.1 0 0.25 0.1 0.001\nGX 1 001\nGM 0 0 0 0 0 0 0 0.3 0\n",
          "GW 1 9 0 -0.25 0.4 0 0.25 0.4 0.001\nGW 2 9 0 -0.25 0.2 0 0.25 0.2 0.001\n"},
         // A ring of four dipoles about z, turned 90 degrees about x into the
         // plane y = 0 and raised 0.6 m.
-        {"turned ring",
-         "GW 1 9 0.3 -0.25 0 0.3 0.25 0 0.001\nGR 1 4\nGM 0 0 90 0 0 0 0 0.6 0\n",
+        {"turned ring", "GW 1 9 0.3 -0.25 0 0.3 0.25 0 0.001\nGR 1 4\nGM 0 0 90 0 0 0 0 0.6 0\n",
          "GW 1 9 0.3 0 0.35 0.3 0 0.85 0.001\nGW 2 9 0.25 0 0.9 -0.25 0 0.9 0.001\n"
          "GW 3 9 -0.3 0 0.85 -0.3 0 0.35 0.001\nGW 4 9 -0.25 0 0.3 0.25 0 0.3 0.001\n"},
     };
@@ -640,8 +644,8 @@ TEST(GroundDeckTest, PlatesAndCylindersRestingOnTheGround) {
     // A plate 1 m square in the plane x = 0.5 from z up.
     const auto standing = [](const std::string& z) {
         const std::string high = std::to_string(std::stod(z) + 1.0);
-        return "PL 1 0 4 0\nCR 0 1 0.5 -0.5 " + z + "\nCR 0 1 0.5 0.5 " + z +
-               "\nCR 0 1 0.5 0.5 " + high + "\nCR 0 1 0.5 -0.5 " + high + "\n";
+        return "PL 1 0 4 0\nCR 0 1 0.5 -0.5 " + z + "\nCR 0 1 0.5 0.5 " + z + "\nCR 0 1 0.5 0.5 " +
+               high + "\nCR 0 1 0.5 -0.5 " + high + "\n";
     };
     // A cylinder 2 m long of radius 0.2 m standing from z up.
     const auto cylinder = [](const std::string& z) {

@@ -99,9 +99,9 @@ void SegStructure::Connect(int groundFlag, bool overGround) {
     if (!connections_ || connections_->SegmentCount() != count) {
         connections_ = std::make_unique<SegmentConnections>(count);
     }
-    overGround = overGround || groundFlag > 0;
-    SetSolutionCell(overGround);
-    const SegmentEndIndex index(*this, overGround);
+    // A wire-end flag other than 0 comes with a ground.
+    SetSolutionCell(overGround || groundFlag != 0);
+    const SegmentEndIndex index(*this, overGround || groundFlag > 0);
     for (int i = 1; i <= count; ++i) {
         const double tolerance = EndTolerance(*GetSegment(i));
         if (!ConnectEnd(i, 1, tolerance, groundFlag, overGround, index)) return;
@@ -167,8 +167,8 @@ bool SegStructure::ConnectEnd(int i, int end, double tolerance, int groundFlag, 
                               const SegmentEndIndex& index) {
     NECSeg* segment = GetSegment(i);
     const Vector3 point = end == 1 ? segment->GetEnd1() : segment->GetEnd2();
-    // Without a ground a negative flag still tests end 1 below z = 0.
-    const bool groundTested = overGround || (end == 1 && groundFlag != 0);
+    // The flag alone tests end 1 for any value, end 2 for a positive one.
+    const bool groundTested = overGround || (end == 1 ? groundFlag != 0 : groundFlag > 0);
     if (groundTested && point.z <= -tolerance) {
         ReportError("SegStructure", "Segment %i extends below ground", i);
         return false;
@@ -177,7 +177,7 @@ bool SegStructure::ConnectEnd(int i, int end, double tolerance, int groundFlag, 
     // An end resting on the ground is solved exactly as one at z = 0: a gap
     // under it, or a depth into it, within its tolerance is no part of the
     // model.
-    if (overGround && point.z <= tolerance) {
+    if ((overGround || groundFlag > 0) && point.z <= tolerance) {
         if (groundFlag > 0 && end == 2 &&
             connections_->End1Type(i) == SegmentConnections::kOwnImage) {
             ReportError("SegStructure", "Segment %i lies in the ground plane", i);

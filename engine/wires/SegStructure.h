@@ -53,12 +53,12 @@ public:
 
     // Finds what every segment end touches and fills the connection table.
     // groundFlag is the GN card's wire-end flag; overGround is true while a
-    // ground is in force, which a positive flag implies. Over ground an end
-    // within 0.001 segment lengths of z = 0, above or below, is put on the
-    // ground (z = 0, joined to its image) and one farther below is a fatal
-    // error, whatever the flag; without a ground a negative flag still
-    // refuses end 1 below z = 0. Junction ends are moved to their mean point;
-    // then every segment is expressed in wavelengths at its frequency.
+    // ground is in force (a flag other than 0 comes with one). Over ground,
+    // or with a positive flag, an end within 0.001 segment lengths of z = 0,
+    // above or below, is put on the ground (z = 0, joined to its image) and
+    // one farther below is a fatal error; a negative flag alone refuses only
+    // end 1 below z = 0. Junction ends are moved to their mean point; then
+    // every segment is expressed in wavelengths at its frequency.
     void Connect(int groundFlag, bool overGround = false);
     // The segments (in increasing order) whose two ends both lie within
     // 0.001 segment lengths of the plane z = 0, as Connect places ends on
