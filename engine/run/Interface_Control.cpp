@@ -356,6 +356,9 @@ void Interface::SetGround(int type, int radials, int wireEndFlag, double screenR
     }
     if (!CheckStructureAboveGround()) return;
     if (type == 1 && !CheckWiresAbovePerfectGround()) return;
+    // What rests on the ground is solved as resting on z = 0; the wire ends
+    // are put there by the connection search.
+    utd_->RestOnGround(frequency_);
     Ground* ground = MakePrimaryGround(type, radials, screenRadius, wireRadius, permittivity,
                                        conductivity, circular, lowerBound, upperBound);
     if (ground == nullptr) {
@@ -373,8 +376,8 @@ void Interface::SetGround(int type, int radials, int wireEndFlag, double screenR
 // above.
 bool Interface::CheckStructureAboveGround() const {
     return NoneBelowGround("Segment", "Segments", structure_->SegmentsBelowGround()) &&
-           NoneBelowGround("Plate", "Plates", utd_->PlatesBelowGround()) &&
-           NoneBelowGround("Cylinder", "Cylinders", utd_->CylindersBelowGround());
+           NoneBelowGround("Plate", "Plates", utd_->PlatesBelowGround(frequency_)) &&
+           NoneBelowGround("Cylinder", "Cylinders", utd_->CylindersBelowGround(frequency_));
 }
 
 // A segment in the plane of a perfect ground coincides with its image, whose

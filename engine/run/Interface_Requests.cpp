@@ -39,7 +39,7 @@ void Interface::SetUpSolution() {
         return;
     }
     if (!technique_) {
-        structure_->SetSolutionCell(wireEndFlag_);
+        structure_->SetSolutionCell(environment_->GetPrimaryGround() != nullptr);
         if (!CheckMatrixMemory()) return;
     }
     if (setUpPrinted_ == 0) PrintSetUp();

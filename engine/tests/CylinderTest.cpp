@@ -367,9 +367,10 @@ TEST(CylinderTransforms, RotationAndMoveCarryTheCaps) {
     EXPECT_EQ(0, cylinder.BlocksLine(Line(Vector3(0, 0, -3), Vector3(0, 0, 3))));
 }
 
-// The body is convex, so its lowest point lies on a rim: the lowest of the
-// rim points sampled every 0.1 degree, whose spacing misses the true lowest
-// by at most r (1 - cos 0.05 degrees), below 1e-6 r.
+// The body is convex, so its lowest and highest points lie on a rim: the
+// lowest and highest of the rim points sampled every 0.1 degree, whose
+// spacing misses the true ones by at most r (1 - cos 0.05 degrees), below
+// 1e-6 r.
 TEST(CylinderTransforms, LowestHeightIsTheLowestRimPoint) {
     struct Case {
         double a, b, elevation1, elevation2;
@@ -387,14 +388,19 @@ TEST(CylinderTransforms, LowestHeightIsTheLowestRimPoint) {
         Cylinder cylinder(1, Vector3(), 2.0, c.a, c.b, c.elevation1, c.elevation2, 1, 1);
         cylinder.Transform(c.turn, c.move);
         double sampled = 1e300;
+        double sampledTop = -1e300;
         for (const EndCap* cap : {cylinder.GetEndCap1(), cylinder.GetEndCap2()}) {
             for (int tenth = 0; tenth < 3600; ++tenth) {
                 sampled = std::fmin(sampled, cap->RimPoint(0.1 * tenth).z);
+                sampledTop = std::fmax(sampledTop, cap->RimPoint(0.1 * tenth).z);
             }
         }
         const double lowest = cylinder.LowestHeight();
         EXPECT_LE(lowest, sampled + kRounding) << c.a << " " << c.elevation2;
         EXPECT_GT(lowest, sampled - 1e-6) << c.a << " " << c.elevation2;
+        const double highest = cylinder.HighestHeight();
+        EXPECT_GE(highest, sampledTop - kRounding) << c.a << " " << c.elevation2;
+        EXPECT_LT(highest, sampledTop + 1e-6) << c.a << " " << c.elevation2;
     }
 }
 

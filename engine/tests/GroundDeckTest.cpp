@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -436,8 +438,10 @@ TEST(GroundDeckTest, StructuresBelowTheGround) {
         // 5 cm across, a corner 0.08 mm under the ground: within the 0.1 mm
         // in which the plates' join rests a plate on the ground.
         {"small plate resting on the ground",
-         dipole + "PL 1 0 4 0\nCR 0 1 0.5 -0.025 -0.00008\nCR 0 1 0.5 0.025 -0.00008\n"
-                  "CR 0 1 0.5 0.025 0.05\nCR 0 1 0.5 -0.025 0.05\nGE\nGN 1\n" + run,
+         dipole +
+             "PL 1 0 4 0\nCR 0 1 0.5 -0.025 -0.00008\nCR 0 1 0.5 0.025 -0.00008\n"
+             "CR 0 1 0.5 0.025 0.05\nCR 0 1 0.5 -0.025 0.05\nGE\nGN 1\n" +
+             run,
          ""},
         {"cylinder below a perfect ground", dipole + cylinder("-1.5", "0", "") + "GE\nGN 1\n" + run,
          BuriedError("Cylinder 1", true, gn1)},
@@ -454,6 +458,28 @@ TEST(GroundDeckTest, StructuresBelowTheGround) {
         {"cylinder lying in the ground",
          dipole + cylinder("0", "0", "MC 1 1 90 0 0 0 0 0.15\n") + "GE\nGN 1\n" + run,
          BuriedError("Cylinder 1", true, gn1)},
+        // Lying flat, 2 m across, 0.2 mm under the ground: beyond 1e-4
+        // wavelength, which its size along the ground does not widen (it was
+        // kept and left out of the solution).
+        {"flat plate under a finite ground",
+         dipole +
+             "PL 1 0 4 0\nCR 0 1 -1 -1 -0.0002\nCR 0 1 1 -1 -0.0002\nCR 0 1 1 1 -0.0002\n"
+             "CR 0 1 -1 1 -0.0002\nGE\nGN 0 0 0 0 13 0.005\n" +
+             run,
+         BuriedError("Plate 1", true, gn1)},
+        // 1 m tall, 1.5 cm under: its 20 m along the ground make it no
+        // nearer.
+        {"long plate standing in the ground",
+         dipole +
+             "PL 1 0 4 0\nCR 0 1 0.5 -10 -0.015\nCR 0 1 0.5 10 -0.015\n"
+             "CR 0 1 0.5 10 0.985\nCR 0 1 0.5 -10 0.985\nGE\nGN 1\n" +
+             run,
+         BuriedError("Plate 1", true, gn1)},
+        // 20 m long lying on its side, 0.4 m high, 2 mm under.
+        {"long cylinder lying in the ground",
+         dipole + "CY 1 0 0.6 0 0 20 0.2 0.2\nCB 1 1 0 0\nMC 1 1 90 0 0 0 0 0.198\nGE\nGN 1\n" +
+             run,
+         BuriedError("Cylinder 1", true, gn1)},
     };
     for (const BuriedCase& c : cases) {
         const DeckResult result = RunDeckText(c.cards);
@@ -465,6 +491,211 @@ TEST(GroundDeckTest, StructuresBelowTheGround) {
             EXPECT_NE(std::string::npos, result.console.find(c.error + "\n")) << c.name << "\n"
                                                                               << result.console;
         }
+    }
+}
+
+// A symmetric structure over a ground against the same wires written out.
+// A ground breaks the symmetry in z = 0 and that of a structure turned about
+// x or y whatever the GN card's wire-end flag says (NEC-2 decks leave it
+// blank): with the flag 0 the solution kept them, 31 % off for the pair
+// (solved elsewhere: 74.3+83.8j) and 7 % for the ring.
+TEST(GroundDeckTest, SymmetryOverTheGroundWhateverTheWireEndFlag) {
+    const std::string run = "FR 0 1 0 0 299.7925\nEX 0 1 5 0 1 0\nXQ\nEN\n";
+    struct {
+        const char* name;
+        std::string symmetric;
+        std::string writtenOut;
+    } structures[] = {
+        // Two horizontal dipoles mirrored in z = 0, then raised to 0.4 and
+        // 0.2 m.
+        {"mirrored pair", "GW 1 9 0 -0.25 0.1 0 0.25 0.1 0.001\nGX 1 001\nGM 0 0 0 0 0 0 0 0.3 0\n",
+         "GW 1 9 0 -0.25 0.4 0 0.25 0.4 0.001\nGW 2 9 0 -0.25 0.2 0 0.25 0.2 0.001\n"},
+        // A ring of four dipoles about z, turned 90 degrees about x into the
+        // plane y = 0 and raised 0.6 m.
+        {"turned ring", "GW 1 9 0.3 -0.25 0 0.3 0.25 0 0.001\nGR 1 4\nGM 0 0 90 0 0 0 0 0.6 0\n",
+         "GW 1 9 0.3 0 0.35 0.3 0 0.85 0.001\nGW 2 9 0.25 0 0.9 -0.25 0 0.9 0.001\n"
+         "GW 3 9 -0.3 0 0.85 -0.3 0 0.35 0.001\nGW 4 9 -0.25 0 0.3 0.25 0 0.3 0.001\n"},
+    };
+    for (const char* ground : {"GN 1\n", "GN 1 0 1\n", "GN 0 0 0 0 13 0.005\n"}) {
+        for (const auto& structure : structures) {
+            SCOPED_TRACE(std::string(structure.name) + ", " + ground);
+            const DeckResult symmetric = RunDeckText(structure.symmetric + "GE 1\n" + ground + run);
+            const DeckResult writtenOut =
+                RunDeckText(structure.writtenOut + "GE 1\n" + ground + run);
+            ASSERT_EQ(0, symmetric.exitCode) << symmetric.console;
+            ASSERT_EQ(0, writtenOut.exitCode) << writtenOut.console;
+            const Cd z = Impedance(writtenOut.output);
+            // Five printed digits of each part.
+            EXPECT_LT(std::abs(Impedance(symmetric.output) - z), 2e-4 * std::abs(z));
+            if (structure.name[0] == 'm' && ground[3] == '1') {
+                // The other solution's three digits.
+                EXPECT_NEAR(74.3, z.real(), 0.051);
+                EXPECT_NEAR(83.8, z.imag(), 0.051);
+            }
+        }
+    }
+}
+
+// A monopole whose base lies within 0.001 of its first segment's length of
+// a perfect ground, above or below, rests on it: it is solved as on z = 0,
+// which by image theory is half the dipole that its image completes (the
+// same voltage on the two centre segments). Farther above, its base is a
+// free end facing its image across the gap, as the wire and its image
+// written out in free space and fed alike; farther below it is refused.
+// Before, a base under the ground was a free end (54-1332j for 41.8+24.5j),
+// and one above was joined to its image up to 0.1 mm without being moved,
+// its reactance running away with the gap.
+TEST(GroundDeckTest, WireEndsRestingOnTheGroundAreOnIt) {
+    // segments x length (m) along z from base to top, at frequency (MHz).
+    struct Wire {
+        int segments;
+        double top;
+        const char* radius;
+        const char* frequency;
+    };
+    const Wire longSegments{5, 2.5, "0.01", "29.979246"};
+    const Wire shortSegments{10, 0.25, "0.001", "299.7925"};
+    const auto gw = [](int tag, int segments, const std::string& low, const std::string& high,
+                       const char* radius) {
+        return "GW " + std::to_string(tag) + " " + std::to_string(segments) + " 0 0 " + low +
+               " 0 0 " + high + " " + radius + "\n";
+    };
+    const auto top = [](const Wire& wire) { return std::to_string(wire.top); };
+    const auto run = [](const Wire& wire, const std::string& sources) {
+        return "FR 0 1 0 0 " + std::string(wire.frequency) + "\n" + sources + "XQ\nEN\n";
+    };
+    const auto monopole = [&](const Wire& wire, const std::string& base, const char* ground) {
+        return gw(1, wire.segments, base, top(wire), wire.radius) + "GE 1\n" + ground +
+               run(wire, "EX 0 1 1 0 1 0\n");
+    };
+    const auto dipole = [&](const Wire& wire) {
+        const int n = 2 * wire.segments;
+        return gw(1, n, "-" + top(wire), top(wire), wire.radius) + "GE\n" +
+               run(wire, "EX 0 1 " + std::to_string(n / 2) + " 0 1 0\nEX 0 1 " +
+                             std::to_string(n / 2 + 1) + " 0 1 0\n");
+    };
+    // The wire from base up and its image from -top up to -base.
+    const auto imagePair = [&](const Wire& wire, const std::string& base) {
+        return gw(1, wire.segments, base, top(wire), wire.radius) +
+               gw(2, wire.segments, "-" + top(wire), "-" + base, wire.radius) + "GE\n" +
+               run(wire, "EX 0 1 1 0 1 0\nEX 0 2 " + std::to_string(wire.segments) + " 0 1 0\n");
+    };
+    struct Case {
+        const Wire* wire;
+        const char* base;
+        enum { kResting, kFree, kRefused } kind;
+    };
+    const Case cases[] = {
+        // 0.5 m segments: 0.5 mm.
+        {&longSegments, "-0.0003", Case::kResting},
+        {&longSegments, "-0.00049", Case::kResting},
+        {&longSegments, "0.0003", Case::kResting},
+        {&longSegments, "-0.0006", Case::kRefused},
+        // 25 mm segments: 25 um.
+        {&shortSegments, "0.000001", Case::kResting},
+        {&shortSegments, "0.00001", Case::kResting},
+        {&shortSegments, "-0.00002", Case::kResting},
+        {&shortSegments, "0.00005", Case::kFree},
+        {&shortSegments, "0.0001", Case::kFree},
+        {&shortSegments, "-0.00003", Case::kRefused},
+    };
+    for (const char* ground : {"GN 1\n", "GN 1 0 1\n"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.wire->frequency) + " MHz, base " + c.base + ", " + ground);
+            const DeckResult result = RunDeckText(monopole(*c.wire, c.base, ground));
+            if (c.kind == Case::kRefused) {
+                EXPECT_EQ(1, result.exitCode);
+                EXPECT_NE(std::string::npos,
+                          result.console.find(BuriedError("Segment 1", true, "NO. 1 GN") + "\n"))
+                    << result.console;
+                continue;
+            }
+            ASSERT_EQ(0, result.exitCode) << result.console;
+            const DeckResult reference = RunDeckText(
+                c.kind == Case::kResting ? dipole(*c.wire) : imagePair(*c.wire, c.base));
+            ASSERT_EQ(0, reference.exitCode) << reference.console;
+            const Cd z = Impedance(reference.output);
+            // Five printed digits of each part; a base moved onto the ground
+            // changes its segment's length by up to 0.1 %.
+            EXPECT_LT(std::abs(Impedance(result.output) - z), 5e-4 * std::abs(z)) << z;
+        }
+    }
+}
+
+// A plate or cylinder within its contact distance of the ground, above or
+// below, is solved as resting on z = 0: 0.001 of its height (its extent
+// normal to the ground), at least 1e-4 wavelength (so a plate lying flat,
+// 0.3 mm at 100 MHz). Each is checked against the same object at z = 0,
+// whose results differ from those without it. Before, a flat plate 0.08 mm
+// under a finite ground lost its reflection, and a cylinder 0.5 mm above a
+// perfect one was solved across a gap (6 dB off).
+TEST(GroundDeckTest, PlatesAndCylindersRestingOnTheGround) {
+    const std::string dipole = "GW 1 11 0 0 0.25 0 0 0.75 0.001\n";
+    const std::string finite = "GN 0 0 0 0 13 0.005\n";
+    const auto requests = [](const char* frequency) {
+        return "FR 0 1 0 0 " + std::string(frequency) +
+               "\nEX 0 1 6 0 1 0\nRP 0 3 1 1000 35 0 20 0\nEN\n";
+    };
+    // A plate 2 m square lying flat at z.
+    const auto flat = [](const std::string& z) {
+        return "PL 1 0 4 0\nCR 0 1 -1 -1 " + z + "\nCR 0 1 1 -1 " + z + "\nCR 0 1 1 1 " + z +
+               "\nCR 0 1 -1 1 " + z + "\n";
+    };
+    // A plate 1 m square in the plane x = 0.5 from z up.
+    const auto standing = [](const std::string& z) {
+        const std::string high = std::to_string(std::stod(z) + 1.0);
+        return "PL 1 0 4 0\nCR 0 1 0.5 -0.5 " + z + "\nCR 0 1 0.5 0.5 " + z + "\nCR 0 1 0.5 0.5 " +
+               high + "\nCR 0 1 0.5 -0.5 " + high + "\n";
+    };
+    // A cylinder 2 m long of radius 0.2 m standing from z up.
+    const auto cylinder = [](const std::string& z) {
+        return "CY 1 0 0.6 0 " + std::to_string(std::stod(z) + 1.0) + " 2 0.2 0.2\nCB 1 1 0 0\n";
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> object;
+        const char* shift;
+        std::string ground;
+        const char* frequency;
+    };
+    const Case cases[] = {
+        {"flat plate under a finite ground", flat, "-0.00008", finite, "299.7925"},
+        {"flat plate over a finite ground", flat, "0.00008", finite, "299.7925"},
+        {"flat plate under a finite ground at 100 MHz", flat, "-0.0002", finite, "99.93"},
+        {"standing plate under a finite ground", standing, "-0.0005", finite, "299.7925"},
+        {"standing plate over a perfect ground", standing, "0.0005", "GN 1\n", "299.7925"},
+        {"cylinder under a perfect ground", cylinder, "-0.0005", "GN 1\n", "299.7925"},
+        {"cylinder over a perfect ground", cylinder, "0.0005", "GN 1\n", "299.7925"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The frequency comes before the GN card, which measures the contact
+        // distance in its wavelengths.
+        const auto deck = [&](const std::string& object) {
+            return dipole + object + "GE\nFR 0 1 0 0 " + c.frequency + "\n" + c.ground +
+                   requests(c.frequency);
+        };
+        const DeckResult shifted = RunDeckText(deck(c.object(c.shift)));
+        const DeckResult resting = RunDeckText(deck(c.object("0")));
+        const DeckResult without = RunDeckText(deck(""));
+        ASSERT_EQ(0, shifted.exitCode) << shifted.console;
+        ASSERT_EQ(0, resting.exitCode) << resting.console;
+        ASSERT_EQ(0, without.exitCode) << without.console;
+        const Cd z = Impedance(resting.output);
+        EXPECT_LT(std::abs(Impedance(shifted.output) - z), 2e-4 * std::abs(z));
+        const std::vector<double> gains = TotalGains(resting.output);
+        const std::vector<double> shiftedGains = TotalGains(shifted.output);
+        const std::vector<double> withoutGains = TotalGains(without.output);
+        ASSERT_EQ(3u, gains.size());
+        ASSERT_EQ(gains.size(), shiftedGains.size());
+        ASSERT_EQ(gains.size(), withoutGains.size());
+        double effect = 0.0;
+        for (std::size_t i = 0; i < gains.size(); ++i) {
+            // Two printed decimals.
+            EXPECT_NEAR(gains[i], shiftedGains[i], 0.0101) << "row " << i;
+            effect = std::max(effect, std::fabs(gains[i] - withoutGains[i]));
+        }
+        EXPECT_GT(effect, 0.5);
     }
 }
 

@@ -209,8 +209,9 @@ TEST(UTDStructureGround, DataLeavesOutTheGroundPlateTheDeckHasIt) {
     EXPECT_NE(std::string::npos,
               deck.find("PG:\n4   0\n-1000000000.000000   1000000000.000000   0.000000\n"));
     // A wire end on the ground plate (in z = 0 far from the origin) rests on
-    // an object; one just above it does not.
-    EXPECT_TRUE(utd.IsOnObject(Vector3(5e3, -7e3, 0)));
+    // no object: the wires' own contact rule puts it on the ground (within
+    // 0.001 of its segment, where the plate would take 1e-4 wavelength).
+    EXPECT_FALSE(utd.IsOnObject(Vector3(5e3, -7e3, 0)));
     EXPECT_TRUE(utd.IsOnObject(Vector3(1.2, 1.2, 1)));
     EXPECT_FALSE(utd.IsOnObject(Vector3(5, 5, 1e-3)));
 }

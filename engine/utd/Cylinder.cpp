@@ -141,19 +141,24 @@ Vector3 Cylinder::ToGlobal(const Vector3& v, int isPoint) const {
     return CylinderFrameToGlobal(orientation_, centre_, v, isPoint);
 }
 
-// The body is convex, so its lowest point lies on a rim; a rim point is
-// affine in the cosine and sine of its angle, c + u cos + v sin, whose
-// lowest height is c.z - |(u.z, v.z)|.
-double Cylinder::LowestHeight() const {
-    double lowest = centre_.z;
+double Cylinder::LowestHeight() const { return ExtremeHeight(-1.0); }
+
+double Cylinder::HighestHeight() const { return ExtremeHeight(1.0); }
+
+// The body is convex, so its lowest and highest points lie on a rim; a rim
+// point is affine in the cosine and sine of its angle, c + u cos + v sin,
+// whose heights span c.z -+ |(u.z, v.z)|.
+double Cylinder::ExtremeHeight(double side) const {
+    double extreme = centre_.z;
     for (const EndCap* cap : {endCap1_.get(), endCap2_.get()}) {
         const Vector3 start = ToGlobal(cap->LocalRimPoint(0.0), 1);
         const Vector3 opposite = ToGlobal(cap->LocalRimPoint(PI), 1);
         const Vector3 centre = (start + opposite) * 0.5;
         const Vector3 quarter = ToGlobal(cap->LocalRimPoint(0.5 * PI), 1) - centre;
-        lowest = std::min(lowest, centre.z - std::hypot(start.z - centre.z, quarter.z));
+        const double height = centre.z + side * std::hypot(start.z - centre.z, quarter.z);
+        extreme = side < 0.0 ? std::min(extreme, height) : std::max(extreme, height);
     }
-    return lowest;
+    return extreme;
 }
 
 double Cylinder::EllipticalAngle(const Vector3& local) const {

@@ -79,8 +79,9 @@ public:
     double InverseArcIntegral(double t1, double t2) const;
     // 1 when the local point lies between the two cap planes (inclusive).
     int IsBetweenCaps(const Vector3& local) const;
-    // The lowest global z of the body, its caps included.
+    // The lowest and the highest global z of the body, its caps included.
     double LowestHeight() const;
+    double HighestHeight() const;
     // 1 when the global point lies on the curved surface (within 0.001 in
     // (x/a)^2 + (y/b)^2) between the caps, or on a cap.
     int IsOnSurface(const Vector3& global) const;
@@ -229,6 +230,8 @@ public:
     const orvo::WaveNumber& Wave() const { return wave_; }
 
 private:
+    // The lowest (side -1) or highest (side +1) global z of the body.
+    double ExtremeHeight(double side) const;
     struct ReflectionGeometry;
     // The shared part of the reflected-field operators: the local geometry at
     // R, the reflected wavefront and the two coefficients. The field is

@@ -368,7 +368,8 @@ void PathFinder::ConnectToUTD(int groundContact) {
             if (earlier->End2Type(i) == SegmentConnections::kOwnImage) earlier->SetEnd2(i, 0);
         }
     }
-    structure_->Connect(groundContact);
+    // The ground plate comes and goes with the ground (GN cards).
+    structure_->Connect(groundContact, utd_->GetGroundPlate() != nullptr);
     utd_->ConnectPlates();
     SegmentConnections* connections = structure_->GetConnections();
     if (connections == nullptr) return;

@@ -132,9 +132,11 @@ public:
     FieldVector* FarFieldWithGround(double rho, double phi, double z);
 
     // Connects the wire segments (groundContact is the GN card's wire-end
-    // flag, 0 without one), joins the plates, and marks every segment end that
-    // rests on a UTD object (the ground plate included) as connected to its
-    // own segment. The marks of an earlier call are not kept: every call
+    // flag, 0 without one; with the container's ground plate the ends
+    // resting on the ground are put on it whatever the flag,
+    // SegStructure::Connect), joins the plates,
+    // and marks every segment end that rests on a UTD object as connected to
+    // its own segment. The marks of an earlier call are not kept: every call
     // finds the ends on the ground and on the objects afresh.
     void ConnectToUTD(int groundContact);
     // The Basic Scattering Code deck's "SM:" record of the wires, then the

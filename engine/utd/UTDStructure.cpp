@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "Constants.h"
 #include "Cylinder.h"
@@ -72,40 +73,65 @@ bool InRange(int number, int first, int last) { return number >= first && number
 constexpr int kLowestNumber = std::numeric_limits<int>::min();
 constexpr int kHighestNumber = std::numeric_limits<int>::max();
 
-// An object whose lowest point lies less than this share of its size below
-// the ground's plane rests on the ground, as a wire end nearer than 0.001 of
-// its segment's length touches it.
+// An object whose lowest point lies within this share of its height (its
+// extent normal to the ground) of the ground's plane rests on it, as a wire
+// end within 0.001 of its segment's length touches it. Its length along the
+// ground has no part in it: a long plate or cylinder lying on the ground
+// touches it no more closely than a short one.
 constexpr double kGroundContact = 0.001;
 
-// True when a corner of plate lies that share of its size or more below
-// z = 0, its size being its longest edge; never nearer than the distance
-// within which the plates' join places a plate on the ground.
-bool ReachesBelowGround(const Plate& plate) {
-    double lowest = std::numeric_limits<double>::infinity();
-    double size = 0.0;
-    for (int e = 1; e <= plate.EdgeCount(); ++e) {
-        const Edge& edge = *plate.GetEdge(e);
-        lowest = std::min(lowest, edge.Start().z);
-        size = std::max(size, edge.Length());
-    }
-    return lowest <= -std::max(kGroundContact * size, PlanarSurface::kOnPlane);
+// The distance from z = 0 within which an object of the given height rests
+// on the ground; never nearer than onPlane, the distance within which a
+// point lies in a plate's plane, so that a plate lying flat, which has no
+// height, rests on the ground where the plates' join lays it in the
+// ground's plane.
+double GroundContactTolerance(double height, double onPlane) {
+    return std::max(kGroundContact * height, onPlane);
 }
 
-// The same for a cylinder, its size being the larger of its length and its
-// widest diameter.
-bool ReachesBelowGround(const Cylinder& cylinder) {
-    const double size = std::max(cylinder.End1() - cylinder.End2(),
-                                 2.0 * std::max(cylinder.RadiusX(), cylinder.RadiusY()));
-    return cylinder.LowestHeight() <= -kGroundContact * size;
+// The lowest and the highest z of a plate's corners.
+std::pair<double, double> HeightRange(const Plate& plate) {
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -lowest;
+    for (int e = 1; e <= plate.EdgeCount(); ++e) {
+        const double z = plate.GetEdge(e)->Start().z;
+        lowest = std::min(lowest, z);
+        highest = std::max(highest, z);
+    }
+    return {lowest, highest};
+}
+
+std::pair<double, double> HeightRange(const Cylinder& cylinder) {
+    return {cylinder.LowestHeight(), cylinder.HighestHeight()};
+}
+
+// True when the object's lowest point lies its contact tolerance or more
+// below z = 0.
+template <typename Object>
+bool ReachesBelowGround(const Object& object, double onPlane) {
+    const auto [lowest, highest] = HeightRange(object);
+    return lowest <= -GroundContactTolerance(highest - lowest, onPlane);
+}
+
+// How far the object moves up to rest on the ground: its lowest point's
+// depth when that lies within its contact tolerance of z = 0 (above or
+// below: a gap under it is then no part of the model either), else 0.
+template <typename Object>
+double LiftOntoGround(const Object& object, double onPlane) {
+    const auto [lowest, highest] = HeightRange(object);
+    return std::fabs(lowest) < GroundContactTolerance(highest - lowest, onPlane) ? -lowest : 0.0;
 }
 
 // The numbers of the objects of list (slots 1..count, skipping slot skip)
 // that reach below the ground, in increasing order, each once.
 template <typename Object>
-std::vector<int> NumbersBelowGround(const PVector<Object>& list, int count, int skip) {
+std::vector<int> NumbersBelowGround(const PVector<Object>& list, int count, int skip,
+                                    double onPlane) {
     std::vector<int> numbers;
     for (int i = 1; i <= count; ++i) {
-        if (i != skip && ReachesBelowGround(*list[i])) numbers.push_back(list[i]->Number());
+        if (i != skip && ReachesBelowGround(*list[i], onPlane)) {
+            numbers.push_back(list[i]->Number());
+        }
     }
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -399,7 +425,7 @@ void UTDStructure::ConnectPlates() {
 
 bool UTDStructure::IsOnObject(const Vector3& point) const {
     for (int i = 1; i <= plateCount_; ++i) {
-        if (plates_[i]->Contains(point)) return true;
+        if (i != groundPlateIndex_ && plates_[i]->Contains(point)) return true;
     }
     for (int i = 1; i <= diskCount_; ++i) {
         if (disks_[i]->IsOnSurface(point, kOnSurface)) return true;
@@ -428,12 +454,30 @@ bool UTDStructure::AdmitsSegment(int segment, const Vector3& a, const Vector3& b
     return true;
 }
 
-std::vector<int> UTDStructure::PlatesBelowGround() const {
-    return NumbersBelowGround(plates_, plateCount_, groundPlateIndex_);
+std::vector<int> UTDStructure::PlatesBelowGround(double frequency) const {
+    return NumbersBelowGround(plates_, plateCount_, groundPlateIndex_, OnPlaneAt(frequency));
 }
 
-std::vector<int> UTDStructure::CylindersBelowGround() const {
-    return NumbersBelowGround(cylinders_, cylinderCount_, 0);
+std::vector<int> UTDStructure::CylindersBelowGround(double frequency) const {
+    return NumbersBelowGround(cylinders_, cylinderCount_, 0, OnPlaneAt(frequency));
+}
+
+double UTDStructure::OnPlaneAt(double frequency) const {
+    return PlanarSurface::kOnPlane * frequency_ / frequency;
+}
+
+void UTDStructure::RestOnGround(double frequency) {
+    const RotationMatrix unturned;
+    const double onPlane = OnPlaneAt(frequency);
+    for (int i = 1; i <= plateCount_; ++i) {
+        if (i == groundPlateIndex_) continue;
+        const double lift = LiftOntoGround(*plates_[i], onPlane);
+        if (lift != 0.0) plates_[i]->Transform(unturned, Vector3(0.0, 0.0, lift));
+    }
+    for (int i = 1; i <= cylinderCount_; ++i) {
+        const double lift = LiftOntoGround(*cylinders_[i], onPlane);
+        if (lift != 0.0) cylinders_[i]->Transform(unturned, Vector3(0.0, 0.0, lift));
+    }
 }
 
 double UTDStructure::Reach() const {

@@ -116,7 +116,8 @@ public:
     // current unit.
     double Reach() const;
     // True when point (wavelengths of GetFrequency()) lies on a plate, disk
-    // or cylinder.
+    // or cylinder. The ground plate is left out: a wire end rests on the
+    // ground by the wires' own contact rule (SegStructure::Connect).
     bool IsOnObject(const Vector3& point) const;
     // Ends the run (fatal, false) when wire segment number segment, from a to
     // b (wavelengths of GetFrequency()), lies in a plate or crosses one
@@ -124,11 +125,17 @@ public:
     // ground plate is left to the ground's own checks.
     bool AdmitsSegment(int segment, const Vector3& a, const Vector3& b) const;
     // The numbers (increasing, each once) of the plates (the ground plate
-    // left out) and of the cylinders with a point 0.001 of their size or
-    // more below the plane z = 0 (a plate's longest edge, the larger of a
-    // cylinder's length and widest diameter): nearer, they rest on it.
-    std::vector<int> PlatesBelowGround() const;
-    std::vector<int> CylindersBelowGround() const;
+    // left out) and of the cylinders with a point below the plane z = 0 by
+    // their contact tolerance or more: 0.001 of their height (their extent
+    // in z), at least PlanarSurface::kOnPlane wavelengths at frequency
+    // (MHz). Nearer, they rest on it.
+    std::vector<int> PlatesBelowGround(double frequency) const;
+    std::vector<int> CylindersBelowGround(double frequency) const;
+    // Moves every plate (the ground plate left out) and cylinder whose lowest
+    // point lies within its contact tolerance (as above, at frequency) of
+    // z = 0, above or below, up or down onto it (translated along z), so
+    // that it is solved as resting on the ground.
+    void RestOnGround(double frequency);
 
     // The PLATE DATA and CYLINDER DATA blocks (the ground plate is not
     // listed), into out, lengths in metres.
@@ -218,6 +225,9 @@ private:
     // structure with those plates reaching down to the ground, joined, and
     // the share the ray sums give the structure as it is; else drops it.
     void CloseGaps();
+    // PlanarSurface::kOnPlane wavelengths at frequency (MHz) in the objects'
+    // current unit.
+    double OnPlaneAt(double frequency) const;
     // The ray sums of the searches over this structure alone (RayFields
     // without the twin).
     void SumRayPaths(EMSource& source, ElecField*& e, MagneticField*& h, const Vector3& point,

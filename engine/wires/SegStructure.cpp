@@ -94,17 +94,18 @@ int SegStructure::FindSegmentAt(const Vector3& point) const {
     return 0;
 }
 
-void SegStructure::Connect(int groundFlag) {
+void SegStructure::Connect(int groundFlag, bool overGround) {
     const int count = SegmentCount();
     if (!connections_ || connections_->SegmentCount() != count) {
         connections_ = std::make_unique<SegmentConnections>(count);
     }
-    SetSolutionCell(groundFlag);
-    const SegmentEndIndex index(*this, groundFlag);
+    // A wire-end flag other than 0 comes with a ground.
+    SetSolutionCell(overGround || groundFlag != 0);
+    const SegmentEndIndex index(*this, overGround || groundFlag > 0);
     for (int i = 1; i <= count; ++i) {
         const double tolerance = EndTolerance(*GetSegment(i));
-        if (!ConnectEnd(i, 1, tolerance, groundFlag, index)) return;
-        if (!ConnectEnd(i, 2, tolerance, groundFlag, index)) return;
+        if (!ConnectEnd(i, 1, tolerance, groundFlag, overGround, index)) return;
+        if (!ConnectEnd(i, 2, tolerance, groundFlag, overGround, index)) return;
     }
     CheckConnections();
     for (int i = 1; i <= count; ++i) GetSegment(i)->ToWavelengths();
@@ -138,11 +139,11 @@ double SegStructure::EndTolerance(const NECSeg& segment) {
     return kContactTolerance * segment.GetEnd1().Distance(segment.GetEnd2());
 }
 
-void SegStructure::SetSolutionCell(int groundFlag) {
+void SegStructure::SetSolutionCell(bool overGround) {
     const int count = SegmentCount();
     int cell = recordedCellSize_;
     int flag = recordedSymmetryFlag_;
-    if (groundFlag != 0) {
+    if (overGround) {
         // Over ground the mirror image in the xy plane is no longer a symmetry,
         // and a structure turned about X or Y keeps none.
         if (recordedSymmetryFlag_ == kPlaneSymmetryWithZ) {
@@ -162,19 +163,23 @@ void SegStructure::SetSolutionCell(int groundFlag) {
     SetSymmetryCode(flag);
 }
 
-bool SegStructure::ConnectEnd(int i, int end, double tolerance, int groundFlag,
+bool SegStructure::ConnectEnd(int i, int end, double tolerance, int groundFlag, bool overGround,
                               const SegmentEndIndex& index) {
     NECSeg* segment = GetSegment(i);
     const Vector3 point = end == 1 ? segment->GetEnd1() : segment->GetEnd2();
-    // End 1 is tested below ground for any flag, end 2 only for a positive one.
-    const bool groundTested = end == 1 ? groundFlag != 0 : groundFlag >= 1;
+    // The flag alone tests end 1 for any value, end 2 for a positive one.
+    const bool groundTested = overGround || (end == 1 ? groundFlag != 0 : groundFlag > 0);
     if (groundTested && point.z <= -tolerance) {
         ReportError("SegStructure", "Segment %i extends below ground", i);
         return false;
     }
     int connection = 0;
-    if (groundFlag > 0 && point.z <= tolerance) {
-        if (end == 2 && connections_->End1Type(i) == SegmentConnections::kOwnImage) {
+    // An end resting on the ground is solved exactly as one at z = 0: a gap
+    // under it, or a depth into it, within its tolerance is no part of the
+    // model.
+    if ((overGround || groundFlag > 0) && point.z <= tolerance) {
+        if (groundFlag > 0 && end == 2 &&
+            connections_->End1Type(i) == SegmentConnections::kOwnImage) {
             ReportError("SegStructure", "Segment %i lies in the ground plane", i);
             return false;
         }

@@ -52,11 +52,14 @@ public:
     int FindSegmentAt(const Vector3& point) const;
 
     // Finds what every segment end touches and fills the connection table.
-    // groundFlag is the GN card's wire-end flag: 0 no ground contacts, > 0 ends
-    // within 0.001 segment lengths of z = 0 are put on the ground. Junction
-    // ends are moved to their mean point; then every segment is expressed in
-    // wavelengths at its frequency.
-    void Connect(int groundFlag);
+    // groundFlag is the GN card's wire-end flag; overGround is true while a
+    // ground is in force (a flag other than 0 comes with one). Over ground,
+    // or with a positive flag, an end within 0.001 segment lengths of z = 0,
+    // above or below, is put on the ground (z = 0, joined to its image) and
+    // one farther below is a fatal error; a negative flag alone refuses only
+    // end 1 below z = 0. Junction ends are moved to their mean point; then
+    // every segment is expressed in wavelengths at its frequency.
+    void Connect(int groundFlag, bool overGround = false);
     // The segments (in increasing order) whose two ends both lie within
     // 0.001 segment lengths of the plane z = 0, as Connect places ends on
     // the ground.
@@ -68,9 +71,9 @@ public:
     // The distance within which an end of segment touches another end or
     // the ground: 0.001 of the segment's length.
     static double EndTolerance(const NECSeg& segment);
-    // The symmetric cell the solution uses, over ground (groundFlag as for
-    // Connect, which sets it too) or not.
-    void SetSolutionCell(int groundFlag);
+    // The symmetric cell the solution uses, over ground (a ground in force,
+    // whatever the GN card's wire-end flag says: Connect sets it too) or not.
+    void SetSolutionCell(bool overGround);
 
     // The number of segments N: every item of the list, so that segment
     // numbers printed before the GE card match the final numbering.
@@ -99,8 +102,10 @@ protected:
 
 private:
     // Connects end 1 (end = 1) or end 2 of segment i within tolerance
-    // (metres); false after a fatal error.
-    bool ConnectEnd(int i, int end, double tolerance, int groundFlag, const SegmentEndIndex& index);
+    // (metres), groundFlag and overGround as for Connect; false after a
+    // fatal error.
+    bool ConnectEnd(int i, int end, double tolerance, int groundFlag, bool overGround,
+                    const SegmentEndIndex& index);
     // The connection of point p, searched among the other segments in the
     // order i+1..N, 1..i-1 within tolerance, for end 1 (end = 1) or end 2 of
     // segment i (the first segment in that order with an end within

@@ -27,7 +27,7 @@ struct Range {
 
 }  // namespace
 
-SegmentEndIndex::SegmentEndIndex(const SegStructure& structure, int groundFlag)
+SegmentEndIndex::SegmentEndIndex(const SegStructure& structure, bool overGround)
     : segmentCount_(structure.SegmentCount()) {
     Range x;
     Range y;
@@ -42,7 +42,7 @@ SegmentEndIndex::SegmentEndIndex(const SegStructure& structure, int groundFlag)
     }
     if (z.Spread() > std::max(x.Spread(), y.Spread())) {
         axis_ = Axis::kZ;
-        if (groundFlag > 0) drift_ = GroundDrift(structure);
+        if (overGround) drift_ = GroundDrift(structure);
     } else if (y.Spread() > x.Spread()) {
         axis_ = Axis::kY;
     }

@@ -19,8 +19,8 @@ class SegStructure;
 class SegmentEndIndex {
 public:
     // Both ends of segments 1..N of structure, as they are now, for a search
-    // with the ground flag groundFlag (see SegStructure::Connect).
-    SegmentEndIndex(const SegStructure& structure, int groundFlag);
+    // over ground (overGround) or not (see SegStructure::Connect).
+    SegmentEndIndex(const SegStructure& structure, bool overGround);
 
     // Every segment with an end that may lie within reach of point (each
     // such segment once or twice); every segment where point or reach is
