@@ -117,8 +117,8 @@ function undo_after_open ()
 endfunction
 
 ## An assembly name longer than the structure file reads back, alone or as
-## the sum of nested names, is refused when given and the model stays as
-## it was; one just within is saved, undone and opened again whole.
+## the sum of nested names, or a parameter's name longer than its line, is
+## refused when given and the model stays as it was; one just within is saved, undone and opened again whole.
 function names_too_long ()
   geomod ("New");
   geomod ("AddSegment", struct ("end1", [0; 0; 0], "end2", [0; 0; 1], "radius", 1e-3));
@@ -130,6 +130,10 @@ function names_too_long ()
     expect_error (too_long, "AddAssembly", nested (names{1}));
     assert (wire_count ("names.nec"), 1);
   endfor
+  parameter = struct ("name", repmat ("p", 1, 5000), "value", 1);
+  expect_error ("cannot be read back from the structure file", "AddAssembly",
+                struct ("name", "named", "properties", parameter, "segments", {{wire}}));
+  assert (wire_count ("names.nec"), 1);
   geomod ("AddAssembly", nested (repmat ({repmat("c", 1, 1300)}, 1, 3)));
   geomod ("AddSegment", struct ("end1", [3; 0; 0], "end2", [3; 0; 1], "radius", 1e-3));
   geomod ("ModelUndo");
