@@ -71,29 +71,48 @@ function failed_rebuild ()
   assert (wire_count ("pair.nec"), 2);
 endfunction
 
-## A deck read by an orvofile assembly: the model's deck may not be written
-## over it, under any spelling of its name; the deck and the folder stay as
-## they were. Written elsewhere it goes on as before.
+## Decks read by file assemblies, a NEC deck by orvofile and the deck that
+## orvsig wrote beside a SIG deck by orvsigfile: the model's deck may not
+## be written over either, under any spelling of its name, by WriteNECFile
+## or SaveAs; the decks and their folder stay as they were. Written
+## elsewhere it goes on as before.
 function deck_of_a_file_assembly ()
   geomod ("New");
   mkdir ("decks");
   deck = "CM one wire\nCE\nGW 1 3 0 0 -0.5 0 0 0.5 0.002\nGE\nEN\n";
   write_file (fullfile ("decks", "feed.nec"), deck);
-  orvanswers ({fullfile("decks", "feed.nec")});
+  ring = "0 0  1 0  1 1  0 1  0 0\n";
+  write_file (fullfile ("decks", "box.sig"), ["XS 1 0.5 0\nCV 1\n" ring "XS 2 0.5 1\nCV 1\n" ring "EN\n"]);
+  orvsig (fullfile ("decks", "box.sig"));
+  orvanswers ({fullfile("decks", "feed.nec"), fullfile("decks", "box.sig")});
   geomod ("AddAssembly", "orvofile");
+  geomod ("AddAssembly", "orvsigfile");
   geomod ("AddSegment", struct ("end1", [1; 0; 0], "end2", [1; 0; 1], "radius", 1e-3));
-  refused = "is read by the assembly <orvofile";
+  files = {".", "..", "box.log", "box.nec", "box.sig", "feed.nec"};
+  before = cellfun (@(name) fileread (fullfile ("decks", name)), files(3:end), "UniformOutput", false);
   here = pwd ();
-  for name = {fullfile(here, "decks", "feed.nec"), fullfile(here, "decks", "..", "decks", "feed.nec")}
-    expect_error (refused, "WriteNECFile", name{1});
-    assert (fileread (fullfile ("decks", "feed.nec")), sprintf (deck));
-    assert (sort ({dir("decks").name}), {".", "..", "feed.nec"});
+  refused = {"WriteNECFile", fullfile(here, "decks", "feed.nec"), "orvofile";
+             "WriteNECFile", fullfile(here, "decks", "..", "decks", "feed.nec"), "orvofile";
+             "WriteNECFile", fullfile(here, "decks", "box.nec"), "orvsigfile";
+             "SaveAs", fullfile("decks", "feed.str"), "orvofile"};
+  for k = 1:rows (refused)
+    if (strcmp (refused{k, 1}, "SaveAs"))
+      orvanswers (refused(k, 2));
+      expect_error (["is read by the assembly <" refused{k, 3}], "SaveAs");
+    else
+      expect_error (["is read by the assembly <" refused{k, 3}], "WriteNECFile", refused{k, 2});
+    endif
+    assert (sort ({dir("decks").name}), files);
+    after = cellfun (@(name) fileread (fullfile ("decks", name)), files(3:end), "UniformOutput", false);
+    assert (isequal (after, before), "case %d changed the decks", k);
   endfor
-  ## Saved under another name, Save then writes there again.
-  geomod ("WriteNECFile", fullfile (pwd (), "decks", "model.nec"));
+  ## Saved under another name, Save then writes there again: the deck's
+  ## 3 segments, the 40 wires of the open box and the wire.
+  geomod ("WriteNECFile", fullfile (here, "decks", "model.nec"));
   geomod ("Save");
-  assert (rows (wire_cards (fileread (fullfile ("decks", "model.nec")))), 4);
-  assert (fileread (fullfile ("decks", "feed.nec")), sprintf (deck));
+  assert (rows (wire_cards (fileread (fullfile ("decks", "model.nec")))), 44);
+  after = cellfun (@(name) fileread (fullfile ("decks", name)), files(3:end), "UniformOutput", false);
+  assert (isequal (after, before));
 endfunction
 
 ## A model of 2 wires saved; an unsaved one of 1 wire; the first opened:
