@@ -8,6 +8,7 @@
 #include "Colour.h"
 #include "FrontEnd.h"
 #include "MatlabArrays.h"
+#include "RecordFile.h"
 #include "ReportError.h"
 
 namespace geomod {
@@ -29,6 +30,13 @@ constexpr std::size_t kGroupNameRoom = 5;
 bool HasField(const MatlabValue& structure, const char* name) {
     return structure.GetKind() == MatlabValue::Kind::kStruct && structure.Count() > 0 &&
            structure.HasField(name);
+}
+
+// A name as a message shows it: a long one by its beginning.
+std::string ShortName(const String& name) {
+    constexpr std::size_t kShown = 40;
+    const std::string text(name.Text());
+    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
 }
 
 }  // namespace
@@ -116,13 +124,24 @@ Assembly* Assembly::Clone(Assembly* parent, int index) const {
 }
 
 void Assembly::BuildNames() {
-    fullName_ = "";
+    String fullName;
     if (parentName_ != "NONE") {
-        fullName_ += parentName_;
-        fullName_ += "_";
+        fullName += parentName_;
+        fullName += "_";
     }
-    fullName_ += name_;
-    fullName_.Append("%03i", index_);
+    fullName += name_;
+    fullName.Append("%03i", index_);
+    // Every group name is a beginning of the full name: the full name alone
+    // decides whether the structure file can read the names back.
+    const std::size_t recordLength = RecordWord(fullName).size();
+    if (recordLength > kLongestRecordWord) {
+        throw HostCallError("The full name of assembly <" + ShortName(name_) + "> would take " +
+                            std::to_string(recordLength) +
+                            " characters in the structure file, more than the " +
+                            std::to_string(kLongestRecordWord) +
+                            " it reads back: give it a shorter name or nest it less deeply");
+    }
+    fullName_ = fullName;
     groupNames_.DeleteAll();
     groupNameCount_ = 0;
     groupNames_[++groupNameCount_] = new String(fullName_);

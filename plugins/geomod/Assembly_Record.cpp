@@ -10,9 +10,6 @@ namespace geomod {
 
 namespace {
 
-// The longest name the record holds, as written (RecordWord).
-constexpr std::size_t kWordLength = 4095;
-
 // Reports a record that cannot be read; false.
 bool Broken() {
     ReportError("Assembly", "Could not read the assembly record");
@@ -72,9 +69,9 @@ bool Assembly::Read(std::FILE* file) {
     int version = 0;
     if (std::fscanf(file, "%i", &version) != 1) return Broken();
     int count = 0;
-    if (!ReadRecordWord(file, name_, kWordLength) ||
-        !ReadRecordWord(file, fullName_, kWordLength) ||
-        !ReadRecordWord(file, parentName_, kWordLength) ||
+    if (!ReadRecordWord(file, name_, kLongestRecordWord) ||
+        !ReadRecordWord(file, fullName_, kLongestRecordWord) ||
+        !ReadRecordWord(file, parentName_, kLongestRecordWord) ||
         std::fscanf(file, "%i %i", &index_, &reserved_) != 2) {
         return Broken();
     }
@@ -89,7 +86,7 @@ bool Assembly::Read(std::FILE* file) {
     groupNameCount_ = 0;
     for (int i = 0; i < count; ++i) {
         String name;
-        if (!ReadRecordWord(file, name, kWordLength)) return Broken();
+        if (!ReadRecordWord(file, name, kLongestRecordWord)) return Broken();
         groupNames_[++groupNameCount_] = new String(name);
     }
     if (!ReadCount(file, count) || !ReadElements(file, count, segments_, segmentCount_) ||
@@ -100,7 +97,7 @@ bool Assembly::Read(std::FILE* file) {
     }
     for (int i = 0; i < count; ++i) {
         String kind;
-        if (!ReadRecordWord(file, kind, kWordLength)) return Broken();
+        if (!ReadRecordWord(file, kind, kLongestRecordWord)) return Broken();
         std::unique_ptr<Assembly> sub;
         if (IsFileAssemblyName(kind.Text())) {
             sub = std::make_unique<ORVOFileAssembly>(file, this);

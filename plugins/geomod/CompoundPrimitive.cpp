@@ -1,5 +1,6 @@
 #include "CompoundPrimitive.h"
 
+#include "DisplayToggles.h"
 #include "ReportError.h"
 
 namespace geomod {
@@ -10,8 +11,12 @@ constexpr const char* kContext = "CompoundPrimitive";
 
 }  // namespace
 
-CompoundPrimitive::~CompoundPrimitive() {
-    if (handles_.Count() > 0) handles_.Delete();
+// At the host's exit the display switches are gone before the model: the
+// host is closing its figures itself and may no longer be called.
+CompoundPrimitive::~CompoundPrimitive() { DeleteOwnGraphics(); }
+
+void CompoundPrimitive::DeleteOwnGraphics() {
+    if (handles_.Count() > 0 && displayToggles != nullptr) handles_.Delete();
 }
 
 int CompoundPrimitive::OwnsHandle(double handle) const {
@@ -74,7 +79,7 @@ void CompoundPrimitive::Read(std::FILE* file) {
 void CompoundPrimitive::AddPart(Primitive* part) { parts_[++partCount_] = part; }
 
 void CompoundPrimitive::DeleteGraphics() {
-    if (handles_.Count() > 0) handles_.Delete();
+    DeleteOwnGraphics();
     for (int i = 1; i <= partCount_; ++i) parts_[i]->DeleteGraphics();
 }
 

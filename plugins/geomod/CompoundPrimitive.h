@@ -45,8 +45,7 @@ public:
 
     // Appends an owned part (1-based).
     void AddPart(Primitive* part);
-    // Its own handles whenever there are any, then each part's under the
-    // primitive rule.
+    // Its own handles, then each part's, under the primitive rule.
     void DeleteGraphics();
     void SetSelected(int flag);
     void ToggleSelected();
@@ -72,6 +71,8 @@ protected:
     int complete_ = 1;
 
 private:
+    void DeleteOwnGraphics();
+
     PVector<Primitive> parts_;
     GroupNames groupNames_;
     int partCount_ = 0;

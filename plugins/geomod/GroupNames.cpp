@@ -9,9 +9,6 @@ namespace geomod {
 
 namespace {
 
-// The longest group name the structure-file reader takes, as written
-// (RecordWord).
-constexpr std::size_t kNameLength = 4095;
 // More levels than any tree has: a larger count is a damaged record.
 constexpr int kMostLevels = 100000;
 
@@ -73,7 +70,7 @@ bool GroupNames::Read(std::FILE* file) {
     // The names change only when the whole list was read.
     std::vector<String> names(static_cast<std::size_t>(count));
     for (String& name : names) {
-        if (!ReadRecordWord(file, name, kNameLength)) return false;
+        if (!ReadRecordWord(file, name, kLongestRecordWord)) return false;
     }
     names_.DeleteAll();
     for (int level = 1; level <= count; ++level)

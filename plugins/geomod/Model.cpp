@@ -185,8 +185,10 @@ void Model::UpdateGroupLevelControls() {
 }
 
 void Model::SetModelFreq(double frequency) {
-    frequency_ = frequency;
-    for (int i = 1; i <= GetSubAssemblyCount(); ++i) EditAssembly(*GetSubAssembly(i), 0);
+    KeepOnFailure([&] {
+        frequency_ = frequency;
+        for (int i = 1; i <= GetSubAssemblyCount(); ++i) EditAssembly(*GetSubAssembly(i), 0);
+    });
     if (GetSubAssemblyCount() > 1) {
         for (int i = 1; i <= GetSubAssemblyCount(); ++i) {
             Assembly* sub = GetSubAssembly(i);

@@ -7,6 +7,7 @@
 // MATLAB struct or from an editor m-file, changes the tree, brings the
 // symmetry up to date, counts the change and refreshes the controls.
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -67,7 +68,7 @@ public:
     void UpdateGroupLevelControls();
 
     // Sets the frequency (MHz), rebuilds the top-level assemblies for it and
-    // clears the selection.
+    // clears the selection; a rebuild that fails leaves the model as it was.
     void SetModelFreq(double frequency);
     // Empties the model back to its state after construction (the group
     // level stays).
@@ -130,8 +131,9 @@ public:
     // step.
     void Undo();
     void Redo();
-    // Saves the state for undo without counting a change.
-    void SaveUndoState();
+    // Forgets the undo history: the model as it is now is its first state
+    // (a model just opened), and nothing is counted as a change.
+    void StartHistory();
     // A new empty model with an empty undo history.
     void New();
     // Empties the model, deletes the editor figure and frees the display
@@ -196,6 +198,9 @@ private:
     // model frequency); the networks of the tree let go of its wires when
     // they go and keep them when the edit is cancelled. 1 when rebuilt.
     int EditAssembly(Assembly& assembly, int editFlag);
+    // Runs change; when it fails (an error of the call), the model is put
+    // back as it was before, its changed count too, and the error goes on.
+    void KeepOnFailure(const std::function<void()>& change);
     // Edit without a selected primitive: the last picked network when it
     // is selected, else, with no network picked, the selected ground.
     void EditNetworkOrGround();

@@ -1,5 +1,8 @@
 // The model section of the structure file, which is also the whole of each
 // undo file, and the model's steps through its undo history.
+#include <cstdio>
+#include <memory>
+
 #include "DisplayToggles.h"
 #include "ExcitationCounts.h"
 #include "Model.h"
@@ -44,6 +47,24 @@ bool Model::Read(std::FILE* file) {
     return whole;
 }
 
+void Model::KeepOnFailure(const std::function<void()>& change) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> before(std::tmpfile(), std::fclose);
+    if (!before) throw HostCallError("Could not keep the model for the change: nothing changed");
+    Write(before.get());
+    const int changed = changed_;
+    try {
+        change();
+    } catch (...) {
+        std::rewind(before.get());
+        Reset();
+        Read(before.get());
+        changed_ = changed;
+        Redraw();
+        UpdateControls();
+        throw;
+    }
+}
+
 void Model::Undo() {
     const int changed = changed_;
     const int restored = history_->Undo();
@@ -58,7 +79,10 @@ void Model::Redo() {
     UpdateControls();
 }
 
-void Model::SaveUndoState() { history_->SaveState(); }
+void Model::StartHistory() {
+    history_->Restart();
+    history_->SaveState();
+}
 
 void Model::New() {
     Reset();

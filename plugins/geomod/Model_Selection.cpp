@@ -205,7 +205,9 @@ void Model::Edit() {
         ReportWarning(kContext, "Could not find assembly <%s>", current.Text());
         return;
     }
-    if (EditAssembly(*assembly, 1) != 1) return;
+    int rebuilt = 0;
+    KeepOnFailure([&] { rebuilt = EditAssembly(*assembly, 1); });
+    if (rebuilt != 1) return;
     assembly->SelectGroup(assembly->GetFullName(), 1, 0);
     // The rebuild deleted the picked elements: no pick may point at them.
     selection_->Clear();

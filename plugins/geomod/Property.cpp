@@ -75,7 +75,17 @@ void Property::SetName(const plugin::MatlabValue& value) {
         ReportWarning("Property", "No value given for name in SetName");
         return;
     }
-    name_ = plugin::ExtractString(value).c_str();
+    const std::string name = plugin::ExtractString(value);
+    // The structure file holds the name as one line of its own.
+    const bool lineEnd =
+        name.find('\n') != std::string::npos || (!name.empty() && name.back() == '\r');
+    if (name.size() > kLongestName || lineEnd) {
+        throw HostCallError("A property name of " + std::to_string(name.size()) + " characters" +
+                            (lineEnd ? " with a line end" : "") +
+                            " cannot be read back from the structure file: it takes at most " +
+                            std::to_string(kLongestName) + " characters and no line end");
+    }
+    name_ = name.c_str();
 }
 
 void Property::SetValue(const plugin::MatlabValue& value) {

@@ -43,6 +43,9 @@ bool ReadRecordFloat(std::FILE* file, float& value);
 // with blanks read back equal. A word of an older file holds no such escape
 // and reads as it stands.
 std::string RecordWord(const String& text);
+// The longest name word, as written, that the readers of the structure file
+// take (a longer one is a damaged record).
+constexpr std::size_t kLongestRecordWord = 4095;
 // The next word after blanks and line ends, decoded; false at the end of
 // the file or for a word longer than maxLength characters as written.
 bool ReadRecordWord(std::FILE* file, String& text, std::size_t maxLength);

@@ -91,7 +91,8 @@ public:
 
     // The deck <name>.nec (Simulation_Deck.cpp): the model's geometry, then
     // the control cards per frequency and excitation. The name "Untitled"
-    // asks for a name first. False when nothing or not all was written.
+    // asks for a name first. False when nothing or not all was written; a
+    // deck that a file assembly of the model reads is refused.
     bool WriteNECFile();
 
     // Files and their commands (Simulation_Files.cpp).
@@ -203,6 +204,10 @@ private:
     // The structure file <name>.str; the change markers cleared when all of
     // it was written, else a warning and false.
     bool WriteStructureFile();
+    // Refuses the deck <name>.nec when a file assembly of the model reads
+    // it (the model's deck would become the assembly's): the name gives way
+    // to the old one and the call ends with an error naming the assembly.
+    void RefuseDeckReadByModel(const std::string& oldName, const std::string& oldWorkingDir);
     // The structure file and the deck under a name just taken; a name whose
     // structure file could not be written gives way to the old one.
     int SaveUnder(const std::string& oldName, const std::string& oldWorkingDir);

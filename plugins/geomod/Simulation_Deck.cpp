@@ -57,6 +57,7 @@ bool Simulation::WriteNECFile() {
     const std::string oldName = name_;
     const std::string oldWorkingDir = workingDir_;
     if (name_ == "Untitled" && AskSaveName("*.nec") == 0) return false;
+    RefuseDeckReadByModel(oldName, oldWorkingDir);
     const std::string path = name_ + ".nec";
     ORVOFile deck;
     if (deck.Open(path.c_str(), "wt") == 0) {

@@ -6,11 +6,14 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "MatlabCalls.h"
 #include "ModelEditorCalls.h"
+#include "ORVOFileAssembly.h"
 #include "RecordFile.h"
 #include "RegularFile.h"
 #include "ReportError.h"
@@ -31,6 +34,31 @@ constexpr std::size_t kLongestFirstWord = 64;
 // Where a version 1.0x file that does not convert may be sent: the
 // installation's own support, which the editor does not know.
 constexpr const char* kSupportContact = "your Orvane support contact";
+
+// Whether two names, each taken from the working directory, name one file,
+// whether it exists yet or not.
+bool IsSameFile(const std::string& first, const std::string& second) {
+    std::error_code error;
+    const auto resolved = [&error](const std::string& name) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(name, error), error);
+    };
+    const std::filesystem::path firstPath = resolved(first);
+    const std::filesystem::path secondPath = resolved(second);
+    return !error && firstPath == secondPath;
+}
+
+// The first file assembly of the tree under assembly that reads the deck
+// path; null when none does.
+const ORVOFileAssembly* FileAssemblyReading(const Assembly& assembly, const std::string& path) {
+    const auto* fileAssembly = dynamic_cast<const ORVOFileAssembly*>(&assembly);
+    if (fileAssembly != nullptr && IsSameFile(fileAssembly->GetFileName().Text(), path))
+        return fileAssembly;
+    for (int i = 1; i <= assembly.GetSubAssemblyCount(); ++i) {
+        if (const ORVOFileAssembly* found = FileAssemblyReading(*assembly.GetSubAssembly(i), path))
+            return found;
+    }
+    return nullptr;
+}
 
 // A list count of the settings section.
 bool ReadCount(std::FILE* file, int& count) {
@@ -171,9 +199,22 @@ bool Simulation::WriteStructureFile() {
 
 int Simulation::SaveToFile() {
     if (name_ == "Untitled") return SaveAs();
+    RefuseDeckReadByModel(name_, workingDir_);
     const int saved = WriteStructureFile() && WriteNECFile() ? 1 : 0;
     UpdateSaveMenu();
     return saved;
+}
+
+void Simulation::RefuseDeckReadByModel(const std::string& oldName,
+                                       const std::string& oldWorkingDir) {
+    const std::string deck = name_ + ".nec";
+    const ORVOFileAssembly* reader = FileAssemblyReading(model_, deck);
+    if (reader == nullptr) return;
+    const std::string assembly = reader->GetFullName().Text();
+    RestoreName(oldName, oldWorkingDir);
+    UpdateSaveMenu();
+    throw HostCallError("The deck <" + deck + "> is read by the assembly <" + assembly +
+                        "> of the model: write the model's deck under another name");
 }
 
 int Simulation::SaveUnder(const std::string& oldName, const std::string& oldWorkingDir) {
@@ -195,6 +236,7 @@ int Simulation::SaveAs() {
         UpdateSaveMenu();
         return 0;
     }
+    RefuseDeckReadByModel(oldName, oldWorkingDir);
     return SaveUnder(oldName, oldWorkingDir);
 }
 
@@ -202,15 +244,21 @@ void Simulation::WriteNECFile(const std::string& fileName) {
     const std::string oldName = name_;
     const std::string oldWorkingDir = workingDir_;
     TakeName(StripExtension(fileName));
+    RefuseDeckReadByModel(oldName, oldWorkingDir);
     // Back to where the user is, as the file dialogs do: a script that
     // writes its deck into a scratch folder and removes the folder must not
-    // be left in it.
+    // be left in it, whatever the call's end.
     currentDir_ = plugin::GetCurrentDirectory();
     ChangeToWorkingDir();
-    if (name_ == "Untitled") {
-        SaveToFile();
-    } else {
-        SaveUnder(oldName, oldWorkingDir);
+    try {
+        if (name_ == "Untitled") {
+            SaveToFile();
+        } else {
+            SaveUnder(oldName, oldWorkingDir);
+        }
+    } catch (...) {
+        ChangeToCurrentDir();
+        throw;
     }
     ChangeToCurrentDir();
 }
@@ -237,7 +285,7 @@ void Simulation::LoadFromFile() {
             if (read) {
                 ClearChanged();
                 TakeName(StripExtension(path));
-                model_.SaveUndoState();
+                model_.StartHistory();
             }
         }
     }

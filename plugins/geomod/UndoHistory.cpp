@@ -60,6 +60,11 @@ void UndoStore::Reset() {
     emptyStateReachable_ = true;
 }
 
+void UndoStore::Restart() {
+    Reset();
+    emptyStateReachable_ = false;
+}
+
 void UndoStore::Advance() {
     if (position_ < GetCount()) {
         ++position_;

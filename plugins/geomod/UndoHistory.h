@@ -30,6 +30,10 @@ public:
     // Forgets every saved state: the files are removed, and the empty model
     // is again the earliest state.
     virtual void Reset();
+    // Forgets every saved state, as Reset does, and makes the next saved
+    // state the earliest: no undo goes back before it (a model opened from
+    // its file has no state before).
+    void Restart();
     virtual void SaveState() = 0;
     // 1 when the model was set back (forward), else 0.
     virtual int Undo() = 0;

@@ -13,11 +13,7 @@ set(ENV{TMPDIR} ${temporary})
 unset(ENV{TEMP})
 set(ENV{VAZEDIRIZ2} ${INSTALL})
 
-function(count_error_lines text result)
-  string(REGEX MATCHALL "(^|\n)error:" lines "${text}")
-  list(LENGTH lines count)
-  set(${result} ${count} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ExitLines.cmake)
 
 execute_process(COMMAND ${OCTAVE} ${options} --eval "x = 1;"
                 WORKING_DIRECTORY ${SCRATCH} ERROR_VARIABLE plain)

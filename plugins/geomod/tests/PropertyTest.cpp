@@ -7,6 +7,7 @@
 
 #include "DeckText.h"
 #include "Property.h"
+#include "ReportError.h"
 #include "ScriptedHost.h"
 
 namespace {
@@ -179,6 +180,20 @@ TEST_F(PropertyTest, RecordsReadBackEqual) {
         }
         const Property copy(read);
         ExpectSameValue(copy.GetMatlabValue(), written.GetMatlabValue());
+    }
+}
+
+// The record holds the name as a line of its own of at most 4096
+// characters: the longest reads back equal, a name the record cannot hold
+// is refused when it is given.
+TEST_F(PropertyTest, NamesAreThoseTheRecordReadsBack) {
+    const Property longest = Made(std::string(4096, 'n'), Matrix(1, 1, {1}));
+    Property read = Made("other", Matrix(1, 1, {9}));
+    ASSERT_EQ(ReadInto(read, Record(longest)), 1);
+    EXPECT_EQ(read.GetName(), longest.GetName());
+    for (const std::string& name :
+         {std::string(4097, 'n'), std::string("two\nlines"), std::string("ends\r")}) {
+        EXPECT_THROW(Made(name, Matrix(1, 1, {1})), HostCallError) << name.size();
     }
 }
 

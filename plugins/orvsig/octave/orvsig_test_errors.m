@@ -38,6 +38,12 @@ function orvsig_test_errors (data, scratch, engine)
            "XS 1 1 0\nCV 1 0 0 1e39 0\nEN\n", "Card number 2 (CV) has an error !!!!";
            "XS 1 1 0\nCV 1 0 0 nan 0\nEN\n", "Card number 2 (CV) has an error !!!!";
            "XS 1 0.1 0\nCV 1 0 0 100 0\nGM 0 2147483647 0 0 0 0 0 1 1\nEN\n", "More than 1000000 segments, the most that a structure holds"};
+  ## A failed run keeps the deck and the log of the last good one, and
+  ## leaves nothing else beside them.
+  copyfile (fullfile (data, "box.sig"), bad);
+  orvsig (bad);
+  good = cellfun (@fileread, fullfile (scratch, {"bad.nec", "bad.log"}), "UniformOutput", false);
+  decks(end + 1, :) = {"XS 1 1 0\nCV 1 0 0\nEN\n", "No segments to produce - maybe only single point curves"};
   for k = 1:rows (decks)
     write_deck (bad, decks{k, 1});
     try
@@ -49,6 +55,9 @@ function orvsig_test_errors (data, scratch, engine)
         assert (err.message, ["orvsig: " decks{k, 2}]);
       endif
     end_try_catch
+    kept = cellfun (@fileread, fullfile (scratch, {"bad.nec", "bad.log"}), "UniformOutput", false);
+    assert (isequal (kept, good), "deck %d changed the last good deck or log", k);
+    assert (sort ({dir(fullfile (scratch, "bad.*")).name}), {"bad.log", "bad.nec", "bad.sig"});
   endfor
   for value = {NaN, [], int32(1), {bad}, struct("name", bad), true, 1 + 2i}
     expect_error ("Could not extract nec file name from prhs[0] !", value{1});

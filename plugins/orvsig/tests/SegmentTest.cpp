@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "OutputFile.h"
@@ -16,6 +20,28 @@ namespace {
 class SegmentTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetSettings(); }
+};
+
+// Holds the process's file size limit at bytes while it lives, with the
+// signal of a write past it ignored.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int);
 };
 
 std::string ReadAll(const std::string& name) {
@@ -129,15 +155,32 @@ TEST_F(SegmentTest, DeckHasSymmetryCardOnlyWhenDeclared) {
     }
 }
 
-TEST_F(SegmentTest, FailedWriteIsAnError) {
-    OutputFile full("/dev/full");
-    ASSERT_TRUE(full.IsOpen());
-    EXPECT_THROW(
-        {
-            for (int i = 0; i < 10000; ++i) full.Print("%s\n", "GW011    1  0.000000");
-            full.Close();
-        },
-        HostCallError);
+// A disk that fills while the deck is written: the file size limit stands in
+// for it (its signal ignored, a write past it fails). The error names the
+// file, and the deck of an earlier run stays as it was, with nothing beside it.
+TEST_F(SegmentTest, FailedWriteIsAnErrorAndKeepsTheEarlierFile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "orvsig_failed_write";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::string name = (folder / "deck.nec").string();
+    std::ofstream(name) << "GW earlier\n";
+    {
+        FileSizeLimit limit(4096);
+        OutputFile full(name);
+        ASSERT_TRUE(full.IsOpen());
+        EXPECT_THROW(
+            {
+                for (int i = 0; i < 10000; ++i) full.Print("%s\n", "GW011    1  0.000000");
+                full.Close();
+            },
+            HostCallError);
+    }
+    EXPECT_EQ(ReadAll(name), "GW earlier\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
