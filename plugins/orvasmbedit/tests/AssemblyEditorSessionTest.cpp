@@ -146,8 +146,13 @@ protected:
         setenv("VAZEDIRIZ2", install_.c_str(), 1);
         plugin_ = std::make_unique<mexhost::Plugin>(ORVASMBEDIT_PLUGIN);
         MexSession::Instance().TakeFunctionCalls();
+        // The session's assembly names are no functions of MATLAB's path.
+        MexSession::Instance().DefaultAnswer("which", Text(""));
     }
-    void TearDown() override { plugin_.reset(); }
+    void TearDown() override {
+        plugin_.reset();
+        MexSession::Instance().DefaultAnswer("which", nullptr);
+    }
 
     CallResult Call(const std::string& command) {
         return plugin_->Call(0, mexhost::Arguments(Text(command)));
