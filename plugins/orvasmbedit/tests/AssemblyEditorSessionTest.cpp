@@ -430,6 +430,14 @@ TEST_F(AssemblyEditorSession, UserLinesStayAndForeignFilesAreRefused) {
                                      " - is it a valid (computer generated) assembly file"}));
 }
 
+// A chosen name without .m saves an m-file: the fault was a file without
+// an extension, which MATLAB cannot run.
+TEST_F(AssemblyEditorSession, NameWithoutExtensionSavesAnMFile) {
+    ASSERT_FALSE(New(GainStruct(), "gain").Failed());
+    EXPECT_TRUE(Exists(dir_ + "/gain.m"));
+    EXPECT_FALSE(Exists(dir_ + "/gain"));
+}
+
 // A folder, a device or a pipe chosen as the file to edit is not opened:
 // the fault was a parse of /dev/zero that never ended and an open of a
 // pipe that never returned.
