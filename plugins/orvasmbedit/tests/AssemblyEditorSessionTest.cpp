@@ -142,7 +142,9 @@ bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 class AssemblyEditorSession : public testing::Test {
 protected:
     void SetUp() override {
-        std::system(("mkdir -p " + dir_ + " " + assemblies_).c_str());
+        // Each run starts from an empty folder: the editor replaces only
+        // the assembly files it wrote, and a file a run left may not be one.
+        std::system(("rm -rf " + dir_ + " && mkdir -p " + dir_ + " " + assemblies_).c_str());
         setenv("VAZEDIRIZ2", install_.c_str(), 1);
         plugin_ = std::make_unique<mexhost::Plugin>(ORVASMBEDIT_PLUGIN);
         MexSession::Instance().TakeFunctionCalls();
