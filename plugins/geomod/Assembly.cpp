@@ -279,13 +279,10 @@ void Assembly::AddCylinders(const MatlabValue& value, const ElementSource& sourc
 }
 
 void Assembly::AddSubAssemblies(const MatlabValue& value) {
-    // A single struct is taken as a cell array of one.
-    if (value.GetKind() != MatlabValue::Kind::kCell) {
-        AddSubAssembly(new Assembly(value, this, 1));
-        return;
-    }
-    for (std::size_t i = 0; i < value.Count(); ++i)
-        AddSubAssembly(new Assembly(value.Cell(i), this, static_cast<int>(i) + 1));
+    int index = 0;
+    for (const MatlabValue& assembly :
+         ElementStructs(value, "assembly", std::string("Assembly ") + name_.Text()))
+        AddSubAssembly(new Assembly(assembly, this, ++index));
 }
 
 void Assembly::Clear() {

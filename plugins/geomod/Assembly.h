@@ -80,7 +80,8 @@ public:
     void AddSegments(const plugin::MatlabValue& value, const ElementSource& source);
     void AddPlates(const plugin::MatlabValue& value, const ElementSource& source);
     void AddCylinders(const plugin::MatlabValue& value, const ElementSource& source);
-    // Each cell i (from 0) becomes a sub-assembly with index i + 1.
+    // Each struct, read as the elements are, becomes a sub-assembly indexed
+    // from 1 in reading order.
     void AddSubAssemblies(const plugin::MatlabValue& value);
     // The struct's network fields: each cell a transmission-line or
     // two-port struct whose port1Seg and port2Seg are running numbers of

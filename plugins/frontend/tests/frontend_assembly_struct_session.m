@@ -41,6 +41,8 @@ function assembly_structs ()
       "plate 2 has fewer than 3 corners", 0, 0, 0;
     {"cylinders", {tube, "tube"}}, "cylinder 2 is not a struct", 0, 0, 0;
     {"cylinders", rmfield(tube, "xRadius")}, "cylinder 1 has no field xRadius", 0, 0, 0;
+    {"assemblies", [struct("name", "a", "segments", three(1)), ...
+                    struct("name", "b", "segments", three(2:3))]}, "", 3, 0, 0;
     {"segments", three(1), "assemblies", {struct("name", "inner", "segments", 5)}}, ...
       "Assembly inner: segment 1 is not a struct", 0, 0, 0;
   };
