@@ -206,8 +206,8 @@ namespace {
 // What an element of each kind needs to hold its whole geometry.
 const std::vector<std::string> kSegmentGeometry = {"end1", "end2", "radius"};
 const std::vector<std::string> kPlateGeometry = {"vertices"};
-const std::vector<std::string> kCylinderGeometry = {"location", "orientation", "length",
-                                                    "xRadius", "yRadius"};
+const std::vector<std::string> kCylinderGeometry = {"location", "orientation", "length", "xRadius",
+                                                    "yRadius"};
 
 // The structs of a struct field in reading order, each as a 1 x 1 struct:
 // the elements of a struct array, or those of each struct in a cell array.
