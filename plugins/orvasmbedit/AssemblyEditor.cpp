@@ -38,10 +38,9 @@ void AssemblyEditor::AddField(std::unique_ptr<AssemblyField> field) {
 std::string AssemblyEditor::EnterWorkingDir() const {
     std::error_code error;
     if (workingDir_ == assemblyFolder_ && !std::filesystem::is_directory(workingDir_, error)) {
-        throw HostCallError(
-            "The installation directory (VAZEDIRIZ2) is incomplete: it has no "
-            "folder matlab/input/assembly <" +
-            workingDir_ + ">");
+        throw HostCallError("The installation directory (VAZEDIRIZ2) is incomplete: it has no "
+                            "folder matlab/input/assembly <" +
+                            workingDir_ + ">");
     }
     const std::string left = plugin::GetCurrentDirectory();
     ChangeDirectory(workingDir_);

@@ -255,8 +255,7 @@ TEST_F(AssemblyEditorSession, IncompleteInstallationDirectoryIsNamed) {
         const CallResult refused = Call(command);
         EXPECT_EQ(refused.error,
                   "The installation directory (VAZEDIRIZ2) is incomplete: it has no folder "
-                  "matlab/input/assembly <" +
-                      assemblies_ + ">")
+                  "matlab/input/assembly <" + assemblies_ + ">")
             << command;
         for (const HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls())
             EXPECT_NE(call.name, "cd") << command;
