@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "DeckNumberText.h"
 #include "ReportError.h"
 
 namespace orvo {
@@ -19,40 +20,6 @@ bool IsDigit(int c) { return c != EOF && std::isdigit(static_cast<unsigned char>
 
 // Whether a word starting with c may be a number: a digit, a sign or a point.
 bool StartsNumber(int c) { return IsDigit(c) || c == '+' || c == '-' || c == '.'; }
-
-// 1 when text starts with a sign, else 0.
-std::size_t SignLength(const std::string& text) {
-    return !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-}
-
-// The end of the run of decimal digits in text that starts at from.
-std::size_t DigitsEnd(const std::string& text, std::size_t from) {
-    while (from < text.size() && IsDigit(static_cast<unsigned char>(text[from]))) ++from;
-    return from;
-}
-
-// Where the decimal number at the start of text ends: [sign] digits
-// [. digits] or [sign] . digits, then [e|E [sign] digits] (an exponent
-// without digits is not part of it); npos when text holds a sign and a point
-// at most.
-std::size_t RealEnd(const std::string& text) {
-    const std::size_t start = SignLength(text);
-    std::size_t end = DigitsEnd(text, start);
-    std::size_t digits = end - start;
-    if (end < text.size() && text[end] == '.') {
-        const std::size_t fraction = DigitsEnd(text, end + 1);
-        digits += fraction - end - 1;
-        end = fraction;
-    }
-    if (digits == 0) return end < text.size() ? end : std::string::npos;
-    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-        std::size_t exponent = end + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
-        const std::size_t exponentEnd = DigitsEnd(text, exponent);
-        if (exponentEnd > exponent) end = exponentEnd;
-    }
-    return end;
-}
 
 }  // namespace
 

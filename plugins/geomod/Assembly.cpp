@@ -170,9 +170,12 @@ void Assembly::SetFromMatlab(const MatlabValue& assemblyStruct) {
                                 kContext);
     if (HasField(assemblyStruct, "properties"))
         AddProperties(assemblyStruct.Field(0, "properties"));
-    if (HasField(assemblyStruct, "segments")) AddSegments(assemblyStruct.Field(0, "segments"));
-    if (HasField(assemblyStruct, "plates")) AddPlates(assemblyStruct.Field(0, "plates"));
-    if (HasField(assemblyStruct, "cylinders")) AddCylinders(assemblyStruct.Field(0, "cylinders"));
+    const ElementSource source{std::string("Assembly ") + name_.Text(), true};
+    if (HasField(assemblyStruct, "segments"))
+        AddSegments(assemblyStruct.Field(0, "segments"), source);
+    if (HasField(assemblyStruct, "plates")) AddPlates(assemblyStruct.Field(0, "plates"), source);
+    if (HasField(assemblyStruct, "cylinders"))
+        AddCylinders(assemblyStruct.Field(0, "cylinders"), source);
     if (HasField(assemblyStruct, "assemblies"))
         AddSubAssemblies(assemblyStruct.Field(0, "assemblies"));
     // The port numbers count the segments read above, sub-assemblies too.
@@ -219,43 +222,86 @@ void Assembly::AddSubAssembly(Assembly* assembly) {
 
 namespace {
 
-// The elements of a struct field (a cell array gives one per cell), all
-// made before any is added: a struct that a reader cannot take ends the
-// call with the assembly as it was.
-template <typename Element>
-std::vector<std::unique_ptr<Element>> MakeElements(const MatlabValue& value) {
-    std::vector<std::unique_ptr<Element>> elements;
+// What an element of each kind needs to hold its whole geometry.
+const std::vector<std::string> kSegmentGeometry = {"end1", "end2", "radius"};
+const std::vector<std::string> kPlateGeometry = {"vertices"};
+const std::vector<std::string> kCylinderGeometry = {"location", "orientation", "length", "xRadius",
+                                                    "yRadius"};
+
+// The structs of a struct field in reading order, each as a 1 x 1 struct:
+// the elements of a struct array, or those of each struct in a cell array.
+// Anything else ends the call, naming owner and the element as kind n.
+std::vector<MatlabValue> ElementStructs(const MatlabValue& value, const char* kind,
+                                        const std::string& owner) {
+    std::vector<MatlabValue> structs;
+    const auto take = [&](const MatlabValue& element) {
+        if (element.GetKind() != MatlabValue::Kind::kStruct) {
+            throw HostCallError(owner + ": " + kind + " " + std::to_string(structs.size() + 1) +
+                                " is not a struct");
+        }
+        for (std::size_t k = 0; k < element.Count(); ++k)
+            structs.push_back(plugin::StructElement(element, k));
+    };
+    if (value.Count() == 0) return structs;
     if (value.GetKind() != MatlabValue::Kind::kCell) {
-        elements.emplace_back(new Element(value));
-        return elements;
+        take(value);
+        return structs;
     }
-    for (std::size_t i = 0; i < value.Count(); ++i)
-        elements.emplace_back(new Element(value.Cell(i)));
+    for (std::size_t i = 0; i < value.Count(); ++i) take(value.Cell(i));
+    return structs;
+}
+
+// Why a new element cannot join the model; empty when it can.
+std::string Unfit(const Segment&) { return {}; }
+std::string Unfit(const Cylinder&) { return {}; }
+std::string Unfit(const Plate& plate) {
+    if (plate.GetVertexCount() >= Plate::kFewestCorners) return {};
+    return "has fewer than 3 corners: its vertices must be an n x 3 matrix, n at least 3";
+}
+
+// The elements of a struct field, all made before any is added: a struct
+// that a reader cannot take ends the call with the assembly as it was.
+template <typename Element>
+std::vector<std::unique_ptr<Element>> MakeElements(const MatlabValue& value, const char* kind,
+                                                   const std::vector<std::string>& geometry,
+                                                   const Assembly::ElementSource& source) {
+    std::vector<std::unique_ptr<Element>> elements;
+    for (const MatlabValue& element : ElementStructs(value, kind, source.owner)) {
+        const std::string name =
+            source.owner + ": " + kind + " " + std::to_string(elements.size() + 1);
+        for (const std::string& field : geometry) {
+            if (source.wholeGeometry && !element.HasField(field))
+                throw HostCallError(name + " has no field " + field);
+        }
+        elements.emplace_back(new Element(element));
+        const std::string unfit = Unfit(*elements.back());
+        if (!unfit.empty()) throw HostCallError(name + " " + unfit);
+    }
     return elements;
 }
 
 }  // namespace
 
-void Assembly::AddSegments(const MatlabValue& value) {
-    for (auto& segment : MakeElements<Segment>(value)) AddSegment(segment.release());
+void Assembly::AddSegments(const MatlabValue& value, const ElementSource& source) {
+    for (auto& segment : MakeElements<Segment>(value, "segment", kSegmentGeometry, source))
+        AddSegment(segment.release());
 }
 
-void Assembly::AddPlates(const MatlabValue& value) {
-    for (auto& plate : MakeElements<Plate>(value)) AddPlate(plate.release());
+void Assembly::AddPlates(const MatlabValue& value, const ElementSource& source) {
+    for (auto& plate : MakeElements<Plate>(value, "plate", kPlateGeometry, source))
+        AddPlate(plate.release());
 }
 
-void Assembly::AddCylinders(const MatlabValue& value) {
-    for (auto& cylinder : MakeElements<Cylinder>(value)) AddCylinder(cylinder.release());
+void Assembly::AddCylinders(const MatlabValue& value, const ElementSource& source) {
+    for (auto& cylinder : MakeElements<Cylinder>(value, "cylinder", kCylinderGeometry, source))
+        AddCylinder(cylinder.release());
 }
 
 void Assembly::AddSubAssemblies(const MatlabValue& value) {
-    // A single struct is taken as a cell array of one.
-    if (value.GetKind() != MatlabValue::Kind::kCell) {
-        AddSubAssembly(new Assembly(value, this, 1));
-        return;
-    }
-    for (std::size_t i = 0; i < value.Count(); ++i)
-        AddSubAssembly(new Assembly(value.Cell(i), this, static_cast<int>(i) + 1));
+    int index = 0;
+    for (const MatlabValue& assembly :
+         ElementStructs(value, "assembly", std::string("Assembly ") + name_.Text()))
+        AddSubAssembly(new Assembly(assembly, this, ++index));
 }
 
 void Assembly::Clear() {

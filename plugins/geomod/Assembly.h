@@ -9,6 +9,7 @@
 // each sub-assembly's subtree in list order.
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Cylinder.h"
@@ -60,12 +61,27 @@ public:
     void AddProperty(Property* property);
     // One property per element of the struct array of named values.
     void AddProperties(const plugin::MatlabValue& value);
-    // From a struct field: a cell array gives one element per cell, any
-    // other value one element.
-    void AddSegments(const plugin::MatlabValue& value);
-    void AddPlates(const plugin::MatlabValue& value);
-    void AddCylinders(const plugin::MatlabValue& value);
-    // Each cell i (from 0) becomes a sub-assembly with index i + 1.
+    // Where new elements come from: owner (named in the errors) and whether
+    // each must hold its whole geometry, as an assembly struct's elements
+    // must; the struct an editor answers, or one given to an Add command,
+    // may leave fields at the element's defaults.
+    struct ElementSource {
+        std::string owner;
+        bool wholeGeometry;
+    };
+    // From a struct field: every element of a struct array, and of each
+    // struct a cell array holds, makes one element; an empty value none.
+    // All are made before any is added. An element that is not a struct,
+    // one without a field of its whole geometry when that is needed (a
+    // segment's end1, end2 and radius; a plate's vertices; a cylinder's
+    // location, orientation, length, xRadius and yRadius) and a plate of
+    // fewer than 3 corners end the call with an error naming the owner and
+    // the element (numbered from 1 in reading order); nothing is added.
+    void AddSegments(const plugin::MatlabValue& value, const ElementSource& source);
+    void AddPlates(const plugin::MatlabValue& value, const ElementSource& source);
+    void AddCylinders(const plugin::MatlabValue& value, const ElementSource& source);
+    // Each struct, read as the elements are, becomes a sub-assembly indexed
+    // from 1 in reading order.
     void AddSubAssemblies(const plugin::MatlabValue& value);
     // The struct's network fields: each cell a transmission-line or
     // two-port struct whose port1Seg and port2Seg are running numbers of

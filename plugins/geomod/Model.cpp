@@ -40,7 +40,7 @@ MatlabValue Model::RunEditor(const MatlabValue& value) {
 void Model::AddSegment(const MatlabValue& value) {
     const MatlabValue answer = RunEditor(value);
     if (IsEmptyAnswer(answer)) return;
-    AddSegments(answer);
+    AddSegments(answer, {"AddSegment", false});
     UpdateSymmetry();
     SaveState();
 }
@@ -48,7 +48,7 @@ void Model::AddSegment(const MatlabValue& value) {
 void Model::AddPlate(const MatlabValue& value) {
     const MatlabValue answer = RunEditor(value);
     if (IsEmptyAnswer(answer)) return;
-    AddPlates(answer);
+    AddPlates(answer, {"AddPlate", false});
     UpdateSymmetry();
     SaveState();
 }
@@ -56,7 +56,7 @@ void Model::AddPlate(const MatlabValue& value) {
 void Model::AddCylinder(const MatlabValue& value) {
     const MatlabValue answer = RunEditor(value);
     if (IsEmptyAnswer(answer)) return;
-    AddCylinders(answer);
+    AddCylinders(answer, {"AddCylinder", false});
     UpdateSymmetry();
     SaveState();
 }

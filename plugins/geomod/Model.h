@@ -80,6 +80,9 @@ public:
     void SelectSegment(int index, int newSelection);
     void SelectPlate(int index, int newSelection);
     void SelectCylinder(int index, int newSelection);
+    // Selects assembly index of the running numbering, or unselects it when
+    // it was wholly selected; a selected assembly is picked as a click on
+    // one of its elements at its group level picks it, so that Edit edits it.
     void SelectAssembly(int index, int newSelection);
     void SelectByHandle(double handle, int newSelection);
     void SelectGroup(const String& name, int selected, int levelStep) override;

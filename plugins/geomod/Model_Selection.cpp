@@ -84,8 +84,17 @@ void Model::SelectCylinder(int index, int newSelection) {
 
 void Model::SelectAssembly(int index, int newSelection) {
     if (newSelection != 0) UnselectAll(0);
-    if (Assembly* assembly = GetAssemblyByIndex(index))
-        assembly->SetSelected(assembly->IsAllSelected() ? 0 : 1);
+    if (Assembly* assembly = GetAssemblyByIndex(index)) {
+        const int selected = assembly->IsAllSelected() ? 0 : 1;
+        assembly->SetSelected(selected);
+        // As a click on its first element at the assembly's group level:
+        // Edit then edits the assembly.
+        Primitive* first = assembly->FirstElement();
+        if (selected == 1 && first != nullptr) {
+            assembly->SelectGroup(assembly->GetFullName(), 1, 0);
+            selection_->AddPrimitive(first);
+        }
+    }
     UpdateControls();
 }
 

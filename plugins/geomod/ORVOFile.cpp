@@ -1,11 +1,14 @@
 #include "ORVOFile.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
+#include <limits>
 
+#include "DeckNumberText.h"
 #include "DielectricLayer.h"
 #include "Edge.h"
 #include "PVector.h"
@@ -35,13 +38,8 @@ bool IsBlank(int c) { return c != EOF && std::isspace(static_cast<unsigned char>
 
 bool IsDigit(int c) { return c != EOF && std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-// The integer that a run of digits stands for, held to the int range.
-int ClampedInteger(const std::string& text) {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
+// Whether a word starting with c may be a number: a digit, a sign or a point.
+bool StartsNumber(int c) { return IsDigit(c) || c == '+' || c == '-' || c == '.'; }
 
 // Grows a field array so that it holds count fields.
 template <typename Array>
@@ -95,91 +93,133 @@ void ORVOFile::Unget(int c) {
     if (c != EOF) pushedBack_.push_back(static_cast<char>(c));
 }
 
-void ORVOFile::Unget(const std::string& text) {
-    for (auto c = text.rbegin(); c != text.rend(); ++c) pushedBack_.push_back(*c);
+int ORVOFile::Peek() {
+    const int c = Get();
+    Unget(c);
+    return c;
 }
 
 void ORVOFile::SkipBlanks() {
-    int c = Get();
-    while (IsBlank(c)) c = Get();
-    Unget(c);
+    while (IsBlank(Peek())) {
+        // A carriage return alone ends a line of an old Macintosh deck.
+        const int c = Get();
+        if (c == '\n' || c == '\r') lineEnded_ = true;
+    }
 }
 
 bool ORVOFile::TakeComma() {
     SkipBlanks();
-    const int c = Get();
-    if (c == ',') return true;
-    Unget(c);
-    return false;
-}
-
-int ORVOFile::ReadDigits(std::string& text) {
-    int count = 0;
-    int c = Get();
-    for (; IsDigit(c); c = Get(), ++count) text.push_back(static_cast<char>(c));
-    Unget(c);
-    return count;
-}
-
-bool ORVOFile::ReadInteger(int& value) {
-    SkipBlanks();
-    std::string text;
-    const int c = Get();
-    if (c == '+' || c == '-') {
-        text.push_back(static_cast<char>(c));
-    } else {
-        Unget(c);
-    }
-    if (ReadDigits(text) == 0) {
-        Unget(text);
-        return false;
-    }
-    value = ClampedInteger(text);
+    if (Peek() != ',') return false;
+    Get();
     return true;
 }
 
-bool ORVOFile::ReadFloat(float& value) {
-    // [sign] digits [. digits] or [sign] . digits, then [e|E [sign] digits].
+bool ORVOFile::FieldFollows() {
     SkipBlanks();
+    const int c = Peek();
+    if (c == EOF) return false;
+    // Only a word on a later line can be the next card's label.
+    return StartsNumber(c) || !lineEnded_;
+}
+
+bool ORVOFile::ReadFieldText(std::string& text) {
+    text.clear();
+    bool whole = true;
+    for (int c = Peek(); c != EOF && !IsBlank(c) && c != ','; c = Peek()) {
+        Get();
+        if (text.size() < kFieldLength) {
+            text.push_back(static_cast<char>(c));
+        } else {
+            whole = false;
+        }
+    }
+    lineEnded_ = false;
+    return whole;
+}
+
+std::string ORVOFile::NotANumber(const FieldPlace& place, const std::string& text,
+                                 std::size_t stop) {
+    const bool integer = place.kind == 'I';
+    const std::string what = std::string(integer ? "Integer " : "Real ") + text.substr(0, 40) +
+                             " (" + place.kind + std::to_string(place.number) + ") is not " +
+                             (integer ? "an integer: " : "a number: ");
+    const std::string where = " in field " + std::to_string(place.field);
+    if (stop >= text.size()) return what + "it has no digits" + where;
+    return what + (integer ? "non-integer" : "non-numerical") + " character '" + text[stop] + "'" +
+           where;
+}
+
+bool ORVOFile::ReadInteger(const FieldPlace& place, int& value, std::string& problem) {
+    if (!FieldFollows()) return false;
     std::string text;
-    int c = Get();
-    if (c == '+' || c == '-') {
-        text.push_back(static_cast<char>(c));
-    } else {
-        Unget(c);
+    if (!ReadFieldText(text)) {
+        problem = TooLong(place);
+        return true;
     }
-    int mantissaDigits = ReadDigits(text);
-    c = Get();
-    if (c == '.') {
-        text.push_back('.');
-        mantissaDigits += ReadDigits(text);
-    } else {
-        Unget(c);
+    const std::size_t digits = SignLength(text);
+    const std::size_t stop = DigitsEnd(text, digits);
+    if (stop == digits || stop != text.size()) {
+        problem = NotANumber(place, text, stop);
+        return true;
     }
-    if (mantissaDigits == 0) {
-        Unget(text);
-        return false;
+    // Decimal always (a leading 0 does not make it octal).
+    errno = 0;
+    const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
+        problem = "Integer " + text.substr(0, 40) + " (I" + std::to_string(place.number) +
+                  ") must be " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+        return true;
     }
-    c = Get();
-    if (c == 'e' || c == 'E') {
-        std::string exponent(1, static_cast<char>(c));
-        const int sign = Get();
-        if (sign == '+' || sign == '-') {
-            exponent.push_back(static_cast<char>(sign));
-        } else {
-            Unget(sign);
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool ORVOFile::ReadFloat(const FieldPlace& place, float& value, std::string& problem) {
+    if (!FieldFollows()) return false;
+    // A refused field holds no number: a 0 would read as a value (a wire
+    // radius of 0 asks for a GC card).
+    value = std::numeric_limits<float>::quiet_NaN();
+    std::string text;
+    if (!ReadFieldText(text)) {
+        problem = TooLong(place);
+        return true;
+    }
+    const std::size_t stop = RealEnd(text);
+    if (stop != text.size()) {
+        problem = NotANumber(place, text, stop);
+        return true;
+    }
+    const float converted = std::strtof(text.c_str(), nullptr);
+    // Only a number too large for a float converts to infinity.
+    if (!std::isfinite(converted)) {
+        problem = "Number out of range";
+        return true;
+    }
+    value = converted;
+    return true;
+}
+
+std::string ORVOFile::TooLong(const FieldPlace& place) {
+    return "Field " + std::to_string(place.field) + " (" + place.kind +
+           std::to_string(place.number) + ") is longer than " + std::to_string(kFieldLength) +
+           " characters";
+}
+
+template <typename Value, typename Slots>
+bool ORVOFile::ReadFieldRun(Slots& slots, int count, int first, char kind,
+                            bool (ORVOFile::*read)(const FieldPlace&, Value&, std::string&),
+                            std::string& problem) {
+    for (int i = 1; i <= count; ++i) {
+        Value value{};
+        // A comma where a field should start closes an empty field.
+        if (!TakeComma()) {
+            std::string fieldProblem;
+            if (!(this->*read)(FieldPlace{kind, i, first + i}, value, fieldProblem)) return false;
+            if (problem.empty()) problem = fieldProblem;
+            TakeComma();
         }
-        // An exponent without digits is not part of the number.
-        if (ReadDigits(exponent) > 0) {
-            text += exponent;
-        } else {
-            Unget(exponent);
-        }
-    } else {
-        Unget(c);
+        slots[static_cast<std::size_t>(i)] = value;
     }
-    // A number too large for a float reads as infinity: the callers refuse it.
-    value = std::strtof(text.c_str(), nullptr);
     return true;
 }
 
@@ -199,29 +239,18 @@ void ORVOFile::ReadLabel(String& label) {
         text.push_back(static_cast<char>(c));
     }
     label = text.c_str();
+    lineEnded_ = false;
 }
 
-void ORVOFile::ReadCard(int integerCount, int floatCount) {
+std::string ORVOFile::ReadCard(int integerCount, int floatCount) {
     Reserve(intFields_, integerCount);
     Reserve(floatFields_, floatCount);
     ClearFields();
     TakeComma();
-    for (int i = 1; i <= integerCount; ++i) {
-        int value = 0;
-        if (!TakeComma()) {
-            if (!ReadInteger(value)) return;
-            TakeComma();
-        }
-        intFields_[static_cast<std::size_t>(i)] = value;
-    }
-    for (int i = 1; i <= floatCount; ++i) {
-        float value = 0.0f;
-        if (!TakeComma()) {
-            if (!ReadFloat(value)) return;
-            TakeComma();
-        }
-        floatFields_[static_cast<std::size_t>(i)] = value;
-    }
+    std::string problem;
+    if (ReadFieldRun(intFields_, integerCount, 0, 'I', &ORVOFile::ReadInteger, problem))
+        ReadFieldRun(floatFields_, floatCount, integerCount, 'R', &ORVOFile::ReadFloat, problem);
+    return problem;
 }
 
 int ORVOFile::GetInt(int i) { return i < 1 ? 0 : intFields_[static_cast<std::size_t>(i)]; }
@@ -255,6 +284,7 @@ void ORVOFile::ReadWord(String& word) {
     }
     Unget(c);
     word = text.c_str();
+    lineEnded_ = false;
 }
 
 // ---- Writing ---------------------------------------------------------------

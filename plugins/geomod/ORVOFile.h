@@ -3,11 +3,11 @@
 // back as a file assembly. Writing fixes the layout of every card: a two-
 // letter label, the integers right-aligned in 3 columns and then 5 each, and
 // the reals in the field that FormatFloat picks by magnitude. Reading is the
-// free format the engine reads: cards are streams of blank-, line- or comma-
-// separated fields, and a field that does not convert stays in the stream
-// for the next label. Lengths in metres, frequencies in MHz, angles in
-// degrees, as on the cards.
+// free format the engine reads, by its rules: cards are streams of blank-,
+// line- or comma-separated fields, each a number of its kind as a whole.
+// Lengths in metres, frequencies in MHz, angles in degrees, as on the cards.
 
+#include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -47,10 +47,19 @@ public:
     // line ends; empty at the end of the deck.
     void ReadLabel(String& label);
     // The fields of the current card: every field cleared, then up to
-    // integerCount integers and, when all of those converted, up to
-    // floatCount reals. Reading stops at the first field that does not
-    // convert; a comma where a field should start holds an empty field (0).
-    void ReadCard(int integerCount, int floatCount);
+    // integerCount integers and, when all of those were there, up to
+    // floatCount reals. A field is the text up to the next blank, line end
+    // or comma; a comma where a field should start holds an empty field (0).
+    // The fields end early, the rest reading 0, where the next card's label
+    // follows: at the end of the deck, or at a word that does not start like
+    // a number on a later line than the card's last field. The answer is
+    // empty when every field read was a number of its kind (an integer
+    // field a decimal integer within 32 bits, a real field a decimal number
+    // with an optional exponent, within a float); else it says what was
+    // wrong with the first that was not. A refused integer field reads 0, a
+    // refused real field not a number. The card's other fields are read all
+    // the same, so that the next label follows it.
+    std::string ReadCard(int integerCount, int floatCount);
     // Field i (1-based) of the last card read.
     int GetInt(int i);
     float GetFloat(int i);
@@ -162,6 +171,8 @@ public:
     // The longest comment text and word kept.
     static constexpr int kCommentLength = 80;
     static constexpr int kWordLength = 255;
+    // The longest field text read as a number, as the engine reads it.
+    static constexpr std::size_t kFieldLength = 64;
 
 private:
     // Fixed text, when a deck is open.
@@ -173,19 +184,46 @@ private:
     // The load card of type for segments 1 to n of tag.
     void WriteLoad(int type, int tag, int n, std::initializer_list<double> reals);
 
+    // Where a field stands: its kind ('I' integer, 'R' real), its number
+    // among the fields of that kind (I1, R1, ...) and among all the card's.
+    struct FieldPlace {
+        char kind;
+        int number;
+        int field;
+    };
+
     // Reading: the next character (pushed-back one first), EOF at the end.
     int Get();
     void Unget(int c);
+    // The next character, left unread.
+    int Peek();
+    // Skips blanks and line ends, noting a line end.
     void SkipBlanks();
     // Skips blanks and takes one comma when one follows; true when it did.
     bool TakeComma();
-    // Appends the run of digits that follows to text; their count.
-    int ReadDigits(std::string& text);
-    // One field; false, with nothing consumed, when none converts.
-    bool ReadInteger(int& value);
-    bool ReadFloat(float& value);
-    // Pushes text back so that the next Get gives its first character.
-    void Unget(const std::string& text);
+    // Whether a field starts at the next character: false at the end of the
+    // deck and where the next card's label follows.
+    bool FieldFollows();
+    // The next field's text, up to a blank, line end or comma; false when
+    // it was longer than kFieldLength (the rest is passed over).
+    bool ReadFieldText(std::string& text);
+    // One field into value; false where no field follows. A field that is
+    // not a number of its kind is passed over and described in problem.
+    bool ReadInteger(const FieldPlace& place, int& value, std::string& problem);
+    bool ReadFloat(const FieldPlace& place, float& value, std::string& problem);
+    // Up to count fields with read into slots 1..count, each with the comma
+    // that ends it; the first field is field first + 1 of the card. The
+    // first problem of the run goes into problem when that is empty. False
+    // where the next card's label follows.
+    template <typename Value, typename Slots>
+    bool ReadFieldRun(Slots& slots, int count, int first, char kind,
+                      bool (ORVOFile::*read)(const FieldPlace&, Value&, std::string&),
+                      std::string& problem);
+    // The descriptions of a field that is not a number of its kind (stop is
+    // where the number ends in its text) and of one too long to be a field.
+    static std::string NotANumber(const FieldPlace& place, const std::string& text,
+                                  std::size_t stop);
+    static std::string TooLong(const FieldPlace& place);
 
     std::FILE* file_ = nullptr;
     int plateCount_ = 0;
@@ -195,6 +233,8 @@ private:
     ArrayInt intFields_;
     // Characters read ahead and given back, the last one given back first.
     std::string pushedBack_;
+    // Whether a line ended since the card's label or its last field.
+    bool lineEnded_ = false;
 };
 
 }  // namespace geomod

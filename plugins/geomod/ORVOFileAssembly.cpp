@@ -138,15 +138,11 @@ bool ORVOFileAssembly::Dispatch(const CardReading* table, std::size_t count) {
 }
 
 bool ORVOFileAssembly::ReadFields(const char* label, int integerCount, int realCount) {
-    cardFile_->ReadCard(integerCount, realCount);
-    for (int i = 1; i <= realCount; ++i) {
-        if (std::isfinite(cardFile_->GetFloat(i))) continue;
-        ReportError(kContext,
-                    "Number out of range on the %s card of Orvane file <%s> - card ignored", label,
-                    fileName_.Text());
-        return false;
-    }
-    return true;
+    const std::string problem = cardFile_->ReadCard(integerCount, realCount);
+    if (problem.empty()) return true;
+    ReportError(kContext, "%s on the %s card of Orvane file <%s> - card ignored", problem.c_str(),
+                label, fileName_.Text());
+    return false;
 }
 
 bool ORVOFileAssembly::ReadContinuation(const char* expected, const char* mismatch,
@@ -198,7 +194,7 @@ void ORVOFileAssembly::ReadCommentCard() {
     cardFile_->ReadComment(text);
 }
 
-void ORVOFileAssembly::ReadDropped() { cardFile_->ReadCard(4, 6); }
+void ORVOFileAssembly::ReadDropped() { ReadFields(currentLabel_.Text(), 4, 6); }
 
 void ORVOFileAssembly::ReadComments() {
     // Text before the CE card arrives two characters at a time: a run of

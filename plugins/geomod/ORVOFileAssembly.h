@@ -85,12 +85,13 @@ private:
     // The handler of currentLabel in table; false when none is.
     bool Dispatch(const CardReading* table, std::size_t count);
     // The fields of the card named label; false, after the error naming the
-    // card and the deck, when a real field is not a finite number.
+    // card, the deck and the field, when a field is not a number of its
+    // kind: the card is then refused and adds nothing.
     bool ReadFields(const char* label, int integerCount, int realCount);
     // The continuation card expected after the current one: its label (a
     // different one is reported with mismatch, which takes the label) and
-    // its fields. False at the end of the deck or for a real field that is
-    // not finite.
+    // its fields. False at the end of the deck or for a field that is not a
+    // number of its kind.
     bool ReadContinuation(const char* expected, const char* mismatch, int integerCount,
                           int realCount);
     // A real used as a count or a tag: truncated toward zero, held to the

@@ -88,13 +88,13 @@ void ORVOFileAssembly::ReadFR() {
 }
 
 void ORVOFileAssembly::ReadXQ() {
-    cardFile_->ReadCard(4, 6);
+    ReadFields("XQ", 4, 6);
     // An XQ closes the coupling request of the CP cards before it.
     if (previousLabel_ != "CP") sectionDone_ = 1;
 }
 
 void ORVOFileAssembly::ReadEnd() {
-    cardFile_->ReadCard(4, 6);
+    ReadFields(currentLabel_.Text(), 4, 6);
     sectionDone_ = 1;
 }
 
@@ -139,19 +139,19 @@ void ORVOFileAssembly::ReadEX() {
 void ORVOFileAssembly::ReadEF() {
     if (!NextLabel("EF")) return;
     if (currentLabel_ != "EF") ReportError(kContext, "Expected EF command after EX type 6");
-    cardFile_->ReadCard(4, 0);
+    ReadFields("EF", 4, 0);
     const int fileType = cardFile_->GetInt(2);
     if (fileType != 1 && fileType != 2) ReportError(kContext, "File type = %i", fileType);
     String patternFile;
     cardFile_->ReadWord(patternFile);
-    cardFile_->ReadCard(0, 2);
+    ReadFields("EF", 0, 2);
 }
 
 void ORVOFileAssembly::ReadFC() {
-    cardFile_->ReadCard(4, 6);
+    ReadFields("FC", 4, 6);
     for (const UTDCard& card : kUTDCards) {
         if (!NextLabel("FC")) return;
-        cardFile_->ReadCard(card.integerCount, 0);
+        ReadFields("FC", card.integerCount, 0);
         if (currentLabel_ != "FC")
             ReportError(kContext, "Expected %s FC command and got %s", card.ordinal,
                         currentLabel_.Text());
@@ -222,7 +222,7 @@ void ORVOFileAssembly::ReadTL() {
 }
 
 void ORVOFileAssembly::ReadCP() {
-    cardFile_->ReadCard(4, 6);
+    if (!ReadFields("CP", 4, 6)) return;
     for (int pair = 0; pair < 2; ++pair) {
         const int tag = cardFile_->GetInt(2 * pair + 1);
         const int number = cardFile_->GetInt(2 * pair + 2);
@@ -238,7 +238,7 @@ void ORVOFileAssembly::ReadCP() {
 }
 
 void ORVOFileAssembly::ReadGN() {
-    cardFile_->ReadCard(4, 6);
+    if (!ReadFields("GN", 4, 6)) return;
     int type = cardFile_->GetInt(1);
     // A perfect ground has no radial wires.
     const int radialWires = type == 1 ? 0 : cardFile_->GetInt(2);
@@ -252,7 +252,7 @@ void ORVOFileAssembly::ReadGN() {
 }
 
 void ORVOFileAssembly::ReadGD() {
-    cardFile_->ReadCard(4, 6);
+    if (!ReadFields("GD", 4, 6)) return;
     if (cardFile_->GetFloat(2) == 0.0f)
         ReportError(kContext, "Conductivity of secondary ground is zero");
 }

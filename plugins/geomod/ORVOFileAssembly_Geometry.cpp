@@ -26,8 +26,6 @@ constexpr double kPerfectConductor = 1e10;
 constexpr double kEqualLengths = 1e-6;
 // The widest arc read, degrees.
 constexpr double kWidestArc = 360.00001;
-// The fewest corners that span a plate.
-constexpr int kFewestCorners = 3;
 
 }  // namespace
 
@@ -53,7 +51,7 @@ void ORVOFileAssembly::ReadGeometry() {
 }
 
 void ORVOFileAssembly::ReadGE() {
-    cardFile_->ReadCard(2, 7);
+    ReadFields("GE", 2, 7);
     sectionDone_ = 1;
 }
 
@@ -311,7 +309,7 @@ void ORVOFileAssembly::ReadPL() {
     if (deckEnded_) return;
     whole = ReadCorners(cornerCount, corners, active) && whole;
     if (!whole) return;
-    if (cornerCount < kFewestCorners) {
+    if (cornerCount < Plate::kFewestCorners) {
         ReportError(kContext, "Plate must have more than %i sides", cornerCount);
         return;
     }

@@ -16,6 +16,9 @@ namespace geomod {
 
 class Plate : public Primitive {
 public:
+    // The fewest corners that span a plate.
+    static constexpr int kFewestCorners = 3;
+
     // Takes over edges 1 to vertexCount of the list (their slots are nulled);
     // no layers.
     Plate(int vertexCount, int transparent, PVector<Edge>& edges);

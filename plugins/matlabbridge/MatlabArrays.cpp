@@ -131,6 +131,13 @@ std::vector<std::complex<double>> ExtractComplexMatrix(const MatlabValue& value,
     return values;
 }
 
+MatlabValue StructElement(const MatlabValue& structs, std::size_t k) {
+    MatlabValue element = MatlabValue::Structs({1, 1}, structs.FieldNames());
+    for (const std::string& field : structs.FieldNames())
+        element.Field(0, field) = structs.Field(k, field);
+    return element;
+}
+
 void WarnOfUnknownFields(const MatlabValue& value, std::initializer_list<const char*> known,
                          const char* context) {
     if (value.GetKind() != MatlabValue::Kind::kStruct) return;

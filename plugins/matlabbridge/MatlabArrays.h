@@ -59,6 +59,10 @@ MatlabMatrix ExtractMatrix(const MatlabValue& value);
 std::vector<std::complex<double>> ExtractComplexMatrix(const MatlabValue& value, std::size_t& rows,
                                                        std::size_t& cols);
 
+// Element k (0-based, column-major) of a struct array as a 1 x 1 struct
+// with the same fields.
+MatlabValue StructElement(const MatlabValue& structs, std::size_t k);
+
 // Each field of struct value (element 1) that is none of known, as a
 // warning dialog titled context, "Invalid field in matlab structure <%s>":
 // the readers take the fields they know and would drop a misspelt one

@@ -33,6 +33,10 @@ bool GetSaveFileName(std::string& name, const std::string& title, const std::str
 
 std::string GetCurrentDirectory() { return ExtractString(CallHostForOutputs("pwd", {}, 1)[0]); }
 
+std::string WhichFunction(const std::string& name) {
+    return ExtractString(CallHostForOutputs("which", {CreateMatlabString(name)}, 1)[0]);
+}
+
 }  // namespace plugin
 
 // A question dialog with the one button OK; the answer tells nothing.

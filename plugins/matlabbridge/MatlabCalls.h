@@ -19,4 +19,8 @@ bool GetSaveFileName(std::string& name, const std::string& title, const std::str
 // MATLAB's current directory (pwd).
 std::string GetCurrentDirectory();
 
+// MATLAB's which: where the function name is defined (its file, or the
+// source of a built-in function); empty when name is no function.
+std::string WhichFunction(const std::string& name);
+
 }  // namespace plugin

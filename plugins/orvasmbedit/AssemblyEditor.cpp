@@ -148,10 +148,43 @@ bool AssemblyEditor::AskSaveName() {
     const bool wasChosen = plugin::GetSaveFileName(chosen, "Orvane Save", "*.m");
     ChangeDirectory(left);
     if (wasChosen) {
+        // MATLAB runs an m-file only by the name before its .m.
+        const std::string extension = ".m";
+        if (chosen.size() < extension.size() ||
+            chosen.compare(chosen.size() - extension.size(), extension.size(), extension) != 0)
+            chosen += extension;
         fileName_ = chosen;
         SetWorkingDirFromFile();
     }
     return wasChosen;
+}
+
+bool AssemblyEditor::IsNameFree() const {
+    const std::string defined = plugin::WhichFunction(assemblyName_);
+    std::error_code error;
+    if (defined.empty() || std::filesystem::equivalent(defined, fileName_, error)) return true;
+    ReportWarning(kContext,
+                  "The assembly name <%s> is a function on the path already (%s): the assembly "
+                  "would hide it or be hidden by it. Nothing was saved.",
+                  assemblyName_.c_str(), defined.c_str());
+    return false;
+}
+
+bool AssemblyEditor::IsFileReplaceable() const {
+    std::error_code error;
+    if (!std::filesystem::exists(fileName_, error)) return true;
+    std::FILE* file = plugin::OpenRegularFile(fileName_);
+    std::string start(kGeneratedMarkSearch, '\0');
+    if (file != nullptr) {
+        start.resize(std::fread(&start[0], 1, start.size(), file));
+        std::fclose(file);
+    }
+    if (file != nullptr && start.find(kGeneratedMark) != std::string::npos) return true;
+    ReportWarning(kContext,
+                  "%s is not an assembly m-file that this editor wrote: it is not replaced (the "
+                  "package's own m-files never are). Nothing was saved.",
+                  fileName_.c_str());
+    return false;
 }
 
 bool AssemblyEditor::WriteFile() {
@@ -166,6 +199,7 @@ bool AssemblyEditor::WriteFile() {
                       assemblyName_.c_str());
         return false;
     }
+    if (!IsNameFree() || !IsFileReplaceable()) return false;
     std::FILE* file = std::fopen(fileName_.c_str(), "w");
     if (file == nullptr) {
         ReportWarning(kContext, "Unable to open %s for saving", fileName_.c_str());
@@ -245,9 +279,12 @@ void AssemblyEditor::ExtractVariables(const MatlabValue& variables) {
         if (variable.Count() == 0) continue;
         const std::string type = plugin::ExtractString(variable, "type");
         std::unique_ptr<AssemblyField> field = AssemblyField::FromStruct(variable, type);
+        // A parameter left out would be missing from the file, and from
+        // the user's Segment routine that expects it.
         if (!field) {
-            ReportWarning(kContext, "Passed unknown variable type <%s>", type.c_str());
-            continue;
+            throw HostCallError("Passed unknown variable type <" + type +
+                                ">: the types are real, integer, complex, boolean, string and "
+                                "list. Nothing was saved.");
         }
         // The name becomes MATLAB code of the generated file.
         if (!IsValidVariableName(field->Name()) || FindField(field->Name()) != nullptr) {

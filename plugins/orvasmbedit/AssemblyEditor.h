@@ -44,6 +44,12 @@ public:
     const std::string& WorkingDir() const { return workingDir_; }
 
 private:
+    // The words of the generated part that mark an m-file as this editor's,
+    // and how far into a file they are looked for.
+    static constexpr const char* kGeneratedMark =
+        "THE FIRST PART OF THIS FILE IS COMPUTER GENERATED";
+    static constexpr std::size_t kGeneratedMarkSearch = 4096;
+
     void Reset();
     void AddField(std::unique_ptr<AssemblyField> field);
     void ExtractVariables(const plugin::MatlabValue& variables);
@@ -61,6 +67,15 @@ private:
     bool SaveAs();
     bool AskSaveName();
     bool WriteFile();
+    // False, after a warning, when the assembly's name is a function on
+    // MATLAB's path already, defined elsewhere than the file to be written:
+    // one of the two would hide the other (an assembly called patch hides
+    // the function the model editor draws plates with).
+    bool IsNameFree() const;
+    // False, after a warning, when the file to be written exists and is not
+    // an assembly m-file that this editor wrote: the package's own m-files
+    // and the user's other files are never replaced.
+    bool IsFileReplaceable() const;
     void CheckFileName() const;
     void SetWorkingDirFromFile();
     // Moves MATLAB's directory to the working directory; the directory it

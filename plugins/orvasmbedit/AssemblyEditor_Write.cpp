@@ -12,6 +12,28 @@ namespace {
 const char* const kDashes =
     "%-------------------------------------------------------------------------";
 
+// What the Segment routine answers, as the model editor reads it. The
+// reader of the file skips these comment lines, which hold none of the
+// words it looks for.
+const char* const kOutputs =
+    "%\n% OUTPUTS: \n"
+    "%   asmb, the struct that Segment answers (name and properties are set \n"
+    "%   below). Each field holds a struct array, or a cell array of structs, \n"
+    "%   one struct an element; lengths in metres, angles in degrees: \n"
+    "%     segments:   end1 and end2 (3 x 1), radius; optional conductivity \n"
+    "%                 (S/m), loads and excitation (cell arrays) \n"
+    "%     plates:     vertices (n x 3, n at least 3); optional activeEdges \n"
+    "%                 (1 x n of 0 or 1), transparent (0 or 1), layer \n"
+    "%     cylinders:  location and orientation (1 x 3), length, xRadius, \n"
+    "%                 yRadius; top and bottom (each with active, elevation) \n"
+    "%     assemblies: structs like asmb \n"
+    "%   The model editor refuses an element that is no struct or lacks one of \n"
+    "%   the fields before the semicolon, and names it. \n"
+    "%   Segment places the geometry at location, turned by orientation (about \n"
+    "%   x, then y, then z): the editor keeps both in step with its Translate \n"
+    "%   and Rotate and runs Segment again at each rebuild (a new model \n"
+    "%   frequency, an Edit), so geometry placed otherwise moves back. \n\n";
+
 }  // namespace
 
 template <typename Text>
@@ -35,7 +57,7 @@ std::string AssemblyEditor::WriteHeader() const {
     const char* name = assemblyName_.c_str();
     std::string text = Format("function asmb = %s (modelFreq, obj, editParms) \n\n", name);
     text += Format("%s\n", kDashes);
-    text += "% THE FIRST PART OF THIS FILE IS COMPUTER GENERATED - DO NOT EDIT IT !!!  \n";
+    text += Format("%% %s - DO NOT EDIT IT !!!  \n", kGeneratedMark);
     text += "% PAGE DOWN TO THE USER DEFINED SECTION WHICH STARTS WITH THE SEGMENT     \n";
     text += "% ROUTINE.                                                                \n";
     text += Format("%s\n", kDashes);
@@ -46,14 +68,7 @@ std::string AssemblyEditor::WriteHeader() const {
         text += Format("%%   obj.%s: %s \n", field->Name().c_str(),
                        CommentText(field->CommentStr()).c_str());
     }
-    text += "%\n% OUTPUTS: \n%   struct assembly \n%   { \n";
-    text += "%      name       // the name of the assembly             \n";
-    text += "%      properties // array of structs                     \n";
-    text += "%      segments   // cell array of startPt, endPt, radius \n";
-    text += "%      plates     // cell array of plate data             \n";
-    text += "%      cylinders  // cell array of cylinder data          \n";
-    text += "%      assemblies // cell array of structs like this      \n";
-    text += "%   }    \n\n";
+    text += kOutputs;
     text += "  if (nargin < 1) \n";
     text += Format(
         "    ErrorDlg ('You must specify the model freq when calling %s','%s Usage "

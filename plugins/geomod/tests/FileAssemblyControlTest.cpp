@@ -402,7 +402,10 @@ TEST_F(FileAssemblyControl, CardsThatMakeNoGeometryAreRefused) {
         // Counts past the engine's limits: the fault was a card that ran for
         // minutes.
         {"GW 1 2147483647 0 0 0 0 0 1 0.001\n", LimitMessage("GW", 2147483647, "segments"), 0},
-        {"GA 1 288419861182 1 0 90 0.001\n", LimitMessage("GA", 2147483647, "segments"), 0},
+        {"GA 1 288419861182 1 0 90 0.001\n",
+         "Integer 288419861182 (I2) must be -2147483648 to 2147483647 on the GA card of Orvane "
+         "file <PATH> - card ignored",
+         0},
         {"GH 1 1000001 1 1 1 1 1 1 0.001\n", LimitMessage("GH", 1000001, "segments"), 0},
         {"GW 2 1 0 0 0 0 0 1 0.001\nGR 10 2000000\n", LimitMessage("GR", 2000000, "sections"), 1},
         {"GW 2 10 0 0 0 0 0 1 0.001\nGM 1 100000 0 0 0 0 0 1 0\n",

@@ -47,9 +47,10 @@ MatlabValue WithSegment(const FileAssemblyProperties& properties, const Vector3&
     MatlabValue assemblyStruct = MatlabValue::Structs({1, 1}, {"name", "properties", "segments"});
     assemblyStruct.Field(0, "name") = plain.Field(0, "name");
     assemblyStruct.Field(0, "properties") = plain.Field(0, "properties");
-    MatlabValue segment = MatlabValue::Structs({1, 1}, {"end1", "end2"});
+    MatlabValue segment = MatlabValue::Structs({1, 1}, {"end1", "end2", "radius"});
     segment.Field(0, "end1") = MatlabValue::Column({end1.x, end1.y, end1.z});
     segment.Field(0, "end2") = MatlabValue::Column({end2.x, end2.y, end2.z});
+    segment.Field(0, "radius") = MatlabValue::Scalar(0.001);
     assemblyStruct.Field(0, "segments") = segment;
     return assemblyStruct;
 }

@@ -42,8 +42,13 @@ protected:
 };
 
 TEST_F(GeometryCardsTest, EveryRealElementWritesItsCardsInTreeOrder) {
-    MatlabValue wire = Struct({{"end2", Rows(3, 1, {0, 0, 1})}});
-    MatlabValue point = Struct({{"end2", Rows(3, 1, {0, 0, 0})}});
+    const auto segment = [](double length) {
+        return Struct({{"end1", Rows(3, 1, {0, 0, 0})},
+                       {"end2", Rows(3, 1, {0, 0, length})},
+                       {"radius", MatlabValue::Scalar(0.001)}});
+    };
+    MatlabValue wire = segment(1);
+    MatlabValue point = segment(0);
     MatlabValue plate = Struct({{"vertices", Rows(3, 3, {0, 0, 0, 1, 0, 0, 0, 1, 0})},
                                 {"activeEdges", Rows(1, 3, {1, 1, 1})},
                                 {"transparent", MatlabValue::Scalar(0)},

@@ -2,6 +2,7 @@
 // and its free-format reading of decks with blanks, line ends and commas.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -290,12 +291,99 @@ TEST_F(ORVOFileReadTest, ShortCardEndsAtTheNextLabel) {
     EXPECT_EQ(Label(), "");
 }
 
-TEST_F(ORVOFileReadTest, DecimalPointInAnIntegerEndsTheCard) {
-    Open("LD 0 1 1.0 1 5 5\n");
-    EXPECT_EQ(Label(), "LD");
-    deck_.ReadCard(4, 3);
-    ExpectFields({0, 1, 1, 0}, {0, 0, 0});
-    EXPECT_EQ(Label(), ".0");
+// Fields as the engine reads them: a field is a number of its kind as a
+// whole, else the card's problem names it (a refused integer reads 0, a
+// refused real not a number), and the card's other fields are read all the
+// same. The faults: a decimal point in an integer field ended the field
+// there, shifting every later field by one (5.0 read as 5, then 0), and
+// 0.3S read as 0.3 with the S taken for the next card.
+TEST_F(ORVOFileReadTest, FieldThatIsNoNumberOfItsKindIsNamed) {
+    const float refused = std::nanf("");
+    const std::string longField(65, '1');
+    const struct {
+        std::string card;
+        int integerCount;
+        int realCount;
+        std::string problem;
+        std::vector<int> integers;
+        std::vector<float> reals;
+    } cases[] = {
+        {"GW 1 5.0 0 0 -0.25 0 0 0.25 0.001",
+         2,
+         7,
+         "Integer 5.0 (I2) is not an integer: non-integer character '.' in field 2",
+         {1, 0},
+         {0, 0, -0.25f, 0, 0, 0.25f, 0.001f}},
+        {"GW 1 5 0 0 -0.25 0 0 0.25 0.3S",
+         2,
+         7,
+         "Real 0.3S (R7) is not a number: non-numerical character 'S' in field 9",
+         {1, 5},
+         {0, 0, -0.25f, 0, 0, 0.25f, refused}},
+        {"LD 0 1 1.0 1 5 5",
+         4,
+         3,
+         "Integer 1.0 (I3) is not an integer: non-integer character '.' in field 3",
+         {0, 1, 0, 1},
+         {5, 5, 0}},
+        // A word on the card's own line is one of its fields.
+        {"GW 1 1 0 0 0 0 0 1 abc",
+         2,
+         7,
+         "Real abc (R7) is not a number: non-numerical character 'a' in field 9",
+         {1, 1},
+         {0, 0, 0, 0, 0, 1, refused}},
+        {"EX 0 1 1 0 + 2",
+         4,
+         6,
+         "Real + (R1) is not a number: it has no digits in field 5",
+         {0, 1, 1, 0},
+         {refused, 2, 0, 0, 0, 0}},
+        {"GA 1 288419861182 1 0 90 0.001",
+         2,
+         7,
+         "Integer 288419861182 (I2) must be -2147483648 to 2147483647",
+         {1, 0},
+         {1, 0, 90, 0.001f, 0, 0, 0}},
+        {"GW 1 2 0 0 0 0 0 1 1e39",
+         2,
+         7,
+         "Number out of range",
+         {1, 2},
+         {0, 0, 0, 0, 0, 1, refused}},
+        {"GS 0 0 " + longField,
+         2,
+         7,
+         "Field 3 (R1) is longer than 64 characters",
+         {0, 0},
+         {refused, 0, 0, 0, 0, 0, 0}},
+        // The first problem is told; a card may span lines.
+        {"GW 1 x 0\n 0 0 0 0 1 0.001e",
+         2,
+         7,
+         "Integer x (I2) is not an integer: non-integer character 'x' in field 2",
+         {1, 0},
+         {0, 0, 0, 0, 0, 1, refused}},
+        {"GW 1 1 0 0 0\n0 0 1 0.001", 2, 7, "", {1, 1}, {0, 0, 0, 0, 0, 1, 0.001f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        Open(c.card + "\nGE\n");
+        ASSERT_EQ(Label(), c.card.substr(0, 2));
+        EXPECT_EQ(deck_.ReadCard(c.integerCount, c.realCount), c.problem);
+        for (std::size_t i = 0; i < c.integers.size(); ++i)
+            EXPECT_EQ(deck_.GetInt(static_cast<int>(i + 1)), c.integers[i]) << "I" << i + 1;
+        for (std::size_t i = 0; i < c.reals.size(); ++i) {
+            const float read = deck_.GetFloat(static_cast<int>(i + 1));
+            if (std::isnan(c.reals[i])) {
+                EXPECT_TRUE(std::isnan(read)) << "R" << i + 1 << " " << read;
+            } else {
+                EXPECT_EQ(read, c.reals[i]) << "R" << i + 1;
+            }
+        }
+        // The whole card was read: the next label follows it.
+        EXPECT_EQ(Label(), "GE");
+    }
 }
 
 TEST_F(ORVOFileReadTest, CommasEndFieldsAsTheEngineReadsThem) {

@@ -135,15 +135,23 @@ TEST_F(ModelSelectionTest, NumbersRunThroughOwnPlatesThenTheAssemblies) {
     EXPECT_TRUE(Dialogs(TakeCalls()).empty());
 }
 
+// A selected assembly is picked as a click on its first element at the
+// assembly's level picks it, for Edit. The fault was no pick: Edit after
+// SelectAssembly did nothing.
 TEST_F(ModelSelectionTest, AssemblyNumberTogglesTheWholeSubtree) {
     model.SelectAssembly(2, 1);
     EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 1, 1}));
+    EXPECT_EQ(model.GetSelection().LastPrimitive(), PlateNumber(3));
+    EXPECT_STREQ(PlateNumber(3)->GetGroupName()->Text(), "dipole002_arm001");
     PlateNumber(4)->SetSelected(0);
     model.SelectAssembly(1, 0);
     EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 1, 1, 1}));
+    EXPECT_EQ(model.GetSelection().LastPrimitive(), PlateNumber(2));
+    EXPECT_STREQ(PlateNumber(3)->GetGroupName()->Text(), "dipole002");
+    // Unselected, it leaves no selected pick for Edit.
     model.SelectAssembly(1, 0);
     EXPECT_EQ(SelectedPlates(), std::vector<int>({0, 0, 0, 0}));
-    EXPECT_EQ(model.GetSelection().LastPrimitive(), nullptr);
+    EXPECT_EQ(model.GetSelection().LastPrimitive()->IsSelected(), 0);
 }
 
 TEST_F(ModelSelectionTest, ClickWidensToTheEnclosingGroupsAndBack) {

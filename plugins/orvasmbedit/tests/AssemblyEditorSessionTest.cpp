@@ -142,12 +142,19 @@ bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 class AssemblyEditorSession : public testing::Test {
 protected:
     void SetUp() override {
-        std::system(("mkdir -p " + dir_ + " " + assemblies_).c_str());
+        // Each run starts from an empty folder: the editor replaces only
+        // the assembly files it wrote, and a file a run left may not be one.
+        std::system(("rm -rf " + dir_ + " && mkdir -p " + dir_ + " " + assemblies_).c_str());
         setenv("VAZEDIRIZ2", install_.c_str(), 1);
         plugin_ = std::make_unique<mexhost::Plugin>(ORVASMBEDIT_PLUGIN);
         MexSession::Instance().TakeFunctionCalls();
+        // The session's assembly names are no functions of MATLAB's path.
+        MexSession::Instance().DefaultAnswer("which", Text(""));
     }
-    void TearDown() override { plugin_.reset(); }
+    void TearDown() override {
+        plugin_.reset();
+        MexSession::Instance().DefaultAnswer("which", nullptr);
+    }
 
     CallResult Call(const std::string& command) {
         return plugin_->Call(0, mexhost::Arguments(Text(command)));
@@ -423,6 +430,14 @@ TEST_F(AssemblyEditorSession, UserLinesStayAndForeignFilesAreRefused) {
                                  "Failed to find COMPUTER string",
                                  "Unable to parse " + path +
                                      " - is it a valid (computer generated) assembly file"}));
+}
+
+// A chosen name without .m saves an m-file: the fault was a file without
+// an extension, which MATLAB cannot run.
+TEST_F(AssemblyEditorSession, NameWithoutExtensionSavesAnMFile) {
+    ASSERT_FALSE(New(GainStruct(), "gain").Failed());
+    EXPECT_TRUE(Exists(dir_ + "/gain.m"));
+    EXPECT_FALSE(Exists(dir_ + "/gain"));
 }
 
 // A folder, a device or a pipe chosen as the file to edit is not opened:

@@ -1,0 +1,170 @@
+## frontend_assembly_struct_session ()
+## What the model editor builds from what a user hands it, in octave-cli
+## with the installation directory's m-files: the struct an assembly's
+## Segment routine answers, a plate given to AddPlate, the numbers of a NEC
+## deck read through orvofile, and SelectAssembly then Edit. What cannot be
+## built as asked is refused, named, and leaves the model as it was.
+function frontend_assembly_struct_session ()
+  warning ("off", "Octave:gnuplot-graphics");
+  figure ("visible", "off");
+  orvanswers ();
+  assembly_structs ();
+  failed_plate ();
+  deck_numbers ();
+  select_and_edit ();
+  [~, given] = orvanswers ();
+  assert (! given, "every queued answer was taken");
+endfunction
+
+## Each element of a struct array is read, and an element that is no struct
+## or lacks a field of its geometry is refused by its number. The faults:
+## a struct array of 3 wires gave 1; a cell array of numbers gave made-up
+## wires from (0,0,0) to (0,0,0.1); a wire without end2 ended there.
+function assembly_structs ()
+  wire = @(z) struct ("end1", [0; 0; z], "end2", [0; 0; z + 0.5], "radius", 1e-3);
+  three = [wire(0), wire(1), wire(2)];
+  plate = struct ("vertices", [0 0 0; 1 0 0; 0 1 0], "activeEdges", [1 1 1],
+                  "transparent", 0, "layer", {{}});
+  tube = struct ("location", [0 0 5], "orientation", [0 0 0], "length", 2, "xRadius", 1,
+                 "yRadius", 1, "top", struct ("active", 1, "elevation", 0),
+                 "bottom", struct ("active", 1, "elevation", 0));
+  ## {the struct's element fields, what is refused ("" for none), wires, plates, cylinders}
+  cases = {
+    {"segments", three}, "", 3, 0, 0;
+    {"segments", {three(1), three(2:3)}}, "", 3, 0, 0;
+    {"segments", {[1;1;0], [1;1;1], 2e-3}}, "segment 1 is not a struct", 0, 0, 0;
+    {"segments", {wire(0), rmfield(wire(1), "end2")}}, "segment 2 has no field end2", 0, 0, 0;
+    {"segments", rmfield(three, "radius")}, "segment 1 has no field radius", 0, 0, 0;
+    {"segments", three, "plates", [plate, plate]}, "", 3, 2, 0;
+    {"plates", rmfield(plate, "vertices")}, "plate 1 has no field vertices", 0, 0, 0;
+    {"plates", {plate, setfield(plate, "vertices", [0 0 0; 1 0 0])}}, ...
+      "plate 2 has fewer than 3 corners", 0, 0, 0;
+    {"cylinders", {tube, "tube"}}, "cylinder 2 is not a struct", 0, 0, 0;
+    {"cylinders", rmfield(tube, "xRadius")}, "cylinder 1 has no field xRadius", 0, 0, 0;
+    {"assemblies", [struct("name", "a", "segments", three(1)), ...
+                    struct("name", "b", "segments", three(2:3))]}, "", 3, 0, 0;
+    {"segments", three(1), "assemblies", {struct("name", "inner", "segments", 5)}}, ...
+      "Assembly inner: segment 1 is not a struct", 0, 0, 0;
+  };
+  for k = 1:rows (cases)
+    [fields, refused, wires, plates, cylinders] = cases(k, :){:};
+    geomod ("New");
+    asmb = struct ("name", "parts");
+    for f = 1:2:numel (fields)
+      asmb.(fields{f}) = fields{f + 1};
+    endfor
+    if (isempty (refused))
+      geomod ("AddAssembly", asmb);
+    else
+      try
+        geomod ("AddAssembly", asmb);
+        error ("case %d was taken", k);
+      catch failure
+        assert (! isempty (strfind (failure.message, refused)), failure.message);
+      end_try_catch
+    endif
+    deck = written_deck ();
+    counts = cellfun (@(label) numel (cards (deck, label)), {"GW", "PL", "CY"});
+    assert (isequal (counts, [wires, plates, cylinders]), "case %d: %s", k, mat2str (counts));
+  endfor
+  ## The three wires where the struct array put them.
+  geomod ("New");
+  geomod ("AddAssembly", struct ("name", "parts", "segments", three));
+  wires = cell2mat (cellfun (@(card) sscanf (card(3:end), "%f")', cards (written_deck (), "GW"),
+                             "UniformOutput", false)');
+  assert (sortrows (wires(:, 3:9)), [zeros(3, 2), [0; 1; 2], zeros(3, 2), [0.5; 1.5; 2.5], ...
+                                     1e-3 * ones(3, 1)], 1e-9);
+endfunction
+
+## A plate whose vertices are not n x 3 never joins the model: no plate of
+## no corners in the deck, and the undo history as it was. The fault was
+## Octave's drawing error after the plate had joined, PL 1 0 0 0 in the
+## deck, and a ModelUndo that did not remove it.
+function failed_plate ()
+  geomod ("New");
+  geomod ("AddSegment", struct ("end1", [0; 0; 0], "end2", [0; 0; 1], "radius", 1e-3));
+  for vertices = {[0 0; 1 0; 0 1], [0 0 0; 1 0 0]}
+    try
+      geomod ("AddPlate", struct ("vertices", vertices{1}));
+      error ("the plate of vertices %s was taken", mat2str (vertices{1}));
+    catch failure
+      assert (! isempty (strfind (failure.message, "AddPlate: plate 1 has fewer than 3 corners")),
+              failure.message);
+    end_try_catch
+  endfor
+  deck = written_deck ();
+  assert (numel (cards (deck, "GW")), 1);
+  assert (isempty (cards (deck, "PL")));
+  ## The next undo takes the wire away: no state of the failed plates.
+  geomod ("ModelUndo");
+  assert (isempty (cards (written_deck (), "GW")));
+endfunction
+
+## NEC decks read through orvofile as the engine reads them: a field is a
+## number of its kind as a whole. The engine refuses both decks; the model
+## editor refuses the card, naming the field, and reads the rest. The
+## faults: 5.0 in the count of segments shifted every later field by one
+## (a wire from (0,0,0) to (-0.25,0,0) of radius 0.25), and 0.3S as a
+## radius built a wire of radius 0.3 and dropped the rest of the deck.
+function deck_numbers ()
+  ## {the deck's cards after CE, what is told, the GW card written}
+  cases = {
+    "GW 1 5.0 0 0 -0.25 0 0 0.25 0.001\nGW 2 1 1 0 -0.25 1 0 0.25 0.001\n", ...
+      "Integer 5.0 (I2) is not an integer: non-integer character '.' in field 2 on the GW card", ...
+      [1, 1, 0, -0.25, 1, 0, 0.25, 0.001];
+    "GW 1 1 0 0 -0.25 0 0 0.25 0.3S\nGW 2 1 1 0 -0.25 1 0 0.25 0.001\n", ...
+      "Real 0.3S (R7) is not a number: non-numerical character 'S' in field 9 on the GW card", ...
+      [1, 1, 0, -0.25, 1, 0, 0.25, 0.001];
+  };
+  for k = 1:rows (cases)
+    [geometry, told, expected] = cases(k, :){:};
+    write_file ("numbers.nec", ["CE\n" geometry "GE\nEX 0 2 1 0 1 0\nEN\n"]);
+    geomod ("New");
+    orvanswers ({"numbers.nec"});
+    shown = evalc ('geomod ("AddAssembly", "orvofile")');
+    assert (! isempty (strfind (shown, told)), shown);
+    deck = written_deck ();
+    wires = cards (deck, "GW");
+    assert (numel (wires) == 1, "case %d: %d wires", k, numel (wires));
+    ## Written with the model's own tag: segment count, ends and radius.
+    assert (sscanf (wires{1}(3:end), "%f")'(2:end), expected, 1e-9);
+    assert (numel (cards (deck, "EX")) == 1, "the source after the refused card");
+  endfor
+endfunction
+
+## SelectAssembly then Edit edits the assembly: the file assembly's
+## parameters from the queue, the deck read again 1 m along y. The fault
+## was an Edit that did nothing and left the queued answer for the next
+## question.
+function select_and_edit ()
+  write_file ("feed.nec", "CE\nGW 1 3 2 0 -0.5 2 0 0.5 0.002\nGE\nEN\n");
+  geomod ("New");
+  geomod ("AddSegment", struct ("end1", [5; 0; 0], "end2", [5; 0; 1], "radius", 1e-3));
+  orvanswers ({"feed.nec"});
+  geomod ("AddAssembly", "orvofile");
+  geomod ("SelectAssembly", 1, 1);
+  orvanswers ({struct("location", [0 1 0])});
+  geomod ("Edit");
+  [~, given] = orvanswers ();
+  assert (! given, "Edit took the queued parameters");
+  wires = cell2mat (cellfun (@(card) sscanf (card(3:end), "%f")', cards (written_deck (), "GW"),
+                             "UniformOutput", false)');
+  assert (sortrows (wires(:, [3 4])), [2 1; 2 1; 2 1; 5 0], 1e-9);
+endfunction
+
+## The model's deck, written beside the session.
+function deck = written_deck ()
+  geomod ("WriteNECFile", fullfile (pwd (), "session.nec"));
+  deck = fileread ("session.nec");
+endfunction
+
+## The cards of deck whose label is label, one text each.
+function found = cards (deck, label)
+  found = regexp (deck, ['(?<=\n)' label '[^\n]*'], "match");
+endfunction
+
+function write_file (name, text)
+  fid = fopen (name, "w");
+  fputs (fid, text);
+  fclose (fid);
+endfunction
