@@ -2,6 +2,7 @@
 // written for the plate editor.
 #include "Colour.h"
 #include "FrontEnd.h"
+#include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "Plate.h"
 #include "ReportError.h"
@@ -117,6 +118,13 @@ int Plate::EditCallback() {
     const MatlabValue answer = RunEditor("orvplate", GetMatlabValues());
     int changed = 0;
     if (!IsEmptyAnswer(answer)) {
+        // An answer that makes no plate leaves this one as it was.
+        if (Plate(answer).GetVertexCount() < kFewestCorners) {
+            UpdateColour();
+            throw HostCallError(
+                "Edit: the plate has fewer than 3 corners: its vertices must be an n x 3 matrix, "
+                "n at least 3");
+        }
         Clear();
         SetFromMatlab(answer);
         Display();

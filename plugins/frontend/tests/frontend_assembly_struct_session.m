@@ -98,6 +98,28 @@ function failed_plate ()
   ## The next undo takes the wire away: no state of the failed plates.
   geomod ("ModelUndo");
   assert (isempty (cards (written_deck (), "GW")));
+  edited_plate ();
+endfunction
+
+## The plate editor's answer of vertices not n x 3 leaves the plate as it
+## was. The fault: the plate was emptied first, and the deck then held a
+## plate of no corners.
+function edited_plate ()
+  geomod ("New");
+  square = [0 0 0; 1 0 0; 1 1 0; 0 1 0];
+  geomod ("AddPlate", struct ("vertices", square));
+  before = cards (written_deck (), "PL");
+  geomod ("UnselectAll");
+  geomod ("SelectPlate", 1, 1);
+  orvanswers ({struct("vertices", [0 0 0; 1 0 0])});
+  try
+    geomod ("Edit");
+    error ("the plate editor's two corners were taken");
+  catch failure
+    assert (! isempty (strfind (failure.message, "the plate has fewer than 3 corners")),
+            failure.message);
+  end_try_catch
+  assert (cards (written_deck (), "PL"), before);
 endfunction
 
 ## NEC decks read through orvofile as the engine reads them: a field is a
