@@ -6,6 +6,7 @@
 
 #include "Checker.h"
 #include "DisplayToggles.h"
+#include "DrawingBatch.h"
 #include "EngineLimits.h"
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
@@ -390,6 +391,11 @@ bool RunCommand(Model& model, Simulation& simulation, const std::string& command
     // The display switches exist before the count is checked.
     if (command == "SetControlHandles") CreateDisplayToggles();
     if (entry.count != 0 && arguments.size() != entry.count) throw HostCallError(entry.message);
+    if (displayToggles == nullptr) {
+        entry.run(model, simulation, arguments);
+        return true;
+    }
+    const DrawingBatch batch;
     entry.run(model, simulation, arguments);
     return true;
 }

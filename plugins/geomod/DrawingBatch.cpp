@@ -1,0 +1,99 @@
+#include "DrawingBatch.h"
+
+#include "HostCalls.h"
+#include "MatlabArrays.h"
+#include "Primitive.h"
+
+namespace geomod {
+
+namespace {
+
+// The axes' limit modes that Octave keeps automatic from the children.
+const char* const kLimitModes[] = {"xlimmode", "ylimmode", "zlimmode", "climmode", "alimmode"};
+
+}  // namespace
+
+DrawingBatch* DrawingBatch::open_ = nullptr;
+
+DrawingBatch::DrawingBatch() {
+    if (open_ != nullptr) return;
+    open_ = this;
+    outermost_ = true;
+}
+
+DrawingBatch::~DrawingBatch() {
+    if (!outermost_) return;
+    try {
+        DrawDeferred();
+    } catch (...) {
+    }
+    try {
+        ReleaseLimits();
+    } catch (...) {
+    }
+    open_ = nullptr;
+}
+
+bool DrawingBatch::Defer(Primitive& element) {
+    if (open_ == nullptr || open_->drawing_) return false;
+    Cancel(element);
+    open_->places_[&element] = open_->deferred_.size();
+    open_->deferred_.push_back(&element);
+    return true;
+}
+
+void DrawingBatch::Cancel(const Primitive& element) {
+    if (open_ == nullptr) return;
+    const auto found = open_->places_.find(&element);
+    if (found == open_->places_.end()) return;
+    open_->deferred_[found->second] = nullptr;
+    open_->places_.erase(found);
+}
+
+void DrawingBatch::BeforeDrawing() {
+    if (open_ != nullptr && !open_->held_) open_->HoldLimits();
+}
+
+void DrawingBatch::DrawDeferred() {
+    drawing_ = true;
+    for (Primitive*& element : deferred_) {
+        if (element == nullptr) continue;
+        Primitive* next = element;
+        element = nullptr;
+        places_.erase(next);
+        next->Display();
+    }
+    deferred_.clear();
+}
+
+void DrawingBatch::HoldLimits() {
+    // Held once per batch, even when the host refuses: a failed query is
+    // not asked again for every element.
+    held_ = true;
+    axes_ = plugin::ExtractDouble(plugin::CallHostForOutputs("gca", {}, 1)[0]);
+    const plugin::MatlabValue axes = plugin::CreateMatlabScalar(axes_);
+    for (const char* mode : kLimitModes) {
+        const plugin::MatlabValue value =
+            plugin::CallHostForOutputs("get", {axes, plugin::CreateMatlabString(mode)}, 1)[0];
+        if (plugin::ExtractString(value) != "auto") continue;
+        plugin::CallHost("set", {axes, plugin::CreateMatlabString(mode),
+                                 plugin::CreateMatlabString("manual")});
+        heldModes_.push_back(mode);
+    }
+}
+
+void DrawingBatch::ReleaseLimits() {
+    if (heldModes_.empty()) return;
+    const plugin::MatlabValue axes = plugin::CreateMatlabScalar(axes_);
+    // The command may have closed the figure with its axes.
+    if (plugin::ExtractDouble(plugin::CallHostForOutputs("ishghandle", {axes}, 1)[0]) == 0.0)
+        return;
+    std::vector<plugin::MatlabValue> arguments = {axes};
+    for (const std::string& mode : heldModes_) {
+        arguments.push_back(plugin::CreateMatlabString(mode));
+        arguments.push_back(plugin::CreateMatlabString("auto"));
+    }
+    plugin::CallHost("set", arguments);
+}
+
+}  // namespace geomod

@@ -1,0 +1,61 @@
+#pragma once
+// One command's drawing, put together. Octave looks at every child of the
+// axes each time a line or patch is drawn or deleted (their automatic
+// limits), so element-by-element drawing grows with the square of the
+// model: while a batch is open the axes' automatic limits are held at
+// manual from its first drawing call on, and the wires, plates and
+// cylinders asked to draw themselves are drawn once, at the batch's end, in
+// the order of their last request (as eager drawing would have left them).
+// Then the held limits turn automatic again, computed once from the whole
+// drawing.
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace geomod {
+
+class Primitive;
+
+class DrawingBatch {
+public:
+    // Opens the batch unless one is open already (an inner one does
+    // nothing).
+    DrawingBatch();
+    // The outermost batch draws what is put off and gives the axes back
+    // their automatic limits; a failing MATLAB call ends that quietly, as
+    // the command may be ending with an error already.
+    ~DrawingBatch();
+    DrawingBatch(const DrawingBatch&) = delete;
+    DrawingBatch& operator=(const DrawingBatch&) = delete;
+
+    // True when element's drawing is put off to the end of the open batch
+    // (not owned: the element leaves the batch when it is destroyed).
+    static bool Defer(Primitive& element);
+    // Forgets element's put-off drawing.
+    static void Cancel(const Primitive& element);
+    // Before a MATLAB call that draws or deletes graphics: within a batch,
+    // the current axes' automatic limits are held at manual.
+    static void BeforeDrawing();
+
+private:
+    void DrawDeferred();
+    void HoldLimits();
+    void ReleaseLimits();
+
+    // The open batch, null when none is open.
+    static DrawingBatch* open_;
+    bool outermost_ = false;
+    bool drawing_ = false;
+    bool held_ = false;
+    double axes_ = 0.0;
+    // The limit modes set to manual, to be made automatic again.
+    std::vector<std::string> heldModes_;
+    // The put-off elements in drawing order (null where one left) and each
+    // one's place.
+    std::vector<Primitive*> deferred_;
+    std::unordered_map<const Primitive*, std::size_t> places_;
+};
+
+}  // namespace geomod
