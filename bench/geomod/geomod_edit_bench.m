@@ -4,7 +4,9 @@
 ## own time to draw N lines one by one, then geomod's time for a Translate of
 ## N wires, the ModelUndo of it, the addition of a deck of N wires and of a
 ## deck whose GM card copies 5 wires into N. The editor's figure starts
-## empty for each size.
+## empty for each size. The table goes to the standard error: the editor
+## shows its figure, which the gnuplot toolkit draws as text on the standard
+## output.
 function geomod_edit_bench (scratch, sizes)
   global editorAnswers editorsRun shownMessages dialogAnswers deckName;
   graphics_toolkit ("gnuplot");
@@ -21,11 +23,11 @@ function geomod_edit_bench (scratch, sizes)
   fclose (fid);
   wires = fullfile (scratch, "wires.nec");
   copies = fullfile (scratch, "copies.nec");
-  printf ("%6s %12s %12s %12s %12s %12s\n", "N", "Octave N", "Translate", "ModelUndo", ...
+  fprintf (stderr, "%6s %12s %12s %12s %12s %12s\n", "N", "Octave N", "Translate", "ModelUndo", ...
           "add deck", "GM");
   for n = sizes
     write_deck (wires, wire_cards (n), "");
-    write_deck (copies, wire_cards (5), sprintf ("GM 0 %d 0 0 0 0 0 0.05 0\n", n / 5 - 1));
+    write_deck (copies, wire_cards (5), sprintf ("GM 0 %d 0 0 0 0 0.05 0 0\n", n / 5 - 1));
     octave = octave_lines (n);
     fig = editor_figure ();
     deckName = wires;
@@ -41,9 +43,9 @@ function geomod_edit_bench (scratch, sizes)
     gm = timed (@() geomod ("AddAssembly", "orvofile"));
     assert (numel (findobj (fig, "type", "line")), n);
     new_model ();
-    printf ("%6d %10.2f s %10.2f s %10.2f s %10.2f s %10.2f s\n", n, octave, translate, undo, ...
+    fprintf (stderr, "%6d %10.2f s %10.2f s %10.2f s %10.2f s %10.2f s\n", n, octave, translate, undo, ...
             deck, gm);
-    fflush (stdout);
+    fflush (stderr);
   end
 end
 

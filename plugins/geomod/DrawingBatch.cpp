@@ -1,5 +1,7 @@
 #include "DrawingBatch.h"
 
+#include <algorithm>
+
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "Primitive.h"
@@ -86,8 +88,12 @@ void DrawingBatch::ReleaseLimits() {
     if (heldModes_.empty()) return;
     const plugin::MatlabValue axes = plugin::CreateMatlabScalar(axes_);
     // The command may have closed the figure with its axes.
-    if (plugin::ExtractDouble(plugin::CallHostForOutputs("ishghandle", {axes}, 1)[0]) == 0.0)
-        return;
+    const std::vector<double> live = plugin::ExtractArray(plugin::CallHostForOutputs(
+        "findall",
+        {plugin::CreateMatlabScalar(0.0), plugin::CreateMatlabString("type"),
+         plugin::CreateMatlabString("axes")},
+        1)[0]);
+    if (std::find(live.begin(), live.end(), axes_) == live.end()) return;
     std::vector<plugin::MatlabValue> arguments = {axes};
     for (const std::string& mode : heldModes_) {
         arguments.push_back(plugin::CreateMatlabString(mode));

@@ -69,10 +69,6 @@ bool GraphicsStore::Answer(const std::string& name, int nlhs, mxArray* plhs[], i
     } else if (name == "gca") {
         if (!Exists(axes_)) axes_ = Make("axes", 0, prhs, 0);
         answer.push_back(axes_);
-    } else if (name == "ishghandle") {
-        const std::vector<double> handles = nrhs > 0 ? HandlesOf(prhs[0]) : std::vector<double>();
-        const bool live = handles.size() == 1 && Exists(handles.front());
-        answer.push_back(live ? 1.0 : 0.0);
     } else if (name == "delete") {
         for (double handle : nrhs > 0 ? HandlesOf(prhs[0]) : std::vector<double>()) {
             if (handle == 0.0 || !Exists(handle))

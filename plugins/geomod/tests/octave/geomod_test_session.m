@@ -55,6 +55,8 @@ function geomod_test_session (scratch)
   assert (numel (wire), 1);
   assert (get (wire, "Tag"), "Segment");
   assert (get (wire, "ZData"), [-1 1]);
+  ## The axes' limits follow the drawing once a command has drawn it.
+  assert (get (get (wire, "parent"), {"xlimmode", "ylimmode", "zlimmode"}), {"auto", "auto", "auto"});
 
   editorAnswers = {struct("vertices", [0 0 0; 1 0 0; 0 1 0], "activeEdges", [1 0 1], ...
                           "transparent", 0, "layer", {{}})};
