@@ -23,15 +23,27 @@ DrawingBatch::DrawingBatch() {
     outermost_ = true;
 }
 
-DrawingBatch::~DrawingBatch() {
-    if (!outermost_) return;
+void DrawingBatch::Finish() {
+    if (!outermost_ || finished_) return;
+    finished_ = true;
     try {
         DrawDeferred();
     } catch (...) {
+        ReleaseLimitsQuietly();
+        throw;
     }
-    try {
-        ReleaseLimits();
-    } catch (...) {
+    ReleaseLimits();
+}
+
+DrawingBatch::~DrawingBatch() {
+    if (!outermost_) return;
+    if (!finished_) {
+        try {
+            DrawDeferred();
+        } catch (...) {
+            // The command's own error is the one to report.
+        }
+        ReleaseLimitsQuietly();
     }
     open_ = nullptr;
 }
@@ -81,6 +93,14 @@ void DrawingBatch::HoldLimits() {
         plugin::CallHost("set", {axes, plugin::CreateMatlabString(mode),
                                  plugin::CreateMatlabString("manual")});
         heldModes_.push_back(mode);
+    }
+}
+
+void DrawingBatch::ReleaseLimitsQuietly() {
+    try {
+        ReleaseLimits();
+    } catch (...) {
+        // As in the destructor: an error already ends the command.
     }
 }
 

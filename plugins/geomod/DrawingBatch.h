@@ -23,9 +23,13 @@ public:
     // Opens the batch unless one is open already (an inner one does
     // nothing).
     DrawingBatch();
-    // The outermost batch draws what is put off and gives the axes back
-    // their automatic limits; a failing MATLAB call ends that quietly, as
-    // the command may be ending with an error already.
+    // At the command's end: the outermost batch draws what is put off and
+    // gives the axes back their automatic limits. An error of a drawing call
+    // ends the command, the limits given back.
+    void Finish();
+    // A batch not finished (its command ended with an error) draws and gives
+    // back what it can; a failing MATLAB call ends that quietly, the
+    // command's error being the one reported.
     ~DrawingBatch();
     DrawingBatch(const DrawingBatch&) = delete;
     DrawingBatch& operator=(const DrawingBatch&) = delete;
@@ -43,10 +47,12 @@ private:
     void DrawDeferred();
     void HoldLimits();
     void ReleaseLimits();
+    void ReleaseLimitsQuietly();
 
     // The open batch, null when none is open.
     static DrawingBatch* open_;
     bool outermost_ = false;
+    bool finished_ = false;
     bool drawing_ = false;
     bool held_ = false;
     double axes_ = 0.0;
