@@ -70,6 +70,11 @@ void DrawingBatch::BeforeDrawing() {
 
 void DrawingBatch::DrawDeferred() {
     drawing_ = true;
+    // Every old drawing goes before the first new one: each drawing call
+    // then meets only the lines drawn before it.
+    for (Primitive* element : deferred_) {
+        if (element != nullptr) element->DeleteGraphics();
+    }
     for (Primitive*& element : deferred_) {
         if (element == nullptr) continue;
         Primitive* next = element;
