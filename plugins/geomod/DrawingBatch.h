@@ -1,13 +1,14 @@
 #pragma once
-// One command's drawing, put together. Octave looks at every child of the
-// axes each time a line or patch is drawn or deleted (their automatic
-// limits), so element-by-element drawing grows with the square of the
-// model: while a batch is open the axes' automatic limits are held at
-// manual from its first drawing call on, and the wires, plates and
-// cylinders asked to draw themselves are drawn once, at the batch's end, in
-// the order of their last request (as eager drawing would have left them).
-// Then the held limits turn automatic again, computed once from the whole
-// drawing.
+// One command's drawing, put together. Octave goes through every child of
+// the axes whenever a line's or patch's data is set or a child deleted, the
+// more so while the axes' limits are automatic; an element drawn several
+// times in one command (moved, then the whole model redrawn) made an edit
+// grow with the square of the model. While a batch is open, the wires,
+// plates and cylinders asked to draw themselves are drawn once, at its end,
+// in the order of their last request (as drawing each at once would have
+// left them), all their old drawings deleted first; from its first drawing
+// call on, the current axes' automatic limits are held at manual, and turn
+// automatic again at the end, computed once from the whole drawing.
 
 #include <cstddef>
 #include <string>
