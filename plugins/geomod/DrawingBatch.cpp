@@ -65,7 +65,18 @@ void DrawingBatch::Cancel(const Primitive& element) {
 }
 
 void DrawingBatch::BeforeDrawing() {
-    if (open_ != nullptr && !open_->held_) open_->HoldLimits();
+    if (open_ == nullptr || open_->held_) return;
+    open_->HoldLimits(plugin::ExtractDouble(plugin::CallHostForOutputs("gca", {}, 1)[0]));
+}
+
+void DrawingBatch::BeforeDeleting(double handle) {
+    if (open_ == nullptr || open_->held_) return;
+    // The axes of what is deleted: the current figure may hold none, and
+    // gca would make one there.
+    const plugin::MatlabValue parent = plugin::CallHostForOutputs(
+        "get", {plugin::CreateMatlabScalar(handle), plugin::CreateMatlabString("parent")}, 1)[0];
+    if (parent.GetKind() == plugin::MatlabValue::Kind::kDouble && parent.Count() == 1)
+        open_->HoldLimits(parent.Real(0));
 }
 
 void DrawingBatch::DrawDeferred() {
@@ -85,17 +96,17 @@ void DrawingBatch::DrawDeferred() {
     deferred_.clear();
 }
 
-void DrawingBatch::HoldLimits() {
+void DrawingBatch::HoldLimits(double axes) {
     // Held once per batch, even when the host refuses: a failed query is
     // not asked again for every element.
     held_ = true;
-    axes_ = plugin::ExtractDouble(plugin::CallHostForOutputs("gca", {}, 1)[0]);
-    const plugin::MatlabValue axes = plugin::CreateMatlabScalar(axes_);
+    axes_ = axes;
+    const plugin::MatlabValue handle = plugin::CreateMatlabScalar(axes_);
     for (const char* mode : kLimitModes) {
         const plugin::MatlabValue value =
-            plugin::CallHostForOutputs("get", {axes, plugin::CreateMatlabString(mode)}, 1)[0];
+            plugin::CallHostForOutputs("get", {handle, plugin::CreateMatlabString(mode)}, 1)[0];
         if (plugin::ExtractString(value) != "auto") continue;
-        plugin::CallHost("set", {axes, plugin::CreateMatlabString(mode),
+        plugin::CallHost("set", {handle, plugin::CreateMatlabString(mode),
                                  plugin::CreateMatlabString("manual")});
         heldModes_.push_back(mode);
     }

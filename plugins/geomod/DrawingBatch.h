@@ -40,13 +40,17 @@ public:
     static bool Defer(Primitive& element);
     // Forgets element's put-off drawing.
     static void Cancel(const Primitive& element);
-    // Before a MATLAB call that draws or deletes graphics: within a batch,
-    // the current axes' automatic limits are held at manual.
+    // Before a MATLAB call that draws a line or patch: within a batch, the
+    // current axes' automatic limits are held at manual.
     static void BeforeDrawing();
+    // Before the MATLAB delete of handle (and others of its axes): within a
+    // batch, the automatic limits of handle's axes are held at manual.
+    static void BeforeDeleting(double handle);
 
 private:
     void DrawDeferred();
-    void HoldLimits();
+    // Holds the automatic limits of the axes at manual.
+    void HoldLimits(double axes);
     void ReleaseLimits();
     void ReleaseLimitsQuietly();
 

@@ -59,8 +59,8 @@ MatlabValue GraphicsHandles::Row(int count) const {
 
 void GraphicsHandles::Delete() {
     const MatlabValue row = Row(count_);
+    if (count_ > 0) DrawingBatch::BeforeDeleting((*this)[1]);
     count_ = 0;
-    DrawingBatch::BeforeDrawing();
     plugin::CallHost("delete", {row});
 }
 
