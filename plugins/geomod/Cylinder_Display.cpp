@@ -31,9 +31,9 @@ void Cylinder::Display() {
             z[corner * columns + k] = facets[k][corner].z;
         }
     }
-    AddHandles(DrawPatch({plugin::CreateMatlabMatrix(x, 4, columns),
-                          plugin::CreateMatlabMatrix(y, 4, columns),
-                          plugin::CreateMatlabMatrix(z, 4, columns), plugin::CreateMatlabString("r")}));
+    AddHandles(DrawPatch(
+        {plugin::CreateMatlabMatrix(x, 4, columns), plugin::CreateMatlabMatrix(y, 4, columns),
+         plugin::CreateMatlabMatrix(z, 4, columns), plugin::CreateMatlabString("r")}));
     UpdateColour();
     SetProperty("ButtonDownFcn", kSelectByHandleCallback);
 }
