@@ -3,9 +3,11 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "Checker.h"
 #include "DisplayToggles.h"
+#include "DrawingBatch.h"
 #include "EngineLimits.h"
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
@@ -390,7 +392,12 @@ bool RunCommand(Model& model, Simulation& simulation, const std::string& command
     // The display switches exist before the count is checked.
     if (command == "SetControlHandles") CreateDisplayToggles();
     if (entry.count != 0 && arguments.size() != entry.count) throw HostCallError(entry.message);
+    // While the editor figure is up, the command's drawing is put together;
+    // before, each drawing call may have to make the figure it draws in.
+    std::optional<DrawingBatch> batch;
+    if (displayToggles != nullptr) batch.emplace();
     entry.run(model, simulation, arguments);
+    if (batch) batch->Finish();
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The cylinder's drawing: its side surface as one patch of 40 facets.
 #include "Cylinder.h"
+#include "DrawingBatch.h"
 #include "FrontEnd.h"
-#include "HostCalls.h"
 #include "MatlabArrays.h"
 
 namespace geomod {
@@ -14,6 +14,7 @@ constexpr int kDrawnFacets = 20;
 }  // namespace
 
 void Cylinder::Display() {
+    if (DrawingBatch::Defer(*this)) return;
     DeleteGraphics();
     ForgetHandles();
     const std::vector<std::array<Vector3, 4>> facets = Facets(kDrawnFacets);
@@ -30,11 +31,9 @@ void Cylinder::Display() {
             z[corner * columns + k] = facets[k][corner].z;
         }
     }
-    AddHandles(plugin::CallHostForOutputs(
-        "patch",
+    AddHandles(DrawPatch(
         {plugin::CreateMatlabMatrix(x, 4, columns), plugin::CreateMatlabMatrix(y, 4, columns),
-         plugin::CreateMatlabMatrix(z, 4, columns), plugin::CreateMatlabString("r")},
-        1)[0]);
+         plugin::CreateMatlabMatrix(z, 4, columns), plugin::CreateMatlabString("r")}));
     UpdateColour();
     SetProperty("ButtonDownFcn", kSelectByHandleCallback);
 }

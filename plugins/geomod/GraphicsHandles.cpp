@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Colour.h"
+#include "DrawingBatch.h"
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "ModelEditorCalls.h"
@@ -19,11 +20,17 @@ MatlabValue DrawLine(const std::vector<Vector3>& points, std::size_t columns) {
         z.push_back(p.z);
     }
     const std::size_t rows = points.size() / columns;
+    DrawingBatch::BeforeDrawing();
     return plugin::CallHostForOutputs(
         "line",
         {plugin::CreateMatlabMatrix(x, rows, columns), plugin::CreateMatlabMatrix(y, rows, columns),
          plugin::CreateMatlabMatrix(z, rows, columns)},
         1)[0];
+}
+
+MatlabValue DrawPatch(const std::vector<MatlabValue>& arguments) {
+    DrawingBatch::BeforeDrawing();
+    return plugin::CallHostForOutputs("patch", arguments, 1)[0];
 }
 
 bool GraphicsHandles::Add(double handle) {
@@ -52,6 +59,7 @@ MatlabValue GraphicsHandles::Row(int count) const {
 
 void GraphicsHandles::Delete() {
     const MatlabValue row = Row(count_);
+    if (count_ > 0) DrawingBatch::BeforeDeleting((*this)[1]);
     count_ = 0;
     plugin::CallHost("delete", {row});
 }

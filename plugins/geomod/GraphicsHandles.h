@@ -17,6 +17,8 @@ namespace geomod {
 // point (r, c) at index r x columns + c: one line through the points, or
 // one per column; its answer, the handles of the lines.
 plugin::MatlabValue DrawLine(const std::vector<Vector3>& points, std::size_t columns = 1);
+// One MATLAB patch call with the arguments; its answer, the patch's handle.
+plugin::MatlabValue DrawPatch(const std::vector<plugin::MatlabValue>& arguments);
 
 class GraphicsHandles {
 public:

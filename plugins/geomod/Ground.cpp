@@ -6,7 +6,6 @@
 #include "Colour.h"
 #include "DisplayToggles.h"
 #include "FrontEnd.h"
-#include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "ORVOFile.h"
 #include "RecordFile.h"
@@ -172,13 +171,10 @@ void Ground::Display() {
         double green = 0.0;
         double blue = 0.0;
         Colour(kColourPlain, red, green, blue);
-        AddHandles(
-            plugin::CallHostForOutputs("patch",
-                                       {plugin::CreateMatlabMatrix({x, x, -x, -x}, 4, 1),
-                                        plugin::CreateMatlabMatrix({y, -y, -y, y}, 4, 1),
-                                        plugin::CreateMatlabMatrix({0, 0, 0, 0}, 4, 1),
-                                        plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)},
-                                       1)[0]);
+        AddHandles(DrawPatch({plugin::CreateMatlabMatrix({x, x, -x, -x}, 4, 1),
+                              plugin::CreateMatlabMatrix({y, -y, -y, y}, 4, 1),
+                              plugin::CreateMatlabMatrix({0, 0, 0, 0}, 4, 1),
+                              plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)}));
     }
     UpdateColour();
     SetProperty("ButtonDownFcn", kSelectByHandleCallback);

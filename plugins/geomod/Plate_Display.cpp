@@ -1,13 +1,14 @@
 // The plate's drawing: one patch of its corners, then each edge's line.
 #include "Colour.h"
+#include "DrawingBatch.h"
 #include "FrontEnd.h"
-#include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "Plate.h"
 
 namespace geomod {
 
 void Plate::Display() {
+    if (DrawingBatch::Defer(*this)) return;
     DeleteGraphics();
     ForgetHandles();
     std::vector<double> x;
@@ -24,11 +25,9 @@ void Plate::Display() {
     double green = 0.0;
     double blue = 0.0;
     Colour(kColourPlain, red, green, blue);
-    AddHandles(plugin::CallHostForOutputs(
-        "patch",
-        {plugin::CreateMatlabMatrix(x, n, 1), plugin::CreateMatlabMatrix(y, n, 1),
-         plugin::CreateMatlabMatrix(z, n, 1), plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)},
-        1)[0]);
+    AddHandles(DrawPatch({plugin::CreateMatlabMatrix(x, n, 1), plugin::CreateMatlabMatrix(y, n, 1),
+                          plugin::CreateMatlabMatrix(z, n, 1),
+                          plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)}));
     patchHandleCount_ = GetHandleCount();
     for (int i = 1; i <= vertexCount_; ++i) AddHandle(edges_[i]->Display());
     UpdateColour();

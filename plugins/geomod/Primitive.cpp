@@ -2,11 +2,15 @@
 
 #include "Colour.h"
 #include "DisplayToggles.h"
+#include "DrawingBatch.h"
 #include "ReportError.h"
 
 namespace geomod {
 
-Primitive::~Primitive() { DeleteGraphics(); }
+Primitive::~Primitive() {
+    DrawingBatch::Cancel(*this);
+    DeleteGraphics();
+}
 
 int Primitive::OwnsHandle(double handle) const { return handles_.Owns(handle, 1e-6) ? 1 : 0; }
 

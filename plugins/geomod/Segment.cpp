@@ -6,6 +6,7 @@
 
 #include "Colour.h"
 #include "DisplayToggles.h"
+#include "DrawingBatch.h"
 #include "FrontEnd.h"
 #include "HostCalls.h"
 #include "MatlabArrays.h"
@@ -233,6 +234,7 @@ void Segment::WriteGeometry(ORVOFile& deck) {
 }
 
 void Segment::Display() {
+    if (DrawingBatch::Defer(*this)) return;
     DeleteGraphics();
     ForgetHandles();
     AddHandles(DrawLine({end1_, end2_}));

@@ -66,6 +66,9 @@ bool GraphicsStore::Answer(const std::string& name, int nlhs, mxArray* plhs[], i
         const mxArray* value = PropertyOf(handle, TextOf(prhs[1]));
         if (nlhs > 0) plhs[0] = value != nullptr ? CopyArray(value) : mxCreateString("");
         return true;
+    } else if (name == "gca") {
+        if (!Exists(axes_)) axes_ = Make("axes", 0, prhs, 0);
+        answer.push_back(axes_);
     } else if (name == "delete") {
         for (double handle : nrhs > 0 ? HandlesOf(prhs[0]) : std::vector<double>()) {
             if (handle == 0.0 || !Exists(handle))
@@ -133,6 +136,7 @@ std::vector<double> GraphicsStore::Live(const std::string& type) const {
 void GraphicsStore::Clear() {
     objects_.clear();
     nextHandle_ = 1.0;
+    axes_ = 0.0;
 }
 
 }  // namespace mexhost

@@ -1,6 +1,7 @@
 #pragma once
 // The test host's graphics: the objects that line, patch, uimenu and figure
-// make, each with a new handle, and their properties, which set writes and
+// make, each with a new handle, the axes that gca answers (made at its first
+// call, as MATLAB makes one), and their properties, which set writes and
 // get reads. Handle 0 is the root object; deleting it, or using a handle
 // that does not exist or was deleted, ends the plug-in's call as MATLAB
 // does.
@@ -22,7 +23,7 @@ public:
 
     // True while handle names an object that was made and not deleted.
     bool Exists(double handle) const;
-    // The object's type ("line", "patch", "uimenu", "figure", "root").
+    // The object's type ("line", "patch", "uimenu", "figure", "axes", "root").
     std::string TypeOf(double handle) const;
     // A property of a live object (names compared without case); null when
     // it was never set.
@@ -46,6 +47,8 @@ private:
     Object& Find(double handle);
 
     std::map<double, Object> objects_;
+    // The axes gca answered, 0 before the first.
+    double axes_ = 0.0;
     double nextHandle_ = 1.0;
 };
 

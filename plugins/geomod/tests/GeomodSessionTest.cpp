@@ -294,6 +294,51 @@ TEST_F(GeomodSession, AddSelectWidenAndEditAsAUserDoes) {
     EXPECT_EQ(Enable("FileSaveMenu"), "on");
 }
 
+// An edit draws each element once: Octave's cost of a drawing call grows
+// with the lines already drawn, so each further drawing of the model made
+// an edit grow with the square of its size. The fault was a Translate and
+// a Rotate drawing every moved element, then the whole model again.
+TEST_F(GeomodSession, AnEditDrawsEachElementOnce) {
+    HandOverControls();
+    for (double x : {0.0, 1.0, 2.0}) {
+        std::vector<Field> wire;
+        wire.emplace_back("end1", mexhost::Matrix(3, 1, {x, 0, -1}));
+        wire.emplace_back("end2", mexhost::Matrix(3, 1, {x, 0, 1}));
+        wire.emplace_back("radius", Number(0.01));
+        Answer("orvrun", Struct(std::move(wire)));
+        ASSERT_FALSE(Call(Arguments(Text("AddSegment"), Text("orvseg"))).Failed());
+    }
+    Answer("orvrun", Triangle(0));
+    ASSERT_FALSE(Call(Arguments(Text("AddPlate"), Text("orvplate"))).Failed());
+    ASSERT_FALSE(Call(Arguments(Text("SelectAll"))).Failed());
+    // The model's drawing: a line per wire, the plate's patch and a line
+    // per edge.
+    const std::size_t lines = 6;
+    struct Edit {
+        const char* command;
+        std::vector<double> numbers;
+    };
+    const Edit edits[] = {
+        {"Translate", {0, 0, 1, 0}}, {"Rotate", {0, 0, 90, 0}}, {"ModelUndo", {}}, {"Redraw", {}}};
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.command);
+        std::vector<ArrayPtr> arguments = Arguments(Text(edit.command));
+        for (double number : edit.numbers) arguments.push_back(Number(number));
+        MexSession::Instance().TakeFunctionCalls();
+        ASSERT_FALSE(Call(std::move(arguments)).Failed());
+        std::size_t lineCalls = 0;
+        std::size_t patchCalls = 0;
+        for (const HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls()) {
+            lineCalls += call.name == "line";
+            patchCalls += call.name == "patch";
+        }
+        EXPECT_EQ(lineCalls, lines);
+        EXPECT_EQ(patchCalls, 1u);
+        EXPECT_EQ(Graphics().Live("line").size(), lines);
+        EXPECT_EQ(Graphics().Live("patch").size(), 1u);
+    }
+}
+
 TEST_F(GeomodSession, CommandErrorsEndTheCallAndTheEditorGoesOn) {
     // The usage text, 71 lines.
     CallResult result = Call({});
