@@ -221,6 +221,9 @@ private:
                       const Mover& move);
     // noOfNewStr generations of copies of the lists, each with its networks.
     void AppendGenerations(Selection& lists, int noOfNewStr, const Mover& move);
+    // Moves the lists' elements (noOfNewStr 0) or appends that many
+    // generations of copies; a failure leaves the model as it was.
+    void MoveOrCopy(Selection& lists, int noOfNewStr, const Mover& move);
     // False, after the error, when noOfNewStr generations of copies of the
     // lists would give the model more segments than a structure may hold.
     bool CopiesFit(const Selection& lists, int noOfNewStr) const;

@@ -233,6 +233,15 @@ bool Model::CopiesFit(const Selection& lists, int noOfNewStr) const {
     return false;
 }
 
+// A copy that cannot be made (an assembly's name grown past what the
+// structure file reads back) takes the copies made before it away again.
+void Model::MoveOrCopy(Selection& lists, int noOfNewStr, const Mover& move) {
+    KeepOnFailure([&] {
+        if (noOfNewStr == 0) ForEachListed(lists, move);
+        AppendGenerations(lists, noOfNewStr, move);
+    });
+}
+
 void Model::Translate(double x, double y, double z, int noOfNewStr) {
     Selection lists = TakeSelection();
     if (lists.IsEmpty()) {
@@ -243,8 +252,7 @@ void Model::Translate(double x, double y, double z, int noOfNewStr) {
     const Vector3 offset(x, y, z);
     const Mover move{[&offset](Primitive& element) { element.Translate(offset); },
                      [&offset](Assembly& assembly) { assembly.Translate(offset); }};
-    if (noOfNewStr == 0) ForEachListed(lists, move);
-    AppendGenerations(lists, noOfNewStr, move);
+    MoveOrCopy(lists, noOfNewStr, move);
     // Moving the whole model keeps its symmetry only along the planes (or
     // the axis) of that symmetry.
     if (lists.all == 0 || noOfNewStr > 0 || !KeepsSymmetry(GetSymmetry(), offset)) UpdateSymmetry();
@@ -275,8 +283,7 @@ void Model::Rotate(double xAxisDeg, double yAxisDeg, double zAxisDeg, int noOfNe
     SetImage(0);
     const Positions generation = Positions::Of(lists);
     const int networkCount = GetNetworkCount();
-    if (noOfNewStr == 0) ForEachListed(lists, move);
-    AppendGenerations(lists, noOfNewStr, move);
+    MoveOrCopy(lists, noOfNewStr, move);
     if (noOfNewStr > 0 && aboutZ && std::fabs(360.0 - (noOfNewStr + 1) * zAxisDeg) < 1.0) {
         SetSymmetry(-noOfNewStr);
         MarkImages(*this, lists, generation, networkCount);

@@ -294,6 +294,32 @@ TEST_F(GeomodSession, AddSelectWidenAndEditAsAUserDoes) {
     EXPECT_EQ(Enable("FileSaveMenu"), "on");
 }
 
+// A Translate whose copies cannot all be made leaves the model as it was.
+// An assembly's copies are numbered in its full name, and the thousandth
+// copy of one named up to the structure file's limit no longer fits. The
+// fault was the copies made before it staying in the model.
+TEST_F(GeomodSession, CopiesThatCannotAllBeMadeLeaveTheModelAsItWas) {
+    HandOverControls();
+    std::vector<Field> wire;
+    wire.emplace_back("end1", mexhost::Matrix(3, 1, {0, 0, 0}));
+    wire.emplace_back("end2", mexhost::Matrix(3, 1, {0, 0, 1}));
+    wire.emplace_back("radius", Number(0.001));
+    std::vector<ArrayPtr> segments;
+    segments.push_back(Struct(std::move(wire)));
+    std::vector<Field> assembly;
+    assembly.emplace_back("name", Text(std::string(4092, 'a')));
+    assembly.emplace_back("segments", Cells(std::move(segments)));
+    ASSERT_FALSE(Call(Arguments(Text("AddAssembly"), Struct(std::move(assembly)))).Failed());
+    ASSERT_FALSE(Call(Arguments(Text("SelectAll"))).Failed());
+    ASSERT_EQ(Graphics().Live("line").size(), 1u);
+    const CallResult copied =
+        Call(Arguments(Text("Translate"), Number(1), Number(0), Number(0), Number(1000)));
+    ASSERT_TRUE(copied.Failed());
+    EXPECT_NE(copied.error.find("more than the 4095 it reads back"), std::string::npos)
+        << copied.error;
+    EXPECT_EQ(Graphics().Live("line").size(), 1u);
+}
+
 // An edit draws each element once: Octave's cost of a drawing call grows
 // with the lines already drawn, so each further drawing of the model made
 // an edit grow with the square of its size. The fault was a Translate and
