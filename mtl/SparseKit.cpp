@@ -18,13 +18,27 @@
 #include <new>
 #include <string>
 
+#include "AddressSpace.h"
+
 namespace orvo {
 
 namespace {
 
 using Scalar = std::complex<double>;
 using EigenMatrix = Eigen::SparseMatrix<Scalar, Eigen::ColMajor, int>;
-using EigenLU = Eigen::SparseLU<EigenMatrix, Eigen::COLAMDOrdering<int>>;
+
+// Eigen's SparseLU, with the working memory its factorisation sets up first.
+class EigenLU : public Eigen::SparseLU<EigenMatrix, Eigen::COLAMDOrdering<int>> {
+public:
+    // Bytes: Eigen's own estimate, with its fill ratio and panel size, of
+    // what it allocates before it factors the matrix.
+    std::int64_t WorkingBytes(const EigenMatrix& matrix) {
+        GlobalLU_t estimate;
+        return static_cast<std::int64_t>(memInit(matrix.rows(), matrix.cols(), matrix.nonZeros(),
+                                                 Eigen::internal::emptyIdxLU, m_perfv.fillfactor,
+                                                 m_perfv.panel_size, estimate));
+    }
+};
 
 // The relative threshold of a kit caller that passes 0.
 constexpr double kDefaultRelativeThreshold = 1e-3;
@@ -129,8 +143,14 @@ int SparseKit::Factorise(double relativeThreshold, double absoluteThreshold,
     // modulus to be kept, which is plain partial pivoting.
     lu.setPivotThreshold(diagonalPivoting ? relativeThreshold : 1.0);
     lu.analyzePattern(matrix);
+    // A failed allocation in Eigen's factorisation may leave a block that it
+    // frees again: the factorisation starts only where its working memory
+    // fits.
+    if (lu.WorkingBytes(matrix) > AddressSpaceRoom()) return kNoMemory;
     lu.factorize(matrix);
-    if (lu.info() != Eigen::Success) {
+    // Where it cannot set up its working memory, Eigen returns with its
+    // message set and info() as it was.
+    if (lu.info() != Eigen::Success || !lu.lastErrorMessage().empty()) {
         const std::string& message = lu.lastErrorMessage();
         if (message.find("SINGULAR") == std::string::npos) return kNoMemory;
         LocateSingularity();
