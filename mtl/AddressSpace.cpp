@@ -126,8 +126,8 @@ std::vector<int> ThreadCountList(const char* text) {
         errno = 0;
         const unsigned long long value = std::strtoull(number, &end, 10);
         if (errno != 0 || end == number || value == 0) return {};
-        counts.push_back(static_cast<int>(
-            std::min<unsigned long long>(value, std::numeric_limits<int>::max())));
+        counts.push_back(
+            static_cast<int>(std::min<unsigned long long>(value, std::numeric_limits<int>::max())));
         next = SkipSpaces(end);
         if (*next == '\0') return counts;
         if (*next != ',') return {};
@@ -152,7 +152,8 @@ std::vector<int> FitThreadCounts(std::vector<int> counts, std::int64_t threads) 
         const int own = count;
         count = 1;
         const std::int64_t others = ThreadsAtOnce(counts);
-        count = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(own, threads / others)));
+        count = static_cast<int>(
+            std::max<std::int64_t>(1, std::min<std::int64_t>(own, threads / others)));
     }
     return counts;
 }

@@ -18,7 +18,7 @@
 #include <new>
 #include <string>
 
-#include "AddressSpace.h"
+#include "SparseLUExpansion.h"
 
 namespace orvo {
 
@@ -27,17 +27,12 @@ namespace {
 using Scalar = std::complex<double>;
 using EigenMatrix = Eigen::SparseMatrix<Scalar, Eigen::ColMajor, int>;
 
-// Eigen's SparseLU, with the working memory its factorisation sets up first.
+// Eigen's SparseLU, whose factors start from the matrix's size and grow as
+// they fill (Eigen's default starts from 20 times it, then halves where that
+// does not fit, so that more room could leave less for the rest).
 class EigenLU : public Eigen::SparseLU<EigenMatrix, Eigen::COLAMDOrdering<int>> {
 public:
-    // Bytes: Eigen's own estimate, with its fill ratio and panel size, of
-    // what it allocates before it factors the matrix.
-    std::int64_t WorkingBytes(const EigenMatrix& matrix) {
-        GlobalLU_t estimate;
-        return static_cast<std::int64_t>(memInit(matrix.rows(), matrix.cols(), matrix.nonZeros(),
-                                                 Eigen::internal::emptyIdxLU, m_perfv.fillfactor,
-                                                 m_perfv.panel_size, estimate));
-    }
+    EigenLU() { m_perfv.fillfactor = 1; }
 };
 
 // The relative threshold of a kit caller that passes 0.
@@ -143,10 +138,6 @@ int SparseKit::Factorise(double relativeThreshold, double absoluteThreshold,
     // modulus to be kept, which is plain partial pivoting.
     lu.setPivotThreshold(diagonalPivoting ? relativeThreshold : 1.0);
     lu.analyzePattern(matrix);
-    // A failed allocation in Eigen's factorisation may leave a block that it
-    // frees again: the factorisation starts only where its working memory
-    // fits.
-    if (lu.WorkingBytes(matrix) > AddressSpaceRoom()) return kNoMemory;
     lu.factorize(matrix);
     // Where it cannot set up its working memory, Eigen returns with its
     // message set and info() as it was.

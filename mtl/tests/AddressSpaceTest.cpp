@@ -160,9 +160,8 @@ TEST(AddressSpace, NestedCountsAreCountedAndKeptWhereTheyFit) {
         std::int64_t threads;
         std::vector<int> fit;
     } cases[] = {
-        {{8}, 3, {3}},        {{8}, 8, {8}},          {{4, 2}, 8, {4, 2}},
-        {{4, 2}, 6, {3, 2}},  {{4, 2}, 5, {2, 2}},    {{4, 2}, 1, {1, 1}},
-        {{4, 4}, 2, {1, 2}},  {{2, 3, 4}, 12, {1, 3, 4}},
+        {{8}, 3, {3}},       {{8}, 8, {8}},       {{4, 2}, 8, {4, 2}}, {{4, 2}, 6, {3, 2}},
+        {{4, 2}, 5, {2, 2}}, {{4, 2}, 1, {1, 1}}, {{4, 4}, 2, {1, 2}}, {{2, 3, 4}, 12, {1, 3, 4}},
     };
     for (const auto& c : cases) {
         const std::vector<int> fit = FitThreadCounts(c.counts, c.threads);

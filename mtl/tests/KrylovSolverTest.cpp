@@ -331,7 +331,6 @@ TEST(KrylovSolvers, BlasBiCGSNeedsTheBlasStorage) {
     EXPECT_THROW(solver.Solve(full, nullptr, ArrayComplex(2), ArrayComplex(2)), FatalError);
 }
 
-
 // The BLAS solver's vector kernels, reached as its iteration reaches them.
 class BlasKernels : public BlasBiCGSSolver {
 public:

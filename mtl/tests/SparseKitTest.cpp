@@ -212,12 +212,15 @@ int FactorUnderLimit(SparseKit& kit, std::int64_t extra) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Eigen's factorisation returns without a failing status where it cannot
-// set up its working memory (its message says so): the kit took the factors
-// it had not made and read them (a crash). Across limits from one that holds
-// little beyond the matrix to one that holds the factors, each factorisation
-// ends with its factors or with the memory status, and with the factors at
-// every limit above one that held them.
+// Where Eigen's factorisation cannot set up its working memory it returns
+// without a failing status (its message says so): the kit took the factors
+// it had not made and read them (a crash). Where a later expansion of the
+// factors fails, Eigen frees a block twice or goes on with the array it had
+// (a crash). Across limits from one that holds little beyond the matrix to
+// one that holds the factors several times over, each factorisation ends
+// with its factors or with the memory status, and with its factors at every
+// limit above one that held them (Eigen's first guess of the factors' size,
+// halved until it fits, left less room for the rest where there was more).
 TEST(SparseKitSolve, FactorisationUnderAnAddressLimitEndsWithFactorsOrNoMemory) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers' shadow memory needs no address limit";
@@ -227,11 +230,10 @@ TEST(SparseKitSolve, FactorisationUnderAnAddressLimitEndsWithFactorsOrNoMemory) 
     constexpr int n = 2000;
     SparseKit kit(n);
     Build(kit, n, [](int i, int j) { return std::abs(i - j) <= 20; });
-    // Every limit above one that held the factors holds them too.
     bool factored = false;
     int refusals = 0;
-    constexpr std::int64_t kStep = std::int64_t(1) << 20;
-    for (std::int64_t extra = 0; extra <= 96 * kStep; extra += kStep) {
+    constexpr std::int64_t kStep = std::int64_t(1) << 18;
+    for (std::int64_t extra = 0; extra <= 120 * kStep; extra += kStep) {
         const int status = FactorUnderLimit(kit, extra);
         factored = factored || status == SparseKit::kOkay;
         refusals += status == SparseKit::kNoMemory ? 1 : 0;
