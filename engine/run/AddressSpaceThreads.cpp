@@ -84,7 +84,9 @@ __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
     const std::int64_t threadBytes = orvo::ThreadBytes();
     const int pool = static_cast<int>(
         std::min<std::int64_t>(orvo::ThreadsAtOnce(counts), std::numeric_limits<int>::max()));
-    if (orvo::RunBytes(pool, blas, threadBytes) > room) {
+    const bool fits = orvo::RunBytes(pool, blas, threadBytes) <= room;
+    if (fits && counts == asked) return;
+    if (!fits) {
         const int threads = orvo::ThreadsThatFit(pool, room, threadBytes);
         if (threads == 0) {
             // OpenBLAS would wait without end for its first buffer: the run
@@ -99,7 +101,6 @@ __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
         }
         counts = orvo::FitThreadCounts(counts, threads);
     }
-    if (counts == asked) return;
     // Each count keeps at most its own value, the nested ones theirs.
     // OMP_NUM_THREADS, unset, stands for the pool's processors; set, it also
     // holds OpenBLAS, which would start on every processor configured, to
