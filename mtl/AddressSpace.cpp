@@ -190,14 +190,8 @@ int ThreadsThatFit(int wanted, std::int64_t room, std::int64_t threadBytes) {
 int StartPoolThreads() {
     if (AddressSpaceRoom() == kNoAddressLimit) return 0;
     int started = 0;
-    // A thread's first allocation sets up its heap (kThreadHeapBytes):
-    // made now, it takes the room the budget left it.
 #pragma omp parallel num_threads(omp_get_max_threads()) reduction(+ : started)
-    {
-        void* volatile block = std::malloc(1);
-        std::free(block);
-        started = 1;
-    }
+    started = 1;
     return started;
 }
 

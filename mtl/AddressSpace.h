@@ -79,8 +79,8 @@ std::int64_t RunBytes(int poolThreads, int blasThreads, std::int64_t threadBytes
 int ThreadsThatFit(int wanted, std::int64_t room, std::int64_t threadBytes);
 
 // Under an address-space limit, starts every thread of the OpenMP pool now,
-// so that their stacks and heaps take the room the start-up budget left them
-// before a matrix takes it (the run-time ends the process where it cannot start a
+// so that their stacks take the room the start-up budget left them before a
+// matrix takes it (the run-time ends the process where it cannot start a
 // thread). Without a limit the threads start when a phase first needs them.
 // Returns the threads running, the calling one among them (0 without a
 // limit).
