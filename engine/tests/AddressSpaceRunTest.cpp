@@ -38,14 +38,20 @@ struct LimitedRun {
     std::string console;
 };
 
+// Every run here takes a few seconds at most; the cut-off leaves a slow,
+// loaded machine ten times that.
+constexpr auto kCutOff = std::chrono::seconds(60);
+
 // How a run is started: its environment settings ("NAME=value" separated by
 // spaces; every thread and stack variable not named is unset), the
 // processors it may run on (the first so many of the test's; 0: all of
-// them) and its address-space limit in bytes (0: none).
+// them), its address-space limit in bytes (0: none) and the time after which
+// it is taken as hung.
 struct RunSettings {
     std::string environment;
     int processors = 0;
     rlim_t limit = 0;
+    std::chrono::seconds cutOff = kCutOff;
 };
 
 // A deck, what the messages call it, and its configuration file's text
@@ -55,10 +61,6 @@ struct Deck {
     std::string text;
     std::string configuration;
 };
-
-// Every run here takes a few seconds at most; the cut-off leaves a slow,
-// loaded machine ten times that.
-constexpr auto kCutOff = std::chrono::seconds(60);
 
 // In the child: the settings, then the engine with arguments (the last
 // two the deck and the print-out), the console into console.
@@ -130,7 +132,7 @@ LimitedRun RunLimited(const test::ScratchDirectory& directory, const Deck& deck,
     if (child == 0) StartEngine(settings, arguments, console);
     LimitedRun run;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kCutOff;
+    const auto deadline = std::chrono::steady_clock::now() + settings.cutOff;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
@@ -185,22 +187,24 @@ std::string LongWire(int segments, int frequencies) {
 }
 
 // The iterative technique's settings of examples/iterative.cfg: BiCGS on
-// the full matrix with a sparse LU preconditioner.
-std::string IterativeConfiguration() {
+// the full matrix with a sparse LU preconditioner; extra lines (ending in a
+// newline) before the END.
+std::string IterativeConfiguration(const std::string& extra = "") {
     return "Method IterativeMom\nFullSolver BiCGS\nFullETanTolerance 1e-6\n"
            "FullElemTolerance 1e-6\nIterations 500\nSparseStorage SPARSE\n"
-           "SparseSolver SparseLUSolver\nMinDensity 5\nMaxDensity 10\nEND\n";
+           "SparseSolver SparseLUSolver\nMinDensity 5\nMaxDensity 10\n" +
+           extra + "END\n";
 }
 
-// Four parallel dipoles of segments segments each (2 m long, 0.5 m apart),
-// the first fed, at four frequencies, with a near-field grid and a
-// pattern: the iterative technique's fill, solve and field phases.
-std::string FourDipoles(int segments = 201) {
+// Four parallel dipoles of segments segments each (2 halfLength metres long,
+// 0.5 m apart), the first fed, at four frequencies, with a near-field grid
+// and a pattern: the iterative technique's fill, solve and field phases.
+std::string FourDipoles(int segments = 201, double halfLength = 1.0) {
     std::ostringstream deck;
     deck << "CM four dipoles\nCE\n";
     for (int wire = 0; wire < 4; ++wire) {
-        deck << "GW " << wire + 1 << ' ' << segments << ' ' << 0.5 * wire << " 0 -1 " << 0.5 * wire
-             << " 0 1 0.002\n";
+        deck << "GW " << wire + 1 << ' ' << segments << ' ' << 0.5 * wire << " 0 " << -halfLength
+             << ' ' << 0.5 * wire << " 0 " << halfLength << " 0.002\n";
     }
     deck << "GE\nFR 0 4 0 0 70 5\nEX 0 1 " << (segments + 1) / 2
          << " 0 1 0\nNE 0 5 5 5 -1 -1 -1 0.5 0.5 0.5\nRP 0 19 37 1000 0 0 10 10\nEN\n";
@@ -319,6 +323,64 @@ TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
             EXPECT_NE(run.console.find(reported), std::string::npos) << name.str() << "\n"
                                                                      << run.console;
         }
+    }
+}
+
+// Runs of the iterative technique at the sizes where it hung (BiCGS on
+// 11,301 unknowns, ten threads on fewer processors: OpenBLAS raised to ten
+// threads by a vector operation), crashed (the sparse preconditioner on
+// 10,001 unknowns) or was refused at a limit above one at which it ran (four
+// dipoles of 201 and of 628 segments). Each series of limits ends within
+// the cut-off with the print-out of the run without a limit or an error line
+// that names memory, and once a limit gives the print-out every higher one
+// does. Minutes each, so out of the default run:
+//   engine_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='AddressSpaceRun.DISABLED_*'
+TEST(AddressSpaceRun, DISABLED_IterativeRunsFitAtEveryLimitAboveOneAtWhichTheyRan) {
+    if (UnderSanitizer()) GTEST_SKIP() << "the sanitizers' shadow memory needs no address limit";
+    // The matrices above 2 GB pass MachineMem's default.
+    const std::string configuration = IterativeConfiguration("MachineMem 8e9\n");
+    const Deck dipoles201{"four dipoles of 201 segments", FourDipoles(), configuration};
+    const Deck dipoles628{"four dipoles of 628 segments", FourDipoles(628, 3.0), configuration};
+    const Deck wire10001{"a wire of 10001 segments", LongWire(10001, 1), configuration};
+    const Deck wire11301{"a wire of 11301 segments", LongWire(11301, 1), configuration};
+    const struct {
+        const Deck& deck;
+        const char* environment;
+        std::vector<int> limitsMB;
+    } series[] = {
+        {dipoles201, "OMP_NUM_THREADS=2", {575, 600, 625, 650, 675, 700, 725}},
+        {dipoles628,
+         "OMP_NUM_THREADS=2",
+         {650, 700, 725, 750, 775, 800, 825, 850, 875, 900, 950, 975, 1000, 1100}},
+        {wire10001, "OMP_NUM_THREADS=6", {2950, 2980, 3010, 3030, 3100, 3300}},
+        {wire11301, "OMP_NUM_THREADS=10", {3400, 3450, 3500, 3700}},
+    };
+    const auto cutOff = std::chrono::seconds(900);
+    const test::ScratchDirectory directory;
+    for (const auto& s : series) {
+        const LimitedRun unlimited = RunLimited(directory, s.deck, {s.environment, 0, 0, cutOff});
+        ASSERT_EQ(unlimited.exitCode, 0) << s.deck.name << "\n" << unlimited.console;
+        bool ran = false;
+        for (const int limitMB : s.limitsMB) {
+            std::ostringstream name;
+            name << s.deck.name << " with '" << s.environment << "' under " << limitMB << " MB";
+            const rlim_t limit = static_cast<rlim_t>(limitMB) * 1000000;
+            const LimitedRun run = RunLimited(directory, s.deck, {s.environment, 0, limit, cutOff});
+            EXPECT_FALSE(run.hung) << name.str();
+            if (run.exitCode == 0) {
+                ran = true;
+                EXPECT_TRUE(run.printOut == unlimited.printOut) << name.str();
+                continue;
+            }
+            EXPECT_FALSE(ran) << name.str() << " refused above a limit at which it ran\n"
+                              << run.console;
+            EXPECT_EQ(run.exitCode, 1) << name.str() << "\n" << run.console;
+            EXPECT_NE(run.console.find("ERROR"), std::string::npos) << name.str();
+            EXPECT_NE(run.console.find("memory"), std::string::npos) << name.str() << "\n"
+                                                                     << run.console;
+        }
+        EXPECT_TRUE(ran) << s.deck.name << " ran under none of the limits";
     }
 }
 
