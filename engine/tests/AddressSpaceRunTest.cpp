@@ -353,8 +353,8 @@ TEST(AddressSpaceRun, DISABLED_IterativeRunsFitAtEveryLimitAboveOneAtWhichTheyRa
         {dipoles628,
          "OMP_NUM_THREADS=2",
          {650, 700, 725, 750, 775, 800, 825, 850, 875, 900, 950, 975, 1000, 1100}},
-        {wire10001, "OMP_NUM_THREADS=6", {2950, 2980, 3010, 3030, 3100, 3300}},
-        {wire11301, "OMP_NUM_THREADS=10", {3400, 3450, 3500, 3700}},
+        {wire10001, "OMP_NUM_THREADS=6", {2950, 2980, 3010, 3030, 3300, 4000, 4500, 5000}},
+        {wire11301, "OMP_NUM_THREADS=10", {3400, 3450, 3500, 4000, 5000, 6000}},
     };
     const auto cutOff = std::chrono::seconds(900);
     const test::ScratchDirectory directory;
