@@ -85,7 +85,10 @@ __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
     const int pool = static_cast<int>(
         std::min<std::int64_t>(orvo::ThreadsAtOnce(counts), std::numeric_limits<int>::max()));
     const bool fits = orvo::RunBytes(pool, blas, threadBytes) <= room;
-    if (fits && counts == asked) return;
+    // A text the run-time ignores is written as the count it stands for.
+    const char* const text = getenv("OMP_NUM_THREADS");
+    const bool ignored = text != nullptr && orvo::ThreadCountList(text).empty();
+    if (fits && counts == asked && !ignored) return;
     if (!fits) {
         const int threads = orvo::ThreadsThatFit(pool, room, threadBytes);
         if (threads == 0) {
