@@ -114,6 +114,50 @@ std::int64_t StackSizeSetting(const char* text) {
                : static_cast<std::int64_t>(bytes);
 }
 
+std::vector<int> ThreadCountList(const char* text) {
+    std::vector<int> counts;
+    if (text == nullptr) return counts;
+    const char* next = text;
+    for (;;) {
+        const char* const number = SkipSpaces(next);
+        // strtoul would take a minus sign as a count.
+        if (*number == '-') return {};
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long value = std::strtoull(number, &end, 10);
+        if (errno != 0 || end == number || value == 0) return {};
+        counts.push_back(
+            static_cast<int>(std::min<unsigned long long>(value, std::numeric_limits<int>::max())));
+        next = SkipSpaces(end);
+        if (*next == '\0') return counts;
+        if (*next != ',') return {};
+        ++next;
+    }
+}
+
+std::string ThreadCountText(const std::vector<int>& counts) {
+    std::string text;
+    for (const int count : counts) text += (text.empty() ? "" : ",") + std::to_string(count);
+    return text;
+}
+
+std::int64_t ThreadsAtOnce(const std::vector<int>& counts) {
+    std::int64_t threads = 1;
+    for (const int count : counts) threads = Times(threads, std::max(count, 1));
+    return threads;
+}
+
+std::vector<int> FitThreadCounts(std::vector<int> counts, std::int64_t threads) {
+    for (int& count : counts) {
+        const int own = count;
+        count = 1;
+        const std::int64_t others = ThreadsAtOnce(counts);
+        count = static_cast<int>(
+            std::max<std::int64_t>(1, std::min<std::int64_t>(own, threads / others)));
+    }
+    return counts;
+}
+
 std::int64_t PoolStackBytes() {
     std::int64_t stack = StackSizeSetting(std::getenv("OMP_STACKSIZE"));
     if (stack < 0) stack = StackSizeSetting(std::getenv("GOMP_STACKSIZE"));

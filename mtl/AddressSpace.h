@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace orvo {
 
@@ -33,6 +35,25 @@ std::int64_t AddressSpaceRoom();
 // case); in bytes, the largest 64-bit value where it exceeds that range.
 // -1 where text is null or no such size (the run-time then ignores it).
 std::int64_t StackSizeSetting(const char* text);
+
+// The thread counts OMP_NUM_THREADS sets, as the OpenMP run-time reads it:
+// whole numbers above 0 separated by commas, spaces (and a '+') before each
+// and spaces after allowed; the first for the outermost parallel region,
+// each next for the regions nested in the one before. Empty where text is
+// null or no such list: the run-time then ignores it and takes one thread
+// per processor. A count beyond int's range is int's largest.
+std::vector<int> ThreadCountList(const char* text);
+
+// The list as OMP_NUM_THREADS text ("4,2").
+std::string ThreadCountText(const std::vector<int>& counts);
+
+// The threads a list of counts may run at once: each thread of a team may
+// start a team of the next count (the largest 64-bit value past that range).
+std::int64_t ThreadsAtOnce(const std::vector<int>& counts);
+
+// The list with its counts lowered, the outermost first, each to at least 1,
+// until it runs at most threads at once.
+std::vector<int> FitThreadCounts(std::vector<int> counts, std::int64_t threads);
 
 // The address space the stack of a thread of the OpenMP pool takes, its
 // guard page included: the size OMP_STACKSIZE sets, else GOMP_STACKSIZE's

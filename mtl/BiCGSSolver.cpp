@@ -10,6 +10,7 @@
 #include "Matrix.h"
 #include "MatrixOutput.h"
 #include "ReportError.h"
+#include "ThreadLimit.h"
 
 namespace orvo {
 
@@ -282,15 +283,20 @@ void BlasBiCGSSolver::Residual(Matrix& matrix, const ArrayComplex& b, const Arra
     Gemv(matrix, Complex(-1.0, 0.0), x, Complex(1.0, 0.0), r);
 }
 
+// The vector kernels run on one thread: a threaded call outside a parallel
+// region gives OpenBLAS as many threads as OpenMP's count, and each thread it
+// takes beyond those it holds maps a buffer that no check has made room for.
 void BlasBiCGSSolver::Copy(const ArrayComplex& x, ArrayComplex& y) {
     const FortranInt count = static_cast<FortranInt>(std::min(x.Size(), y.Size()));
     const FortranInt increment = 1;
+    const ThreadLimit oneThread(1);
     if (count > 0) zcopy_(&count, x.Data(), &increment, y.Data(), &increment);
 }
 
 void BlasBiCGSSolver::Axpy(const Complex& a, const ArrayComplex& x, ArrayComplex& y) {
     const FortranInt count = static_cast<FortranInt>(std::min(x.Size(), y.Size()));
     const FortranInt increment = 1;
+    const ThreadLimit oneThread(1);
     if (count > 0) zaxpy_(&count, &a, x.Data(), &increment, y.Data(), &increment);
 }
 

@@ -60,8 +60,13 @@ std::int64_t NewBuffers(std::int64_t room) {
 
 int BlasBuffers::CallersThatFit(int callers, int held, int mapped, std::int64_t room) {
     if (callers <= 0) return 0;
+    if (room == kNoAddressLimit) return callers;
     const std::int64_t free = std::max(mapped - held, 0);
-    return static_cast<int>(std::min<std::int64_t>(callers, free + NewBuffers(room)));
+    // A buffer, once mapped, stays: one mapped where room allowed would be
+    // missing to a later phase, which then could not run at a limit above
+    // one at which it ran.
+    const std::int64_t added = free > 0 ? 0 : std::min<std::int64_t>(1, NewBuffers(room));
+    return static_cast<int>(std::min<std::int64_t>(callers, free + added));
 }
 
 int BlasBuffers::CallThreadsThatFit(int threads, int mapped, std::int64_t room) {
@@ -79,15 +84,10 @@ int BlasBuffers::CallersThatFit(int callers, std::int64_t mappedFirst) {
     if (held + callers <= mapped) return callers;
     const std::int64_t left = AddressSpaceRoom();
     if (left == kNoAddressLimit) return callers;
-    const std::int64_t room = left - mappedFirst;
-    int fit = CallersThatFit(callers, held, mapped, room);
-    // Each call runs BLAS on one thread: OpenBLAS may let go of its other
-    // threads' buffers for the calls.
-    if (fit < callers && held > 1) {
-        const int freed = CallersThatFit(callers, 1, mapped, room);
-        if (freed > fit) HoldBlasThreads(1);
-        fit = std::max(fit, freed);
-    }
+    // Each call runs BLAS on one thread: OpenBLAS lets go of its other
+    // threads' buffers for the calls before any new one is mapped.
+    if (held > 1) HoldBlasThreads(1);
+    const int fit = CallersThatFit(callers, Held(), mapped, left - mappedFirst);
     if (fit > 0) MapCallBuffer();
     return fit;
 }

@@ -34,8 +34,8 @@ public:
     // Threads that may call BLAS at once (at most callers), each call running
     // BLAS on one thread, when OpenBLAS holds held buffers for its threads,
     // has mapped at least mapped and room bytes are left: the calls that
-    // find a mapped buffer free and those whose new buffers fit; 0 where not
-    // one does.
+    // find a mapped buffer free or, where none is free, the one whose new
+    // buffer fits (every caller without a limit); 0 where not one does.
     static int CallersThatFit(int callers, int held, int mapped, std::int64_t room);
     // Threads of its own (at most threads, at least 1) that BLAS may take for
     // one call (a factorisation) when it has mapped at least mapped buffers
@@ -46,8 +46,8 @@ public:
     // The same for the process now, from OpenBLAS's threads, the record and,
     // only where the buffers mapped may not suffice, the address space left
     // (less mappedFirst bytes that the phase maps before its calls take their
-    // buffers); there OpenBLAS then holds one thread (for calls) or the
-    // threads that fit (for a call).
+    // buffers); there OpenBLAS then holds one thread (for calls, before any
+    // new buffer is mapped) or the threads that fit (for a call).
     static int CallersThatFit(int callers, std::int64_t mappedFirst = 0);
     static int CallThreadsThatFit(int threads);
 

@@ -18,13 +18,22 @@
 #include <new>
 #include <string>
 
+#include "SparseLUExpansion.h"
+
 namespace orvo {
 
 namespace {
 
 using Scalar = std::complex<double>;
 using EigenMatrix = Eigen::SparseMatrix<Scalar, Eigen::ColMajor, int>;
-using EigenLU = Eigen::SparseLU<EigenMatrix, Eigen::COLAMDOrdering<int>>;
+
+// Eigen's SparseLU, whose factors start from the matrix's size and grow as
+// they fill (Eigen's default starts from 20 times it, then halves where that
+// does not fit, so that more room could leave less for the rest).
+class EigenLU : public Eigen::SparseLU<EigenMatrix, Eigen::COLAMDOrdering<int>> {
+public:
+    EigenLU() { m_perfv.fillfactor = 1; }
+};
 
 // The relative threshold of a kit caller that passes 0.
 constexpr double kDefaultRelativeThreshold = 1e-3;
@@ -130,7 +139,9 @@ int SparseKit::Factorise(double relativeThreshold, double absoluteThreshold,
     lu.setPivotThreshold(diagonalPivoting ? relativeThreshold : 1.0);
     lu.analyzePattern(matrix);
     lu.factorize(matrix);
-    if (lu.info() != Eigen::Success) {
+    // Where it cannot set up its working memory, Eigen returns with its
+    // message set and info() as it was.
+    if (lu.info() != Eigen::Success || !lu.lastErrorMessage().empty()) {
         const std::string& message = lu.lastErrorMessage();
         if (message.find("SINGULAR") == std::string::npos) return kNoMemory;
         LocateSingularity();

@@ -15,14 +15,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "AddressSpace.h"
 #include "ReportError.h"
 
 namespace {
 
-// A thread count set in the environment variable name, or 0.
+// A thread count set in the environment variable name as OpenBLAS reads it
+// (its leading whole number: "2x" is 2), or 0.
 int CountIn(const char* name) {
     const char* value = getenv(name);
     if (value == nullptr) return 0;
@@ -30,14 +33,20 @@ int CountIn(const char* name) {
     return count > 0 && count < 1 << 20 ? static_cast<int>(count) : 0;
 }
 
-// The threads the OpenMP pool takes: OMP_NUM_THREADS, else one per
-// processor the process may run on.
-int PoolThreads() {
-    if (const int count = CountIn("OMP_NUM_THREADS")) return count;
+// The processors the process may run on.
+int AllowedProcessors() {
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     if (sched_getaffinity(0, sizeof(cpus), &cpus) != 0) return 1;
     return CPU_COUNT(&cpus);
+}
+
+// The counts the OpenMP pool takes, as the run-time reads OMP_NUM_THREADS:
+// its list, else (unset or no list) one thread per processor the process
+// may run on.
+std::vector<int> PoolCounts() {
+    const std::vector<int> counts = orvo::ThreadCountList(getenv("OMP_NUM_THREADS"));
+    return counts.empty() ? std::vector<int>{AllowedProcessors()} : counts;
 }
 
 // OpenBLAS's own variables, which some of its builds read before
@@ -63,28 +72,44 @@ void LowerCount(const char* name, int threads) {
 // Before OpenBLAS's constructor (of default priority) and the OpenMP
 // run-time's, as PreferSleepingThreads.
 __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
-    const int pool = PoolThreads();
-    const int blas = BlasThreads();
     const std::int64_t room = orvo::AddressSpaceRoom();
+    if (room == orvo::kNoAddressLimit) return;
+    const std::vector<int> asked = PoolCounts();
+    std::vector<int> counts = asked;
+    const int blas = BlasThreads();
+    // A team outside a parallel region gives OpenBLAS its count of threads
+    // for a threaded call: the pool takes no more than OpenBLAS started
+    // with, so that such a call maps no buffer of a thread beyond them.
+    counts.front() = std::min(counts.front(), blas);
     const std::int64_t threadBytes = orvo::ThreadBytes();
-    if (orvo::RunBytes(pool, blas, threadBytes) <= room) return;
-    const int threads = orvo::ThreadsThatFit(pool, room, threadBytes);
-    if (threads == 0) {
-        // OpenBLAS would wait without end for its first buffer: the run ends
-        // here, as a fatal error in main would end it.
-        try {
-            ReportError("Main",
-                        "Out of memory (the address-space limit leaves no room for one "
-                        "thread)");
-        } catch (const FatalError&) {
+    const int pool = static_cast<int>(
+        std::min<std::int64_t>(orvo::ThreadsAtOnce(counts), std::numeric_limits<int>::max()));
+    const bool fits = orvo::RunBytes(pool, blas, threadBytes) <= room;
+    // A text the run-time ignores is written as the count it stands for.
+    const char* const text = getenv("OMP_NUM_THREADS");
+    const bool ignored = text != nullptr && orvo::ThreadCountList(text).empty();
+    if (fits && counts == asked && !ignored) return;
+    if (!fits) {
+        const int threads = orvo::ThreadsThatFit(pool, room, threadBytes);
+        if (threads == 0) {
+            // OpenBLAS would wait without end for its first buffer: the run
+            // ends here, as a fatal error in main would end it.
+            try {
+                ReportError("Main",
+                            "Out of memory (the address-space limit leaves no room for one "
+                            "thread)");
+            } catch (const FatalError&) {
+            }
+            std::exit(1);
         }
-        std::exit(1);
+        counts = orvo::FitThreadCounts(counts, threads);
     }
-    // Each count keeps at most its own value. OMP_NUM_THREADS, unset, stands
-    // for the pool's processors; set, it also holds OpenBLAS, which would
-    // start on every processor configured, to the pool.
-    setenv("OMP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-    for (const char* name : kBlasVariables) LowerCount(name, threads);
+    // Each count keeps at most its own value, the nested ones theirs.
+    // OMP_NUM_THREADS, unset, stands for the pool's processors; set, it also
+    // holds OpenBLAS, which would start on every processor configured, to
+    // the pool.
+    setenv("OMP_NUM_THREADS", orvo::ThreadCountText(counts).c_str(), 1);
+    for (const char* name : kBlasVariables) LowerCount(name, counts.front());
 }
 
 }  // namespace

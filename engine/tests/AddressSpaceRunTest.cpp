@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -37,14 +38,20 @@ struct LimitedRun {
     std::string console;
 };
 
+// Every run here takes a few seconds at most; the cut-off leaves a slow,
+// loaded machine ten times that.
+constexpr auto kCutOff = std::chrono::seconds(60);
+
 // How a run is started: its environment settings ("NAME=value" separated by
 // spaces; every thread and stack variable not named is unset), the
 // processors it may run on (the first so many of the test's; 0: all of
-// them) and its address-space limit in bytes (0: none).
+// them), its address-space limit in bytes (0: none) and the time after which
+// it is taken as hung.
 struct RunSettings {
     std::string environment;
     int processors = 0;
     rlim_t limit = 0;
+    std::chrono::seconds cutOff = kCutOff;
 };
 
 // A deck, what the messages call it, and its configuration file's text
@@ -54,10 +61,6 @@ struct Deck {
     std::string text;
     std::string configuration;
 };
-
-// Every run here takes a few seconds at most; the cut-off leaves a slow,
-// loaded machine ten times that.
-constexpr auto kCutOff = std::chrono::seconds(60);
 
 // In the child: the settings, then the engine with arguments (the last
 // two the deck and the print-out), the console into console.
@@ -129,7 +132,7 @@ LimitedRun RunLimited(const test::ScratchDirectory& directory, const Deck& deck,
     if (child == 0) StartEngine(settings, arguments, console);
     LimitedRun run;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kCutOff;
+    const auto deadline = std::chrono::steady_clock::now() + settings.cutOff;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
@@ -183,6 +186,31 @@ std::string LongWire(int segments, int frequencies) {
     return deck.str();
 }
 
+// The iterative technique's settings of examples/iterative.cfg: BiCGS on
+// the full matrix with a sparse LU preconditioner; extra lines (ending in a
+// newline) before the END.
+std::string IterativeConfiguration(const std::string& extra = "") {
+    return "Method IterativeMom\nFullSolver BiCGS\nFullETanTolerance 1e-6\n"
+           "FullElemTolerance 1e-6\nIterations 500\nSparseStorage SPARSE\n"
+           "SparseSolver SparseLUSolver\nMinDensity 5\nMaxDensity 10\n" +
+           extra + "END\n";
+}
+
+// Four parallel dipoles of segments segments each (2 halfLength metres long,
+// 0.5 m apart), the first fed, at four frequencies, with a near-field grid
+// and a pattern: the iterative technique's fill, solve and field phases.
+std::string FourDipoles(int segments = 201, double halfLength = 1.0) {
+    std::ostringstream deck;
+    deck << "CM four dipoles\nCE\n";
+    for (int wire = 0; wire < 4; ++wire) {
+        deck << "GW " << wire + 1 << ' ' << segments << ' ' << 0.5 * wire << " 0 " << -halfLength
+             << ' ' << 0.5 * wire << " 0 " << halfLength << " 0.002\n";
+    }
+    deck << "GE\nFR 0 4 0 0 70 5\nEX 0 1 " << (segments + 1) / 2
+         << " 0 1 0\nNE 0 5 5 5 -1 -1 -1 0.5 0.5 0.5\nRP 0 19 37 1000 0 0 10 10\nEN\n";
+    return deck.str();
+}
+
 enum Outcome { kPrintOut, kMemoryError };
 
 // Across thread counts (set, unset, against OpenBLAS's own), stack sizes of
@@ -202,50 +230,65 @@ TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
     const Deck wire3001{"a wire of 3001 segments", LongWire(3001, 1), ""};
     // The iterative technique: BLAS's products, and no factorisation.
     const Deck iterative{"a wire of 1001 segments solved by BiCGS", LongWire(1001, 1),
-                         "Method IterativeMom\nFullSolver BiCGS\nFullETanTolerance 1e-6\n"
-                         "FullElemTolerance 1e-6\nIterations 500\nSparseStorage SPARSE\n"
-                         "SparseSolver SparseLUSolver\nMinDensity 5\nMaxDensity 10\nEND\n"};
+                         IterativeConfiguration()};
+    const Deck dipoles{"four dipoles of 201 segments solved by the iterative technique",
+                       FourDipoles(), IterativeConfiguration()};
     const struct {
         const Deck& deck;
         const char* environment;
         int processors;
         int limitMB;
         Outcome outcome;
-        int reportedThreads;
+        // What the OpenMP run-time reports for OMP_NUM_THREADS ("": not
+        // checked).
+        const char* reported;
     } cases[] = {
         // Limits that left room for every thread's buffer at start-up but
         // not for the buffers of every copy of a sweep, or not for those at
         // start-up.
-        {array, "OMP_NUM_THREADS=6", 0, 1100, kPrintOut, 0},
-        {array, "OMP_NUM_THREADS=8", 0, 700, kPrintOut, 0},
-        {dipole, "OMP_NUM_THREADS=6", 0, 700, kPrintOut, 0},
+        {array, "OMP_NUM_THREADS=6", 0, 1100, kPrintOut, ""},
+        {array, "OMP_NUM_THREADS=8", 0, 700, kPrintOut, ""},
+        {dipole, "OMP_NUM_THREADS=6", 0, 700, kPrintOut, ""},
         // Below one thread's BLAS buffers: the error at start-up.
-        {dipole, "OMP_NUM_THREADS=1", 0, 150, kMemoryError, 0},
+        {dipole, "OMP_NUM_THREADS=1", 0, 150, kMemoryError, ""},
         // Large stacks for the pool's threads: hung in OpenBLAS, or ended
         // with the run-time's "Thread creation failed" (three threads).
-        {sweep119, "OMP_NUM_THREADS=2 OMP_STACKSIZE=512M", 0, 1000, kPrintOut, 1},
-        {sweep119, "OMP_NUM_THREADS=3 OMP_STACKSIZE=512M", 0, 1200, kPrintOut, 2},
-        {sweep119, "OMP_NUM_THREADS=2 GOMP_STACKSIZE=512M", 0, 1000, kPrintOut, 1},
-        {sweep396, "OMP_NUM_THREADS=2 OMP_STACKSIZE=200M", 0, 800, kPrintOut, 1},
+        {sweep119, "OMP_NUM_THREADS=2 OMP_STACKSIZE=512M", 0, 1000, kPrintOut, "1"},
+        {sweep119, "OMP_NUM_THREADS=3 OMP_STACKSIZE=512M", 0, 1200, kPrintOut, "2"},
+        {sweep119, "OMP_NUM_THREADS=2 GOMP_STACKSIZE=512M", 0, 1000, kPrintOut, "1"},
+        {sweep396, "OMP_NUM_THREADS=2 OMP_STACKSIZE=200M", 0, 800, kPrintOut, "1"},
         // The main thread charged a pool thread's stack and heap: refused.
-        {sweep396, "OMP_NUM_THREADS=1", 0, 340, kPrintOut, 1},
+        {sweep396, "OMP_NUM_THREADS=1", 0, 340, kPrintOut, "1"},
         // OpenBLAS's count taken for the pool's: four threads ran.
-        {dipole, "OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=8", 0, 1500, kPrintOut, 1},
-        {dipole, "OMP_NUM_THREADS=2 OPENBLAS_NUM_THREADS=64", 0, 1500, kPrintOut, 2},
+        {dipole, "OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=8", 0, 1500, kPrintOut, "1"},
+        {dipole, "OMP_NUM_THREADS=2 OPENBLAS_NUM_THREADS=64", 0, 1500, kPrintOut, "2"},
         // No count set: OpenBLAS starts on every processor configured, not
         // only on the two the run may use (hung where they are seven or more).
-        {dipole, "", 2, 1000, kPrintOut, 2},
+        {dipole, "", 2, 1000, kPrintOut, "2"},
         // The matrix took the room of a buffer OpenBLAS maps later (for the
         // factorisation's call, for the bands of the refinement's products)
         // or of a thread's stack: hung.
-        {wire2501, "OMP_NUM_THREADS=1", 0, 400, kMemoryError, 0},
-        {wire2501, "OMP_NUM_THREADS=2", 0, 750, kPrintOut, 2},
-        {wire2501, "OMP_NUM_THREADS=2 OMP_STACKSIZE=200M", 0, 950, kPrintOut, 2},
+        {wire2501, "OMP_NUM_THREADS=1", 0, 400, kMemoryError, ""},
+        {wire2501, "OMP_NUM_THREADS=2", 0, 750, kPrintOut, "2"},
+        {wire2501, "OMP_NUM_THREADS=2 OMP_STACKSIZE=200M", 0, 950, kPrintOut, "2"},
         // No room for the factorisation's call beside the buffers of
         // OpenBLAS's two threads: it lets go of one and factors on the other.
-        {wire3001, "OMP_NUM_THREADS=2", 0, 680, kPrintOut, 2},
+        {wire3001, "OMP_NUM_THREADS=2", 0, 680, kPrintOut, "2"},
         // Each product's buffer after the first is one OpenBLAS has.
-        {iterative, "OMP_NUM_THREADS=1", 0, 450, kPrintOut, 1},
+        {iterative, "OMP_NUM_THREADS=1", 0, 450, kPrintOut, "1"},
+        // Read as the number it starts with, "2x" was 2 threads to the
+        // budget, but the run-time ignores it and starts one per processor:
+        // "Thread creation failed".
+        {sweep119, "OMP_NUM_THREADS=2x OMP_STACKSIZE=512M", 0, 1600, kPrintOut, "2"},
+        // The nested count was dropped ("4"); kept, it is counted: four
+        // threads fit.
+        {array, "OMP_NUM_THREADS=4,2", 0, 1400, kPrintOut, "2,2"},
+        // The iterative technique on four dipoles: refused where the
+        // budget first granted the second thread, whose heap the model had
+        // taken (and run at the limits around it).
+        {dipoles, "OMP_NUM_THREADS=2", 0, 625, kPrintOut, "1"},
+        {dipoles, "OMP_NUM_THREADS=2", 0, 650, kPrintOut, "2"},
+        {dipoles, "OMP_NUM_THREADS=2", 0, 675, kPrintOut, "2"},
     };
     const test::ScratchDirectory directory;
     std::map<const Deck*, LimitedRun> unlimited;
@@ -271,14 +314,73 @@ TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
             EXPECT_NE(run.console.find("Out of memory"), std::string::npos) << name.str() << "\n"
                                                                             << run.console;
         }
-        if (c.reportedThreads > 0) {
+        if (*c.reported != '\0') {
             // A pool of the processors given has as many as the test has.
-            const int threads = c.processors > 0 ? std::min(c.reportedThreads, TestProcessors())
-                                                 : c.reportedThreads;
-            const std::string reported = "OMP_NUM_THREADS = '" + std::to_string(threads) + "'";
+            const std::string threads =
+                c.processors > 0 ? std::to_string(std::min(std::atoi(c.reported), TestProcessors()))
+                                 : c.reported;
+            const std::string reported = "OMP_NUM_THREADS = '" + threads + "'";
             EXPECT_NE(run.console.find(reported), std::string::npos) << name.str() << "\n"
                                                                      << run.console;
         }
+    }
+}
+
+// Runs of the iterative technique at the sizes where it hung (BiCGS on
+// 11,301 unknowns, ten threads on fewer processors: OpenBLAS raised to ten
+// threads by a vector operation), crashed (the sparse preconditioner on
+// 10,001 unknowns) or was refused at a limit above one at which it ran (four
+// dipoles of 201 and of 628 segments). Each series of limits ends within
+// the cut-off with the print-out of the run without a limit or an error line
+// that names memory, and once a limit gives the print-out every higher one
+// does. Minutes each, so out of the default run:
+//   engine_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='AddressSpaceRun.DISABLED_*'
+TEST(AddressSpaceRun, DISABLED_IterativeRunsFitAtEveryLimitAboveOneAtWhichTheyRan) {
+    if (UnderSanitizer()) GTEST_SKIP() << "the sanitizers' shadow memory needs no address limit";
+    // The matrices above 2 GB pass MachineMem's default.
+    const std::string configuration = IterativeConfiguration("MachineMem 8e9\n");
+    const Deck dipoles201{"four dipoles of 201 segments", FourDipoles(), configuration};
+    const Deck dipoles628{"four dipoles of 628 segments", FourDipoles(628, 3.0), configuration};
+    const Deck wire10001{"a wire of 10001 segments", LongWire(10001, 1), configuration};
+    const Deck wire11301{"a wire of 11301 segments", LongWire(11301, 1), configuration};
+    const struct {
+        const Deck& deck;
+        const char* environment;
+        std::vector<int> limitsMB;
+    } series[] = {
+        {dipoles201, "OMP_NUM_THREADS=2", {575, 600, 625, 650, 675, 700, 725}},
+        {dipoles628,
+         "OMP_NUM_THREADS=2",
+         {650, 700, 725, 750, 775, 800, 825, 850, 875, 900, 950, 975, 1000, 1100}},
+        {wire10001, "OMP_NUM_THREADS=6", {2950, 2980, 3010, 3030, 3300, 4000, 4500, 5000}},
+        {wire11301, "OMP_NUM_THREADS=10", {3400, 3450, 3500, 4000, 5000, 6000}},
+    };
+    const auto cutOff = std::chrono::seconds(900);
+    const test::ScratchDirectory directory;
+    for (const auto& s : series) {
+        const LimitedRun unlimited = RunLimited(directory, s.deck, {s.environment, 0, 0, cutOff});
+        ASSERT_EQ(unlimited.exitCode, 0) << s.deck.name << "\n" << unlimited.console;
+        bool ran = false;
+        for (const int limitMB : s.limitsMB) {
+            std::ostringstream name;
+            name << s.deck.name << " with '" << s.environment << "' under " << limitMB << " MB";
+            const rlim_t limit = static_cast<rlim_t>(limitMB) * 1000000;
+            const LimitedRun run = RunLimited(directory, s.deck, {s.environment, 0, limit, cutOff});
+            EXPECT_FALSE(run.hung) << name.str();
+            if (run.exitCode == 0) {
+                ran = true;
+                EXPECT_TRUE(run.printOut == unlimited.printOut) << name.str();
+                continue;
+            }
+            EXPECT_FALSE(ran) << name.str() << " refused above a limit at which it ran\n"
+                              << run.console;
+            EXPECT_EQ(run.exitCode, 1) << name.str() << "\n" << run.console;
+            EXPECT_NE(run.console.find("ERROR"), std::string::npos) << name.str();
+            EXPECT_NE(run.console.find("memory"), std::string::npos) << name.str() << "\n"
+                                                                     << run.console;
+        }
+        EXPECT_TRUE(ran) << s.deck.name << " ran under none of the limits";
     }
 }
 

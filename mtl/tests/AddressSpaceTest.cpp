@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "AddressSpace.h"
 
@@ -103,6 +104,70 @@ TEST(AddressSpace, StackSizeSettingsInTheRunTimesUnits) {
         EXPECT_EQ(StackSizeSetting(c.text), c.bytes) << "'" << c.text << "'";
     }
     EXPECT_EQ(StackSizeSetting(nullptr), -1);
+}
+
+// OMP_NUM_THREADS as the OpenMP run-time reads it (what OMP_DISPLAY_ENV
+// reports for each, or its "Invalid value" and one thread per processor):
+// a list of counts, one for each level of nested regions. Read as a number
+// alone, "2x" was 2 threads to the start-up budget and "4,2" was lowered to
+// "4".
+TEST(AddressSpace, ThreadCountsAsTheRunTimeReadsThem) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    const struct {
+        const char* text;
+        std::vector<int> counts;
+    } cases[] = {
+        {"4", {4}},
+        {" +3\t", {3}},
+        {"010", {10}},
+        {"4,2", {4, 2}},
+        {"4 , +2", {4, 2}},
+        {"1,2,3", {1, 2, 3}},
+        {"99999999999", {kLargest}},
+        {"2x", {}},
+        {"2 x", {}},
+        {"0", {}},
+        {"-2", {}},
+        {"+-2", {}},
+        {"0x10", {}},
+        {"", {}},
+        {"2,", {}},
+        {",2", {}},
+        {"4,,2", {}},
+        {"4,0", {}},
+        {"2,-1", {}},
+        {"4,2x", {}},
+        {"18446744073709551616", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ThreadCountList(c.text), c.counts) << "'" << c.text << "'";
+    }
+    EXPECT_TRUE(ThreadCountList(nullptr).empty());
+    EXPECT_EQ(ThreadCountText({4, 2}), "4,2");
+    EXPECT_EQ(ThreadCountText({3}), "3");
+}
+
+// Each thread of a team may start a team of the next count: "4,2" runs 8
+// threads at once. Lowered to fit, the outer counts give way first and the
+// nested ones stay while they fit.
+TEST(AddressSpace, NestedCountsAreCountedAndKeptWhereTheyFit) {
+    EXPECT_EQ(ThreadsAtOnce({4}), 4);
+    EXPECT_EQ(ThreadsAtOnce({4, 2}), 8);
+    EXPECT_EQ(ThreadsAtOnce({4, 2, 3}), 24);
+    EXPECT_EQ(ThreadsAtOnce({1 << 30, 1 << 30, 1 << 30}), std::numeric_limits<std::int64_t>::max());
+    const struct {
+        std::vector<int> counts;
+        std::int64_t threads;
+        std::vector<int> fit;
+    } cases[] = {
+        {{8}, 3, {3}},       {{8}, 8, {8}},       {{4, 2}, 8, {4, 2}}, {{4, 2}, 6, {3, 2}},
+        {{4, 2}, 5, {2, 2}}, {{4, 2}, 1, {1, 1}}, {{4, 4}, 2, {1, 2}}, {{2, 3, 4}, 12, {1, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int> fit = FitThreadCounts(c.counts, c.threads);
+        EXPECT_EQ(fit, c.fit) << ThreadCountText(c.counts) << " in " << c.threads;
+        EXPECT_LE(ThreadsAtOnce(fit), c.threads) << ThreadCountText(c.counts);
+    }
 }
 
 // Restores an environment variable when it goes.

@@ -19,7 +19,9 @@ constexpr std::int64_t kBuffer = kBlasBufferBytes;
 constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
 // Each call takes a buffer in flight beside those of OpenBLAS's threads: the
-// free ones first, then new ones where they fit.
+// free ones, or where none is free one new one where it fits. More new ones
+// where room allowed (two, four) stayed mapped, and a later phase that ran
+// at a lower limit could not run at that one.
 TEST(BlasBuffers, CallersTakeFreeBuffersThenNewOnesThatFit) {
     const struct {
         int callers, held, mapped;
@@ -32,8 +34,9 @@ TEST(BlasBuffers, CallersTakeFreeBuffersThenNewOnesThatFit) {
         {4, 1, 3, 0, 2},
         {4, 4, 4, 0, 0},
         {4, 4, 4, kBuffer, 1},
-        {4, 4, 4, 3 * kBuffer - 1, 2},
-        {4, 4, 4, 100 * kBuffer, 4},
+        {4, 4, 4, 3 * kBuffer - 1, 1},
+        {4, 4, 4, 100 * kBuffer, 1},
+        {4, 1, 2, 100 * kBuffer, 1},
         // A record below what OpenBLAS holds counts no buffer free.
         {2, 4, 3, kBuffer, 1},
         {0, 1, 1, kNoLimit, 0},

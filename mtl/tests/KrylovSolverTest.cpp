@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "BiCGSSolver.h"
 #include "BlasFullMatrix.h"
+#include "LapackBlas.h"
 #include "ReportError.h"
 #include "SparseTestSupport.h"
 
@@ -327,6 +329,47 @@ TEST(KrylovSolvers, BlasBiCGSNeedsTheBlasStorage) {
     EXPECT_EQ(solver.Accepts(blas), 1);
     EXPECT_EQ(solver.IsDirect(), 0);
     EXPECT_THROW(solver.Solve(full, nullptr, ArrayComplex(2), ArrayComplex(2)), FatalError);
+}
+
+// The BLAS solver's vector kernels, reached as its iteration reaches them.
+class BlasKernels : public BlasBiCGSSolver {
+public:
+    BlasKernels() : BlasBiCGSSolver(0, 0, 0, 0, 1e-3, 1e-3, "UNDEFINED", "Full") {}
+    using BlasBiCGSSolver::Axpy;
+    using BlasBiCGSSolver::Copy;
+};
+
+// OpenBLAS shares a long axpy among as many threads as OpenMP's count when it
+// is called outside a parallel region, and maps a buffer for each thread
+// beyond those it holds: unchecked, under an address-space limit it waited
+// without end for one. The kernels leave OpenBLAS on the threads it holds
+// and OpenMP's count as it was, and still compute y + a x.
+TEST(KrylovSolvers, BlasKernelsKeepOpenBLASOnTheThreadsItHolds) {
+    const int pool = omp_get_max_threads();
+    const int held = openblas_get_num_threads();
+    openblas_set_num_threads(1);
+    omp_set_num_threads(4);
+    // Beyond the 10,000 elements from which OpenBLAS shares an axpy.
+    const std::size_t n = 20000;
+    ArrayComplex x(n);
+    ArrayComplex y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x.Data()[i] = Complex(static_cast<double>(i), 1.0);
+        y.Data()[i] = Complex(1.0, -static_cast<double>(i));
+    }
+    BlasKernels kernels;
+    kernels.Axpy(Complex(0.0, 2.0), x, y);
+    ArrayComplex copy(n);
+    kernels.Copy(y, copy);
+    EXPECT_EQ(openblas_get_num_threads(), 1);
+    EXPECT_EQ(omp_get_max_threads(), 4);
+    // 1 - j i + 2j (i + j) = -1 + j i, exact in double.
+    for (std::size_t i = 0; i < n; i += 997) {
+        EXPECT_EQ(copy.Data()[i].re, -1.0) << i;
+        EXPECT_EQ(copy.Data()[i].im, static_cast<double>(i)) << i;
+    }
+    openblas_set_num_threads(held);
+    omp_set_num_threads(pool);
 }
 
 }  // namespace

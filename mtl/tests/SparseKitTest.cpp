@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <fstream>
@@ -185,6 +189,59 @@ std::string ReadText(const std::filesystem::path& file) {
     std::ostringstream text;
     text << stream.rdbuf();
     return text.str();
+}
+
+// The kit's factorisation under an address-space limit of room extra bytes
+// beyond what the process maps once the matrix is built, in a child process
+// (the limit would hold for every later test): the status, or -1 where the
+// child did not end by itself (a crash).
+int FactorUnderLimit(SparseKit& kit, std::int64_t extra) {
+    const pid_t child = fork();
+    if (child == 0) {
+        long long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%lld", &pages) != 1) _exit(100);
+        std::fclose(statm);
+        const auto limit = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + extra);
+        const rlimit bounds{limit, limit};
+        if (setrlimit(RLIMIT_AS, &bounds) != 0) _exit(101);
+        _exit(kit.OrderAndFactor(0.0, 0.0, true));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Where Eigen's factorisation cannot set up its working memory it returns
+// without a failing status (its message says so): the kit took the factors
+// it had not made and read them (a crash). Where a later expansion of the
+// factors fails, Eigen frees a block twice or goes on with the array it had
+// (a crash). Across limits from one that holds little beyond the matrix to
+// one that holds the factors several times over, each factorisation ends
+// with its factors or with the memory status, and with its factors at every
+// limit above one that held them (Eigen's first guess of the factors' size,
+// halved until it fits, left less room for the rest where there was more).
+TEST(SparseKitSolve, FactorisationUnderAnAddressLimitEndsWithFactorsOrNoMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory needs no address limit";
+#endif
+    // A band of 41 diagonals: some 80,000 elements, whose working memory
+    // Eigen sizes from their count.
+    constexpr int n = 2000;
+    SparseKit kit(n);
+    Build(kit, n, [](int i, int j) { return std::abs(i - j) <= 20; });
+    bool factored = false;
+    int refusals = 0;
+    constexpr std::int64_t kStep = std::int64_t(1) << 18;
+    for (std::int64_t extra = 0; extra <= 120 * kStep; extra += kStep) {
+        const int status = FactorUnderLimit(kit, extra);
+        factored = factored || status == SparseKit::kOkay;
+        refusals += status == SparseKit::kNoMemory ? 1 : 0;
+        EXPECT_EQ(status, factored ? SparseKit::kOkay : SparseKit::kNoMemory)
+            << "status " << status << " with " << extra << " bytes of room";
+    }
+    EXPECT_GT(refusals, 0);
+    EXPECT_EQ(FactorUnderLimit(kit, std::int64_t(1) << 30), SparseKit::kOkay);
 }
 
 TEST(SparseKitFiles, MatrixFileListsTheElementsRowByRow) {
