@@ -178,18 +178,6 @@ function add_sig_deck (sig_data)
   assert (rows (wire_cards (fileread ("reopened.nec"))), 44);
 endfunction
 
-## The GW cards of a deck, one row each.
-function wires = wire_cards (deck)
-  cards = regexp (deck, '(?<=\n)GW[^\n]*', "match");
-  wires = cell2mat (cellfun (@(card) sscanf (card(3:end), "%f")', cards(:), "UniformOutput", false));
-endfunction
-
-function write_file (name, text)
-  fid = fopen (name, "w");
-  fputs (fid, text);
-  fclose (fid);
-endfunction
-
 function delete_file (name)
   if (exist (name, "file"))
     delete (name);

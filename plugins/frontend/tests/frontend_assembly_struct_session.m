@@ -184,9 +184,3 @@ endfunction
 function found = cards (deck, label)
   found = regexp (deck, ['(?<=\n)' label '[^\n]*'], "match");
 endfunction
-
-function write_file (name, text)
-  fid = fopen (name, "w");
-  fputs (fid, text);
-  fclose (fid);
-endfunction

@@ -191,15 +191,3 @@ function expect_error (message, varargin)
   end_try_catch
   error ("geomod %s did not fail with: %s", varargin{1}, message);
 endfunction
-
-## The GW cards of a deck, one row each.
-function wires = wire_cards (deck)
-  cards = regexp (deck, '(?<=\n)GW[^\n]*', "match");
-  wires = cell2mat (cellfun (@(card) sscanf (card(3:end), "%f")', cards(:), "UniformOutput", false));
-endfunction
-
-function write_file (name, text)
-  fid = fopen (name, "w");
-  fputs (fid, text);
-  fclose (fid);
-endfunction
