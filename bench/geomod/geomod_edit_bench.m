@@ -13,14 +13,7 @@ function geomod_edit_bench (scratch, sizes)
   setenv ("VAZEDIRIZ2", scratch);
   arrays = fullfile (scratch, "matlab", "input", "assembly", "arrays");
   [~] = mkdir (arrays);
-  fid = fopen (fullfile (arrays, "orvofile.m"), "w");
-  fputs (fid, "function asmb = orvofile (freq, varargin)\n");
-  fputs (fid, "  global deckName;\n");
-  fputs (fid, "  asmb = struct ('name', 'orvofile', 'properties', struct ( ...\n");
-  fputs (fid, "    'name', {'fileName', 'useSymmetry', 'orientation', 'location'}, ...\n");
-  fputs (fid, "    'value', {deckName, 1, [0 0 0], [0 0 0]}));\n");
-  fputs (fid, "end\n");
-  fclose (fid);
+  geomod_deck_assembly (arrays);
   wires = fullfile (scratch, "wires.nec");
   copies = fullfile (scratch, "copies.nec");
   fprintf (stderr, "%6s %12s %12s %12s %12s %12s\n", "N", "Octave N", "Translate", "ModelUndo", ...

@@ -31,14 +31,7 @@ function geomod_test_session (scratch)
   fputs (fid, "  asmb = struct ('name', 'yagi', 'plates', {{plate}});\n");
   fputs (fid, "end\n");
   fclose (fid);
-  fid = fopen (fullfile (arrays, "orvofile.m"), "w");
-  fputs (fid, "function asmb = orvofile (freq, varargin)\n");
-  fputs (fid, "  global deckName;\n");
-  fputs (fid, "  asmb = struct ('name', 'orvofile', 'properties', struct ( ...\n");
-  fputs (fid, "    'name', {'fileName', 'useSymmetry', 'orientation', 'location'}, ...\n");
-  fputs (fid, "    'value', {deckName, 1, [0 0 0], [0 0 0]}));\n");
-  fputs (fid, "end\n");
-  fclose (fid);
+  geomod_deck_assembly (arrays);
 
   [fig, handles, tags] = geomod_editor_figure ();
   geomod ("SetControlHandles", fig, handles, tags);
