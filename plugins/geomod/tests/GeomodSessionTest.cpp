@@ -49,6 +49,16 @@ ArrayPtr Cells(std::vector<ArrayPtr> cells) {
     return array;
 }
 
+// A wire's struct, as the segment editor answers it: from (x, 0, z1) to
+// (x, 0, z2), metres.
+ArrayPtr Wire(double x, double z1, double z2, double radius) {
+    std::vector<Field> fields;
+    fields.emplace_back("end1", mexhost::Matrix(3, 1, {x, 0, z1}));
+    fields.emplace_back("end2", mexhost::Matrix(3, 1, {x, 0, z2}));
+    fields.emplace_back("radius", Number(radius));
+    return Struct(std::move(fields));
+}
+
 // A triangle in the plane z, corners as the plate editor answers them.
 ArrayPtr Triangle(double z) {
     std::vector<Field> fields;
@@ -195,11 +205,7 @@ TEST_F(GeomodSession, AddSelectWidenAndEditAsAUserDoes) {
     EXPECT_EQ(Enable("SimulateViewOutputMenu"), "off");
 
     // A wire from the segment editor: one line.
-    std::vector<Field> wire;
-    wire.emplace_back("end1", mexhost::Matrix(3, 1, {0, 0, -1}));
-    wire.emplace_back("end2", mexhost::Matrix(3, 1, {0, 0, 1}));
-    wire.emplace_back("radius", Number(0.01));
-    Answer("orvrun", Struct(std::move(wire)));
+    Answer("orvrun", Wire(0, -1, 1, 0.01));
     ASSERT_FALSE(Call(Arguments(Text("AddSegment"), Text("orvseg"))).Failed());
     ASSERT_EQ(Graphics().Live("line").size(), 1u);
     const double wireLine = Graphics().Live("line")[0];
@@ -300,12 +306,8 @@ TEST_F(GeomodSession, AddSelectWidenAndEditAsAUserDoes) {
 // fault was the copies made before it staying in the model.
 TEST_F(GeomodSession, CopiesThatCannotAllBeMadeLeaveTheModelAsItWas) {
     HandOverControls();
-    std::vector<Field> wire;
-    wire.emplace_back("end1", mexhost::Matrix(3, 1, {0, 0, 0}));
-    wire.emplace_back("end2", mexhost::Matrix(3, 1, {0, 0, 1}));
-    wire.emplace_back("radius", Number(0.001));
     std::vector<ArrayPtr> segments;
-    segments.push_back(Struct(std::move(wire)));
+    segments.push_back(Wire(0, 0, 1, 0.001));
     std::vector<Field> assembly;
     assembly.emplace_back("name", Text(std::string(4092, 'a')));
     assembly.emplace_back("segments", Cells(std::move(segments)));
@@ -327,11 +329,7 @@ TEST_F(GeomodSession, CopiesThatCannotAllBeMadeLeaveTheModelAsItWas) {
 TEST_F(GeomodSession, AnEditDrawsEachElementOnce) {
     HandOverControls();
     for (double x : {0.0, 1.0, 2.0}) {
-        std::vector<Field> wire;
-        wire.emplace_back("end1", mexhost::Matrix(3, 1, {x, 0, -1}));
-        wire.emplace_back("end2", mexhost::Matrix(3, 1, {x, 0, 1}));
-        wire.emplace_back("radius", Number(0.01));
-        Answer("orvrun", Struct(std::move(wire)));
+        Answer("orvrun", Wire(x, -1, 1, 0.01));
         ASSERT_FALSE(Call(Arguments(Text("AddSegment"), Text("orvseg"))).Failed());
     }
     Answer("orvrun", Triangle(0));
@@ -465,11 +463,7 @@ TEST_F(GeomodSession, HostileNumbersEndTheCall) {
     ASSERT_FALSE(Call(Arguments(Text("SetModelFreq"), Number(150))).Failed());
     EXPECT_EQ(TextOf(controls_.at("ModelFreqEditBox"), "String"), "150");
 
-    std::vector<Field> wire;
-    wire.emplace_back("end1", mexhost::Matrix(3, 1, {0, 0, 0}));
-    wire.emplace_back("end2", mexhost::Matrix(3, 1, {0, 0, 1}));
-    wire.emplace_back("radius", Number(0.001));
-    Answer("orvrun", Struct(std::move(wire)));
+    Answer("orvrun", Wire(0, 0, 1, 0.001));
     ASSERT_FALSE(Call(Arguments(Text("AddSegment"), Text("orvseg"))).Failed());
     ASSERT_FALSE(Call(Arguments(Text("SelectAll"))).Failed());
     MexSession::Instance().TakeFunctionCalls();
