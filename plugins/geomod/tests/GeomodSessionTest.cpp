@@ -78,6 +78,21 @@ ArrayPtr Tube() {
     return Struct(std::move(fields));
 }
 
+// A wire along z at x, as the segment editor answers it.
+ArrayPtr Wire(double x) {
+    std::vector<Field> fields;
+    fields.emplace_back("end1", mexhost::Matrix(3, 1, {x, 0, -1}));
+    fields.emplace_back("end2", mexhost::Matrix(3, 1, {x, 0, 1}));
+    fields.emplace_back("radius", Number(0.01));
+    return Struct(std::move(fields));
+}
+
+// An editor command and its numbers.
+struct Edit {
+    const char* command;
+    std::vector<double> numbers;
+};
+
 // The assembly struct of the m-file yagi: a location property and its
 // plates.
 ArrayPtr Yagi(const std::vector<double>& heights) {
@@ -327,11 +342,7 @@ TEST_F(GeomodSession, CopiesThatCannotAllBeMadeLeaveTheModelAsItWas) {
 TEST_F(GeomodSession, AnEditDrawsEachElementOnce) {
     HandOverControls();
     for (double x : {0.0, 1.0, 2.0}) {
-        std::vector<Field> wire;
-        wire.emplace_back("end1", mexhost::Matrix(3, 1, {x, 0, -1}));
-        wire.emplace_back("end2", mexhost::Matrix(3, 1, {x, 0, 1}));
-        wire.emplace_back("radius", Number(0.01));
-        Answer("orvrun", Struct(std::move(wire)));
+        Answer("orvrun", Wire(x));
         ASSERT_FALSE(Call(Arguments(Text("AddSegment"), Text("orvseg"))).Failed());
     }
     Answer("orvrun", Triangle(0));
@@ -340,10 +351,6 @@ TEST_F(GeomodSession, AnEditDrawsEachElementOnce) {
     // The model's drawing: a line per wire, the plate's patch and a line
     // per edge.
     const std::size_t lines = 6;
-    struct Edit {
-        const char* command;
-        std::vector<double> numbers;
-    };
     const Edit edits[] = {
         {"Translate", {0, 0, 1, 0}}, {"Rotate", {0, 0, 90, 0}}, {"ModelUndo", {}}, {"Redraw", {}}};
     for (const Edit& edit : edits) {
@@ -362,6 +369,59 @@ TEST_F(GeomodSession, AnEditDrawsEachElementOnce) {
         EXPECT_EQ(patchCalls, 1u);
         EXPECT_EQ(Graphics().Live("line").size(), lines);
         EXPECT_EQ(Graphics().Live("patch").size(), 1u);
+    }
+}
+
+// Copies of an assembly cost what copies of a wire do. The fault was each
+// copy of an assembly without a location property warning again: a dialog
+// and a pause (at which Octave draws the whole figure) per copy, 19 s for
+// a thousand copies of a one-wire assembly against 3 s for a thousand wires.
+TEST_F(GeomodSession, AssemblyCopiesCostWhatWireCopiesDo) {
+    HandOverControls();
+    const double copies = 20;
+    const Edit edits[] = {{"Translate", {1, 0, 0, copies}}, {"Rotate", {0, 0, 10, copies}}};
+    bool changed = false;
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.command);
+        std::map<std::string, std::size_t> calls[2];
+        std::vector<std::string> dialogs[2];
+        for (int assembly = 0; assembly < 2; ++assembly) {
+            // The edited model is not saved.
+            if (changed) Answer("questdlg", Text("No"));
+            ASSERT_FALSE(Call(Arguments(Text("New"))).Failed());
+            if (assembly == 1) {
+                std::vector<ArrayPtr> segments;
+                segments.push_back(Wire(0));
+                std::vector<Field> fields;
+                fields.emplace_back("name", Text("short"));
+                fields.emplace_back("segments", Cells(std::move(segments)));
+                ASSERT_FALSE(
+                    Call(Arguments(Text("AddAssembly"), Struct(std::move(fields)))).Failed());
+            } else {
+                Answer("orvrun", Wire(0));
+                ASSERT_FALSE(Call(Arguments(Text("AddSegment"), Text("orvseg"))).Failed());
+            }
+            ASSERT_FALSE(Call(Arguments(Text("SelectAll"))).Failed());
+            MexSession::Instance().TakeFunctionCalls();
+            std::vector<ArrayPtr> arguments = Arguments(Text(edit.command));
+            for (double number : edit.numbers) arguments.push_back(Number(number));
+            ASSERT_FALSE(Call(std::move(arguments)).Failed());
+            changed = true;
+            for (const HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls()) {
+                ++calls[assembly][call.name];
+                if (call.name == "questdlg")
+                    dialogs[assembly].push_back(call.arguments[0]->characters);
+            }
+            EXPECT_EQ(Graphics().Live("line").size(), copies + 1);
+        }
+        EXPECT_EQ(calls[0]["line"], copies + 1);
+        EXPECT_TRUE(dialogs[0].empty());
+        // The assembly's warning, once.
+        EXPECT_EQ(dialogs[1],
+                  std::vector<std::string>{"Could not find location property in short"});
+        ++calls[0]["questdlg"];
+        ++calls[0]["pause"];
+        EXPECT_EQ(calls[1], calls[0]);
     }
 }
 
