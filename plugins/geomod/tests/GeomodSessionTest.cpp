@@ -374,10 +374,11 @@ TEST_F(GeomodSession, AnEditDrawsEachElementOnce) {
 
 // Copies of an assembly cost what copies of a wire do, each element drawn
 // once, with the editor figure up or not. The faults were each copy of an
-// assembly without a location property warning again (a dialog and a pause,
-// at which Octave draws the whole figure, per copy), and, in a script
-// without the editor figure, each copy drawn at once and then with the whole
-// model: 1,000 copies of a one-wire assembly took 18 to 22 s.
+// assembly without a location property warning again, a dialog and a pause
+// (at which Octave draws the whole figure) per copy: 1,000 copies of a
+// one-wire assembly took 3.8 s in the editor against 2 s for as many wires;
+// and, in a script without the editor figure, each copy drawn at once and
+// again with the whole model: 22 s.
 TEST_F(GeomodSession, AssemblyCopiesCostWhatWireCopiesDo) {
     const double copies = 20;
     const Edit edits[] = {{"Translate", {1, 0, 0, copies}}, {"Rotate", {0, 0, 10, copies}}};
