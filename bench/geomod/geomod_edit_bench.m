@@ -3,7 +3,8 @@
 ## gnuplot toolkit and a figure that is not shown: for each size N, Octave's
 ## own time to draw N lines one by one, then geomod's time for a Translate of
 ## N wires, the ModelUndo of it, the addition of a deck of N wires and of a
-## deck whose GM card copies 5 wires into N. The editor's figure starts
+## deck whose GM card copies 5 wires into N, and a Translate that copies one
+## wire, then an assembly of one wire, into N. The editor's figure starts
 ## empty for each size. The table goes to the standard error: the editor
 ## shows its figure, which the gnuplot toolkit draws as text on the standard
 ## output.
@@ -16,8 +17,8 @@ function geomod_edit_bench (scratch, sizes)
   geomod_deck_assembly (arrays);
   wires = fullfile (scratch, "wires.nec");
   copies = fullfile (scratch, "copies.nec");
-  fprintf (stderr, "%6s %12s %12s %12s %12s %12s\n", "N", "Octave N", "Translate", "ModelUndo", ...
-          "add deck", "GM");
+  fprintf (stderr, "%6s %12s %12s %12s %12s %12s %12s %12s\n", "N", "Octave N", "Translate", ...
+          "ModelUndo", "add deck", "GM", "wire copies", "asm copies");
   for n = sizes
     write_deck (wires, wire_cards (n), "");
     write_deck (copies, wire_cards (5), sprintf ("GM 0 %d 0 0 0 0 0.05 0 0\n", n / 5 - 1));
@@ -36,8 +37,10 @@ function geomod_edit_bench (scratch, sizes)
     gm = timed (@() geomod ("AddAssembly", "orvofile"));
     assert (numel (findobj (fig, "type", "line")), n);
     new_model ();
-    fprintf (stderr, "%6d %10.2f s %10.2f s %10.2f s %10.2f s %10.2f s\n", n, octave, translate, undo, ...
-            deck, gm);
+    wire_copies = copies_of (fig, n, @() add_wire ());
+    assembly_copies = copies_of (fig, n, @() geomod ("AddAssembly", one_wire_assembly ()));
+    fprintf (stderr, "%6d %10.2f s %10.2f s %10.2f s %10.2f s %10.2f s %10.2f s %10.2f s\n", n, ...
+            octave, translate, undo, deck, gm, wire_copies, assembly_copies);
     fflush (stderr);
   end
 end
@@ -78,6 +81,29 @@ function write_deck (name, wires, more)
   fid = fopen (name, "w");
   fputs (fid, ["CM geomod_edit_bench\nCE\n" wires more "GE\nEN\n"]);
   fclose (fid);
+end
+
+## Seconds of a Translate that copies what add puts in the empty model into
+## n in all; the model is emptied again.
+function seconds = copies_of (fig, n, add)
+  add ();
+  geomod ("SelectAll");
+  seconds = timed (@() geomod ("Translate", 0.05, 0, 0, n - 1));
+  assert (numel (findobj (fig, "type", "line")), n);
+  new_model ();
+end
+
+function add_wire ()
+  global editorAnswers;
+  editorAnswers = {struct("end1", [0; 0; 0], "end2", [0; 0; 1], "radius", 0.001)};
+  geomod ("AddSegment", "orvseg");
+end
+
+## An assembly of one wire, with no location property: each copy is moved
+## without it.
+function asmb = one_wire_assembly ()
+  wire = struct ("end1", [0; 0; 0], "end2", [0; 0; 1], "radius", 0.001);
+  asmb = struct ("name", "wire", "segments", {{wire}});
 end
 
 ## An empty model, the edited one not saved.

@@ -153,8 +153,11 @@ public:
     void DisplayCoupling();
     // Each segment selected exactly when it carries the error code.
     void DisplayError(int code);
-    void Translate(const Vector3& offset);
-    void Rotate(const RotationMatrix& rotation);
+    // An assembly of the subtree without a location property is named in a
+    // warning, unless warn is false: a further copy of one already named
+    // would only repeat it.
+    void Translate(const Vector3& offset, bool warn = true);
+    void Rotate(const RotationMatrix& rotation, bool warn = true);
     void Reflect(const Vector3& axis);
     // The geometry cards of every element of the subtree.
     void WriteGeometry(ORVOFile& deck);

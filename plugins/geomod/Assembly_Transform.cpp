@@ -33,22 +33,22 @@ Vector3 TurnedAngles(const Vector3& angles, Change change) {
 
 }  // namespace
 
-void Assembly::Translate(const Vector3& offset) {
+void Assembly::Translate(const Vector3& offset, bool warn) {
     if (Property* location = FindProperty("location")) {
         SetTriple(*location, Triple(*location) + offset);
-    } else {
+    } else if (warn) {
         ReportWarning("Assembly", "Could not find location property in %s", name_.Text());
     }
     ForEachOwnElement([&offset](Primitive& element) { element.Translate(offset); });
-    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->Translate(offset);
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->Translate(offset, warn);
 }
 
-void Assembly::Rotate(const RotationMatrix& rotation) {
+void Assembly::Rotate(const RotationMatrix& rotation, bool warn) {
     if (Property* location = FindProperty("location")) {
         Vector3 point = Triple(*location);
         rotation.Rotate(point);
         SetTriple(*location, point);
-    } else {
+    } else if (warn) {
         ReportWarning("Assembly", "Could not find location property in %s", name_.Text());
     }
     if (Property* orientation = FindProperty("orientation")) {
@@ -57,7 +57,7 @@ void Assembly::Rotate(const RotationMatrix& rotation) {
         }));
     }
     ForEachOwnElement([&rotation](Primitive& element) { element.Rotate(rotation); });
-    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->Rotate(rotation);
+    for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->Rotate(rotation, warn);
 }
 
 void Assembly::WriteGeometry(ORVOFile& deck) {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <optional>
 
 #include "Checker.h"
 #include "DisplayToggles.h"
@@ -392,12 +391,12 @@ bool RunCommand(Model& model, Simulation& simulation, const std::string& command
     // The display switches exist before the count is checked.
     if (command == "SetControlHandles") CreateDisplayToggles();
     if (entry.count != 0 && arguments.size() != entry.count) throw HostCallError(entry.message);
-    // While the editor figure is up, the command's drawing is put together;
-    // before, each drawing call may have to make the figure it draws in.
-    std::optional<DrawingBatch> batch;
-    if (displayToggles != nullptr) batch.emplace();
+    // The command's drawing is put together, the editor figure up or not: a
+    // script without it draws into its own figure, where each element drawn
+    // at once made its copies grow with the square of the model.
+    DrawingBatch batch;
     entry.run(model, simulation, arguments);
-    if (batch) batch->Finish();
+    batch.Finish();
     return true;
 }
 

@@ -216,9 +216,10 @@ private:
     struct Mover;
     Selection TakeSelection();
     // Appends to the lists a moved copy of every element at the positions
-    // from begin up to end of each list, adding each to the model.
+    // from begin up to end of each list, adding each to the model; warn as
+    // for Assembly::Translate.
     void AppendCopies(Selection& lists, const Positions& begin, const Positions& end,
-                      const Mover& move);
+                      const Mover& move, bool warn);
     // noOfNewStr generations of copies of the lists, each with its networks.
     void AppendGenerations(Selection& lists, int noOfNewStr, const Mover& move);
     // Moves the lists' elements (noOfNewStr 0) or appends that many

@@ -85,7 +85,8 @@ struct Model::Positions {
 
 struct Model::Mover {
     std::function<void(Primitive&)> element;
-    std::function<void(Assembly&)> assembly;
+    // warn as for Assembly::Translate.
+    std::function<void(Assembly&, bool warn)> assembly;
 };
 
 namespace {
@@ -101,7 +102,7 @@ void ForEachListed(Lists& lists, const Move& move) {
     for (Plate* plate : lists.plates) moveElement(plate);
     for (Cylinder* cylinder : lists.cylinders) moveElement(cylinder);
     for (Assembly* assembly : lists.assemblies) {
-        move.assembly(*assembly);
+        move.assembly(*assembly, true);
         assembly->Display();
     }
 }
@@ -134,7 +135,7 @@ Model::Selection Model::TakeSelection() {
 }
 
 void Model::AppendCopies(Selection& lists, const Positions& begin, const Positions& end,
-                         const Mover& move) {
+                         const Mover& move, bool warn) {
     for (std::size_t i = begin.segments; i < end.segments; ++i) {
         Segment* copy = new Segment(*lists.segments[i]);
         move.element(*copy);
@@ -155,7 +156,7 @@ void Model::AppendCopies(Selection& lists, const Positions& begin, const Positio
     }
     for (std::size_t i = begin.assemblies; i < end.assemblies; ++i) {
         Assembly* copy = lists.assemblies[i]->Clone(nullptr, assemblyCounter_ + 1);
-        move.assembly(*copy);
+        move.assembly(*copy, warn);
         ++assemblyCounter_;
         AddSubAssembly(copy);
         copy->Display();
@@ -215,8 +216,11 @@ void Model::AppendGenerations(Selection& lists, int noOfNewStr, const Mover& mov
     for (int j = 1; j <= noOfNewStr; ++j) {
         // Generation j copies generation j - 1: the copy of the element
         // first made from position i stands at i + j times a generation.
+        // Its assemblies are moved as the first generation's were: a
+        // warning for each copy would be one more dialog per copy.
         const Positions copied = generation.Times(static_cast<std::size_t>(j));
-        AppendCopies(lists, generation.Times(static_cast<std::size_t>(j - 1)), copied, move);
+        AppendCopies(lists, generation.Times(static_cast<std::size_t>(j - 1)), copied, move,
+                     j == 1);
         CopySelectedNetworks(lists, copied, networkCount);
     }
 }
@@ -250,8 +254,9 @@ void Model::Translate(double x, double y, double z, int noOfNewStr) {
     }
     if (!CopiesFit(lists, noOfNewStr)) return;
     const Vector3 offset(x, y, z);
-    const Mover move{[&offset](Primitive& element) { element.Translate(offset); },
-                     [&offset](Assembly& assembly) { assembly.Translate(offset); }};
+    const Mover move{
+        [&offset](Primitive& element) { element.Translate(offset); },
+        [&offset](Assembly& assembly, bool warn) { assembly.Translate(offset, warn); }};
     MoveOrCopy(lists, noOfNewStr, move);
     // Moving the whole model keeps its symmetry only along the planes (or
     // the axis) of that symmetry.
@@ -277,8 +282,9 @@ void Model::Rotate(double xAxisDeg, double yAxisDeg, double zAxisDeg, int noOfNe
         return;
     }
     const RotationMatrix rotation(xAxisDeg, yAxisDeg, zAxisDeg);
-    const Mover move{[&rotation](Primitive& element) { element.Rotate(rotation); },
-                     [&rotation](Assembly& assembly) { assembly.Rotate(rotation); }};
+    const Mover move{
+        [&rotation](Primitive& element) { element.Rotate(rotation); },
+        [&rotation](Assembly& assembly, bool warn) { assembly.Rotate(rotation, warn); }};
     SetSymmetry(0);
     SetImage(0);
     const Positions generation = Positions::Of(lists);
@@ -314,11 +320,11 @@ void Model::Reflect(int xAxis, int yAxis, int zAxis) {
         if (planes[plane] != 1) continue;
         const Vector3& axis = kAxes[plane];
         const Mover move{[&axis](Primitive& element) { element.ReflectAlongAxis(axis); },
-                         [&axis](Assembly& assembly) { assembly.Reflect(axis); }};
+                         [&axis](Assembly& assembly, bool) { assembly.Reflect(axis); }};
         // Each pass mirrors the copies (networks too) of the passes before
         // it; the mirror of position i stands at i plus the pass's size.
         const Positions pass = Positions::Of(lists);
-        AppendCopies(lists, Positions(), pass, move);
+        AppendCopies(lists, Positions(), pass, move, true);
         CopySelectedNetworks(lists, pass, GetNetworkCount());
         symmetry += kPlaneBits[plane];
     }

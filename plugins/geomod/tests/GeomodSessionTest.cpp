@@ -88,6 +88,12 @@ ArrayPtr Tube() {
     return Struct(std::move(fields));
 }
 
+// An editor command and its numbers.
+struct Edit {
+    const char* command;
+    std::vector<double> numbers;
+};
+
 // The assembly struct of the m-file yagi: a location property and its
 // plates.
 ArrayPtr Yagi(const std::vector<double>& heights) {
@@ -338,10 +344,6 @@ TEST_F(GeomodSession, AnEditDrawsEachElementOnce) {
     // The model's drawing: a line per wire, the plate's patch and a line
     // per edge.
     const std::size_t lines = 6;
-    struct Edit {
-        const char* command;
-        std::vector<double> numbers;
-    };
     const Edit edits[] = {
         {"Translate", {0, 0, 1, 0}}, {"Rotate", {0, 0, 90, 0}}, {"ModelUndo", {}}, {"Redraw", {}}};
     for (const Edit& edit : edits) {
@@ -360,6 +362,69 @@ TEST_F(GeomodSession, AnEditDrawsEachElementOnce) {
         EXPECT_EQ(patchCalls, 1u);
         EXPECT_EQ(Graphics().Live("line").size(), lines);
         EXPECT_EQ(Graphics().Live("patch").size(), 1u);
+    }
+}
+
+// Copies of an assembly cost what copies of a wire do, each element drawn
+// once, with the editor figure up or not. The faults were each copy of an
+// assembly without a location property warning again, a dialog and a pause
+// (at which Octave draws the whole figure) per copy: 1,000 copies of a
+// one-wire assembly took 3.8 s in the editor against 2 s for as many wires;
+// and, in a script without the editor figure, each copy drawn at once and
+// again with the whole model: 22 s.
+TEST_F(GeomodSession, AssemblyCopiesCostWhatWireCopiesDo) {
+    const double copies = 20;
+    const Edit edits[] = {{"Translate", {1, 0, 0, copies}}, {"Rotate", {0, 0, 10, copies}}};
+    bool changed = false;
+    for (bool editorUp : {false, true}) {
+        if (editorUp) HandOverControls();
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(edit.command) + (editorUp ? " in the editor" : ""));
+            std::map<std::string, std::size_t> calls[2];
+            std::vector<std::string> dialogs[2];
+            for (int assembly = 0; assembly < 2; ++assembly) {
+                // The edited model is not saved.
+                if (changed) Answer("questdlg", Text("No"));
+                ASSERT_FALSE(Call(Arguments(Text("New"))).Failed());
+                if (assembly == 1) {
+                    std::vector<ArrayPtr> segments;
+                    segments.push_back(Wire(0, -1, 1, 0.01));
+                    std::vector<Field> fields;
+                    fields.emplace_back("name", Text("short"));
+                    fields.emplace_back("segments", Cells(std::move(segments)));
+                    ASSERT_FALSE(
+                        Call(Arguments(Text("AddAssembly"), Struct(std::move(fields)))).Failed());
+                } else {
+                    Answer("orvrun", Wire(0, -1, 1, 0.01));
+                    ASSERT_FALSE(Call(Arguments(Text("AddSegment"), Text("orvseg"))).Failed());
+                }
+                ASSERT_FALSE(Call(Arguments(Text("SelectAll"))).Failed());
+                MexSession::Instance().TakeFunctionCalls();
+                const std::size_t lines = Graphics().Live("line").size();
+                std::vector<ArrayPtr> arguments = Arguments(Text(edit.command));
+                for (double number : edit.numbers) arguments.push_back(Number(number));
+                ASSERT_FALSE(Call(std::move(arguments)).Failed());
+                changed = true;
+                for (const HostFunctionCall& call : MexSession::Instance().TakeFunctionCalls()) {
+                    ++calls[assembly][call.name];
+                    if (call.name == "questdlg")
+                        dialogs[assembly].push_back(call.arguments[0]->characters);
+                }
+                // The original's line gives way to its own (without the
+                // editor figure nothing is deleted).
+                if (editorUp) {
+                    EXPECT_EQ(Graphics().Live("line").size(), lines + copies);
+                }
+            }
+            EXPECT_EQ(calls[0]["line"], copies + 1);
+            EXPECT_TRUE(dialogs[0].empty());
+            // The assembly's warning, once.
+            EXPECT_EQ(dialogs[1],
+                      std::vector<std::string>{"Could not find location property in short"});
+            ++calls[0]["questdlg"];
+            ++calls[0]["pause"];
+            EXPECT_EQ(calls[1], calls[0]);
+        }
     }
 }
 
