@@ -1,19 +1,29 @@
 #pragma once
 // The number texts of a deck's fields, as the engine reads them: a field is
 // a number of its kind only when the whole text is one. The engine's deck
-// reader and the model editor's reader of NEC decks share these rules.
+// reader and the model editor's reader of NEC decks share these rules and
+// the words that describe a field they refuse.
 
-#include <cstddef>
 #include <string>
 
-// 1 when text starts with a sign, else 0.
-std::size_t SignLength(const std::string& text);
+// How the text of a field reads as a number of its kind.
+enum class FieldReading { kNumber, kNotANumber, kOutOfRange };
 
-// The end of the run of decimal digits in text that starts at from.
-std::size_t DigitsEnd(const std::string& text, std::size_t from);
+// An integer field: decimal digits after an optional sign (a leading 0 does
+// not make it octal), within 32 bits; value is set only for kNumber.
+FieldReading ReadIntegerText(const std::string& text, int& value);
 
-// Where the decimal number at the start of text ends: [sign] digits
-// [. digits] or [sign] . digits, then [e|E [sign] digits] (an exponent
-// without digits is not part of it); npos when text holds a sign and a point
-// at most.
-std::size_t RealEnd(const std::string& text);
+// A real field: [sign] digits [. digits] or [sign] . digits, then an
+// optional e|E [sign] digits, within a float (only a number too large for
+// one is out of range); value is set only for kNumber.
+FieldReading ReadRealText(const std::string& text, float& value);
+
+// Why the text of field (1-based among the card's) is no number of its
+// kind ('I' or 'R', number among that kind's fields), for a text that reads
+// kNotANumber: "Integer 5.0 (I2) is not an integer: non-integer character
+// '.' in field 2". The text is shown up to 40 characters.
+std::string NotANumberText(char kind, int number, const std::string& text, int field);
+
+// Why an integer field's text reads kOutOfRange: "Integer ... (I1) must be
+// -2147483648 to 2147483647".
+std::string IntegerRangeText(int number, const std::string& text);

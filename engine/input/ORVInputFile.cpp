@@ -1,11 +1,7 @@
 #include "ORVInputFile.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cfloat>
-#include <climits>
-#include <cmath>
-#include <cstdlib>
 
 #include "DeckNumberText.h"
 #include "ReportError.h"
@@ -116,20 +112,8 @@ bool ORVInputFile::ReadInteger(int field, int number, int& value) {
     if (!FieldFollows()) return false;
     std::string text;
     if (!ReadFieldText(field, 'I', number, text)) return true;
-    const std::size_t digits = SignLength(text);
-    const std::size_t stop = DigitsEnd(text, digits);
-    if (stop == digits || stop != text.size()) {
-        ReportNotANumber(field, 'I', number, text, stop);
-        return true;
-    }
-    // Decimal always (a leading 0 does not make it octal).
-    errno = 0;
-    const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
-        ReportOutOfRange('I', number, text);
-        return true;
-    }
-    value = static_cast<int>(parsed);
+    const FieldReading reading = ReadIntegerText(text, value);
+    if (reading != FieldReading::kNumber) ReportRefusedField(field, 'I', number, text, reading);
     return true;
 }
 
@@ -137,44 +121,22 @@ bool ORVInputFile::ReadReal(int field, int number, float& value) {
     if (!FieldFollows()) return false;
     std::string text;
     if (!ReadFieldText(field, 'R', number, text)) return true;
-    const std::size_t stop = RealEnd(text);
-    if (stop != text.size()) {
-        ReportNotANumber(field, 'R', number, text, stop);
-        return true;
-    }
-    value = std::strtof(text.c_str(), nullptr);
-    // Only a number too large for a float converts to infinity.
-    if (!std::isfinite(value)) {
-        ReportOutOfRange('R', number, text);
-        value = 0.0f;
-    }
+    const FieldReading reading = ReadRealText(text, value);
+    if (reading != FieldReading::kNumber) ReportRefusedField(field, 'R', number, text, reading);
     return true;
 }
 
-void ORVInputFile::ReportNotANumber(int field, char kind, int number, const std::string& text,
-                                    std::size_t stop) const {
-    const char* what = kind == 'I' ? "Integer" : "Real";
-    const char* numberKind = kind == 'I' ? "an integer" : "a number";
-    if (stop >= text.size()) {
-        ReportError("ORVInputFile",
-                    "%s %.40s (%c%i) is not %s: it has no digits in field %i on card NO. %i %s",
-                    what, text.c_str(), kind, number, numberKind, field, cardCount_,
+void ORVInputFile::ReportRefusedField(int field, char kind, int number, const std::string& text,
+                                      FieldReading reading) const {
+    if (reading == FieldReading::kNotANumber) {
+        ReportError("ORVInputFile", "%s on card NO. %i %s",
+                    NotANumberText(kind, number, text, field).c_str(), cardCount_,
                     lastCardName_.Text());
-        return;
-    }
-    ReportError("ORVInputFile",
-                "%s %.40s (%c%i) is not %s: %s character '%c' in field %i on card NO. %i %s", what,
-                text.c_str(), kind, number, numberKind,
-                kind == 'I' ? "non-integer" : "non-numerical", text[stop], field, cardCount_,
-                lastCardName_.Text());
-}
-
-void ORVInputFile::ReportOutOfRange(char kind, int number, const std::string& text) const {
-    // The text of the field is shown up to 40 characters.
-    if (kind == 'I') {
-        ReportError("ORVInputFile", "Integer %.40s (I%i) must be %i to %i on card NO. %i %s",
-                    text.c_str(), number, INT_MIN, INT_MAX, cardCount_, lastCardName_.Text());
+    } else if (kind == 'I') {
+        ReportError("ORVInputFile", "%s on card NO. %i %s", IntegerRangeText(number, text).c_str(),
+                    cardCount_, lastCardName_.Text());
     } else {
+        // The text of the field is shown up to 40 characters.
         ReportError(
             "ORVInputFile",
             "Real %.40s (R%i) is too large: its size must be at most %.7g on card NO. %i %s",

@@ -27,6 +27,7 @@
 
 #include "ArrayFloat.h"
 #include "ArrayInt.h"
+#include "DeckNumberText.h"
 #include "String.h"
 
 namespace orvo {
@@ -110,12 +111,10 @@ private:
     // The real field numbered number (R1, R2, ...), field of the card;
     // false where no field follows.
     bool ReadReal(int field, int number, float& value);
-    // The fatal error of a field text that is not a number of its kind
-    // ('I' integer, 'R' real): stop is where the number ends in the text.
-    void ReportNotANumber(int field, char kind, int number, const std::string& text,
-                          std::size_t stop) const;
-    // The fatal error of a field that converts but does not fit its type.
-    void ReportOutOfRange(char kind, int number, const std::string& text) const;
+    // The fatal error of a field text of kind ('I' integer, 'R' real) that
+    // reads as no number of it, or as one that does not fit its type.
+    void ReportRefusedField(int field, char kind, int number, const std::string& text,
+                            FieldReading reading) const;
     // Skips white space and takes one comma when one follows; true when it
     // did.
     bool TakeComma();

@@ -1,8 +1,6 @@
 #include "ORVOFile.h"
 
 #include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
@@ -137,18 +135,6 @@ bool ORVOFile::ReadFieldText(std::string& text) {
     return whole;
 }
 
-std::string ORVOFile::NotANumber(const FieldPlace& place, const std::string& text,
-                                 std::size_t stop) {
-    const bool integer = place.kind == 'I';
-    const std::string what = std::string(integer ? "Integer " : "Real ") + text.substr(0, 40) +
-                             " (" + place.kind + std::to_string(place.number) + ") is not " +
-                             (integer ? "an integer: " : "a number: ");
-    const std::string where = " in field " + std::to_string(place.field);
-    if (stop >= text.size()) return what + "it has no digits" + where;
-    return what + (integer ? "non-integer" : "non-numerical") + " character '" + text[stop] + "'" +
-           where;
-}
-
 bool ORVOFile::ReadInteger(const FieldPlace& place, int& value, std::string& problem) {
     if (!FieldFollows()) return false;
     std::string text;
@@ -156,21 +142,10 @@ bool ORVOFile::ReadInteger(const FieldPlace& place, int& value, std::string& pro
         problem = TooLong(place);
         return true;
     }
-    const std::size_t digits = SignLength(text);
-    const std::size_t stop = DigitsEnd(text, digits);
-    if (stop == digits || stop != text.size()) {
-        problem = NotANumber(place, text, stop);
-        return true;
-    }
-    // Decimal always (a leading 0 does not make it octal).
-    errno = 0;
-    const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
-        problem = "Integer " + text.substr(0, 40) + " (I" + std::to_string(place.number) +
-                  ") must be " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
-        return true;
-    }
-    value = static_cast<int>(parsed);
+    const FieldReading reading = ReadIntegerText(text, value);
+    if (reading == FieldReading::kNotANumber)
+        problem = NotANumberText('I', place.number, text, place.field);
+    if (reading == FieldReading::kOutOfRange) problem = IntegerRangeText(place.number, text);
     return true;
 }
 
@@ -184,18 +159,10 @@ bool ORVOFile::ReadFloat(const FieldPlace& place, float& value, std::string& pro
         problem = TooLong(place);
         return true;
     }
-    const std::size_t stop = RealEnd(text);
-    if (stop != text.size()) {
-        problem = NotANumber(place, text, stop);
-        return true;
-    }
-    const float converted = std::strtof(text.c_str(), nullptr);
-    // Only a number too large for a float converts to infinity.
-    if (!std::isfinite(converted)) {
-        problem = "Number out of range";
-        return true;
-    }
-    value = converted;
+    const FieldReading reading = ReadRealText(text, value);
+    if (reading == FieldReading::kNotANumber)
+        problem = NotANumberText('R', place.number, text, place.field);
+    if (reading == FieldReading::kOutOfRange) problem = "Number out of range";
     return true;
 }
 

@@ -219,10 +219,7 @@ private:
     bool ReadFieldRun(Slots& slots, int count, int first, char kind,
                       bool (ORVOFile::*read)(const FieldPlace&, Value&, std::string&),
                       std::string& problem);
-    // The descriptions of a field that is not a number of its kind (stop is
-    // where the number ends in its text) and of one too long to be a field.
-    static std::string NotANumber(const FieldPlace& place, const std::string& text,
-                                  std::size_t stop);
+    // The description of a field too long to be one.
     static std::string TooLong(const FieldPlace& place);
 
     std::FILE* file_ = nullptr;
