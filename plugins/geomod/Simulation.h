@@ -209,7 +209,8 @@ private:
     // to the old one and the call ends with an error naming the assembly.
     void RefuseDeckReadByModel(const std::string& oldName, const std::string& oldWorkingDir);
     // The structure file and the deck under a name just taken; a name whose
-    // structure file could not be written gives way to the old one.
+    // structure file could not be written, or whose deck a file assembly of
+    // the model reads, gives way to the old one.
     int SaveUnder(const std::string& oldName, const std::string& oldWorkingDir);
     // The name taken over: stored, the figure's name, the working directory.
     void TakeName(const std::string& name);

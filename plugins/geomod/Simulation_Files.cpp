@@ -218,6 +218,7 @@ void Simulation::RefuseDeckReadByModel(const std::string& oldName,
 }
 
 int Simulation::SaveUnder(const std::string& oldName, const std::string& oldWorkingDir) {
+    RefuseDeckReadByModel(oldName, oldWorkingDir);
     int saved = 0;
     if (WriteStructureFile()) {
         saved = WriteNECFile() ? 1 : 0;
@@ -236,7 +237,6 @@ int Simulation::SaveAs() {
         UpdateSaveMenu();
         return 0;
     }
-    RefuseDeckReadByModel(oldName, oldWorkingDir);
     return SaveUnder(oldName, oldWorkingDir);
 }
 
@@ -244,7 +244,6 @@ void Simulation::WriteNECFile(const std::string& fileName) {
     const std::string oldName = name_;
     const std::string oldWorkingDir = workingDir_;
     TakeName(StripExtension(fileName));
-    RefuseDeckReadByModel(oldName, oldWorkingDir);
     // Back to where the user is, as the file dialogs do: a script that
     // writes its deck into a scratch folder and removes the folder must not
     // be left in it, whatever the call's end.
