@@ -73,7 +73,8 @@ endfunction
 
 ## Decks read by file assemblies, a NEC deck by orvofile and the deck that
 ## orvsig wrote beside a SIG deck by orvsigfile: the model's deck may not
-## be written over either, under any spelling of its name, by WriteNECFile
+## be written over either, under any spelling of its name, through a hard
+## link to it (the fault: the user's deck became the model's) by WriteNECFile
 ## or SaveAs; the decks and their folder stay as they were. Written
 ## elsewhere it goes on as before.
 function deck_of_a_file_assembly ()
@@ -88,12 +89,16 @@ function deck_of_a_file_assembly ()
   geomod ("AddAssembly", "orvofile");
   geomod ("AddAssembly", "orvsigfile");
   geomod ("AddSegment", struct ("end1", [1; 0; 0], "end2", [1; 0; 1], "radius", 1e-3));
-  files = {".", "..", "box.log", "box.nec", "box.sig", "feed.nec"};
+  assert (link (fullfile ("decks", "feed.nec"), fullfile ("decks", "hard.nec")), 0);
+  assert (link (fullfile ("decks", "box.nec"), fullfile ("decks", "grid.nec")), 0);
+  files = {".", "..", "box.log", "box.nec", "box.sig", "feed.nec", "grid.nec", "hard.nec"};
   before = cellfun (@(name) fileread (fullfile ("decks", name)), files(3:end), "UniformOutput", false);
   here = pwd ();
   refused = {"WriteNECFile", fullfile(here, "decks", "feed.nec"), "orvofile";
              "WriteNECFile", fullfile(here, "decks", "..", "decks", "feed.nec"), "orvofile";
              "WriteNECFile", fullfile(here, "decks", "box.nec"), "orvsigfile";
+             "WriteNECFile", fullfile(here, "decks", "hard.nec"), "orvofile";
+             "WriteNECFile", fullfile(here, "decks", "grid.nec"), "orvsigfile";
              "SaveAs", fullfile("decks", "feed.str"), "orvofile"};
   for k = 1:rows (refused)
     if (strcmp (refused{k, 1}, "SaveAs"))
