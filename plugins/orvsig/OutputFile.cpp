@@ -43,8 +43,6 @@ std::string FollowLinks(const std::string& name) {
     return path.string();
 }
 
-std::string TemporaryPrefix(const std::string& target) { return target + kTemporaryMark; }
-
 // The permissions of the file at target, or those that a plain fopen gives
 // a new file; false for an existing file that the user may not write or
 // that is no regular file.
@@ -64,7 +62,7 @@ bool TakeMode(const std::string& target, mode_t& mode) {
 // null when none can be made. Where the file system has no locks the file
 // is used unlocked, and no later run takes it for abandoned.
 std::FILE* CreateTemporary(const std::string& target, std::string& temporaryName) {
-    const std::string pattern = TemporaryPrefix(target) + std::string(kUniqueCharacters, 'X');
+    const std::string pattern = target + kTemporaryMark + std::string(kUniqueCharacters, 'X');
     for (int attempt = 0; attempt < kMostTries; ++attempt) {
         std::vector<char> path(pattern.begin(), pattern.end());
         path.push_back('\0');
