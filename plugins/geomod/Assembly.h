@@ -277,12 +277,13 @@ private:
     plugin::MatlabValue PropertiesStruct() const;
     // A network per cell, made by make from the cell's struct and attached
     // to the segments its port numbers give; command and what name the
-    // field in the warnings.
+    // field in the warnings, use the struct in the error of a missing field.
     void AddNetworks(const plugin::MatlabValue& cells, const char* command, const char* what,
-                     NetworkElement* (*make)(const plugin::MatlabValue&));
+                     const char* use, NetworkElement* (*make)(const plugin::MatlabValue&));
     // Segment port1Seg or port2Seg (port 1 or 2) of a network struct;
     // null, after a warning, when the number gives none.
-    Segment* PortSegment(const plugin::MatlabValue& networkStruct, int port, const char* what);
+    Segment* PortSegment(const plugin::MatlabValue& networkStruct, int port, const char* what,
+                         const char* use);
 
     Assembly* parent_ = nullptr;
     PVector<Assembly> subAssemblies_;

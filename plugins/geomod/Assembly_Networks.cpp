@@ -79,26 +79,26 @@ int Assembly::FindSegmentNumber(const Segment* segment) {
 
 void Assembly::AddTransmissionLine(const MatlabValue& cells) {
     AddNetworks(
-        cells, "AddTransmissionLine", "Add transmission line",
+        cells, "AddTransmissionLine", "Add transmission line", "transmission line",
         [](const MatlabValue& line) -> NetworkElement* { return new TransmissionLine(line); });
 }
 
 void Assembly::AddTwoPortNetwork(const MatlabValue& cells) {
     AddNetworks(
-        cells, "AddTwoPortNetwork", "Add two port network",
+        cells, "AddTwoPortNetwork", "Add two port network", "two-port network",
         [](const MatlabValue& network) -> NetworkElement* { return new TwoPortNetwork(network); });
 }
 
 void Assembly::AddNetworks(const MatlabValue& cells, const char* command, const char* what,
-                           NetworkElement* (*make)(const MatlabValue&)) {
+                           const char* use, NetworkElement* (*make)(const MatlabValue&)) {
     if (cells.GetKind() != MatlabValue::Kind::kCell) {
         ReportWarning(kContext, "%s method NOT passed a cell array", command);
         return;
     }
     for (std::size_t i = 0; i < cells.Count(); ++i) {
         const MatlabValue& networkStruct = cells.Cell(i);
-        Segment* segment1 = PortSegment(networkStruct, 1, what);
-        Segment* segment2 = PortSegment(networkStruct, 2, what);
+        Segment* segment1 = PortSegment(networkStruct, 1, what, use);
+        Segment* segment2 = PortSegment(networkStruct, 2, what, use);
         NetworkElement* network = make(networkStruct);
         network->GetPort(1)->Connect(segment1);
         network->GetPort(2)->Connect(segment2);
@@ -106,10 +106,11 @@ void Assembly::AddNetworks(const MatlabValue& cells, const char* command, const 
     }
 }
 
-Segment* Assembly::PortSegment(const MatlabValue& networkStruct, int port, const char* what) {
+Segment* Assembly::PortSegment(const MatlabValue& networkStruct, int port, const char* what,
+                               const char* use) {
     // Numbers beyond int are held at its limits, so they find no segment.
     const int number = plugin::TruncatedInt(
-        plugin::ExtractFloat(networkStruct, port == 1 ? "port1Seg" : "port2Seg"));
+        plugin::ExtractFloat(networkStruct, port == 1 ? "port1Seg" : "port2Seg", use));
     if (number < 1) ReportError(kContext, "GetSegment called with negative parameter (%i)", number);
     int n = number;
     Segment* segment = GetSegmentByIndex(n);

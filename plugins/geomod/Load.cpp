@@ -118,9 +118,10 @@ int RLCLoad::Edit(const char* editor) {
     const MatlabValue answer =
         RunLoadEditor(editor, GetMatlabValues(), "RLC Load", "Editing of load CANCELLED");
     if (IsEmptyAnswer(answer)) return 0;
-    resistance_ = plugin::ExtractFloat(answer, "resistance");
-    inductance_ = plugin::ExtractFloat(answer, "inductance");
-    capacitance_ = plugin::ExtractFloat(answer, "capacitance");
+    const char* use = "RLC load";
+    resistance_ = plugin::ExtractFloat(answer, "resistance", use);
+    inductance_ = plugin::ExtractFloat(answer, "inductance", use);
+    capacitance_ = plugin::ExtractFloat(answer, "capacitance", use);
     return 1;
 }
 
@@ -178,7 +179,7 @@ int Impedance::EditCallback() {
     const MatlabValue answer = RunLoadEditor("orvimpedance", GetMatlabValues(), "Impedance",
                                              "Editing of Impedance CANCELLED");
     if (IsEmptyAnswer(answer)) return 0;
-    impedance_ = SinglePrecision(plugin::ExtractComplex(answer, "impedance"));
+    impedance_ = SinglePrecision(plugin::ExtractComplex(answer, "impedance", "Impedance load"));
     return 1;
 }
 
@@ -220,9 +221,10 @@ int DielectricSheath::EditCallback() {
     const MatlabValue answer = RunLoadEditor("orvdielectric", GetMatlabValues(), "DielectricSheath",
                                              "Editing of DielectricSheath CANCELLED");
     if (IsEmptyAnswer(answer)) return 0;
-    conductivity_ = plugin::ExtractFloat(answer, "conductivity");
-    relativePermittivity_ = plugin::ExtractFloat(answer, "relativePermittivity");
-    thickness_ = plugin::ExtractFloat(answer, "thickness");
+    const char* use = "DielectricSheath load";
+    conductivity_ = plugin::ExtractFloat(answer, "conductivity", use);
+    relativePermittivity_ = plugin::ExtractFloat(answer, "relativePermittivity", use);
+    thickness_ = plugin::ExtractFloat(answer, "thickness", use);
     return 1;
 }
 
@@ -313,16 +315,18 @@ Load* ExtractLoad(const MatlabValue& loadStruct) {
                                 {"type", "resistance", "inductance", "capacitance", "impedance",
                                  "conductivity", "relativePermittivity", "thickness"},
                                 "Load");
-    if (type == "Impedance") return new Impedance(plugin::ExtractComplex(loadStruct, "impedance"));
+    const std::string use = type + " load";
+    if (type == "Impedance")
+        return new Impedance(plugin::ExtractComplex(loadStruct, "impedance", use));
     if (type == "DielectricSheath") {
-        const float conductivity = plugin::ExtractFloat(loadStruct, "conductivity");
-        const float permittivity = plugin::ExtractFloat(loadStruct, "relativePermittivity");
+        const float conductivity = plugin::ExtractFloat(loadStruct, "conductivity", use);
+        const float permittivity = plugin::ExtractFloat(loadStruct, "relativePermittivity", use);
         return new DielectricSheath(conductivity, permittivity,
-                                    plugin::ExtractFloat(loadStruct, "thickness"));
+                                    plugin::ExtractFloat(loadStruct, "thickness", use));
     }
-    const float resistance = plugin::ExtractFloat(loadStruct, "resistance");
-    const float inductance = plugin::ExtractFloat(loadStruct, "inductance");
-    const float capacitance = plugin::ExtractFloat(loadStruct, "capacitance");
+    const float resistance = plugin::ExtractFloat(loadStruct, "resistance", use);
+    const float inductance = plugin::ExtractFloat(loadStruct, "inductance", use);
+    const float capacitance = plugin::ExtractFloat(loadStruct, "capacitance", use);
     if (type == "SeriesRLC") return new SeriesRLC(resistance, inductance, capacitance);
     if (type == "SeriesRLCPerMeter")
         return new SeriesRLCPerMeter(resistance, inductance, capacitance);

@@ -65,7 +65,8 @@ void Model::SetWireConductivity(const MatlabValue& value) {
     const MatlabValue answer = RunEditor(value);
     plugin::WarnOfUnknownFields(answer, {"conductivity"}, "Model");
     const double conductivity =
-        IsEmptyAnswer(answer) ? -1.0 : plugin::ExtractFloat(answer, "conductivity");
+        IsEmptyAnswer(answer) ? -1.0
+                              : plugin::ExtractFloat(answer, "conductivity", "wire conductivity");
     if (conductivity <= 0.0) return;
     for (Segment* segment : segments) segment->SetConductivity(conductivity);
     FinishLoadChange();

@@ -143,9 +143,10 @@ NetworkElement* TwoPortNetwork::Clone() const { return new TwoPortNetwork(*this)
 void TwoPortNetwork::SetFromMatlab(const MatlabValue& networkStruct) {
     plugin::WarnOfUnknownFields(
         networkStruct, {"type", "port1Seg", "port2Seg", "y11", "y12", "y22"}, "TwoPortNetwork");
-    y11_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y11"));
-    y12_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y12"));
-    y22_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y22"));
+    const char* use = "two-port network";
+    y11_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y11", use));
+    y12_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y12", use));
+    y22_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y22", use));
 }
 
 MatlabValue TwoPortNetwork::GetMatlabValues() const {
@@ -210,11 +211,12 @@ void TransmissionLine::SetFromMatlab(const MatlabValue& lineStruct) {
     plugin::WarnOfUnknownFields(
         lineStruct, {"type", "port1Seg", "port2Seg", "zo", "len", "crossed", "admit1", "admit2"},
         "TransmissionLine");
-    zo_ = plugin::ExtractFloat(lineStruct, "zo");
-    length_ = plugin::ExtractFloat(lineStruct, "len");
-    crossed_ = plugin::TruncatedInt(plugin::ExtractFloat(lineStruct, "crossed"));
-    admittance1_ = SinglePrecision(plugin::ExtractComplex(lineStruct, "admit1"));
-    admittance2_ = SinglePrecision(plugin::ExtractComplex(lineStruct, "admit2"));
+    const char* use = "transmission line";
+    zo_ = plugin::ExtractFloat(lineStruct, "zo", use);
+    length_ = plugin::ExtractFloat(lineStruct, "len", use);
+    crossed_ = plugin::TruncatedInt(plugin::ExtractFloat(lineStruct, "crossed", use));
+    admittance1_ = SinglePrecision(plugin::ExtractComplex(lineStruct, "admit1", use));
+    admittance2_ = SinglePrecision(plugin::ExtractComplex(lineStruct, "admit2", use));
 }
 
 MatlabValue TransmissionLine::GetMatlabValues() const {

@@ -64,7 +64,8 @@ MatlabValue SegmentExcitation::GetMatlabValues() const {
 }
 
 void SegmentExcitation::SetValueFromMatlab(const MatlabValue& sourceStruct) {
-    value_ = SinglePrecision(plugin::ExtractComplex(sourceStruct, ValueField()));
+    value_ = SinglePrecision(
+        plugin::ExtractComplex(sourceStruct, ValueField(), std::string(Name()) + " source"));
 }
 
 void SegmentExcitation::Write(std::FILE* file) const {
@@ -154,7 +155,7 @@ SegmentExcitation* ExtractSegmentExcitation(const MatlabValue& sourceStruct) {
         return nullptr;
     }
     const char* field = exType == SegmentExcitation::kCurrentSource ? "current" : "voltage";
-    return MakeSource(exType, plugin::ExtractComplex(sourceStruct, field));
+    return MakeSource(exType, plugin::ExtractComplex(sourceStruct, field, type + " source"));
 }
 
 }  // namespace geomod

@@ -2,6 +2,7 @@
 // and WriteNECFile with a name, the save prompt and the two change markers.
 // The structure file holds the settings section (version 3) and then the
 // model section; numbers are written in the record forms of RecordFile.h.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -35,9 +36,15 @@ constexpr std::size_t kLongestFirstWord = 64;
 // installation's own support, which the editor does not know.
 constexpr const char* kSupportContact = "your Orvane support contact";
 
-// Whether two names, each taken from the working directory, name one file,
-// whether it exists yet or not.
+// Whether two names, each taken from the working directory, name one file:
+// where both exist, the same file on its device (a hard link is one more
+// name of a file, under any folder); otherwise the same path once resolved.
 bool IsSameFile(const std::string& first, const std::string& second) {
+    struct stat firstStatus {};
+    struct stat secondStatus {};
+    if (::stat(first.c_str(), &firstStatus) == 0 && ::stat(second.c_str(), &secondStatus) == 0)
+        return firstStatus.st_dev == secondStatus.st_dev &&
+               firstStatus.st_ino == secondStatus.st_ino;
     std::error_code error;
     const auto resolved = [&error](const std::string& name) {
         return std::filesystem::weakly_canonical(std::filesystem::absolute(name, error), error);

@@ -19,6 +19,17 @@ const MatlabValue* FindField(const MatlabValue& structure, const std::string& fi
     return &structure.Field(0, fieldName);
 }
 
+// The end of the call at a missing field, named; where the caller says what
+// the struct is for, the message says that struct needs it.
+[[noreturn]] void MissingField(const char* kind, const std::string& fieldName,
+                               const std::string& structUse) {
+    std::string message = std::string("Trying to extract ") + kind +
+                          " from nonexistant field in struct : fieldName = " + fieldName;
+    if (!structUse.empty())
+        message += " (the " + structUse + " struct needs the field '" + fieldName + "')";
+    throw HostCallError(message);
+}
+
 // A double array whose values the plug-in holds (a sparse one keeps none).
 bool HoldsDoubles(const MatlabValue& value) {
     return value.GetKind() == MatlabValue::Kind::kDouble && !value.IsSparse();
@@ -41,12 +52,10 @@ MatlabValue CreateMatlabComplex(const Complex& value) {
     return scalar;
 }
 
-float ExtractFloat(const MatlabValue& structure, const std::string& fieldName) {
+float ExtractFloat(const MatlabValue& structure, const std::string& fieldName,
+                   const std::string& structUse) {
     const MatlabValue* field = FindField(structure, fieldName);
-    if (field == nullptr) {
-        throw HostCallError(
-            "Trying to extract float from nonexistant field in struct : fieldName = " + fieldName);
-    }
+    if (field == nullptr) MissingField("float", fieldName, structUse);
     if (!HoldsDoubles(*field)) {
         ReportWarning("ExtractFloat",
                       "Trying to extract float from non-float data : fieldName = %s",
@@ -61,10 +70,10 @@ float ExtractFloat(const MatlabValue& structure, const std::string& fieldName) {
     return field->Count() == 0 ? 0.0f : static_cast<float>(field->Real(0));
 }
 
-Complex ExtractComplex(const MatlabValue& structure, const std::string& fieldName) {
+Complex ExtractComplex(const MatlabValue& structure, const std::string& fieldName,
+                       const std::string& structUse) {
     const MatlabValue* field = FindField(structure, fieldName);
-    if (field == nullptr)
-        throw HostCallError("Trying to extract complex from nonexistant field in struct");
+    if (field == nullptr) MissingField("complex", fieldName, structUse);
     if (!HoldsDoubles(*field)) {
         ReportWarning("ExtractComplex",
                       "Trying to extract complex from non-complex data : fieldName = %s",

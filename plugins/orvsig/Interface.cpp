@@ -72,6 +72,9 @@ int Interface::Run(const std::string& fileName) {
                     fileName.c_str());
         return 0;
     }
+    // What a killed run left goes before this run's files are made.
+    OutputFile::RemoveAbandoned(logName);
+    OutputFile::RemoveAbandoned(necName);
     logFile_ = std::make_unique<OutputFile>(logName);
     if (!logFile_->IsOpen()) {
         ReportError("Interface", "Unable to open log file %s", logName.c_str());

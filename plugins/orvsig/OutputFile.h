@@ -1,9 +1,14 @@
 #pragma once
 // A text file written by the gridding run (the log and the NEC deck). It is
-// written to a temporary file beside its name and takes the name's place
-// only when closed: a run that fails leaves the file of an earlier run as it
-// was. Every write and the close are checked: a failure ends the run with an
-// error that names the file.
+// written to a temporary file beside the file it replaces and takes that
+// file's place only when closed: a run that fails leaves the file of an
+// earlier run as it was, and of two runs at once on one name each puts a
+// whole file in place. The file replaced keeps its permissions, a symbolic
+// link is written through to the file it leads to, and a file that the user
+// may not write is refused as opening it would be. Every write and the close
+// are checked: a failure ends the run with an error that names the file.
+
+#include <sys/types.h>
 
 #include <cstdio>
 #include <string>
@@ -12,8 +17,9 @@ namespace orvsig {
 
 class OutputFile {
 public:
-    // Opens a new temporary file beside name for writing; IsOpen tells the
-    // result.
+    // Opens a new temporary file beside the file that name leads to, for
+    // writing; IsOpen tells the result (false too for an existing file that
+    // the user may not write, or that is no regular file).
     explicit OutputFile(const std::string& name);
     // Removes the temporary file unless Close put it in place.
     ~OutputFile();
@@ -24,13 +30,24 @@ public:
     const std::string& Name() const { return name_; }
     // printf into the file; a failed write is an error of the run.
     void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // Flushes and closes, then puts the file in place of name; a failure is
-    // an error of the run.
+    // Flushes, gives the file its permissions and closes it, then puts it in
+    // place; a failure is an error of the run.
     void Close();
+
+    // Removes the temporary files of name that writers killed while writing
+    // left; those of writers still at work stay. A writer holds a lock on
+    // its temporary file while it is open, which the system lets go with the
+    // process.
+    static void RemoveAbandoned(const std::string& name);
 
 private:
     std::string name_;
+    // The file that name leads to, which the temporary file replaces.
+    std::string target_;
     std::string temporaryName_;
+    // The permissions the file takes: those of the file replaced, or those
+    // that a plain fopen would give a new file.
+    mode_t mode_ = 0;
     std::FILE* file_ = nullptr;
 };
 

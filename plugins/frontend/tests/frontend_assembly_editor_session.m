@@ -2,19 +2,22 @@
 ## orvasmbedit's New in octave-cli with the installation directory's
 ## m-files, every answer queued: what it refuses to save, the question
 ## before it replaces a file, the package's own m-files that it never
-## replaces, the extension it adds, and the header of the file it writes.
-## The assembly m-files it saves in input/assembly are removed again.
+## replaces, the extension it adds, the header of the file it writes, and
+## the folder a name alone goes to. The assembly m-files it saves in
+## input/assembly are removed again.
 function frontend_assembly_editor_session ()
   matlab = fullfile (getenv ("VAZEDIRIZ2"), "matlab");
   folder = fullfile (matlab, "input", "assembly");
   saved = cellfun (@(name) fullfile (folder, [name ".m"]),
-                   {"askedtype", "askedext", "askedfirst", "askedown"}, "UniformOutput", false);
+                   {"askedtype", "askedext", "askedfirst", "askedown", "askedhere"},
+                   "UniformOutput", false);
   orvanswers ();
   unwind_protect
     cellfun (@delete_file, saved);
     refused_saves (folder);
     replace_question (fullfile (folder, "askedfirst.m"));
     own_files (matlab, folder);
+    last_folder (folder);
     [~, given] = orvanswers ();
     assert (! given, "every queued answer was taken");
   unwind_protect_cleanup
@@ -100,6 +103,43 @@ function own_files (matlab, folder)
     assert (fileread (own{1}), before);
   endfor
   assert (! isfile (fullfile (folder, "askedown.m")));
+endfunction
+
+## A name alone goes to the folder of the last assembly file saved, as the
+## README says; geomod's AddAssembly runs an assembly by its name, so one
+## saved off Octave's path is not found, and one saved under the assembly
+## folder's path is.
+function last_folder (folder)
+  elsewhere = fullfile (pwd (), "elsewhere");
+  if (isfolder (elsewhere))
+    confirm_recursive_rmdir (false, "local");
+    rmdir (elsewhere, "s");
+  endif
+  mkdir (elsewhere);
+  orvanswers ({struct("assemblyName", "askedaway"), fullfile(elsewhere, "askedaway.m")});
+  orvasmbedit ("New");
+  orvanswers ({struct("assemblyName", "askedthere"), "askedthere"});
+  orvasmbedit ("New");
+  assert (isfile (fullfile (elsewhere, "askedthere.m")));
+  assert (! isfile (fullfile (folder, "askedthere.m")));
+  try
+    geomod ("AddAssembly", "askedthere");
+    error ("an assembly off the path was found");
+  catch failure
+    assert (! isempty (strfind (failure.message, "function 'askedthere' not found")),
+            failure.message);
+  end_try_catch
+  mfile = fullfile (folder, "askedhere.m");
+  orvanswers ({struct("assemblyName", "askedhere"), mfile});
+  orvasmbedit ("New");
+  append_line (mfile, "  asmb.segments = {struct('end1', [0; 0; 0], 'end2', [0; 0; 1], ...");
+  append_line (mfile, "                          'radius', 1e-3)};");
+  warning ("off", "Octave:gnuplot-graphics");
+  figure ("visible", "off");
+  orvanswers ({struct()});
+  geomod ("AddAssembly", "askedhere");
+  geomod ("WriteNECFile", fullfile (pwd (), "askedhere.nec"));
+  assert (rows (wire_cards (fileread ("askedhere.nec"))), 1);
 endfunction
 
 function append_line (name, text)

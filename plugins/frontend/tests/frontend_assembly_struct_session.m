@@ -1,14 +1,17 @@
 ## frontend_assembly_struct_session ()
 ## What the model editor builds from what a user hands it, in octave-cli
 ## with the installation directory's m-files: the struct an assembly's
-## Segment routine answers, a plate given to AddPlate, the numbers of a NEC
-## deck read through orvofile, and SelectAssembly then Edit. What cannot be
-## built as asked is refused, named, and leaves the model as it was.
+## Segment routine answers (with a segment's source and loads and the
+## assembly's transmission lines), a plate given to AddPlate, the numbers of
+## a NEC deck read through orvofile, and SelectAssembly then Edit. What
+## cannot be built as asked is refused, named, and leaves the model as it
+## was.
 function frontend_assembly_struct_session ()
   warning ("off", "Octave:gnuplot-graphics");
   figure ("visible", "off");
   orvanswers ();
   assembly_structs ();
+  sources_loads_lines ();
   failed_plate ();
   deck_numbers ();
   select_and_edit ();
@@ -74,6 +77,55 @@ function assembly_structs ()
                              "UniformOutput", false)');
   assert (sortrows (wires(:, 3:9)), [zeros(3, 2), [0; 1; 2], zeros(3, 2), [0.5; 1.5; 2.5], ...
                                      1e-3 * ones(3, 1)], 1e-9);
+endfunction
+
+## A segment's excitation and loads and an assembly's translines, with the
+## fields the README gives them, reach the deck's EX, LD and TL cards on the
+## segments they name. A load, source or line struct without one of its
+## fields is refused naming the field and the struct, and adds nothing. The
+## fault: "Trying to extract float from nonexistant field" named no struct,
+## and its complex twin no field either.
+function sources_loads_lines ()
+  wire = @(x) struct ("end1", [x; 0; 0], "end2", [x; 0; 1], "radius", 1e-3);
+  fed = wire (0);
+  fed.excitation = {struct("type", "AFVS", "voltage", 1)};
+  loaded = wire (0.5);
+  loaded.loads = {struct("type", "SeriesRLC", "resistance", 50, "inductance", 1e-6,
+                         "capacitance", 0)};
+  line = struct ("port1Seg", 1, "port2Seg", 2, "zo", 300, "len", 0.25, "crossed", 0,
+                 "admit1", 0, "admit2", 0.01i);
+  geomod ("New");
+  geomod ("AddAssembly", struct ("name", "fedpair", "segments", {{fed, loaded}},
+                                 "translines", {{line}}));
+  deck = written_deck ();
+  numbers = @(label) cellfun (@(card) sscanf (card(3:end), "%f")', cards (deck, label),
+                              "UniformOutput", false);
+  wires = cell2mat (numbers ("GW")');
+  tags = [wires(wires(:, 3) == 0, 1), wires(wires(:, 3) == 0.5, 1)];
+  ## Six printed decimals, or two in the exponent form of 1e-6.
+  assert (cell2mat (numbers ("EX")), [0 tags(1) 1 0 1 0], 1e-6);
+  assert (cell2mat (numbers ("LD")), [0 tags(2) 1 2 50 1e-6 0], 1e-6);
+  assert (cell2mat (numbers ("TL")), [tags(1) 1 tags(2) 1 300 0.25 0 0 0 0.01], 1e-6);
+
+  wrong = {"AddLoad", struct("type", "SeriesRLC", "resistance", 50, "capacitance", 0), ...
+             "(the SeriesRLC load struct needs the field 'inductance')";
+           "AddLoad", struct("type", "Impedance"), ...
+             "(the Impedance load struct needs the field 'impedance')";
+           "AddSource", struct("type", "AFVS"), "(the AFVS source struct needs the field 'voltage')";
+           "AddAssembly", struct("name", "pair", "segments", {{wire(2), wire(3)}},
+                                 "translines", {{rmfield(line, "admit2")}}), ...
+             "(the transmission line struct needs the field 'admit2')"};
+  geomod ("UnselectAll");
+  geomod ("SelectSegment", 1, 1);
+  for k = 1:rows (wrong)
+    try
+      geomod (wrong{k, 1}, wrong{k, 2});
+      error ("case %d was taken", k);
+    catch failure
+      assert (! isempty (strfind (failure.message, wrong{k, 3})), failure.message);
+    end_try_catch
+    assert (strcmp (written_deck (), deck), "case %d changed the model", k);
+  endfor
 endfunction
 
 ## A plate whose vertices are not n x 3 never joins the model: no plate of

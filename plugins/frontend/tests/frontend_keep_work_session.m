@@ -1,6 +1,7 @@
 ## frontend_keep_work_session ()
-## A user's session in octave-cli with the installation directory's m-files,
-## in which a failed call must leave the model and the files as they were:
+## A user's session in octave-cli with the installation directory's m-files:
+## where a bare deck name goes; and calls that fail, which must leave the
+## model and the files as they were:
 ## a rebuild whose assembly answers a wire end that is no number (through
 ## SetModelFreq and through Edit); the model's deck written over the deck a
 ## file assembly of the model reads; ModelUndo straight after Open, then
@@ -12,6 +13,7 @@ function frontend_keep_work_session ()
   figure ("visible", "off");
   mfile = fullfile (getenv ("VAZEDIRIZ2"), "matlab", "input", "assembly", "keepworkpair.m");
   unwind_protect
+    bare_names ();
     make_assembly (mfile);
     failed_rebuild ();
     deck_of_a_file_assembly ();
@@ -22,6 +24,26 @@ function frontend_keep_work_session ()
       delete (mfile);
     endif
   end_unwind_protect
+endfunction
+
+## A bare file name given to WriteNECFile goes to the model's folder, as the
+## README says: Octave's current folder until the model is saved under a
+## name with a folder, then that folder, which New keeps; Octave stays in
+## its folder.
+function bare_names ()
+  wire = struct ("end1", [0; 0; 0], "end2", [0; 0; 1], "radius", 1e-3);
+  geomod ("New");
+  geomod ("AddSegment", wire);
+  geomod ("WriteNECFile", "bare.nec");
+  assert (isfile ("bare.nec") && isfile ("bare.str"));
+  mkdir ("models");
+  geomod ("WriteNECFile", fullfile (pwd (), "models", "saved.nec"));
+  geomod ("New");
+  geomod ("AddSegment", wire);
+  here = pwd ();
+  geomod ("WriteNECFile", "again.nec");
+  assert (pwd (), here);
+  assert (isfile (fullfile ("models", "again.nec")) && ! isfile ("again.nec"));
 endfunction
 
 ## The assembly keepworkpair: two wires 1 m long, 0.5 m apart along x;
@@ -73,7 +95,8 @@ endfunction
 
 ## Decks read by file assemblies, a NEC deck by orvofile and the deck that
 ## orvsig wrote beside a SIG deck by orvsigfile: the model's deck may not
-## be written over either, under any spelling of its name, by WriteNECFile
+## be written over either, under any spelling of its name, through a hard
+## link to it (the fault: the user's deck became the model's) by WriteNECFile
 ## or SaveAs; the decks and their folder stay as they were. Written
 ## elsewhere it goes on as before.
 function deck_of_a_file_assembly ()
@@ -88,12 +111,16 @@ function deck_of_a_file_assembly ()
   geomod ("AddAssembly", "orvofile");
   geomod ("AddAssembly", "orvsigfile");
   geomod ("AddSegment", struct ("end1", [1; 0; 0], "end2", [1; 0; 1], "radius", 1e-3));
-  files = {".", "..", "box.log", "box.nec", "box.sig", "feed.nec"};
+  assert (link (fullfile ("decks", "feed.nec"), fullfile ("decks", "hard.nec")), 0);
+  assert (link (fullfile ("decks", "box.nec"), fullfile ("decks", "grid.nec")), 0);
+  files = {".", "..", "box.log", "box.nec", "box.sig", "feed.nec", "grid.nec", "hard.nec"};
   before = cellfun (@(name) fileread (fullfile ("decks", name)), files(3:end), "UniformOutput", false);
   here = pwd ();
   refused = {"WriteNECFile", fullfile(here, "decks", "feed.nec"), "orvofile";
              "WriteNECFile", fullfile(here, "decks", "..", "decks", "feed.nec"), "orvofile";
              "WriteNECFile", fullfile(here, "decks", "box.nec"), "orvsigfile";
+             "WriteNECFile", fullfile(here, "decks", "hard.nec"), "orvofile";
+             "WriteNECFile", fullfile(here, "decks", "grid.nec"), "orvsigfile";
              "SaveAs", fullfile("decks", "feed.str"), "orvofile"};
   for k = 1:rows (refused)
     if (strcmp (refused{k, 1}, "SaveAs"))

@@ -79,20 +79,45 @@ TEST_F(MatlabNumbersTest, ReadersTakeTheFirstValueAndWarnAboutClassAndCount) {
     }
 }
 
-TEST_F(MatlabNumbersTest, MissingFieldEndsTheCall) {
+// A missing field ends the call naming the field, for a complex value too
+// (whose message once named none), and the struct where the caller says
+// what it describes.
+TEST_F(MatlabNumbersTest, MissingFieldEndsTheCallNamingIt) {
     const MatlabValue structure = StructWith("v", Row({1}));
-    try {
-        plugin::ExtractFloat(structure, "w");
-        FAIL() << "no MATLAB error";
-    } catch (const HostCallError& error) {
-        EXPECT_STREQ(error.what(),
-                     "Trying to extract float from nonexistant field in struct : fieldName = w");
+    const struct {
+        const char* use;
+        const char* floatError;
+        const char* complexError;
+    } cases[] = {
+        {"", "Trying to extract float from nonexistant field in struct : fieldName = w",
+         "Trying to extract complex from nonexistant field in struct : fieldName = w"},
+        {"SeriesRLC load",
+         "Trying to extract float from nonexistant field in struct : fieldName = w (the "
+         "SeriesRLC load struct needs the field 'w')",
+         "Trying to extract complex from nonexistant field in struct : fieldName = w (the "
+         "SeriesRLC load struct needs the field 'w')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.use);
+        try {
+            plugin::ExtractFloat(structure, "w", c.use);
+            ADD_FAILURE() << "no MATLAB error";
+        } catch (const HostCallError& error) {
+            EXPECT_STREQ(error.what(), c.floatError);
+        }
+        try {
+            plugin::ExtractComplex(structure, "w", c.use);
+            ADD_FAILURE() << "no MATLAB error";
+        } catch (const HostCallError& error) {
+            EXPECT_STREQ(error.what(), c.complexError);
+        }
     }
     try {
         plugin::ExtractComplex(MatlabValue(), "v");
         FAIL() << "no MATLAB error";
     } catch (const HostCallError& error) {
-        EXPECT_STREQ(error.what(), "Trying to extract complex from nonexistant field in struct");
+        EXPECT_STREQ(error.what(),
+                     "Trying to extract complex from nonexistant field in struct : fieldName = v");
     }
     EXPECT_TRUE(ScriptedHost::Instance().Dialogs().empty());
 }

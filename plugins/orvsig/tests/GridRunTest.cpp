@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <set>
 
 #include "GridDeck.h"
 #include "Interface.h"
+#include "OutputFile.h"
 #include "ReportError.h"
 #include "Settings.h"
 
@@ -198,6 +203,212 @@ TEST(GridRun, GMRecordCopiesTheGrid) {
         EXPECT_NEAR(wires[i + 4].end1[2], 5.0, 1e-6);
         EXPECT_NEAR(wires[i + 4].end1[0], wires[i].end1[0], 1e-6);
     }
+}
+
+}  // namespace
+}  // namespace orvsig
+
+namespace orvsig {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The permission bits of the file at name (links followed).
+unsigned Permissions(const std::string& name) {
+    return static_cast<unsigned>(fs::status(name).permissions() & fs::perms::mask);
+}
+
+// The names in folder, sorted.
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The umask for one test, the one before back at its end.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : before_(umask(mask)) {}
+    ~ScopedUmask() { umask(before_); }
+
+private:
+    mode_t before_;
+};
+
+// box.sig copied into a fresh folder; its path.
+std::string BoxIn(const std::string& folder) {
+    const std::string sig = folder + "/box.sig";
+    fs::copy_file(std::string(ORVSIG_TEST_DATA) + "/box.sig", sig);
+    return sig;
+}
+
+// The deck and the log replaced by a run keep the permissions they had (the
+// fault: a 0600 deck came back 0644); new ones take those of a plain fopen.
+TEST(GridRunFiles, ReplacedOutputsKeepTheirPermissions) {
+    const struct {
+        int deckMode, logMode;  // -1: no earlier file
+        mode_t mask;
+        unsigned deckAfter, logAfter;
+    } cases[] = {{0600, 0640, 022, 0600, 0640},
+                 {0664, 0660, 002, 0664, 0660},
+                 {-1, -1, 022, 0644, 0644},
+                 {-1, 0600, 077, 0600, 0600}};
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(k);
+        const std::string folder = test::ScratchFolder("modes-" + std::to_string(k++));
+        const std::string sig = BoxIn(folder);
+        const ScopedUmask mask(c.mask);
+        for (const auto& [name, mode] :
+             {std::pair{"/box.nec", c.deckMode}, {"/box.log", c.logMode}}) {
+            if (mode < 0) continue;
+            test::WriteText(folder + name, "earlier\n");
+            fs::permissions(folder + name, static_cast<fs::perms>(mode));
+        }
+        ResetSettings();
+        ASSERT_EQ(Interface().Run(sig), 1);
+        EXPECT_EQ(Permissions(folder + "/box.nec"), c.deckAfter);
+        EXPECT_EQ(Permissions(folder + "/box.log"), c.logAfter);
+        EXPECT_EQ(test::ReadWires(folder + "/box.nec").size(), 44u);
+        EXPECT_EQ(Listing(folder), (std::vector<std::string>{"box.log", "box.nec", "box.sig"}));
+    }
+}
+
+// A deck or log that is a symbolic link is written through to the file it
+// leads to, by a chain of links too, and made where a link leads to no file
+// yet: the links stay, and a model reading the link's target reads the new
+// grid (the fault: the link became a plain file and the target kept the old
+// grid).
+TEST(GridRunFiles, LinkedOutputsAreWrittenThroughToTheirTargets) {
+    const std::string folder = test::ScratchFolder("links");
+    const std::string sig = BoxIn(folder);
+    fs::create_directory(folder + "/real");
+    test::WriteText(folder + "/real/grid.nec", "CM old grid\nCE\nGE\nEN\n");
+    fs::create_symlink("real/grid.nec", folder + "/chain.nec");
+    fs::create_symlink("chain.nec", folder + "/box.nec");
+    fs::create_symlink(folder + "/real/new.log", folder + "/box.log");
+    ResetSettings();
+    ASSERT_EQ(Interface().Run(sig), 1);
+    EXPECT_TRUE(fs::is_symlink(folder + "/box.nec"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/chain.nec"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/box.log"));
+    EXPECT_EQ(test::ReadWires(folder + "/real/grid.nec").size(), 44u);
+    EXPECT_NE(test::ReadText(folder + "/real/new.log").find(" A square box 1 m wide"),
+              std::string::npos);
+    EXPECT_EQ(Listing(folder + "/real"), (std::vector<std::string>{"grid.nec", "new.log"}));
+}
+
+// The error a run of sig ends with ("" when it writes its deck), run by an
+// ordinary user: as root, for whom access() allows every write, in a child
+// process under the user id of nobody.
+std::string RunAsOrdinaryUser(const std::string& sig) {
+    const auto run = [&sig]() -> std::string {
+        try {
+            ResetSettings();
+            Interface().Run(sig);
+            return "";
+        } catch (const HostCallError& error) {
+            return error.what();
+        }
+    };
+    if (geteuid() != 0) return run();
+    int channel[2];
+    if (pipe(channel) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const uid_t nobody = 65534;
+        const std::string error =
+            setresgid(nobody, nobody, nobody) == 0 && setresuid(nobody, nobody, nobody) == 0
+                ? run()
+                : "no change of user";
+        const bool sent =
+            write(channel[1], error.data(), error.size()) == static_cast<ssize_t>(error.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string error;
+    char block[256];
+    ssize_t count;
+    while ((count = read(channel[0], block, sizeof block)) > 0) error.append(block, count);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? error : "the child failed";
+}
+
+// A deck or log that the user may not write, and a link that loops, are
+// refused as opening them was before the outputs went through temporary
+// files (the fault: a 0444 deck was replaced without a word); the files
+// stay as they were, in a folder that the user may write.
+TEST(GridRunFiles, OutputsTheUserMayNotWriteAreRefused) {
+    const struct {
+        const char* name;
+        bool loop;
+        const char* error;
+    } cases[] = {{"box.nec", false, "Unable to open NEC file "},
+                 {"box.log", false, "Unable to open log file "},
+                 {"box.nec", true, "Unable to open NEC file "}};
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(k);
+        const std::string folder = test::ScratchFolder("refused-" + std::to_string(k++));
+        fs::permissions(folder, fs::perms::all);
+        const std::string sig = BoxIn(folder);
+        const std::string name = folder + "/" + c.name;
+        if (c.loop) {
+            fs::create_symlink(c.name, name);
+        } else {
+            test::WriteText(name, "earlier\n");
+            fs::permissions(name,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        EXPECT_EQ(RunAsOrdinaryUser(sig), c.error + name);
+        if (c.loop) {
+            EXPECT_TRUE(fs::is_symlink(name));
+        } else {
+            EXPECT_EQ(test::ReadText(name), "earlier\n");
+            EXPECT_EQ(Permissions(name), 0444u);
+        }
+        const std::vector<std::string> left = Listing(folder);
+        EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](const std::string& entry) {
+            return entry == "box.sig" || entry == "box.log" || entry == "box.nec";
+        }));
+    }
+}
+
+// A run killed while writing (its process gone at SIGKILL, nothing of it
+// cleaned up) leaves temporary files; the next run on the deck removes them
+// (the fault: they stayed for ever, 14 to 35 MB each), but not the one of a
+// writer still at work, which then puts its whole deck in place.
+TEST(GridRunFiles, NextRunRemovesTheTemporariesOfAKilledRun) {
+    const std::string folder = test::ScratchFolder("killed");
+    const std::string sig = BoxIn(folder);
+    const std::string deck = folder + "/box.nec";
+    const pid_t child = fork();
+    if (child == 0) {
+        OutputFile log(folder + "/box.log");
+        OutputFile nec(deck);
+        nec.Print("GW partial\n");
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(Listing(folder).size(), 3u) << "the killed writer left no temporary files";
+
+    OutputFile live(deck);
+    ASSERT_TRUE(live.IsOpen());
+    ResetSettings();
+    ASSERT_EQ(Interface().Run(sig), 1);
+    EXPECT_EQ(test::ReadWires(deck).size(), 44u);
+    EXPECT_EQ(Listing(folder).size(), 4u) << "the live writer's temporary file is gone";
+    live.Print("CM the live writer's deck\nCE\nGE\nEN\n");
+    EXPECT_NO_THROW(live.Close());
+    EXPECT_EQ(test::ReadText(deck), "CM the live writer's deck\nCE\nGE\nEN\n");
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"box.log", "box.nec", "box.sig"}));
 }
 
 }  // namespace
