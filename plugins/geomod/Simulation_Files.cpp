@@ -2,13 +2,10 @@
 // and WriteNECFile with a name, the save prompt and the two change markers.
 // The structure file holds the settings section (version 3) and then the
 // model section; numbers are written in the record forms of RecordFile.h.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "HostCalls.h"
 #include "MatlabArrays.h"
@@ -18,6 +15,7 @@
 #include "RecordFile.h"
 #include "RegularFile.h"
 #include "ReportError.h"
+#include "SameFile.h"
 #include "Simulation.h"
 
 namespace geomod {
@@ -36,29 +34,11 @@ constexpr std::size_t kLongestFirstWord = 64;
 // installation's own support, which the editor does not know.
 constexpr const char* kSupportContact = "your Orvane support contact";
 
-// Whether two names, each taken from the working directory, name one file:
-// where both exist, the same file on its device (a hard link is one more
-// name of a file, under any folder); otherwise the same path once resolved.
-bool IsSameFile(const std::string& first, const std::string& second) {
-    struct stat firstStatus {};
-    struct stat secondStatus {};
-    if (::stat(first.c_str(), &firstStatus) == 0 && ::stat(second.c_str(), &secondStatus) == 0)
-        return firstStatus.st_dev == secondStatus.st_dev &&
-               firstStatus.st_ino == secondStatus.st_ino;
-    std::error_code error;
-    const auto resolved = [&error](const std::string& name) {
-        return std::filesystem::weakly_canonical(std::filesystem::absolute(name, error), error);
-    };
-    const std::filesystem::path firstPath = resolved(first);
-    const std::filesystem::path secondPath = resolved(second);
-    return !error && firstPath == secondPath;
-}
-
 // The first file assembly of the tree under assembly that reads the deck
 // path; null when none does.
 const ORVOFileAssembly* FileAssemblyReading(const Assembly& assembly, const std::string& path) {
     const auto* fileAssembly = dynamic_cast<const ORVOFileAssembly*>(&assembly);
-    if (fileAssembly != nullptr && IsSameFile(fileAssembly->GetFileName().Text(), path))
+    if (fileAssembly != nullptr && plugin::IsSameFile(fileAssembly->GetFileName().Text(), path))
         return fileAssembly;
     for (int i = 1; i <= assembly.GetSubAssemblyCount(); ++i) {
         if (const ORVOFileAssembly* found = FileAssemblyReading(*assembly.GetSubAssembly(i), path))

@@ -7,6 +7,7 @@
 #include "CardReader.h"
 #include "OutputFile.h"
 #include "ReportError.h"
+#include "SameFile.h"
 #include "SegStructure.h"
 #include "Settings.h"
 #include "Structure.h"
@@ -66,8 +67,9 @@ int Interface::Run(const std::string& fileName) {
     const std::string deckText = ReadDeck(fileName);
     const std::string logName = OutputName(fileName, ".log");
     const std::string necName = OutputName(fileName, ".nec");
-    // A SIG deck named like an output would be overwritten by it.
-    if (logName == fileName || necName == fileName) {
+    // A SIG deck named like an output, or reached through an output's link,
+    // would be overwritten by it.
+    if (plugin::IsSameFile(logName, fileName) || plugin::IsSameFile(necName, fileName)) {
         ReportError("Interface", "The outputs of %s would replace it: rename the SIG file",
                     fileName.c_str());
         return 0;

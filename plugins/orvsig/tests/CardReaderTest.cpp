@@ -124,11 +124,40 @@ TEST(CardReader, MissingFileIsAnErrorAndCreatesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-// A SIG deck named like its own output is not overwritten.
-TEST(CardReader, DeckNamedLikeItsOutputIsKept) {
+// A SIG deck that an output would replace is not overwritten: named like the
+// output, or reached through a link of the output's name.
+TEST(CardReader, DeckAnOutputWouldReplaceIsKept) {
     const std::string deck = "XS 1 1 0\n" + kSquare + "EN\n";
-    EXPECT_NE(RunError(deck, "kept", "deck.nec").find("would replace it"), std::string::npos);
-    EXPECT_EQ(test::ReadText("orvsig-scratch/kept/deck.nec"), deck);
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::string sigName;
+        void (*link)(const fs::path& sig, const fs::path& output);
+        const char* output;
+    } cases[] = {
+        {"named like the deck", "deck.nec", nullptr, ""},
+        {"log a symbolic link to it", "deck.sig",
+         [](const fs::path& sig, const fs::path& output) { fs::create_symlink(sig, output); },
+         "deck.log"},
+        {"deck a hard link to it", "deck.sig",
+         [](const fs::path& sig, const fs::path& output) { fs::create_hard_link(sig, output); },
+         "deck.nec"},
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = test::ScratchFolder("kept");
+        const fs::path sig = folder / c.sigName;
+        test::WriteText(sig.string(), deck);
+        if (c.link != nullptr) c.link(sig, folder / c.output);
+        ResetSettings();
+        std::string message;
+        try {
+            Interface().Run(sig.string());
+        } catch (const HostCallError& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find("would replace it"), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(test::ReadText(sig.string()), deck) << c.name;
+    }
 }
 
 }  // namespace
