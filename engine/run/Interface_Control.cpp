@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "CSCPropagatorETW.h"
-#include "CardLabel.h"
 #include "CSCPropagatorTW.h"
+#include "CardLabel.h"
 #include "DielectricLayer.h"
 #include "Edge.h"
 #include "Environment.h"

@@ -419,8 +419,7 @@ TEST(CylinderTransforms, LengthenedCylinderIsTheLongerOneBuiltWithItsEndsWhereTh
         for (double extra : {0.25, -0.4}) {
             SCOPED_TRACE(std::to_string(end) + " by " + std::to_string(extra));
             Cylinder drawn = built(2.0, move);
-            const Vector3 outward =
-                drawn.ToGlobal(Vector3(0.0, 0.0, end == 1 ? 1.0 : -1.0), 0);
+            const Vector3 outward = drawn.ToGlobal(Vector3(0.0, 0.0, end == 1 ? 1.0 : -1.0), 0);
             const Cylinder longer = built(2.0 + extra, move + outward * (0.5 * extra));
             const Cylinder before = built(2.0, move);
             drawn.Lengthen(end, extra);

@@ -700,10 +700,11 @@ TEST(GroundDeckTest, PlatesAndCylindersRestingOnTheGround) {
 // A ground given after a run in free space sets up the solution cell as a
 // ground in force from the start does: the mirrored pair of the test above,
 // solved first in free space, then over the ground at one frequency and in
-// a sweep, against the same wires written out. Before, the second set-up
-// printed "SYMMETRY FLAG=  0" while the solve kept the free-space cell:
-// 45.99+63.55j for 74.26+83.79j over a perfect ground, 59.84+77.76j for
-// 74.11+84.77j over a Sommerfeld ground.
+// a sweep, and a coupling asked for before the ground, against the same
+// wires written out. Before, the second set-up printed "SYMMETRY FLAG=  0"
+// while the solve kept the free-space cell: 45.99+63.55j for 74.26+83.79j
+// over a perfect ground, 59.84+77.76j for 74.11+84.77j over a Sommerfeld
+// ground, and a coupling of -5.70 dB for -2.68 dB.
 TEST(GroundDeckTest, SymmetryOverAGroundGivenAfterAFreeSpaceRun) {
     const std::string symmetric =
         "GW 1 9 0 -0.25 0.1 0 0.25 0.1 0.001\nGX 1 001\nGM 0 0 0 0 0 0 0 0.3 0\nGE 1\n";
@@ -715,8 +716,8 @@ TEST(GroundDeckTest, SymmetryOverAGroundGivenAfterAFreeSpaceRun) {
     for (const char* ground : {"GN 1\n", "GN 2 0 0 0 13 0.005\n"}) {
         for (const char* frequencies : {"", "FR 0 2 0 0 299.792458 10\n"}) {
             SCOPED_TRACE(std::string(ground) + frequencies);
-            const DeckResult run = RunDeckText(symmetric + first + "XQ\n" + ground + frequencies +
-                                               "XQ\nEN\n");
+            const DeckResult run =
+                RunDeckText(symmetric + first + "XQ\n" + ground + frequencies + "XQ\nEN\n");
             const DeckResult reference =
                 RunDeckText(writtenOut + ground + first + frequencies + "XQ\nEN\n");
             ExpectSameSolutions(run, 1, reference);
@@ -729,6 +730,27 @@ TEST(GroundDeckTest, SymmetryOverAGroundGivenAfterAFreeSpaceRun) {
                  "SYMMETRY FLAG=  2",
                  "    TOTAL SEGMENTS USED=   18     NO. SEG. IN A SYMMETRIC CELL=   18     "
                  "SYMMETRY FLAG=  0"}));
+        }
+        // A coupling asked for before the ground is computed with the
+        // technique made again for the ground's cell.
+        const std::string coupling = "CP 1 5 2 5\n";
+        const DeckResult run =
+            RunDeckText(symmetric + first + "XQ\n" + coupling + ground + "XQ\nEN\n");
+        const DeckResult reference =
+            RunDeckText(writtenOut + ground + first + coupling + "XQ\nEN\n");
+        ASSERT_EQ(0, run.exitCode) << run.console;
+        ASSERT_EQ(0, reference.exitCode) << reference.console;
+        const std::vector<std::vector<double>> rows = BlockRows(run.output, "ISOLATION DATA");
+        const std::vector<std::vector<double>> expected =
+            BlockRows(reference.output, "ISOLATION DATA");
+        ASSERT_EQ(1u, expected.size()) << reference.output;
+        ASSERT_EQ(expected.size(), rows.size()) << run.output;
+        ASSERT_EQ(expected[0].size(), rows[0].size());
+        for (std::size_t i = 0; i < expected[0].size(); ++i) {
+            // Five printed digits, or the coupling's three decimals (dB).
+            EXPECT_NEAR(rows[0][i], expected[0][i],
+                        std::max(2e-4 * std::fabs(expected[0][i]), 0.0011))
+                << "column " << i;
         }
     }
 }
@@ -782,11 +804,11 @@ TEST(GroundDeckTest, WhatTouchesAnObjectRestingOnTheGroundStaysOnIt) {
             "GW 1 7 0 0 " + Card(1.0 + base) + " 0 0 " + Card(1.25 + base) + " 0.001\n";
         const std::string cb = " 0.2 0.2\nCB 1 1 0 0\n";
         for (const std::string& ground : {finite, std::string("GN 1\n"), sommerfeld}) {
-            cases.push_back({"cylinder from " + Card(base) + ", " + ground,
-                             monopole + "CY 1 0 0 0 " + Card(0.5 + base) + " 1" + cb,
-                             monopole + "CY 1 0 0 0 " + Card(0.5 * (1.0 + base)) + " " +
-                                 Card(1.0 + base) + cb,
-                             ground});
+            cases.push_back(
+                {"cylinder from " + Card(base) + ", " + ground,
+                 monopole + "CY 1 0 0 0 " + Card(0.5 + base) + " 1" + cb,
+                 monopole + "CY 1 0 0 0 " + Card(0.5 * (1.0 + base)) + " " + Card(1.0 + base) + cb,
+                 ground});
         }
     }
     // A monopole of ten 25 mm segments on a 1 m square plate, both 0.05 mm
@@ -795,24 +817,22 @@ TEST(GroundDeckTest, WhatTouchesAnObjectRestingOnTheGroundStaysOnIt) {
         const std::string at = std::string(" ") + z;
         return PlateCards({"-0.5 -0.5" + at, "0.5 -0.5" + at, "0.5 0.5" + at, "-0.5 0.5" + at});
     };
-    cases.push_back({"monopole on a flat plate",
-                     "GW 1 10 0 0 5e-05 0 0 0.25005 0.001\n" + flat("5e-05"),
-                     "GW 1 1 0 0 0 0 0 0.02505 0.001\nGW 1 9 0 0 0.02505 0 0 0.25005 0.001\n" +
-                         flat("0"),
-                     sommerfeld});
+    cases.push_back(
+        {"monopole on a flat plate", "GW 1 10 0 0 5e-05 0 0 0.25005 0.001\n" + flat("5e-05"),
+         "GW 1 1 0 0 0 0 0 0.02505 0.001\nGW 1 9 0 0 0.02505 0 0 0.25005 0.001\n" + flat("0"),
+         sommerfeld});
     // A monopole on the top edge of a plate 1 m square standing in x = 0.5,
     // its lower edge at low (above or below z = 0), its top at high.
     const auto standing = [](const std::string& low, const std::string& high) {
-        return PlateCards({"0.5 -0.5 " + low, "0.5 0.5 " + low, "0.5 0.5 " + high,
-                           "0.5 -0.5 " + high});
+        return PlateCards(
+            {"0.5 -0.5 " + low, "0.5 0.5 " + low, "0.5 0.5 " + high, "0.5 -0.5 " + high});
     };
     for (const char* low : {"0.0009", "-0.0009"}) {
         const std::string high = Card(1.0 + std::stod(low));
         const std::string monopole =
             "GW 1 7 0.5 0 " + high + " 0.5 0 " + Card(1.25 + std::stod(low)) + " 0.001\n";
         cases.push_back({std::string("monopole on a standing plate from ") + low,
-                         monopole + standing(low, high), monopole + standing("0", high),
-                         "GN 1\n"});
+                         monopole + standing(low, high), monopole + standing("0", high), "GN 1\n"});
     }
     // A roof over a dipole, joined to the top edge of a wall 0.5 mm up.
     const std::string roof =
@@ -829,9 +849,8 @@ TEST(GroundDeckTest, WhatTouchesAnObjectRestingOnTheGroundStaysOnIt) {
     };
     cases.push_back({"monopole on a lying cylinder",
                      "GW 1 7 0.6 0 0.4001 0.6 0 0.6501 0.001\n" + lying("0.2001"),
-                     "GW 1 1 0.6 0 0.4 0.6 0 " + Card(0.4001 + 0.25 / 7) +
-                         " 0.001\nGW 1 6 0.6 0 " + Card(0.4001 + 0.25 / 7) +
-                         " 0.6 0 0.6501 0.001\n" + lying("0.2"),
+                     "GW 1 1 0.6 0 0.4 0.6 0 " + Card(0.4001 + 0.25 / 7) + " 0.001\nGW 1 6 0.6 0 " +
+                         Card(0.4001 + 0.25 / 7) + " 0.6 0 0.6501 0.001\n" + lying("0.2"),
                      sommerfeld});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -891,14 +910,16 @@ TEST(GroundDeckTest, ContactToleranceOfTheRunWhateverTheOrderOfGNAndFR) {
     };
     for (const auto& c : resting) {
         for (bool groundFirst : {true, false}) {
-            SCOPED_TRACE(std::string(c.depth) + " " + c.frequencies + (groundFirst ? "GN first" : ""));
+            SCOPED_TRACE(std::string(c.depth) + " " + c.frequencies +
+                         (groundFirst ? "GN first" : ""));
             ExpectSameSolutions(RunDeckText(deck(c.depth, c.frequencies, groundFirst)), 0,
                                 RunDeckText(deck("0", c.frequencies, groundFirst)));
         }
     }
     for (bool groundFirst : {true, false}) {
         SCOPED_TRACE(groundFirst ? "GN first" : "FR first");
-        const DeckResult refused = RunDeckText(deck("-0.0002", "FR 0 2 0 0 100 300\n", groundFirst));
+        const DeckResult refused =
+            RunDeckText(deck("-0.0002", "FR 0 2 0 0 100 300\n", groundFirst));
         EXPECT_EQ(1, refused.exitCode);
         EXPECT_NE(std::string::npos,
                   refused.console.find(

@@ -533,8 +533,7 @@ bool UTDStructure::RestOnGround(double frequency, std::vector<Vector3>& ends) {
     bool moved = false;
     for (int i = 1; i <= plateCount_; ++i) {
         if (i == groundPlateIndex_) continue;
-        Plate* resting =
-            PlateOnGround(*plates_[i], ContactTolerance(*plates_[i], onPlane), ends);
+        Plate* resting = PlateOnGround(*plates_[i], ContactTolerance(*plates_[i], onPlane), ends);
         if (resting == nullptr) continue;
         // No edge may keep the plate it replaces as a face.
         ClearJoins();
