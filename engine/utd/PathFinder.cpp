@@ -394,6 +394,7 @@ void PathFinder::ConnectToUTD(int groundContact) {
 }
 
 void PathFinder::RestOnGround(double frequency) {
+    if (utdFlag_ == 0) return;
     const int count = structure_->SegmentCount();
     std::vector<Vector3> ends;
     for (int i = 1; i <= count; ++i) {
