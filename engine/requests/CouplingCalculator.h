@@ -34,6 +34,9 @@ public:
     CouplingCalculator(const CouplingCalculator&) = delete;
     CouplingCalculator& operator=(const CouplingCalculator&) = delete;
 
+    // The technique that drives the ports from now on (borrowed), where the
+    // model has made its technique again.
+    void SetTechnique(MOMBase* technique) { technique_ = technique; }
     // Forgets every port and admittance (a new CP group).
     void Clear();
     // Appends the port on segment (absolute number).

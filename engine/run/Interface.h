@@ -312,12 +312,25 @@ public:
     Propagator* GetKernel() const { return kernel_.get(); }
 
 private:
-    // GN card: false after the fatal error that names the segments, plates
-    // or cylinders reaching below the ground (z = 0).
-    bool CheckStructureAboveGround() const;
-    // GN card of a perfect ground: false after the fatal error that names
-    // the segments lying in it (z = 0).
+    // What the ground in force changes, decided in one step whenever the
+    // structure is connected (ConnectOnce): the plates and cylinders resting
+    // on it, with the wire ends on them, come onto z = 0, their contact
+    // tolerance measured at contactFrequency (MHz); then what reaches below
+    // it is refused (segments, plates, cylinders), and so are the segments
+    // lying in a perfect ground. The fatal errors name the GN card. The wire
+    // ends resting on the ground and the solution cell are the connection
+    // search's (SegStructure::Connect). False after a fatal error; true
+    // without a ground.
+    bool SetUpGround(double contactFrequency);
+    // A perfect ground: false after the fatal error that names the segments
+    // lying in it (z = 0).
     bool CheckWiresAbovePerfectGround() const;
+    // The frequency (MHz) at which the next runs measure the contact
+    // tolerance of the objects resting on the ground: the highest that they
+    // reach (the FR card's sweep, where it has not run yet; else the
+    // current frequency), so that an object rests at every frequency of a
+    // sweep or is refused before the first.
+    double ContactFrequency() const;
     // Makes the field pool, then the wire structure, the UTD container, the
     // environment (free space) and the path finder on them.
     void MakeParts();
@@ -347,8 +360,11 @@ private:
     // the structure print of the first run; the technique the configuration
     // names; the start of a run over all frequencies; one frequency, one
     // incidence direction (1-based) and the print of a further direction.
-    // ConnectOnce joins the plates to the wires unless that was done.
+    // ConnectOnce sets up what the ground changes (SetUpGround, at
+    // contactFrequency, by default ContactFrequency()) and joins the plates
+    // to the wires unless that was done since the last reset or ground card.
     void ConnectOnce();
+    void ConnectOnce(double contactFrequency);
     // The memory of the dense matrix of the solution cell set; false after
     // its fatal error.
     bool CheckMatrixMemory();
@@ -361,7 +377,9 @@ private:
     // right-hand sides (at least one), up to 99999 x 10^7.
     std::int64_t SweepPieceCount(int count) const;
     // The next frequency of the sweep: times the step in the multiplicative
-    // mode, plus it otherwise.
+    // mode, plus it otherwise; after frequency (MHz), and after the current
+    // one, which it becomes.
+    double NextFrequency(double frequency) const;
     void StepFrequency();
     void RunFrequency(int keepDirections);
     // The frequency and the fill-and-factor stages of RunFrequency; the
@@ -397,7 +415,7 @@ private:
     // most.
     std::vector<std::unique_ptr<Interface>> MakeCopies(int most, double seconds);
     // The sweep's count frequencies from the current one on (MHz).
-    std::vector<double> SweepFrequencies(int count);
+    std::vector<double> SweepFrequencies(int count) const;
     // The pieces of plan, with nothing run yet.
     static std::vector<SweepPiece> SweepPieces(const SweepPlan& plan);
     // The direction each field source takes next (NextDirectionIndex).
@@ -503,6 +521,12 @@ private:
     int environmentFrequencySet_ = 0;
     // The GN card's wire-end flag (its third integer), 0 without one.
     int wireEndFlag_ = 0;
+    // The GN card that set the ground ("NO. 4 GN"), named by the refusals of
+    // what lies below it.
+    std::string groundCard_;
+    // The frequency (MHz) at which the last set-up measured the contact
+    // tolerance (ContactFrequency); the copies of a sweep's model take it.
+    double contactFrequency_ = 299.7925;
     // 1 once the structure has been solved: its segments carry currents.
     int solutionRun_ = 0;
     int bannerPrinted_ = 0;

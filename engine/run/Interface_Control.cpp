@@ -9,6 +9,7 @@
 
 #include "CSCPropagatorETW.h"
 #include "CSCPropagatorTW.h"
+#include "CardLabel.h"
 #include "DielectricLayer.h"
 #include "Edge.h"
 #include "Environment.h"
@@ -17,6 +18,7 @@
 #include "GndCliff.h"
 #include "GndFinite.h"
 #include "GndSN.h"
+#include "Ground.h"
 #include "IdealDipole.h"
 #include "Interface.h"
 #include "Load.h"
@@ -25,6 +27,7 @@
 #include "NECSegST.h"
 #include "Network.h"
 #include "PVector.h"
+#include "PathFinder.h"
 #include "PlaneWave.h"
 #include "Plate.h"
 #include "ReportError.h"
@@ -85,14 +88,15 @@ std::string NumberRanges(const std::vector<int>& numbers) {
 // False after the fatal error naming the objects (one of kind, or many
 // of kinds, numbered numbers) that reach below the ground; true when there
 // are none.
-bool NoneBelowGround(const char* kind, const char* kinds, const std::vector<int>& numbers) {
+bool NoneBelowGround(const char* kind, const char* kinds, const std::vector<int>& numbers,
+                     const std::string& card) {
     if (numbers.empty()) return true;
     const bool one = numbers.size() == 1;
     ReportError("Interface",
                 "%s %s %s below the ground (z = 0), into the ground itself: raise %s above the "
-                "ground or remove %s",
+                "ground or remove %s%s",
                 one ? kind : kinds, NumberRanges(numbers).c_str(), one ? "extends" : "extend",
-                one ? "it" : "them", one ? "it" : "them");
+                one ? "it" : "them", one ? "it" : "them", OnCard(card).c_str());
     return false;
 }
 
@@ -354,11 +358,6 @@ void Interface::SetGround(int type, int radials, int wireEndFlag, double screenR
             "A radial wire ground screen needs at least one wire and a wire radius greater than 0");
         return;
     }
-    if (!CheckStructureAboveGround()) return;
-    if (type == 1 && !CheckWiresAbovePerfectGround()) return;
-    // What rests on the ground is solved as resting on z = 0; the wire ends
-    // are put there by the connection search.
-    utd_->RestOnGround(frequency_);
     Ground* ground = MakePrimaryGround(type, radials, screenRadius, wireRadius, permittivity,
                                        conductivity, circular, lowerBound, upperBound);
     if (ground == nullptr) {
@@ -366,18 +365,32 @@ void Interface::SetGround(int type, int radials, int wireEndFlag, double screenR
         return;
     }
     wireEndFlag_ = wireEndFlag;
+    // What the ground changes is decided when the next solution is set up
+    // (SetUpGround), from the model and the frequencies it then runs at.
     setUpPrinted_ = 0;
+    groundCard_ = card_;
     environment_->AddGround(ground);
 }
 
 // Every ground's fields (its image, its reflection coefficients, its
 // surface wave) are those of a half space under z = 0 seen from above: a
 // wire, plate or cylinder below that plane would be solved as if it stood
-// above.
-bool Interface::CheckStructureAboveGround() const {
-    return NoneBelowGround("Segment", "Segments", structure_->SegmentsBelowGround()) &&
-           NoneBelowGround("Plate", "Plates", utd_->PlatesBelowGround(frequency_)) &&
-           NoneBelowGround("Cylinder", "Cylinders", utd_->CylindersBelowGround(frequency_));
+// above. What rests on the ground comes onto z = 0 first, the wire ends on
+// a plate or cylinder with it, so that only what lies below it is refused.
+bool Interface::SetUpGround(double contactFrequency) {
+    const Ground* ground = environment_->GetPrimaryGround();
+    if (ground == nullptr) return true;
+    if (!NoneBelowGround("Plate", "Plates", utd_->PlatesBelowGround(contactFrequency),
+                         groundCard_) ||
+        !NoneBelowGround("Cylinder", "Cylinders", utd_->CylindersBelowGround(contactFrequency),
+                         groundCard_)) {
+        return false;
+    }
+    pathFinder_->RestOnGround(contactFrequency);
+    if (!NoneBelowGround("Segment", "Segments", structure_->SegmentsBelowGround(), groundCard_)) {
+        return false;
+    }
+    return ground->IsType("perfect") == 0 || CheckWiresAbovePerfectGround();
 }
 
 // A segment in the plane of a perfect ground coincides with its image, whose
@@ -388,10 +401,10 @@ bool Interface::CheckWiresAbovePerfectGround() const {
     ReportError("Interface",
                 lying.size() == 1
                     ? "Segment %s lies in the perfect ground (z = 0), which shorts it: raise it "
-                      "above the ground or remove it"
+                      "above the ground or remove it%s"
                     : "Segments %s lie in the perfect ground (z = 0), which shorts them: raise "
-                      "them above the ground or remove them",
-                NumberRanges(lying).c_str());
+                      "them above the ground or remove them%s",
+                NumberRanges(lying).c_str(), OnCard(groundCard_).c_str());
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "Console.h"
 #include "CouplingCalculator.h"
@@ -38,12 +39,21 @@ void Interface::SetUpSolution() {
                     "primitives");
         return;
     }
-    if (!technique_) {
+    if (setUpPrinted_ == 0 || !technique_) {
         structure_->SetSolutionCell(environment_->GetPrimaryGround() != nullptr);
-        if (!CheckMatrixMemory()) return;
+        // A technique made for another cell (before a GN card, say) would
+        // solve with it: it is made again for the cell that is printed.
+        if (technique_ && (technique_->CellUnknowns() != structure_->CellSize() ||
+                           technique_->SymmetryWord() != structure_->SymmetryFlag())) {
+            technique_.reset();
+        }
+        if (!technique_ && !CheckMatrixMemory()) return;
     }
     if (setUpPrinted_ == 0) PrintSetUp();
-    if (!technique_) CreateTechnique();
+    if (!technique_) {
+        CreateTechnique();
+        if (coupling_) coupling_->SetTechnique(technique_.get());
+    }
     if (technique_) technique_->SetOptions(currentPrint_, chargePrint_);
 }
 
@@ -59,10 +69,20 @@ bool Interface::CheckMatrixMemory() {
     return settings_->CheckFullMatrixMemory(rows, unknowns) != 0;
 }
 
-void Interface::ConnectOnce() {
+void Interface::ConnectOnce() { ConnectOnce(ContactFrequency()); }
+
+void Interface::ConnectOnce(double contactFrequency) {
     if (setUpPrinted_ != 0) return;
     setUpPrinted_ = 1;
+    contactFrequency_ = contactFrequency;
+    if (!SetUpGround(contactFrequency)) return;
     pathFinder_->ConnectToUTD(wireEndFlag_);
+}
+
+double Interface::ContactFrequency() const {
+    const std::vector<double> frequencies =
+        SweepFrequencies(allFrequenciesRun_ == 0 ? frequencyCount_ : 1);
+    return *std::max_element(frequencies.begin(), frequencies.end());
 }
 
 void Interface::PrintSetUp() {
@@ -124,9 +144,11 @@ std::int64_t Interface::SweepPieceCount(int count) const {
     return std::int64_t{count} * std::max(rightHandSides_, 1);
 }
 
-void Interface::StepFrequency() {
-    frequency_ = stepMode_ == 1.0 ? frequency_ * frequencyStep_ : frequency_ + frequencyStep_;
+double Interface::NextFrequency(double frequency) const {
+    return stepMode_ == 1.0 ? frequency * frequencyStep_ : frequency + frequencyStep_;
 }
+
+void Interface::StepFrequency() { frequency_ = NextFrequency(frequency_); }
 
 // NEC-2's rule: once the frequencies of an FR card have been run, a later
 // request (after a card that rewound the stage, say) runs at the current
@@ -382,7 +404,9 @@ void Interface::EndRun() {
     std::FILE* out = OutputFile();
     if (stage_ <= 1) {
         // Nothing was solved since the last rewind to the start: the structure
-        // is still printed as the engine understood it.
+        // is still printed as the engine understood it, over the ground in
+        // force as a run would set it up.
+        if (setUpPrinted_ == 0 && !SetUpGround(ContactFrequency())) return;
         pathFinder_->ConnectToUTD(0);
         structure_->PrintSegmentation();
         utd_->Print(out);

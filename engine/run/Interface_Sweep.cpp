@@ -140,8 +140,9 @@ void Interface::AdoptRunState(const Interface& model) {
     technique_.reset();
     if (model.settings_) settings_ = std::make_unique<SimulationControl>(*model.settings_);
     // The model printed the set-up (the segmentation and the plates): the
-    // copy joins the plates to the wires without printing it again.
-    ConnectOnce();
+    // copy joins the plates to the wires without printing it again, the
+    // objects resting on the ground as the model's rest.
+    ConnectOnce(model.contactFrequency_);
     if (structure_->SegmentCount() > 0) SetUpSolution();
 }
 
@@ -182,14 +183,13 @@ SweepPlan Interface::PlanSweep(int first, int count, int threads) const {
     return SweepPlan(sweep, memory, SweepPieceSeconds());
 }
 
-std::vector<double> Interface::SweepFrequencies(int count) {
+std::vector<double> Interface::SweepFrequencies(int count) const {
     std::vector<double> frequencies;
-    const double first = frequency_;
+    double frequency = frequency_;
     for (int i = 1; i <= count; ++i) {
-        frequencies.push_back(frequency_);
-        if (i < count) StepFrequency();
+        frequencies.push_back(frequency);
+        if (i < count) frequency = NextFrequency(frequency);
     }
-    frequency_ = first;
     return frequencies;
 }
 

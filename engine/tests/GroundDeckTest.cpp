@@ -9,7 +9,6 @@
 #include <complex>
 #include <cstdio>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,31 +34,15 @@ DeckResult RunDeckText(const std::string& cards) {
     return DeckResult{run.exitCode, run.console, ReadFile(directory.Path() / "deck.out")};
 }
 
-// The numbers of the line after the first line that starts with heading
-// (skipping the given number of lines in between).
-std::vector<double> NumbersAfter(const std::string& text, const std::string& heading, int skip) {
-    const std::vector<std::string> lines = SplitLines(text);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find(heading) == std::string::npos) continue;
-        const std::size_t row = i + 1 + static_cast<std::size_t>(skip);
-        if (row >= lines.size()) break;
-        std::vector<double> numbers;
-        std::istringstream stream(lines[row]);
-        double value = 0.0;
-        while (stream >> value) numbers.push_back(value);
-        return numbers;
-    }
-    return {};
-}
-
-// The input impedance of the first source (ohms).
-Cd Impedance(const std::string& output) {
-    const std::vector<double> row = NumbersAfter(output, "ANTENNA INPUT PARAMETERS", 3);
-    if (row.size() < 8) {
-        ADD_FAILURE() << "no input impedance in:\n" << output;
+// The input impedance of the first source (ohms) in the occurrence-th
+// (0-based) solution printed.
+Cd Impedance(const std::string& output, std::size_t occurrence = 0) {
+    const std::vector<InputRow> rows = InputParameters(output, occurrence);
+    if (rows.empty()) {
+        ADD_FAILURE() << "no input impedance " << occurrence << " in:\n" << output;
         return Cd();
     }
-    return Cd(row[6], row[7]);
+    return Cd(rows[0].resistance, rows[0].reactance);
 }
 
 // The total gains (dB) of the pattern rows, in print order.
@@ -78,6 +61,30 @@ std::vector<double> TotalGains(const std::string& output) {
         }
     }
     return gains;
+}
+
+// The solutions of run from its first-th (0-based) on against those of
+// reference, which solves the same structure written out another way: each
+// input impedance to the five printed digits of each part, and the last
+// gains of run (as many as reference prints) to their two decimals.
+void ExpectSameSolutions(const DeckResult& run, std::size_t first, const DeckResult& reference) {
+    ASSERT_EQ(0, run.exitCode) << run.console;
+    ASSERT_EQ(0, reference.exitCode) << reference.console;
+    const int solutions = Count(reference.output, "ANTENNA INPUT PARAMETERS");
+    ASSERT_GT(solutions, 0);
+    ASSERT_EQ(Count(run.output, "ANTENNA INPUT PARAMETERS"), static_cast<int>(first) + solutions);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(solutions); ++k) {
+        const Cd z = Impedance(reference.output, k);
+        EXPECT_LT(std::abs(Impedance(run.output, first + k) - z), 2e-4 * std::abs(z))
+            << "solution " << k << ": " << Impedance(run.output, first + k) << " for " << z;
+    }
+    const std::vector<double> gains = TotalGains(run.output);
+    const std::vector<double> expected = TotalGains(reference.output);
+    ASSERT_GE(gains.size(), expected.size());
+    const std::size_t skipped = gains.size() - expected.size();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(gains[skipped + i], expected[i], 0.0101) << "gain " << i;
+    }
 }
 
 double AverageGain(const std::string& output) {
@@ -624,9 +631,9 @@ TEST(GroundDeckTest, WireEndsRestingOnTheGroundAreOnIt) {
 
 // A plate or cylinder within its contact distance of the ground, above or
 // below, is solved as resting on z = 0: 0.001 of its height (its extent
-// normal to the ground), at least 1e-4 wavelength (so a plate lying flat,
-// 0.3 mm at 100 MHz). Each is checked against the same object at z = 0,
-// whose results differ from those without it. Before, a flat plate 0.08 mm
+// normal to the ground), at least 1e-4 wavelength of the run (so a plate
+// lying flat, 0.3 mm at 100 MHz). Each is checked against the same object
+// at z = 0, whose results differ from those without it. Before, a flat plate 0.08 mm
 // under a finite ground lost its reflection, and a cylinder 0.5 mm above a
 // perfect one was solved across a gap (6 dB off).
 TEST(GroundDeckTest, PlatesAndCylindersRestingOnTheGround) {
@@ -669,33 +676,256 @@ TEST(GroundDeckTest, PlatesAndCylindersRestingOnTheGround) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The frequency comes before the GN card, which measures the contact
-        // distance in its wavelengths.
+        // The contact distance is measured in the wavelengths of the run.
         const auto deck = [&](const std::string& object) {
             return dipole + object + "GE\nFR 0 1 0 0 " + c.frequency + "\n" + c.ground +
                    requests(c.frequency);
         };
-        const DeckResult shifted = RunDeckText(deck(c.object(c.shift)));
         const DeckResult resting = RunDeckText(deck(c.object("0")));
+        ExpectSameSolutions(RunDeckText(deck(c.object(c.shift))), 0, resting);
         const DeckResult without = RunDeckText(deck(""));
-        ASSERT_EQ(0, shifted.exitCode) << shifted.console;
-        ASSERT_EQ(0, resting.exitCode) << resting.console;
         ASSERT_EQ(0, without.exitCode) << without.console;
-        const Cd z = Impedance(resting.output);
-        EXPECT_LT(std::abs(Impedance(shifted.output) - z), 2e-4 * std::abs(z));
         const std::vector<double> gains = TotalGains(resting.output);
-        const std::vector<double> shiftedGains = TotalGains(shifted.output);
         const std::vector<double> withoutGains = TotalGains(without.output);
         ASSERT_EQ(3u, gains.size());
-        ASSERT_EQ(gains.size(), shiftedGains.size());
         ASSERT_EQ(gains.size(), withoutGains.size());
         double effect = 0.0;
         for (std::size_t i = 0; i < gains.size(); ++i) {
-            // Two printed decimals.
-            EXPECT_NEAR(gains[i], shiftedGains[i], 0.0101) << "row " << i;
             effect = std::max(effect, std::fabs(gains[i] - withoutGains[i]));
         }
         EXPECT_GT(effect, 0.5);
+    }
+}
+
+// A ground given after a run in free space sets up the solution cell as a
+// ground in force from the start does: the mirrored pair of the test above,
+// solved first in free space, then over the ground at one frequency and in
+// a sweep, and a coupling asked for before the ground, against the same
+// wires written out. Before, the second set-up printed "SYMMETRY FLAG=  0"
+// while the solve kept the free-space cell: 45.99+63.55j for 74.26+83.79j
+// over a perfect ground, 59.84+77.76j for 74.11+84.77j over a Sommerfeld
+// ground, and a coupling of -5.70 dB for -2.68 dB.
+TEST(GroundDeckTest, SymmetryOverAGroundGivenAfterAFreeSpaceRun) {
+    const std::string symmetric =
+        "GW 1 9 0 -0.25 0.1 0 0.25 0.1 0.001\nGX 1 001\nGM 0 0 0 0 0 0 0 0.3 0\nGE 1\n";
+    const std::string writtenOut =
+        "GW 1 9 0 -0.25 0.4 0 0.25 0.4 0.001\nGW 2 9 0 -0.25 0.2 0 0.25 0.2 0.001\nGE 1\n";
+    const std::string first = "FR 0 1 0 0 299.792458\nEX 0 1 5 0 1 0\n";
+    const DeckResult freeSpace = RunDeckText(writtenOut + first + "XQ\nEN\n");
+    ASSERT_EQ(0, freeSpace.exitCode) << freeSpace.console;
+    for (const char* ground : {"GN 1\n", "GN 2 0 0 0 13 0.005\n"}) {
+        for (const char* frequencies : {"", "FR 0 2 0 0 299.792458 10\n"}) {
+            SCOPED_TRACE(std::string(ground) + frequencies);
+            const DeckResult run =
+                RunDeckText(symmetric + first + "XQ\n" + ground + frequencies + "XQ\nEN\n");
+            const DeckResult reference =
+                RunDeckText(writtenOut + ground + first + frequencies + "XQ\nEN\n");
+            ExpectSameSolutions(run, 1, reference);
+            const Cd z = Impedance(freeSpace.output);
+            EXPECT_LT(std::abs(Impedance(run.output) - z), 2e-4 * std::abs(z));
+            // The free-space cell of two, then the ground's single cell.
+            EXPECT_TRUE(HasLinesInOrder(
+                run.output,
+                {"    TOTAL SEGMENTS USED=   18     NO. SEG. IN A SYMMETRIC CELL=    9     "
+                 "SYMMETRY FLAG=  2",
+                 "    TOTAL SEGMENTS USED=   18     NO. SEG. IN A SYMMETRIC CELL=   18     "
+                 "SYMMETRY FLAG=  0"}));
+        }
+        // A coupling asked for before the ground is computed with the
+        // technique made again for the ground's cell.
+        const std::string coupling = "CP 1 5 2 5\n";
+        const DeckResult run =
+            RunDeckText(symmetric + first + "XQ\n" + coupling + ground + "XQ\nEN\n");
+        const DeckResult reference =
+            RunDeckText(writtenOut + ground + first + coupling + "XQ\nEN\n");
+        ASSERT_EQ(0, run.exitCode) << run.console;
+        ASSERT_EQ(0, reference.exitCode) << reference.console;
+        const std::vector<std::vector<double>> rows = BlockRows(run.output, "ISOLATION DATA");
+        const std::vector<std::vector<double>> expected =
+            BlockRows(reference.output, "ISOLATION DATA");
+        ASSERT_EQ(1u, expected.size()) << reference.output;
+        ASSERT_EQ(expected.size(), rows.size()) << run.output;
+        ASSERT_EQ(expected[0].size(), rows[0].size());
+        for (std::size_t i = 0; i < expected[0].size(); ++i) {
+            // Five printed digits, or the coupling's three decimals (dB).
+            EXPECT_NEAR(rows[0][i], expected[0][i],
+                        std::max(2e-4 * std::fabs(expected[0][i]), 0.0011))
+                << "column " << i;
+        }
+    }
+}
+
+// A structure (the cards after CE up to GE) and its run: 299.7925 MHz, a
+// source on the first segment of tag 1, three gains.
+std::string RunOver(const std::string& structure, const std::string& ground) {
+    return structure + "GE 0\nFR 0 1 0 0 299.7925\n" + ground +
+           "EX 0 1 1 0 1 0\nRP 0 3 1 1000 30 0 25 0\nEN\n";
+}
+
+// A plate of corners c1..c4, each "x y z".
+std::string PlateCards(const std::vector<std::string>& corners) {
+    std::string cards = "PL 1 0 4 0\n";
+    for (const std::string& corner : corners) cards += "CR 0 1 " + corner + "\n";
+    return cards;
+}
+
+// A number as the cards give it: the shortest decimal that reads back as it.
+std::string Card(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
+}
+
+// What touches a plate or cylinder resting on the ground stays on it: the
+// object comes onto z = 0 where it rests (a plate's lower corners, a
+// cylinder's lower end drawn out or in, a plate lying flat all of it, a
+// cylinder lying on its side whole) and what touches it there comes along.
+// Each deck is checked against the same structure with what rests drawn on
+// z = 0. Before, the object was moved whole and left behind what touched
+// it: the monopole on the cylinder gave 38-1638j for 29.0+18.5j, the one on
+// the standing plate 113-1775j for 146-155j (and stopped, "Segment 1 lies in
+// plate 1", for the plate under the ground), the one on the flat plate lost
+// half its reactance, and the roof was parted from its wall (7 dB off).
+TEST(GroundDeckTest, WhatTouchesAnObjectRestingOnTheGroundStaysOnIt) {
+    const std::string finite = "GN 0 0 0 0 13 0.005\n";
+    const std::string sommerfeld = "GN 2 0 0 0 13 0.005\n";
+    struct Case {
+        std::string name;
+        std::string resting;
+        std::string drawn;
+        std::string ground;
+    };
+    std::vector<Case> cases;
+    // A monopole of 7 segments on the top cap of a cylinder 1 m long, of
+    // radius 0.2 m, whose base is 0.49 or 0.98 mm (binary fractions, exact
+    // as the cards' numbers are read) above or below z = 0; drawn from z = 0.
+    for (double base : {0.00048828125, -0.00048828125, 0.0009765625, -0.0009765625}) {
+        const std::string monopole =
+            "GW 1 7 0 0 " + Card(1.0 + base) + " 0 0 " + Card(1.25 + base) + " 0.001\n";
+        const std::string cb = " 0.2 0.2\nCB 1 1 0 0\n";
+        for (const std::string& ground : {finite, std::string("GN 1\n"), sommerfeld}) {
+            cases.push_back(
+                {"cylinder from " + Card(base) + ", " + ground,
+                 monopole + "CY 1 0 0 0 " + Card(0.5 + base) + " 1" + cb,
+                 monopole + "CY 1 0 0 0 " + Card(0.5 * (1.0 + base)) + " " + Card(1.0 + base) + cb,
+                 ground});
+        }
+    }
+    // A monopole of ten 25 mm segments on a 1 m square plate, both 0.05 mm
+    // up: drawn at z = 0, the monopole's first segment reaching down to it.
+    const auto flat = [](const char* z) {
+        const std::string at = std::string(" ") + z;
+        return PlateCards({"-0.5 -0.5" + at, "0.5 -0.5" + at, "0.5 0.5" + at, "-0.5 0.5" + at});
+    };
+    cases.push_back(
+        {"monopole on a flat plate", "GW 1 10 0 0 5e-05 0 0 0.25005 0.001\n" + flat("5e-05"),
+         "GW 1 1 0 0 0 0 0 0.02505 0.001\nGW 1 9 0 0 0.02505 0 0 0.25005 0.001\n" + flat("0"),
+         sommerfeld});
+    // A monopole on the top edge of a plate 1 m square standing in x = 0.5,
+    // its lower edge at low (above or below z = 0), its top at high.
+    const auto standing = [](const std::string& low, const std::string& high) {
+        return PlateCards(
+            {"0.5 -0.5 " + low, "0.5 0.5 " + low, "0.5 0.5 " + high, "0.5 -0.5 " + high});
+    };
+    for (const char* low : {"0.0009", "-0.0009"}) {
+        const std::string high = Card(1.0 + std::stod(low));
+        const std::string monopole =
+            "GW 1 7 0.5 0 " + high + " 0.5 0 " + Card(1.25 + std::stod(low)) + " 0.001\n";
+        cases.push_back({std::string("monopole on a standing plate from ") + low,
+                         monopole + standing(low, high), monopole + standing("0", high), "GN 1\n"});
+    }
+    // A roof over a dipole, joined to the top edge of a wall 0.5 mm up.
+    const std::string roof =
+        PlateCards({"0.5 -0.5 1.0005", "0.5 0.5 1.0005", "-0.5 0.5 1.0005", "-0.5 -0.5 1.0005"});
+    const std::string dipole = "GW 1 7 0 0 0.25 0 0 0.75 0.001\n";
+    cases.push_back({"roof on a wall", dipole + standing("0.0005", "1.0005") + roof,
+                     dipole + standing("0", "1.0005") + roof, "GN 1\n"});
+    // A monopole on top of a cylinder 2 m long of radius 0.2 m lying on its
+    // side 0.1 mm up: the cylinder comes down whole, and the monopole's base
+    // with it.
+    const auto lying = [](const char* centre) {
+        return "CY 1 0 0.6 0 0 2 0.2 0.2\nCB 1 1 0 0\nMC 1 1 90 0 0 0 0 " + std::string(centre) +
+               "\n";
+    };
+    cases.push_back({"monopole on a lying cylinder",
+                     "GW 1 7 0.6 0 0.4001 0.6 0 0.6501 0.001\n" + lying("0.2001"),
+                     "GW 1 1 0.6 0 0.4 0.6 0 " + Card(0.4001 + 0.25 / 7) + " 0.001\nGW 1 6 0.6 0 " +
+                         Card(0.4001 + 0.25 / 7) + " 0.6 0 0.6501 0.001\n" + lying("0.2"),
+                     sommerfeld});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameSolutions(RunDeckText(RunOver(c.resting, c.ground)), 0,
+                            RunDeckText(RunOver(c.drawn, c.ground)));
+    }
+}
+
+// A plate standing 0.5 mm above the ground, beside a vertical dipole, with
+// the ground given after a run in free space: solved as with the ground in
+// force from the start and the plate's lower edge drawn at z = 0. Before,
+// the plate was moved at the GN card in the wavelengths of the run before,
+// and the next frequency change took it back from its metres: over a
+// Sommerfeld ground 71.61+25.48j for 71.20+25.89j, 0.7 dB off.
+TEST(GroundDeckTest, ARestingPlateWithTheGroundGivenAfterAFreeSpaceRun) {
+    const auto structure = [](const char* low) {
+        return "GW 1 7 0 0 0.25 0 0 0.75 0.001\n" +
+               PlateCards({std::string("0.5 -0.5 ") + low, std::string("0.5 0.5 ") + low,
+                           "0.5 0.5 1.0005", "0.5 -0.5 1.0005"}) +
+               "GE 0\nFR 0 1 0 0 299.792458\n";
+    };
+    const std::string source = "EX 0 1 4 0 1 0\n";
+    const std::string pattern = "RP 0 3 1 1000 30 0 25 0\n";
+    for (const char* ground : {"GN 2 0 0 0 13 0.005\n", "GN 1\n", "GN 0 0 0 0 13 0.005\n"}) {
+        SCOPED_TRACE(ground);
+        ExpectSameSolutions(
+            RunDeckText(structure("0.0005") + source + pattern + ground + pattern + "EN\n"), 1,
+            RunDeckText(structure("0") + ground + source + pattern + "EN\n"));
+    }
+}
+
+// The contact tolerance of a plate lying flat, 1e-4 wavelength, is that of
+// the frequencies a run solves at, whether GN comes before FR (as in NEC-2
+// decks) or after; over a sweep, that of its highest frequency, so that the
+// plate rests at every frequency or is refused before the first. A 2 m
+// square plate under a finite ground below a vertical dipole, against the
+// plate drawn at z = 0. Before, the GN card measured the tolerance at the
+// frequency it found (0.1 mm at 299.79 MHz, where a GN card before FR
+// refused the plate 0.15 mm under at 100 MHz, 0.3 mm), and a sweep from 100
+// to 400 MHz kept a plate 0.2 mm under resting at 400 MHz (0.075 mm).
+TEST(GroundDeckTest, ContactToleranceOfTheRunWhateverTheOrderOfGNAndFR) {
+    const std::string ground = "GN 0 0 0 0 13 0.005\n";
+    const auto deck = [&](const char* z, const std::string& frequencies, bool groundFirst) {
+        const std::string at = std::string(" ") + z;
+        return "GW 1 7 0 0 0.25 0 0 0.75 0.001\n" +
+               PlateCards({"-1 -1" + at, "1 -1" + at, "1 1" + at, "-1 1" + at}) + "GE 0\n" +
+               (groundFirst ? ground + frequencies : frequencies + ground) +
+               "EX 0 1 4 0 1 0\nRP 0 3 1 1000 30 0 25 0\nEN\n";
+    };
+    const struct {
+        const char* depth;
+        const char* frequencies;
+    } resting[] = {
+        {"-0.00015", "FR 0 1 0 0 100\n"},
+        // 100 and 200 MHz: 0.3 and 0.15 mm.
+        {"-0.00012", "FR 0 2 0 0 100 100\n"},
+    };
+    for (const auto& c : resting) {
+        for (bool groundFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.depth) + " " + c.frequencies +
+                         (groundFirst ? "GN first" : ""));
+            ExpectSameSolutions(RunDeckText(deck(c.depth, c.frequencies, groundFirst)), 0,
+                                RunDeckText(deck("0", c.frequencies, groundFirst)));
+        }
+    }
+    for (bool groundFirst : {true, false}) {
+        SCOPED_TRACE(groundFirst ? "GN first" : "FR first");
+        const DeckResult refused =
+            RunDeckText(deck("-0.0002", "FR 0 2 0 0 100 300\n", groundFirst));
+        EXPECT_EQ(1, refused.exitCode);
+        EXPECT_NE(std::string::npos,
+                  refused.console.find(
+                      BuriedError("Plate 1", true, groundFirst ? "NO. 1 GN" : "NO. 2 GN") + "\n"))
+            << refused.console;
+        EXPECT_EQ(std::string::npos, refused.output.find("ANTENNA INPUT PARAMETERS"));
     }
 }
 

@@ -145,20 +145,25 @@ double Cylinder::LowestHeight() const { return ExtremeHeight(-1.0); }
 
 double Cylinder::HighestHeight() const { return ExtremeHeight(1.0); }
 
-// The body is convex, so its lowest and highest points lie on a rim; a rim
-// point is affine in the cosine and sine of its angle, c + u cos + v sin,
-// whose heights span c.z -+ |(u.z, v.z)|.
+double Cylinder::LowestRimHeight(int end) const {
+    return RimHeight(end == 1 ? *endCap1_ : *endCap2_, -1.0);
+}
+
+// The body is convex, so its lowest and highest points lie on a rim.
 double Cylinder::ExtremeHeight(double side) const {
-    double extreme = centre_.z;
-    for (const EndCap* cap : {endCap1_.get(), endCap2_.get()}) {
-        const Vector3 start = ToGlobal(cap->LocalRimPoint(0.0), 1);
-        const Vector3 opposite = ToGlobal(cap->LocalRimPoint(PI), 1);
-        const Vector3 centre = (start + opposite) * 0.5;
-        const Vector3 quarter = ToGlobal(cap->LocalRimPoint(0.5 * PI), 1) - centre;
-        const double height = centre.z + side * std::hypot(start.z - centre.z, quarter.z);
-        extreme = side < 0.0 ? std::min(extreme, height) : std::max(extreme, height);
-    }
-    return extreme;
+    const double first = RimHeight(*endCap1_, side);
+    const double second = RimHeight(*endCap2_, side);
+    return side < 0.0 ? std::min(first, second) : std::max(first, second);
+}
+
+// A rim point is affine in the cosine and sine of its angle, c + u cos +
+// v sin, whose heights span c.z -+ |(u.z, v.z)|.
+double Cylinder::RimHeight(const EndCap& cap, double side) const {
+    const Vector3 start = ToGlobal(cap.LocalRimPoint(0.0), 1);
+    const Vector3 opposite = ToGlobal(cap.LocalRimPoint(PI), 1);
+    const Vector3 centre = (start + opposite) * 0.5;
+    const Vector3 quarter = ToGlobal(cap.LocalRimPoint(0.5 * PI), 1) - centre;
+    return centre.z + side * std::hypot(start.z - centre.z, quarter.z);
 }
 
 double Cylinder::EllipticalAngle(const Vector3& local) const {
@@ -421,6 +426,17 @@ void Cylinder::Scale(double factor) {
     ScaleLengths(factor);
     endCap1_->Scale(factor);
     endCap2_->Scale(factor);
+}
+
+// The ends stay at -+ half the length from the centre, as the print-out and
+// the Basic Scattering Code deck take them.
+void Cylinder::Lengthen(int end, double extra) {
+    const double outward = end == 1 ? 1.0 : -1.0;
+    centre_ += ToGlobal(Vector3(0.0, 0.0, 0.5 * outward * extra), 0);
+    z1_ += 0.5 * extra;
+    z2_ -= 0.5 * extra;
+    endCap1_->Reposition(centre_, z1_);
+    endCap2_->Reposition(centre_, z2_);
 }
 
 // From the metres each time, never from the frequency before: a chain of

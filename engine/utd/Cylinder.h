@@ -82,6 +82,8 @@ public:
     // The lowest and the highest global z of the body, its caps included.
     double LowestHeight() const;
     double HighestHeight() const;
+    // The lowest global z of the rim of end cap 1 or 2.
+    double LowestRimHeight(int end) const;
     // 1 when the global point lies on the curved surface (within 0.001 in
     // (x/a)^2 + (y/b)^2) between the caps, or on a cap.
     int IsOnSurface(const Vector3& global) const;
@@ -101,6 +103,11 @@ public:
     void ReflectAlongAxis(const Vector3& axis, int tagIncrement);
     // GS card: every length times factor.
     void Scale(double factor);
+    // Moves end 1 or 2 outward along the axis by extra (a negative extra
+    // draws it in), the other end staying where it is: the centre moves by
+    // half of it, the caps keep their tilts. Current unit; the frequency
+    // changes keep it only when it is made at 299.7925 MHz (in metres).
+    void Lengthen(int end, double extra);
     // Rescales every length by new over old frequency (MHz).
     void SetFrequency(double megahertz);
 
@@ -230,8 +237,10 @@ public:
     const orvo::WaveNumber& Wave() const { return wave_; }
 
 private:
-    // The lowest (side -1) or highest (side +1) global z of the body.
+    // The lowest (side -1) or highest (side +1) global z of the body, and
+    // of the rim of cap.
     double ExtremeHeight(double side) const;
+    double RimHeight(const EndCap& cap, double side) const;
     struct ReflectionGeometry;
     // The shared part of the reflected-field operators: the local geometry at
     // R, the reflected wavefront and the two coefficients. The field is

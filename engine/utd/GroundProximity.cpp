@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Constants.h"
-#include "DielectricLayer.h"
 #include "Edge.h"
-#include "PVector.h"
 #include "Plate.h"
 
 namespace orvo {
@@ -72,25 +71,14 @@ Plate* PlateClosingGap(const Plate& plate, const PlanarSurface& ground, double f
     // Corners back in metres: the copy starts at the cards' frequency.
     const double metres = SPEED_OF_LIGHT / frequency;
     const int count = plate.EdgeCount();
-    const auto corner = [&](int i) {
+    std::vector<Vector3> corners;
+    for (int i = 1; i <= count; ++i) {
         const Vector3& c = plate.GetSide(i)->Start();
         const bool moved = i == bottom || i == bottom % count + 1;
-        return (moved ? c + shift : c) * metres;
-    };
-    PVector<Edge> edges(static_cast<std::size_t>(count) + 1);
-    for (int i = 1; i <= count; ++i) {
-        edges[i] = new Edge(corner(i), corner(i % count + 1));
-        edges[i]->SetActive(plate.GetSide(i)->IsActive());
+        corners.push_back((moved ? c + shift : c) * metres);
     }
-    PVector<DielectricLayer> layers(static_cast<std::size_t>(plate.LayerCount()) + 1);
-    for (int i = 1; i <= plate.LayerCount(); ++i) {
-        layers[i] = new DielectricLayer(*plate.GetLayer(i));
-    }
-    Plate* copy =
-        new Plate(plate.Number(), count, edges, plate.LayerCount(), layers, plate.IsTransparent());
-    copy->SetFrequency(frequency);
     gap = height;
-    return copy;
+    return plate.WithCorners(corners);
 }
 
 }  // namespace orvo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Complex.h"
 #include "Constants.h"
@@ -389,6 +390,30 @@ void PathFinder::ConnectToUTD(int groundContact) {
         if (utd_->IsOnObject(segment->GetEnd2() * wavelengthsPerMetre)) {
             connections->SetEnd2(i, i);
         }
+    }
+}
+
+void PathFinder::RestOnGround(double frequency) {
+    if (utdFlag_ == 0) return;
+    const int count = structure_->SegmentCount();
+    std::vector<Vector3> ends;
+    for (int i = 1; i <= count; ++i) {
+        const NECSeg* segment = structure_->GetSegment(i);
+        ends.push_back(segment->GetEnd1());
+        ends.push_back(segment->GetEnd2());
+    }
+    const std::vector<Vector3> before = ends;
+    if (!utd_->RestOnGround(frequency, ends)) return;
+    // The plates' far zone was made for the objects where they stood.
+    plateFarZone_.reset();
+    const auto moved = [&](std::size_t k) {
+        return ends[k].x != before[k].x || ends[k].y != before[k].y || ends[k].z != before[k].z;
+    };
+    for (int i = 1; i <= count; ++i) {
+        NECSeg* segment = structure_->GetSegment(i);
+        const auto k = static_cast<std::size_t>(2 * (i - 1));
+        if (moved(k)) segment->SetEnd1(ends[k]);
+        if (moved(k + 1)) segment->SetEnd2(ends[k + 1]);
     }
 }
 

@@ -139,6 +139,11 @@ public:
     // its own segment. The marks of an earlier call are not kept: every call
     // finds the ends on the ground and on the objects afresh.
     void ConnectToUTD(int groundContact);
+    // Brings the plates and cylinders resting on the ground onto z = 0, and
+    // the wire ends on them with them (UTDStructure::RestOnGround), their
+    // contact tolerance measured at frequency (MHz). Before ConnectToUTD,
+    // which expresses the moved segments in wavelengths again.
+    void RestOnGround(double frequency);
     // The Basic Scattering Code deck's "SM:" record of the wires, then the
     // "PG:" and "CG:" records of the UTD objects, into bsc.
     void WriteBSC(std::FILE* bsc) const;

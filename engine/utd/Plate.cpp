@@ -54,6 +54,21 @@ Plate::Plate(const Plate& other)
     AttachEdges();
 }
 
+Plate* Plate::WithCorners(const std::vector<Vector3>& corners) const {
+    const int count = EdgeCount();
+    PVector<Edge> edges(static_cast<std::size_t>(count) + 1);
+    for (int i = 1; i <= count; ++i) {
+        edges[i] = new Edge(corners[static_cast<std::size_t>(i - 1)],
+                            corners[static_cast<std::size_t>(i % count)]);
+        edges[i]->SetActive(GetSide(i)->IsActive());
+    }
+    PVector<DielectricLayer> layers(static_cast<std::size_t>(layerCount_) + 1);
+    for (int i = 1; i <= layerCount_; ++i) layers[i] = new DielectricLayer(*layers_[i]);
+    Plate* copy = new Plate(number_, count, edges, layerCount_, layers, transparent_);
+    copy->SetFrequency(frequencyMHz_);
+    return copy;
+}
+
 Plate::~Plate() = default;
 
 void Plate::AttachEdges() {

@@ -30,6 +30,10 @@ public:
           PVector<DielectricLayer>& layers, int transparent);
     // Copies of the edges (without their joins) and of the layers.
     Plate(const Plate& other);
+    // A new plate (owned by the caller) like this one, its number, layers,
+    // transparency and the edges' card flags, but with corners (in order,
+    // metres) for its corners, at this plate's frequency.
+    Plate* WithCorners(const std::vector<Vector3>& corners) const;
     Plate& operator=(const Plate&) = delete;
     // Deletes the layers, then the polygon.
     ~Plate() override;

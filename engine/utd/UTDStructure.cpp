@@ -113,13 +113,71 @@ bool ReachesBelowGround(const Object& object, double onPlane) {
     return lowest <= -GroundContactTolerance(highest - lowest, onPlane);
 }
 
-// How far the object moves up to rest on the ground: its lowest point's
-// depth when that lies within its contact tolerance of z = 0 (above or
-// below: a gap under it is then no part of the model either), else 0.
+// The contact tolerance of the object (GroundContactTolerance).
 template <typename Object>
-double LiftOntoGround(const Object& object, double onPlane) {
+double ContactTolerance(const Object& object, double onPlane) {
     const auto [lowest, highest] = HeightRange(object);
-    return std::fabs(lowest) < GroundContactTolerance(highest - lowest, onPlane) ? -lowest : 0.0;
+    return GroundContactTolerance(highest - lowest, onPlane);
+}
+
+Vector3 OnGround(const Vector3& point) { return Vector3(point.x, point.y, 0.0); }
+
+// The plate resting on the ground with its corners within tolerance of
+// z = 0, above or below, put onto it (a new plate), the others where they
+// are: what is joined to it higher up stays joined. Null when no corner
+// moves. Where every corner moves the plate lies flat on the ground, and
+// the ends on it go onto z = 0 with it. Metres.
+Plate* PlateOnGround(const Plate& plate, double tolerance, std::vector<Vector3>& ends) {
+    std::vector<Vector3> corners;
+    bool moved = false;
+    bool flat = true;
+    for (int e = 1; e <= plate.EdgeCount(); ++e) {
+        const Vector3& corner = plate.GetSide(e)->Start();
+        const bool resting = std::fabs(corner.z) < tolerance;
+        moved = moved || (resting && corner.z != 0.0);
+        flat = flat && resting;
+        corners.push_back(resting ? OnGround(corner) : corner);
+    }
+    if (!moved) return nullptr;
+    if (flat) {
+        for (Vector3& end : ends) {
+            if (plate.Contains(end)) end = OnGround(end);
+        }
+    }
+    return plate.WithCorners(corners);
+}
+
+// Puts the cylinder whose lowest point lies within tolerance of z = 0,
+// above or below, onto it: its lower end is drawn out (or in) along the
+// axis until the rim touches z = 0, so that what is attached to the rest
+// of it stays attached, and the ends on that cap move with it. A cylinder
+// that lies on its side, whose end would move farther than the tolerance
+// (or by half its length), moves down whole instead, with the ends on it.
+// False when it does not rest off the ground. Metres.
+bool CylinderOnGround(Cylinder& cylinder, double tolerance, std::vector<Vector3>& ends) {
+    const double lowest = cylinder.LowestHeight();
+    if (lowest == 0.0 || !(std::fabs(lowest) < tolerance)) return false;
+    const int end = cylinder.LowestRimHeight(1) <= cylinder.LowestRimHeight(2) ? 1 : 2;
+    const Vector3 outward = cylinder.ToGlobal(Vector3(0.0, 0.0, end == 1 ? 1.0 : -1.0), 0);
+    // Drawn out by extra, the end's rim goes down by extra times the outward
+    // axis's descent.
+    const double extra =
+        outward.z < 0.0 ? lowest / -outward.z : std::numeric_limits<double>::infinity();
+    const double length = cylinder.End1() - cylinder.End2();
+    if (std::fabs(extra) <= tolerance && extra > -0.5 * length) {
+        const EndCap& cap = end == 1 ? *cylinder.GetEndCap1() : *cylinder.GetEndCap2();
+        for (Vector3& point : ends) {
+            if (cap.IsOnCap(point, 0)) point += outward * extra;
+        }
+        cylinder.Lengthen(end, extra);
+        return true;
+    }
+    const Vector3 lift(0.0, 0.0, -lowest);
+    for (Vector3& point : ends) {
+        if (cylinder.IsOnSurface(point)) point += lift;
+    }
+    cylinder.Transform(RotationMatrix(), lift);
+    return true;
 }
 
 // The numbers of the objects of list (slots 1..count, skipping slot skip)
@@ -466,18 +524,29 @@ double UTDStructure::OnPlaneAt(double frequency) const {
     return PlanarSurface::kOnPlane * frequency_ / frequency;
 }
 
-void UTDStructure::RestOnGround(double frequency) {
-    const RotationMatrix unturned;
+bool UTDStructure::RestOnGround(double frequency, std::vector<Vector3>& ends) {
+    // In metres: every later frequency change scales the objects from their
+    // metres, and a change made in another unit would be lost.
+    const double current = frequency_;
+    SetFrequency(SPEED_OF_LIGHT);
     const double onPlane = OnPlaneAt(frequency);
+    bool moved = false;
     for (int i = 1; i <= plateCount_; ++i) {
         if (i == groundPlateIndex_) continue;
-        const double lift = LiftOntoGround(*plates_[i], onPlane);
-        if (lift != 0.0) plates_[i]->Transform(unturned, Vector3(0.0, 0.0, lift));
+        Plate* resting = PlateOnGround(*plates_[i], ContactTolerance(*plates_[i], onPlane), ends);
+        if (resting == nullptr) continue;
+        // No edge may keep the plate it replaces as a face.
+        ClearJoins();
+        delete plates_[i];
+        plates_[i] = resting;
+        moved = true;
     }
     for (int i = 1; i <= cylinderCount_; ++i) {
-        const double lift = LiftOntoGround(*cylinders_[i], onPlane);
-        if (lift != 0.0) cylinders_[i]->Transform(unturned, Vector3(0.0, 0.0, lift));
+        Cylinder& cylinder = *cylinders_[i];
+        moved = CylinderOnGround(cylinder, ContactTolerance(cylinder, onPlane), ends) || moved;
     }
+    SetFrequency(current);
+    return moved;
 }
 
 double UTDStructure::Reach() const {

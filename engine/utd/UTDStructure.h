@@ -131,11 +131,18 @@ public:
     // (MHz). Nearer, they rest on it.
     std::vector<int> PlatesBelowGround(double frequency) const;
     std::vector<int> CylindersBelowGround(double frequency) const;
-    // Moves every plate (the ground plate left out) and cylinder whose lowest
-    // point lies within its contact tolerance (as above, at frequency) of
-    // z = 0, above or below, up or down onto it (translated along z), so
-    // that it is solved as resting on the ground.
-    void RestOnGround(double frequency);
+    // Brings what rests on the ground onto the plane z = 0: every plate (the
+    // ground plate left out) and cylinder whose lowest point lies within
+    // its contact tolerance (as above, at frequency) of it, above or below.
+    // A plate's corners within the tolerance go onto z = 0, the others stay;
+    // a cylinder's lower end is drawn out or in along its axis onto z = 0,
+    // or, lying on its side, the cylinder moves down whole. What is attached
+    // to an object elsewhere so stays attached; of ends (wire ends, metres),
+    // those on a plate laid flat on the ground go onto z = 0 with it, and
+    // those on a cylinder's moved end, or on a cylinder moved whole, move
+    // with it. The joins are undone where a plate moves (ConnectPlates joins
+    // again). True when anything moved.
+    bool RestOnGround(double frequency, std::vector<Vector3>& ends);
 
     // The PLATE DATA and CYLINDER DATA blocks (the ground plate is not
     // listed), into out, lengths in metres.
