@@ -7,6 +7,6 @@ function geomod_expect_error (message, varargin)
   catch failure
     assert (! isempty (strfind (failure.message, message)), failure.message);
     return;
-  end
-  error ("geomod (%s) did not fail", varargin{1});
-end
+  end_try_catch
+  error ("geomod %s did not fail with: %s", varargin{1}, message);
+endfunction
