@@ -143,6 +143,9 @@ TEST_F(PrimitiveTest, AHostErrorAtTheEndStaysInTheDestructor) {
         Script("ishghandle", plugin::MatlabValue::Scalar(1.0));
     }
     EXPECT_EQ(Names(TakeCalls()), std::vector<std::string>({"ishghandle", "delete"}));
+    // As MATLAB does at the end of the call, the host frees the arguments
+    // that the failed call left.
+    mexhost::MexSession::Instance().EndCall();
 }
 
 // As the host unloads the plug-in it is not called: the drawings are left.
