@@ -18,4 +18,9 @@ std::vector<MatlabValue> CallHostForOutputs(const char* name,
                                             const std::vector<MatlabValue>& arguments,
                                             int outputCount);
 
+// The host's ishghandle of the handles, in one call: for each handle, true
+// while it names a graphics object (a figure closed with its axes and lines
+// takes theirs with it).
+std::vector<bool> ExistingGraphics(const std::vector<double>& handles);
+
 }  // namespace plugin

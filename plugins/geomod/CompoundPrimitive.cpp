@@ -1,6 +1,5 @@
 #include "CompoundPrimitive.h"
 
-#include "DisplayToggles.h"
 #include "ReportError.h"
 
 namespace geomod {
@@ -11,13 +10,7 @@ constexpr const char* kContext = "CompoundPrimitive";
 
 }  // namespace
 
-// At the host's exit the display switches are gone before the model: the
-// host is closing its figures itself and may no longer be called.
-CompoundPrimitive::~CompoundPrimitive() { DeleteOwnGraphics(); }
-
-void CompoundPrimitive::DeleteOwnGraphics() {
-    if (handles_.Count() > 0 && displayToggles != nullptr) handles_.Delete();
-}
+CompoundPrimitive::~CompoundPrimitive() = default;
 
 int CompoundPrimitive::OwnsHandle(double handle) const {
     return handles_.Owns(handle, 0.0) ? 1 : 0;
@@ -79,7 +72,7 @@ void CompoundPrimitive::Read(std::FILE* file) {
 void CompoundPrimitive::AddPart(Primitive* part) { parts_[++partCount_] = part; }
 
 void CompoundPrimitive::DeleteGraphics() {
-    DeleteOwnGraphics();
+    handles_.Delete();
     for (int i = 1; i <= partCount_; ++i) parts_[i]->DeleteGraphics();
 }
 

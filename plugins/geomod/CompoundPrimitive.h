@@ -71,8 +71,6 @@ protected:
     int complete_ = 1;
 
 private:
-    void DeleteOwnGraphics();
-
     PVector<Primitive> parts_;
     GroupNames groupNames_;
     int partCount_ = 0;

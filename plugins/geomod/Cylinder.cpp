@@ -37,7 +37,7 @@ Cylinder::Cylinder(const Cylinder& other)
       topActive_(other.topActive_),
       bottomActive_(other.bottomActive_) {}
 
-Cylinder::~Cylinder() { DeleteGraphics(); }
+Cylinder::~Cylinder() = default;
 
 void Cylinder::SetColour(int colourIndex) {
     Handles().SetColour("FaceColor", GetHandleCount(), colourIndex);

@@ -1,7 +1,6 @@
 #pragma once
 // The editor's view switches, which exist only while an editor figure has
-// handed over its controls (so their existence also says that MATLAB
-// graphics may be deleted), and two text routines for directory names.
+// handed over its controls, and two text routines for directory names.
 
 #include "String.h"
 

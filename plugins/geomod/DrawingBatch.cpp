@@ -1,7 +1,5 @@
 #include "DrawingBatch.h"
 
-#include <algorithm>
-
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "Primitive.h"
@@ -122,15 +120,9 @@ void DrawingBatch::ReleaseLimitsQuietly() {
 
 void DrawingBatch::ReleaseLimits() {
     if (heldModes_.empty()) return;
-    const plugin::MatlabValue axes = plugin::CreateMatlabScalar(axes_);
     // The command may have closed the figure with its axes.
-    const std::vector<double> live = plugin::ExtractArray(plugin::CallHostForOutputs(
-        "findall",
-        {plugin::CreateMatlabScalar(0.0), plugin::CreateMatlabString("type"),
-         plugin::CreateMatlabString("axes")},
-        1)[0]);
-    if (std::find(live.begin(), live.end(), axes_) == live.end()) return;
-    std::vector<plugin::MatlabValue> arguments = {axes};
+    if (!plugin::ExistingGraphics({axes_}).front()) return;
+    std::vector<plugin::MatlabValue> arguments = {plugin::CreateMatlabScalar(axes_)};
     for (const std::string& mode : heldModes_) {
         arguments.push_back(plugin::CreateMatlabString(mode));
         arguments.push_back(plugin::CreateMatlabString("auto"));

@@ -43,8 +43,9 @@ public:
     // Before a MATLAB call that draws a line or patch: within a batch, the
     // current axes' automatic limits are held at manual.
     static void BeforeDrawing();
-    // Before the MATLAB delete of handle (and others of its axes): within a
-    // batch, the automatic limits of handle's axes are held at manual.
+    // Before the MATLAB delete of handle, which exists (and others of its
+    // axes): within a batch, the automatic limits of its axes are held at
+    // manual.
     static void BeforeDeleting(double handle);
 
 private:

@@ -7,6 +7,7 @@
 
 #include "CommandInterface.h"
 #include "DisplayToggles.h"
+#include "GraphicsHandles.h"
 #include "MatlabArrays.h"
 #include "MexBridge.h"
 #include "ReportError.h"
@@ -28,12 +29,14 @@ std::unique_ptr<Simulation>& TheSimulation() {
 
 // The one exit function of the plug-in (a host keeps one per MEX file): the
 // settings go first, then the model. At unload MATLAB may be closing its
-// figures itself and must not be called: without the display switches the
-// elements leave their graphics.
+// figures itself and must not be called: the elements leave their graphics.
+// A host that loads the plug-in again finds its drawings deleted as before.
 void DeleteEditor() {
+    geomod::GraphicsHandles::LeaveDrawings(true);
     TheSimulation().reset();
     geomod::DeleteDisplayToggles();
     TheModel().reset();
+    geomod::GraphicsHandles::LeaveDrawings(false);
 }
 
 // Makes the model and then the settings on the first call. Without the

@@ -33,6 +33,27 @@ MatlabValue DrawPatch(const std::vector<MatlabValue>& arguments) {
     return plugin::CallHostForOutputs("patch", arguments, 1)[0];
 }
 
+namespace {
+
+// Set while the host unloads the plug-in.
+bool drawingsLeft = false;
+
+MatlabValue Row(const std::vector<double>& handles) {
+    return plugin::CreateMatlabMatrix(handles, 1, handles.size());
+}
+
+}  // namespace
+
+GraphicsHandles::~GraphicsHandles() {
+    try {
+        Delete();
+    } catch (...) {
+        // An element goes with its handles whatever the host answers.
+    }
+}
+
+void GraphicsHandles::LeaveDrawings(bool leave) { drawingsLeft = leave; }
+
 bool GraphicsHandles::Add(double handle) {
     if (handle == 0.0) return false;
     handles_[static_cast<std::size_t>(++count_)] = handle;
@@ -51,31 +72,44 @@ bool GraphicsHandles::Owns(double handle, double tolerance) const {
     return false;
 }
 
-MatlabValue GraphicsHandles::Row(int count) const {
-    std::vector<double> row;
-    for (int i = 1; i <= count; ++i) row.push_back((*this)[i]);
-    return plugin::CreateMatlabMatrix(row, 1, row.size());
+std::vector<double> GraphicsHandles::Existing(int count) const {
+    std::vector<double> handles;
+    for (int i = 1; i <= count && i <= count_; ++i) handles.push_back((*this)[i]);
+    if (handles.empty()) return handles;
+    const std::vector<bool> exist = plugin::ExistingGraphics(handles);
+    std::vector<double> existing;
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        if (exist[i]) existing.push_back(handles[i]);
+    }
+    return existing;
 }
 
 void GraphicsHandles::Delete() {
-    const MatlabValue row = Row(count_);
-    if (count_ > 0) DrawingBatch::BeforeDeleting((*this)[1]);
+    const std::vector<double> existing = drawingsLeft ? std::vector<double>() : Existing(count_);
     count_ = 0;
-    plugin::CallHost("delete", {row});
+    if (existing.empty()) return;
+    DrawingBatch::BeforeDeleting(existing.front());
+    plugin::CallHost("delete", {Row(existing)});
 }
 
 void GraphicsHandles::SetColour(const char* property, int count, int colourIndex) const {
-    if (count <= 0) return;
+    const std::vector<double> existing = Existing(count);
+    if (existing.empty()) return;
     double red = 0.0;
     double green = 0.0;
     double blue = 0.0;
     Colour(colourIndex, red, green, blue);
-    plugin::CallHost("set", {Row(count), plugin::CreateMatlabString(property),
+    plugin::CallHost("set", {Row(existing), plugin::CreateMatlabString(property),
                              plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)});
 }
 
-void GraphicsHandles::SetProperty(const std::string& name, const std::string& value) const {
-    for (int i = 1; i <= count_; ++i) plugin::SetHandleProperty((*this)[i], name, value);
+void GraphicsHandles::SetProperty(const std::string& name, const std::string& value,
+                                  int count) const {
+    for (double handle : Existing(count)) plugin::SetHandleProperty(handle, name, value);
+}
+
+void GraphicsHandles::SetProperty(const std::string& name, double value, int count) const {
+    for (double handle : Existing(count)) plugin::SetHandleProperty(handle, name, value);
 }
 
 }  // namespace geomod

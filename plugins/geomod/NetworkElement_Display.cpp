@@ -31,7 +31,7 @@ void NetworkPort::UpdateColour() {
     if (GetHandleCount() == 0) return;
     if (segment_ == nullptr) {
         SetColour(IsSelected() != 0 ? kColourSelected : kColourLoosePort);
-        plugin::SetHandleProperty(GetHandle(1), "LineStyle", ":");
+        Handles().SetProperty("LineStyle", ":", 1);
         return;
     }
     int colour = StateColour(IsImage(), IsSelected());
@@ -68,8 +68,7 @@ void NetworkElement::UpdateColour() {
     int colour = StateColour(IsImage(), IsSelected());
     if (colour == kColourPlain) colour = PlainColour();
     if (colour >= 0) SetColour(colour);
-    for (int i = 1; i <= Handles().Count(); ++i)
-        plugin::SetHandleProperty(Handles()[i], "LineWidth", 3.0);
+    Handles().SetProperty("LineWidth", 3.0, Handles().Count());
 }
 
 int NetworkElement::EditCallback() {

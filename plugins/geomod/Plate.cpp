@@ -54,7 +54,7 @@ Plate::Plate(const Plate& other)
     ComputeNormal();
 }
 
-Plate::~Plate() { DeleteGraphics(); }
+Plate::~Plate() = default;
 
 void Plate::SetColour(int colourIndex) {
     if (GetHandleCount() == 0) return;

@@ -1,16 +1,12 @@
 #include "Primitive.h"
 
 #include "Colour.h"
-#include "DisplayToggles.h"
 #include "DrawingBatch.h"
 #include "ReportError.h"
 
 namespace geomod {
 
-Primitive::~Primitive() {
-    DrawingBatch::Cancel(*this);
-    DeleteGraphics();
-}
+Primitive::~Primitive() { DrawingBatch::Cancel(*this); }
 
 int Primitive::OwnsHandle(double handle) const { return handles_.Owns(handle, 1e-6) ? 1 : 0; }
 
@@ -78,9 +74,7 @@ void Primitive::Read(std::FILE* file) {
     selected_ = 0;
 }
 
-void Primitive::DeleteGraphics() {
-    if (handles_.Count() > 0 && displayToggles != nullptr) handles_.Delete();
-}
+void Primitive::DeleteGraphics() { handles_.Delete(); }
 
 void Primitive::SelectGroup(const String& name, int flag, int step) {
     const int level = groupNames_.Find(name);

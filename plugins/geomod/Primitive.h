@@ -27,7 +27,7 @@ public:
     // level 1, tag 0, both flags 0 and no graphics.
     Primitive(const Primitive&) = delete;
     Primitive& operator=(const Primitive&) = delete;
-    // Deletes the drawing (DeleteGraphics).
+    // Leaves the open drawing batch; the drawing goes with the handles.
     virtual ~Primitive();
 
     // True when one of the element's current handles is within 1e-6 of
@@ -60,8 +60,7 @@ public:
     // nothing after it in the file can be read.
     int IsComplete() const { return complete_; }
 
-    // Deletes the drawing while the editor figure is up (the display
-    // switches exist); otherwise the handles stay recorded.
+    // Deletes the drawing, in whatever figure it is (see GraphicsHandles).
     void DeleteGraphics();
 
     void AddGroupName(const String& name) { groupNames_.Add(name); }

@@ -70,7 +70,7 @@ Segment::Segment(const Segment& other)
         sources_[++sourceCount_] = other.sources_[i]->Clone();
 }
 
-Segment::~Segment() { DeleteGraphics(); }
+Segment::~Segment() = default;
 
 void Segment::UpdateColour() {
     int colour = StateColour(IsImage(), IsSelected());
@@ -248,16 +248,15 @@ void Segment::Display() {
 }
 
 void Segment::DisplaySegmentEnds() {
-    if (GetHandleCount() == 0) return;
     const bool shown = displayToggles != nullptr && displayToggles->showSegmentEnds != 0;
-    plugin::SetHandleProperty(GetHandle(1), "Marker", shown ? "." : "none");
+    Handles().SetProperty("Marker", shown ? "." : "none", 1);
 }
 
 void Segment::DisplayCoupling() {
     if (coupling_ != 1) {
         UpdateColour();
-    } else if (GetHandleCount() > 0) {
-        plugin::SetHandleProperty(GetHandle(1), "Color", "g");
+    } else {
+        Handles().SetProperty("Color", "g", 1);
     }
 }
 

@@ -48,8 +48,10 @@ int UIControl::GetControlIndex(const std::string& tag) {
 double UIControl::CheckedHandle(int index) {
     const double handle = GetHandle(index);
     if (handle == 0.0) ReportWarning(kContext, "Handle for control not set <%i>", index);
-    return handle;
+    return handle != 0.0 && Exists(handle) ? handle : 0.0;
 }
+
+bool UIControl::Exists(double handle) { return plugin::ExistingGraphics({handle}).front(); }
 
 void UIControl::SetEnabled(int index, bool on) {
     if (const double handle = CheckedHandle(index))
@@ -93,28 +95,36 @@ int UIControl::IsChecked(int index) {
     return answer.GetKind() == MatlabValue::Kind::kChar && answer.Characters() == "on" ? 1 : 0;
 }
 
+// A closed editor figure is not made again by figure (handle): the drawing
+// goes to the current figure instead.
 void UIControl::MakeFigureCurrent() {
-    if (figure_ != 0.0)
+    if (figure_ != 0.0 && Exists(figure_))
         plugin::CallHostForOutputs("figure", {plugin::CreateMatlabScalar(figure_)}, 1);
 }
 
 void UIControl::SetFigureName(const String& name) {
-    if (figure_ != 0.0) plugin::SetHandleProperty(figure_, "Name", name.Text());
+    if (figure_ != 0.0 && Exists(figure_)) plugin::SetHandleProperty(figure_, "Name", name.Text());
 }
 
-void UIControl::ShowWatch() { plugin::SetHandleProperty(figure_, "Pointer", "watch"); }
+void UIControl::ShowWatch() {
+    if (Exists(figure_)) plugin::SetHandleProperty(figure_, "Pointer", "watch");
+}
 
-void UIControl::ShowArrow() { plugin::SetHandleProperty(figure_, "Pointer", "arrow"); }
+void UIControl::ShowArrow() {
+    if (Exists(figure_)) plugin::SetHandleProperty(figure_, "Pointer", "arrow");
+}
 
 void UIControl::DeleteFigure() {
-    if (figure_ == 0.0) return;
-    const MatlabValue old = plugin::CallHostForOutputs(
-        "get", {plugin::CreateMatlabScalar(0.0), plugin::CreateMatlabString("ShowHiddenHandles")},
-        1)[0];
-    plugin::SetHandleProperty(0.0, "ShowHiddenHandles", "on");
-    plugin::CallHost("delete", {plugin::CreateMatlabScalar(figure_)});
-    plugin::CallHost("set", {plugin::CreateMatlabScalar(0.0),
-                             plugin::CreateMatlabString("ShowHiddenHandles"), old});
+    if (figure_ != 0.0 && Exists(figure_)) {
+        const MatlabValue old = plugin::CallHostForOutputs(
+            "get",
+            {plugin::CreateMatlabScalar(0.0), plugin::CreateMatlabString("ShowHiddenHandles")},
+            1)[0];
+        plugin::SetHandleProperty(0.0, "ShowHiddenHandles", "on");
+        plugin::CallHost("delete", {plugin::CreateMatlabScalar(figure_)});
+        plugin::CallHost("set", {plugin::CreateMatlabScalar(0.0),
+                                 plugin::CreateMatlabString("ShowHiddenHandles"), old});
+    }
     // The deleted figure must not be made current again.
     figure_ = 0.0;
 }

@@ -78,7 +78,8 @@ public:
     static int GetControlIndex(const std::string& tag);
 
     // Each setter warns "Handle for control not set <%i>" and does nothing
-    // for a control whose handle is 0.
+    // for a control whose handle is 0, and does nothing for one that no
+    // longer exists (its figure closed).
     void Enable(int index);
     void Disable(int index);
     void SetEnabled(int index, bool on);
@@ -93,7 +94,7 @@ public:
     int IsChecked(int index);
 
     // The figure operations; nothing while the figure handle is 0 (the
-    // pointer is always set).
+    // pointer is set all the same) or names no object any more.
     void MakeFigureCurrent();
     void SetFigureName(const String& name);
     void ShowWatch();
@@ -111,8 +112,11 @@ public:
     double GetFigureHandle() const { return figure_; }
 
 private:
-    // The control's handle, or 0 after the warning.
+    // The control's handle; 0 after the warning, or when it no longer
+    // exists.
     double CheckedHandle(int index);
+    // Whether handle still names a graphics object.
+    static bool Exists(double handle);
     // Lists folder with MATLAB dir: subfolders (menus, added to the end of
     // the path) first, then files; each real folder once.
     void AddAssemblyFolder(double parent, const std::string& folder,

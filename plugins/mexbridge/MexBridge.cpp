@@ -193,6 +193,25 @@ std::vector<MatlabValue> CallHostForOutputs(const char* name,
     return outputs;
 }
 
+std::vector<bool> ExistingGraphics(const std::vector<double>& handles) {
+    mxArray* row = ToMex(MatlabValue::Doubles({1, handles.size()}, handles, {}, false));
+    mxArray* answer = nullptr;
+    mexCallMATLAB(1, &answer, 1, &row, "ishghandle");
+    mxDestroyArray(row);
+    // MATLAB answers logicals; a host that answers numbers is read as MATLAB
+    // reads them in a condition.
+    std::vector<bool> exist(handles.size(), false);
+    if (mxGetNumberOfElements(answer) == handles.size()) {
+        for (std::size_t i = 0; i < handles.size(); ++i) {
+            exist[i] = mxIsLogical(answer)  ? mxGetLogicals(answer)[i] != 0
+                       : mxIsDouble(answer) ? mxGetPr(answer)[i] != 0.0
+                                            : false;
+        }
+    }
+    mxDestroyArray(answer);
+    return exist;
+}
+
 }  // namespace plugin
 
 void HostPrint(const char* text) { mexPrintf("%s", text); }

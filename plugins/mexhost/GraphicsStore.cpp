@@ -69,6 +69,14 @@ bool GraphicsStore::Answer(const std::string& name, int nlhs, mxArray* plhs[], i
     } else if (name == "gca") {
         if (!Exists(axes_)) axes_ = Make("axes", 0, prhs, 0);
         answer.push_back(axes_);
+    } else if (name == "ishghandle") {
+        const std::vector<double> handles = nrhs > 0 ? HandlesOf(prhs[0]) : std::vector<double>();
+        if (nlhs > 0) {
+            plhs[0] = mxCreateLogicalMatrix(1, handles.size());
+            for (std::size_t i = 0; i < handles.size(); ++i)
+                mxGetLogicals(plhs[0])[i] = Exists(handles[i]) ? 1 : 0;
+        }
+        return true;
     } else if (name == "delete") {
         for (double handle : nrhs > 0 ? HandlesOf(prhs[0]) : std::vector<double>()) {
             if (handle == 0.0 || !Exists(handle))

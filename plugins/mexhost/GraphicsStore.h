@@ -2,7 +2,7 @@
 // The test host's graphics: the objects that line, patch, uimenu and figure
 // make, each with a new handle, the axes that gca answers (made at its first
 // call, as MATLAB makes one), and their properties, which set writes and
-// get reads. Handle 0 is the root object; deleting it, or using a handle
+// get reads; ishghandle answers which handles name live objects. Handle 0 is the root object; deleting it, or using a handle
 // that does not exist or was deleted, ends the plug-in's call as MATLAB
 // does.
 

@@ -16,6 +16,8 @@ struct mxArray_tag {
     // Numeric values, column-major; the imaginary part only when complex.
     std::vector<double> real;
     std::vector<double> imaginary;
+    // Logical arrays: the values, column-major.
+    std::vector<mxLogical> logicals;
     // Char arrays: the characters column-major.
     std::string characters;
     // Struct arrays: element e's field f at e x field count + f; cell arrays:

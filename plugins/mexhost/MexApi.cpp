@@ -62,6 +62,12 @@ mxArray* mxCreateNumericArray(mwSize dimensionCount, const mwSize* dimensions, m
     return array;
 }
 
+mxArray* mxCreateLogicalMatrix(mwSize rows, mwSize columns) {
+    mxArray* array = NewArray(mxLOGICAL_CLASS, {rows, columns});
+    array->logicals.assign(array->Count(), 0);
+    return array;
+}
+
 mxArray* mxCreateString(const char* text) {
     const std::string characters(text == nullptr ? "" : text);
     mxArray* array = NewArray(mxCHAR_CLASS, {characters.empty() ? 0u : 1u, characters.size()});
@@ -130,12 +136,18 @@ bool mxIsStruct(const mxArray* array) { return array->classId == mxSTRUCT_CLASS;
 
 bool mxIsCell(const mxArray* array) { return array->classId == mxCELL_CLASS; }
 
+bool mxIsLogical(const mxArray* array) { return array->classId == mxLOGICAL_CLASS; }
+
 double* mxGetPr(const mxArray* array) {
     return array->real.empty() ? nullptr : const_cast<double*>(array->real.data());
 }
 
 double* mxGetPi(const mxArray* array) {
     return array->imaginary.empty() ? nullptr : const_cast<double*>(array->imaginary.data());
+}
+
+mxLogical* mxGetLogicals(const mxArray* array) {
+    return array->logicals.empty() ? nullptr : const_cast<mxLogical*>(array->logicals.data());
 }
 
 // As MATLAB: the characters column by column, cut to fit the buffer; 1 when

@@ -75,11 +75,11 @@ function failed_rebuild ()
   geomod ("AddAssembly", "keepworkpair");
   assert (wire_count ("pair.nec"), 4);
   not_finite = "end2 holds a value that is not a finite number";
-  expect_error (not_finite, "SetModelFreq", 2000);
+  geomod_expect_error (not_finite, "SetModelFreq", 2000);
   assert (wire_count ("pair.nec"), 4);
   breakRebuild = true;
   geomod ("SelectSegment", 1, 1);
-  expect_error (not_finite, "Edit");
+  geomod_expect_error (not_finite, "Edit");
   assert (wire_count ("pair.nec"), 4);
   breakRebuild = [];
   calledAt = [];
@@ -125,9 +125,9 @@ function deck_of_a_file_assembly ()
   for k = 1:rows (refused)
     if (strcmp (refused{k, 1}, "SaveAs"))
       orvanswers (refused(k, 2));
-      expect_error (["is read by the assembly <" refused{k, 3}], "SaveAs");
+      geomod_expect_error (["is read by the assembly <" refused{k, 3}], "SaveAs");
     else
-      expect_error (["is read by the assembly <" refused{k, 3}], "WriteNECFile", refused{k, 2});
+      geomod_expect_error (["is read by the assembly <" refused{k, 3}], "WriteNECFile", refused{k, 2});
     endif
     assert (sort ({dir("decks").name}), files);
     after = cellfun (@(name) fileread (fullfile ("decks", name)), files(3:end), "UniformOutput", false);
@@ -173,11 +173,11 @@ function names_too_long ()
   too_long = "more than the 4095 it reads back";
   for names = {{repmat("a", 1, 4096)}, repmat({repmat("b", 1, 1000)}, 1, 5), ...
                repmat({"level"}, 1, 600)}
-    expect_error (too_long, "AddAssembly", nested (names{1}));
+    geomod_expect_error (too_long, "AddAssembly", nested (names{1}));
     assert (wire_count ("names.nec"), 1);
   endfor
   parameter = struct ("name", repmat ("p", 1, 5000), "value", 1);
-  expect_error ("cannot be read back from the structure file", "AddAssembly",
+  geomod_expect_error ("cannot be read back from the structure file", "AddAssembly",
                 struct ("name", "named", "properties", parameter, "segments", {{wire}}));
   assert (wire_count ("names.nec"), 1);
   geomod ("AddAssembly", nested (repmat ({repmat("c", 1, 1300)}, 1, 3)));
@@ -207,14 +207,4 @@ endfunction
 function count = wire_count (name)
   geomod ("WriteNECFile", fullfile (pwd (), name));
   count = rows (wire_cards (fileread (name)));
-endfunction
-
-function expect_error (message, varargin)
-  try
-    geomod (varargin{:});
-  catch failure
-    assert (! isempty (strfind (failure.message, message)), failure.message);
-    return;
-  end_try_catch
-  error ("geomod %s did not fail with: %s", varargin{1}, message);
 endfunction

@@ -103,13 +103,63 @@ TEST_F(PrimitiveTest, WithoutGraphicsNothingIsCalledAndNoHandleIsOwned) {
     EXPECT_EQ(element.OwnsHandle(handle), 0);
 }
 
-TEST_F(PrimitiveTest, DrawingKeptWhileNoEditorFigureIsUp) {
+// A script's own figure has no display switches: its old drawings must go
+// all the same, or every redraw adds to them.
+TEST_F(PrimitiveTest, DrawingDeletedAlsoWithoutTheEditorFigure) {
+    DeleteDisplayToggles();
+    double handle = 0.0;
+    {
+        LineElement element;
+        element.Display();
+        handle = element.GetHandle(1);
+        element.Display();
+        EXPECT_FALSE(Graphics().Exists(handle));
+        handle = element.GetHandle(1);
+    }
+    EXPECT_FALSE(Graphics().Exists(handle));
+}
+
+// The user closed the figure (or deleted the axes): the element forgets the
+// handles without a call on them, which would end the command.
+TEST_F(PrimitiveTest, DrawingTakenAwayByTheUserIsForgotten) {
     LineElement element;
     element.Display();
-    DeleteDisplayToggles();
+    plugin::CallHost("delete", {plugin::MatlabValue::Scalar(element.GetHandle(1))});
+    TakeCalls();
+    element.SetSelected(1);
+    element.SetProperty("ButtonDownFcn", "orvoincb ('SelectByHandle')");
     element.DeleteGraphics();
-    EXPECT_EQ(element.GetHandleCount(), 1);
-    EXPECT_TRUE(Graphics().Exists(element.GetHandle(1)));
+    EXPECT_EQ(element.GetHandleCount(), 0);
+    EXPECT_EQ(Names(TakeCalls()), std::vector<std::string>(3, "ishghandle"));
+}
+
+// An element goes whatever the host answers: an error of its last call ends
+// in the destructor (before, it left it and the host process ended).
+TEST_F(PrimitiveTest, AHostErrorAtTheEndStaysInTheDestructor) {
+    {
+        LineElement element;
+        // A handle the host claims but cannot delete.
+        element.AddHandle(12345.0);
+        Script("ishghandle", plugin::MatlabValue::Scalar(1.0));
+    }
+    EXPECT_EQ(Names(TakeCalls()), std::vector<std::string>({"ishghandle", "delete"}));
+    // As MATLAB does at the end of the call, the host frees the arguments
+    // that the failed call left.
+    mexhost::MexSession::Instance().EndCall();
+}
+
+// As the host unloads the plug-in it is not called: the drawings are left.
+TEST_F(PrimitiveTest, DrawingsLeftWhileTheHostUnloads) {
+    LineElement element;
+    element.Display();
+    const double handle = element.GetHandle(1);
+    TakeCalls();
+    GraphicsHandles::LeaveDrawings(true);
+    element.DeleteGraphics();
+    GraphicsHandles::LeaveDrawings(false);
+    EXPECT_EQ(element.GetHandleCount(), 0);
+    EXPECT_TRUE(Graphics().Exists(handle));
+    EXPECT_TRUE(TakeCalls().empty());
 }
 
 TEST_F(PrimitiveTest, AFailedDrawingCallLeavesNoHandleZero) {

@@ -75,6 +75,11 @@ std::vector<MatlabValue> CallHostForOutputs(const char* name,
     return geomod::test::ScriptedHost::Instance().Call(name, arguments, outputCount);
 }
 
+// The scripted host keeps no graphics: every handle it answered names one.
+std::vector<bool> ExistingGraphics(const std::vector<double>& handles) {
+    return std::vector<bool>(handles.size(), true);
+}
+
 }  // namespace plugin
 
 void HostPrint(const char*) {}

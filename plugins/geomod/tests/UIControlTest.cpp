@@ -174,5 +174,25 @@ TEST_F(UIControlTest, DeletingTheFigureRestoresShowHiddenHandles) {
     EXPECT_TRUE(TakeCalls().empty());
 }
 
+// The user closed the editor figure: its controls are gone with it. The
+// setters and figure operations neither call them (which ended the command)
+// nor report them unset; the figure is not made again.
+TEST_F(UIControlTest, ControlsOfAFigureClosedByTheUserAreLeftAlone) {
+    Figure figure = MakeFigure();
+    UIControl controls(figure.controls, figure.handle, figure.tags);
+    for (double handle : figure.controls) plugin::CallHost("delete", {MatlabValue::Scalar(handle)});
+    plugin::CallHost("delete", {MatlabValue::Scalar(figure.handle)});
+    TakeCalls();
+    controls.MakeFigureCurrent();
+    controls.SetFigureName("model");
+    controls.ShowWatch();
+    controls.Enable(kEditButton);
+    controls.SetNumber(kModelFreqEditBox, 300.0);
+    controls.Check(kViewLoadsMenu);
+    EXPECT_EQ(controls.IsChecked(kViewLoadsMenu), 0);
+    controls.DeleteFigure();
+    EXPECT_EQ(Names(TakeCalls()), std::vector<std::string>(8, "ishghandle"));
+}
+
 }  // namespace
 }  // namespace geomod

@@ -34,6 +34,9 @@ typedef enum {
 
 typedef enum { mxREAL, mxCOMPLEX } mxComplexity;
 
+// A logical array's element, as Octave declares it.
+typedef unsigned char mxLogical;
+
 extern "C" {
 
 // The plug-in's entry.
@@ -43,6 +46,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 mxArray* mxCreateDoubleMatrix(mwSize rows, mwSize columns, mxComplexity complexity);
 mxArray* mxCreateNumericArray(mwSize dimensionCount, const mwSize* dimensions, mxClassID classId,
                               mxComplexity complexity);
+mxArray* mxCreateLogicalMatrix(mwSize rows, mwSize columns);
 mxArray* mxCreateString(const char* text);
 mxArray* mxCreateCharMatrixFromStrings(mwSize rows, const char** texts);
 mxArray* mxCreateStructArray(mwSize dimensionCount, const mwSize* dimensions, int fieldCount,
@@ -63,10 +67,12 @@ bool mxIsDouble(const mxArray* array);
 bool mxIsChar(const mxArray* array);
 bool mxIsStruct(const mxArray* array);
 bool mxIsCell(const mxArray* array);
+bool mxIsLogical(const mxArray* array);
 
 // Values.
 double* mxGetPr(const mxArray* array);
 double* mxGetPi(const mxArray* array);
+mxLogical* mxGetLogicals(const mxArray* array);
 int mxGetString(const mxArray* array, char* buffer, mwSize length);
 void mxSetField(mxArray* array, mwIndex element, const char* name, mxArray* value);
 mxArray* mxGetField(const mxArray* array, mwIndex element, const char* name);

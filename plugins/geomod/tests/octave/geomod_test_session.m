@@ -18,7 +18,7 @@ function geomod_test_session (scratch)
   dialogAnswers = {};
   graphics_toolkit ("gnuplot");
   unsetenv ("VAZEDIRIZ2");
-  expect_error ("Environment variable VAZEDIRIZ2 is not set.", "Redraw");
+  geomod_expect_error ("Environment variable VAZEDIRIZ2 is not set.", "Redraw");
   assert (isempty (shownMessages), "the error alone, no dialog");
 
   setenv ("VAZEDIRIZ2", scratch);
@@ -80,8 +80,8 @@ function geomod_test_session (scratch)
   geomod ("SelectByHandle", patches(2), 0);
   assert (get (patches(2), "FaceColor"), [1 0 0]);
 
-  expect_error ("ORVO Interface Error", "addplate", "orvplate");
-  expect_error ("Incorrect number of arguments for SelectPlate", "SelectPlate", 1);
+  geomod_expect_error ("ORVO Interface Error", "addplate", "orvplate");
+  geomod_expect_error ("Incorrect number of arguments for SelectPlate", "SelectPlate", 1);
   geomod ("UnselectAll");
   assert (get (patches(1), "FaceColor"), [0 0 1]);
   geomod ("ModelUndo");
@@ -170,7 +170,7 @@ function hostile_inputs (scratch, fig)
     if (isempty (failure))
       geomod (arguments{:});
     else
-      expect_error (failure, arguments{:});
+      geomod_expect_error (failure, arguments{:});
     end
     dialogAnswers = {};
     shown = shownMessages(! strncmp (shownMessages, "Orvane Question", 15));
@@ -188,24 +188,4 @@ function hostile_inputs (scratch, fig)
   editorAnswers = {struct("end1", [0; 0; 0], "end2", [0; 0; 2], "radius", 0.01)};
   geomod ("AddSegment", "orvseg");
   assert (get (findobj (fig, "type", "line", "Tag", "Segment"), "ZData"), [0 2]);
-end
-
-function write_file (name, text)
-  fid = fopen (name, "w");
-  fputs (fid, text);
-  fclose (fid);
-end
-
-## The figure and its 60 tagged controls as the front end makes them. The
-## gnuplot toolkit draws no uicontrol, so the buttons are menus and the two
-## edit boxes hidden text objects: the editor sets only Enable on the one
-## and String on the other.
-function expect_error (message, varargin)
-  try
-    geomod (varargin{:});
-  catch failure
-    assert (! isempty (strfind (failure.message, message)), failure.message);
-    return;
-  end
-  error ("geomod (%s) did not fail", varargin{1});
 end
