@@ -5,6 +5,7 @@
 // runs it refuses.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <complex>
 #include <cstdio>
 #include <memory>
@@ -86,6 +87,32 @@ TEST_P(IterativeDeck, PrintsTheDenseSolution) {
     for (std::size_t s = 0; s < denseCurrents.size(); ++s) {
         EXPECT_TRUE(Near(iterativeCurrents[s][6], denseCurrents[s][6], 2e-4 * peak)) << s + 1;
         EXPECT_TRUE(Near(iterativeCurrents[s][7], denseCurrents[s][7], 2e-4 * peak)) << s + 1;
+    }
+}
+
+// The console lines that report the solvers' error measure as they go;
+// any other line that speaks of an error reports a fault.
+bool IsProgressLine(const std::string& line) {
+    for (const char* progress : {"Average Etan error = ", " error after iteration number ",
+                                 "Starting EtanError for ", "Starting normalised error for "}) {
+        if (line.find(progress) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Every solver times what it does and the timing blocks read only the
+// watches that ran: a stopwatch read before it was started once printed
+// "Watch error" lines on every BiCGS and CGS solve, on the ILU
+// preconditioner's, and on a preconditioner that the direct solver leaves
+// unused.
+TEST_P(IterativeDeck, CompletesWithoutAnErrorLine) {
+    const SolvedDeck run = RunDeck(GetParam().deck, GetParam().config);
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    for (const std::string& line : SplitLines(run.console)) {
+        std::string lower = line;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("error") == std::string::npos) continue;
+        EXPECT_TRUE(IsProgressLine(line)) << line;
     }
 }
 
