@@ -8,6 +8,7 @@
 #include <cctype>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +221,25 @@ TEST_F(DipoleRun, PrintsTheTimingBlockAfterEverySolveBeforeTheResults) {
         from = at + 1;
     }
     EXPECT_EQ(FindLine(lines, title, from), lines.size());
+}
+
+// The BLAS products of the iterative solver run on one thread inside their
+// phase: a list of nested thread counts gave each band's product a team of
+// its own, whose sums changed the roundings, and the wire's iteration lines
+// differed in their last digits from one thread's.
+TEST(NestedThreadListRun, PrintsWhatOneThreadPrints) {
+    std::string printOuts[3];
+    const char* const lists[3] = {"1", "1,8", "2,4"};
+    for (int run = 0; run < 3; ++run) {
+        setenv("OMP_NUM_THREADS", lists[run], 1);
+        const SolvedDeck solved = RunDeck("wire300.nec", "bicgs.cfg");
+        ASSERT_EQ(solved.exitCode, 0) << lists[run] << "\n" << solved.console;
+        printOuts[run] = test::WithoutTimes(solved.output);
+    }
+    unsetenv("OMP_NUM_THREADS");
+    EXPECT_NE(printOuts[0].find("Iteration 2"), std::string::npos);
+    EXPECT_EQ(printOuts[1], printOuts[0]) << lists[1];
+    EXPECT_EQ(printOuts[2], printOuts[0]) << lists[2];
 }
 
 TEST(NestedPreconditionerRun, PrintsItsSettingsUnderItsOwnTitle) {
