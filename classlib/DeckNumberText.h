@@ -21,7 +21,8 @@ FieldReading ReadRealText(const std::string& text, float& value);
 // Why the text of field (1-based among the card's) is no number of its
 // kind ('I' or 'R', number among that kind's fields), for a text that reads
 // kNotANumber: "Integer 5.0 (I2) is not an integer: non-integer character
-// '.' in field 2". The text is shown up to 40 characters.
+// '.' in field 2". The text is shown up to 40 characters, a control
+// character by its ASCII name in angle brackets ("0.00<NUL>1").
 std::string NotANumberText(char kind, int number, const std::string& text, int field);
 
 // Why an integer field's text reads kOutOfRange: "Integer ... (I1) must be

@@ -17,6 +17,10 @@ public:
     // The accumulated time in seconds; a running watch gives the time without
     // its current interval.
     double Read();
+    // False while idle (neither started nor stopped since the last reset):
+    // a timing report gives a phase that never ran no time without reading
+    // its watch.
+    bool HasRun() const { return state_ != State::kIdle; }
 
 private:
     enum class State { kIdle, kStopped, kRunning };

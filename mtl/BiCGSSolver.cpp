@@ -11,6 +11,7 @@
 #include "MatrixOutput.h"
 #include "ReportError.h"
 #include "ThreadLimit.h"
+#include "Watch.h"
 
 namespace orvo {
 
@@ -21,6 +22,16 @@ std::size_t Unknowns(const Matrix& matrix) {
 }
 
 bool IsZero(const Complex& value) { return value.re == 0.0 && value.im == 0.0; }
+
+// Runs step with watch running: every solve times its products and
+// preconditioner solves, so that its timing block reads only watches that
+// ran.
+template <typename Step>
+void Timed(Watch& watch, const Step& step) {
+    watch.Start();
+    step();
+    watch.Stop();
+}
 
 // The first n elements of a (zero where a is shorter): a system of
 // symmetric cells passes every block the initial guess of the whole system.
@@ -147,7 +158,7 @@ double BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditione
                                  const ArrayComplex& b, const ArrayComplex& x0, ArrayComplex& x) {
     FirstGuess(preconditioner, usePreviousSolution_, label_, b, x0, x);
     BeginSolve();
-    Residual(matrix, b, x, r_);
+    Timed(multiplyWatch_, [&] { Residual(matrix, b, x, r_); });
     Copy(r_, rTilde_);
     double e = 0.0;
     ReportConvergence(x, r_, e);
@@ -178,8 +189,8 @@ bool BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditione
             Copy(r_, p_);
             Axpy(beta, w_, p_);
         }
-        Precondition(preconditioner, p_, pHat_);
-        MultiplyInto(matrix, pHat_, v_);
+        Timed(preconditionWatch_, [&] { Precondition(preconditioner, p_, pHat_); });
+        Timed(multiplyWatch_, [&] { MultiplyInto(matrix, pHat_, v_); });
         const Complex rTildeV = rTilde_.ConjugateDot(v_);
         if (IsZero(rTildeV)) {
             breakdown = rhoFailure;
@@ -188,8 +199,8 @@ bool BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditione
         alpha = rho / rTildeV;
         Copy(r_, s_);
         Axpy(-alpha, v_, s_);
-        Precondition(preconditioner, s_, sHat_);
-        MultiplyInto(matrix, sHat_, t_);
+        Timed(preconditionWatch_, [&] { Precondition(preconditioner, s_, sHat_); });
+        Timed(multiplyWatch_, [&] { MultiplyInto(matrix, sHat_, t_); });
         // t = 0 when s = 0: the half step already solved the system.
         const Complex tt = t_.ConjugateDot(t_);
         omega = IsZero(tt) ? Complex() : t_.ConjugateDot(s_) / tt;
@@ -220,18 +231,13 @@ void BiCGSSolver::PrintSettings() { PrintBiCGStabSettings(GetFlavour()); }
 bool BiCGSSolver::Prepare(Matrix&) { return true; }
 
 void BiCGSSolver::MultiplyInto(Matrix& matrix, const ArrayComplex& x, ArrayComplex& y) {
-    multiplyWatch_.Start();
     PlainCopy(matrix.Multiply(x), y);
-    multiplyWatch_.Stop();
 }
 
 void BiCGSSolver::Residual(Matrix& matrix, const ArrayComplex& b, const ArrayComplex& x,
                            ArrayComplex& r) {
-    multiplyWatch_.Start();
-    const ArrayComplex product = matrix.Multiply(x);
-    multiplyWatch_.Stop();
     PlainCopy(b, r);
-    PlainAxpy(Complex(-1.0, 0.0), product, r);
+    PlainAxpy(Complex(-1.0, 0.0), matrix.Multiply(x), r);
 }
 
 void BiCGSSolver::Copy(const ArrayComplex& x, ArrayComplex& y) { PlainCopy(x, y); }
@@ -242,9 +248,7 @@ void BiCGSSolver::Axpy(const Complex& a, const ArrayComplex& x, ArrayComplex& y)
 
 void BiCGSSolver::Precondition(BaseLinearSystem* preconditioner, const ArrayComplex& input,
                                ArrayComplex& output) {
-    preconditionWatch_.Start();
     PlainPrecondition(preconditioner, input, output);
-    preconditionWatch_.Stop();
 }
 
 const BiCGStabSolverBase::Flavour& BlasBiCGSSolver::GetFlavour() const {
@@ -345,12 +349,14 @@ ArrayComplex CGSSolver::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
     const std::size_t n = Unknowns(matrix);
     ArrayComplex x(n);
     if (!CheckRightHandSide("CGSSolver", matrix, rightHandSide)) return x;
+    solveWatch_.Start();
     SizeWork(n);
     double e = Start(matrix, preconditioner, rightHandSide, initialGuess, x);
     const char* breakdown = nullptr;
     const bool converged = Iterate(matrix, preconditioner, x, e, breakdown);
     PrintErrorLine("CGS", label_, iteration_, e);
     if (!converged) WarnUnconverged("CGSSolver", e, breakdown);
+    solveWatch_.Stop();
     return x;
 }
 
@@ -359,7 +365,7 @@ double CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const 
     FirstGuess(preconditioner, usePreviousSolution_, label_, b, x0, x);
     BeginSolve();
     PlainCopy(b, r_);
-    PlainAxpy(Complex(-1.0, 0.0), matrix.Multiply(x), r_);
+    Timed(multiplyWatch_, [&] { PlainAxpy(Complex(-1.0, 0.0), matrix.Multiply(x), r_); });
     PlainCopy(r_, rTilde_);
     double e = 0.0;
     ReportConvergence(x, r_, e);
@@ -388,8 +394,8 @@ bool CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayC
                 p_[i] = u_[i] + beta * (q_[i] + beta * p_[i]);
             }
         }
-        PlainPrecondition(preconditioner, p_, pHat_);
-        PlainCopy(matrix.Multiply(pHat_), vHat_);
+        Timed(preconditionWatch_, [&] { PlainPrecondition(preconditioner, p_, pHat_); });
+        Timed(multiplyWatch_, [&] { PlainCopy(matrix.Multiply(pHat_), vHat_); });
         const Complex rTildeV = rTilde_.ConjugateDot(vHat_);
         if (IsZero(rTildeV)) {
             breakdown = failure;
@@ -400,9 +406,9 @@ bool CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayC
         PlainAxpy(-alpha, vHat_, q_);
         PlainCopy(u_, w_);
         PlainAxpy(Complex(1.0, 0.0), q_, w_);
-        PlainPrecondition(preconditioner, w_, uHat_);
+        Timed(preconditionWatch_, [&] { PlainPrecondition(preconditioner, w_, uHat_); });
         PlainAxpy(alpha, uHat_, x);
-        PlainCopy(matrix.Multiply(uHat_), au_);
+        Timed(multiplyWatch_, [&] { PlainCopy(matrix.Multiply(uHat_), au_); });
         PlainAxpy(-alpha, au_, r_);
         rhoPrevious = rho;
         if (ReportConvergence(x, r_, e) != 0) return true;

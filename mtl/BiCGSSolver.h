@@ -27,7 +27,9 @@ namespace orvo {
 class BlasFullMatrix;
 
 // The BiCGSTAB iteration shared by BiCGSSolver and BlasBiCGSSolver; the
-// vector kernels (plain loops or BLAS) are the derived class's.
+// vector kernels (plain loops or BLAS) are the derived class's. The multiply
+// and precondition watches time the products (residuals included) and the
+// preconditioner solves of both.
 class BiCGStabSolverBase : public IterativeSolver {
 public:
     // usePreviousSolution non-zero makes the initial guess the first
@@ -88,8 +90,7 @@ private:
     ArrayComplex r_, rTilde_, p_, pHat_, v_, s_, sHat_, t_, w_;
 };
 
-// BiCGSTAB on any storage through its Multiply; its multiply and
-// precondition watches time those steps.
+// BiCGSTAB on any storage through its Multiply.
 class BiCGSSolver : public BiCGStabSolverBase {
 public:
     using BiCGStabSolverBase::BiCGStabSolverBase;
@@ -111,8 +112,7 @@ private:
 };
 
 // BiCGSTAB with BLAS (zcopy, zaxpy, zgemv) on the element block of a
-// BlasFullMatrix; configuration solver "BiCGS". Its multiply and
-// precondition watches are not used.
+// BlasFullMatrix; configuration solver "BiCGS".
 class BlasBiCGSSolver : public BiCGStabSolverBase {
 public:
     using BiCGStabSolverBase::BiCGStabSolverBase;
@@ -139,7 +139,7 @@ private:
 };
 
 // The conjugate gradient squared method through the Matrix interface;
-// configuration solver "CGS". It uses no watches.
+// configuration solver "CGS".
 class CGSSolver : public IterativeSolver {
 public:
     CGSSolver(int dimension, int printControl, int usePreviousSolution, int maximumIterations,

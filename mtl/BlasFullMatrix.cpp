@@ -120,11 +120,16 @@ void BlasFullMatrix::Gemv(const Complex& alpha, const ArrayComplex& x, const Com
         ReportNoBufferRoom();
         return;
     }
-    // BLAS runs on one thread inside a parallel phase; outside one it would
-    // share a large band among the pool's threads.
-    const ThreadLimit oneThreadOutside(1);
-#pragma omp parallel for schedule(dynamic) num_threads(threads)
-    for (std::int64_t band = 0; band < bands; ++band) GemvBand(band, alpha, beta, y);
+#pragma omp parallel num_threads(threads)
+    {
+        // BLAS runs on one thread inside the phase: it would share a large
+        // band among the pool's threads, and a list of nested counts
+        // (OMP_NUM_THREADS=4,2) would give each band's call a team of its
+        // own, started anew at every call, whose sums change the roundings.
+        const ThreadLimit oneThread(1);
+#pragma omp for schedule(dynamic)
+        for (std::int64_t band = 0; band < bands; ++band) GemvBand(band, alpha, beta, y);
+    }
 }
 
 void BlasFullMatrix::GemvBand(std::int64_t band, const Complex& alpha, const Complex& beta,

@@ -30,7 +30,9 @@ ArrayComplex CRSILUSolver::Solve(Matrix& matrix, BaseLinearSystem*,
     }
     const CRSFactors factors{crs->RowStarts(), crs->DiagonalPositions(), crs->ColumnIndices(),
                              crs->Values(), crs->Diagonal()};
+    solveWatch_.Start();
     const ArrayComplex x = ApplyFactors(factors, n, rightHandSide);
+    solveWatch_.Stop();
     if (printControl_ != 0) {
         std::fprintf(MatrixOutput(), "Solution : \n");
         x.Print(MatrixOutput());
@@ -38,7 +40,6 @@ ArrayComplex CRSILUSolver::Solve(Matrix& matrix, BaseLinearSystem*,
     return x;
 }
 
-// The solve watch is not used: the preconditioner's time is its caller's.
 ArrayComplex CRSILUSolver::ApplyFactors(const CRSFactors& factors, int n, const ArrayComplex& b) {
     const std::size_t size = static_cast<std::size_t>(n);
     ArrayComplex y(size);

@@ -62,9 +62,12 @@ void IterativeSolver::WarnUnconverged(const char* context, double averageError,
 
 void IterativeSolver::PrintTiming() {
     std::FILE* out = MatrixOutput();
-    double multiplySeconds = multiplyWatch_.Read();
-    double preconditionSeconds = preconditionWatch_.Read();
-    const double totalSeconds = solveWatch_.Read();
+    // Every solve times its products and preconditioner solves; a solver
+    // never asked to solve has spent no time on either.
+    const bool solved = solveWatch_.HasRun();
+    double multiplySeconds = solved ? multiplyWatch_.Read() : 0.0;
+    double preconditionSeconds = solved ? preconditionWatch_.Read() : 0.0;
+    const double totalSeconds = SolveSeconds();
     std::fprintf(out, "\t------------------ Iterative Solver Timing ---------------------\n");
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t\tSolver Name = %s \n", label_.Text());

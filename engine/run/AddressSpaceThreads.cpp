@@ -81,6 +81,12 @@ __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
     // for a threaded call: the pool takes no more than OpenBLAS started
     // with, so that such a call maps no buffer of a thread beyond them.
     counts.front() = std::min(counts.front(), blas);
+    // BLAS runs on one thread inside a parallel phase, so a nested count
+    // would only take the pool's room in the budget. A nested team that did
+    // start would have its threads started anew at every call, each with a
+    // new stack while the last call's may still be mapped, which no budget
+    // holds: the nested teams are held to one thread.
+    std::fill(counts.begin() + 1, counts.end(), 1);
     const std::int64_t threadBytes = orvo::ThreadBytes();
     const int pool = static_cast<int>(
         std::min<std::int64_t>(orvo::ThreadsAtOnce(counts), std::numeric_limits<int>::max()));
@@ -104,7 +110,7 @@ __attribute__((constructor(101))) void FitThreadsToAddressSpace() {
         }
         counts = orvo::FitThreadCounts(counts, threads);
     }
-    // Each count keeps at most its own value, the nested ones theirs.
+    // The pool's count keeps at most its own value, the nested ones 1.
     // OMP_NUM_THREADS, unset, stands for the pool's processors; set, it also
     // holds OpenBLAS, which would start on every processor configured, to
     // the pool.

@@ -103,20 +103,6 @@ struct Deck {
     _exit(127);
 }
 
-// The print-out without the lines that differ from run to run: the run time
-// and the iterative technique's solution times ("... time ... = ...").
-std::string WithoutTimes(const std::string& printOut) {
-    std::string kept;
-    for (const std::string& line : test::SplitLines(printOut)) {
-        const bool timed =
-            line.find('=') != std::string::npos &&
-            (line.find("time") != std::string::npos || line.find("TIME") != std::string::npos ||
-             line.find("Time") != std::string::npos);
-        if (!timed) kept += line + "\n";
-    }
-    return kept;
-}
-
 LimitedRun RunLimited(const test::ScratchDirectory& directory, const Deck& deck,
                       const RunSettings& settings) {
     std::vector<std::string> arguments;
@@ -143,7 +129,7 @@ LimitedRun RunLimited(const test::ScratchDirectory& directory, const Deck& deck,
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!run.hung && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.printOut = WithoutTimes(test::ReadFile(output));
+    run.printOut = test::WithoutTimes(test::ReadFile(output));
     run.console = test::ReadFile(console);
     return run;
 }
@@ -280,9 +266,10 @@ TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
         // budget, but the run-time ignores it and starts one per processor:
         // "Thread creation failed".
         {sweep119, "OMP_NUM_THREADS=2x OMP_STACKSIZE=512M", 0, 1600, kPrintOut, "2"},
-        // The nested count was dropped ("4"); kept, it is counted: four
-        // threads fit.
-        {array, "OMP_NUM_THREADS=4,2", 0, 1400, kPrintOut, "2,2"},
+        // The nested count was dropped ("4"), then kept and counted ("2,2");
+        // a nested team starts its threads anew at every BLAS call inside a
+        // phase, so it is held to one thread and the pool keeps its four.
+        {array, "OMP_NUM_THREADS=4,2", 0, 1400, kPrintOut, "4,1"},
         // The iterative technique on four dipoles: refused where the
         // budget first granted the second thread, whose heap the model had
         // taken (and run at the limits around it).
@@ -326,11 +313,77 @@ TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
     }
 }
 
+// Runs deck with environment under each limit of limitsMB in turn (rising):
+// each ends within cutOff with the print-out of the run without a limit, or
+// with an error line that names memory and exit code 1, never with the
+// OpenMP run-time's own message; once a limit gives the print-out, every
+// higher one does, and one at least does.
+void ExpectEveryLimitAboveOneThatRanToRun(const test::ScratchDirectory& directory,
+                                          const Deck& deck, const std::string& environment,
+                                          const std::vector<int>& limitsMB,
+                                          std::chrono::seconds cutOff) {
+    const LimitedRun unlimited = RunLimited(directory, deck, {environment, 0, 0, cutOff});
+    ASSERT_EQ(unlimited.exitCode, 0) << deck.name << "\n" << unlimited.console;
+    bool ran = false;
+    for (const int limitMB : limitsMB) {
+        std::ostringstream name;
+        name << deck.name << " with '" << environment << "' under " << limitMB << " MB";
+        const rlim_t limit = static_cast<rlim_t>(limitMB) * 1000000;
+        const LimitedRun run = RunLimited(directory, deck, {environment, 0, limit, cutOff});
+        EXPECT_FALSE(run.hung) << name.str();
+        EXPECT_EQ(run.console.find("libgomp:"), std::string::npos) << name.str() << "\n"
+                                                                   << run.console;
+        if (run.exitCode == 0) {
+            ran = true;
+            EXPECT_TRUE(run.printOut == unlimited.printOut) << name.str();
+            continue;
+        }
+        EXPECT_FALSE(ran) << name.str() << " refused above a limit at which it ran\n"
+                          << run.console;
+        EXPECT_EQ(run.exitCode, 1) << name.str() << "\n" << run.console;
+        EXPECT_NE(run.console.find("ERROR"), std::string::npos) << name.str();
+        EXPECT_NE(run.console.find("memory"), std::string::npos) << name.str() << "\n"
+                                                                 << run.console;
+    }
+    EXPECT_TRUE(ran) << deck.name << " with '" << environment << "' ran under none of the limits";
+}
+
+// A list of nested thread counts with large stacks for the pool's threads:
+// the budget counted a nested team as threads at once, but the run-time
+// starts a nested team's threads anew at every BLAS call inside a parallel
+// phase, mapping new stacks while the last call's were still mapped. A
+// wire of 400 segments ended with the run-time's "Thread creation failed"
+// (exit code 1, no error line) at limits above one at which it ran: with
+// "4,2" and 512 MB stacks from 1200 to 1500 MB, with 1 GB stacks from 2000
+// to 2500 MB. The limits are those around the ones the budget first grants
+// one and two threads.
+TEST(AddressSpaceRun, NestedThreadListsRunAtEveryLimitAboveOneAtWhichTheyRan) {
+    if (UnderSanitizer()) GTEST_SKIP() << "the sanitizers' shadow memory needs no address limit";
+    const Deck wire400{"a wire of 400 segments", LongWire(400, 1), ""};
+    const struct {
+        const char* stack;
+        std::vector<int> limitsMB;
+    } stacks[] = {
+        {"OMP_STACKSIZE=512M", {300, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 2000}},
+        {"OMP_STACKSIZE=1G", {1600, 1800, 2000, 2250, 2500, 3000}},
+    };
+    const test::ScratchDirectory directory;
+    for (const char* list : {"4,2", "1,2", "2,2", "2,4", "1,8"}) {
+        for (const auto& s : stacks) {
+            ExpectEveryLimitAboveOneThatRanToRun(
+                directory, wire400, std::string("OMP_NUM_THREADS=") + list + " " + s.stack,
+                s.limitsMB, kCutOff);
+        }
+    }
+}
+
 // Runs of the iterative technique at the sizes where it hung (BiCGS on
 // 11,301 unknowns, ten threads on fewer processors: OpenBLAS raised to ten
 // threads by a vector operation), crashed (the sparse preconditioner on
-// 10,001 unknowns) or was refused at a limit above one at which it ran (four
-// dipoles of 201 and of 628 segments). Each series of limits ends within
+// 10,001 unknowns), was refused at a limit above one at which it ran (four
+// dipoles of 201 and of 628 segments) or ended with the OpenMP run-time's
+// "Thread creation failed" there (nested thread lists, wires of 400 and 804
+// segments). Each series of limits ends within
 // the cut-off with the print-out of the run without a limit or an error line
 // that names memory, and once a limit gives the print-out every higher one
 // does. Minutes each, so out of the default run:
@@ -344,6 +397,10 @@ TEST(AddressSpaceRun, DISABLED_IterativeRunsFitAtEveryLimitAboveOneAtWhichTheyRa
     const Deck dipoles628{"four dipoles of 628 segments", FourDipoles(628, 3.0), configuration};
     const Deck wire10001{"a wire of 10001 segments", LongWire(10001, 1), configuration};
     const Deck wire11301{"a wire of 11301 segments", LongWire(11301, 1), configuration};
+    const Deck wire400{"a wire of 400 segments", LongWire(400, 1), configuration};
+    const Deck wire804{"a wire of 804 segments", LongWire(804, 1), configuration};
+    const std::vector<int> limits512MB = {300, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 2000, 3000};
+    const std::vector<int> limits1GB = {1600, 1800, 2000, 2250, 2500, 3000, 4000};
     const struct {
         const Deck& deck;
         const char* environment;
@@ -355,32 +412,16 @@ TEST(AddressSpaceRun, DISABLED_IterativeRunsFitAtEveryLimitAboveOneAtWhichTheyRa
          {650, 700, 725, 750, 775, 800, 825, 850, 875, 900, 950, 975, 1000, 1100}},
         {wire10001, "OMP_NUM_THREADS=6", {2950, 2980, 3010, 3030, 3300, 4000, 4500, 5000}},
         {wire11301, "OMP_NUM_THREADS=10", {3400, 3450, 3500, 4000, 5000, 6000}},
+        // Nested thread lists with large stacks, as in the dense runs above.
+        {wire400, "OMP_NUM_THREADS=4,2 OMP_STACKSIZE=512M", limits512MB},
+        {wire400, "OMP_NUM_THREADS=1,2 OMP_STACKSIZE=1G", limits1GB},
+        {wire804, "OMP_NUM_THREADS=2,4 OMP_STACKSIZE=512M", limits512MB},
+        {wire804, "OMP_NUM_THREADS=1,8 OMP_STACKSIZE=1G", limits1GB},
     };
     const auto cutOff = std::chrono::seconds(900);
     const test::ScratchDirectory directory;
     for (const auto& s : series) {
-        const LimitedRun unlimited = RunLimited(directory, s.deck, {s.environment, 0, 0, cutOff});
-        ASSERT_EQ(unlimited.exitCode, 0) << s.deck.name << "\n" << unlimited.console;
-        bool ran = false;
-        for (const int limitMB : s.limitsMB) {
-            std::ostringstream name;
-            name << s.deck.name << " with '" << s.environment << "' under " << limitMB << " MB";
-            const rlim_t limit = static_cast<rlim_t>(limitMB) * 1000000;
-            const LimitedRun run = RunLimited(directory, s.deck, {s.environment, 0, limit, cutOff});
-            EXPECT_FALSE(run.hung) << name.str();
-            if (run.exitCode == 0) {
-                ran = true;
-                EXPECT_TRUE(run.printOut == unlimited.printOut) << name.str();
-                continue;
-            }
-            EXPECT_FALSE(ran) << name.str() << " refused above a limit at which it ran\n"
-                              << run.console;
-            EXPECT_EQ(run.exitCode, 1) << name.str() << "\n" << run.console;
-            EXPECT_NE(run.console.find("ERROR"), std::string::npos) << name.str();
-            EXPECT_NE(run.console.find("memory"), std::string::npos) << name.str() << "\n"
-                                                                     << run.console;
-        }
-        EXPECT_TRUE(ran) << s.deck.name << " ran under none of the limits";
+        ExpectEveryLimitAboveOneThatRanToRun(directory, s.deck, s.environment, s.limitsMB, cutOff);
     }
 }
 

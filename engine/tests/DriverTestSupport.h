@@ -122,6 +122,20 @@ inline std::string WithoutRunTime(const std::string& output) {
     return result;
 }
 
+// The print-out without the lines that differ from run to run: the run time
+// and the iterative technique's solution times ("... time ... = ...").
+inline std::string WithoutTimes(const std::string& printOut) {
+    std::string kept;
+    for (const std::string& line : SplitLines(printOut)) {
+        const bool timed =
+            line.find('=') != std::string::npos &&
+            (line.find("time") != std::string::npos || line.find("TIME") != std::string::npos ||
+             line.find("Time") != std::string::npos);
+        if (!timed) kept += line + "\n";
+    }
+    return kept;
+}
+
 // Success when block occurs in text as consecutive whole lines.
 inline testing::AssertionResult HasBlock(const std::string& text,
                                          const std::vector<std::string>& block) {

@@ -5,8 +5,10 @@
 // runs it refuses.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +88,32 @@ TEST_P(IterativeDeck, PrintsTheDenseSolution) {
     for (std::size_t s = 0; s < denseCurrents.size(); ++s) {
         EXPECT_TRUE(Near(iterativeCurrents[s][6], denseCurrents[s][6], 2e-4 * peak)) << s + 1;
         EXPECT_TRUE(Near(iterativeCurrents[s][7], denseCurrents[s][7], 2e-4 * peak)) << s + 1;
+    }
+}
+
+// The console lines that report the solvers' error measure as they go;
+// any other line that speaks of an error reports a fault.
+bool IsProgressLine(const std::string& line) {
+    for (const char* progress : {"Average Etan error = ", " error after iteration number ",
+                                 "Starting EtanError for ", "Starting normalised error for "}) {
+        if (line.find(progress) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Every solver times what it does and the timing blocks read only the
+// watches that ran: a stopwatch read before it was started once printed
+// "Watch error" lines on every BiCGS and CGS solve, on the ILU
+// preconditioner's, and on a preconditioner that the direct solver leaves
+// unused.
+TEST_P(IterativeDeck, CompletesWithoutAnErrorLine) {
+    const SolvedDeck run = RunDeck(GetParam().deck, GetParam().config);
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    for (const std::string& line : SplitLines(run.console)) {
+        std::string lower = line;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("error") == std::string::npos) continue;
+        EXPECT_TRUE(IsProgressLine(line)) << line;
     }
 }
 
@@ -193,6 +221,25 @@ TEST_F(DipoleRun, PrintsTheTimingBlockAfterEverySolveBeforeTheResults) {
         from = at + 1;
     }
     EXPECT_EQ(FindLine(lines, title, from), lines.size());
+}
+
+// The BLAS products of the iterative solver run on one thread inside their
+// phase: a list of nested thread counts gave each band's product a team of
+// its own, whose sums changed the roundings, and the wire's iteration lines
+// differed in their last digits from one thread's.
+TEST(NestedThreadListRun, PrintsWhatOneThreadPrints) {
+    std::string printOuts[3];
+    const char* const lists[3] = {"1", "1,8", "2,4"};
+    for (int run = 0; run < 3; ++run) {
+        setenv("OMP_NUM_THREADS", lists[run], 1);
+        const SolvedDeck solved = RunDeck("wire300.nec", "bicgs.cfg");
+        ASSERT_EQ(solved.exitCode, 0) << lists[run] << "\n" << solved.console;
+        printOuts[run] = test::WithoutTimes(solved.output);
+    }
+    unsetenv("OMP_NUM_THREADS");
+    EXPECT_NE(printOuts[0].find("Iteration 2"), std::string::npos);
+    EXPECT_EQ(printOuts[1], printOuts[0]) << lists[1];
+    EXPECT_EQ(printOuts[2], printOuts[0]) << lists[2];
 }
 
 TEST(NestedPreconditionerRun, PrintsItsSettingsUnderItsOwnTitle) {

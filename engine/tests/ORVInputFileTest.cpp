@@ -412,7 +412,7 @@ TEST(ORVInputFile, WordsAreBoundedTo255Characters) {
 }
 
 struct RefusedField {
-    const char* deck;  // a card, after a comment card
+    std::string deck;  // a card, after a comment card
     int integers;
     int reals;
     const char* message;
@@ -454,6 +454,17 @@ TEST(ORVInputFile, FieldThatIsNotANumberOfItsKindIsFatalNamingCardAndField) {
          "Integer - (I1) is not an integer: it has no digits in field 1 on card NO. 2 LD"},
         {"EX 0 1 1 0 +.", 4, 6,
          "Real +. (R1) is not a number: it has no digits in field 5 on card NO. 2 EX"},
+        // A control character is shown by its name: a NUL printed as it is
+        // cut the message short before its reason or its card.
+        {std::string("GW 1 5 0 0 -0.25 0 0 0.25 0.00") + '\0' + "1", 2, 7,
+         "Real 0.00<NUL>1 (R7) is not a number: non-numerical character '<NUL>' in field 9 on "
+         "card NO. 2 GW"},
+        {std::string("GW 1 5") + '\0' + " 0 0 -0.25 0 0 0.25 0.001", 2, 7,
+         "Integer 5<NUL> (I2) is not an integer: non-integer character '<NUL>' in field 2 on "
+         "card NO. 2 GW"},
+        {"EX 0 1 1 0 \x1b[31m1", 4, 6,
+         "Real <ESC>[31m1 (R1) is not a number: non-numerical character '<ESC>' in field 5 on "
+         "card NO. 2 EX"},
         // The next card's name on the card's own line is one of its fields.
         {"FR 0 1 0 0 300 RP 0", 4, 6,
          "Real RP (R2) is not a number: non-numerical character 'R' in field 6 on card NO. 2 FR"},

@@ -259,6 +259,35 @@ TEST(KrylovSolvers, ConvergedSolveIsNotWarned) {
     }
 }
 
+// Regression: the BLAS BiCGS solver never ran its multiply and precondition
+// watches and CGS none of its watches, so the timing block after a good
+// solve read idle watches and put "Watch error" lines on the console. With
+// and without a preconditioner, every watch it reads has run.
+TEST(KrylovSolvers, TimingBlockAfterASolveReadsOnlyWatchesThatRan) {
+    constexpr int n = 10;
+    std::mt19937 random(17);
+    const test::Dense a = test::ShiftedRandomMatrix(n, 8.0, random);
+    const ArrayComplex b = test::RandomVector(n, random);
+    test::Dense shift(static_cast<std::size_t>(n), std::vector<C>(n));
+    for (int i = 0; i < n; ++i) shift[i][i] = a[i][i];
+    auto preconditioner = test::DenseSystem(shift);
+    preconditioner->Factor();
+    for (const KrylovCase& c : Cases()) {
+        for (BaseLinearSystem* m : {static_cast<BaseLinearSystem*>(nullptr),
+                                    static_cast<BaseLinearSystem*>(preconditioner.get())}) {
+            SCOPED_TRACE(std::string(c.name) + (m == nullptr ? "" : " preconditioned"));
+            auto matrix = c.storage(a);
+            auto solver = c.make(n, 0, 1e-12, 1e-11, kOwnLimit);
+            RunSolve(*solver, *matrix, m, b, ArrayComplex(n));
+            test::OutputCapture output;
+            testing::internal::CaptureStdout();
+            solver->PrintTiming();
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+            EXPECT_NE(output.Text().find("\t\tTotal Matrix Solution Time = "), std::string::npos);
+        }
+    }
+}
+
 TEST(KrylovSolvers, FirstGuessFromThePreconditionerUnlessThePreviousSolutionIsUsed) {
     constexpr int n = 4;
     std::mt19937 random(6);

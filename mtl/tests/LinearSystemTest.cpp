@@ -198,10 +198,11 @@ TEST(LinearSystem, SolverTimingIncludesThePreconditioner) {
                         std::make_unique<BlasFullMatrix>(1, 1, 1), 0, "FULL", "DenseMatrix");
     system.SetPreconditioner(
         std::make_unique<LinearSystem>(1, 1, nullptr, nullptr, 0, "FULL", "Default"));
+    // Neither system has solved: no time, and no watch read.
     test::OutputCapture output;
     testing::internal::CaptureStdout();
     system.PrintSolverTiming();
-    testing::internal::GetCapturedStdout();  // the idle watches' complaints
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     const std::string text = output.Text();
     EXPECT_EQ(CountOccurrences(text, "Solver Timing"), 2);
     EXPECT_NE(text.find("\t\tSolver Name = DenseMatrix \n"), std::string::npos);

@@ -79,12 +79,15 @@ TEST(IterativeSolverConvergence, ReportsChangesAgainstThePreviousSolution) {
     }
 }
 
+// A solver never asked to solve (the preconditioner's, under a direct full
+// solver) has spent no time, and its watches are not read: reading them
+// printed "Watch error" lines on a good run.
 TEST(IterativeSolverTiming, ShowsOnlyTheWatchesThatRan) {
     CountingSolver solver(2, 0, 0);
     test::OutputCapture output;
     testing::internal::CaptureStdout();
     solver.PrintTiming();
-    testing::internal::GetCapturedStdout();  // the idle watches' complaints
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(output.Text(),
               "\t------------------ Iterative Solver Timing ---------------------\n"
               "\t\n"
@@ -116,10 +119,11 @@ TEST(DirectSolvers, SettingsAndTimingBlocks) {
                       "\t----------------------------------------------------------------\n"
                       "\t\n");
     }
+    // Never asked to solve: no time, and no watch read.
     test::OutputCapture output;
     testing::internal::CaptureStdout();
     full.PrintTiming();
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(output.Text(),
               "\t----------------------- Solver Timing --------------------------\n"
               "\t\n"
@@ -245,6 +249,11 @@ TEST(CRSILUSolver, SolvesATridiagonalSystemExactly) {
     // Diagonally dominant: the exact LU loses only a few roundings.
     EXPECT_LT(test::RelativeError(sparse.Solve(test::Product(a, x), x), x), 1e-13);
     EXPECT_EQ(output.Text().rfind("Solution : \narray[0] = ", 0), 0u);
+    // Its solve watch ran: the timing block after the solve reads it
+    // without a "Watch error" line.
+    testing::internal::CaptureStdout();
+    sparse.PrintSolverTiming();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace

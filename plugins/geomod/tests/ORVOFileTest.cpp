@@ -333,6 +333,14 @@ TEST_F(ORVOFileReadTest, FieldThatIsNoNumberOfItsKindIsNamed) {
          "Real abc (R7) is not a number: non-numerical character 'a' in field 9",
          {1, 1},
          {0, 0, 0, 0, 0, 1, refused}},
+        // A NUL is shown by its name: printed as it is, it cut the
+        // message short.
+        {std::string("GW 1 5 0 0 -0.25 0 0 0.25 0.00") + '\0' + "1",
+         2,
+         7,
+         "Real 0.00<NUL>1 (R7) is not a number: non-numerical character '<NUL>' in field 9",
+         {1, 5},
+         {0, 0, -0.25f, 0, 0, 0.25f, refused}},
         {"EX 0 1 1 0 + 2",
          4,
          6,
