@@ -17,10 +17,11 @@ public:
     // The accumulated time in seconds; a running watch gives the time without
     // its current interval.
     double Read();
-    // False while idle (neither started nor stopped since the last reset):
-    // a timing report gives a phase that never ran no time without reading
-    // its watch.
+    // False while idle (neither started nor stopped since the last reset).
     bool HasRun() const { return state_ != State::kIdle; }
+    // Read, or 0 for a watch that never ran: the time of a phase that was
+    // never asked for (a preconditioner that a direct solver leaves unused).
+    double ReadIfRun() { return HasRun() ? Read() : 0.0; }
 
 private:
     enum class State { kIdle, kStopped, kRunning };

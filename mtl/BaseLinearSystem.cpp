@@ -23,8 +23,4 @@ void BaseLinearSystem::ReportSolveTime() {
     std::fprintf(MatrixOutput(), "\t\t%s Solve Time = %f \n", name_.Text(), solveWatch_.Read());
 }
 
-double BaseLinearSystem::SolveSeconds() {
-    return solveWatch_.HasRun() ? solveWatch_.Read() : 0.0;
-}
-
 }  // namespace orvo

@@ -75,9 +75,6 @@ public:
 protected:
     // Prints the solve-time line when the print flag is set.
     void ReportSolveTime();
-    // The seconds of every solve so far; none for a system never solved (a
-    // preconditioner that a direct solver leaves unused).
-    double SolveSeconds();
 
     String name_;
     int printFlag_;

@@ -67,7 +67,7 @@ void IterativeSolver::PrintTiming() {
     const bool solved = solveWatch_.HasRun();
     double multiplySeconds = solved ? multiplyWatch_.Read() : 0.0;
     double preconditionSeconds = solved ? preconditionWatch_.Read() : 0.0;
-    const double totalSeconds = SolveSeconds();
+    const double totalSeconds = solveWatch_.ReadIfRun();
     std::fprintf(out, "\t------------------ Iterative Solver Timing ---------------------\n");
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t\tSolver Name = %s \n", label_.Text());

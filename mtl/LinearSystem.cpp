@@ -117,7 +117,7 @@ void LinearSystem::PrintSettings() {
 
 void LinearSystem::PrintTiming() {
     std::FILE* out = MatrixOutput();
-    std::fprintf(out, "\t\tTotal solution time for %s = %f \n", name_.Text(), SolveSeconds());
+    std::fprintf(out, "\t\tTotal solution time for %s = %f \n", name_.Text(), solveWatch_.ReadIfRun());
     if (solver_->IsDirect() == 0) return;
     const double factorSeconds = factorWatch_.Read();
     if (factorSeconds > 0.0) {

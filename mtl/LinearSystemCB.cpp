@@ -247,7 +247,7 @@ void LinearSystemCB::PrintSettings() {
 
 void LinearSystemCB::PrintTiming() {
     std::FILE* out = MatrixOutput();
-    std::fprintf(out, "\t\tTotal solution time for %s = %f \n", name_.Text(), SolveSeconds());
+    std::fprintf(out, "\t\tTotal solution time for %s = %f \n", name_.Text(), solveWatch_.ReadIfRun());
     if (solver_ && solver_->IsDirect() != 0) {
         std::fprintf(out, "\t\tTotal factoring time for %s = %f \n", name_.Text(),
                      factorWatch_.Read());

@@ -16,7 +16,7 @@ void Solver::PrintTiming() {
     std::fprintf(out, "\t----------------------- Solver Timing --------------------------\n");
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t\tSolver Name = %s \n", name_.Text());
-    std::fprintf(out, "\t\tTotal Matrix Solution Time = %f \n", SolveSeconds());
+    std::fprintf(out, "\t\tTotal Matrix Solution Time = %f \n", solveWatch_.ReadIfRun());
     PrintTimingDetails(out);
     std::fprintf(out, "\t\n");
     std::fprintf(out, "\t----------------------------------------------------------------\n");
@@ -40,7 +40,5 @@ bool Solver::CheckRightHandSide(const char* context, const Matrix& matrix,
                 rightHandSide.Size(), matrix.Dimension());
     return false;
 }
-
-double Solver::SolveSeconds() { return solveWatch_.HasRun() ? solveWatch_.Read() : 0.0; }
 
 }  // namespace orvo

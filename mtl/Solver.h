@@ -52,9 +52,6 @@ protected:
     // true when it is long enough.
     bool CheckRightHandSide(const char* context, const Matrix& matrix,
                             const ArrayComplex& rightHandSide) const;
-    // The seconds of every solve so far; none for a solver never asked to
-    // solve (a preconditioner's that a direct solver leaves unused).
-    double SolveSeconds();
 
     int dimension_;
     int printControl_;

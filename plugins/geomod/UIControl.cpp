@@ -53,6 +53,8 @@ double UIControl::CheckedHandle(int index) {
 
 bool UIControl::Exists(double handle) { return plugin::ExistingGraphics({handle}).front(); }
 
+bool UIControl::FigureUp() const { return figure_ != 0.0 && Exists(figure_); }
+
 void UIControl::SetEnabled(int index, bool on) {
     if (const double handle = CheckedHandle(index))
         plugin::SetHandleProperty(handle, "Enable", on ? "on" : "off");
@@ -98,24 +100,24 @@ int UIControl::IsChecked(int index) {
 // A closed editor figure is not made again by figure (handle): the drawing
 // goes to the current figure instead.
 void UIControl::MakeFigureCurrent() {
-    if (figure_ != 0.0 && Exists(figure_))
+    if (FigureUp())
         plugin::CallHostForOutputs("figure", {plugin::CreateMatlabScalar(figure_)}, 1);
 }
 
 void UIControl::SetFigureName(const String& name) {
-    if (figure_ != 0.0 && Exists(figure_)) plugin::SetHandleProperty(figure_, "Name", name.Text());
+    if (FigureUp()) plugin::SetHandleProperty(figure_, "Name", name.Text());
 }
 
 void UIControl::ShowWatch() {
-    if (Exists(figure_)) plugin::SetHandleProperty(figure_, "Pointer", "watch");
+    if (FigureUp()) plugin::SetHandleProperty(figure_, "Pointer", "watch");
 }
 
 void UIControl::ShowArrow() {
-    if (Exists(figure_)) plugin::SetHandleProperty(figure_, "Pointer", "arrow");
+    if (FigureUp()) plugin::SetHandleProperty(figure_, "Pointer", "arrow");
 }
 
 void UIControl::DeleteFigure() {
-    if (figure_ != 0.0 && Exists(figure_)) {
+    if (FigureUp()) {
         const MatlabValue old = plugin::CallHostForOutputs(
             "get",
             {plugin::CreateMatlabScalar(0.0), plugin::CreateMatlabString("ShowHiddenHandles")},

@@ -117,6 +117,9 @@ private:
     double CheckedHandle(int index);
     // Whether handle still names a graphics object.
     static bool Exists(double handle);
+    // Whether the editor figure is set and still exists: a figure the user
+    // closed is neither drawn in nor made again.
+    bool FigureUp() const;
     // Lists folder with MATLAB dir: subfolders (menus, added to the end of
     // the path) first, then files; each real folder once.
     void AddAssemblyFolder(double parent, const std::string& folder,
