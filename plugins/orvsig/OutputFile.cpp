@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdarg>
 #include <filesystem>
 #include <system_error>
@@ -20,28 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // What follows the replaced file's name in the name of a temporary file,
-// before mkstemp's six characters.
+// before its inode number (or, where it could not take that name, mkstemp's
+// six characters).
 constexpr const char* kTemporaryMark = ".orvsig-";
-constexpr std::size_t kUniqueCharacters = 6;
+constexpr const char* kUniqueCharacters = "XXXXXX";
 // The most symbolic links followed, as the system does before it gives up
 // on a loop.
 constexpr int kMostLinks = 40;
-// Tries at a temporary file that a run cleaning up took for abandoned
-// between its making and its locking.
-constexpr int kMostTries = 100;
-
-// The file that a write to name reaches, which need not exist yet: name
-// with the symbolic links of its last part followed. Empty for a loop.
-std::string FollowLinks(const std::string& name) {
-    fs::path path(name);
-    std::error_code error;
-    for (int hop = 0; fs::is_symlink(path, error); ++hop) {
-        const fs::path target = fs::read_symlink(path, error);
-        if (error || hop == kMostLinks) return {};
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return path.string();
-}
 
 // The permissions of the file at target, or those that a plain fopen gives
 // a new file; false for an existing file that the user may not write or
@@ -58,44 +42,53 @@ bool TakeMode(const std::string& target, mode_t& mode) {
     return true;
 }
 
-// A new temporary file beside target, locked for as long as it is open;
-// null when none can be made. Where the file system has no locks the file
-// is used unlocked, and no later run takes it for abandoned.
-std::FILE* CreateTemporary(const std::string& target, std::string& temporaryName) {
-    const std::string pattern = target + kTemporaryMark + std::string(kUniqueCharacters, 'X');
-    for (int attempt = 0; attempt < kMostTries; ++attempt) {
-        std::vector<char> path(pattern.begin(), pattern.end());
-        path.push_back('\0');
-        const int descriptor = ::mkostemp(path.data(), O_CLOEXEC);
-        if (descriptor < 0) return nullptr;
-        const bool taken = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        struct stat status {};
-        if (!taken && ::fstat(descriptor, &status) == 0 && status.st_nlink > 0) {
-            std::FILE* file = ::fdopen(descriptor, "w");
-            if (file == nullptr) {
-                ::close(descriptor);
-                ::unlink(path.data());
-                return nullptr;
-            }
-            temporaryName = path.data();
-            return file;
-        }
-        // The run cleaning up removes it.
-        ::close(descriptor);
-    }
-    return nullptr;
+// The name of the temporary file of target at path once it has taken the
+// name that marks it as this plug-in's: target, the mark and the file's
+// inode number, which no other file holds. Path itself where it cannot (a
+// file system without hard links).
+std::string TakeMarkedName(int descriptor, const std::string& target, const std::string& path) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return path;
+    const std::string marked = target + kTemporaryMark + std::to_string(status.st_ino);
+    if (::link(path.c_str(), marked.c_str()) != 0) return path;
+    ::unlink(path.c_str());
+    return marked;
 }
 
-// Removes the temporary file at path when no writer holds its lock, and
-// path still names the file whose lock was taken.
-void RemoveIfAbandoned(const std::string& path) {
+// A new temporary file beside target, locked for as long as it is open;
+// null when none can be made. It is locked before it takes its marked name,
+// so that no run cleaning up takes it while it is written. Where the file
+// system has no locks it is used unlocked, and where it keeps mkstemp's
+// name no later run takes it for abandoned.
+std::FILE* CreateTemporary(const std::string& target, std::string& temporaryName) {
+    const std::string pattern = target + kTemporaryMark + kUniqueCharacters;
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    const int descriptor = ::mkostemp(path.data(), O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    ::flock(descriptor, LOCK_EX | LOCK_NB);
+    temporaryName = TakeMarkedName(descriptor, target, path.data());
+    std::FILE* file = ::fdopen(descriptor, "w");
+    if (file == nullptr) {
+        ::close(descriptor);
+        ::unlink(temporaryName.c_str());
+    }
+    return file;
+}
+
+// Removes the temporary file at path, whose name ends in the number inode,
+// when it is one that this plug-in made (that number is its inode number),
+// no writer holds its lock, and path still names the file whose lock was
+// taken.
+void RemoveIfAbandoned(const std::string& path, const std::string& inode) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) return;
     struct stat held {};
     struct stat named {};
     if (::fstat(descriptor, &held) == 0 && S_ISREG(held.st_mode) &&
-        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-        named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+        std::to_string(held.st_ino) == inode && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
         ::unlink(path.c_str());
     }
     ::close(descriptor);
@@ -103,7 +96,7 @@ void RemoveIfAbandoned(const std::string& path) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& name) : name_(name), target_(FollowLinks(name)) {
+OutputFile::OutputFile(const std::string& name) : name_(name), target_(Target(name)) {
     if (!target_.empty() && TakeMode(target_, mode_))
         file_ = CreateTemporary(target_, temporaryName_);
 }
@@ -114,8 +107,19 @@ OutputFile::~OutputFile() {
     std::fclose(file_);
 }
 
+std::string OutputFile::Target(const std::string& name) {
+    fs::path path(name);
+    std::error_code error;
+    for (int hop = 0; fs::is_symlink(path, error); ++hop) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error || hop == kMostLinks) return {};
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path.string();
+}
+
 void OutputFile::RemoveAbandoned(const std::string& name) {
-    const fs::path target(FollowLinks(name));
+    const fs::path target(Target(name));
     if (target.empty()) return;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string prefix = target.filename().string() + kTemporaryMark;
@@ -123,10 +127,10 @@ void OutputFile::RemoveAbandoned(const std::string& name) {
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string entryName = entry->path().filename().string();
-        if (entryName.size() == prefix.size() + kUniqueCharacters &&
-            entryName.compare(0, prefix.size(), prefix) == 0) {
-            RemoveIfAbandoned(entry->path().string());
-        }
+        if (entryName.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string inode = entryName.substr(prefix.size());
+        if (!inode.empty() && inode.find_first_not_of("0123456789") == std::string::npos)
+            RemoveIfAbandoned(entry->path().string(), inode);
     }
 }
 

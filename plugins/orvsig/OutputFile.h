@@ -34,10 +34,16 @@ public:
     // place; a failure is an error of the run.
     void Close();
 
+    // The file that a write to name reaches, which need not exist yet: name
+    // with the symbolic links of its last part followed. Empty for a loop.
+    static std::string Target(const std::string& name);
+
     // Removes the temporary files of name that writers killed while writing
-    // left; those of writers still at work stay. A writer holds a lock on
-    // its temporary file while it is open, which the system lets go with the
-    // process.
+    // left; those of writers still at work stay, and so does every file
+    // that a writer did not make, whatever its name. A writer's temporary
+    // file is named after the file it replaces and its own inode number, and
+    // the writer holds a lock on it while it is open, which the system lets
+    // go with the process.
     static void RemoveAbandoned(const std::string& name);
 
 private:

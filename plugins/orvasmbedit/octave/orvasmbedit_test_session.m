@@ -1,7 +1,8 @@
 ## orvasmbedit_test_session (scratch)
 ## The assembly editor in Octave, its dialogs answered by the stubs of
 ## tests/octave: a missing installation directory and a wrong command end
-## the call, not Octave; an assembly made with New runs and is edited again;
+## the call, not Octave; an assembly made with New, its header naming what
+## Segment answers, runs and is edited again;
 ## a save into a folder that does not exist keeps the working directory.
 ## Last, a table of hostile inputs: each ends with an error of the call or
 ## a dialog, Octave's directory stays the user's, and the editor goes on.
@@ -33,6 +34,12 @@ function orvasmbedit_test_session (scratch)
   chosenFile = fullfile (scratch, "loop.m");
   orvasmbedit ("New");
   assert (pwd (), here);
+  ## The header names the fields of an assembly's translines.
+  header = fileread (chosenFile);
+  header = header(strfind (header, "translines:"):strfind (header, "if (nargin"));
+  for field = {"port1Seg", "port2Seg", "zo", "len", "crossed", "admit1", "admit2"}
+    assert (any (strcmp (regexp (header, '\w+', "match"), field{1})), field{1});
+  endfor
   fid = fopen (chosenFile, "a");
   fputs (fid, "  asmb = struct ();\n");
   fclose (fid);

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -430,6 +432,75 @@ TEST_F(AssemblyEditorSession, UserLinesStayAndForeignFilesAreRefused) {
                                  "Failed to find COMPUTER string",
                                  "Unable to parse " + path +
                                      " - is it a valid (computer generated) assembly file"}));
+}
+
+// The identifiers in text: runs of letters, digits and underscores.
+std::set<std::string> Identifiers(const std::string& text) {
+    std::set<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+            word += c;
+        } else if (!word.empty()) {
+            words.insert(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// The header lists the fields of the assembly's translines as the model
+// editor reads them (the fault: it listed segments, plates, cylinders and
+// assemblies only). A file written with an earlier header, the one before
+// or the first layout, is read all the same and saved with today's.
+TEST_F(AssemblyEditorSession, HeaderListsTranslinesAndEarlierHeadersAreRead) {
+    const std::string path = dir_ + "/gain.m";
+    ASSERT_FALSE(New(GainStruct(), "gain.m").Failed());
+    const std::string written = ReadAll(path);
+    const std::size_t outputs = written.find("% OUTPUTS:");
+    const std::size_t code = written.find("  if (nargin < 1)");
+    ASSERT_LT(outputs, code);
+    const std::string header = written.substr(outputs, code - outputs);
+    const std::size_t lines = header.find("translines:");
+    ASSERT_NE(lines, std::string::npos) << header;
+    const std::set<std::string> listed =
+        Identifiers(header.substr(lines, header.find("The model editor", lines) - lines));
+    for (const char* field : {"port1Seg", "port2Seg", "zo", "len", "crossed", "admit1", "admit2"})
+        EXPECT_EQ(listed.count(field), 1u) << field << " in\n" << header;
+
+    const std::string earlier[] = {
+        "% OUTPUTS: \n"
+        "%   asmb, the struct that Segment answers (name and properties are set \n"
+        "%   below). Each field holds a struct array, or a cell array of structs, \n"
+        "%   one struct an element; lengths in metres, angles in degrees: \n"
+        "%     segments:   end1 and end2 (3 x 1), radius; optional conductivity \n"
+        "%                 (S/m), loads and excitation (cell arrays) \n"
+        "%     plates:     vertices (n x 3, n at least 3); optional activeEdges \n"
+        "%                 (1 x n of 0 or 1), transparent (0 or 1), layer \n"
+        "%     cylinders:  location and orientation (1 x 3), length, xRadius, \n"
+        "%                 yRadius; top and bottom (each with active, elevation) \n"
+        "%     assemblies: structs like asmb \n"
+        "%   The model editor refuses an element that is no struct or lacks one of \n"
+        "%   the fields before the semicolon, and names it. \n"
+        "%   Segment places the geometry at location, turned by orientation (about \n"
+        "%   x, then y, then z): the editor keeps both in step with its Translate \n"
+        "%   and Rotate and runs Segment again at each rebuild (a new model \n"
+        "%   frequency, an Edit), so geometry placed otherwise moves back. \n\n",
+        "% OUTPUTS: \n%   struct assembly \n%   { \n"
+        "%      name       // the name of the assembly             \n"
+        "%      properties // array of structs                     \n"
+        "%      segments   // cell array of startPt, endPt, radius \n"
+        "%      plates     // cell array of plate data             \n"
+        "%      cylinders  // cell array of cylinder data          \n"
+        "%      assemblies // cell array of structs like this      \n"
+        "%   }    \n\n",
+    };
+    for (const std::string& outputsBefore : earlier) {
+        SCOPED_TRACE(outputsBefore);
+        WriteAll(path, Replaced(written, header, outputsBefore));
+        ASSERT_NE(Edit("gain.m", GainStruct()), nullptr) << "the file was read and shown";
+        EXPECT_EQ(ReadAll(path), written);
+    }
 }
 
 // A chosen name without .m saves an m-file: the fault was a file without

@@ -1,7 +1,8 @@
 ## orvsig_test_errors (data, scratch, engine)
 ## Wrong calls print the usage or end with an error; faulty decks end the
 ## call with a message naming the card; the plug-in stays loaded and the
-## next call grids.
+## next call grids. Outputs that are one file are refused, and the user's
+## files beside them stay.
 function orvsig_test_errors (data, scratch, engine)
   usage = "Structure Interpolation and Gridding facility\n\t Use : orvsig ('sigFileName') \n\n";
   assert (evalc ("orvsig ()"), sprintf (usage));
@@ -64,9 +65,25 @@ function orvsig_test_errors (data, scratch, engine)
   endfor
 
   sig = fullfile (scratch, "again.sig");
+  delete (fullfile (scratch, "again.*"));
   copyfile (fullfile (data, "box.sig"), sig);
   orvsig (sig);
-  assert (rows (orvsig_wires (fullfile (scratch, "again.nec"))), 44);
+  nec = fullfile (scratch, "again.nec");
+  assert (rows (orvsig_wires (nec)), 44);
+
+  ## A log that is a link to the deck is refused and the grid kept; a file
+  ## of the user's named like a temporary file stays.
+  backup = [nec ".orvsig-backup"];
+  write_deck (backup, "the user's\n");
+  log = fullfile (scratch, "again.log");
+  [~, ~] = unlink (log);
+  symlink ("again.nec", log);
+  expect_error (sprintf ("The outputs of %s would replace each other: %s and %s are one file", ...
+                         sig, log, nec), sig);
+  assert (rows (orvsig_wires (nec)), 44);
+  unlink (log);
+  orvsig (sig);
+  assert (fileread (backup), "the user's\n");
 endfunction
 
 function expect_error (message, varargin)

@@ -300,6 +300,59 @@ TEST(GridRunFiles, LinkedOutputsAreWrittenThroughToTheirTargets) {
     EXPECT_EQ(Listing(folder + "/real"), (std::vector<std::string>{"grid.nec", "new.log"}));
 }
 
+// A deck and a log that are one file, by a link either way, a hard link or
+// links to one file (written or not yet), are refused before anything is
+// written (the fault: the log took the deck's place and the run reported
+// success).
+TEST(GridRunFiles, OutputsThatAreOneFileAreRefused) {
+    struct Link {
+        const char* name;
+        const char* target;
+    };
+    const struct {
+        const char* name;
+        std::vector<const char*> files;
+        std::vector<Link> links;
+        bool hardLink;  // box.log a hard link of box.nec
+    } cases[] = {
+        {"log a link to the deck", {"box.nec"}, {{"box.log", "box.nec"}}, false},
+        {"deck a link to the log", {"box.log"}, {{"box.nec", "box.log"}}, false},
+        {"log a hard link of the deck", {"box.nec"}, {}, true},
+        {"log a link to a deck not written yet", {}, {{"box.log", "box.nec"}}, false},
+        {"both links to one file",
+         {"shared.txt"},
+         {{"box.nec", "shared.txt"}, {"box.log", "shared.txt"}},
+         false},
+        {"links by a chain to a file not written yet",
+         {},
+         {{"box.nec", "chain"}, {"chain", "shared.txt"}, {"box.log", "shared.txt"}},
+         false},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = test::ScratchFolder("one-file-" + std::to_string(k++));
+        const std::string sig = BoxIn(folder);
+        for (const char* file : c.files) test::WriteText(folder + "/" + file, "earlier\n");
+        for (const Link& link : c.links) fs::create_symlink(link.target, folder + "/" + link.name);
+        if (c.hardLink) fs::create_hard_link(folder + "/box.nec", folder + "/box.log");
+        const std::vector<std::string> before = Listing(folder);
+        ResetSettings();
+        std::string message;
+        try {
+            Interface().Run(sig);
+        } catch (const HostCallError& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, "The outputs of " + sig + " would replace each other: " + folder +
+                               "/box.log and " + folder + "/box.nec are one file");
+        EXPECT_EQ(Listing(folder), before);
+        for (const char* file : c.files)
+            EXPECT_EQ(test::ReadText(folder + "/" + file), "earlier\n");
+        for (const Link& link : c.links) EXPECT_TRUE(fs::is_symlink(folder + "/" + link.name));
+    }
+}
+
 // The error a run of sig ends with ("" when it writes its deck), run by an
 // ordinary user: as root, for whom access() allows every write, in a child
 // process under the user id of nobody.
@@ -379,24 +432,47 @@ TEST(GridRunFiles, OutputsTheUserMayNotWriteAreRefused) {
     }
 }
 
+// A deck and a log that the user may write, in a folder that the user may
+// not, are refused: the temporary files are made beside them.
+TEST(GridRunFiles, OutputsInAFolderTheUserMayNotWriteAreRefused) {
+    const std::string folder = test::ScratchFolder("locked-folder");
+    const std::string sig = BoxIn(folder);
+    for (const char* name : {"/box.nec", "/box.log"}) {
+        test::WriteText(folder + name, "earlier\n");
+        fs::permissions(folder + name, static_cast<fs::perms>(0666));
+    }
+    fs::permissions(folder, static_cast<fs::perms>(0555));
+    EXPECT_EQ(RunAsOrdinaryUser(sig), "Unable to open log file " + folder + "/box.log");
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"box.log", "box.nec", "box.sig"}));
+    for (const char* name : {"/box.nec", "/box.log"})
+        EXPECT_EQ(test::ReadText(folder + name), "earlier\n") << name;
+}
+
 // A run killed while writing (its process gone at SIGKILL, nothing of it
 // cleaned up) leaves temporary files; the next run on the deck removes them
 // (the fault: they stayed for ever, 14 to 35 MB each), but not the one of a
 // writer still at work, which then puts its whole deck in place.
-TEST(GridRunFiles, NextRunRemovesTheTemporariesOfAKilledRun) {
-    const std::string folder = test::ScratchFolder("killed");
-    const std::string sig = BoxIn(folder);
-    const std::string deck = folder + "/box.nec";
+// Writes the log and the deck of box in folder and is killed while writing:
+// the temporary files stay. False when the writer was not killed.
+bool KillAWriterOfBoxIn(const std::string& folder) {
     const pid_t child = fork();
     if (child == 0) {
         OutputFile log(folder + "/box.log");
-        OutputFile nec(deck);
+        OutputFile nec(folder + "/box.nec");
         nec.Print("GW partial\n");
         raise(SIGKILL);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    return WIFSIGNALED(status);
+}
+
+TEST(GridRunFiles, NextRunRemovesTheTemporariesOfAKilledRun) {
+    const std::string folder = test::ScratchFolder("killed");
+    const std::string sig = BoxIn(folder);
+    const std::string deck = folder + "/box.nec";
+    ASSERT_TRUE(KillAWriterOfBoxIn(folder));
     ASSERT_EQ(Listing(folder).size(), 3u) << "the killed writer left no temporary files";
 
     OutputFile live(deck);
@@ -409,6 +485,37 @@ TEST(GridRunFiles, NextRunRemovesTheTemporariesOfAKilledRun) {
     EXPECT_NO_THROW(live.Close());
     EXPECT_EQ(test::ReadText(deck), "CM the live writer's deck\nCE\nGE\nEN\n");
     EXPECT_EQ(Listing(folder), (std::vector<std::string>{"box.log", "box.nec", "box.sig"}));
+}
+
+// The inode number of the file at name, as text.
+std::string InodeOf(const std::string& name) {
+    struct stat status {};
+    return stat(name.c_str(), &status) == 0 ? std::to_string(status.st_ino) : "none";
+}
+
+// The user's files named like temporary files stay, whatever their names
+// hold, while a killed run's temporaries beside them go (the fault: a
+// user's box.nec.orvsig-backup was removed as abandoned).
+TEST(GridRunFiles, UsersFilesNamedLikeTemporariesStay) {
+    const std::string folder = test::ScratchFolder("users-files");
+    const std::string sig = BoxIn(folder);
+    ASSERT_TRUE(KillAWriterOfBoxIn(folder));
+    const std::vector<std::string> users = {
+        // six characters after the mark
+        "box.nec.orvsig-backup",
+        "box.log.orvsig-123456",
+        // a number, but another file's inode
+        "box.nec.orvsig-" + InodeOf(sig),
+    };
+    for (const std::string& name : users) test::WriteText(folder + "/" + name, name + "\n");
+    ResetSettings();
+    ASSERT_EQ(Interface().Run(sig), 1);
+    std::vector<std::string> expected = users;
+    expected.insert(expected.end(), {"box.log", "box.nec", "box.sig"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listing(folder), expected);
+    for (const std::string& name : users)
+        EXPECT_EQ(test::ReadText(folder + "/" + name), name + "\n") << name;
 }
 
 }  // namespace
