@@ -64,9 +64,9 @@ class IterativeDeck : public testing::TestWithParam<DeckCase> {};
 // five significant digits: the print-outs agree but where a value lies at a
 // rounding boundary, by one unit of the fifth digit, at most 1e-4 of the
 // impedance's magnitude or of the peak current.
-TEST_P(IterativeDeck, PrintsTheDenseSolution) {
-    const SolvedDeck dense = RunDeck(GetParam().deck);
-    const SolvedDeck iterative = RunDeck(GetParam().deck, GetParam().config);
+// Expects the input impedances and the currents of the iterative run to be
+// the dense run's.
+void ExpectTheDenseSolution(const SolvedDeck& dense, const SolvedDeck& iterative) {
     ASSERT_EQ(dense.exitCode, 0) << dense.console;
     ASSERT_EQ(iterative.exitCode, 0) << iterative.console;
     const std::vector<InputRow> denseInputs = InputParameters(dense.output);
@@ -91,6 +91,10 @@ TEST_P(IterativeDeck, PrintsTheDenseSolution) {
     }
 }
 
+TEST_P(IterativeDeck, PrintsTheDenseSolution) {
+    ExpectTheDenseSolution(RunDeck(GetParam().deck), RunDeck(GetParam().deck, GetParam().config));
+}
+
 // The console lines that report the solvers' error measure as they go;
 // any other line that speaks of an error reports a fault.
 bool IsProgressLine(const std::string& line) {
@@ -101,6 +105,16 @@ bool IsProgressLine(const std::string& line) {
     return false;
 }
 
+// Expects every console line that speaks of an error to be a progress line.
+void ExpectNoErrorLine(const std::string& console) {
+    for (const std::string& line : SplitLines(console)) {
+        std::string lower = line;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("error") == std::string::npos) continue;
+        EXPECT_TRUE(IsProgressLine(line)) << line;
+    }
+}
+
 // Every solver times what it does and the timing blocks read only the
 // watches that ran: a stopwatch read before it was started once printed
 // "Watch error" lines on every BiCGS and CGS solve, on the ILU
@@ -109,12 +123,7 @@ bool IsProgressLine(const std::string& line) {
 TEST_P(IterativeDeck, CompletesWithoutAnErrorLine) {
     const SolvedDeck run = RunDeck(GetParam().deck, GetParam().config);
     ASSERT_EQ(run.exitCode, 0) << run.console;
-    for (const std::string& line : SplitLines(run.console)) {
-        std::string lower = line;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.find("error") == std::string::npos) continue;
-        EXPECT_TRUE(IsProgressLine(line)) << line;
-    }
+    ExpectNoErrorLine(run.console);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DeckCase{"DipoleLU", "dipole.nec", "lu.cfg"},
                     DeckCase{"SymmetricDipolesLU", "parallel_dipoles.nec", "lu.cfg"},
                     DeckCase{"DipoleNested", "dipole.nec", "nested.cfg"},
+                    // The direct full solver leaves both preconditioners
+                    // unused; the unfactored sparse LU's factoring watch
+                    // was read idle once per solve.
+                    DeckCase{"DipoleNestedLU", "dipole.nec", "nested_lu.cfg"},
                     DeckCase{"YagiByMagnitude", "yagi.nec", "magnitude.cfg"}),
     [](const testing::TestParamInfo<DeckCase>& info) { return std::string(info.param.name); });
 
