@@ -47,11 +47,9 @@ std::size_t RealEnd(const std::string& text) {
     return end;
 }
 
-// Text as a refusal shows it: each control character by its ASCII name in
-// angle brackets (a NUL as <NUL>). A message is printed as a C string, which
-// a raw NUL would cut short before the reason and the card, and other
-// control characters would garble the console.
-std::string Shown(const std::string& text) {
+}  // namespace
+
+std::string ShownText(const std::string& text) {
     static const char* const kControlNames[] = {
         "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
         "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
@@ -69,8 +67,6 @@ std::string Shown(const std::string& text) {
     }
     return shown;
 }
-
-}  // namespace
 
 FieldReading ReadIntegerText(const std::string& text, int& value) {
     const std::size_t end = IntegerEnd(text);
@@ -94,12 +90,12 @@ std::string NotANumberText(char kind, int number, const std::string& text, int f
     const bool integer = kind == 'I';
     const std::size_t stop = integer ? IntegerEnd(text) : RealEnd(text);
     const std::string what = std::string(integer ? "Integer " : "Real ") +
-                             Shown(text.substr(0, 40)) + " (" + kind + std::to_string(number) +
+                             ShownText(text.substr(0, 40)) + " (" + kind + std::to_string(number) +
                              ") is not " + (integer ? "an integer: " : "a number: ");
     const std::string where = " in field " + std::to_string(field);
     if (stop >= text.size()) return what + "it has no digits" + where;
     return what + (integer ? "non-integer" : "non-numerical") + " character '" +
-           Shown(text.substr(stop, 1)) + "'" + where;
+           ShownText(text.substr(stop, 1)) + "'" + where;
 }
 
 std::string IntegerRangeText(int number, const std::string& text) {

@@ -25,6 +25,12 @@ FieldReading ReadRealText(const std::string& text, float& value);
 // character by its ASCII name in angle brackets ("0.00<NUL>1").
 std::string NotANumberText(char kind, int number, const std::string& text, int field);
 
+// Text as a refusal shows it: each control character by its ASCII name in
+// angle brackets (a NUL as <NUL>, a DEL as <DEL>). A message is printed as a
+// C string, which a raw NUL would cut short before the reason and the card,
+// and other control characters would garble the console.
+std::string ShownText(const std::string& text);
+
 // Why an integer field's text reads kOutOfRange: "Integer ... (I1) must be
 // -2147483648 to 2147483647".
 std::string IntegerRangeText(int number, const std::string& text);

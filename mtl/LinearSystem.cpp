@@ -119,7 +119,9 @@ void LinearSystem::PrintTiming() {
     std::FILE* out = MatrixOutput();
     std::fprintf(out, "\t\tTotal solution time for %s = %f \n", name_.Text(), solveWatch_.ReadIfRun());
     if (solver_->IsDirect() == 0) return;
-    const double factorSeconds = factorWatch_.Read();
+    // A direct solver's system that was never factored (a preconditioner
+    // that its full system leaves unused) has no factoring time.
+    const double factorSeconds = factorWatch_.ReadIfRun();
     if (factorSeconds > 0.0) {
         std::fprintf(out, "\t\tTotal factoring time for %s = %f \n", name_.Text(), factorSeconds);
     }

@@ -79,7 +79,10 @@ bool ORVInputFile::ReadCardName(String& name) {
     while (text.size() < 2 && Peek() != EOF && !IsSpace(Peek())) {
         text.push_back(static_cast<char>(Get()));
     }
-    name = text.c_str();
+    // No card's name holds a control character, so such a name is kept as
+    // its refusal shows it: a NUL would end it early, and others would reach
+    // the console raw.
+    name = ShownText(text).c_str();
     lastCardName_ = name;
     lineEnded_ = false;
     return !text.empty();

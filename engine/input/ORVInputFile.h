@@ -53,8 +53,9 @@ public:
     ORVInputFile& operator=(const ORVInputFile&) = delete;
 
     // Counts one card and reads the next card name: white space skipped, then
-    // at most two non-blank characters. False at the end of the deck, where
-    // name becomes empty.
+    // at most two non-blank characters, a control character among them shown
+    // by its ASCII name ("G<NUL>"). False at the end of the deck, where name
+    // becomes empty.
     bool ReadCardName(String& name);
     // The longest field text read; a longer field is refused.
     static constexpr int kMaxFieldLength = 64;

@@ -112,6 +112,18 @@ const char* RequiredStorage(const String& solver) {
     return nullptr;
 }
 
+// Whether a solver of this name solves with the factors of its storage,
+// leaving the preconditioner of its system unused.
+bool IsDirectSolver(const String& solver) {
+    return solver == "LUSolver" || solver == "SparseLUSolver" || solver == "ILUSolver";
+}
+
+// Whether a solver of this name iterates with the preconditioner of its
+// system, which it cannot do without.
+bool IsSIMSolver(const String& solver) {
+    return solver == "SIMSolver" || solver == "SIMSolver2" || solver == "SIMBiCGSolver";
+}
+
 }  // namespace
 
 SimulationControl::SimulationControl(const String& fileName, int read)
@@ -300,7 +312,27 @@ void SimulationControl::CheckSettings() {
     }
     if ((sparse_.solver == "SparseLUSolver") != (sparse_.storage == "SPARSE")) {
         ConfigurationError("SparseLUSolver must use SPARSE storage scheme");
+        return;
     }
+    CheckPreconditionedSolvers();
+}
+
+// The iterative technique solves its sparse preconditioner only for an
+// iterative full solver, and the nested one only when the sparse one is
+// solved iteratively as well. The sparse preconditioner has a preconditioner
+// of its own only with nesting, the nested one never.
+void SimulationControl::CheckPreconditionedSolvers() {
+    if (method_ != "IterativeMom" || IsDirectSolver(full_.solver)) return;
+    const bool nested = useNestedPrecon_ != 0;
+    if (nested && IsDirectSolver(sparse_.solver)) return;
+    // The solved system that has no preconditioner.
+    const Group& alone = nested ? sparse2_ : sparse_;
+    if (!IsSIMSolver(alone.solver)) return;
+    ConfigurationError(
+        "%sSolver %s needs a preconditioner to iterate with, and the %s preconditioner has "
+        "none%s",
+        alone.prefix, alone.solver.Text(), nested ? "nested" : "sparse",
+        nested ? "" : " without UseNestedPrecon");
 }
 
 SimulationControl::Group* SimulationControl::FindGroup(const String& systemType) {

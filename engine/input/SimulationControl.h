@@ -11,7 +11,9 @@
 // as card values are: every real must be finite; counts, memory sizes,
 // tolerances, the improvement factor (Degredation) and interaction sizes must
 // not be negative; densities are percentages, 0 to 100; Method is FullMom or
-// IterativeMom. An unknown key is skipped with its value and warned of.
+// IterativeMom. A SIM solver of a preconditioner that the iterative
+// technique solves without a preconditioner of its own is refused. An
+// unknown key is skipped with its value and warned of.
 
 #include <cstdint>
 #include <memory>
@@ -100,6 +102,9 @@ private:
     bool StoreValue(const String& key, const String& value);
     // The configuration errors of the settings read.
     void CheckSettings();
+    // A SIM solver of a preconditioner that the iterative technique solves
+    // without giving it a preconditioner is a configuration error.
+    void CheckPreconditionedSolvers();
     // The group of a system type; null for another type.
     Group* FindGroup(const String& systemType);
     // 1 when the group's storage suits its solver; otherwise a configuration

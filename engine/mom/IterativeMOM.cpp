@@ -144,6 +144,10 @@ void IterativeMOM::FactorSystems() {
     LinearSystem().Factor();
     if (nesting_ != 0) {
         newNested_->Factor();
+        // The nested preconditioner serves an iterative sparse solver, whose
+        // Factor does nothing; a direct one (SparseLUSolver, ILUSolver)
+        // solves with its own factors and leaves the nested one unused.
+        newSparse_->Factor();
         return;
     }
     ConsolePrint("about to factor sparse matrix \n");

@@ -106,7 +106,7 @@ private:
     std::unique_ptr<BaseLinearSystem> CopyMarked(std::unique_ptr<BaseLinearSystem> system,
                                                  const LookupTable& table);
     // Factors the full matrix for a direct solver, then the new
-    // preconditioner: the nested one with nesting, else the sparse one.
+    // preconditioners: the nested one with nesting, and the sparse one.
     void FactorSystems();
     // The nested preconditioner to the sparse one, the sparse one to the full
     // system, which then owns them (and releases the previous ones).

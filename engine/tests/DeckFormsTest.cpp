@@ -278,5 +278,48 @@ INSTANTIATE_TEST_SUITE_P(
                     "character 'M' in field 6 on card NO. 1 FR"}),
     [](const testing::TestParamInfo<DeckMistake>& info) { return std::string(info.param.name); });
 
+// A card name read with a control character in it. Its refusal names the
+// character as a refused field does: a NUL cut the name short ("card NO. 3
+// G"; before the name, the empty name read as the end of the deck) and any
+// other control character reached the console raw.
+struct ControlCharacterName {
+    const char* name;
+    std::string deck;
+    const char* error;
+};
+
+class ControlCharacterNames : public testing::TestWithParam<ControlCharacterName> {};
+
+TEST_P(ControlCharacterNames, AreShownByTheirAsciiNames) {
+    const SolvedDeck run = SolveDeck(GetParam().deck);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(HasLinesInOrder(run.console, {GetParam().error}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decks, ControlCharacterNames,
+    testing::Values(
+        ControlCharacterName{
+            "NulInAGeometryCard",
+            std::string("CM\nCE\nG") + '\0' + "W 2 21 0 0 -.25 0 0 .25 .001\nGE\nEN\n",
+            "ERROR CommandReader : GEOMETRY DATA CARD ERROR on card NO. 3 G<NUL>"},
+        ControlCharacterName{"NulBeforeAName",
+                             "CM\nCE\n" + kWire.substr(0, kWire.size() - 3) + '\0' + "GE\nEN\n",
+                             "ERROR CommandReader : GEOMETRY DATA CARD ERROR on card NO. 4 <NUL>G"},
+        ControlCharacterName{"EscapeInAControlCard", "CM\nCE\n" + kWire + "X\x1bQ\nEN\n",
+                             "ERROR Interface : FAULTY DATA CARD LABEL AFTER GEOMETRY SECTION "
+                             "X<ESC> on card NO. 1 X<ESC>"},
+        ControlCharacterName{"BellInACommentCard", "C\aM a bell\nCE\n" + kWire + "EN\n",
+                             "ERROR CommandReader : Illegal comment command C<BEL> on card NO. 1 "
+                             "C<BEL>"},
+        ControlCharacterName{
+            "DeleteInACornerCard",
+            "CM\nCE\nPL 1 0 3 0\nCR 0 1 0 0 0\nC\x7fR 0 1 1 0 0\n" + kWire + "EN\n",
+            "ERROR CommandReader : Expected CR after PL and got C<DEL> on card "
+            "NO. 3 PL"}),
+    [](const testing::TestParamInfo<ControlCharacterName>& info) {
+        return std::string(info.param.name);
+    });
+
 }  // namespace
 }  // namespace orvo

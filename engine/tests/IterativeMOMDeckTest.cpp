@@ -64,9 +64,9 @@ class IterativeDeck : public testing::TestWithParam<DeckCase> {};
 // five significant digits: the print-outs agree but where a value lies at a
 // rounding boundary, by one unit of the fifth digit, at most 1e-4 of the
 // impedance's magnitude or of the peak current.
-TEST_P(IterativeDeck, PrintsTheDenseSolution) {
-    const SolvedDeck dense = RunDeck(GetParam().deck);
-    const SolvedDeck iterative = RunDeck(GetParam().deck, GetParam().config);
+// Expects the input impedances and the currents of the iterative run to be
+// the dense run's.
+void ExpectTheDenseSolution(const SolvedDeck& dense, const SolvedDeck& iterative) {
     ASSERT_EQ(dense.exitCode, 0) << dense.console;
     ASSERT_EQ(iterative.exitCode, 0) << iterative.console;
     const std::vector<InputRow> denseInputs = InputParameters(dense.output);
@@ -91,6 +91,10 @@ TEST_P(IterativeDeck, PrintsTheDenseSolution) {
     }
 }
 
+TEST_P(IterativeDeck, PrintsTheDenseSolution) {
+    ExpectTheDenseSolution(RunDeck(GetParam().deck), RunDeck(GetParam().deck, GetParam().config));
+}
+
 // The console lines that report the solvers' error measure as they go;
 // any other line that speaks of an error reports a fault.
 bool IsProgressLine(const std::string& line) {
@@ -101,6 +105,16 @@ bool IsProgressLine(const std::string& line) {
     return false;
 }
 
+// Expects every console line that speaks of an error to be a progress line.
+void ExpectNoErrorLine(const std::string& console) {
+    for (const std::string& line : SplitLines(console)) {
+        std::string lower = line;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("error") == std::string::npos) continue;
+        EXPECT_TRUE(IsProgressLine(line)) << line;
+    }
+}
+
 // Every solver times what it does and the timing blocks read only the
 // watches that ran: a stopwatch read before it was started once printed
 // "Watch error" lines on every BiCGS and CGS solve, on the ILU
@@ -109,12 +123,7 @@ bool IsProgressLine(const std::string& line) {
 TEST_P(IterativeDeck, CompletesWithoutAnErrorLine) {
     const SolvedDeck run = RunDeck(GetParam().deck, GetParam().config);
     ASSERT_EQ(run.exitCode, 0) << run.console;
-    for (const std::string& line : SplitLines(run.console)) {
-        std::string lower = line;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.find("error") == std::string::npos) continue;
-        EXPECT_TRUE(IsProgressLine(line)) << line;
-    }
+    ExpectNoErrorLine(run.console);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DeckCase{"DipoleLU", "dipole.nec", "lu.cfg"},
                     DeckCase{"SymmetricDipolesLU", "parallel_dipoles.nec", "lu.cfg"},
                     DeckCase{"DipoleNested", "dipole.nec", "nested.cfg"},
+                    // The direct full solver leaves both preconditioners
+                    // unused; the unfactored sparse LU's factoring watch
+                    // was read idle once per solve.
+                    DeckCase{"DipoleNestedLU", "dipole.nec", "nested_lu.cfg"},
                     DeckCase{"YagiByMagnitude", "yagi.nec", "magnitude.cfg"}),
     [](const testing::TestParamInfo<DeckCase>& info) { return std::string(info.param.name); });
 
@@ -256,6 +269,104 @@ TEST(NestedPreconditionerRun, PrintsItsSettingsUnderItsOwnTitle) {
         run.output, {"\t********************     FullMatrix     **********************",
                      "\t********************     sparseMatrix     **********************",
                      "\t----------------------- Nested Preconditioner ------------------"}));
+}
+
+// A configuration of the iterative technique: the full solver, then the
+// storage and the solver of the sparse preconditioner and of the nested one
+// (none: no nesting), with the fixtures' tolerances.
+struct IterativeConfiguration {
+    const char* name;
+    const char* fullSolver;
+    const char* sparseStorage;
+    const char* sparseSolver;
+    const char* nestedStorage;
+    const char* nestedSolver;
+};
+
+// The dipole deck run with configuration c.
+SolvedDeck RunDipoleWith(const IterativeConfiguration& c) {
+    std::string text = std::string("Method IterativeMom\nFullSolver ") + c.fullSolver +
+                       "\nOmegaControl 0\nFullETanTolerance 1e-11\nFullElemTolerance 1e-11\n"
+                       "Iterations 200\nMinDensity 60\nMaxDensity 80\nSparseStorage " +
+                       c.sparseStorage + "\nSparseSolver " + c.sparseSolver + "\n";
+    if (c.nestedSolver != nullptr) {
+        text += std::string("UseNestedPrecon 1\nInteraction2 0.1\nSparse2Storage ") +
+                c.nestedStorage + "\nSparse2Solver " + c.nestedSolver + "\n";
+    }
+    return test::SolveDeck(ReadFile(Fixture("dipole.nec")), text + "END\n");
+}
+
+class NestedConfigurationRun : public testing::TestWithParam<IterativeConfiguration> {};
+
+// With the nested preconditioner the sparse one was left unfactored, as
+// if only an iterative solver could solve it: a direct one then failed
+// in the first solve, the sparse LU with "Have not factored the sparse LU
+// matrix", the ILU with a current that is not a finite number (its
+// diagonal never computed), and read its idle factoring watch. Each is the
+// dense solution (to the print's digits, as above).
+TEST_P(NestedConfigurationRun, PrintsTheDenseSolution) {
+    const SolvedDeck nested = RunDipoleWith(GetParam());
+    ExpectTheDenseSolution(RunDeck("dipole.nec"), nested);
+    ExpectNoErrorLine(nested.console);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dipole, NestedConfigurationRun,
+    testing::Values(
+        IterativeConfiguration{"BiCGSOnSparseLU", "BiCGS", "SPARSE", "SparseLUSolver", "SPARSE",
+                               "SparseLUSolver"},
+        IterativeConfiguration{"CGSOnSparseLU", "CGS", "SPARSE", "SparseLUSolver", "CRS",
+                               "ILUSolver"},
+        IterativeConfiguration{"SIMOnSparseLU", "SIMSolver", "SPARSE", "SparseLUSolver", "CRS",
+                               "CGS"},
+        IterativeConfiguration{"BiCGSOnILU", "BiCGS", "CRS", "ILUSolver", "CRS", "ILUSolver"},
+        IterativeConfiguration{"SIMBiCGOnILU", "SIMBiCGSolver", "CRS", "ILUSolver", "SPARSE",
+                               "SparseLUSolver"},
+        // The sparse preconditioner solved iteratively, itself
+        // preconditioned by the nested one, as before.
+        IterativeConfiguration{"CGSOnCGSOnILU", "CGS", "CRS", "CGS", "CRS", "ILUSolver"}),
+    [](const testing::TestParamInfo<IterativeConfiguration>& info) {
+        return std::string(info.param.name);
+    });
+
+// The console lines of a run that speak of an error, in order.
+std::vector<std::string> ErrorLines(const std::string& console) {
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(console)) {
+        if (line.find("rror") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+}
+
+// A direct sparse solver leaves the nested preconditioner unused, so the run
+// prints the results, the solver's lines and its warnings of the same
+// configuration without nesting, digit for digit. SIMSolver cannot solve the
+// dipole with the ILU: the D-ILU is too poor an inverse, its error grows and
+// it stops after three iterations, nested or not, with a warning. Nested, it
+// used to end with a current that is not a finite number after a Watch
+// error.
+TEST(NestedConfigurationRun, DirectSparseSolverPrintsWhatItPrintsWithoutNesting) {
+    const IterativeConfiguration configurations[] = {
+        {"SIMOnILU", "SIMSolver", "CRS", "ILUSolver", "SPARSE", "SparseLUSolver"},
+        {"BiCGSOnSparseLU", "BiCGS", "SPARSE", "SparseLUSolver", "CRS", "CGS"},
+    };
+    for (const IterativeConfiguration& nesting : configurations) {
+        IterativeConfiguration alone = nesting;
+        alone.nestedSolver = nullptr;
+        const SolvedDeck nested = RunDipoleWith(nesting);
+        const SolvedDeck single = RunDipoleWith(alone);
+        ASSERT_EQ(nested.exitCode, 0) << nesting.name << "\n" << nested.console;
+        ASSERT_EQ(single.exitCode, 0) << nesting.name << "\n" << single.console;
+        EXPECT_EQ(ErrorLines(nested.console), ErrorLines(single.console)) << nesting.name;
+        for (const char* block : {"ANTENNA INPUT PARAMETERS", "CURRENTS AND LOCATION"}) {
+            for (std::size_t frequency = 0; frequency < 2; ++frequency) {
+                const auto rows = BlockRows(nested.output, block, frequency);
+                EXPECT_FALSE(rows.empty()) << nesting.name << " " << block;
+                EXPECT_EQ(rows, BlockRows(single.output, block, frequency))
+                    << nesting.name << " " << block << " " << frequency + 1;
+            }
+        }
+    }
 }
 
 TEST(DistantDipolesRun, EndsTheSearchWithoutAGradient) {

@@ -474,6 +474,59 @@ TEST(SimulationControlFile, ValuesOutsideTheirRangeAreErrors) {
     EXPECT_EQ(control.GetMaxDensity(), 100.0);
 }
 
+// A SIM solver iterates with the preconditioner of the system it solves.
+// The iterative technique gives the sparse preconditioner one only with
+// nesting and the nested one never, so such a solver of a system that the
+// run solves (its full solver iterative, and with nesting the sparse solver
+// too) ended the first solve with "No sparse defined". Where the system is
+// never solved, or has its preconditioner, the configuration stands.
+TEST(SimulationControlFile, SIMSolverOfAPreconditionerWithoutOneIsRefused) {
+    struct Case {
+        const char* config;   // after Method IterativeMom
+        const char* message;  // null: accepted
+    };
+    const Case cases[] = {
+        {"FullSolver BiCGS\nSparseStorage CRS\nSparseSolver SIMSolver\nEND\n",
+         "SparseSolver SIMSolver needs a preconditioner to iterate with, and the sparse "
+         "preconditioner has none without UseNestedPrecon"},
+        {"FullSolver SIMSolver\nSparseStorage CRS\nSparseSolver SIMSolver2\nEND\n",
+         "SparseSolver SIMSolver2 needs a preconditioner to iterate with, and the sparse "
+         "preconditioner has none without UseNestedPrecon"},
+        {"FullSolver CGS\nSparseStorage CRS\nSparseSolver CGS\nUseNestedPrecon 1\n"
+         "Sparse2Storage CRS\nSparse2Solver SIMBiCGSolver\nEND\n",
+         "Sparse2Solver SIMBiCGSolver needs a preconditioner to iterate with, and the nested "
+         "preconditioner has none"},
+        {"FullSolver SIMSolver2\nSparseStorage CRS\nSparseSolver SIMSolver\nUseNestedPrecon 1\n"
+         "Sparse2Storage CRS\nSparse2Solver SIMSolver\nEND\n",
+         "Sparse2Solver SIMSolver needs a preconditioner to iterate with, and the nested "
+         "preconditioner has none"},
+        // The sparse preconditioner has the nested one.
+        {"FullSolver BiCGS\nSparseStorage CRS\nSparseSolver SIMSolver\nUseNestedPrecon 1\n"
+         "Sparse2Storage SPARSE\nSparse2Solver SparseLUSolver\nEND\n",
+         nullptr},
+        // A direct solver leaves the preconditioner of its system unused.
+        {"FullSolver LUSolver\nSparseStorage CRS\nSparseSolver SIMSolver\nEND\n", nullptr},
+        {"FullSolver BiCGS\nSparseStorage CRS\nSparseSolver ILUSolver\nUseNestedPrecon 1\n"
+         "Sparse2Storage CRS\nSparse2Solver SIMSolver\nEND\n",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        ConfigFile file(std::string("Method IterativeMom\n") + c.config);
+        if (c.message == nullptr) {
+            SimulationControl control(file.Name(), 1);
+            EXPECT_EQ(control.GetMethod(), String("IterativeMom")) << c.config;
+            continue;
+        }
+        EXPECT_EQ(ConfigurationErrorOf([&] { SimulationControl control(file.Name(), 1); }),
+                  std::string("Control File Error :- ") + c.message + " \n")
+            << c.config;
+    }
+    // The dense technique solves no preconditioner.
+    ConfigFile dense("SparseStorage CRS\nSparseSolver SIMSolver\nEND\n");
+    SimulationControl control(dense.Name(), 1);
+    EXPECT_EQ(control.GetMethod(), String("FullMom"));
+}
+
 // The factories: unknown types and names, and solvers whose storage does not
 // suit them.
 TEST(SimulationControlFactory, ErrorsOfTheFactories) {
