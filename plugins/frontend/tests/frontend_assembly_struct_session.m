@@ -3,7 +3,8 @@
 ## with the installation directory's m-files: the struct an assembly's
 ## Segment routine answers (with a segment's source and loads and the
 ## assembly's transmission lines), a plate given to AddPlate, the numbers of
-## a NEC deck read through orvofile, and SelectAssembly then Edit. What
+## a NEC deck read through orvofile, SelectAssembly then Edit, and a
+## cylinder mirrored by Reflect, saved and opened again. What
 ## cannot be built as asked is refused, named, and leaves the model as it
 ## was.
 function frontend_assembly_struct_session ()
@@ -15,6 +16,7 @@ function frontend_assembly_struct_session ()
   failed_plate ();
   deck_numbers ();
   select_and_edit ();
+  mirrored_cylinder ();
   [~, given] = orvanswers ();
   assert (! given, "every queued answer was taken");
 endfunction
@@ -224,6 +226,71 @@ function select_and_edit ()
   wires = cell2mat (cellfun (@(card) sscanf (card(3:end), "%f")', cards (written_deck (), "GW"),
                              "UniformOutput", false)');
   assert (sortrows (wires(:, [3 4])), [2 1; 2 1; 2 1; 5 0], 1e-9);
+endfunction
+
+## The cylinder alone of a model with a wire, mirrored with a copy in each
+## plane: the deck (as the engine reads CY and MC: the centre turned by the
+## MC angles), the drawing and the model opened from its file hold the copy
+## at the mirror image, its axis and the first semi-axis of its ellipse
+## mirrored too. The faults: the copy's CY card held the original's centre
+## and its MC card no move; the model opened came back mirrored in y,
+## whatever the plane.
+function mirrored_cylinder ()
+  centre = [0.6 0.7 0.8];
+  turn = [30 20 50];
+  tube = struct ("location", centre, "orientation", turn, "length", 0.3, "xRadius", 0.1,
+                 "yRadius", 0.05, "top", struct ("active", 1, "elevation", 10),
+                 "bottom", struct ("active", 1, "elevation", -15));
+  frame = turned (turn);
+  for plane = 1:3
+    mirror = eye (3);
+    mirror(plane, plane) = -1;
+    ## {centre, local x axis, local z axis} of the original and its copy
+    expected = {centre', frame(:, 1), frame(:, 3); mirror * centre', mirror * frame(:, 1), ...
+                mirror * frame(:, 3)};
+    geomod ("New");
+    geomod ("AddSegment", struct ("end1", [0; 0; -0.25], "end2", [0; 0; 0.25], "radius", 1e-3));
+    geomod ("AddCylinder", tube);
+    geomod ("UnselectAll");
+    geomod ("SelectCylinder", 1, 1);
+    geomod ("Reflect", double (plane == 1), double (plane == 2), double (plane == 3));
+    ## The centroid of a patch's corners is the cylinder's centre.
+    drawn = cell2mat (arrayfun (@(p) mean ([get(p, "xdata")(:), get(p, "ydata")(:), ...
+                                             get(p, "zdata")(:)]), findall (0, "type", "patch"),
+                                "UniformOutput", false));
+    assert (rows (drawn) == 2, "plane %d: %d cylinders drawn", plane, rows (drawn));
+    for k = 1:2
+      assert (min (vecnorm (drawn - expected{k, 1}', 2, 2)) < 1e-9, "plane %d: %s not drawn",
+              plane, mat2str (expected{k, 1}'));
+    endfor
+    expect_engine_cylinders (written_deck (), expected, plane);
+    orvanswers ({fullfile(pwd (), "session.str")});
+    geomod ("Open");
+    expect_engine_cylinders (written_deck (), expected, plane);
+  endfor
+endfunction
+
+## The rotation that the angles (degrees) about x, y and z make, turning
+## about x first: the engine's meaning of MC's angles and of a cylinder
+## struct's orientation.
+function r = turned (angles)
+  [cx, cy, cz] = deal (cosd (angles(1)), cosd (angles(2)), cosd (angles(3)));
+  [sx, sy, sz] = deal (sind (angles(1)), sind (angles(2)), sind (angles(3)));
+  r = [cz -sz 0; sz cz 0; 0 0 1] * [cy 0 sy; 0 1 0; -sy 0 cy] * [1 0 0; 0 cx -sx; 0 sx cx];
+endfunction
+
+## Each CY card's centre turned by the angles of the MC card after it, and
+## that turn's x and z axes, against expected (one row per cylinder).
+function expect_engine_cylinders (deck, expected, plane)
+  numbers = @(label) cellfun (@(card) sscanf (card(3:end), "%f")', cards (deck, label),
+                              "UniformOutput", false);
+  [placed, moved] = deal (numbers ("CY"), numbers ("MC"));
+  assert (numel (placed) == 2 && numel (moved) == 2, "plane %d: %s", plane, deck);
+  for k = 1:2
+    r = turned (moved{k}(3:5));
+    ## Six printed decimals of metres and degrees.
+    assert ({r * placed{k}(3:5)', r(:, 1), r(:, 3)}, expected(k, :), 1e-5);
+  endfor
 endfunction
 
 ## The model's deck, written beside the session.
