@@ -83,40 +83,64 @@ endfunction
 
 ## A segment's excitation and loads and an assembly's translines, with the
 ## fields the README gives them, reach the deck's EX, LD and TL cards on the
-## segments they name. A load, source or line struct without one of its
-## fields is refused naming the field and the struct, and adds nothing. The
-## fault: "Trying to extract float from nonexistant field" named no struct,
-## and its complex twin no field either.
+## segments they name, each list given as a cell array or as a struct. A
+## load, source or line struct without one of its fields, a source or load
+## of no known type and a line to a segment the assembly does not hold are
+## refused naming the field and the struct, and add nothing. The faults:
+## "Trying to extract float from nonexistant field" named no struct, and its
+## complex twin no field either; a list given as a struct, a source or load
+## of no known type and such a line were dropped, and the call returned as
+## if all was taken.
 function sources_loads_lines ()
   wire = @(x) struct ("end1", [x; 0; 0], "end2", [x; 0; 1], "radius", 1e-3);
-  fed = wire (0);
-  fed.excitation = {struct("type", "AFVS", "voltage", 1)};
-  loaded = wire (0.5);
-  loaded.loads = {struct("type", "SeriesRLC", "resistance", 50, "inductance", 1e-6,
-                         "capacitance", 0)};
+  source = struct ("type", "AFVS", "voltage", 1);
+  rlc = struct ("type", "SeriesRLC", "resistance", 50, "inductance", 1e-6, "capacitance", 0);
   line = struct ("port1Seg", 1, "port2Seg", 2, "zo", 300, "len", 0.25, "crossed", 0,
                  "admit1", 0, "admit2", 0.01i);
-  geomod ("New");
-  geomod ("AddAssembly", struct ("name", "fedpair", "segments", {{fed, loaded}},
-                                 "translines", {{line}}));
-  deck = written_deck ();
-  numbers = @(label) cellfun (@(card) sscanf (card(3:end), "%f")', cards (deck, label),
-                              "UniformOutput", false);
-  wires = cell2mat (numbers ("GW")');
-  tags = [wires(wires(:, 3) == 0, 1), wires(wires(:, 3) == 0.5, 1)];
-  ## Six printed decimals, or two in the exponent form of 1e-6.
-  assert (cell2mat (numbers ("EX")), [0 tags(1) 1 0 1 0], 1e-6);
-  assert (cell2mat (numbers ("LD")), [0 tags(2) 1 2 50 1e-6 0], 1e-6);
-  assert (cell2mat (numbers ("TL")), [tags(1) 1 tags(2) 1 300 0.25 0 0 0 0.01], 1e-6);
+  for listed = {@(s) {s}, @(s) s}
+    fed = wire (0);
+    fed.excitation = listed{1} (source);
+    loaded = wire (0.5);
+    loaded.loads = listed{1} (rlc);
+    geomod ("New");
+    geomod ("AddAssembly", struct ("name", "fedpair", "segments", {{fed, loaded}},
+                                   "translines", {listed{1}(line)}));
+    deck = written_deck ();
+    numbers = @(label) cellfun (@(card) sscanf (card(3:end), "%f")', cards (deck, label),
+                                "UniformOutput", false);
+    wires = cell2mat (numbers ("GW")');
+    tags = [wires(wires(:, 3) == 0, 1), wires(wires(:, 3) == 0.5, 1)];
+    ## Six printed decimals, or two in the exponent form of 1e-6.
+    assert (cell2mat (numbers ("EX")), [0 tags(1) 1 0 1 0], 1e-6);
+    assert (cell2mat (numbers ("LD")), [0 tags(2) 1 2 50 1e-6 0], 1e-6);
+    assert (cell2mat (numbers ("TL")), [tags(1) 1 tags(2) 1 300 0.25 0 0 0 0.01], 1e-6);
+  endfor
 
+  ## An assembly of two wires, the first fed by sources and loaded by
+  ## loads, joined by line.
+  pair = @(sources, loads, line) struct ("name", "pair", "segments",
+                                         {{setfield(setfield(wire(2), "excitation", sources),
+                                                    "loads", loads), wire(3)}},
+                                         "translines", {{line}});
+  kinds = "AFVS, CSDVS or CurrentSource";
   wrong = {"AddLoad", struct("type", "SeriesRLC", "resistance", 50, "capacitance", 0), ...
              "(the SeriesRLC load struct needs the field 'inductance')";
            "AddLoad", struct("type", "Impedance"), ...
              "(the Impedance load struct needs the field 'impedance')";
+           "AddLoad", rmfield(rlc, "type"), "The load struct needs the field 'type': SeriesRLC";
            "AddSource", struct("type", "AFVS"), "(the AFVS source struct needs the field 'voltage')";
-           "AddAssembly", struct("name", "pair", "segments", {{wire(2), wire(3)}},
-                                 "translines", {{rmfield(line, "admit2")}}), ...
-             "(the transmission line struct needs the field 'admit2')"};
+           "AddSource", struct("voltage", 1), ["The source struct needs the field 'type': " kinds];
+           "AddAssembly", pair({source}, {}, rmfield(line, "admit2")), ...
+             "(the transmission line struct needs the field 'admit2')";
+           "AddAssembly", pair({struct("voltage", 1)}, {}, line), ...
+             ["The source struct needs the field 'type': " kinds];
+           "AddAssembly", pair({struct("type", "Volt", "voltage", 1)}, {}, line), ...
+             ["The source struct's field 'type' holds 'Volt', which is none of " kinds];
+           "AddAssembly", pair({}, {setfield(rlc, "type", "Coil")}, line), ...
+             "The load struct's field 'type' holds 'Coil', which is none of SeriesRLC";
+           "AddAssembly", pair({source}, {}, setfield(line, "port2Seg", 9)), ...
+             ["Add transmission line could not find port 2 segment: the transmission line " ...
+              "struct's field 'port2Seg' holds 9, but the assembly <pair> holds 2 segments"]};
   geomod ("UnselectAll");
   geomod ("SelectSegment", 1, 1);
   for k = 1:rows (wrong)
