@@ -7,6 +7,7 @@
 #include "AssemblyFolders.h"
 #include "Colour.h"
 #include "FrontEnd.h"
+#include "FrontEndStructs.h"
 #include "MatlabArrays.h"
 #include "RecordFile.h"
 #include "ReportError.h"
@@ -228,29 +229,6 @@ const std::vector<std::string> kPlateGeometry = {"vertices"};
 const std::vector<std::string> kCylinderGeometry = {"location", "orientation", "length", "xRadius",
                                                     "yRadius"};
 
-// The structs of a struct field in reading order, each as a 1 x 1 struct:
-// the elements of a struct array, or those of each struct in a cell array.
-// Anything else ends the call, naming owner and the element as kind n.
-std::vector<MatlabValue> ElementStructs(const MatlabValue& value, const char* kind,
-                                        const std::string& owner) {
-    std::vector<MatlabValue> structs;
-    const auto take = [&](const MatlabValue& element) {
-        if (element.GetKind() != MatlabValue::Kind::kStruct) {
-            throw HostCallError(owner + ": " + kind + " " + std::to_string(structs.size() + 1) +
-                                " is not a struct");
-        }
-        for (std::size_t k = 0; k < element.Count(); ++k)
-            structs.push_back(plugin::StructElement(element, k));
-    };
-    if (value.Count() == 0) return structs;
-    if (value.GetKind() != MatlabValue::Kind::kCell) {
-        take(value);
-        return structs;
-    }
-    for (std::size_t i = 0; i < value.Count(); ++i) take(value.Cell(i));
-    return structs;
-}
-
 // Why a new element cannot join the model; empty when it can.
 std::string Unfit(const Segment&) { return {}; }
 std::string Unfit(const Cylinder&) { return {}; }
@@ -266,7 +244,7 @@ std::vector<std::unique_ptr<Element>> MakeElements(const MatlabValue& value, con
                                                    const std::vector<std::string>& geometry,
                                                    const Assembly::ElementSource& source) {
     std::vector<std::unique_ptr<Element>> elements;
-    for (const MatlabValue& element : ElementStructs(value, kind, source.owner)) {
+    for (const MatlabValue& element : StructList(value, kind, source.owner)) {
         const std::string name =
             source.owner + ": " + kind + " " + std::to_string(elements.size() + 1);
         for (const std::string& field : geometry) {
@@ -300,7 +278,7 @@ void Assembly::AddCylinders(const MatlabValue& value, const ElementSource& sourc
 void Assembly::AddSubAssemblies(const MatlabValue& value) {
     int index = 0;
     for (const MatlabValue& assembly :
-         ElementStructs(value, "assembly", std::string("Assembly ") + name_.Text()))
+         StructList(value, "assembly", std::string("Assembly ") + name_.Text()))
         AddSubAssembly(new Assembly(assembly, this, ++index));
 }
 

@@ -70,7 +70,8 @@ public:
         bool wholeGeometry;
     };
     // From a struct field: every element of a struct array, and of each
-    // struct a cell array holds, makes one element; an empty value none.
+    // struct a cell array holds, makes one element; an empty value or cell
+    // none.
     // All are made before any is added. An element that is not a struct,
     // one without a field of its whole geometry when that is needed (a
     // segment's end1, end2 and radius; a plate's vertices; a cylinder's
@@ -83,12 +84,12 @@ public:
     // Each struct, read as the elements are, becomes a sub-assembly indexed
     // from 1 in reading order.
     void AddSubAssemblies(const plugin::MatlabValue& value);
-    // The struct's network fields: each cell a transmission-line or
-    // two-port struct whose port1Seg and port2Seg are running numbers of
-    // this subtree's segments (read before them). A number that gives no
-    // segment warns and leaves that port unconnected.
-    void AddTransmissionLine(const plugin::MatlabValue& cells);
-    void AddTwoPortNetwork(const plugin::MatlabValue& cells);
+    // The struct's network fields, read as the elements are: each struct a
+    // transmission-line or two-port struct whose port1Seg and port2Seg are
+    // running numbers of this subtree's segments (read before them). A
+    // number that gives no segment ends the call naming the field.
+    void AddTransmissionLine(const plugin::MatlabValue& list);
+    void AddTwoPortNetwork(const plugin::MatlabValue& list);
 
     // Runs the assembly's m-file with the model frequency (MHz), the
     // properties and editFlag, and rebuilds the assembly from a non-empty
@@ -275,13 +276,13 @@ protected:
 private:
     // The properties as the m-file takes them: one field per property.
     plugin::MatlabValue PropertiesStruct() const;
-    // A network per cell, made by make from the cell's struct and attached
-    // to the segments its port numbers give; command and what name the
-    // field in the warnings, use the struct in the error of a missing field.
-    void AddNetworks(const plugin::MatlabValue& cells, const char* command, const char* what,
-                     const char* use, NetworkElement* (*make)(const plugin::MatlabValue&));
-    // Segment port1Seg or port2Seg (port 1 or 2) of a network struct;
-    // null, after a warning, when the number gives none.
+    // A network per struct of the list, made by make and attached to the
+    // segments its port numbers give; what names the network in the error
+    // of a port, use the struct in every error.
+    void AddNetworks(const plugin::MatlabValue& list, const char* what, const char* use,
+                     NetworkElement* (*make)(const plugin::MatlabValue&));
+    // Segment port1Seg or port2Seg (port 1 or 2) of a network struct; a
+    // number that gives none ends the call naming the field.
     Segment* PortSegment(const plugin::MatlabValue& networkStruct, int port, const char* what,
                          const char* use);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Assembly.h"
+#include "FrontEndStructs.h"
 #include "MatlabNumbers.h"
 #include "ORVOFile.h"
 #include "ReportError.h"
@@ -10,12 +11,6 @@
 namespace geomod {
 
 using plugin::MatlabValue;
-
-namespace {
-
-constexpr const char* kContext = "Assembly";
-
-}  // namespace
 
 void Assembly::AddNetwork(NetworkElement* network) {
     networks_[++networkCount_] = network;
@@ -77,26 +72,22 @@ int Assembly::FindSegmentNumber(const Segment* segment) {
                                                       : static_cast<int>(at - segments.begin()) + 1;
 }
 
-void Assembly::AddTransmissionLine(const MatlabValue& cells) {
+void Assembly::AddTransmissionLine(const MatlabValue& list) {
     AddNetworks(
-        cells, "AddTransmissionLine", "Add transmission line", "transmission line",
+        list, "Add transmission line", "transmission line",
         [](const MatlabValue& line) -> NetworkElement* { return new TransmissionLine(line); });
 }
 
-void Assembly::AddTwoPortNetwork(const MatlabValue& cells) {
+void Assembly::AddTwoPortNetwork(const MatlabValue& list) {
     AddNetworks(
-        cells, "AddTwoPortNetwork", "Add two port network", "two-port network",
+        list, "Add two port network", "two-port network",
         [](const MatlabValue& network) -> NetworkElement* { return new TwoPortNetwork(network); });
 }
 
-void Assembly::AddNetworks(const MatlabValue& cells, const char* command, const char* what,
-                           const char* use, NetworkElement* (*make)(const MatlabValue&)) {
-    if (cells.GetKind() != MatlabValue::Kind::kCell) {
-        ReportWarning(kContext, "%s method NOT passed a cell array", command);
-        return;
-    }
-    for (std::size_t i = 0; i < cells.Count(); ++i) {
-        const MatlabValue& networkStruct = cells.Cell(i);
+void Assembly::AddNetworks(const MatlabValue& list, const char* what, const char* use,
+                           NetworkElement* (*make)(const MatlabValue&)) {
+    for (const MatlabValue& networkStruct :
+         StructList(list, use, std::string("Assembly ") + name_.Text())) {
         Segment* segment1 = PortSegment(networkStruct, 1, what, use);
         Segment* segment2 = PortSegment(networkStruct, 2, what, use);
         NetworkElement* network = make(networkStruct);
@@ -108,14 +99,17 @@ void Assembly::AddNetworks(const MatlabValue& cells, const char* command, const 
 
 Segment* Assembly::PortSegment(const MatlabValue& networkStruct, int port, const char* what,
                                const char* use) {
+    const char* field = port == 1 ? "port1Seg" : "port2Seg";
     // Numbers beyond int are held at its limits, so they find no segment.
-    const int number = plugin::TruncatedInt(
-        plugin::ExtractFloat(networkStruct, port == 1 ? "port1Seg" : "port2Seg", use));
-    if (number < 1) ReportError(kContext, "GetSegment called with negative parameter (%i)", number);
+    const int number = plugin::TruncatedInt(plugin::ExtractFloat(networkStruct, field, use));
     int n = number;
-    Segment* segment = GetSegmentByIndex(n);
-    if (segment == nullptr)
-        ReportWarning(kContext, "%s could not find port %i segment", what, port);
+    Segment* segment = number >= 1 ? GetSegmentByIndex(n) : nullptr;
+    if (segment == nullptr) {
+        throw HostCallError(std::string(what) + " could not find port " + std::to_string(port) +
+                            " segment: the " + use + " struct's field '" + field + "' holds " +
+                            std::to_string(number) + ", but the assembly <" + name_.Text() +
+                            "> holds " + std::to_string(CountSegments()) + " segments");
+    }
     return segment;
 }
 

@@ -53,7 +53,13 @@ void Cylinder::ReflectAlongAxis(const Vector3& axis) {
         location_.z = -location_.z;
     } else {
         ReportError("Cylinder", "Illegal axis in ReflectAlongAxis");
+        return;
     }
+    // The mirrored frame is left-handed, which no rotation angles (the MC
+    // card, the structure file) can hold. The cross-section and the caps,
+    // tilted about the local y axis, are symmetric in local y: turning that
+    // axis round gives the same body in a right-handed frame.
+    for (int row = 0; row < 3; ++row) orientation_(row, 1) = -orientation_(row, 1);
 }
 
 void Cylinder::Rotate(const RotationMatrix& rotation) {

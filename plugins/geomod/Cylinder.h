@@ -30,9 +30,10 @@ public:
 
     // "FaceColor" of the patch.
     void SetColour(int colourIndex) override;
-    // Reflects the orientation, then the location coordinate of the axis
-    // (1, 0, 0), (0, 1, 0) or (0, 0, 1); any other axis is an error and
-    // leaves the location.
+    // Mirrors the cylinder in the plane normal to the axis (1, 0, 0),
+    // (0, 1, 0) or (0, 0, 1): the location coordinate of the axis and the
+    // orientation, which stays a rotation (its local y axis turned round).
+    // Any other axis is an error and leaves the location.
     void ReflectAlongAxis(const Vector3& axis) override;
     // A rotation about the model origin: orientation = rotation orientation,
     // location = rotation location.

@@ -2,6 +2,7 @@
 
 #include "Colour.h"
 #include "FrontEnd.h"
+#include "FrontEndStructs.h"
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
@@ -35,17 +36,6 @@ MatlabValue RunLoadEditor(const char* editor, const MatlabValue& load, const cha
     MatlabValue answer = plugin::CallHostForOutputs(editor, {load}, 1)[0];
     if (IsEmptyAnswer(answer)) ReportWarning(title, "%s", cancelled);
     return answer;
-}
-
-// The text of the struct's "type" field; false when there is no text.
-bool TypeText(const MatlabValue& loadStruct, std::string& type) {
-    if (loadStruct.GetKind() != MatlabValue::Kind::kStruct || loadStruct.Count() == 0 ||
-        !loadStruct.HasField("type") ||
-        loadStruct.Field(0, "type").GetKind() != MatlabValue::Kind::kChar) {
-        return false;
-    }
-    type = plugin::ExtractString(loadStruct.Field(0, "type"));
-    return true;
 }
 
 }  // namespace
@@ -304,11 +294,9 @@ Load* ReadLoad(int type, std::FILE* file) {
 }
 
 Load* ExtractLoad(const MatlabValue& loadStruct) {
-    std::string type;
-    if (!TypeText(loadStruct, type)) {
-        ReportWarning("Segment", "ExtractLoads invalid load type");
-        return nullptr;
-    }
+    const std::string type = KindOf(loadStruct, "load",
+                                    {"SeriesRLC", "ParallelRLC", "SeriesRLCPerMeter",
+                                     "ParallelRLCPerMeter", "Impedance", "DielectricSheath"});
     // The fields of every kind: the load editor's answer keeps those of the
     // kind it started from.
     plugin::WarnOfUnknownFields(loadStruct,
@@ -331,10 +319,7 @@ Load* ExtractLoad(const MatlabValue& loadStruct) {
     if (type == "SeriesRLCPerMeter")
         return new SeriesRLCPerMeter(resistance, inductance, capacitance);
     if (type == "ParallelRLC") return new ParallelRLC(resistance, inductance, capacitance);
-    if (type == "ParallelRLCPerMeter")
-        return new ParallelRLCPerMeter(resistance, inductance, capacitance);
-    ReportWarning("Assembly", "Invalid load type %s", type.c_str());
-    return nullptr;
+    return new ParallelRLCPerMeter(resistance, inductance, capacitance);
 }
 
 }  // namespace geomod

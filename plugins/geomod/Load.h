@@ -186,9 +186,9 @@ private:
 // record.
 Load* ReadLoad(int type, std::FILE* file);
 
-// The load of a front-end load struct, owned by the caller; null, after a
-// warning, for a struct without a type text or with an unknown one. A
-// missing value field ends the MATLAB call.
+// The load of a front-end load struct, owned by the caller. A struct
+// without a known type, or without a value field of its type, ends the
+// MATLAB call naming the field.
 Load* ExtractLoad(const plugin::MatlabValue& loadStruct);
 
 }  // namespace geomod

@@ -47,7 +47,6 @@ void Model::AddLoad(const MatlabValue& value) {
     const MatlabValue answer = RunEditor(value);
     if (IsEmptyAnswer(answer)) return;
     const std::unique_ptr<Load> load(ExtractLoad(answer));
-    if (!load) return;
     for (Segment* segment : segments) segment->AddLoad(load->Clone());
     FinishLoadChange();
     DisplaySegmentMarkers(&Segment::DisplayLoads);
@@ -78,10 +77,8 @@ void Model::AddSource(const MatlabValue& value) {
     const MatlabValue answer = RunEditor(value);
     if (!IsEmptyAnswer(answer)) {
         const std::unique_ptr<SegmentExcitation> source(ExtractSegmentExcitation(answer));
-        if (source) {
-            for (Segment* segment : segments) segment->AddSource(source->Clone());
-            SaveState();
-        }
+        for (Segment* segment : segments) segment->AddSource(source->Clone());
+        SaveState();
     }
     PrintSourceCount("Number of sources (After adding) on structure is %i \n",
                      CountSegmentSources());

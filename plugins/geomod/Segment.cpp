@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "Colour.h"
 #include "DisplayToggles.h"
@@ -181,24 +182,38 @@ void Segment::SetFromMatlab(const MatlabValue& segmentStruct) {
     plugin::WarnOfUnknownFields(
         segmentStruct,
         {"end1", "end2", "radius", "conductivity", "coupling", "loads", "excitation"}, kContext);
-    std::vector<double> values = ReadValues(segmentStruct, "end1", 3,
-                                            "Incorrect number of points in ExtractEnd1 (%i)", true);
-    if (!values.empty()) end1_.Set(values[0], values[1], values[2]);
-    values =
+    // All is read before anything is taken: a value that ends the call
+    // leaves the segment as it was.
+    const std::vector<double> end1 = ReadValues(
+        segmentStruct, "end1", 3, "Incorrect number of points in ExtractEnd1 (%i)", true);
+    const std::vector<double> end2 =
         ReadValues(segmentStruct, "end2", 3, "Incorrect number of points in ExtractEnd2(%i)", true);
-    if (!values.empty()) end2_.Set(values[0], values[1], values[2]);
-    values = ReadValues(segmentStruct, "radius", 1,
-                        "Incorrect number of values in ExtractRadius (%i)", true);
-    if (!values.empty()) radius_ = values[0];
-    values = ReadValues(segmentStruct, "conductivity", 1,
-                        "Incorrect number of values in ExtractConductivity (%i)");
-    if (!values.empty()) conductivity_ = values[0];
-    values = ReadValues(segmentStruct, "coupling", 1,
-                        "Incorrect number of values in ExtractCoupling (%i)");
-    if (!values.empty()) coupling_ = static_cast<int>(values[0]);
-    if (HasField(segmentStruct, "loads")) ExtractLoads(segmentStruct.Field(0, "loads"));
-    if (HasField(segmentStruct, "excitation"))
-        ExtractExcitation(segmentStruct.Field(0, "excitation"));
+    const std::vector<double> radius = ReadValues(
+        segmentStruct, "radius", 1, "Incorrect number of values in ExtractRadius (%i)", true);
+    const std::vector<double> conductivity = ReadValues(
+        segmentStruct, "conductivity", 1, "Incorrect number of values in ExtractConductivity (%i)");
+    const std::vector<double> coupling = ReadValues(
+        segmentStruct, "coupling", 1, "Incorrect number of values in ExtractCoupling (%i)");
+    const bool loadsGiven = HasField(segmentStruct, "loads");
+    const bool sourcesGiven = HasField(segmentStruct, "excitation");
+    std::vector<std::unique_ptr<Load>> loads;
+    if (loadsGiven) loads = ExtractLoads(segmentStruct.Field(0, "loads"));
+    std::vector<std::unique_ptr<SegmentExcitation>> sources;
+    if (sourcesGiven) sources = ExtractExcitation(segmentStruct.Field(0, "excitation"));
+
+    if (!end1.empty()) end1_.Set(end1[0], end1[1], end1[2]);
+    if (!end2.empty()) end2_.Set(end2[0], end2[1], end2[2]);
+    if (!radius.empty()) radius_ = radius[0];
+    if (!conductivity.empty()) conductivity_ = conductivity[0];
+    if (!coupling.empty()) coupling_ = static_cast<int>(coupling[0]);
+    if (loadsGiven) {
+        RemoveLoads();
+        for (std::unique_ptr<Load>& load : loads) AddLoad(load.release());
+    }
+    if (sourcesGiven) {
+        RemoveSources();
+        for (std::unique_ptr<SegmentExcitation>& source : sources) AddSource(source.release());
+    }
 }
 
 MatlabValue Segment::GetMatlabValues() const {
@@ -219,8 +234,8 @@ int Segment::EditCallback() {
     const MatlabValue answer = RunEditor("orvseg", GetMatlabValues());
     int changed = 0;
     if (!IsEmptyAnswer(answer)) {
-        ClearLoadsAndSources();
         SetFromMatlab(answer);
+        ClearErrors();
         Display();
         changed = 1;
     }

@@ -6,6 +6,8 @@
 // source. The segment owns its loads and sources (slots 1 to their counts).
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "Load.h"
 #include "MatlabValue.h"
@@ -44,6 +46,10 @@ public:
     void Read(std::FILE* file) override;
     void Write(std::FILE* file) const override;
 
+    // The fields the struct holds; its "loads" and "excitation" lists
+    // replace the segment's. A value that ends the call (a load or source
+    // struct that cannot be read, an end that is no finite number) leaves
+    // the segment as it was.
     void SetFromMatlab(const plugin::MatlabValue& segmentStruct);
     plugin::MatlabValue GetMatlabValues() const;
     // The end markers ("." while the segment-ends switch is on) and the
@@ -96,7 +102,6 @@ public:
     void RemoveLoads();
     void AddSource(SegmentExcitation* source);
     void RemoveSources();
-    void ClearLoadsAndSources();
     int GetLoadCount() const { return loadCount_; }
     int GetSourceCount() const { return sourceCount_; }
     // Load or source i, 1-based.
@@ -124,9 +129,12 @@ public:
     int OwnsHandle(double handle) const override;
 
 private:
-    // The front end's "loads" and "excitation" cell arrays, appended.
-    void ExtractLoads(const plugin::MatlabValue& cells);
-    void ExtractExcitation(const plugin::MatlabValue& cells);
+    // The loads and sources of the front end's "loads" and "excitation"
+    // lists (cell arrays or struct arrays of load and source structs); a
+    // struct that cannot be read ends the call before any is taken.
+    static std::vector<std::unique_ptr<Load>> ExtractLoads(const plugin::MatlabValue& list);
+    static std::vector<std::unique_ptr<SegmentExcitation>> ExtractExcitation(
+        const plugin::MatlabValue& list);
     plugin::MatlabValue LoadCells() const;
     plugin::MatlabValue SourceCells() const;
     // The record's lists: the count, then per element its type and record.

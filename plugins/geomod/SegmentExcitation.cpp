@@ -2,6 +2,7 @@
 
 #include "Colour.h"
 #include "FrontEnd.h"
+#include "FrontEndStructs.h"
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
@@ -135,25 +136,13 @@ SegmentExcitation* ReadSegmentExcitation(int type, std::FILE* file) {
 }
 
 SegmentExcitation* ExtractSegmentExcitation(const MatlabValue& sourceStruct) {
-    if (sourceStruct.GetKind() != MatlabValue::Kind::kStruct || sourceStruct.Count() == 0 ||
-        !sourceStruct.HasField("type") ||
-        sourceStruct.Field(0, "type").GetKind() != MatlabValue::Kind::kChar) {
-        ReportWarning("Segment", "ExtractExcitation has incorrect Matlab format");
-        return nullptr;
-    }
+    const std::string type = KindOf(sourceStruct, "source", {"AFVS", "CSDVS", "CurrentSource"});
     // Both value fields: the source editor's answer keeps the one of the
     // type it started from.
     plugin::WarnOfUnknownFields(sourceStruct, {"type", "voltage", "current"}, "SegmentExcitation");
-    const std::string type = plugin::ExtractString(sourceStruct.Field(0, "type"));
-    int exType = -1;
-    if (type == "AFVS") exType = SegmentExcitation::kAFVS;
-    if (type == "CSDVS") exType = SegmentExcitation::kCSDVS;
-    if (type == "CurrentSource") exType = SegmentExcitation::kCurrentSource;
-    if (exType < 0) {
-        ReportWarning("Segment", "ExtractExcitation passed unknown excitation type (%s)",
-                      type.c_str());
-        return nullptr;
-    }
+    const int exType = type == "AFVS"    ? SegmentExcitation::kAFVS
+                       : type == "CSDVS" ? SegmentExcitation::kCSDVS
+                                         : SegmentExcitation::kCurrentSource;
     const char* field = exType == SegmentExcitation::kCurrentSource ? "current" : "voltage";
     return MakeSource(exType, plugin::ExtractComplex(sourceStruct, field, type + " source"));
 }

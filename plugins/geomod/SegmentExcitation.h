@@ -105,8 +105,9 @@ protected:
 // record.
 SegmentExcitation* ReadSegmentExcitation(int type, std::FILE* file);
 
-// The source of a front-end source struct, owned by the caller; null, after
-// a warning, without a type text or for an unknown type.
+// The source of a front-end source struct, owned by the caller. A struct
+// without a known type, or without the value field of its type, ends the
+// MATLAB call naming the field.
 SegmentExcitation* ExtractSegmentExcitation(const plugin::MatlabValue& sourceStruct);
 
 }  // namespace geomod

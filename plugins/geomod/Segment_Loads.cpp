@@ -2,6 +2,7 @@
 // EX cards, their markers on the drawn wire, their cells in the segment
 // struct and their part of the segment's record.
 #include "DisplayToggles.h"
+#include "FrontEndStructs.h"
 #include "ORVOFile.h"
 #include "RecordFile.h"
 #include "ReportError.h"
@@ -94,13 +95,6 @@ void Segment::RemoveSources() {
     sourceCount_ = 0;
 }
 
-void Segment::ClearLoadsAndSources() {
-    RemoveLoads();
-    RemoveSources();
-    active_ = 1;
-    errorMask_ = 0;
-}
-
 int Segment::IsLoaded() const {
     return loadCount_ != 0 || conductivity_ < kPerfectConductor ? 1 : 0;
 }
@@ -151,27 +145,19 @@ int Segment::OwnsHandle(double handle) const {
     return 0;
 }
 
-void Segment::ExtractLoads(const MatlabValue& cells) {
-    if (cells.GetKind() != MatlabValue::Kind::kCell) {
-        ReportWarning("Segment", "ExtractLoads method NOT passed a cell array");
-        return;
-    }
-    for (std::size_t i = 0; i < cells.Count(); ++i) {
-        if (cells.Cell(i).Count() == 0) continue;
-        Load* load = ExtractLoad(cells.Cell(i));
-        if (load != nullptr) AddLoad(load);
-    }
+std::vector<std::unique_ptr<Load>> Segment::ExtractLoads(const MatlabValue& list) {
+    std::vector<std::unique_ptr<Load>> loads;
+    for (const MatlabValue& load : StructList(list, "load", "The segment's loads"))
+        loads.emplace_back(ExtractLoad(load));
+    return loads;
 }
 
-void Segment::ExtractExcitation(const MatlabValue& cells) {
-    if (cells.GetKind() != MatlabValue::Kind::kCell) {
-        ReportWarning("Segment", "ExtractExcitation method NOT passed a cell array");
-        return;
-    }
-    for (std::size_t i = 0; i < cells.Count(); ++i) {
-        SegmentExcitation* source = ExtractSegmentExcitation(cells.Cell(i));
-        if (source != nullptr) AddSource(source);
-    }
+std::vector<std::unique_ptr<SegmentExcitation>> Segment::ExtractExcitation(
+    const MatlabValue& list) {
+    std::vector<std::unique_ptr<SegmentExcitation>> sources;
+    for (const MatlabValue& source : StructList(list, "source", "The segment's excitation"))
+        sources.emplace_back(ExtractSegmentExcitation(source));
+    return sources;
 }
 
 MatlabValue Segment::LoadCells() const { return Cells(loads_, loadCount_); }

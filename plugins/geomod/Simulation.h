@@ -104,8 +104,10 @@ public:
     // structure file was written whole.
     int SaveToFile();
     int SaveAs();
-    // The WriteNECFile command with a file name: the name taken over, then
-    // SaveToFile from the working directory; MATLAB ends where it was.
+    // The WriteNECFile command with a file name: the name taken over (a
+    // relative one from the model's folder), then the structure file and
+    // the deck written; MATLAB ends where it was. Files that could not be
+    // written end the call with an error after the warning.
     void WriteNECFile(const std::string& fileName);
     // 1 when the editor closed, 0 when the user cancelled; gui.cfg is
     // written first in both cases.
@@ -212,6 +214,9 @@ private:
     // structure file could not be written, or whose deck a file assembly of
     // the model reads, gives way to the old one.
     int SaveUnder(const std::string& oldName, const std::string& oldWorkingDir);
+    // name from the model's folder, the working directory, when it is
+    // relative; MATLAB's current directory until the model has a folder.
+    std::string FromModelFolder(const std::string& name) const;
     // The name taken over: stored, the figure's name, the working directory.
     void TakeName(const std::string& name);
     void RestoreName(const std::string& name, const std::string& workingDir);

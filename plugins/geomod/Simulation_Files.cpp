@@ -227,26 +227,41 @@ int Simulation::SaveAs() {
     return SaveUnder(oldName, oldWorkingDir);
 }
 
+std::string Simulation::FromModelFolder(const std::string& name) const {
+    const auto isAbsolute = [](const std::string& path) { return path.rfind('/', 0) == 0; };
+    const auto joined = [](const std::string& folder, const std::string& path) {
+        if (folder.empty()) return path;
+        return folder.back() == '/' ? folder + path : folder + '/' + path;
+    };
+    if (isAbsolute(name)) return name;
+    // No folder yet, or one taken from a relative name: from MATLAB's.
+    const std::string folder =
+        isAbsolute(workingDir_) ? workingDir_ : joined(currentDir_, workingDir_);
+    return joined(folder, name);
+}
+
 void Simulation::WriteNECFile(const std::string& fileName) {
     const std::string oldName = name_;
     const std::string oldWorkingDir = workingDir_;
-    TakeName(StripExtension(fileName));
     // Back to where the user is, as the file dialogs do: a script that
     // writes its deck into a scratch folder and removes the folder must not
     // be left in it, whatever the call's end.
     currentDir_ = plugin::GetCurrentDirectory();
+    // The folder of a relative name is taken once, from the model's folder:
+    // the stored name opens the same files from wherever MATLAB stands.
+    const std::string name = FromModelFolder(StripExtension(fileName));
+    TakeName(name);
     ChangeToWorkingDir();
+    int saved = 0;
     try {
-        if (name_ == "Untitled") {
-            SaveToFile();
-        } else {
-            SaveUnder(oldName, oldWorkingDir);
-        }
+        saved = SaveUnder(oldName, oldWorkingDir);
     } catch (...) {
         ChangeToCurrentDir();
         throw;
     }
     ChangeToCurrentDir();
+    // A script goes on from here: a model left unwritten must stop it.
+    if (saved == 0) throw HostCallError("The model was not written to <" + name + ".nec>");
 }
 
 void Simulation::New() {

@@ -3,7 +3,8 @@
 ## with the installation directory's m-files: the struct an assembly's
 ## Segment routine answers (with a segment's source and loads and the
 ## assembly's transmission lines), a plate given to AddPlate, the numbers of
-## a NEC deck read through orvofile, and SelectAssembly then Edit. What
+## a NEC deck read through orvofile, SelectAssembly then Edit, and a
+## cylinder mirrored by Reflect, saved and opened again. What
 ## cannot be built as asked is refused, named, and leaves the model as it
 ## was.
 function frontend_assembly_struct_session ()
@@ -15,6 +16,7 @@ function frontend_assembly_struct_session ()
   failed_plate ();
   deck_numbers ();
   select_and_edit ();
+  mirrored_cylinder ();
   [~, given] = orvanswers ();
   assert (! given, "every queued answer was taken");
 endfunction
@@ -81,40 +83,64 @@ endfunction
 
 ## A segment's excitation and loads and an assembly's translines, with the
 ## fields the README gives them, reach the deck's EX, LD and TL cards on the
-## segments they name. A load, source or line struct without one of its
-## fields is refused naming the field and the struct, and adds nothing. The
-## fault: "Trying to extract float from nonexistant field" named no struct,
-## and its complex twin no field either.
+## segments they name, each list given as a cell array or as a struct. A
+## load, source or line struct without one of its fields, a source or load
+## of no known type and a line to a segment the assembly does not hold are
+## refused naming the field and the struct, and add nothing. The faults:
+## "Trying to extract float from nonexistant field" named no struct, and its
+## complex twin no field either; a list given as a struct, a source or load
+## of no known type and such a line were dropped, and the call returned as
+## if all was taken.
 function sources_loads_lines ()
   wire = @(x) struct ("end1", [x; 0; 0], "end2", [x; 0; 1], "radius", 1e-3);
-  fed = wire (0);
-  fed.excitation = {struct("type", "AFVS", "voltage", 1)};
-  loaded = wire (0.5);
-  loaded.loads = {struct("type", "SeriesRLC", "resistance", 50, "inductance", 1e-6,
-                         "capacitance", 0)};
+  source = struct ("type", "AFVS", "voltage", 1);
+  rlc = struct ("type", "SeriesRLC", "resistance", 50, "inductance", 1e-6, "capacitance", 0);
   line = struct ("port1Seg", 1, "port2Seg", 2, "zo", 300, "len", 0.25, "crossed", 0,
                  "admit1", 0, "admit2", 0.01i);
-  geomod ("New");
-  geomod ("AddAssembly", struct ("name", "fedpair", "segments", {{fed, loaded}},
-                                 "translines", {{line}}));
-  deck = written_deck ();
-  numbers = @(label) cellfun (@(card) sscanf (card(3:end), "%f")', cards (deck, label),
-                              "UniformOutput", false);
-  wires = cell2mat (numbers ("GW")');
-  tags = [wires(wires(:, 3) == 0, 1), wires(wires(:, 3) == 0.5, 1)];
-  ## Six printed decimals, or two in the exponent form of 1e-6.
-  assert (cell2mat (numbers ("EX")), [0 tags(1) 1 0 1 0], 1e-6);
-  assert (cell2mat (numbers ("LD")), [0 tags(2) 1 2 50 1e-6 0], 1e-6);
-  assert (cell2mat (numbers ("TL")), [tags(1) 1 tags(2) 1 300 0.25 0 0 0 0.01], 1e-6);
+  for listed = {@(s) {s}, @(s) s}
+    fed = wire (0);
+    fed.excitation = listed{1} (source);
+    loaded = wire (0.5);
+    loaded.loads = listed{1} (rlc);
+    geomod ("New");
+    geomod ("AddAssembly", struct ("name", "fedpair", "segments", {{fed, loaded}},
+                                   "translines", {listed{1}(line)}));
+    deck = written_deck ();
+    numbers = @(label) cellfun (@(card) sscanf (card(3:end), "%f")', cards (deck, label),
+                                "UniformOutput", false);
+    wires = cell2mat (numbers ("GW")');
+    tags = [wires(wires(:, 3) == 0, 1), wires(wires(:, 3) == 0.5, 1)];
+    ## Six printed decimals, or two in the exponent form of 1e-6.
+    assert (cell2mat (numbers ("EX")), [0 tags(1) 1 0 1 0], 1e-6);
+    assert (cell2mat (numbers ("LD")), [0 tags(2) 1 2 50 1e-6 0], 1e-6);
+    assert (cell2mat (numbers ("TL")), [tags(1) 1 tags(2) 1 300 0.25 0 0 0 0.01], 1e-6);
+  endfor
 
+  ## An assembly of two wires, the first fed by sources and loaded by
+  ## loads, joined by line.
+  pair = @(sources, loads, line) struct ("name", "pair", "segments",
+                                         {{setfield(setfield(wire(2), "excitation", sources),
+                                                    "loads", loads), wire(3)}},
+                                         "translines", {{line}});
+  kinds = "AFVS, CSDVS or CurrentSource";
   wrong = {"AddLoad", struct("type", "SeriesRLC", "resistance", 50, "capacitance", 0), ...
              "(the SeriesRLC load struct needs the field 'inductance')";
            "AddLoad", struct("type", "Impedance"), ...
              "(the Impedance load struct needs the field 'impedance')";
+           "AddLoad", rmfield(rlc, "type"), "The load struct needs the field 'type': SeriesRLC";
            "AddSource", struct("type", "AFVS"), "(the AFVS source struct needs the field 'voltage')";
-           "AddAssembly", struct("name", "pair", "segments", {{wire(2), wire(3)}},
-                                 "translines", {{rmfield(line, "admit2")}}), ...
-             "(the transmission line struct needs the field 'admit2')"};
+           "AddSource", struct("voltage", 1), ["The source struct needs the field 'type': " kinds];
+           "AddAssembly", pair({source}, {}, rmfield(line, "admit2")), ...
+             "(the transmission line struct needs the field 'admit2')";
+           "AddAssembly", pair({struct("voltage", 1)}, {}, line), ...
+             ["The source struct needs the field 'type': " kinds];
+           "AddAssembly", pair({struct("type", "Volt", "voltage", 1)}, {}, line), ...
+             ["The source struct's field 'type' holds 'Volt', which is none of " kinds];
+           "AddAssembly", pair({}, {setfield(rlc, "type", "Coil")}, line), ...
+             "The load struct's field 'type' holds 'Coil', which is none of SeriesRLC";
+           "AddAssembly", pair({source}, {}, setfield(line, "port2Seg", 9)), ...
+             ["Add transmission line could not find port 2 segment: the transmission line " ...
+              "struct's field 'port2Seg' holds 9, but the assembly <pair> holds 2 segments"]};
   geomod ("UnselectAll");
   geomod ("SelectSegment", 1, 1);
   for k = 1:rows (wrong)
@@ -224,6 +250,71 @@ function select_and_edit ()
   wires = cell2mat (cellfun (@(card) sscanf (card(3:end), "%f")', cards (written_deck (), "GW"),
                              "UniformOutput", false)');
   assert (sortrows (wires(:, [3 4])), [2 1; 2 1; 2 1; 5 0], 1e-9);
+endfunction
+
+## The cylinder alone of a model with a wire, mirrored with a copy in each
+## plane: the deck (as the engine reads CY and MC: the centre turned by the
+## MC angles), the drawing and the model opened from its file hold the copy
+## at the mirror image, its axis and the first semi-axis of its ellipse
+## mirrored too. The faults: the copy's CY card held the original's centre
+## and its MC card no move; the model opened came back mirrored in y,
+## whatever the plane.
+function mirrored_cylinder ()
+  centre = [0.6 0.7 0.8];
+  turn = [30 20 50];
+  tube = struct ("location", centre, "orientation", turn, "length", 0.3, "xRadius", 0.1,
+                 "yRadius", 0.05, "top", struct ("active", 1, "elevation", 10),
+                 "bottom", struct ("active", 1, "elevation", -15));
+  frame = turned (turn);
+  for plane = 1:3
+    mirror = eye (3);
+    mirror(plane, plane) = -1;
+    ## {centre, local x axis, local z axis} of the original and its copy
+    expected = {centre', frame(:, 1), frame(:, 3); mirror * centre', mirror * frame(:, 1), ...
+                mirror * frame(:, 3)};
+    geomod ("New");
+    geomod ("AddSegment", struct ("end1", [0; 0; -0.25], "end2", [0; 0; 0.25], "radius", 1e-3));
+    geomod ("AddCylinder", tube);
+    geomod ("UnselectAll");
+    geomod ("SelectCylinder", 1, 1);
+    geomod ("Reflect", double (plane == 1), double (plane == 2), double (plane == 3));
+    ## The centroid of a patch's corners is the cylinder's centre.
+    drawn = cell2mat (arrayfun (@(p) mean ([get(p, "xdata")(:), get(p, "ydata")(:), ...
+                                             get(p, "zdata")(:)]), findall (0, "type", "patch"),
+                                "UniformOutput", false));
+    assert (rows (drawn) == 2, "plane %d: %d cylinders drawn", plane, rows (drawn));
+    for k = 1:2
+      assert (min (vecnorm (drawn - expected{k, 1}', 2, 2)) < 1e-9, "plane %d: %s not drawn",
+              plane, mat2str (expected{k, 1}'));
+    endfor
+    expect_engine_cylinders (written_deck (), expected, plane);
+    orvanswers ({fullfile(pwd (), "session.str")});
+    geomod ("Open");
+    expect_engine_cylinders (written_deck (), expected, plane);
+  endfor
+endfunction
+
+## The rotation that the angles (degrees) about x, y and z make, turning
+## about x first: the engine's meaning of MC's angles and of a cylinder
+## struct's orientation.
+function r = turned (angles)
+  [cx, cy, cz] = deal (cosd (angles(1)), cosd (angles(2)), cosd (angles(3)));
+  [sx, sy, sz] = deal (sind (angles(1)), sind (angles(2)), sind (angles(3)));
+  r = [cz -sz 0; sz cz 0; 0 0 1] * [cy 0 sy; 0 1 0; -sy 0 cy] * [1 0 0; 0 cx -sx; 0 sx cx];
+endfunction
+
+## Each CY card's centre turned by the angles of the MC card after it, and
+## that turn's x and z axes, against expected (one row per cylinder).
+function expect_engine_cylinders (deck, expected, plane)
+  numbers = @(label) cellfun (@(card) sscanf (card(3:end), "%f")', cards (deck, label),
+                              "UniformOutput", false);
+  [placed, moved] = deal (numbers ("CY"), numbers ("MC"));
+  assert (numel (placed) == 2 && numel (moved) == 2, "plane %d: %s", plane, deck);
+  for k = 1:2
+    r = turned (moved{k}(3:5));
+    ## Six printed decimals of metres and degrees.
+    assert ({r * placed{k}(3:5)', r(:, 1), r(:, 3)}, expected(k, :), 1e-5);
+  endfor
 endfunction
 
 ## The model's deck, written beside the session.

@@ -1,6 +1,6 @@
 ## frontend_keep_work_session ()
 ## A user's session in octave-cli with the installation directory's m-files:
-## where a bare deck name goes; and calls that fail, which must leave the
+## where a bare or relative deck name goes; and calls that fail, which must leave the
 ## model and the files as they were:
 ## a rebuild whose assembly answers a wire end that is no number (through
 ## SetModelFreq and through Edit); the model's deck written over the deck a
@@ -14,6 +14,7 @@ function frontend_keep_work_session ()
   mfile = fullfile (getenv ("VAZEDIRIZ2"), "matlab", "input", "assembly", "keepworkpair.m");
   unwind_protect
     bare_names ();
+    relative_names ();
     make_assembly (mfile);
     failed_rebuild ();
     deck_of_a_file_assembly ();
@@ -44,6 +45,59 @@ function bare_names ()
   geomod ("WriteNECFile", "again.nec");
   assert (pwd (), here);
   assert (isfile (fullfile ("models", "again.nec")) && ! isfile ("again.nec"));
+endfunction
+
+## A relative name with a folder given to WriteNECFile is taken once from
+## the model's folder, as a bare name is: Octave's folder until the model
+## has one. Octave stays in its folder, and Save writes the same files from
+## any folder. Files that cannot be written end the call. The faults: from
+## a/b, 'sub/y.nec' and './sub/z.nec' wrote nothing (the folder was taken
+## twice) and the call returned as if done; '../x.nec' wrote two folders
+## up, over the deck there; after a bare name, Save wrote into Octave's
+## folder.
+function relative_names ()
+  here = pwd ();
+  from = fullfile (here, "a", "b");
+  mkdir (fullfile (from, "sub"));
+  mkdir (fullfile ("models", "sub"));
+  untouched = "CE\nGE\nEN\n";
+  write_file ("x.nec", untouched);
+  wire = @(x) struct ("end1", [x; 0; 0], "end2", [x; 0; 1], "radius", 1e-3);
+  ## {the folder the model was saved in first ("" for none), the name given
+  ## from a/b, where the files go}
+  cases = {
+    "", "sub/y.nec", "a/b/sub/y";
+    "", "./sub/z.nec", "a/b/sub/z";
+    "", "../x.nec", "a/x";
+    fullfile(here, "models"), "sub/w.nec", "models/sub/w";
+    fullfile(here, "models"), "t.nec", "models/t";
+  };
+  unwind_protect
+    for k = 1:rows (cases)
+      [folder, name, written] = cases(k, :){:};
+      ## A model whose files have no folder yet.
+      clear geomod;
+      cd (from);
+      geomod ("AddSegment", wire (0));
+      if (! isempty (folder))
+        geomod ("WriteNECFile", fullfile (folder, "saved.nec"));
+      endif
+      geomod ("WriteNECFile", name);
+      assert (pwd (), from);
+      files = fullfile (here, written);
+      assert (isfile ([files ".nec"]) && isfile ([files ".str"]), "case %d: %s", k, name);
+      cd (here);
+      geomod ("AddSegment", wire (1));
+      geomod ("Save");
+      assert (rows (wire_cards (fileread ([files ".nec"]))) == 2, "case %d: %s", k, name);
+    endfor
+    assert (fileread ("x.nec"), untouched);
+    cd (from);
+    geomod_expect_error ("The model was not written to <", "WriteNECFile", "missing/u.nec");
+    assert (pwd (), from);
+  unwind_protect_cleanup
+    cd (here);
+  end_unwind_protect
 endfunction
 
 ## The assembly keepworkpair: two wires 1 m long, 0.5 m apart along x;

@@ -149,8 +149,10 @@ MatlabValue NetworkStruct(const char* field, double port1Seg, double port2Seg) {
 }
 
 // Two wires of its own and one in a sub-assembly, then one network of the
-// field between the port numbers: the segments found by the running
-// numbering (0 for none) and the messages.
+// field between the port numbers, in a cell array or alone: the segments
+// found by the running numbering, or the error that ends the call when a
+// number names no segment. The faults: such a network was made with a port
+// left loose after a warning, and one not in a cell array was dropped.
 TEST_F(AssemblyTest, StructNetworksJoinTheSegmentsTheirNumbersGive) {
     struct Case {
         const char* field;
@@ -158,74 +160,63 @@ TEST_F(AssemblyTest, StructNetworksJoinTheSegmentsTheirNumbersGive) {
         double port2Seg;
         int segment1;
         int segment2;
-        std::vector<std::string> messages;
+        std::string error;  // a part of the call's error, empty when taken
     };
     const Case cases[] = {
         // Truncated toward zero; the third wire is the sub-assembly's.
-        {"translines", 2.9, 3, 2, 3, {}},
-        {"twoport", 3, 1, 3, 1, {}},
-        {"translines",
-         1,
-         4,
-         1,
-         0,
-         {"Assembly: Add transmission line could not find port 2 segment"}},
-        {"twoport", 4, 2, 0, 2, {"Assembly: Add two port network could not find port 1 segment"}},
-        {"translines",
-         0,
-         1,
-         0,
-         1,
-         {"Assembly: GetSegment called with negative parameter (0)",
-          "Assembly: Add transmission line could not find port 1 segment"}},
+        {"translines", 2.9, 3, 2, 3, ""},
+        {"twoport", 3, 1, 3, 1, ""},
+        {"translines", 1, 4, 0, 0,
+         "Add transmission line could not find port 2 segment: the transmission line struct's "
+         "field 'port2Seg' holds 4, but the assembly <pair> holds 3 segments"},
+        {"twoport", 4, 2, 0, 0,
+         "Add two port network could not find port 1 segment: the two-port network struct's "
+         "field 'port1Seg' holds 4"},
+        {"translines", 0, 1, 0, 0, "the transmission line struct's field 'port1Seg' holds 0"},
         // Numbers beyond int find no segment instead of overflowing.
-        {"twoport",
-         -1e30,
-         1e30,
-         0,
-         0,
-         {"Assembly: GetSegment called with negative parameter (-2147483648)",
-          "Assembly: Add two port network could not find port 1 segment",
-          "Assembly: Add two port network could not find port 2 segment"}},
+        {"twoport", -1e30, 1e30, 0, 0,
+         "the two-port network struct's field 'port1Seg' holds -2147483648"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.port1Seg) + " " +
-                     std::to_string(c.port2Seg));
-        Assembly pair(
-            Struct({{"name", MatlabValue::Text("pair")},
-                    {"segments", CellRow({VerticalWire(0), VerticalWire(1)})},
-                    {"assemblies", CellRow({Struct({{"name", MatlabValue::Text("inner")},
-                                                    {"segments", VerticalWire(2)}})})},
-                    {c.field, CellRow({NetworkStruct(c.field, c.port1Seg, c.port2Seg)})}}),
-            nullptr, 1);
-        ASSERT_EQ(pair.GetNetworkCount(), 1);
-        const NetworkElement* network = pair.GetNetwork(1);
-        EXPECT_EQ(network->GetType(), std::string(c.field) == "twoport"
-                                          ? NetworkElement::kTwoPortNetwork
-                                          : NetworkElement::kTransmissionLine);
-        for (int port = 1; port <= 2; ++port) {
-            int n = port == 1 ? c.segment1 : c.segment2;
-            const Segment* expected = n == 0 ? nullptr : pair.GetSegmentByIndex(n);
-            EXPECT_EQ(network->GetPort(port)->GetSegment(), expected) << "port " << port;
-            EXPECT_EQ(network->GetPort(port)->IsConnected(), expected != nullptr ? 1 : 0);
+        for (const bool inCell : {true, false}) {
+            SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.port1Seg) + " " +
+                         std::to_string(c.port2Seg) + (inCell ? " in a cell" : " alone"));
+            const MatlabValue network = NetworkStruct(c.field, c.port1Seg, c.port2Seg);
+            const MatlabValue pairStruct =
+                Struct({{"name", MatlabValue::Text("pair")},
+                        {"segments", CellRow({VerticalWire(0), VerticalWire(1)})},
+                        {"assemblies", CellRow({Struct({{"name", MatlabValue::Text("inner")},
+                                                        {"segments", VerticalWire(2)}})})},
+                        {c.field, inCell ? CellRow({network}) : network}});
+            if (!c.error.empty()) {
+                try {
+                    Assembly refused(pairStruct, nullptr, 1);
+                    ADD_FAILURE() << "taken";
+                } catch (const HostCallError& failure) {
+                    EXPECT_NE(std::string(failure.what()).find(c.error), std::string::npos)
+                        << failure.what();
+                }
+                TakeCalls();
+                continue;
+            }
+            Assembly pair(pairStruct, nullptr, 1);
+            ASSERT_EQ(pair.GetNetworkCount(), 1);
+            const NetworkElement* made = pair.GetNetwork(1);
+            EXPECT_EQ(made->GetType(), std::string(c.field) == "twoport"
+                                           ? NetworkElement::kTwoPortNetwork
+                                           : NetworkElement::kTransmissionLine);
+            for (int port = 1; port <= 2; ++port) {
+                int n = port == 1 ? c.segment1 : c.segment2;
+                EXPECT_EQ(made->GetPort(port)->GetSegment(), pair.GetSegmentByIndex(n))
+                    << "port " << port;
+                EXPECT_EQ(made->GetPort(port)->IsConnected(), 1);
+            }
+            // The network is drawn with the wires: its own lines and a line
+            // per port.
+            EXPECT_GT(made->GetHandleCount(), 0);
+            EXPECT_EQ(Dialogs(TakeCalls()), std::vector<std::string>());
         }
-        // The network is drawn with the wires: its own lines and a line per port.
-        EXPECT_GT(network->GetHandleCount(), 0);
-        EXPECT_EQ(Dialogs(TakeCalls()), c.messages);
     }
-}
-
-TEST_F(AssemblyTest, NetworkFieldsThatAreNoCellArraysAreRefused) {
-    Assembly pair(Struct({{"name", MatlabValue::Text("pair")},
-                          {"segments", CellRow({VerticalWire(0), VerticalWire(1)})},
-                          {"translines", NetworkStruct("translines", 1, 2)},
-                          {"twoport", NetworkStruct("twoport", 1, 2)}}),
-                  nullptr, 1);
-    EXPECT_EQ(pair.GetNetworkCount(), 0);
-    EXPECT_EQ(
-        Dialogs(TakeCalls()),
-        std::vector<std::string>({"Assembly: AddTransmissionLine method NOT passed a cell array",
-                                  "Assembly: AddTwoPortNetwork method NOT passed a cell array"}));
 }
 
 TEST_F(AssemblyTest, RunningNumberingVisitsOwnListsFirstThenEachSubtree) {

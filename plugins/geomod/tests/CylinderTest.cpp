@@ -2,6 +2,7 @@
 // the structure-file record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -147,15 +148,63 @@ TEST_F(CylinderTest, EditorGetsTheLengthOfTheStoredEndsAndItsAnswerCentresTheBod
     EXPECT_EQ(uneven.GetBottom(), -2);
 }
 
-TEST_F(CylinderTest, ReflectionNegatesTheLocationCoordinateAndTheOrientationRow) {
+// A mirrored cylinder is the mirror image of the original, drawn and read
+// back from its record alike, in a frame that rotation angles can hold: a
+// frame with the mirror matrix's determinant -1 came back from the record
+// (and the deck's MC card) as some other turn, mirrored in y whatever the
+// plane.
+TEST_F(CylinderTest, MirrorImageInEachPlaneIsTheSameBodyInARotatedFrame) {
+    const Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const Vector3& axis : axes) {
+        SCOPED_TRACE(axis.x == 1 ? "x" : axis.y == 1 ? "y" : "z");
+        // Turned about every axis, so that no mirror plane holds an axis
+        // of its frame; the caps tilted.
+        MatlabValue turned = CylinderStruct();
+        turned.Field(0, "orientation") = Rows(1, 3, {30, 20, 50});
+        const Cylinder original(turned);
+        Cylinder mirrored(turned);
+        mirrored.ReflectAlongAxis(axis);
+        const auto image = [&axis](Vector3 point) {
+            return point - axis * (2.0 * point.Dot(axis));
+        };
+        EXPECT_TRUE(mirrored.GetLocation() == image(original.GetLocation()));
+        const RotationMatrix& frame = mirrored.GetOrientation();
+        const double determinant =
+            frame(0, 0) * (frame(1, 1) * frame(2, 2) - frame(1, 2) * frame(2, 1)) -
+            frame(0, 1) * (frame(1, 0) * frame(2, 2) - frame(1, 2) * frame(2, 0)) +
+            frame(0, 2) * (frame(1, 0) * frame(2, 1) - frame(1, 1) * frame(2, 0));
+        EXPECT_NEAR(determinant, 1, kTolerance);
+        // The side surface: every corner drawn is the image of a corner of
+        // the original (the facets come in another order).
+        const auto originalFacets = original.Facets(20);
+        std::FILE* file = std::tmpfile();
+        mirrored.Write(file);
+        std::rewind(file);
+        const Cylinder reopened(file);
+        std::fclose(file);
+        const Cylinder* drawings[] = {&mirrored, &reopened};
+        for (const Cylinder* drawn : drawings) {
+            for (const auto& facet : drawn->Facets(20)) {
+                for (const Vector3& corner : facet) {
+                    double nearest = 1e9;
+                    for (const auto& other : originalFacets) {
+                        for (const Vector3& point : other)
+                            nearest = std::min(nearest, corner.Distance(image(point)));
+                    }
+                    // The record's angles have nine digits.
+                    EXPECT_LT(nearest, 1e-7);
+                }
+            }
+        }
+        EXPECT_TRUE(Dialogs(TakeCalls()).empty());
+    }
+}
+
+TEST_F(CylinderTest, IllegalReflectionAxisIsReportedAndLeavesTheCylinder) {
     Cylinder cylinder(CylinderStruct());
-    cylinder.ReflectAlongAxis(Vector3(1, 0, 0));
-    EXPECT_TRUE(cylinder.GetLocation() == Vector3(-1, 2, 3));
-    // Row 1 of Rz(90) is (0, -1, 0).
-    EXPECT_NEAR(cylinder.GetOrientation()(0, 1), 1, kTolerance);
-    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
     cylinder.ReflectAlongAxis(Vector3(0, 0, 2));
-    EXPECT_TRUE(cylinder.GetLocation() == Vector3(-1, 2, 3));
+    EXPECT_TRUE(cylinder.GetLocation() == Vector3(1, 2, 3));
+    EXPECT_NEAR(RadToDeg(cylinder.GetOrientation().AngleZ()), 90, 1e-9);
     EXPECT_EQ(Dialogs(TakeCalls()),
               std::vector<std::string>({"RotationMatrix: Reflecting matrix along illegal axis",
                                         "Cylinder: Illegal axis in ReflectAlongAxis"}));

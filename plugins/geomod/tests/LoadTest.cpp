@@ -5,12 +5,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "DeckText.h"
 #include "Load.h"
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
 #include "ORVOFile.h"
+#include "ReportError.h"
 #include "ScriptedHost.h"
 
 namespace {
@@ -134,17 +136,33 @@ TEST_F(LoadTest, EqualityNeedsTheSameKindAndValues) {
     EXPECT_EQ(clone->IsEqual(ParallelRLCPerMeter(1, 2, 3)), 1);
 }
 
-TEST_F(LoadTest, StructsWithoutAKnownTypeMakeNoLoad) {
+// The fault: a load struct without a type, or of an unknown one, made no
+// load after a warning, and the call that gave it returned as if done.
+TEST_F(LoadTest, StructsWithoutAKnownTypeEndTheCallNamingTheField) {
+    const char* kinds =
+        "SeriesRLC, ParallelRLC, SeriesRLCPerMeter, ParallelRLCPerMeter, Impedance or "
+        "DielectricSheath";
     MatlabValue noType = MatlabValue::Structs({1, 1}, {"resistance"});
-    EXPECT_EQ(geomod::ExtractLoad(noType), nullptr);
+    noType.Field(0, "resistance") = plugin::CreateMatlabScalar(1);
     MatlabValue unknown =
         MatlabValue::Structs({1, 1}, {"type", "resistance", "inductance", "capacitance"});
     unknown.Field(0, "type") = plugin::CreateMatlabString("Resistor");
     for (const char* field : {"resistance", "inductance", "capacitance"})
         unknown.Field(0, field) = plugin::CreateMatlabScalar(1);
-    EXPECT_EQ(geomod::ExtractLoad(unknown), nullptr);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Segment: ExtractLoads invalid load type",
-                                                    "Assembly: Invalid load type Resistor"}));
+    const std::pair<MatlabValue, std::string> cases[] = {
+        {noType, std::string("The load struct needs the field 'type': ") + kinds},
+        {unknown,
+         std::string("The load struct's field 'type' holds 'Resistor', which is none of ") +
+             kinds}};
+    for (const auto& [loadStruct, message] : cases) {
+        try {
+            delete geomod::ExtractLoad(loadStruct);
+            ADD_FAILURE() << "taken: " << message;
+        } catch (const HostCallError& failure) {
+            EXPECT_EQ(std::string(failure.what()), message);
+        }
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>());
 }
 
 TEST_F(LoadTest, EditorAnswerChangesValuesButNotTheKind) {

@@ -194,6 +194,54 @@ TEST_F(ModelDeck, ReflectedModelMatchesTheEnginesSegments) {
     ExpectPoints(BlockPoints(printout, "CYLINDER DATA", "Location"), locations);
 }
 
+// The cylinder alone of a model with a wire, mirrored with a copy in each
+// plane in turn: the engine must place the copy at the mirror image of the
+// original, its axis and its cross-section's x axis (the ellipse's first
+// semi-axis, about which the caps tilt) mirrored too. The fault: the copy's
+// CY card held the original's centre and its MC card a turn of the mirror
+// matrix, so the engine solved two cylinders on top of each other.
+TEST_F(ModelDeck, MirroredCylinderStandsAtTheMirrorImageInTheEngine) {
+    const Vector3 location(0.6, 0.7, 0.8);
+    const RotationMatrix orientation(30, 20, 50);
+    // Column of a frame: where a local axis points in the model.
+    const auto column = [](const RotationMatrix& frame, int axis) {
+        return Vector3(frame(0, axis), frame(1, axis), frame(2, axis));
+    };
+    const auto mirror = [](Vector3 point, int plane) {
+        (plane == 0 ? point.x : plane == 1 ? point.y : point.z) *= -1.0;
+        return point;
+    };
+    for (int plane = 0; plane < 3; ++plane) {
+        SCOPED_TRACE("mirror plane normal to axis " + std::to_string(plane));
+        model.Reset();
+        AddWire(Vector3(0, 0, -0.25), Vector3(0, 0, 0.25));
+        Cylinder* original = new Cylinder(Vector3(0, 0, 0), 0.3, 0.1, 0.05, 10, -15, 1, 1);
+        original->Rotate(orientation);
+        original->Translate(location);
+        model.Assembly::AddCylinder(original);
+        model.SelectCylinder(1, 1);
+        model.Reflect(plane == 0, plane == 1, plane == 2);
+        ASSERT_EQ(model.GetCylinderCount(), 2);
+        std::string deck;
+        const std::string printout = Solve("mirrored_cylinder", deck);
+        ExpectPoints(BlockPoints(printout, "CYLINDER DATA", "Location"),
+                     {location, mirror(location, plane)});
+        const std::vector<Vector3> angles =
+            BlockPoints(printout, "CYLINDER DATA", "Orientation (deg)");
+        ASSERT_EQ(angles.size(), 2u) << printout;
+        const RotationMatrix solved(angles[1].x, angles[1].y, angles[1].z);
+        for (int axis : {0, 2}) {
+            const Vector3 expected = mirror(column(orientation, axis), plane);
+            const Vector3 engine = column(solved, axis);
+            // Angles printed to two decimals: 0.005 degrees on each of the
+            // three turns moves an axis by at most 2.7e-4.
+            EXPECT_NEAR(engine.x, expected.x, 3e-4) << "local axis " << axis << "\n" << deck;
+            EXPECT_NEAR(engine.y, expected.y, 3e-4) << "local axis " << axis;
+            EXPECT_NEAR(engine.z, expected.z, 3e-4) << "local axis " << axis;
+        }
+    }
+}
+
 // A coupled segment turned into four quarters about the z axis: GR with
 // four sections, the tags 1 to 4 up the ring.
 TEST_F(ModelDeck, RotatedModelMatchesTheEnginesSegments) {

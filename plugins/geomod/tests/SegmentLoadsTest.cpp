@@ -13,6 +13,7 @@
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
 #include "ORVOFile.h"
+#include "ReportError.h"
 #include "ScriptedHost.h"
 #include "Segment.h"
 
@@ -185,38 +186,101 @@ MatlabValue SourceStruct(const char* type, const char* field, const Complex& val
     return source;
 }
 
-TEST_F(SegmentLoadsTest, StructCellsAddLoadsAndSourcesAndSkipBadCells) {
-    MatlabValue loads = MatlabValue::Cells({1, 3});
-    loads.Cell(0) = LoadStruct("ParallelRLC", 75);
-    loads.Cell(2) = LoadStruct("Coil", 1);
-    MatlabValue sources = MatlabValue::Cells({1, 2});
-    sources.Cell(0) = SourceStruct("CurrentSource", "current", Complex(0, 1));
-    sources.Cell(1) = SourceStruct("Battery", "voltage", Complex(1, 0));
-    MatlabValue wire = MatlabValue::Structs({1, 1}, {"end2", "loads", "excitation"});
-    wire.Field(0, "end2") = plugin::CreateMatlabMatrix({0, 0, 2}, 3, 1);
-    wire.Field(0, "loads") = loads;
-    wire.Field(0, "excitation") = sources;
-    Segment segment(wire);
-    EXPECT_EQ(segment.GetLoadCount(), 1);
-    EXPECT_EQ(segment.GetLoad(1).IsEqual(geomod::ParallelRLC(75, 0, 0)), 1);
-    ASSERT_EQ(segment.GetSourceCount(), 1);
-    EXPECT_EQ(segment.GetSource(1).GetType(), 7);
-    EXPECT_EQ(Messages(),
-              std::vector<std::string>(
-                  {"Assembly: Invalid load type Coil",
-                   "Segment: ExtractExcitation passed unknown excitation type (Battery)"}));
-    // The segment's own struct holds them again, one cell each.
-    const MatlabValue values = segment.GetMatlabValues();
-    EXPECT_EQ(values.Field(0, "loads").Count(), 1u);
-    EXPECT_EQ(plugin::ExtractString(values.Field(0, "excitation").Cell(0), "type"),
-              "CurrentSource");
-    ScriptedHost::Instance().Reset();
-    wire.Field(0, "loads") = LoadStruct("SeriesRLC", 1);
-    wire.Field(0, "excitation") = MatlabValue::Scalar(1);
-    segment.SetFromMatlab(wire);
-    EXPECT_EQ(Messages(), std::vector<std::string>(
-                              {"Segment: ExtractLoads method NOT passed a cell array",
-                               "Segment: ExtractExcitation method NOT passed a cell array"}));
+// The lists of a segment struct: a cell array or a struct array of load and
+// source structs, as an assembly's segments may be given; an empty cell
+// holds none. A struct the segment cannot take ends the call naming it, and
+// the segment is left as it was. The faults: a struct array, a source or
+// load of an unknown kind and one without a type were dropped with a
+// warning, and the segment built without them.
+TEST_F(SegmentLoadsTest, ListsOfLoadsAndSourcesAreTakenWholeOrEndTheCall) {
+    const MatlabValue parallel = LoadStruct("ParallelRLC", 75);
+    const MatlabValue current = SourceStruct("CurrentSource", "current", Complex(0, 1));
+    const MatlabValue afvs = SourceStruct("AFVS", "voltage", Complex(1, 0));
+    const auto cells = [](std::vector<MatlabValue> values) {
+        MatlabValue list = MatlabValue::Cells({1, values.size()});
+        for (std::size_t i = 0; i < values.size(); ++i) list.Cell(i) = values[i];
+        return list;
+    };
+    const auto withoutType = [](MatlabValue value) {
+        MatlabValue stripped = MatlabValue::Structs({1, 1}, {"voltage"});
+        stripped.Field(0, "voltage") = value.Field(0, "voltage");
+        return stripped;
+    };
+    MatlabValue twoSources = MatlabValue::Structs({1, 2}, {"type", "voltage"});
+    for (std::size_t k = 0; k < 2; ++k) {
+        twoSources.Field(k, "type") = plugin::CreateMatlabString("CSDVS");
+        twoSources.Field(k, "voltage") = plugin::CreateMatlabComplex(Complex(k + 1.0, 0));
+    }
+    struct Case {
+        const char* what;
+        MatlabValue loads;
+        MatlabValue sources;
+        int loadCount;  // taken; -1 when the call ends
+        int sourceCount;
+        const char* firstSource;  // the kind of the first source taken
+        std::string error;        // a part of the call's error
+    };
+    const Case cases[] = {
+        {"cell arrays, an empty cell among them", cells({parallel, MatlabValue()}),
+         cells({current, afvs}), 1, 2, "CurrentSource", ""},
+        {"a struct and a struct array", parallel, twoSources, 1, 2, "CSDVS", ""},
+        {"empty lists", MatlabValue::Cells({1, 0}), MatlabValue(), 0, 0, nullptr, ""},
+        {"a load of unknown kind", cells({parallel, LoadStruct("Coil", 1)}), afvs, -1, -1, nullptr,
+         "The load struct's field 'type' holds 'Coil', which is none of SeriesRLC, ParallelRLC, "
+         "SeriesRLCPerMeter, ParallelRLCPerMeter, Impedance or DielectricSheath"},
+        {"a source of unknown kind", parallel,
+         cells({SourceStruct("Volt", "voltage", Complex(1, 0))}), -1, -1, nullptr,
+         "The source struct's field 'type' holds 'Volt', which is none of AFVS, CSDVS or "
+         "CurrentSource"},
+        {"a source without a type", parallel, withoutType(afvs), -1, -1, nullptr,
+         "The source struct needs the field 'type': AFVS, CSDVS or CurrentSource"},
+        {"a source whose type is no text", parallel, cells({[&] {
+             MatlabValue numbered = afvs;
+             numbered.Field(0, "type") = MatlabValue::Scalar(0);
+             return numbered;
+         }()}),
+         -1, -1, nullptr, "The source struct's field 'type' is no text"},
+        {"a number for the sources", parallel, MatlabValue::Scalar(1), -1, -1, nullptr,
+         "The segment's excitation: source 1 is not a struct"},
+        {"a number among the loads", cells({parallel, MatlabValue::Scalar(1)}), afvs, -1, -1,
+         nullptr, "The segment's loads: load 2 is not a struct"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto wire = LoadedWire();
+        const std::string before = RecordOf([&](std::FILE* f) { wire->Write(f); });
+        MatlabValue edit = MatlabValue::Structs({1, 1}, {"end2", "loads", "excitation"});
+        edit.Field(0, "end2") = plugin::CreateMatlabMatrix({0, 0, 2}, 3, 1);
+        edit.Field(0, "loads") = c.loads;
+        edit.Field(0, "excitation") = c.sources;
+        std::string error;
+        try {
+            wire->SetFromMatlab(edit);
+        } catch (const HostCallError& failure) {
+            error = failure.what();
+        }
+        if (c.loadCount < 0) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_EQ(RecordOf([&](std::FILE* f) { wire->Write(f); }), before);
+            continue;
+        }
+        EXPECT_EQ(error, "");
+        EXPECT_TRUE(wire->End2() == Vector3(0, 0, 2));
+        ASSERT_EQ(wire->GetLoadCount(), c.loadCount);
+        ASSERT_EQ(wire->GetSourceCount(), c.sourceCount);
+        if (c.loadCount == 1) {
+            EXPECT_EQ(wire->GetLoad(1).IsEqual(geomod::ParallelRLC(75, 0, 0)), 1);
+        }
+        // The segment's own struct holds them again, one cell each.
+        const MatlabValue values = wire->GetMatlabValues();
+        EXPECT_EQ(values.Field(0, "loads").Count(), static_cast<std::size_t>(c.loadCount));
+        ASSERT_EQ(values.Field(0, "excitation").Count(), static_cast<std::size_t>(c.sourceCount));
+        if (c.firstSource != nullptr) {
+            EXPECT_EQ(plugin::ExtractString(values.Field(0, "excitation").Cell(0), "type"),
+                      c.firstSource);
+        }
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>());
 }
 
 TEST_F(SegmentLoadsTest, AcceptedEditReplacesLoadsAndSources) {

@@ -1,0 +1,29 @@
+#pragma once
+// The structs that the front end's editors and the assembly m-files hand
+// over, read the same way wherever a list of them or a kind of element is
+// expected. What cannot be read ends the MATLAB call (HostCallError) with an
+// error that names the struct and its field, never a warning after which
+// the element is dropped.
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "MatlabValue.h"
+
+namespace geomod {
+
+// The structs of a list field in reading order, each as a 1 x 1 struct: the
+// elements of a struct array, or those of each struct in a cell array; an
+// empty value, or an empty cell, holds none. Anything else ends the call,
+// naming owner and the element as "kind n" (n from 1).
+std::vector<plugin::MatlabValue> StructList(const plugin::MatlabValue& value, const char* kind,
+                                            const std::string& owner);
+
+// The text of the struct's field "type", which must be one of kinds; a
+// struct without it, with one that is no text or names no kind, ends the
+// call naming the field and the struct, "the <use> struct".
+std::string KindOf(const plugin::MatlabValue& structure, const char* use,
+                   std::initializer_list<const char*> kinds);
+
+}  // namespace geomod
