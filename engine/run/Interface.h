@@ -40,6 +40,7 @@ class ModelCopier;
 class MOMBase;
 class NECSegST;
 class PathFinder;
+class PlanarSurface;
 class Plate;
 class Propagator;
 class RadPat;
@@ -463,7 +464,14 @@ private:
                            int tagIncrement) const;
     // Refuses a plate card whose corners lie on one line or not in one plane
     // (beyond 2 degrees), or whose edges cross. False after the fatal error.
-    bool CheckPlateShape(const Plate& plate) const;
+    bool CheckPlateShape(const PlanarSurface& plate) const;
+    // Warns of every plate solved noticeably away from its card's corners at
+    // frequency (MHz), the highest of the runs that a set-up starts, where
+    // the moves are the most wavelengths (Plate::WarnOfCornerMove).
+    void WarnOfCornerMoves(double frequency) const;
+    // Refuses a plate card with two consecutive corners at the same point
+    // (an edge without a direction). False after the fatal error.
+    bool CheckDistinctCorners(const std::vector<Vector3>& corners) const;
     // Reports a value out of its domain, named with the card.
     void ReportCardValue(const char* message) const;
 

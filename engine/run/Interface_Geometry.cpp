@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BestFitPlane.h"
 #include "Cylinder.h"
 #include "DielectricLayer.h"
 #include "Disk.h"
@@ -15,6 +16,7 @@
 #include "NECSegST.h"
 #include "PVector.h"
 #include "PathFinder.h"
+#include "PlanarSurface.h"
 #include "Plate.h"
 #include "RotationMatrix.h"
 #include "RunOutput.h"
@@ -161,22 +163,26 @@ void Interface::AddPlate(int number, int transparent, const std::vector<PlateLay
         ReportCardValue("Plate must have more than 2 sides");
         return;
     }
-    const int cornerCount = static_cast<int>(corners.size());
-    PVector<Edge> edges(corners.size() + 1);
+    std::vector<Vector3> cardCorners;
+    for (const PlateCorner& corner : corners) {
+        cardCorners.emplace_back(corner.x, corner.y, corner.z);
+    }
+    if (!CheckDistinctCorners(cardCorners)) return;
+    const PlanarSurface card(cardCorners);
+    if (!CheckPlateShape(card)) return;
+    // The card accepts corners a little out of one plane (up to 2 degrees):
+    // the plate is solved in the plane that fits them best, from which every
+    // later use (its edges, the ray searches, the contains tests, the
+    // print-outs) takes it. Left as they are, an edge slightly out of the
+    // plane of the others would sway the searches at every rounding.
+    double largestMove = 0.0;
+    const std::vector<Vector3> solved = CornersInOnePlane(cardCorners, largestMove);
+    const int cornerCount = static_cast<int>(solved.size());
+    PVector<Edge> edges(solved.size() + 1);
     for (int i = 1; i <= cornerCount; ++i) {
-        const PlateCorner& from = corners[static_cast<std::size_t>(i - 1)];
-        const PlateCorner& to = corners[static_cast<std::size_t>(i % cornerCount)];
-        // An edge without length has no direction to diffract along.
-        if (Vector3(from.x, from.y, from.z) == Vector3(to.x, to.y, to.z)) {
-            char message[96];
-            std::snprintf(message, sizeof message,
-                          "Corners %i and %i of a plate are the same point", i,
-                          i % cornerCount + 1);
-            ReportCardValue(message);
-            return;
-        }
-        edges[i] = new Edge(from.x, from.y, from.z, to.x, to.y, to.z);
-        if (from.edgeFlag == 0) edges[i]->SetActive(false);
+        edges[i] = new Edge(solved[static_cast<std::size_t>(i - 1)],
+                            solved[static_cast<std::size_t>(i % cornerCount)]);
+        if (corners[static_cast<std::size_t>(i - 1)].edgeFlag == 0) edges[i]->SetActive(false);
     }
     const int layerCount = static_cast<int>(layers.size());
     PVector<DielectricLayer> plateLayers(layers.size() + 1);
@@ -187,14 +193,34 @@ void Interface::AddPlate(int number, int transparent, const std::vector<PlateLay
     }
     auto plate =
         std::make_unique<Plate>(number, cornerCount, edges, layerCount, plateLayers, transparent);
-    if (!CheckPlateShape(*plate)) return;
+    plate->SetCardFlatness(card.EdgeTilts(), largestMove);
     plate->PrintGeometry(OutputFile());
     utd_->AddPlate(plate.release());
     structure_->DropSymmetry();
     pathFinder_->SetHasUTDObjects();
 }
 
-bool Interface::CheckPlateShape(const Plate& plate) const {
+void Interface::WarnOfCornerMoves(double frequency) const {
+    for (int i = 1; i <= utd_->PlateCount(); ++i) utd_->GetPlate(i)->WarnOfCornerMove(frequency);
+}
+
+bool Interface::CheckDistinctCorners(const std::vector<Vector3>& corners) const {
+    const std::size_t count = corners.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // An edge without length has no direction to diffract along.
+        if (corners[i] == corners[(i + 1) % count]) {
+            char message[96];
+            std::snprintf(message, sizeof message,
+                          "Corners %zu and %zu of a plate are the same point", i + 1,
+                          (i + 1) % count + 1);
+            ReportCardValue(message);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Interface::CheckPlateShape(const PlanarSurface& plate) const {
     // Corners on one line span no plane either: the plate has no normal.
     if (plate.CornersOnOneLine()) {
         ReportCardValue("The corners of a plate must not all lie on one line");

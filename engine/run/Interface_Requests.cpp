@@ -75,6 +75,7 @@ void Interface::ConnectOnce(double contactFrequency) {
     if (setUpPrinted_ != 0) return;
     setUpPrinted_ = 1;
     contactFrequency_ = contactFrequency;
+    WarnOfCornerMoves(contactFrequency);
     if (!SetUpGround(contactFrequency)) return;
     pathFinder_->ConnectToUTD(wireEndFlag_);
 }
@@ -406,7 +407,11 @@ void Interface::EndRun() {
         // Nothing was solved since the last rewind to the start: the structure
         // is still printed as the engine understood it, over the ground in
         // force as a run would set it up.
-        if (setUpPrinted_ == 0 && !SetUpGround(ContactFrequency())) return;
+        if (setUpPrinted_ == 0) {
+            const double contactFrequency = ContactFrequency();
+            WarnOfCornerMoves(contactFrequency);
+            if (!SetUpGround(contactFrequency)) return;
+        }
         pathFinder_->ConnectToUTD(0);
         structure_->PrintSegmentation();
         utd_->Print(out);

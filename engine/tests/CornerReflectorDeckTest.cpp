@@ -105,6 +105,10 @@ const std::string kSource = "EX 0 1 6 0 1.0 0.0\n";
 const std::string kFourthOrder =
     "FC 1 1\nFC 1 1 1 1 1 1 1 1\nFC 4 1 0 0 0 0 0 0\nFC 0 0 0\nFC 0 0 0 0 0 0\n"
     "FC 0 0 0 0 0 0 0 0\n";
+// FC cards that switch on what the defaults do: reflections to order 2.
+const std::string kSecondOrder =
+    "FC 1 1\nFC 1 1 1 1 1 1 1 1\nFC 0 0 0 0 0 0 0 0\nFC 1 1 1\nFC 1 1 1 1 1 1\n"
+    "FC 1 1 1 1 1 1 1 1\n";
 // The horizontal cut 3 degrees either side of the bisector, 1 degree apart.
 const std::string kAcrossSymmetryPlane = "RP 0 1 7 1000 90 -3 0 1\n";
 const std::string kBisector = "RP 0 1 1 1000 90 0 0 0\n";
@@ -223,7 +227,8 @@ class CornerReflectorOrders : public testing::TestWithParam<FoldOrderCase> {};
 // switch on reflections to order 2 by default. A 45-degree corner left at
 // the defaults is 24 % off in impedance and 8 dB high on the bisector: the
 // run says so, naming the plates and the order its images need. Before, it
-// ran without a word.
+// ran without a word. Without FC cards the warning names the default, not
+// the FC cards the deck does not hold.
 TEST_P(CornerReflectorOrders, WarnsWhenTheCornerNeedsMoreReflections) {
     const FoldOrderCase& c = GetParam();
     const SolvedDeck solved = SolveDeck(
@@ -239,6 +244,11 @@ TEST_P(CornerReflectorOrders, WarnsWhenTheCornerNeedsMoreReflections) {
 INSTANTIATE_TEST_SUITE_P(
     CornerReflector, CornerReflectorOrders,
     testing::Values(FoldOrderCase{"FortyFiveAtTheDefaults", 45.0, "",
+                                  "WARNING UTDStructure : Plates 1 and 2 meet at 45.0 degrees: "
+                                  "their images need plate reflections up to order 4, more than "
+                                  "the 2 computed without FC cards (an FC card group sets the "
+                                  "order)\n"},
+                    FoldOrderCase{"FortyFiveWithSecondOrderCards", 45.0, kSecondOrder,
                                   "WARNING UTDStructure : Plates 1 and 2 meet at 45.0 degrees: "
                                   "their images need plate reflections up to order 4, more than "
                                   "the FC cards switch on\n"},

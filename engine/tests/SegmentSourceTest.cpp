@@ -183,6 +183,15 @@ std::string ClosedBox(double half) {
     return cards;
 }
 
+// Two plates 2 m square in the planes x = -half and x = half (metres),
+// facing each other.
+std::string FacingPlates(double half) {
+    const std::string x = std::to_string(half);
+    return "PL 1 0 4 0\nCR 0 1 -" + x + " -1 -1\nCR 0 1 -" + x + " 1 -1\nCR 0 1 -" + x +
+           " 1 1\nCR 0 1 -" + x + " -1 1\nPL 2 0 4 0\nCR 0 1 " + x + " -1 -1\nCR 0 1 " + x +
+           " -1 1\nCR 0 1 " + x + " 1 1\nCR 0 1 " + x + " 1 -1\n";
+}
+
 // A deck at 299.7925 MHz (1 m) of the geometry cards, FC cards 1 to 3 and
 // the sources given, run to the ANTENNA INPUT PARAMETERS.
 std::string SourceDeck(const std::string& geometry, const std::string& components,
@@ -215,6 +224,12 @@ TEST(NegativeInputResistance, WarnsWhereThePassiveStructureTakesInNegativePower)
          SourceDeck(ClosedBox(0.5), "FC 1 1\nFC 0 0 1 0 0 0 1 0\nFC 4 0 0 0 0 0 0 0\n", source),
          "likely cause: the ray paths that the FC cards switch on leave part of the field out, "
          "such as a series of plate reflections cut off at its highest order"},
+        // Without FC cards the cause names the default order, not FC cards
+        // the deck does not hold.
+        {"facing plates 0.3 m apart, reflections to order 2 without FC cards",
+         SourceDeck(FacingPlates(0.15), "", source),
+         "likely cause: the ray paths computed without FC cards leave part of the field out, "
+         "such as a series of plate reflections cut off at order 2"},
         {"plate beside the dipole, direct field off",
          SourceDeck(plate, "FC 0 1\nFC 1 1 0 1 0 0 0 0\nFC 0 0 0 0 0 0 0 0\n", source),
          "likely cause: the FC cards switch the direct field off"},

@@ -536,15 +536,30 @@ bool Edge::IsImageCorner() const {
     return m >= 2.0 && std::fabs(m * wedge_.n - 1.0) < kImageCornerTolerance;
 }
 
+bool Edge::IsFlat() const {
+    // Coplanar faces joined with n a little below 1 are no wedge; n = 1
+    // exactly passes (180.001 - 180 rounds above 0.001 in double).
+    const double flatness = wedge_.n * 180.0 + 0.001;
+    return std::fabs(flatness - 180.0) < 0.001;
+}
+
+bool Edge::DiffractsFrom(const Vector3& p) const {
+    if (!IsActive()) return false;
+    if (groundBelow_ != nullptr &&
+        !(GroundProximityWeight(groundBelow_->DistanceToPlane((Start() + End()) * 0.5)) > 0.0)) {
+        return false;
+    }
+    Edge probe(Start(), End());
+    probe.CopyWedge(*this);
+    probe.ComputeWedgeNormals(p, p);
+    return !probe.IsImageCorner() && !probe.IsFlat();
+}
+
 bool Edge::PathDiffracts(double phiPrime, double phi, const Vector3& p2) const {
     // For n = 1/m the terms cancel in pairs wherever each has a distinct
     // side; on the boundaries of the images that pass through the fold they
     // would add up instead of vanishing.
-    if (IsImageCorner()) return false;
-    // Coplanar faces joined with n a little below 1 are no wedge; n = 1
-    // exactly passes (180.001 - 180 rounds above 0.001 in double).
-    const double flatness = wedge_.n * 180.0 + 0.001;
-    if (std::fabs(flatness - 180.0) < 0.001) return false;
+    if (IsImageCorner() || IsFlat()) return false;
     const bool inside =
         RadToDeg(phiPrime) <= wedge_.exteriorAngle && RadToDeg(phi) <= wedge_.exteriorAngle;
     return inside || IsOnFacePlateEdge(p2) != 0;

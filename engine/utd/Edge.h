@@ -222,6 +222,11 @@ public:
     // within kImageCornerTolerance): the source's images in the two faces
     // then make the whole field there, and the fold diffracts nothing.
     bool IsImageCorner() const;
+    // True when the edge diffracts the field of a source at p: it is active,
+    // its wedge seen from p is neither a corner of images (IsImageCorner)
+    // nor flat (coplanar faces), and no ground it lies on has taken its
+    // diffraction away. The edge's own wedge state is left as it was.
+    bool DiffractsFrom(const Vector3& p) const;
 
 private:
     void Reset();
@@ -268,6 +273,8 @@ private:
     // The plate of face (1-based) when it carries layers; else null.
     const Plate* LayeredPlate(int face) const;
     bool HasLayeredFace() const;
+    // True when the wedge found last joins coplanar faces: no wedge.
+    bool IsFlat() const;
     bool PathDiffracts(double phiPrime, double phi, const Vector3& p2) const;
     EdgeCoefficients Coefficients(const std::array<Complex, 4>& terms,
                                   const FaceMatrixSet* faces) const;

@@ -422,6 +422,8 @@ void PathFinder::WriteBSC(std::FILE* bsc) const {
     utd_->WriteBSC(bsc);
 }
 
+bool PathFinder::ComponentsFromCards() const { return utd_->FieldComponents().FromCards(); }
+
 bool PathFinder::EvaluatesConcurrently() const { return Verbose() == 0; }
 
 void PathFinder::PrintEnvironment() const { environment_->Print(); }

@@ -152,6 +152,8 @@ public:
 
     // 1 once a plate or cylinder was added (the ground plate does not count).
     int HasUTDObjects() const { return utdFlag_; }
+    // True once FC cards chose the field components (UTDFieldComponents).
+    bool ComponentsFromCards() const;
     // True when EField of a radiator is the radiator's own field alone: no
     // plates or cylinders and no ground.
     bool RadiatorFieldOnly() const;

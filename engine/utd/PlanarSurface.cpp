@@ -21,12 +21,11 @@ PlanarSurface::PlanarSurface(int edgeCount, PVector<Edge>& edges)
     ComputeNormal();
 }
 
-PlanarSurface::PlanarSurface(std::initializer_list<Vector3> corners)
+PlanarSurface::PlanarSurface(const std::vector<Vector3>& corners)
     : edges_(corners.size() + 1), edgeCount_(static_cast<int>(corners.size())) {
-    const Vector3* corner = corners.begin();
     for (int j = 1; j <= edgeCount_; ++j) {
-        const Vector3& next = (j < edgeCount_) ? corner[j] : corner[0];
-        edges_[j] = new Edge(corner[j - 1], next);
+        const auto from = static_cast<std::size_t>(j - 1);
+        edges_[j] = new Edge(corners[from], corners[(from + 1) % corners.size()]);
     }
     ComputeNormal();
 }
@@ -145,6 +144,15 @@ bool PlanarSurface::SurelyInside(const Vector3& p) const {
         obtuse += rightAngle || beyond ? 1 : 0;
     }
     return (positive == edgeCount_ || negative == edgeCount_) && obtuse >= 2;
+}
+
+bool PlanarSurface::IsOnRim(const Vector3& p, double tolerance) const {
+    if (!(DistanceToPlane(p) <= tolerance)) return false;
+    Vector3 foot;
+    for (int i = 1; i <= edgeCount_; ++i) {
+        if (edges_[i]->Distance(p, foot) <= tolerance) return true;
+    }
+    return false;
 }
 
 int PlanarSurface::IntersectLine(const Line& segment, Vector3& point) const {

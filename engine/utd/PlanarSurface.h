@@ -6,6 +6,7 @@
 // edges: metres until a frequency is set, then wavelengths.
 
 #include <initializer_list>
+#include <vector>
 
 #include "PVector.h"
 #include "Surface.h"
@@ -24,7 +25,9 @@ public:
     PlanarSurface(int edgeCount, PVector<Edge>& edges);
     // Corners in order; edge j joins corner j to corner j + 1, the last edge
     // joins the last corner to corner 1.
-    explicit PlanarSurface(std::initializer_list<Vector3> corners);
+    explicit PlanarSurface(const std::vector<Vector3>& corners);
+    explicit PlanarSurface(std::initializer_list<Vector3> corners)
+        : PlanarSurface(std::vector<Vector3>(corners)) {}
     // New copies of every edge (without their faces); the normal is recomputed.
     PlanarSurface(const PlanarSurface& other);
     PlanarSurface& operator=(const PlanarSurface&) = delete;
@@ -54,6 +57,9 @@ public:
     int Contains(const Vector3& p) const { return Contains(p, kOnPlane); }
     // The same within planeTolerance of the plane.
     int Contains(const Vector3& p, double planeTolerance) const;
+    // True when p lies within tolerance of the polygon's rim: of its plane
+    // and of one of its edges.
+    bool IsOnRim(const Vector3& p, double tolerance) const;
     // 1 when the segment crosses the polygon; point receives the crossing of
     // the segment's line with the plane whenever that was computed. A segment
     // ending on the polygon hits it, one starting on it does not.
@@ -66,6 +72,17 @@ public:
     enum class SegmentMeeting { kApart, kLiesIn, kCrosses };
     SegmentMeeting MeetsSegment(const Vector3& a, const Vector3& b) const;
 
+    // The first edge (1-based) that is a fold (joined to another plate or
+    // to the ground's plate, Plate::JoinEdges and JoinToSurface), on which
+    // a wire's end lies, within kOnPlane and away from its corners by more,
+    // and that diffracts the field of the wire there, seen from the point
+    // along (the wire's other end): Edge::DiffractsFrom. 0 when there is
+    // none. The rays cannot give that diffraction: a source on the edge is
+    // where the diffraction coefficients have their singularity, and at a
+    // fold they gave negative input resistances (-3646 ohms at the foot of
+    // a plate slanting up from a perfect ground).
+    int DiffractingFoldAt(const Vector3& end, const Vector3& along) const;
+
     // The shape checks of a plate's corners, to within 1e-6 of the largest
     // corner's distance from the origin (the cards' values are floats). True
     // when every corner lies on one line.
@@ -74,6 +91,9 @@ public:
     // plane of Normal(), or of three spread corners where the edges' turns
     // cancel), 0 when there is none.
     int BentEdge() const;
+    // The sine of each edge's tilt out of the plane of Normal() (edge i at
+    // [i - 1]).
+    std::vector<double> EdgeTilts() const;
     // True when two edges cross or touch anywhere but at the corner they
     // share, or fold back onto each other there; first < second receive
     // their numbers. Seen in the plane of BentEdge.

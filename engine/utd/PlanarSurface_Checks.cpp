@@ -96,6 +96,14 @@ int PlanarSurface::BentEdge() const {
     return 0;
 }
 
+std::vector<double> PlanarSurface::EdgeTilts() const {
+    std::vector<double> tilts;
+    for (int i = 1; i <= edgeCount_; ++i) {
+        tilts.push_back(std::fabs(normal_.Dot(edges_[i]->Direction())));
+    }
+    return tilts;
+}
+
 bool PlanarSurface::CrossingEdges(int& first, int& second) const {
     const Vector3 normal = ShapeNormal();
     if (edgeCount_ < 3 || normal.Length() == 0.0) return false;
@@ -133,6 +141,19 @@ bool PlanarSurface::CrossingEdges(int& first, int& second) const {
         }
     }
     return false;
+}
+
+int PlanarSurface::DiffractingFoldAt(const Vector3& end, const Vector3& along) const {
+    for (int i = 1; i <= edgeCount_; ++i) {
+        const Edge& edge = *edges_[i];
+        Vector3 foot;
+        if (edge.FaceCount() > 1 && edge.Distance(end, foot) <= kNear &&
+            end.Distance(edge.Start()) > kNear && end.Distance(edge.End()) > kNear &&
+            edge.DiffractsFrom(along)) {
+            return i;
+        }
+    }
+    return 0;
 }
 
 bool PlanarSurface::InsideOffRim(const Vector3& p) const {

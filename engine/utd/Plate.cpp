@@ -1,5 +1,6 @@
 #include "Plate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,17 @@ namespace orvo {
 namespace {
 
 constexpr double SIN_ONE_DEGREE = 0.0174524;
+
+// True when a and b have the same end points, in either order: within 1e-6
+// per coordinate (Line::IsSame), or within tolerance.
+bool SameSegment(const Edge& a, const Edge& b, double tolerance) {
+    if (a.IsSame(b)) return true;
+    const auto near = [tolerance](const Vector3& p, const Vector3& q) {
+        return p.Distance(q) <= tolerance;
+    };
+    return (near(a.Start(), b.Start()) && near(a.End(), b.End())) ||
+           (near(a.Start(), b.End()) && near(a.End(), b.Start()));
+}
 
 // The unit vector from a to b; zero for a zero length.
 Vector3 UnitFromTo(const Vector3& a, const Vector3& b) { return (b - a).Normalized(); }
@@ -44,6 +56,8 @@ Plate::Plate(const Plate& other)
       layerCount_(other.layerCount_),
       transparent_(other.transparent_),
       number_(other.number_),
+      cardTilts_(other.cardTilts_),
+      cornerMoveShare_(other.cornerMoveShare_),
       frequencyMHz_(other.frequencyMHz_),
       wavelength_(other.wavelength_),
       k_(other.k_) {
@@ -65,6 +79,8 @@ Plate* Plate::WithCorners(const std::vector<Vector3>& corners) const {
     PVector<DielectricLayer> layers(static_cast<std::size_t>(layerCount_) + 1);
     for (int i = 1; i <= layerCount_; ++i) layers[i] = new DielectricLayer(*layers_[i]);
     Plate* copy = new Plate(number_, count, edges, layerCount_, layers, transparent_);
+    copy->cardTilts_ = cardTilts_;
+    copy->cornerMoveShare_ = cornerMoveShare_;
     copy->SetFrequency(frequencyMHz_);
     return copy;
 }
@@ -135,11 +151,58 @@ void Plate::Rotate(const RotationMatrix& rotation, int numberIncrement) {
     Transform(rotation, Vector3());
 }
 
+double Plate::Span() const {
+    double span = 0.0;
+    for (int i = 1; i <= EdgeCount(); ++i) {
+        for (int j = i + 1; j <= EdgeCount(); ++j) {
+            span = std::max(span, GetEdge(i)->Start().Distance(GetEdge(j)->Start()));
+        }
+    }
+    return span;
+}
+
+void Plate::SetCardFlatness(const std::vector<double>& edgeTilts, double largestMove) {
+    cardTilts_ = edgeTilts;
+    const double span = Span();
+    cornerMoveShare_ = span > 0.0 ? largestMove / span : 0.0;
+}
+
+double Plate::LargestCornerMove() const {
+    return cornerMoveShare_ > 0.0 ? cornerMoveShare_ * Span() : 0.0;
+}
+
+double Plate::CornerMove(double mhz) const {
+    // The plate's units are wavelengths at its frequency (metres at the
+    // speed of light's number of MHz).
+    return LargestCornerMove() * mhz / frequencyMHz_;
+}
+
+void Plate::WarnOfCornerMove(double mhz) const {
+    const double move = CornerMove(mhz);
+    if (!(move > kLargestCornerMove)) return;
+    ReportWarning("Plate",
+                  "The corners of plate %i do not lie in one plane: it is solved in the plane "
+                  "that fits them best, a corner moved by %.3g m, %.3g wavelength at %.7g MHz",
+                  number_, move * SPEED_OF_LIGHT / mhz, move, mhz);
+}
+
+double Plate::SideTolerance(const Plate& other) const {
+    return LargestCornerMove() + other.LargestCornerMove();
+}
+
+bool Plate::HasSide(const Edge& edge, double tolerance) const {
+    for (int j = 1; j <= EdgeCount(); ++j) {
+        if (SameSegment(edge, *GetEdge(j), tolerance)) return true;
+    }
+    return false;
+}
+
 void Plate::JoinEdges(const Plate& other, bool print) {
+    const double tolerance = SideTolerance(other);
     for (int j = 1; j <= other.EdgeCount(); ++j) {
         for (int i = 1; i <= EdgeCount(); ++i) {
             Edge* edge = GetEdge(i);
-            if (!edge->IsSame(*other.GetEdge(j)) || !edge->IsActive()) continue;
+            if (!SameSegment(*edge, *other.GetEdge(j), tolerance) || !edge->IsActive()) continue;
             if (print) {
                 std::fprintf(OutputFile(), "\t\tPlate %i edge %i joined to plate %i edge %i\n",
                              number_, i, other.number_, j);
@@ -153,7 +216,7 @@ void Plate::JoinToSurface(const Plate& other, bool print) {
     for (int i = 1; i <= EdgeCount(); ++i) {
         Edge* edge = GetEdge(i);
         if (!other.Contains(edge->Start()) || !other.Contains(edge->End())) continue;
-        if (!edge->IsActive() || other.HasEdge(*edge)) continue;
+        if (!edge->IsActive() || other.HasSide(*edge, SideTolerance(other))) continue;
         if (print) {
             std::fprintf(OutputFile(), "\t\tPlate %i edge %i joined to surface of plate %i\n",
                          number_, i, other.number_);
@@ -169,7 +232,10 @@ void Plate::ClearJoins() {
 int Plate::CheckFlatness() const {
     int flat = 1;
     for (int i = 1; i <= EdgeCount(); ++i) {
-        const double x = std::fabs(Normal().Dot(GetEdge(i)->Direction()));
+        double x = std::fabs(Normal().Dot(GetEdge(i)->Direction()));
+        if (static_cast<std::size_t>(i) <= cardTilts_.size()) {
+            x = std::max(x, cardTilts_[static_cast<std::size_t>(i - 1)]);
+        }
         if (x >= kSinTwoDegrees) {
             std::fprintf(OutputFile(),
                          "Plate %i edge %i is not flat angle between normal and edge tangent < 88 "

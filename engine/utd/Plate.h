@@ -77,8 +77,24 @@ public:
     // plates can be joined afresh.
     void ClearJoins();
     // 1 when every edge lies in the plate's plane within 1 degree; 1 to 2
-    // degrees warns, more is fatal.
+    // degrees warns, more is fatal. The edges of a plate solved in the plane
+    // that fits its card's corners are judged as the card gave them.
     int CheckFlatness() const;
+
+    // How far the card's corners were from one plane, when the plate is
+    // solved in the plane that fits them best (Interface::AddPlate): the
+    // sine of each edge's tilt out of the card polygon's plane (edge i at
+    // [i - 1]), which CheckFlatness reports, and the largest distance a
+    // corner moved onto that plane, in the plate's units; it is kept as a
+    // share of the plate's span, which moves and scales with the plate.
+    void SetCardFlatness(const std::vector<double>& edgeTilts, double largestMove);
+    // The largest distance a corner moved onto the plate's plane, in
+    // wavelengths at mhz (MHz).
+    double CornerMove(double mhz) const;
+    // Warns when that distance exceeds kLargestCornerMove wavelengths at mhz:
+    // the plate solved is then noticeably not the one the card gives.
+    void WarnOfCornerMove(double mhz) const;
+    static constexpr double kLargestCornerMove = 1e-4;
 
     // The stack's coefficients at incidence angle theta (radians).
     LayerCoefficientSet LayerCoefficients(double theta) const;
@@ -109,6 +125,19 @@ public:
 
 private:
     void AttachEdges();
+    // The largest distance between two corners, in the plate's units.
+    double Span() const;
+    // The largest distance a corner moved onto the plate's plane, in the
+    // plate's units.
+    double LargestCornerMove() const;
+    // How far apart the ends of this plate's side and other's may lie, past
+    // Line::IsSame's 1e-6, and still make the same side: as far as the
+    // corners moved onto the two plates' planes, which may part the sides
+    // that the cards share.
+    double SideTolerance(const Plate& other) const;
+    // True when one of this plate's sides is the same segment as edge
+    // within tolerance.
+    bool HasSide(const Edge& edge, double tolerance) const;
     void PrintKind(std::FILE* out) const;
     void PrintLayers(std::FILE* out) const;
     void PrintNewCorners(std::FILE* out) const;
@@ -120,6 +149,9 @@ private:
     int layerCount_;
     int transparent_;
     int number_;
+    // SetCardFlatness: empty, and 0, for a plate made in one plane.
+    std::vector<double> cardTilts_;
+    double cornerMoveShare_ = 0.0;
     double frequencyMHz_;
     double wavelength_ = 1.0;
     double k_;

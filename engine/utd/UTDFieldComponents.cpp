@@ -71,6 +71,7 @@ UTDFieldComponents::UTDFieldComponents() {
 
 void UTDFieldComponents::Set(const Words& words) {
     words_ = words;
+    fromCards_ = true;
     words_[kCylinderRimWord - 1] = 0;
 }
 

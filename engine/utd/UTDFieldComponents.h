@@ -50,6 +50,8 @@ public:
     // Replaces every word; words[k - 1] is word k. Word 20 has no card and
     // stays 0.
     void Set(const Words& words);
+    // True once FC cards set the words; false while they are the defaults.
+    bool FromCards() const { return fromCards_; }
     // Word k, 1 <= k <= 36.
     int Word(int k) const { return words_[static_cast<std::size_t>(k - 1)]; }
     // True when word k is on (any value but 0).
@@ -70,6 +72,7 @@ private:
     void PrintGroup(std::FILE* out, const char* heading, const int* words, int count) const;
 
     Words words_;
+    bool fromCards_ = false;
 };
 
 }  // namespace orvo

@@ -431,8 +431,12 @@ void UTDStructure::CheckFoldOrders() const {
             if (components_.ReflectsUpTo(static_cast<int>(std::min(order, 1e6)))) continue;
             ReportWarning("UTDStructure",
                           "Plates %i and %i meet at %.1f degrees: their images need plate "
-                          "reflections up to order %.0f, more than the FC cards switch on",
-                          plates_[i]->Number(), plates_[j]->Number(), RadToDeg(angle), order);
+                          "reflections up to order %.0f, more than %s",
+                          plates_[i]->Number(), plates_[j]->Number(), RadToDeg(angle), order,
+                          components_.FromCards()
+                              ? "the FC cards switch on"
+                              : "the 2 computed without FC cards (an FC card group sets the "
+                                "order)");
         }
     }
 }
@@ -497,6 +501,16 @@ bool UTDStructure::IsOnObject(const Vector3& point) const {
 bool UTDStructure::AdmitsSegment(int segment, const Vector3& a, const Vector3& b) const {
     for (int i = 1; i <= plateCount_; ++i) {
         if (i == groundPlateIndex_) continue;
+        for (const bool first : {true, false}) {
+            const int edge = plates_[i]->DiffractingFoldAt(first ? a : b, first ? b : a);
+            if (edge == 0) continue;
+            ReportError("UTDStructure",
+                        "Segment %i ends on edge %i of plate %i, a fold with another plate or "
+                        "the ground whose diffraction the rays cannot give at a wire's end: end "
+                        "the wire on a plate's face or off the fold",
+                        segment, edge, plates_[i]->Number());
+            return false;
+        }
         const PlanarSurface::SegmentMeeting meeting = plates_[i]->MeetsSegment(a, b);
         if (meeting == PlanarSurface::SegmentMeeting::kLiesIn) {
             ReportError("UTDStructure", "Segment %i lies in plate %i", segment,

@@ -121,8 +121,11 @@ public:
     bool IsOnObject(const Vector3& point) const;
     // Ends the run (fatal, false) when wire segment number segment, from a to
     // b (wavelengths of GetFrequency()), lies in a plate or crosses one
-    // between its ends, as a segment in a perfect ground is refused; the
-    // ground plate is left to the ground's own checks.
+    // between its ends, as a segment in a perfect ground is refused, or ends
+    // on a fold of plates, or of a plate and the ground, that diffracts its
+    // field (a wire's end there has no ray solution:
+    // PlanarSurface::DiffractingFoldAt); the ground plate is left to the
+    // ground's own checks.
     bool AdmitsSegment(int segment, const Vector3& a, const Vector3& b) const;
     // The numbers (increasing, each once) of the plates (the ground plate
     // left out) and of the cylinders with a point below the plane z = 0 by

@@ -29,6 +29,23 @@ namespace {
 // parallel to it, a far-field observer at the horizon is raised.
 constexpr double kAboveFlatPlates = 1e-3;
 
+// A section end this share of the section's length from a plate's rim lies
+// on it: far above the rounding of the points that the paths construct on a
+// rim (a fold's reflection point, about 1e-15 of the coordinates), far below
+// any distance at which a path passes a plate.
+constexpr double kOnRim = 1e-9;
+
+// True when section starts or ends on the rim of plate. Such a section
+// touches the plate there only: it runs along the shadow boundary that the
+// rim casts, where the ray paths through the rim (the fold's reflections,
+// the edge's diffraction) hand over to each other, so the plate does not
+// block it. Left to the crossing test, the rounding of that point would
+// decide, and switch a path on or off from one frequency to the next.
+bool TouchesRim(const Plate& plate, const Line& section) {
+    const double tolerance = kOnRim * section.Length();
+    return plate.IsOnRim(section.Start(), tolerance) || plate.IsOnRim(section.End(), tolerance);
+}
+
 // Plates lying on the ground (UTDStructure::LiesOnGround). Over a perfect
 // ground such a plate is the ground itself: it blocks nothing, and a path
 // that reflects or diffracts on it is left to the ground's own paths, which
@@ -127,10 +144,10 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
             *share = *share * passage;
             continue;
         }
-        if (groundCovered ? !CrossesWithGroundCovered(utd, ray, plate, k, section, s)
-                          : plate.Intersects(section) == 0) {
-            continue;
-        }
+        const bool crosses = groundCovered
+                                 ? CrossesWithGroundCovered(utd, ray, plate, k, section, s)
+                                 : plate.Intersects(section) != 0;
+        if (!crosses || TouchesRim(plate, section)) continue;
         if (plate.IsTransparent() == 0) return true;
         path.AddTransparentPlate(plate, s);
     }

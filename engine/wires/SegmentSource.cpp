@@ -63,11 +63,19 @@ void SegmentSource::WarnOfNegativeResistance() const {
         "segments or a ground model outside their range of validity (a CK card checks the "
         "segments)";
     if (pathFinder.HasUTDObjects() != 0) {
-        cause = pathFinder.DirectFlag() == 0
-                    ? "the FC cards switch the direct field off"
-                    : "the ray paths that the FC cards switch on leave part of the field out, "
-                      "such as a series of plate reflections cut off at its highest order (FC "
-                      "reflection order) between facing plates or in a closed box";
+        if (pathFinder.DirectFlag() == 0) {
+            cause = "the FC cards switch the direct field off";
+        } else if (pathFinder.ComponentsFromCards()) {
+            cause =
+                "the ray paths that the FC cards switch on leave part of the field out, such as "
+                "a series of plate reflections cut off at its highest order (FC reflection "
+                "order) between facing plates or in a closed box";
+        } else {
+            cause =
+                "the ray paths computed without FC cards leave part of the field out, such as a "
+                "series of plate reflections cut off at order 2 between facing plates or in a "
+                "closed box (an FC card group sets a higher order)";
+        }
     }
     ReportWarning("SegmentSource",
                   "The input resistance of the source on segment %i (tag %i) is %.5g ohms at "
