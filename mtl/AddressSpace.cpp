@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ThreadBudget.h"
+
 namespace orvo {
 
 namespace {
@@ -192,6 +194,7 @@ int StartPoolThreads() {
     int started = 0;
 #pragma omp parallel num_threads(omp_get_max_threads()) reduction(+ : started)
     started = 1;
+    KeepPoolThreads(started);
     return started;
 }
 

@@ -81,9 +81,10 @@ int ThreadsThatFit(int wanted, std::int64_t room, std::int64_t threadBytes);
 // Under an address-space limit, starts every thread of the OpenMP pool now,
 // so that their stacks take the room the start-up budget left them before a
 // matrix takes it (the run-time ends the process where it cannot start a
-// thread). Without a limit the threads start when a phase first needs them.
-// Returns the threads running, the calling one among them (0 without a
-// limit).
+// thread), and keeps them to the end (KeepPoolThreads, ThreadBudget.h): the
+// budget counts each thread's stack once. Without a limit the threads start
+// when a phase first needs them. Returns the threads running, the calling
+// one among them (0 without a limit).
 int StartPoolThreads();
 
 }  // namespace orvo

@@ -7,6 +7,7 @@
 
 #include "AddressSpace.h"
 #include "LapackBlas.h"
+#include "ThreadBudget.h"
 
 namespace orvo {
 
@@ -108,7 +109,7 @@ int BlasBuffers::CallThreadsThatFit(int threads) {
 }
 
 BlasBuffers::Factorisation::Factorisation(int threads)
-    : threads_(CallThreadsThatFit(threads)), limit_(threads_), heldBefore_(Held()) {}
+    : threads_(TeamThreads(CallThreadsThatFit(threads))), limit_(threads_), heldBefore_(Held()) {}
 
 BlasBuffers::Factorisation::~Factorisation() {
     if (!Fits()) return;

@@ -10,8 +10,9 @@
 // retries the mapping without end. A matrix mapped after the start-up budget
 // (AddressSpaceThreads.cpp) may take that room: so before each phase that
 // calls BLAS the engine asks here how many threads may call it at once, and
-// runs the phase on those or, where not even one call's buffers fit, ends
-// with an error.
+// runs the phase on those (on the whole kept pool where they are all of it,
+// else on one: ThreadBudget.h) or, where not even one call's buffers fit,
+// ends with an error.
 //
 // The record is a floor: the most threads OpenBLAS has been seen to hold, and
 // one more after a factorisation (each takes a buffer in flight) or after a
@@ -53,10 +54,11 @@ public:
 
     // A factorisation called on this thread while this lives: it holds BLAS
     // to the threads (at most threads) whose buffers fit (CallThreadsThatFit)
-    // and records, when it ends, the buffers the call left mapped: the
-    // threads OpenBLAS held before and after it, and one taken in flight.
-    // Where not even one thread's fit (Fits false), the call must not be made
-    // and nothing is recorded.
+    // in a team the pool can run (TeamThreads, ThreadBudget.h), and records,
+    // when it ends, the buffers the call left mapped: the threads OpenBLAS
+    // held before and after it, and one taken in flight. Where not even one
+    // thread's fit (Fits false), the call must not be made and nothing is
+    // recorded.
     class Factorisation {
     public:
         explicit Factorisation(int threads);

@@ -113,9 +113,9 @@ void BlasFullMatrix::Gemv(const Complex& alpha, const ArrayComplex& x, const Com
     const std::int64_t order = blockDimension_;
     const std::int64_t bands = (order + kBandRows - 1) / kBandRows;
     // Each band's call takes a buffer of BLAS's: no more threads than those
-    // fit.
-    const int threads = BlasBuffers::CallersThatFit(static_cast<int>(
-        std::min<std::int64_t>(ElementPhaseThreads(order * order, omp_get_max_threads()), bands)));
+    // fit, in a team the pool can run.
+    const int threads = TeamThreads(BlasBuffers::CallersThatFit(static_cast<int>(
+        std::min<std::int64_t>(ElementPhaseThreads(order * order, omp_get_max_threads()), bands))));
     if (threads == 0) {
         ReportNoBufferRoom();
         return;

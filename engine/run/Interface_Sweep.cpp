@@ -53,6 +53,7 @@
 #include "RunOutput.h"
 #include "SimulationControl.h"
 #include "SweepPlan.h"
+#include "ThreadBudget.h"
 #include "ThreadLimit.h"
 
 namespace orvo {
@@ -331,12 +332,15 @@ void Interface::RunPiecesOn(std::vector<std::unique_ptr<Interface>>& copies, con
     std::atomic<int> next{0};
     int written = 0;
     ParallelFailure failure;
-#pragma omp parallel num_threads(static_cast <int>(copies.size()))
+#pragma omp parallel num_threads(TeamWithIdleThreads(static_cast <int>(copies.size())))
     {
-        // Each piece on its thread alone.
+        // Each piece on its thread alone. A kept pool (ThreadBudget.h) runs
+        // the sweep on all its threads: those beyond the copies take none.
         const ThreadLimit oneThread(1);
-        std::unique_ptr<Interface>& copy = copies[static_cast<std::size_t>(omp_get_thread_num())];
-        for (int k = next++; k < count && k <= failure.FirstItem(); k = next++) {
+        const auto thread = static_cast<std::size_t>(omp_get_thread_num());
+        std::unique_ptr<Interface> none;
+        std::unique_ptr<Interface>& copy = thread < copies.size() ? copies[thread] : none;
+        for (int k = copy ? next++ : count; k < count && k <= failure.FirstItem(); k = next++) {
             SweepPiece& piece = pieces[static_cast<std::size_t>(k)];
             // The model takes the last piece.
             Interface& model = k == count - 1 ? *this : *copy;

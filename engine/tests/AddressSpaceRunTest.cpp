@@ -7,7 +7,10 @@
 // BLAS phase: it prints what it prints without a limit, or an error line that
 // names memory, and exit code 1. Each run is a child process with the limit,
 // the thread and stack settings, and a deadline; one past the deadline is a
-// hang.
+// hang. Under a limit the pool's threads start once, before main: the
+// run-time ends the threads a smaller team leaves out and starts new ones,
+// with new stacks, for the next larger team, and ended the process where it
+// could not map one.
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -17,9 +20,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -41,6 +46,10 @@ struct LimitedRun {
 // Every run here takes a few seconds at most; the cut-off leaves a slow,
 // loaded machine ten times that.
 constexpr auto kCutOff = std::chrono::seconds(60);
+
+// What the OpenMP run-time writes to the console for each thread as it
+// starts it (OMP_DISPLAY_AFFINITY), with the thread's nesting level.
+constexpr char kThreadStarted[] = "orvo-thread-started-at-level-";
 
 // How a run is started: its environment settings ("NAME=value" separated by
 // spaces; every thread and stack variable not named is unset), the
@@ -76,8 +85,11 @@ struct Deck {
         const std::size_t equals = word.find('=');
         setenv(word.substr(0, equals).c_str(), word.substr(equals + 1).c_str(), 1);
     }
-    // What the OpenMP run-time took, on the console.
+    // What the OpenMP run-time took, and each thread it starts, on the
+    // console.
     setenv("OMP_DISPLAY_ENV", "true", 1);
+    setenv("OMP_DISPLAY_AFFINITY", "true", 1);
+    setenv("OMP_AFFINITY_FORMAT", (std::string(kThreadStarted) + "%L").c_str(), 1);
     cpu_set_t cpus;
     if (settings.processors > 0 && sched_getaffinity(0, sizeof(cpus), &cpus) == 0) {
         cpu_set_t first;
@@ -140,6 +152,34 @@ int TestProcessors() {
     return sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
 }
 
+// The threads the OpenMP run-time started in a run: its lines for them, the
+// level a number (its report of the format shows "%L").
+int ThreadsStarted(const std::string& console) {
+    int started = 0;
+    const std::size_t length = std::strlen(kThreadStarted);
+    for (std::size_t at = console.find(kThreadStarted); at != std::string::npos;
+         at = console.find(kThreadStarted, at + length)) {
+        started += std::isdigit(static_cast<unsigned char>(console[at + length])) ? 1 : 0;
+    }
+    return started;
+}
+
+// The threads of the pool a run took: the first count of the OMP_NUM_THREADS
+// the run-time reports; 0 where it reports none.
+int PoolThreads(const std::string& console) {
+    const std::string reported = "OMP_NUM_THREADS = '";
+    const std::size_t at = console.find(reported);
+    return at == std::string::npos ? 0 : std::atoi(console.c_str() + at + reported.size());
+}
+
+// A run under a limit starts no thread beyond its pool's, the main thread
+// among them: none is ended and started anew.
+void ExpectPoolStartedOnce(const LimitedRun& run, const std::string& name) {
+    EXPECT_LE(ThreadsStarted(run.console), PoolThreads(run.console))
+        << name << " started threads beyond its pool\n"
+        << run.console;
+}
+
 bool UnderSanitizer() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return true;
@@ -154,6 +194,16 @@ const char kArraySweep[] =
     "CM four wires swept\nCE\nGW 1 29 0 0 -0.5 0 0 0.5 0.002\nGW 2 29 0.3 0 -0.5 0.3 0 0.5 0.002\n"
     "GW 3 29 0.6 0 -0.5 0.6 0 0.5 0.002\nGW 4 29 0.9 0 -0.5 0.9 0 0.5 0.002\nGE\n"
     "FR 0 12 0 0 140 5\nEX 0 1 15 0 1 0\nRP 0 3 1 1000 0 0 45 0\nEN\n";
+
+// Four wires of 201 segments (804 unknowns) over four frequencies with a
+// near field and a pattern, one frequency after the other: the fill, the
+// clear, the refinement's products and the field loops each take the
+// threads their work pays for.
+const char kFourWireSweep[] =
+    "CM four wires of 201 segments\nCE\nGW 1 201 0 0 -0.25 0 0 0.25 0.001\n"
+    "GW 2 201 0.2 0 -0.25 0.2 0 0.25 0.001\nGW 3 201 0.4 0 -0.25 0.4 0 0.25 0.001\n"
+    "GW 4 201 0.6 0 -0.25 0.6 0 0.25 0.001\nGE 0\nFR 0 4 0 0 280 10\nEX 0 1 101 0 1 0\n"
+    "NE 0 10 10 1 -1 -1 0.5 0.2 0.2 0\nRP 0 19 3 1000 0 0 10 45 0 0\nEN\n";
 
 // A half-wave dipole at one frequency.
 const char kDipole[] =
@@ -290,6 +340,7 @@ TEST(AddressSpaceRun, PrintsWhatItPrintsWithoutALimitOrEndsWithAMemoryError) {
         const rlim_t limit = static_cast<rlim_t>(c.limitMB) * 1000000;
         const LimitedRun run = RunLimited(directory, c.deck, {c.environment, c.processors, limit});
         EXPECT_FALSE(run.hung) << name.str();
+        ExpectPoolStartedOnce(run, name.str());
         EXPECT_EQ(run.console.find("libgomp:"), std::string::npos) << name.str() << "\n"
                                                                    << run.console;
         if (c.outcome == kPrintOut) {
@@ -331,6 +382,7 @@ void ExpectEveryLimitAboveOneThatRanToRun(const test::ScratchDirectory& director
         const rlim_t limit = static_cast<rlim_t>(limitMB) * 1000000;
         const LimitedRun run = RunLimited(directory, deck, {environment, 0, limit, cutOff});
         EXPECT_FALSE(run.hung) << name.str();
+        ExpectPoolStartedOnce(run, name.str());
         EXPECT_EQ(run.console.find("libgomp:"), std::string::npos) << name.str() << "\n"
                                                                    << run.console;
         if (run.exitCode == 0) {
@@ -377,6 +429,38 @@ TEST(AddressSpaceRun, NestedThreadListsRunAtEveryLimitAboveOneAtWhichTheyRan) {
     }
 }
 
+// Large stacks for the pool's threads under limits that leave room for a
+// few of them. The four wires over four frequencies ended with the
+// run-time's "Thread creation failed" (exit code 1, no error line, the
+// print-out cut off) in 3 of 16 runs under 3000 MB with eight threads and
+// 500 MB stacks, and at limits up to 6000 MB with nested lists; a sweep side
+// by side on fewer copies than the pool's threads did the same. Each phase
+// that paid for fewer threads than the pool ended the others, and the next
+// that paid for all started them anew while the ended ones' stacks could
+// still be mapped. Where they run, eight threads print what one prints.
+TEST(AddressSpaceRun, LargeStacksRunAtEveryLimitAboveOneAtWhichTheyRan) {
+    if (UnderSanitizer()) GTEST_SKIP() << "the sanitizers' shadow memory needs no address limit";
+    const Deck wires{"four wires of 201 segments swept", kFourWireSweep, ""};
+    const Deck array{"a sweep of four wires", kArraySweep, ""};
+    const struct {
+        const Deck& deck;
+        const char* environment;
+        std::vector<int> limitsMB;
+    } series[] = {
+        {wires, "OMP_NUM_THREADS=8 OMP_STACKSIZE=500M", {2000, 3000, 6000}},
+        {array, "OMP_NUM_THREADS=4,4,4 OMP_STACKSIZE=500M", {1500, 3000}},
+        {array, "OMP_NUM_THREADS=3,2,1 OMP_STACKSIZE=1G", {3000}},
+    };
+    const test::ScratchDirectory directory;
+    for (const auto& s : series) {
+        ExpectEveryLimitAboveOneThatRanToRun(directory, s.deck, s.environment, s.limitsMB, kCutOff);
+    }
+    const LimitedRun one = RunLimited(directory, wires, {"OMP_NUM_THREADS=1", 0, 0});
+    const LimitedRun eight = RunLimited(directory, wires, {series[0].environment, 0, 3000000000});
+    ASSERT_EQ(eight.exitCode, 0) << eight.console;
+    EXPECT_TRUE(eight.printOut == one.printOut);
+}
+
 // Runs of the iterative technique at the sizes where it hung (BiCGS on
 // 11,301 unknowns, ten threads on fewer processors: OpenBLAS raised to ten
 // threads by a vector operation), crashed (the sparse preconditioner on
@@ -399,7 +483,8 @@ TEST(AddressSpaceRun, DISABLED_IterativeRunsFitAtEveryLimitAboveOneAtWhichTheyRa
     const Deck wire11301{"a wire of 11301 segments", LongWire(11301, 1), configuration};
     const Deck wire400{"a wire of 400 segments", LongWire(400, 1), configuration};
     const Deck wire804{"a wire of 804 segments", LongWire(804, 1), configuration};
-    const std::vector<int> limits512MB = {300, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 2000, 3000};
+    const std::vector<int> limits512MB = {300,  1000, 1100, 1200, 1300,
+                                          1400, 1500, 1600, 2000, 3000};
     const std::vector<int> limits1GB = {1600, 1800, 2000, 2250, 2500, 3000, 4000};
     const struct {
         const Deck& deck;
@@ -422,6 +507,30 @@ TEST(AddressSpaceRun, DISABLED_IterativeRunsFitAtEveryLimitAboveOneAtWhichTheyRa
     const test::ScratchDirectory directory;
     for (const auto& s : series) {
         ExpectEveryLimitAboveOneThatRanToRun(directory, s.deck, s.environment, s.limitsMB, cutOff);
+    }
+}
+
+// The runs with large stacks above over every list of thread counts that
+// ended with "Thread creation failed", each series three times (the run-time
+// started threads anew at times that changed from run to run). Minutes, so
+// out of the default run, with the series above.
+TEST(AddressSpaceRun, DISABLED_LargeStacksWithThreadListsRunAtEveryLimitAboveOneAtWhichTheyRan) {
+    if (UnderSanitizer()) GTEST_SKIP() << "the sanitizers' shadow memory needs no address limit";
+    const Deck wires{"four wires of 201 segments swept", kFourWireSweep, ""};
+    const Deck array{"a sweep of four wires", kArraySweep, ""};
+    const std::vector<int> limitsMB = {300, 700, 1000, 1500, 2000, 3000, 4000, 6000};
+    const test::ScratchDirectory directory;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        for (const Deck* deck : {&wires, &array}) {
+            for (const char* list : {"8", "8,8", "8,1", "4,4,4", "3,2,1"}) {
+                for (const char* stack : {"500M", "1G"}) {
+                    ExpectEveryLimitAboveOneThatRanToRun(
+                        directory, *deck,
+                        std::string("OMP_NUM_THREADS=") + list + " OMP_STACKSIZE=" + stack,
+                        limitsMB, kCutOff);
+                }
+            }
+        }
     }
 }
 
