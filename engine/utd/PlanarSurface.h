@@ -54,6 +54,9 @@ public:
     int Contains(const Vector3& p) const { return Contains(p, kOnPlane); }
     // The same within planeTolerance of the plane.
     int Contains(const Vector3& p, double planeTolerance) const;
+    // True when p lies within reach of the polygon, rim included: of its
+    // face, of an edge or of a corner.
+    bool Touches(const Vector3& p, double reach) const;
     // 1 when the segment crosses the polygon; point receives the crossing of
     // the segment's line with the plane whenever that was computed. A segment
     // ending on the polygon hits it, one starting on it does not.
