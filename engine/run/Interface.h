@@ -318,9 +318,11 @@ private:
     // it (plates and cylinders with the wires joined to them) come onto
     // z = 0 whole, their contact tolerance measured at contactFrequency
     // (MHz); then what reaches below it is refused (segments, plates,
-    // cylinders), and so are the segments lying in a perfect ground. The fatal errors name the GN
-    // card. The wire ends resting on the ground and the solution cell are the connection search's
-    // (SegStructure::Connect). False after a fatal error; true without a ground.
+    // cylinders), and so are the segments lying in a perfect ground. The
+    // fatal errors name the GN card. The wire ends resting on the ground
+    // and the solution cell are the connection search's
+    // (SegStructure::Connect). False after a fatal error; true without a
+    // ground.
     bool SetUpGround(double contactFrequency);
     // A perfect ground: false after the fatal error that names the segments
     // lying in it (z = 0).
