@@ -314,14 +314,16 @@ public:
 
 private:
     // What the ground in force changes, decided in one step whenever the
-    // structure is connected (ConnectOnce): the plates and cylinders resting
-    // on it, with the wire ends on them, come onto z = 0, their contact
-    // tolerance measured at contactFrequency (MHz); then what reaches below
-    // it is refused (segments, plates, cylinders), and so are the segments
-    // lying in a perfect ground. The fatal errors name the GN card. The wire
-    // ends resting on the ground and the solution cell are the connection
-    // search's (SegStructure::Connect). False after a fatal error; true
-    // without a ground.
+    // structure is connected (ConnectOnce), from the geometry as the deck
+    // wrote it (PathFinder::ReturnToWrittenGeometry): the bodies resting on
+    // it (plates and cylinders with the wires joined to them) come onto
+    // z = 0 whole, their contact tolerance measured at contactFrequency
+    // (MHz); then what reaches below it is refused (segments, plates,
+    // cylinders), and so are the segments lying in a perfect ground. The
+    // fatal errors name the GN card. The wire ends resting on the ground
+    // and the solution cell are the connection search's
+    // (SegStructure::Connect). False after a fatal error; true without a
+    // ground.
     bool SetUpGround(double contactFrequency);
     // A perfect ground: false after the fatal error that names the segments
     // lying in it (z = 0).

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DriverTestSupport.h"
@@ -776,109 +777,175 @@ std::string Card(double value) {
     return text;
 }
 
-// What touches a plate or cylinder resting on the ground stays on it: the
-// object comes onto z = 0 where it rests (a plate's lower corners, a
-// cylinder's lower end drawn out or in, a plate lying flat all of it, a
-// cylinder lying on its side whole) and what touches it there comes along.
-// Each deck is checked against the same structure with what rests drawn on
-// z = 0. Before, the object was moved whole and left behind what touched
-// it: the monopole on the cylinder gave 38-1638j for 29.0+18.5j, the one on
-// the standing plate 113-1775j for 146-155j (and stopped, "Segment 1 lies in
-// plate 1", for the plate under the ground), the one on the flat plate lost
-// half its reactance, and the roof was parted from its wall (7 dB off).
+// A structure drawn with every height raised by shift (m): the cards after
+// CE up to GE, each height given as Card(z + shift).
+using Drawn = std::function<std::string(double shift)>;
+
+// A body with a plate or cylinder resting on the ground comes onto z = 0
+// whole: each deck, with the body shift above or below where it rests, is
+// checked against the same structure drawn shift lower, on z = 0. Cases:
+// cap monopoles at +-0.49 and +-0.98 mm under GN 0, 1 and 2; a monopole on a
+// flat plate; one on a standing plate 0.9 mm up and 0.9 mm down; a roof on a
+// wall; a monopole on a lying cylinder. Before, the monopole on the cylinder
+// gave 38-1638j for 29.0+18.5j, the one on the standing plate 113-1775j for
+// 146-155j (and stopped, "Segment 1 lies in plate 1", for the plate under
+// the ground), the one on the flat plate lost half its reactance, and the
+// roof was parted from its wall (7 dB off).
 TEST(GroundDeckTest, WhatTouchesAnObjectRestingOnTheGroundStaysOnIt) {
     const std::string finite = "GN 0 0 0 0 13 0.005\n";
     const std::string sommerfeld = "GN 2 0 0 0 13 0.005\n";
     struct Case {
         std::string name;
-        std::string resting;
-        std::string drawn;
+        Drawn structure;
+        double shift;
         std::string ground;
     };
     std::vector<Case> cases;
     // A monopole of 7 segments on the top cap of a cylinder 1 m long, of
-    // radius 0.2 m, whose base is 0.49 or 0.98 mm (binary fractions, exact
-    // as the cards' numbers are read) above or below z = 0; drawn from z = 0.
+    // radius 0.2 m, standing from z = 0; shifts that are binary fractions,
+    // exact as the cards' numbers are read.
+    const Drawn capMonopole = [](double shift) {
+        return "GW 1 7 0 0 " + Card(1.0 + shift) + " 0 0 " + Card(1.25 + shift) + " 0.001\n" +
+               "CY 1 0 0 0 " + Card(0.5 + shift) + " 1 0.2 0.2\nCB 1 1 0 0\n";
+    };
     for (double base : {0.00048828125, -0.00048828125, 0.0009765625, -0.0009765625}) {
-        const std::string monopole =
-            "GW 1 7 0 0 " + Card(1.0 + base) + " 0 0 " + Card(1.25 + base) + " 0.001\n";
-        const std::string cb = " 0.2 0.2\nCB 1 1 0 0\n";
         for (const std::string& ground : {finite, std::string("GN 1\n"), sommerfeld}) {
             cases.push_back(
-                {"cylinder from " + Card(base) + ", " + ground,
-                 monopole + "CY 1 0 0 0 " + Card(0.5 + base) + " 1" + cb,
-                 monopole + "CY 1 0 0 0 " + Card(0.5 * (1.0 + base)) + " " + Card(1.0 + base) + cb,
-                 ground});
+                {"cylinder from " + Card(base) + ", " + ground, capMonopole, base, ground});
         }
     }
-    // A monopole of ten 25 mm segments on a 1 m square plate, both 0.05 mm
-    // up: drawn at z = 0, the monopole's first segment reaching down to it.
-    const auto flat = [](const char* z) {
-        const std::string at = std::string(" ") + z;
-        return PlateCards({"-0.5 -0.5" + at, "0.5 -0.5" + at, "0.5 0.5" + at, "-0.5 0.5" + at});
+    // A monopole of ten 25 mm segments on a 1 m square plate lying flat.
+    const Drawn flat = [](double shift) {
+        const std::string at = " " + Card(shift);
+        return "GW 1 10 0 0 " + Card(shift) + " 0 0 " + Card(0.25 + shift) + " 0.001\n" +
+               PlateCards({"-0.5 -0.5" + at, "0.5 -0.5" + at, "0.5 0.5" + at, "-0.5 0.5" + at});
     };
-    cases.push_back(
-        {"monopole on a flat plate", "GW 1 10 0 0 5e-05 0 0 0.25005 0.001\n" + flat("5e-05"),
-         "GW 1 1 0 0 0 0 0 0.02505 0.001\nGW 1 9 0 0 0.02505 0 0 0.25005 0.001\n" + flat("0"),
-         sommerfeld});
-    // A monopole on the top edge of a plate 1 m square standing in x = 0.5,
-    // its lower edge at low (above or below z = 0), its top at high.
-    const auto standing = [](const std::string& low, const std::string& high) {
+    cases.push_back({"monopole on a flat plate", flat, 5e-5, sommerfeld});
+    // A plate 1 m square standing in x = 0.5 from z = shift.
+    const auto standing = [](double shift) {
+        const std::string low = Card(shift);
+        const std::string high = Card(1.0 + shift);
         return PlateCards(
             {"0.5 -0.5 " + low, "0.5 0.5 " + low, "0.5 0.5 " + high, "0.5 -0.5 " + high});
     };
-    for (const char* low : {"0.0009", "-0.0009"}) {
-        const std::string high = Card(1.0 + std::stod(low));
-        const std::string monopole =
-            "GW 1 7 0.5 0 " + high + " 0.5 0 " + Card(1.25 + std::stod(low)) + " 0.001\n";
-        cases.push_back({std::string("monopole on a standing plate from ") + low,
-                         monopole + standing(low, high), monopole + standing("0", high), "GN 1\n"});
-    }
-    // A roof over a dipole, joined to the top edge of a wall 0.5 mm up.
-    const std::string roof =
-        PlateCards({"0.5 -0.5 1.0005", "0.5 0.5 1.0005", "-0.5 0.5 1.0005", "-0.5 -0.5 1.0005"});
-    const std::string dipole = "GW 1 7 0 0 0.25 0 0 0.75 0.001\n";
-    cases.push_back({"roof on a wall", dipole + standing("0.0005", "1.0005") + roof,
-                     dipole + standing("0", "1.0005") + roof, "GN 1\n"});
-    // A monopole on top of a cylinder 2 m long of radius 0.2 m lying on its
-    // side 0.1 mm up: the cylinder comes down whole, and the monopole's base
-    // with it.
-    const auto lying = [](const char* centre) {
-        return "CY 1 0 0.6 0 0 2 0.2 0.2\nCB 1 1 0 0\nMC 1 1 90 0 0 0 0 " + std::string(centre) +
-               "\n";
+    // A monopole on its top edge.
+    const Drawn edgeMonopole = [&](double shift) {
+        return "GW 1 7 0.5 0 " + Card(1.0 + shift) + " 0.5 0 " + Card(1.25 + shift) + " 0.001\n" +
+               standing(shift);
     };
-    cases.push_back({"monopole on a lying cylinder",
-                     "GW 1 7 0.6 0 0.4001 0.6 0 0.6501 0.001\n" + lying("0.2001"),
-                     "GW 1 1 0.6 0 0.4 0.6 0 " + Card(0.4001 + 0.25 / 7) + " 0.001\nGW 1 6 0.6 0 " +
-                         Card(0.4001 + 0.25 / 7) + " 0.6 0 0.6501 0.001\n" + lying("0.2"),
-                     sommerfeld});
+    for (double low : {0.0009, -0.0009}) {
+        cases.push_back(
+            {"monopole on a standing plate from " + Card(low), edgeMonopole, low, "GN 1\n"});
+    }
+    // A roof over a dipole, joined to the top edge of the wall.
+    const Drawn roofOnWall = [&](double shift) {
+        const std::string top = " " + Card(1.0 + shift);
+        return "GW 1 7 0 0 0.25 0 0 0.75 0.001\n" + standing(shift) +
+               PlateCards({"0.5 -0.5" + top, "0.5 0.5" + top, "-0.5 0.5" + top, "-0.5 -0.5" + top});
+    };
+    cases.push_back({"roof on a wall", roofOnWall, 0.0005, "GN 1\n"});
+    // A monopole on top of a cylinder 2 m long of radius 0.2 m lying on its
+    // side.
+    const Drawn lying = [](double shift) {
+        return "GW 1 7 0.6 0 " + Card(0.4 + shift) + " 0.6 0 " + Card(0.65 + shift) +
+               " 0.001\nCY 1 0 0.6 0 0 2 0.2 0.2\nCB 1 1 0 0\nMC 1 1 90 0 0 0 0 " +
+               Card(0.2 + shift) + "\n";
+    };
+    cases.push_back({"monopole on a lying cylinder", lying, 0.0001, sommerfeld});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectSameSolutions(RunDeckText(RunOver(c.resting, c.ground)), 0,
-                            RunDeckText(RunOver(c.drawn, c.ground)));
+        ExpectSameSolutions(RunDeckText(RunOver(c.structure(c.shift), c.ground)), 0,
+                            RunDeckText(RunOver(c.structure(0.0), c.ground)));
     }
 }
 
 // A plate standing 0.5 mm above the ground, beside a vertical dipole, with
 // the ground given after a run in free space: solved as with the ground in
-// force from the start and the plate's lower edge drawn at z = 0. Before,
+// force from the start and the plate drawn 0.5 mm lower, on z = 0. Before,
 // the plate was moved at the GN card in the wavelengths of the run before,
 // and the next frequency change took it back from its metres: over a
 // Sommerfeld ground 71.61+25.48j for 71.20+25.89j, 0.7 dB off.
 TEST(GroundDeckTest, ARestingPlateWithTheGroundGivenAfterAFreeSpaceRun) {
-    const auto structure = [](const char* low) {
+    const auto structure = [](const char* low, const char* high) {
         return "GW 1 7 0 0 0.25 0 0 0.75 0.001\n" +
                PlateCards({std::string("0.5 -0.5 ") + low, std::string("0.5 0.5 ") + low,
-                           "0.5 0.5 1.0005", "0.5 -0.5 1.0005"}) +
+                           std::string("0.5 0.5 ") + high, std::string("0.5 -0.5 ") + high}) +
                "GE 0\nFR 0 1 0 0 299.792458\n";
     };
     const std::string source = "EX 0 1 4 0 1 0\n";
     const std::string pattern = "RP 0 3 1 1000 30 0 25 0\n";
     for (const char* ground : {"GN 2 0 0 0 13 0.005\n", "GN 1\n", "GN 0 0 0 0 13 0.005\n"}) {
         SCOPED_TRACE(ground);
-        ExpectSameSolutions(
-            RunDeckText(structure("0.0005") + source + pattern + ground + pattern + "EN\n"), 1,
-            RunDeckText(structure("0") + ground + source + pattern + "EN\n"));
+        ExpectSameSolutions(RunDeckText(structure("0.0005", "1.0005") + source + pattern + ground +
+                                        pattern + "EN\n"),
+                            1,
+                            RunDeckText(structure("0", "1") + ground + source + pattern + "EN\n"));
+    }
+}
+
+// A body resting on the ground keeps its shape, however it leans: a plate
+// tilted on one corner, a wire ending on the face of a slanted plate, and a
+// wire standing on the resting corner, each 0.49 mm above or below where it
+// rests, against the same structure drawn on z = 0. Before, only the points
+// within the tolerance came down: the tilted plate was bent 0.4 mm
+// out of its plane (71.26+46.67j and gains -0.17/3.94/5.65 dB for
+// 71.40+45.93j and -0.68/0.67/6.03 dB over a perfect ground, 3.9 dB off
+// over a Sommerfeld one), the wire's end was left 0.13 mm off the tilted
+// face and solved as a free end (140.18+78.56j for 3129.4-389.06j), with the
+// plate 0.5 mm down the run stopped ("Segment 9 crosses plate 1"), and the
+// wire on the corner stood 0.4 mm above the ground (168.30+128.35j for
+// 34.84-376.78j).
+TEST(GroundDeckTest, ARestingBodyIsMovedWholeNotBent) {
+    const auto plate = [](const std::vector<std::pair<std::string, double>>& corners,
+                          double shift) {
+        std::vector<std::string> cards;
+        for (const auto& [xy, z] : corners) cards.push_back(xy + " " + Card(z + shift));
+        return PlateCards(cards);
+    };
+    // A plate 1 m square leaning on its corner (0.4, -0.5), beside a
+    // vertical dipole.
+    const std::vector<std::pair<std::string, double>> leaning = {
+        {"0.4 -0.5", 0.0}, {"0.4 0.5", 0.3}, {"0.9 0.5", 0.6}, {"0.9 -0.5", 0.3}};
+    const Drawn tilted = [&](double shift) {
+        return "GW 1 7 0 0 0.25 0 0 0.75 0.001\n" + plate(leaning, shift);
+    };
+    // A horizontal wire fed at its middle ending on the face of a plate
+    // slanting up from its lower edge.
+    const Drawn wireOnFace = [&](double shift) {
+        return "GW 1 9 0.15 0 " + Card(0.4 + shift) + " 0.65 0 " + Card(0.4 + shift) + " 0.001\n" +
+               plate({{"0.4 -0.5", 0.0}, {"0.4 0.5", 0.0}, {"0.9 0.5", 0.8}, {"0.9 -0.5", 0.8}},
+                     shift);
+    };
+    // A vertical wire fed at its base on the leaning plate's lowest corner.
+    const Drawn wireOnCorner = [&](double shift) {
+        return "GW 1 7 0.4 -0.5 " + Card(shift) + " 0.4 -0.5 " + Card(0.25 + shift) + " 0.001\n" +
+               plate(leaning, shift);
+    };
+    const std::string sommerfeld = "GN 2 0 0 0 13 0.005\n";
+    // 0.49 mm, a binary fraction: the cards' numbers are read as floats, and
+    // each height shifted by it reads as the height read, shifted.
+    constexpr double kShift = 0.00048828125;
+    const struct {
+        const char* name;
+        Drawn structure;
+        double shift;
+        std::string ground;
+        int source;
+    } cases[] = {
+        {"tilted plate", tilted, kShift, "GN 1\n", 4},
+        {"tilted plate under the ground", tilted, -kShift, "GN 1\n", 4},
+        {"tilted plate over a Sommerfeld ground", tilted, kShift, sommerfeld, 4},
+        {"wire on a slanted face", wireOnFace, kShift, "GN 1\n", 5},
+        {"wire on a slanted face under the ground", wireOnFace, -kShift, "GN 1\n", 5},
+        {"wire on the resting corner", wireOnCorner, kShift, "GN 1\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto deck = [&](double shift) {
+            return c.structure(shift) + "GE 0\nFR 0 1 0 0 299.792458\n" + c.ground + "EX 0 1 " +
+                   std::to_string(c.source) + " 0 1 0\nRP 0 3 1 1000 30 0 25 0\nEN\n";
+        };
+        ExpectSameSolutions(RunDeckText(deck(c.shift)), 0, RunDeckText(deck(0.0)));
     }
 }
 

@@ -305,6 +305,82 @@ TEST(SweepSideBySide, FrequencyPrintsTheSameWhateverWasSolvedBefore) {
     EXPECT_EQ(block, FrequencyBlock(alone.printOut, "3.1000E+02"));
 }
 
+// What a ground changes is worked out afresh at each set-up, from the
+// geometry as the deck wrote it, never from an earlier set-up's moves: a
+// sweep after a set-up that rested something on the ground prints on eight
+// threads (copies of the model that read the deck again) what it prints on
+// one, and each of its frequencies what the same structure prints with the
+// sweep's ground alone. A dipole beside a plate standing 0.5 mm above a
+// perfect ground, then GN -1: the plate as written, in free space. A dipole
+// over a flat plate 0.15 mm up, resting at 100 MHz (0.3 mm), then a
+// Sommerfeld ground at 300 to 410 MHz (0.073 mm): the plate as written, not
+// resting; the same after a run in free space at 100 MHz. A monopole whose
+// base 0.3 mm up the wires' contact rule put on a perfect ground, then GN
+// -1: the wire as written. Before, one thread solved the sweep where the
+// first set-up had moved the plate (76.057+22.404j at 300 MHz for
+// 76.064+22.401j) and the wire, where eight solved them as written; and a
+// set-up after a run at 100 MHz joined the flat plate, 0.15 mm up, to the
+// ground's plane within 1e-4 wavelength at 100 MHz, where the copies, set
+// up in metres, did not (78.248+46.459j at 300 MHz for
+// 78.268+46.434j).
+TEST(SweepSideBySide, SweepAfterASetUpThatRestedAnObjectPrintsWhatOneThreadPrints) {
+    const std::string dipole = "GW 1 7 0 0 0.25 0 0 0.75 0.001\n";
+    const auto plate = [](const char* c1, const char* c2, const char* c3, const char* c4) {
+        return std::string("PL 1 0 4 0\nCR 0 1 ") + c1 + "\nCR 0 1 " + c2 + "\nCR 0 1 " + c3 +
+               "\nCR 0 1 " + c4 + "\n";
+    };
+    const struct {
+        const char* name;
+        std::string structure;
+        std::string first;
+        std::string sweepGround;
+        double start;
+        double step;
+    } cases[] = {
+        {"standing plate, then no ground",
+         dipole + plate("0.5 -0.5 0.0005", "0.5 0.5 0.0005", "0.5 0.5 1.0005", "0.5 -0.5 1.0005") +
+             "GE 0\nEX 0 1 4 0 1 0\n",
+         "FR 0 1 0 0 299.792458\nGN 1\nXQ\n", "GN -1\n", 300.0, 10.0},
+        {"flat plate, then a ground at higher frequencies",
+         dipole + plate("-1 -1 0.00015", "1 -1 0.00015", "1 1 0.00015", "-1 1 0.00015") +
+             "GE 0\nEX 0 1 4 0 1 0\n",
+         "FR 0 1 0 0 100\nGN 1\nXQ\n", "GN 2 0 0 0 13 0.005\n", 300.0, 10.0},
+        {"flat plate, a run in free space, then a ground at higher frequencies",
+         dipole + plate("-1 -1 0.00015", "1 -1 0.00015", "1 1 0.00015", "-1 1 0.00015") +
+             "GE 0\nEX 0 1 4 0 1 0\n",
+         "FR 0 1 0 0 100\nXQ\n", "GN 2 0 0 0 13 0.005\n", 300.0, 10.0},
+        {"monopole, then no ground", "GW 1 5 0 0 0.0003 0 0 2.5 0.01\nGE 0\nEX 0 1 1 0 1 0\n",
+         "FR 0 1 0 0 29.979246\nGN 1\nXQ\n", "GN -1\n", 28.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char sweep[64];
+        std::snprintf(sweep, sizeof sweep, "FR 0 12 0 0 %g %g\nXQ\nEN\n", c.start, c.step);
+        const std::string deck = "CM resting\nCE\n" + c.structure + c.first + c.sweepGround + sweep;
+        const DeckRun one = RunDeck(deck, 1);
+        const DeckRun eight = RunDeck(deck, 8);
+        const DeckRun written =
+            RunDeck("CM as written\nCE\n" + c.structure +
+                        (c.sweepGround == "GN -1\n" ? "" : c.sweepGround) + sweep,
+                    1);
+        ASSERT_EQ(one.error, "");
+        ASSERT_EQ(written.error, "");
+        EXPECT_GE(eight.sweepModels, 3);
+        EXPECT_EQ(eight.printOut, one.printOut);
+        for (int i = 0; i < 12; ++i) {
+            char heading[32];
+            std::snprintf(heading, sizeof heading, "%.4E", c.start + i * c.step);
+            // Up to the echo of the next card, whose number differs.
+            const auto results = [&](const DeckRun& run) {
+                const std::string block = FrequencyBlock(run.printOut, heading);
+                return block.substr(0, block.find("***** DATA CARD"));
+            };
+            ASSERT_NE(results(one).find("ANTENNA INPUT PARAMETERS"), std::string::npos) << heading;
+            EXPECT_EQ(results(one), results(written)) << heading;
+        }
+    }
+}
+
 // The pieces of a sweep are counted in 64 bits: 641 frequencies (an FR card
 // takes 99999) of 6700417 incidence directions (a plane-wave card takes
 // 10^7) are 2^32 + 1 pieces, which 32 bits take for one. The plate reaches

@@ -371,26 +371,41 @@ void PathFinder::ConnectToUTD(int groundContact) {
     }
     // The ground plate comes and goes with the ground (GN cards).
     structure_->Connect(groundContact, utd_->GetGroundPlate() != nullptr);
+    // In metres, as the first set-up finds the objects: the tolerances of
+    // the joins and of the ends on the objects are lengths in the objects'
+    // unit, and a set-up after a run at another frequency would otherwise
+    // join otherwise than the first, and than the copies of the model that
+    // a sweep sets up afresh.
+    const double current = utd_->GetFrequency();
+    utd_->SetFrequency(SPEED_OF_LIGHT);
     utd_->ConnectPlates();
+    MarkEndsOnObjects();
+    utd_->SetFrequency(current);
+}
+
+void PathFinder::MarkEndsOnObjects() {
     SegmentConnections* connections = structure_->GetConnections();
     if (connections == nullptr) return;
-    // The ends stay in metres; the objects are in wavelengths of the
-    // container's frequency.
-    const double wavelengthsPerMetre = utd_->GetFrequency() / SPEED_OF_LIGHT;
     for (int i = 1; i <= structure_->SegmentCount(); ++i) {
         const NECSeg* segment = structure_->GetSegment(i);
         if (segment == nullptr) return;
-        if (!utd_->AdmitsSegment(i, segment->GetEnd1() * wavelengthsPerMetre,
-                                 segment->GetEnd2() * wavelengthsPerMetre)) {
-            return;
-        }
-        if (utd_->IsOnObject(segment->GetEnd1() * wavelengthsPerMetre)) {
-            connections->SetEnd1(i, i);
-        }
-        if (utd_->IsOnObject(segment->GetEnd2() * wavelengthsPerMetre)) {
-            connections->SetEnd2(i, i);
-        }
+        if (!utd_->AdmitsSegment(i, segment->GetEnd1(), segment->GetEnd2())) return;
+        if (utd_->IsOnObject(segment->GetEnd1())) connections->SetEnd1(i, i);
+        if (utd_->IsOnObject(segment->GetEnd2())) connections->SetEnd2(i, i);
     }
+}
+
+void PathFinder::ReturnToWrittenGeometry() {
+    if (!writtenKept_) {
+        structure_->KeepWrittenEnds();
+        utd_->KeepWritten();
+        writtenKept_ = true;
+        return;
+    }
+    structure_->RestoreWrittenEnds();
+    utd_->RestoreWritten();
+    // The plates' far zone was made for the objects where they stood.
+    plateFarZone_.reset();
 }
 
 void PathFinder::RestOnGround(double frequency) {
@@ -403,7 +418,9 @@ void PathFinder::RestOnGround(double frequency) {
         ends.push_back(segment->GetEnd2());
     }
     const std::vector<Vector3> before = ends;
-    if (!utd_->RestOnGround(frequency, ends)) return;
+    if (!utd_->RestOnGround(frequency, ends, [this] { return structure_->TouchingSegments(); })) {
+        return;
+    }
     // The plates' far zone was made for the objects where they stood.
     plateFarZone_.reset();
     const auto moved = [&](std::size_t k) {

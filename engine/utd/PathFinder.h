@@ -139,10 +139,19 @@ public:
     // its own segment. The marks of an earlier call are not kept: every call
     // finds the ends on the ground and on the objects afresh.
     void ConnectToUTD(int groundContact);
-    // Brings the plates and cylinders resting on the ground onto z = 0, and
-    // the wire ends on them with them (UTDStructure::RestOnGround), their
-    // contact tolerance measured at frequency (MHz). Before ConnectToUTD,
-    // which expresses the moved segments in wavelengths again.
+    // Every set-up of a solution starts from the geometry as the deck wrote
+    // it. The first call keeps the wires, plates and cylinders as they are,
+    // which nothing has moved yet; every later call puts them back there, so
+    // that no move of an earlier set-up (a body rested on the ground, a wire
+    // end put on it, a junction's ends brought to their mean) is the
+    // starting point of the next. Before ConnectToUTD, which expresses the
+    // segments in wavelengths again.
+    void ReturnToWrittenGeometry();
+    // Brings the bodies resting on the ground onto z = 0 whole: the plates
+    // and cylinders with the wires joined to them
+    // (UTDStructure::RestOnGround), their contact tolerance measured at
+    // frequency (MHz). Before ConnectToUTD, which expresses the moved
+    // segments in wavelengths again.
     void RestOnGround(double frequency);
     // The Basic Scattering Code deck's "SM:" record of the wires, then the
     // "PG:" and "CG:" records of the UTD objects, into bsc.
@@ -203,6 +212,10 @@ private:
     // switched on, there is a ground and the path by the reflection point on
     // the ground's plate exists and is not blocked.
     bool GroundPathOpen(EMSource& source, const Vector3& point, double radius) const;
+    // Marks every segment end that rests on a UTD object as connected to its
+    // own segment, the objects in metres; a segment lying in a plate or
+    // crossing one is a fatal error (UTDStructure::AdmitsSegment).
+    void MarkEndsOnObjects();
     // The greatest distance of a segment's end from the origin.
     double WireReach() const;
     // True with a segment; otherwise reports the fatal error for operation.
@@ -220,6 +233,8 @@ private:
     std::unique_ptr<Environment> environment_;
     double frequency_ = 299.7925;
     int utdFlag_ = 0;
+    // True once ReturnToWrittenGeometry has kept the geometry as written.
+    bool writtenKept_ = false;
     // The plates' far zone of the plane wave of the last PrepareFarField
     // (null before the first), used while it is for the same wave and
     // structure (PlateFarZone::IsFor). The threads of a pattern only read it.

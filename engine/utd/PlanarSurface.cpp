@@ -114,6 +114,18 @@ int PlanarSurface::Contains(const Vector3& p, double planeTolerance) const {
     return std::fabs(sum) >= PI ? 1 : 0;
 }
 
+bool PlanarSurface::Touches(const Vector3& p, double reach) const {
+    if (!InCornerBox(p, reach)) return false;
+    if (Contains(p, reach) != 0) return true;
+    // Contains leaves the rim to chance: on an edge the angles sum to pi, at
+    // a corner to its interior angle.
+    Vector3 foot;
+    for (int i = 1; i <= edgeCount_; ++i) {
+        if (edges_[i]->Distance(p, foot) <= reach) return true;
+    }
+    return false;
+}
+
 void PlanarSurface::SubtendedAngleParts(int i, const Vector3& p, double& y, double& x) const {
     const Vector3 a = edges_[i]->Start() - p;
     const Vector3 b = edges_[i]->End() - p;

@@ -60,6 +60,9 @@ public:
     // True when p lies within tolerance of the polygon's rim: of its plane
     // and of one of its edges.
     bool IsOnRim(const Vector3& p, double tolerance) const;
+    // True when p lies within reach of the polygon, rim included: of its
+    // face, of an edge or of a corner.
+    bool Touches(const Vector3& p, double reach) const;
     // 1 when the segment crosses the polygon; point receives the crossing of
     // the segment's line with the plane whenever that was computed. A segment
     // ending on the polygon hits it, one starting on it does not.

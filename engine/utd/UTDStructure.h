@@ -8,13 +8,16 @@
 // Lists are 1-based and own their objects. Coordinates are in metres until
 // the first frequency is set, then in wavelengths of the current frequency.
 //
-// The container's own operations are in UTDStructure.cpp; the ray searches,
+// The container's own operations are in UTDStructure.cpp, what a ground
+// does to the objects in UTDStructure_Ground.cpp; the ray searches,
 // the shadow test and the field sums over the ray paths are in
 // UTDStructure_Searches.cpp.
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "PVector.h"
@@ -134,18 +137,32 @@ public:
     // (MHz). Nearer, they rest on it.
     std::vector<int> PlatesBelowGround(double frequency) const;
     std::vector<int> CylindersBelowGround(double frequency) const;
-    // Brings what rests on the ground onto the plane z = 0: every plate (the
-    // ground plate left out) and cylinder whose lowest point lies within
-    // its contact tolerance (as above, at frequency) of it, above or below.
-    // A plate's corners within the tolerance go onto z = 0, the others stay;
-    // a cylinder's lower end is drawn out or in along its axis onto z = 0,
-    // or, lying on its side, the cylinder moves down whole. What is attached
-    // to an object elsewhere so stays attached; of ends (wire ends, metres),
-    // those on a plate laid flat on the ground go onto z = 0 with it, and
-    // those on a cylinder's moved end, or on a cylinder moved whole, move
-    // with it. The joins are undone where a plate moves (ConnectPlates joins
-    // again). True when anything moved.
-    bool RestOnGround(double frequency, std::vector<Vector3>& ends);
+    // Keeps copies of the plates (the ground plate left out) and of the
+    // cylinders as they are now, in metres: the geometry as the deck wrote
+    // it, before any set-up rested an object on the ground.
+    void KeepWritten();
+    // Puts back the plates and cylinders that KeepWritten kept, at the
+    // container's frequency, each in its slot (the ground plate stays in its
+    // own); undoes every join (ConnectPlates joins again).
+    void RestoreWritten();
+    // The pairs of wire segments (1-based numbers) whose ends touch.
+    using TouchingSegments = std::function<std::vector<std::pair<int, int>>()>;
+    // Brings every body that rests on the ground onto the plane z = 0 whole,
+    // so that it keeps its shape. A body is what is joined together: plates
+    // (the ground plate left out) that touch or cross, wire segments with an
+    // end on a plate's face, edge or corner or on a cylinder, the plates and
+    // cylinders they touch, and segments whose ends touch (touchingSegments,
+    // asked only when a part lies near the ground). ends holds end 1 and end
+    // 2 of segment i at 2i - 2 and 2i - 1 (metres). A body with a plate or a
+    // cylinder rests when its lowest point lies within the contact tolerance
+    // of the part it belongs to of z = 0, above or below: an object's (as
+    // above, at frequency) or a segment's (0.001 of its length); it then
+    // moves up or down as one until that point lies on z = 0, its segments'
+    // ends with it. A body of wires alone is left to the wires' own contact
+    // rule (SegStructure::Connect). The joins are undone where a plate
+    // moves. True when anything moved.
+    bool RestOnGround(double frequency, std::vector<Vector3>& ends,
+                      const TouchingSegments& touchingSegments);
 
     // The PLATE DATA and CYLINDER DATA blocks (the ground plate is not
     // listed), into out, lengths in metres.
@@ -238,12 +255,19 @@ private:
     // PlanarSurface::kOnPlane wavelengths at frequency (MHz) in the objects'
     // current unit.
     double OnPlaneAt(double frequency) const;
+    // RestOnGround in metres, the parts touching within onPlane (metres).
+    bool RestBodies(double onPlane, std::vector<Vector3>& ends,
+                    const TouchingSegments& touchingSegments);
     // The ray sums of the searches over this structure alone (RayFields
     // without the twin).
     void SumRayPaths(EMSource& source, ElecField*& e, MagneticField*& h, const Vector3& point,
                      double radius, ObserverReach* reach);
 
     PVector<Plate> plates_;
+    // The plates (the ground plate left out) and the cylinders as the deck
+    // wrote them, in metres (KeepWritten).
+    std::vector<std::unique_ptr<Plate>> writtenPlates_;
+    std::vector<std::unique_ptr<Cylinder>> writtenCylinders_;
     PVector<Cylinder> cylinders_;
     PVector<Disk> disks_;
     int plateCount_ = 0;

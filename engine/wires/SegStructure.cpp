@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 #include "CardLabel.h"
@@ -137,6 +138,42 @@ std::vector<int> SegStructure::SegmentsBelowGround() const {
 
 double SegStructure::EndTolerance(const NECSeg& segment) {
     return kContactTolerance * segment.GetEnd1().Distance(segment.GetEnd2());
+}
+
+std::vector<std::pair<int, int>> SegStructure::TouchingSegments() const {
+    std::vector<std::pair<int, int>> pairs;
+    const SegmentEndIndex index(*this, false);
+    for (int i = 1; i <= SegmentCount(); ++i) {
+        const NECSeg* segment = GetSegment(i);
+        const double tolerance = EndTolerance(*segment);
+        for (const Vector3& point : {segment->GetEnd1(), segment->GetEnd2()}) {
+            index.ForEachNear(point, tolerance, [&](int j) {
+                const NECSeg* other = GetSegment(j);
+                if (j != i && (point.Distance(other->GetEnd1()) <= tolerance ||
+                               point.Distance(other->GetEnd2()) <= tolerance)) {
+                    pairs.emplace_back(std::min(i, j), std::max(i, j));
+                }
+            });
+        }
+    }
+    return pairs;
+}
+
+void SegStructure::KeepWrittenEnds() {
+    writtenEnds_.clear();
+    for (int i = 1; i <= SegmentCount(); ++i) {
+        writtenEnds_.push_back(GetSegment(i)->GetEnd1());
+        writtenEnds_.push_back(GetSegment(i)->GetEnd2());
+    }
+}
+
+void SegStructure::RestoreWrittenEnds() {
+    for (int i = 1; i <= SegmentCount(); ++i) {
+        const auto k = static_cast<std::size_t>(2 * (i - 1));
+        NECSeg* segment = GetSegment(i);
+        segment->SetEnd1(writtenEnds_[k]);
+        segment->SetEnd2(writtenEnds_[k + 1]);
+    }
 }
 
 void SegStructure::SetSolutionCell(bool overGround) {

@@ -8,12 +8,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SegmentConnections.h"
 #include "TransformStructure.h"
-
-class Vector3;
+#include "Vector3.h"
 
 namespace orvo {
 
@@ -71,6 +71,17 @@ public:
     // The distance within which an end of segment touches another end or
     // the ground: 0.001 of the segment's length.
     static double EndTolerance(const NECSeg& segment);
+    // The pairs (i, j), i < j, of segments whose ends touch, each pair once
+    // or more: an end of one within the contact distance (EndTolerance) of
+    // either of them of an end of the other, as Connect joins ends.
+    std::vector<std::pair<int, int>> TouchingSegments() const;
+
+    // Keeps the ends of every segment as they are now (metres): the wires
+    // as the deck wrote them, before any connection search moved an end.
+    void KeepWrittenEnds();
+    // Puts every segment's ends back where KeepWrittenEnds found them; the
+    // centres and lengths are then in metres until the next Connect.
+    void RestoreWrittenEnds();
     // The symmetric cell the solution uses, over ground (a ground in force,
     // whatever the GN card's wire-end flag says: Connect sets it too) or not.
     void SetSolutionCell(bool overGround);
@@ -116,6 +127,8 @@ private:
     void CheckConnections();
 
     std::unique_ptr<SegmentConnections> connections_;
+    // End 1 and end 2 of segment i at 2i - 2 and 2i - 1 (KeepWrittenEnds).
+    std::vector<Vector3> writtenEnds_;
     int cellSize_;
     int recordedCellSize_;
     int recordedSymmetryFlag_;

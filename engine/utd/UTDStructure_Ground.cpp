@@ -1,0 +1,275 @@
+// What a ground does to the plates and cylinders at each set-up of a
+// solution: the ones reaching below it, the geometry as the deck wrote it
+// that every set-up starts from, and the bodies that rest on it.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "Constants.h"
+#include "Cylinder.h"
+#include "Edge.h"
+#include "Plate.h"
+#include "RotationMatrix.h"
+#include "UTDStructure.h"
+#include "Vector3.h"
+
+namespace orvo {
+
+namespace {
+
+// An object whose lowest point lies within this share of its height (its
+// extent normal to the ground) of the ground's plane rests on it, as a wire
+// end within 0.001 of its segment's length touches it. Its length along the
+// ground has no part in it: a long plate or cylinder lying on the ground
+// touches it no more closely than a short one.
+constexpr double kGroundContact = 0.001;
+
+// The distance from z = 0 within which an object of the given height rests
+// on the ground; never nearer than onPlane, the distance within which a
+// point lies in a plate's plane, so that a plate lying flat, which has no
+// height, rests on the ground where the plates' join lays it in the
+// ground's plane.
+double GroundContactTolerance(double height, double onPlane) {
+    return std::max(kGroundContact * height, onPlane);
+}
+
+// The lowest and the highest z of a plate's corners.
+std::pair<double, double> HeightRange(const Plate& plate) {
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -lowest;
+    for (int e = 1; e <= plate.EdgeCount(); ++e) {
+        const double z = plate.GetEdge(e)->Start().z;
+        lowest = std::min(lowest, z);
+        highest = std::max(highest, z);
+    }
+    return {lowest, highest};
+}
+
+std::pair<double, double> HeightRange(const Cylinder& cylinder) {
+    return {cylinder.LowestHeight(), cylinder.HighestHeight()};
+}
+
+// True when the object's lowest point lies its contact tolerance or more
+// below z = 0.
+template <typename Object>
+bool ReachesBelowGround(const Object& object, double onPlane) {
+    const auto [lowest, highest] = HeightRange(object);
+    return lowest <= -GroundContactTolerance(highest - lowest, onPlane);
+}
+
+// The numbers of the objects of list (slots 1..count, skipping slot skip)
+// that reach below the ground, in increasing order, each once.
+template <typename Object>
+std::vector<int> NumbersBelowGround(const PVector<Object>& list, int count, int skip,
+                                    double onPlane) {
+    std::vector<int> numbers;
+    for (int i = 1; i <= count; ++i) {
+        if (i != skip && ReachesBelowGround(*list[i], onPlane)) {
+            numbers.push_back(list[i]->Number());
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+// Where a part of a body (an object or a wire segment) comes nearest the
+// ground, and where, taken over the parts of a body, the body does: its
+// lowest point and the distance within which it rests on the ground there,
+// that of the part it belongs to (of the widest where parts share it).
+struct Footing {
+    double lowest = std::numeric_limits<double>::infinity();
+    double tolerance = 0.0;
+    // True for an object, and for a body with one.
+    bool hasObject = false;
+
+    void Add(const Footing& part) {
+        hasObject = hasObject || part.hasObject;
+        if (part.lowest < lowest) {
+            lowest = part.lowest;
+            tolerance = part.tolerance;
+        } else if (part.lowest == lowest) {
+            tolerance = std::max(tolerance, part.tolerance);
+        }
+    }
+    // True when it lies off z = 0 by less than its tolerance.
+    bool OffGroundWithin() const { return lowest != 0.0 && std::fabs(lowest) < tolerance; }
+};
+
+template <typename Object>
+Footing ObjectFooting(const Object& object, double onPlane) {
+    const auto [lowest, highest] = HeightRange(object);
+    return {lowest, GroundContactTolerance(highest - lowest, onPlane), true};
+}
+
+// A segment from end1 to end2 touches the ground, as the wires' contact
+// rule has it, within 0.001 of its length.
+Footing SegmentFooting(const Vector3& end1, const Vector3& end2) {
+    return {std::min(end1.z, end2.z), kGroundContact * end1.Distance(end2), false};
+}
+
+// The parts joined into bodies: a disjoint-set forest over their indices.
+struct Bodies {
+    explicit Bodies(std::size_t count) : parent(count) {
+        std::iota(parent.begin(), parent.end(), std::size_t{0});
+    }
+    std::size_t Root(std::size_t part) {
+        while (parent[part] != part) part = parent[part] = parent[parent[part]];
+        return part;
+    }
+    void Join(std::size_t a, std::size_t b) { parent[Root(a)] = Root(b); }
+
+    std::vector<std::size_t> parent;
+};
+
+// True when a corner of plate lies within reach of other, or an edge of
+// plate passes through other.
+bool ReachesPlate(const Plate& plate, const Plate& other, double reach) {
+    for (int e = 1; e <= plate.EdgeCount(); ++e) {
+        const Edge& edge = *plate.GetEdge(e);
+        Vector3 crossing;
+        if (other.Touches(edge.Start(), reach) || other.IntersectLine(edge, crossing) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<int> UTDStructure::PlatesBelowGround(double frequency) const {
+    return NumbersBelowGround(plates_, plateCount_, groundPlateIndex_, OnPlaneAt(frequency));
+}
+
+std::vector<int> UTDStructure::CylindersBelowGround(double frequency) const {
+    return NumbersBelowGround(cylinders_, cylinderCount_, 0, OnPlaneAt(frequency));
+}
+
+double UTDStructure::OnPlaneAt(double frequency) const {
+    return PlanarSurface::kOnPlane * frequency_ / frequency;
+}
+
+void UTDStructure::KeepWritten() {
+    writtenPlates_.clear();
+    writtenCylinders_.clear();
+    for (int i = 1; i <= plateCount_; ++i) {
+        if (i == groundPlateIndex_) continue;
+        writtenPlates_.push_back(std::make_unique<Plate>(*plates_[i]));
+        writtenPlates_.back()->SetFrequency(SPEED_OF_LIGHT);
+    }
+    for (int i = 1; i <= cylinderCount_; ++i) {
+        writtenCylinders_.push_back(std::make_unique<Cylinder>(*cylinders_[i]));
+        writtenCylinders_.back()->SetFrequency(SPEED_OF_LIGHT);
+    }
+}
+
+void UTDStructure::RestoreWritten() {
+    // No edge may keep a plate it replaces as a face.
+    ClearJoins();
+    std::size_t written = 0;
+    for (int i = 1; i <= plateCount_; ++i) {
+        if (i == groundPlateIndex_) continue;
+        delete plates_[i];
+        plates_[i] = new Plate(*writtenPlates_[written++]);
+        plates_[i]->SetFrequency(frequency_);
+    }
+    for (int i = 1; i <= cylinderCount_; ++i) {
+        delete cylinders_[i];
+        cylinders_[i] = new Cylinder(*writtenCylinders_[static_cast<std::size_t>(i - 1)]);
+        cylinders_[i]->SetFrequency(frequency_);
+    }
+}
+
+bool UTDStructure::RestOnGround(double frequency, std::vector<Vector3>& ends,
+                                const TouchingSegments& touchingSegments) {
+    // In metres: every later frequency change scales the objects from their
+    // metres, and a change made in another unit would be lost.
+    const double current = frequency_;
+    SetFrequency(SPEED_OF_LIGHT);
+    const bool moved = RestBodies(OnPlaneAt(frequency), ends, touchingSegments);
+    SetFrequency(current);
+    return moved;
+}
+
+bool UTDStructure::RestBodies(double onPlane, std::vector<Vector3>& ends,
+                              const TouchingSegments& touchingSegments) {
+    // The parts: the plates' slots (the ground plate's is left alone), then
+    // the cylinders, then the segments.
+    const auto plates = static_cast<std::size_t>(plateCount_);
+    const std::size_t objects = plates + static_cast<std::size_t>(cylinderCount_);
+    const std::size_t segments = ends.size() / 2;
+    std::vector<Footing> parts(objects + segments);
+    for (int i = 1; i <= plateCount_; ++i) {
+        if (i != groundPlateIndex_) parts[i - 1] = ObjectFooting(*plates_[i], onPlane);
+    }
+    for (int i = 1; i <= cylinderCount_; ++i) {
+        parts[plates + i - 1] = ObjectFooting(*cylinders_[i], onPlane);
+    }
+    for (std::size_t s = 0; s < segments; ++s) {
+        parts[objects + s] = SegmentFooting(ends[2 * s], ends[2 * s + 1]);
+    }
+    if (std::none_of(parts.begin(), parts.end(),
+                     [](const Footing& part) { return part.OffGroundWithin(); })) {
+        return false;
+    }
+    Bodies bodies(parts.size());
+    for (int i = 1; i <= plateCount_; ++i) {
+        for (int j = i + 1; j <= plateCount_; ++j) {
+            if (i == groundPlateIndex_ || j == groundPlateIndex_) continue;
+            if (ReachesPlate(*plates_[i], *plates_[j], onPlane) ||
+                ReachesPlate(*plates_[j], *plates_[i], onPlane)) {
+                bodies.Join(i - 1, j - 1);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        const std::size_t segment = objects + k / 2;
+        for (int i = 1; i <= plateCount_; ++i) {
+            if (i != groundPlateIndex_ && plates_[i]->Touches(ends[k], onPlane)) {
+                bodies.Join(i - 1, segment);
+            }
+        }
+        for (int i = 1; i <= cylinderCount_; ++i) {
+            if (cylinders_[i]->IsOnSurface(ends[k]) != 0) bodies.Join(plates + i - 1, segment);
+        }
+    }
+    for (const auto& [i, j] : touchingSegments()) {
+        bodies.Join(objects + static_cast<std::size_t>(i - 1),
+                    objects + static_cast<std::size_t>(j - 1));
+    }
+    std::vector<Footing> footings(parts.size());
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        footings[bodies.Root(part)].Add(parts[part]);
+    }
+    // Each body that rests, and has a plate or a cylinder, comes down (or
+    // up) as one onto z = 0; a body of wires alone is left to the wires' own
+    // contact rule.
+    const auto lift = [&](std::size_t part) {
+        const Footing& body = footings[bodies.Root(part)];
+        return body.hasObject && body.OffGroundWithin() ? -body.lowest : 0.0;
+    };
+    bool moved = false;
+    for (int i = 1; i <= plateCount_; ++i) {
+        const double dz = lift(i - 1);
+        if (i == groundPlateIndex_ || dz == 0.0) continue;
+        plates_[i]->Transform(RotationMatrix(), Vector3(0.0, 0.0, dz));
+        moved = true;
+    }
+    for (int i = 1; i <= cylinderCount_; ++i) {
+        const double dz = lift(plates + i - 1);
+        if (dz == 0.0) continue;
+        cylinders_[i]->Transform(RotationMatrix(), Vector3(0.0, 0.0, dz));
+        moved = true;
+    }
+    for (std::size_t k = 0; k < ends.size(); ++k) ends[k].z += lift(objects + k / 2);
+    // The joins name edges where the plates stood.
+    if (moved) ClearJoins();
+    return moved;
+}
+
+}  // namespace orvo
