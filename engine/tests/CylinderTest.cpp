@@ -404,45 +404,6 @@ TEST(CylinderTransforms, LowestHeightIsTheLowestRimPoint) {
     }
 }
 
-// A cylinder drawn out (or in) at one end is the cylinder built that much
-// longer, its centre moved half of it along the axis: the same caps, the
-// moved one's rim shifted along the axis and the other's where it was.
-TEST(CylinderTransforms, LengthenedCylinderIsTheLongerOneBuiltWithItsEndsWhereTheyGo) {
-    const RotationMatrix turn(37.0, -61.0, 113.0);
-    const Vector3 move(-2, 0.5, 4);
-    const auto built = [&](double length, const Vector3& centre) {
-        Cylinder cylinder(1, Vector3(), length, 0.3, 0.7, 35.0, -10.0, 1, 1);
-        cylinder.Transform(turn, centre);
-        return cylinder;
-    };
-    for (int end : {1, 2}) {
-        for (double extra : {0.25, -0.4}) {
-            SCOPED_TRACE(std::to_string(end) + " by " + std::to_string(extra));
-            Cylinder drawn = built(2.0, move);
-            const Vector3 outward = drawn.ToGlobal(Vector3(0.0, 0.0, end == 1 ? 1.0 : -1.0), 0);
-            const Cylinder longer = built(2.0 + extra, move + outward * (0.5 * extra));
-            const Cylinder before = built(2.0, move);
-            drawn.Lengthen(end, extra);
-            EXPECT_NEAR(longer.End1(), drawn.End1(), kRounding);
-            EXPECT_NEAR(longer.End2(), drawn.End2(), kRounding);
-            ExpectNear(longer.Centre(), drawn.Centre(), kRounding);
-            for (int k = 1; k <= 2; ++k) {
-                const EndCap& cap = *(k == 1 ? drawn.GetEndCap1() : drawn.GetEndCap2());
-                const EndCap& expected = *(k == 1 ? longer.GetEndCap1() : longer.GetEndCap2());
-                const EndCap& old = *(k == 1 ? before.GetEndCap1() : before.GetEndCap2());
-                EXPECT_NEAR(expected.AxialPosition(), cap.AxialPosition(), kRounding);
-                for (double degrees : {0.0, 70.0, 200.0}) {
-                    ExpectNear(expected.RimPoint(degrees), cap.RimPoint(degrees), kRounding);
-                    const Vector3 shift = k == end ? outward * extra : Vector3();
-                    ExpectNear(old.RimPoint(degrees) + shift, cap.RimPoint(degrees), kRounding);
-                }
-            }
-            EXPECT_NEAR(longer.LowestRimHeight(1), drawn.LowestRimHeight(1), kRounding);
-            EXPECT_NEAR(longer.LowestRimHeight(2), drawn.LowestRimHeight(2), kRounding);
-        }
-    }
-}
-
 std::string Captured(const Cylinder& cylinder, void (Cylinder::*print)(std::FILE*) const) {
     return test::Captured([&](std::FILE* file) { (cylinder.*print)(file); });
 }

@@ -428,17 +428,6 @@ void Cylinder::Scale(double factor) {
     endCap2_->Scale(factor);
 }
 
-// The ends stay at -+ half the length from the centre, as the print-out and
-// the Basic Scattering Code deck take them.
-void Cylinder::Lengthen(int end, double extra) {
-    const double outward = end == 1 ? 1.0 : -1.0;
-    centre_ += ToGlobal(Vector3(0.0, 0.0, 0.5 * outward * extra), 0);
-    z1_ += 0.5 * extra;
-    z2_ -= 0.5 * extra;
-    endCap1_->Reposition(centre_, z1_);
-    endCap2_->Reposition(centre_, z2_);
-}
-
 // From the metres each time, never from the frequency before: a chain of
 // rescalings would carry its roundings on, and the results at a frequency
 // would depend on the frequencies solved before it.

@@ -103,11 +103,6 @@ public:
     void ReflectAlongAxis(const Vector3& axis, int tagIncrement);
     // GS card: every length times factor.
     void Scale(double factor);
-    // Moves end 1 or 2 outward along the axis by extra (a negative extra
-    // draws it in), the other end staying where it is: the centre moves by
-    // half of it, the caps keep their tilts. Current unit; the frequency
-    // changes keep it only when it is made at 299.7925 MHz (in metres).
-    void Lengthen(int end, double extra);
     // Rescales every length by new over old frequency (MHz).
     void SetFrequency(double megahertz);
 

@@ -216,11 +216,6 @@ void EndCap::Scale(double factor) {
     b_ *= factor;
 }
 
-void EndCap::Reposition(const Vector3& centre, double zc) {
-    centre_ = centre;
-    zc_ = zc;
-}
-
 // From the metres each time (see Cylinder::SetFrequency).
 void EndCap::SetFrequency(double megahertz) {
     if (wave_.frequencyMHz == SPEED_OF_LIGHT) metres_ = {centre_, zc_, a_, b_};

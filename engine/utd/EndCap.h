@@ -188,9 +188,6 @@ public:
     // Rescales the lengths by new over old frequency (MHz); the wavelength
     // stays 1 and the wave number 2 pi.
     void SetFrequency(double megahertz);
-    // The cylinder's centre (global) and the cap's axial position zc once
-    // the cylinder has changed its length (Cylinder::Lengthen).
-    void Reposition(const Vector3& centre, double zc);
 
     int EndNumber() const { return endNumber_; }
     int RimDiffraction() const { return rimDiffraction_; }
