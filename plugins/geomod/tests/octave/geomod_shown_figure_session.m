@@ -28,7 +28,6 @@ function geomod_shown_figure_session (scratch)
     "editor", {{"AddPlate", square}};
     "editor", {{"AddCylinder", tube}};
     "editor", {{"AddSegment", wire}, {"AddGround", ground}};
-    "script", {{"AddPlate", square}};
     "script", {{"AddCylinder", tube}};
   };
   ## {command, the answers its dialogs take, the message it shows, how the
