@@ -59,12 +59,12 @@ int ReadConfigFlag(std::FILE* file, int fallback) {
     return value;
 }
 
-// Calls the front end's m-file function with the text argument when the
-// host has it: the installation may lack a GUI callback. True when called.
-bool CallFrontEnd(const char* function, const char* argument) {
-    if (plugin::WhichFunction(function).empty()) return false;
+// Whether the host has the front end's m-file function: the installation
+// lacks the GUI's own callbacks.
+bool HasFrontEnd(const char* function) { return !plugin::WhichFunction(function).empty(); }
+
+void CallFrontEnd(const char* function, const char* argument) {
     plugin::CallHost(function, {plugin::CreateMatlabString(argument)});
-    return true;
 }
 
 // The folder of the user's own settings: XDG_CONFIG_HOME when it names an
@@ -141,18 +141,18 @@ void Simulation::ReadGuiConfig() {
     ui.SetChecked(Index("ViewZoomMenu"), zoom);
     if (zoom != 0) {
         ui.SetValue(Index("ZoomButton"), 1);
-        CallFrontEnd("orvzoom", "on");
+        if (HasFrontEnd("orvzoom")) CallFrontEnd("orvzoom", "on");
     }
     // The GUI callback toggles each menu: the perspective off, the lock of
     // the aspect to the value read. Without the callback the menus are set
-    // so.
+    // as it would leave them.
+    const bool callback = HasFrontEnd("orvoincb");
     ReadConfigFlag(file, 0);
-    ui.Check(Index("ViewPerspectiveMenu"));
-    if (!CallFrontEnd("orvoincb", "ViewPerspectiveMenu")) ui.Uncheck(Index("ViewPerspectiveMenu"));
-    const int lockAspect = ReadConfigFlag(file, 0);
-    ui.SetChecked(Index("ViewLockAspectMenu"), lockAspect == 0 ? 1 : 0);
-    if (!CallFrontEnd("orvoincb", "ViewLockAspectMenu"))
-        ui.SetChecked(Index("ViewLockAspectMenu"), lockAspect);
+    ui.SetChecked(Index("ViewPerspectiveMenu"), callback ? 1 : 0);
+    if (callback) CallFrontEnd("orvoincb", "ViewPerspectiveMenu");
+    const int lockAspect = ReadConfigFlag(file, 0) != 0 ? 1 : 0;
+    ui.SetChecked(Index("ViewLockAspectMenu"), callback ? 1 - lockAspect : lockAspect);
+    if (callback) CallFrontEnd("orvoincb", "ViewLockAspectMenu");
     const int grid = ReadConfigFlag(file, 1);
     ui.SetChecked(Index("ViewGridMenu"), grid);
     if (const double axes = grid == 0 ? ui.EditorAxes() : 0.0) {

@@ -121,7 +121,6 @@ public:
     void BuildAssemblyMenus();
 
     double GetHandle(int index) const { return handles_[static_cast<std::size_t>(index)]; }
-    double GetFigureHandle() const { return figure_; }
 
 private:
     // The control's handle; 0 after the warning, or when it no longer
