@@ -12,6 +12,7 @@ function geomod_edit_bench (scratch, sizes)
   global editorAnswers editorsRun shownMessages dialogAnswers deckName;
   graphics_toolkit ("gnuplot");
   setenv ("VAZEDIRIZ2", scratch);
+  setenv ("XDG_CONFIG_HOME", fullfile (scratch, "user"));
   arrays = fullfile (scratch, "matlab", "input", "assembly", "arrays");
   [~] = mkdir (arrays);
   geomod_deck_assembly (arrays);

@@ -393,8 +393,13 @@ bool RunCommand(Model& model, Simulation& simulation, const std::string& command
     if (entry.count != 0 && arguments.size() != entry.count) throw HostCallError(entry.message);
     // The command's drawing is put together, the editor figure up or not: a
     // script without it draws into its own figure, where each element drawn
-    // at once made its copies grow with the square of the model.
-    DrawingBatch batch;
+    // at once made its copies grow with the square of the model. The
+    // controls are asked at the first drawing: the command may hand over
+    // new ones.
+    DrawingBatch batch([&model] {
+        UIControl* controls = model.GetUIControl();
+        return controls != nullptr ? controls->EditorAxes() : 0.0;
+    });
     entry.run(model, simulation, arguments);
     batch.Finish();
     return true;

@@ -1,8 +1,9 @@
-// The cylinder's drawing: its side surface as one patch of 40 facets.
+// The cylinder's drawing: its side surface as one patch of 40 facets, each
+// two triangles.
+#include "Colour.h"
 #include "Cylinder.h"
 #include "DrawingBatch.h"
 #include "FrontEnd.h"
-#include "MatlabArrays.h"
 
 namespace geomod {
 
@@ -17,23 +18,17 @@ void Cylinder::Display() {
     if (DrawingBatch::Defer(*this)) return;
     DeleteGraphics();
     ForgetHandles();
-    const std::vector<std::array<Vector3, 4>> facets = Facets(kDrawnFacets);
-    // Column k of each 4 x 40 matrix holds the corners of facet k, row by
-    // row here as the bridge's matrices are.
-    const std::size_t columns = facets.size();
-    std::vector<double> x(4 * columns);
-    std::vector<double> y(4 * columns);
-    std::vector<double> z(4 * columns);
-    for (std::size_t k = 0; k < columns; ++k) {
-        for (std::size_t corner = 0; corner < 4; ++corner) {
-            x[corner * columns + k] = facets[k][corner].x;
-            y[corner * columns + k] = facets[k][corner].y;
-            z[corner * columns + k] = facets[k][corner].z;
-        }
+    // Each facet's corners, in order round it, as two triangles; their
+    // edges drawn, so that the facets show the surface's shape.
+    std::vector<Vector3> corners;
+    std::vector<Triangle> triangles;
+    for (const std::array<Vector3, 4>& facet : Facets(kDrawnFacets)) {
+        const std::size_t first = corners.size();
+        corners.insert(corners.end(), facet.begin(), facet.end());
+        triangles.push_back({first, first + 1, first + 2});
+        triangles.push_back({first, first + 2, first + 3});
     }
-    AddHandles(DrawPatch(
-        {plugin::CreateMatlabMatrix(x, 4, columns), plugin::CreateMatlabMatrix(y, 4, columns),
-         plugin::CreateMatlabMatrix(z, 4, columns), plugin::CreateMatlabString("r")}));
+    AddHandles(DrawTriangles(corners, triangles, kColourPlain, true));
     UpdateColour();
     SetProperty("ButtonDownFcn", kSelectByHandleCallback);
 }

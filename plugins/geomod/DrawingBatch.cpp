@@ -15,10 +15,11 @@ const char* const kLimitModes[] = {"xlimmode", "ylimmode", "zlimmode", "climmode
 
 DrawingBatch* DrawingBatch::open_ = nullptr;
 
-DrawingBatch::DrawingBatch() {
+DrawingBatch::DrawingBatch(std::function<double()> editorAxes) {
     if (open_ != nullptr) return;
     open_ = this;
     outermost_ = true;
+    editorAxes_ = std::move(editorAxes);
 }
 
 void DrawingBatch::Finish() {
@@ -62,13 +63,20 @@ void DrawingBatch::Cancel(const Primitive& element) {
     open_->places_.erase(found);
 }
 
-void DrawingBatch::BeforeDrawing() {
-    if (open_ == nullptr || open_->held_) return;
-    open_->HoldLimits(plugin::ExtractDouble(plugin::CallHostForOutputs("gca", {}, 1)[0]));
+double DrawingBatch::BeforeDrawing() {
+    if (open_ == nullptr) return 0.0;
+    if (open_->drawingAxes_ == 0.0) {
+        double axes = open_->editorAxes_ ? open_->editorAxes_() : 0.0;
+        if (axes == 0.0) axes = plugin::ExtractDouble(plugin::CallHostForOutputs("gca", {}, 1)[0]);
+        open_->drawingAxes_ = axes;
+        open_->HoldLimits(axes);
+    }
+    return open_->drawingAxes_;
 }
 
 void DrawingBatch::BeforeDeleting(double handle) {
-    if (open_ == nullptr || open_->held_) return;
+    if (open_ == nullptr || open_->deletionHeld_) return;
+    open_->deletionHeld_ = true;
     // The axes of what is deleted: the current figure may hold none, and
     // gca would make one there.
     const plugin::MatlabValue parent = plugin::CallHostForOutputs(
@@ -95,18 +103,20 @@ void DrawingBatch::DrawDeferred() {
 }
 
 void DrawingBatch::HoldLimits(double axes) {
-    // Held once per batch, even when the host refuses: a failed query is
-    // not asked again for every element.
-    held_ = true;
-    axes_ = axes;
-    const plugin::MatlabValue handle = plugin::CreateMatlabScalar(axes_);
+    // Each axes once per batch, even when the host refuses: a failed query
+    // is not asked again for every element.
+    for (const HeldLimits& held : held_) {
+        if (held.axes == axes) return;
+    }
+    held_.push_back({axes, {}});
+    const plugin::MatlabValue handle = plugin::CreateMatlabScalar(axes);
     for (const char* mode : kLimitModes) {
         const plugin::MatlabValue value =
             plugin::CallHostForOutputs("get", {handle, plugin::CreateMatlabString(mode)}, 1)[0];
         if (plugin::ExtractString(value) != "auto") continue;
         plugin::CallHost("set", {handle, plugin::CreateMatlabString(mode),
                                  plugin::CreateMatlabString("manual")});
-        heldModes_.push_back(mode);
+        held_.back().modes.push_back(mode);
     }
 }
 
@@ -119,15 +129,20 @@ void DrawingBatch::ReleaseLimitsQuietly() {
 }
 
 void DrawingBatch::ReleaseLimits() {
-    if (heldModes_.empty()) return;
-    // The command may have closed the figure with its axes.
-    if (!plugin::ExistingGraphics({axes_}).front()) return;
-    std::vector<plugin::MatlabValue> arguments = {plugin::CreateMatlabScalar(axes_)};
-    for (const std::string& mode : heldModes_) {
-        arguments.push_back(plugin::CreateMatlabString(mode));
-        arguments.push_back(plugin::CreateMatlabString("auto"));
+    // Each axes given back at most once, whatever fails after it.
+    std::vector<HeldLimits> held;
+    held.swap(held_);
+    for (const HeldLimits& limits : held) {
+        if (limits.modes.empty()) continue;
+        // The command may have closed the figure with its axes.
+        if (!plugin::ExistingGraphics({limits.axes}).front()) continue;
+        std::vector<plugin::MatlabValue> arguments = {plugin::CreateMatlabScalar(limits.axes)};
+        for (const std::string& mode : limits.modes) {
+            arguments.push_back(plugin::CreateMatlabString(mode));
+            arguments.push_back(plugin::CreateMatlabString("auto"));
+        }
+        plugin::CallHost("set", arguments);
     }
-    plugin::CallHost("set", arguments);
 }
 
 }  // namespace geomod

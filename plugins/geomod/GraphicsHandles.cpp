@@ -12,6 +12,21 @@ namespace geomod {
 
 using plugin::MatlabValue;
 
+namespace {
+
+// One drawing call with the arguments, in the axes that the command draws
+// in; its answer, the handles.
+MatlabValue Draw(const char* function, std::vector<MatlabValue> arguments) {
+    const double axes = DrawingBatch::BeforeDrawing();
+    if (axes != 0.0) {
+        arguments.push_back(plugin::CreateMatlabString("Parent"));
+        arguments.push_back(plugin::CreateMatlabScalar(axes));
+    }
+    return plugin::CallHostForOutputs(function, arguments, 1)[0];
+}
+
+}  // namespace
+
 MatlabValue DrawLine(const std::vector<Vector3>& points, std::size_t columns) {
     std::vector<double> x, y, z;
     for (const Vector3& p : points) {
@@ -20,17 +35,36 @@ MatlabValue DrawLine(const std::vector<Vector3>& points, std::size_t columns) {
         z.push_back(p.z);
     }
     const std::size_t rows = points.size() / columns;
-    DrawingBatch::BeforeDrawing();
-    return plugin::CallHostForOutputs(
-        "line",
-        {plugin::CreateMatlabMatrix(x, rows, columns), plugin::CreateMatlabMatrix(y, rows, columns),
-         plugin::CreateMatlabMatrix(z, rows, columns)},
-        1)[0];
+    return Draw("line", {plugin::CreateMatlabMatrix(x, rows, columns),
+                         plugin::CreateMatlabMatrix(y, rows, columns),
+                         plugin::CreateMatlabMatrix(z, rows, columns)});
 }
 
-MatlabValue DrawPatch(const std::vector<MatlabValue>& arguments) {
-    DrawingBatch::BeforeDrawing();
-    return plugin::CallHostForOutputs("patch", arguments, 1)[0];
+MatlabValue DrawTriangles(const std::vector<Vector3>& vertices, const std::vector<Triangle>& faces,
+                          int colourIndex, bool edges) {
+    std::vector<double> corners;
+    for (const Vector3& vertex : vertices)
+        corners.insert(corners.end(), {vertex.x, vertex.y, vertex.z});
+    // MATLAB numbers the vertices from 1.
+    std::vector<double> indices;
+    for (const Triangle& face : faces) {
+        for (std::size_t index : face) indices.push_back(static_cast<double>(index + 1));
+    }
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+    Colour(colourIndex, red, green, blue);
+    std::vector<MatlabValue> arguments = {plugin::CreateMatlabString("Faces"),
+                                          plugin::CreateMatlabMatrix(indices, faces.size(), 3),
+                                          plugin::CreateMatlabString("Vertices"),
+                                          plugin::CreateMatlabMatrix(corners, vertices.size(), 3),
+                                          plugin::CreateMatlabString("FaceColor"),
+                                          plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)};
+    if (!edges) {
+        arguments.push_back(plugin::CreateMatlabString("EdgeColor"));
+        arguments.push_back(plugin::CreateMatlabString("none"));
+    }
+    return Draw("patch", std::move(arguments));
 }
 
 namespace {

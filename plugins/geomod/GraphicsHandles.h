@@ -6,6 +6,7 @@
 // (close its figure, delete its axes): every call on old handles first
 // asks which still exist.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -20,8 +21,13 @@ namespace geomod {
 // point (r, c) at index r x columns + c: one line through the points, or
 // one per column; its answer, the handles of the lines.
 plugin::MatlabValue DrawLine(const std::vector<Vector3>& points, std::size_t columns = 1);
-// One MATLAB patch call with the arguments; its answer, the patch's handle.
-plugin::MatlabValue DrawPatch(const std::vector<plugin::MatlabValue>& arguments);
+// One MATLAB patch call of triangular faces, the only faces that the gnuplot
+// toolkit fills in 3-D: the vertices, each face three 0-based indices into
+// them, filled with the palette colour of colourIndex; without edges the
+// faces' own edges are not drawn. Its answer, the patch's handle.
+using Triangle = std::array<std::size_t, 3>;
+plugin::MatlabValue DrawTriangles(const std::vector<Vector3>& vertices,
+                                  const std::vector<Triangle>& faces, int colourIndex, bool edges);
 
 class GraphicsHandles {
 public:

@@ -167,14 +167,9 @@ void Ground::Display() {
     if (type_ != 0 && displayToggles != nullptr && displayToggles->showGround != 0) {
         const double x = sizeX_;
         const double y = sizeY_;
-        double red = 0.0;
-        double green = 0.0;
-        double blue = 0.0;
-        Colour(kColourPlain, red, green, blue);
-        AddHandles(DrawPatch({plugin::CreateMatlabMatrix({x, x, -x, -x}, 4, 1),
-                              plugin::CreateMatlabMatrix({y, -y, -y, y}, 4, 1),
-                              plugin::CreateMatlabMatrix({0, 0, 0, 0}, 4, 1),
-                              plugin::CreateMatlabMatrix({red, green, blue}, 1, 3)}));
+        // The rectangle at z = 0 as two triangles, no line across it.
+        AddHandles(DrawTriangles({{x, y, 0}, {x, -y, 0}, {-x, -y, 0}, {-x, y, 0}},
+                                 {{0, 1, 2}, {0, 2, 3}}, kColourPlain, false));
     }
     UpdateColour();
     SetProperty("ButtonDownFcn", kSelectByHandleCallback);

@@ -144,9 +144,13 @@ public:
     // gui.cfg (Simulation_GuiConfig.cpp).
     void ReadGuiConfig();
     void WriteGuiConfig();
-    // <installation directory>/config/gui.cfg without double quotes; one
-    // trailing separator of the installation directory is removed for good.
-    std::string GuiConfigPath();
+    // The user's own gui.cfg, orvo/gui.cfg in their settings folder
+    // (XDG_CONFIG_HOME, else ~/.config), without double quotes; empty when
+    // no such folder is known.
+    static std::string GuiConfigPath();
+    // One trailing separator of the installation directory is removed for
+    // good, when gui.cfg is read or written.
+    void TrimInstallRoot();
 
     // Runs (Simulation_Run.cpp). RunSimulation starts the launcher on the
     // saved deck, once unsaved work was dealt with, and waits for it.

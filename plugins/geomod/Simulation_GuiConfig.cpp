@@ -1,7 +1,13 @@
-// The editor's settings file gui.cfg under the installation directory: the
-// directories of the file dialogs, the solver mode and the view menus'
-// states, from one use of the editor to the next. Sixteen lines: the
-// current and the working directory, then one number a line.
+// The editor's settings file gui.cfg: the directories of the file dialogs,
+// the solver mode and the view menus' states, from one use of the editor
+// figure to the next. Sixteen lines: the current and the working directory,
+// then one number a line. Each user keeps a file of their own: one under
+// the installation directory would be shared by every user of it, and its
+// directories would take one user's files into another's folders.
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #include "DisplayToggles.h"
 #include "HostCalls.h"
 #include "MatlabArrays.h"
@@ -53,8 +59,31 @@ int ReadConfigFlag(std::FILE* file, int fallback) {
     return value;
 }
 
+// Whether the host has the front end's m-file function: the installation
+// lacks the GUI's own callbacks.
+bool HasFrontEnd(const char* function) { return !plugin::WhichFunction(function).empty(); }
+
 void CallFrontEnd(const char* function, const char* argument) {
     plugin::CallHost(function, {plugin::CreateMatlabString(argument)});
+}
+
+// The folder of the user's own settings: XDG_CONFIG_HOME when it names an
+// absolute folder, else .config in the home folder; empty when neither is
+// known.
+std::string UserConfigFolder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') return config;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return std::string(home) + "/.config";
+    return "";
+}
+
+// Whether path names a folder that a dialog can open: no network path
+// (leading "\\"). Asked without moving the process into it, where Octave
+// would not follow.
+bool IsUsableFolder(const std::string& path) {
+    std::error_code error;
+    return path.compare(0, 2, "\\\\") != 0 && std::filesystem::is_directory(path, error);
 }
 
 // Brings a display switch of the model to on (1) or off.
@@ -64,10 +93,15 @@ void SetDisplay(Model& model, int DisplayToggles::*flag, int on, void (Model::*t
 
 }  // namespace
 
-std::string Simulation::GuiConfigPath() {
+void Simulation::TrimInstallRoot() {
     if (!installRoot_.empty() && (installRoot_.back() == '/' || installRoot_.back() == '\\'))
         installRoot_.pop_back();
-    String path((installRoot_ + "/config/gui.cfg").c_str());
+}
+
+std::string Simulation::GuiConfigPath() {
+    const std::string folder = UserConfigFolder();
+    if (folder.empty()) return "";
+    String path((folder + "/orvo/gui.cfg").c_str());
     StripQuotes(path);
     return path.Text();
 }
@@ -75,7 +109,9 @@ std::string Simulation::GuiConfigPath() {
 void Simulation::ReadGuiConfig() {
     UpdateSaveMenu();
     if (installRoot_.empty() || controls_ == nullptr) return;
+    TrimInstallRoot();
     const std::string path = GuiConfigPath();
+    if (path.empty()) return;
     std::FILE* file = plugin::OpenRegularFile(path);
     if (file == nullptr) {
         ReportWarning("Simulation", "Could not open configuration file <%s> for reading",
@@ -83,42 +119,46 @@ void Simulation::ReadGuiConfig() {
         return;
     }
     UIControl& ui = *controls_;
-    currentDir_ = ReadConfigLine(file);
+    // Octave stays where the user put it: the saved current directory is
+    // read and left.
+    ReadConfigLine(file);
+    currentDir_ = plugin::GetCurrentDirectory();
     workingDir_ = ReadConfigLine(file);
-    if (ChangeDirectory(currentDir_) == 1) {
-        plugin::CallHost("cd", {plugin::CreateMatlabString(currentDir_)});
-    } else {
-        currentDir_ = plugin::GetCurrentDirectory();
-    }
-    if (ChangeDirectory(workingDir_) == 0) workingDir_ = currentDir_;
+    if (!IsUsableFolder(workingDir_)) workingDir_ = currentDir_;
     // The editor always starts solving sequentially.
     ReadConfigFlag(file, 1);
     sequential_ = 1;
     ui.Check(Index("OptionsSimulationSequentialMenu"));
     ui.Uncheck(Index("OptionsSimulationParallelMenu"));
-    // The renderer is always zBuffer.
+    // The renderer is always zBuffer, where the host has it.
     for (int renderer = 0; renderer < 3; ++renderer) ReadConfigFlag(file, 0);
-    ui.Check(Index("OptionsRendererZBufferMenu"));
-    ui.Uncheck(Index("OptionsRendererOpenGLMenu"));
-    ui.Uncheck(Index("OptionsRendererPaintersMenu"));
-    plugin::SetHandleProperty(ui.GetFigureHandle(), "Renderer", "zBuffer");
+    if (ui.SetFigureChoice("Renderer", "zBuffer")) {
+        ui.Check(Index("OptionsRendererZBufferMenu"));
+        ui.Uncheck(Index("OptionsRendererOpenGLMenu"));
+        ui.Uncheck(Index("OptionsRendererPaintersMenu"));
+    }
     const int zoom = ReadConfigFlag(file, 0);
     ui.SetChecked(Index("ViewZoomMenu"), zoom);
     if (zoom != 0) {
         ui.SetValue(Index("ZoomButton"), 1);
-        CallFrontEnd("orvzoom", "on");
+        if (HasFrontEnd("orvzoom")) CallFrontEnd("orvzoom", "on");
     }
-    // The front end's callback toggles the perspective off.
+    // The GUI callback toggles each menu: the perspective off, the lock of
+    // the aspect to the value read. Without the callback the menus are set
+    // as it would leave them.
+    const bool callback = HasFrontEnd("orvoincb");
     ReadConfigFlag(file, 0);
-    ui.Check(Index("ViewPerspectiveMenu"));
-    CallFrontEnd("orvoincb", "ViewPerspectiveMenu");
-    // ... and the lock of the aspect to the value read.
-    const int lockAspect = ReadConfigFlag(file, 0);
-    ui.SetChecked(Index("ViewLockAspectMenu"), lockAspect == 0 ? 1 : 0);
-    CallFrontEnd("orvoincb", "ViewLockAspectMenu");
+    ui.SetChecked(Index("ViewPerspectiveMenu"), callback ? 1 : 0);
+    if (callback) CallFrontEnd("orvoincb", "ViewPerspectiveMenu");
+    const int lockAspect = ReadConfigFlag(file, 0) != 0 ? 1 : 0;
+    ui.SetChecked(Index("ViewLockAspectMenu"), callback ? 1 - lockAspect : lockAspect);
+    if (callback) CallFrontEnd("orvoincb", "ViewLockAspectMenu");
     const int grid = ReadConfigFlag(file, 1);
     ui.SetChecked(Index("ViewGridMenu"), grid);
-    if (grid == 0) CallFrontEnd("grid", "off");
+    if (const double axes = grid == 0 ? ui.EditorAxes() : 0.0) {
+        plugin::CallHost("grid",
+                         {plugin::CreateMatlabScalar(axes), plugin::CreateMatlabString("off")});
+    }
     ReadConfigFlag(file, 0);
     const int segmentEnds = ReadConfigFlag(file, 0);
     ui.SetChecked(kViewSegmentEndsMenu, segmentEnds);
@@ -138,9 +178,15 @@ void Simulation::ReadGuiConfig() {
 }
 
 void Simulation::WriteGuiConfig() {
-    if (installRoot_.empty()) return;
+    // Without the editor's controls there are no view states to keep: the
+    // file would turn every view off.
+    if (installRoot_.empty() || controls_ == nullptr) return;
+    TrimInstallRoot();
     const std::string path = GuiConfigPath();
+    if (path.empty()) return;
     currentDir_ = plugin::GetCurrentDirectory();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
         ReportWarning("Simulation", "Could not open configuration file <%s> for saving",
@@ -148,10 +194,8 @@ void Simulation::WriteGuiConfig() {
         return;
     }
     std::fprintf(file, "%s\n%s\n%i\n", currentDir_.c_str(), workingDir_.c_str(), sequential_);
-    for (const char* menu : kSavedMenus) {
-        const int checked = controls_ != nullptr ? controls_->IsChecked(Index(menu)) : 0;
-        std::fprintf(file, "%i\n", checked);
-    }
+    for (const char* menu : kSavedMenus)
+        std::fprintf(file, "%i\n", controls_->IsChecked(Index(menu)));
     if (std::fclose(file) != 0) {
         ReportWarning("Simulation", "Could not open configuration file <%s> for saving",
                       path.c_str());

@@ -1,5 +1,7 @@
 #include "UIControl.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "ControlTags.h"
@@ -19,11 +21,30 @@ constexpr const char* kContext = "UIControl";
 // The longest tag read from the cell array.
 constexpr std::size_t kTagLength = 255;
 
+// The application data through which the editor figure is known.
+constexpr const char* kEditorMark = "orvoEditorFigure";
+
+// The mark of the last UIControl made.
+double lastMark = 0.0;
+
+// Whether two texts are equal, case not told apart.
+bool SameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
 }  // namespace
 
 UIControl::UIControl(const std::vector<double>& handles, double figureHandle,
                      const MatlabValue& tagNames)
-    : handles_(61), figure_(figureHandle) {
+    : handles_(61), figure_(figureHandle), mark_(++lastMark) {
+    if (figure_ != 0.0 && Exists(figure_)) {
+        plugin::CallHost("setappdata", {plugin::CreateMatlabScalar(figure_),
+                                        plugin::CreateMatlabString(kEditorMark),
+                                        plugin::CreateMatlabScalar(mark_)});
+    }
     for (std::size_t i = 0; i < handles.size() && i < tagNames.Count(); ++i) {
         const std::string tag = plugin::ExtractString(tagNames.Cell(i)).substr(0, kTagLength);
         const int index = GetControlIndex(tag);
@@ -53,7 +74,14 @@ double UIControl::CheckedHandle(int index) {
 
 bool UIControl::Exists(double handle) { return plugin::ExistingGraphics({handle}).front(); }
 
-bool UIControl::FigureUp() const { return figure_ != 0.0 && Exists(figure_); }
+bool UIControl::FigureUp() const {
+    if (figure_ == 0.0 || !Exists(figure_)) return false;
+    const MatlabValue mark = plugin::CallHostForOutputs(
+        "getappdata",
+        {plugin::CreateMatlabScalar(figure_), plugin::CreateMatlabString(kEditorMark)}, 1)[0];
+    return mark.GetKind() == MatlabValue::Kind::kDouble && mark.Count() == 1 &&
+           mark.Real(0) == mark_;
+}
 
 void UIControl::SetEnabled(int index, bool on) {
     if (const double handle = CheckedHandle(index))
@@ -100,12 +128,37 @@ int UIControl::IsChecked(int index) {
 // A closed editor figure is not made again by figure (handle): the drawing
 // goes to the current figure instead.
 void UIControl::MakeFigureCurrent() {
-    if (FigureUp())
-        plugin::CallHostForOutputs("figure", {plugin::CreateMatlabScalar(figure_)}, 1);
+    if (FigureUp()) plugin::CallHostForOutputs("figure", {plugin::CreateMatlabScalar(figure_)}, 1);
+}
+
+double UIControl::EditorAxes() {
+    if (!FigureUp()) return 0.0;
+    const MatlabValue figure = plugin::CreateMatlabScalar(figure_);
+    const MatlabValue current = plugin::CallHostForOutputs(
+        "get", {figure, plugin::CreateMatlabString("CurrentAxes")}, 1)[0];
+    if (current.GetKind() == MatlabValue::Kind::kDouble && current.Count() == 1)
+        return current.Real(0);
+    return plugin::ExtractDouble(
+        plugin::CallHostForOutputs("axes", {plugin::CreateMatlabString("Parent"), figure}, 1)[0]);
 }
 
 void UIControl::SetFigureName(const String& name) {
     if (FigureUp()) plugin::SetHandleProperty(figure_, "Name", name.Text());
+}
+
+bool UIControl::SetFigureChoice(const std::string& name, const std::string& value) {
+    if (!FigureUp()) return false;
+    const MatlabValue choices = plugin::CallHostForOutputs(
+        "set", {plugin::CreateMatlabScalar(figure_), plugin::CreateMatlabString(name)}, 1)[0];
+    if (choices.GetKind() != MatlabValue::Kind::kCell) return false;
+    for (std::size_t i = 0; i < choices.Count(); ++i) {
+        const MatlabValue& choice = choices.Cell(i);
+        if (choice.GetKind() != MatlabValue::Kind::kChar || !SameText(choice.Characters(), value))
+            continue;
+        plugin::SetHandleProperty(figure_, name, value);
+        return true;
+    }
+    return false;
 }
 
 void UIControl::ShowWatch() {

@@ -66,9 +66,9 @@ enum ControlIndex {
 class UIControl {
 public:
     // handles[i] belongs to the control whose tag is tagNames{i} (a cell
-    // array of char arrays, at least as many as handles); names the figure
-    // "Untitled", warns about every control left unset and builds the two
-    // menus.
+    // array of char arrays, at least as many as handles); marks the figure
+    // as this editor's, names it "Untitled", warns about every control left
+    // unset and builds the two menus.
     UIControl(const std::vector<double>& handles, double figureHandle,
               const plugin::MatlabValue& tagNames);
     UIControl(const UIControl&) = delete;
@@ -94,12 +94,24 @@ public:
     int IsChecked(int index);
 
     // The figure operations; nothing while the figure handle is 0 (the
-    // pointer is set all the same) or names no object any more.
+    // pointer is set all the same), names no object any more, or names
+    // another figure: once the editor figure is closed, MATLAB gives its
+    // number to the user's next figure, which must not be taken.
     void MakeFigureCurrent();
     void SetFigureName(const String& name);
+    // MATLAB set of a property of the editor figure to one of the values
+    // it takes, which MATLAB set (figure, name) lists (case not told
+    // apart): a value that the host does not take, such as a renderer it
+    // lacks, is skipped. True when the value was set.
+    bool SetFigureChoice(const std::string& name, const std::string& value);
     void ShowWatch();
     void ShowArrow();
     void DeleteFigure();
+    // The axes the model is drawn in: the editor figure's current axes,
+    // made when it has none, whatever the figure's HandleVisibility (a
+    // figure hidden from scripts never becomes the current one); 0 while
+    // the editor figure is not up.
+    double EditorAxes();
 
     // uimenu under parent with the label, and with the tag and callback
     // when withCallback; the new item's handle.
@@ -109,7 +121,6 @@ public:
     void BuildAssemblyMenus();
 
     double GetHandle(int index) const { return handles_[static_cast<std::size_t>(index)]; }
-    double GetFigureHandle() const { return figure_; }
 
 private:
     // The control's handle; 0 after the warning, or when it no longer
@@ -117,8 +128,9 @@ private:
     double CheckedHandle(int index);
     // Whether handle still names a graphics object.
     static bool Exists(double handle);
-    // Whether the editor figure is set and still exists: a figure the user
-    // closed is neither drawn in nor made again.
+    // Whether the editor figure is set, still exists and carries this
+    // editor's mark: a figure the user closed is neither drawn in nor made
+    // again, and a figure that took its number is not the editor's.
     bool FigureUp() const;
     // Lists folder with MATLAB dir: subfolders (menus, added to the end of
     // the path) first, then files; each real folder once.
@@ -131,6 +143,9 @@ private:
 
     ArrayDouble handles_;
     double figure_;
+    // The mark that the editor figure carries as application data: a
+    // number no other UIControl of this process gave.
+    double mark_;
 };
 
 }  // namespace geomod

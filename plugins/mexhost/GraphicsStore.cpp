@@ -55,9 +55,37 @@ bool GraphicsStore::Answer(const std::string& name, int nlhs, mxArray* plhs[], i
     } else if (name == "figure") {
         answer.push_back(nrhs > 0 ? HandlesOf(prhs[0]).at(0) : Make(name, 0, prhs, 0));
         Find(answer.front());
+    } else if (name == "axes") {
+        answer.push_back(Make(name, nrhs, prhs, 0));
+        const mxArray* parent = PropertyOf(answer.front(), "parent");
+        if (parent != nullptr) {
+            std::shared_ptr<mxArray> current(HandleAnswer(answer), mxDestroyArray);
+            MexSession::Instance().Adopt(current.get());
+            Find(HandlesOf(parent).at(0)).properties["currentaxes"] = current;
+        }
+    } else if (name == "set" && nrhs == 2 && nlhs > 0) {
+        Find(HandlesOf(prhs[0]).at(0));
+        const mwSize none[2] = {0, 1};
+        plhs[0] = mxCreateCellArray(2, none);
+        return true;
     } else if (name == "set") {
         if (nrhs < 1) throw CallEnded("set: not enough input arguments");
         for (double handle : HandlesOf(prhs[0])) SetPairs(handle, nrhs, prhs, 1);
+        return true;
+    } else if (name == "setappdata" || name == "getappdata") {
+        if (nrhs < 2) throw CallEnded(name + ": not enough input arguments");
+        Object& object = Find(HandlesOf(prhs[0]).at(0));
+        const std::string key = "appdata:" + TextOf(prhs[1]);
+        if (name == "setappdata") {
+            if (nrhs < 3) throw CallEnded("setappdata: not enough input arguments");
+            std::shared_ptr<mxArray> value(CopyArray(prhs[2]), mxDestroyArray);
+            MexSession::Instance().Adopt(value.get());
+            object.properties[key] = value;
+        } else if (nlhs > 0) {
+            const auto found = object.properties.find(key);
+            plhs[0] = found != object.properties.end() ? CopyArray(found->second.get())
+                                                       : mxCreateDoubleMatrix(0, 0, mxREAL);
+        }
         return true;
     } else if (name == "get") {
         if (nrhs < 2) throw CallEnded("get: not enough input arguments");

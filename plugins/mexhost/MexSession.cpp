@@ -40,7 +40,10 @@ int MexSession::CallFunction(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[
     }
     calls_.push_back(std::move(call));
     std::deque<std::vector<ArrayPtr>>& queue = answers_[name];
-    if (queue.empty() && graphics_.Answer(name, nlhs, plhs, nrhs, prhs)) return 0;
+    // A scripted answer serves a call that asks for outputs, before the
+    // graphics store.
+    const bool scripted = nlhs > 0 && !queue.empty();
+    if (!scripted && graphics_.Answer(name, nlhs, plhs, nrhs, prhs)) return 0;
     if (nlhs == 0) return 0;
     const auto fallback = defaults_.find(name);
     if (queue.empty() && nlhs == 1 && fallback != defaults_.end()) {

@@ -55,9 +55,9 @@ public:
     void Print(const std::string& text) { printed_ += text; }
 
     // mexCallMATLAB: records the call and answers it with the next answer
-    // scripted for the function; without one, the graphics functions act on
-    // the graphics store, and any other call that asks for outputs ends the
-    // plug-in's call.
+    // scripted for the function when it asks for outputs; otherwise the
+    // graphics functions act on the graphics store, and any other call that
+    // asks for outputs ends the plug-in's call.
     int CallFunction(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name);
     // Queues the outputs as the answer of one later call of name.
     void ScriptAnswer(const std::string& name, std::vector<ArrayPtr> outputs);

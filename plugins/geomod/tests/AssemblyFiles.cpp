@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "MexSession.h"
+
 namespace geomod {
 namespace test {
 
@@ -25,18 +27,27 @@ AssemblyFiles::AssemblyFiles(const std::vector<std::string>& files) {
             std::ofstream(path) << "% assembly m-file\n";
         }
     }
-    // The editor's settings file as an installation ships it: the dialogs
-    // in the current folder, sequential runs, the zBuffer renderer, the grid
-    // and the loads, sources and ground shown.
+    // The editor's settings file as the user's last Exit left it: the
+    // dialogs in the current folder, sequential runs, the zBuffer renderer,
+    // the grid and the loads, sources and ground shown. The installation
+    // has none of the front end's GUI callbacks.
     fs::create_directories(root_ + "/config");
+    fs::create_directories(root_ + "/user/orvo");
     const std::string here = fs::current_path().string();
-    std::ofstream(root_ + "/config/gui.cfg")
+    std::ofstream(root_ + "/user/orvo/gui.cfg")
         << here << "\n"
         << here << "\n1\n0\n1\n0\n0\n0\n0\n1\n1\n0\n0\n1\n1\n1\n";
     ::setenv("VAZEDIRIZ2", root_.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root_ + "/user").c_str(), 1);
+    mexhost::MexSession::Instance().DefaultAnswer("which", mexhost::ArrayPtr(mxCreateString("")));
+    mexhost::MexSession::Instance().DefaultAnswer("pwd",
+                                                  mexhost::ArrayPtr(mxCreateString(here.c_str())));
 }
 
 AssemblyFiles::~AssemblyFiles() {
+    mexhost::MexSession::Instance().DefaultAnswer("which", nullptr);
+    mexhost::MexSession::Instance().DefaultAnswer("pwd", nullptr);
+    ::unsetenv("XDG_CONFIG_HOME");
     ::unsetenv("VAZEDIRIZ2");
     std::error_code error;
     fs::remove_all(root_, error);

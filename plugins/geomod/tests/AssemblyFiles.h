@@ -11,10 +11,12 @@ namespace test {
 class AssemblyFiles {
 public:
     // Makes <scratch>/matlab/input/assembly with the files (paths relative
-    // to it; a path ending in '/' is a folder) and config/gui.cfg, and sets
-    // VAZEDIRIZ2.
+    // to it; a path ending in '/' is a folder) and the user's settings file
+    // user/orvo/gui.cfg, and sets VAZEDIRIZ2 and XDG_CONFIG_HOME; the host
+    // answers that no front-end callback exists, and pwd with the process's
+    // folder.
     explicit AssemblyFiles(const std::vector<std::string>& files);
-    // Removes the tree and unsets VAZEDIRIZ2.
+    // Removes the tree and unsets both.
     ~AssemblyFiles();
     AssemblyFiles(const AssemblyFiles&) = delete;
     AssemblyFiles& operator=(const AssemblyFiles&) = delete;

@@ -102,6 +102,8 @@ TEST_F(CylinderTest, TiltedTopCapRisesWithX) {
     EXPECT_NEAR(facets[0][0].z, 0, kTolerance);
 }
 
+// Each of the 40 facets is two triangles: the gnuplot toolkit fills no
+// face of four corners in 3-D.
 TEST_F(CylinderTest, DrawsOnePatchOfFortyFacetsWithTheClickCallback) {
     Cylinder cylinder(CylinderStruct());
     TakeCalls();
@@ -111,11 +113,11 @@ TEST_F(CylinderTest, DrawsOnePatchOfFortyFacetsWithTheClickCallback) {
     const double patch = cylinder.GetHandle(1);
     EXPECT_EQ(Graphics().TypeOf(patch), "patch");
     ASSERT_EQ(calls[0].name, "patch");
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(calls[0].arguments[static_cast<std::size_t>(i)]->dimensions,
-                  std::vector<mwSize>({4, 40}));
-    }
-    EXPECT_EQ(calls[0].arguments[3]->characters, "r");
+    ASSERT_GE(calls[0].arguments.size(), 4u);
+    EXPECT_EQ(calls[0].arguments[0]->characters, "Faces");
+    EXPECT_EQ(calls[0].arguments[1]->dimensions, std::vector<mwSize>({80, 3}));
+    EXPECT_EQ(calls[0].arguments[2]->characters, "Vertices");
+    EXPECT_EQ(calls[0].arguments[3]->dimensions, std::vector<mwSize>({160, 3}));
     EXPECT_EQ(ColourOf(patch, "FaceColor"), std::vector<double>({0, 0, 255}));
     EXPECT_EQ(Graphics().PropertyOf(patch, "ButtonDownFcn")->characters,
               "orvoincb ('SelectByHandle')");

@@ -95,9 +95,12 @@ TEST_F(GroundTest, PatchHalfWidthsAreAtLeastOne) {
     ground.Display();
     const auto patches = ScriptedHost::Instance().CallsOf("patch");
     ASSERT_EQ(patches.size(), 1u);
-    EXPECT_EQ(plugin::ExtractArray(patches[0].at(0)), (std::vector<double>{1, 1, -1, -1}));
-    EXPECT_EQ(plugin::ExtractArray(patches[0].at(1)), (std::vector<double>{5, -5, -5, 5}));
-    EXPECT_EQ(plugin::ExtractArray(patches[0].at(3)), (std::vector<double>{0, 0, 1}));
+    // The rectangle as two triangles of its corners (x, y, 0), column by
+    // column; filled blue.
+    EXPECT_EQ(plugin::ExtractArray(patches[0].at(1)), (std::vector<double>{1, 1, 2, 3, 3, 4}));
+    EXPECT_EQ(plugin::ExtractArray(patches[0].at(3)),
+              (std::vector<double>{1, 1, -1, -1, 5, -5, -5, 5, 0, 0, 0, 0}));
+    EXPECT_EQ(plugin::ExtractArray(patches[0].at(5)), (std::vector<double>{0, 0, 1}));
     EXPECT_EQ(ground.OwnsHandle(9), 1);
     // Switched off: the patch goes.
     geomod::ToggleGround();

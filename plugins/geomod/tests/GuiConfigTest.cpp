@@ -1,5 +1,6 @@
-// The editor's settings file gui.cfg: read when the figure hands over its
-// controls, written on every Exit, cancelled or not.
+// The editor's settings file gui.cfg, the user's own: read when the figure
+// hands over its controls, written on every Exit with the figure's
+// controls, cancelled or not.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ namespace geomod {
 namespace {
 
 using plugin::MatlabValue;
+using test::CellRow;
 using test::HostTest;
 
 namespace fs = std::filesystem;
@@ -38,25 +40,53 @@ protected:
         startDir_ = fs::current_path().string();
         root_ = (fs::temp_directory_path() / ("geomod-gui-" + std::to_string(::getpid()))).string();
         fs::remove_all(root_);
+        // The installation's config folder, where the settings once went.
         fs::create_directories(root_ + "/config");
         fs::create_directories(root_ + "/models");
+        ::setenv("XDG_CONFIG_HOME", (root_ + "/user").c_str(), 1);
         mexhost::MexSession::Instance().DefaultAnswer(
             "pwd", mexhost::ArrayPtr(mxCreateString(startDir_.c_str())));
     }
     void TearDown() override {
         mexhost::MexSession::Instance().DefaultAnswer("pwd", nullptr);
+        mexhost::MexSession::Instance().DefaultAnswer("which", nullptr);
+        ::unsetenv("XDG_CONFIG_HOME");
         fs::current_path(startDir_);
         fs::remove_all(root_);
         HostTest::TearDown();
     }
-    // The function calls of the front end's m-files with their text
-    // argument, in order.
+    // The user's own settings file.
+    std::string SettingsPath() const { return root_ + "/user/orvo/gui.cfg"; }
+    void WriteSettings(const std::string& text) const {
+        fs::create_directories(fs::path(SettingsPath()).parent_path());
+        std::ofstream(SettingsPath()) << text;
+    }
+    // Whether the host has the front end's m-files: which answers a file
+    // for each name, or none.
+    static void FrontEndPresent(bool present) {
+        mexhost::MexSession::Instance().DefaultAnswer(
+            "which", mexhost::ArrayPtr(mxCreateString(present ? "/front/end.m" : "")));
+    }
+    // The check marks of the editor's controls: {tag, mark} each.
+    static void ExpectChecked(const Model& model,
+                              const std::vector<std::pair<const char*, const char*>>& marks) {
+        for (const auto& [tag, mark] : marks) {
+            const double control = model.GetUIControl()->GetHandle(UIControl::GetControlIndex(tag));
+            EXPECT_EQ(TextOf(control, "Checked"), mark) << tag;
+        }
+    }
+    // The calls of the front end's m-files and of grid with their text
+    // arguments, in order.
     static std::vector<std::string> FrontEndCalls(
         const std::vector<mexhost::HostFunctionCall>& calls) {
         std::vector<std::string> found;
         for (const auto& call : calls) {
             if (call.name != "orvzoom" && call.name != "orvoincb" && call.name != "grid") continue;
-            found.push_back(call.name + " " + call.arguments[0]->characters);
+            std::string text = call.name;
+            for (const auto& argument : call.arguments) {
+                if (argument->classId == mxCHAR_CLASS) text += " " + argument->characters;
+            }
+            found.push_back(text);
         }
         return found;
     }
@@ -67,40 +97,43 @@ protected:
 
 TEST_F(GuiConfigTest, ReadAtHandOverAndWrittenOnExitEvenWhenCancelled) {
     const std::string models = root_ + "/models";
-    // Sequential flag 0, painters renderer, zoom, perspective and lock
+    // The dialogs last left in the models folder, Octave elsewhere;
+    // sequential flag 0, painters renderer, zoom, perspective and lock
     // aspect on, grid off, segment ends on, loads off.
-    std::ofstream(root_ + "/config/gui.cfg")
-        << startDir_ << "\n"
-        << models << "\n0\n1\n0\n0\n1\n1\n1\n0\n1\n1\n1\n0\n1\n1\n";
+    WriteSettings(models + "\n" + models + "\n0\n1\n0\n0\n1\n1\n1\n0\n1\n1\n1\n0\n1\n1\n");
+    FrontEndPresent(true);
     Model model;
     // One trailing separator of the installation directory goes.
     Simulation simulation(model, root_ + "/");
     const Figure figure = MakeFigure();
+    // The renderers the host offers, its own case.
+    Script("set", CellRow({MatlabValue::Text("painters"), MatlabValue::Text("zbuffer")}));
     simulation.SetControlHandles(figure.handle, figure.controls, figure.tags);
     EXPECT_EQ(simulation.GetInstallRoot(), root_);
-    UIControl& ui = *model.GetUIControl();
-    const auto checked = [&](const char* tag) {
-        return TextOf(ui.GetHandle(UIControl::GetControlIndex(tag)), "Checked");
-    };
     EXPECT_EQ(simulation.IsSequential(), 1);
-    EXPECT_EQ(checked("OptionsSimulationSequentialMenu"), "on");
-    EXPECT_EQ(checked("OptionsSimulationParallelMenu"), "off");
-    EXPECT_EQ(checked("OptionsRendererZBufferMenu"), "on");
-    EXPECT_EQ(checked("OptionsRendererPaintersMenu"), "off");
     EXPECT_EQ(TextOf(figure.handle, "Renderer"), "zBuffer");
-    EXPECT_EQ(checked("ViewZoomMenu"), "on");
-    EXPECT_EQ(checked("ViewLockAspectMenu"), "off");
-    EXPECT_EQ(checked("ViewGridMenu"), "off");
-    EXPECT_EQ(checked("ViewLoadsMenu"), "off");
-    EXPECT_EQ(checked("ViewSegmentEndsMenu"), "on");
-    EXPECT_EQ(checked("ViewCouplingMenu"), "off");
+    ExpectChecked(model, {{"OptionsSimulationSequentialMenu", "on"},
+                          {"OptionsSimulationParallelMenu", "off"},
+                          {"OptionsRendererZBufferMenu", "on"},
+                          {"OptionsRendererPaintersMenu", "off"},
+                          {"ViewZoomMenu", "on"},
+                          {"ViewLockAspectMenu", "off"},
+                          {"ViewGridMenu", "off"},
+                          {"ViewLoadsMenu", "off"},
+                          {"ViewSegmentEndsMenu", "on"},
+                          {"ViewCouplingMenu", "off"}});
     ASSERT_NE(displayToggles, nullptr);
     EXPECT_EQ(displayToggles->showLoads, 0);
     EXPECT_EQ(displayToggles->showSegmentEnds, 1);
     EXPECT_EQ(displayToggles->showSources, 1);
-    EXPECT_EQ(FrontEndCalls(TakeCalls()),
+    const std::vector<mexhost::HostFunctionCall> calls = TakeCalls();
+    EXPECT_EQ(FrontEndCalls(calls),
               std::vector<std::string>({"orvzoom on", "orvoincb ViewPerspectiveMenu",
                                         "orvoincb ViewLockAspectMenu", "grid off"}));
+    // Octave stays in its folder.
+    const std::vector<std::string> names = Names(calls);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "cd"), 0);
+    EXPECT_EQ(fs::current_path().string(), startDir_);
     EXPECT_EQ(simulation.GetCurrentDir(), startDir_);
     EXPECT_EQ(simulation.GetWorkingDir(), models);
 
@@ -110,9 +143,11 @@ TEST_F(GuiConfigTest, ReadAtHandOverAndWrittenOnExitEvenWhenCancelled) {
     Script("questdlg", MatlabValue::Text("Cancel"));
     EXPECT_EQ(simulation.Exit(), 0);
     EXPECT_NE(displayToggles, nullptr);
-    const std::vector<std::string> written = LinesOf(root_ + "/config/gui.cfg");
+    const std::vector<std::string> written = LinesOf(SettingsPath());
     EXPECT_EQ(written, std::vector<std::string>({startDir_, models, "0", "0", "1", "0", "1", "1",
                                                  "0", "0", "0", "1", "0", "0", "1", "1"}));
+    // Nothing goes into the installation, which every user shares.
+    EXPECT_TRUE(fs::is_empty(root_ + "/config"));
     // The next start is sequential again.
     Simulation next(model, root_);
     next.SetControlHandles(figure.handle, figure.controls, figure.tags);
@@ -125,6 +160,31 @@ TEST_F(GuiConfigTest, ReadAtHandOverAndWrittenOnExitEvenWhenCancelled) {
     EXPECT_EQ(displayToggles, nullptr);
 }
 
+// What the host lacks is skipped: a renderer it does not offer, the front
+// end's GUI callbacks (the menus are set as the callbacks would leave
+// them), and a working directory that no longer exists.
+TEST_F(GuiConfigTest, WhatTheHostLacksIsSkipped) {
+    WriteSettings(root_ + "/gone\n" + root_ + "/gone\n1\n0\n1\n0\n1\n1\n1\n1\n0\n0\n0\n1\n1\n1\n");
+    FrontEndPresent(false);
+    Model model;
+    Simulation simulation(model, root_);
+    const Figure figure = MakeFigure();
+    simulation.SetControlHandles(figure.handle, figure.controls, figure.tags);
+    EXPECT_EQ(TextOf(figure.handle, "Renderer"), "");
+    // "" where the mark was never set.
+    ExpectChecked(model, {{"OptionsRendererPaintersMenu", "on"},
+                          {"OptionsRendererZBufferMenu", ""},
+                          {"ViewZoomMenu", "on"},
+                          {"ViewPerspectiveMenu", "off"},
+                          {"ViewLockAspectMenu", "on"}});
+    const std::vector<mexhost::HostFunctionCall> calls = TakeCalls();
+    EXPECT_EQ(FrontEndCalls(calls), std::vector<std::string>());
+    for (const std::string& dialog : Dialogs(calls))
+        EXPECT_NE(dialog.rfind("Simulation", 0), 0u) << dialog;
+    EXPECT_EQ(simulation.GetCurrentDir(), startDir_);
+    EXPECT_EQ(simulation.GetWorkingDir(), startDir_);
+}
+
 TEST_F(GuiConfigTest, MissingFileIsReportedAndDefaultsStay) {
     Model model;
     Simulation simulation(model, root_);
@@ -132,10 +192,20 @@ TEST_F(GuiConfigTest, MissingFileIsReportedAndDefaultsStay) {
     simulation.SetControlHandles(figure.handle, figure.controls, figure.tags);
     const std::vector<std::string> dialogs = Dialogs(TakeCalls());
     EXPECT_NE(std::find(dialogs.begin(), dialogs.end(),
-                        "Simulation: Could not open configuration file <" + root_ +
-                            "/config/gui.cfg> for reading"),
+                        "Simulation: Could not open configuration file <" + SettingsPath() +
+                            "> for reading"),
               dialogs.end());
     EXPECT_EQ(simulation.IsSequential(), 0);
+}
+
+// Without an editor figure there are no view states: Exit keeps the file
+// the last editor figure left.
+TEST_F(GuiConfigTest, ExitWithoutTheEditorsControlsKeepsTheFile) {
+    Model model;
+    Simulation simulation(model, root_);
+    EXPECT_EQ(simulation.Exit(), 1);
+    EXPECT_FALSE(fs::exists(SettingsPath()));
+    EXPECT_TRUE(fs::is_empty(root_ + "/config"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the transforms and the structure-file record.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "GeomodHost.h"
@@ -113,6 +115,90 @@ TEST_F(PlateTest, DrawsOnePatchAndALinePerEdgeWithTheClickCallback) {
     plate.Display();
     EXPECT_FALSE(Graphics().Exists(patch));
     EXPECT_EQ(Graphics().Live("line").size(), 4u);
+}
+
+// The face as drawn: the rows of the patch call's Faces (1-based corners)
+// and Vertices (x y z) matrices.
+struct DrawnFace {
+    std::vector<std::array<std::size_t, 3>> faces;
+    std::vector<Vector3> vertices;
+};
+
+DrawnFace FaceOf(const mexhost::HostFunctionCall& patch) {
+    DrawnFace drawn;
+    for (std::size_t i = 0; i + 1 < patch.arguments.size(); ++i) {
+        const std::string name = patch.arguments[i]->characters;
+        const mxArray& value = *patch.arguments[i + 1];
+        const std::size_t rows = value.dimensions.empty() ? 0 : value.dimensions[0];
+        for (std::size_t r = 0; name == "Faces" && r < rows; ++r) {
+            drawn.faces.push_back({static_cast<std::size_t>(value.real[r]) - 1,
+                                   static_cast<std::size_t>(value.real[r + rows]) - 1,
+                                   static_cast<std::size_t>(value.real[r + 2 * rows]) - 1});
+        }
+        for (std::size_t r = 0; name == "Vertices" && r < rows; ++r)
+            drawn.vertices.emplace_back(value.real[r], value.real[r + rows],
+                                        value.real[r + 2 * rows]);
+    }
+    return drawn;
+}
+
+// The gnuplot toolkit fills only three-cornered faces in 3-D: a plate's
+// face is drawn as triangles of its corners that cover it exactly, concave
+// or not, in any plane and either turn. Truth: each polygon's area by hand
+// (the U of a 3 x 2 rectangle less its 1 x 1 notch is 5; tilting keeps
+// areas). A triangle filled outside the plate turns against the others, or
+// adds to the area; 1e-12 is the rounding of sums of a few unit areas.
+TEST_F(PlateTest, FaceIsDrawnAsTrianglesCoveringItExactly) {
+    const std::vector<std::array<double, 2>> u = {{0, 0}, {3, 0}, {3, 2}, {2, 2},
+                                                  {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    const double c = std::cos(0.5);
+    const double s = std::sin(0.5);
+    auto flat = [](double x, double y) { return Vector3(x, y, 0); };
+    auto tilted = [&](double x, double y) { return Vector3(x, y * c, 1 + y * s); };
+    struct Case {
+        const char* name;
+        std::vector<Vector3> corners;
+        double area;
+    };
+    std::vector<Case> cases = {{"square", {flat(0, 0), flat(1, 0), flat(1, 1), flat(0, 1)}, 1},
+                               {"U", {}, 5},
+                               {"tilted U", {}, 5},
+                               {"U turning the other way", {}, 5}};
+    for (const auto& [x, y] : u) {
+        cases[1].corners.push_back(flat(x, y));
+        cases[2].corners.push_back(tilted(x, y));
+        cases[3].corners.insert(cases[3].corners.begin(), flat(x, y));
+    }
+    for (const Case& plate : cases) {
+        std::vector<double> rows;
+        for (const Vector3& corner : plate.corners)
+            rows.insert(rows.end(), {corner.x, corner.y, corner.z});
+        const std::size_t n = plate.corners.size();
+        Plate drawnPlate(Struct({{"vertices", Rows(n, 3, rows)},
+                                 {"activeEdges", Rows(1, n, std::vector<double>(n, 1))},
+                                 {"transparent", MatlabValue::Scalar(0)},
+                                 {"layer", CellRow({})}}));
+        TakeCalls();
+        drawnPlate.Display();
+        const std::vector<mexhost::HostFunctionCall> calls = TakeCalls();
+        ASSERT_EQ(calls.at(0).name, "patch") << plate.name;
+        const DrawnFace drawn = FaceOf(calls[0]);
+        ASSERT_EQ(drawn.vertices.size(), n) << plate.name;
+        ASSERT_EQ(drawn.faces.size(), n - 2) << plate.name;
+        Vector3 normal;
+        for (std::size_t i = 0; i < n; ++i)
+            normal += plate.corners[i].Cross(plate.corners[(i + 1) % n]);
+        normal.Normalize();
+        double area = 0.0;
+        for (const auto& face : drawn.faces) {
+            const Vector3& a = drawn.vertices.at(face[0]);
+            const Vector3 twice =
+                (drawn.vertices.at(face[1]) - a).Cross(drawn.vertices.at(face[2]) - a);
+            EXPECT_GT(twice.Dot(normal), 0.0) << plate.name;
+            area += twice.Length() / 2.0;
+        }
+        EXPECT_NEAR(area, plate.area, 1e-12) << plate.name;
+    }
 }
 
 TEST_F(PlateTest, EditorAnswerReplacesThePlateAndCancelRestoresItsColour) {

@@ -104,6 +104,37 @@ TEST(GraphicsStore, DrawingCallsMakeObjectsWhosePropertiesSetAndGetReach) {
     MexSession::Instance().TakeFunctionCalls();
 }
 
+// Axes made in a figure become its current axes; application data is kept
+// per object; asked for the values of a property, the store knows none; a
+// scripted set answers only the set that asks for outputs, the others
+// still setting properties.
+TEST(GraphicsStore, AxesApplicationDataAndPropertyValues) {
+    GraphicsStore& store = MexSession::Instance().Graphics();
+    store.Clear();
+    const double figure = HostCall("figure", {});
+    const double other = HostCall("figure", {});
+    const double axes = HostCall("axes", Arguments(Text("Parent"), Number(figure)));
+    EXPECT_EQ(store.TypeOf(axes), "axes");
+    EXPECT_EQ(HostCall("get", Arguments(Number(figure), Text("CurrentAxes"))), axes);
+    HostCall("setappdata", Arguments(Number(figure), Text("mark"), Number(7)), 0);
+    EXPECT_EQ(HostCall("getappdata", Arguments(Number(figure), Text("mark"))), 7.0);
+    EXPECT_EQ(HostCall("getappdata", Arguments(Number(other), Text("mark"))), -1.0);
+    mxArray* values = nullptr;
+    std::vector<ArrayPtr> query = Arguments(Number(figure), Text("Renderer"));
+    std::vector<mxArray*> inputs = {query[0].get(), query[1].get()};
+    MexSession::Instance().CallFunction(1, &values, 2, inputs.data(), "set");
+    EXPECT_TRUE(mxIsCell(values));
+    EXPECT_EQ(mxGetNumberOfElements(values), 0u);
+    mxDestroyArray(values);
+    std::vector<ArrayPtr> answer;
+    answer.push_back(Number(3));
+    MexSession::Instance().ScriptAnswer("set", std::move(answer));
+    HostCall("set", Arguments(Number(figure), Text("Name"), Text("kept")), 0);
+    EXPECT_EQ(store.PropertyOf(figure, "name")->characters, "kept");
+    EXPECT_EQ(HostCall("set", Arguments(Number(figure), Text("Renderer"))), 3.0);
+    MexSession::Instance().TakeFunctionCalls();
+}
+
 TEST(GraphicsStore, DeletingTheRootOrADeletedObjectEndsTheCall) {
     GraphicsStore& store = MexSession::Instance().Graphics();
     store.Clear();

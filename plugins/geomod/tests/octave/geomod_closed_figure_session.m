@@ -27,31 +27,17 @@ function geomod_closed_figure_session (scratch)
     where = sprintf ("%s, then %s", away, command{1});
     ## The figures of the case before go, the editor figure among them.
     delete (findall (0, "type", "figure"));
-    fig = editor_figure ();
-    new_model ();
+    fig = geomod_hand_over ();
+    geomod_new_model ();
     draw_model ();
     geomod_assert_drawn (fig, deck, [where ": before"]);
     eval ([away ";"]);
     geomod (command{:});
-    fig = editor_figure ();
+    fig = geomod_hand_over ();
     geomod ("Redraw");
     geomod_assert_drawn (fig, deck, [where ": Redraw"]);
     edit_in (fig, deck, where);
   end
-end
-
-## A new editor figure whose controls geomod takes.
-function fig = editor_figure ()
-  [fig, handles, tags] = geomod_editor_figure ();
-  geomod ("SetControlHandles", fig, handles, tags);
-end
-
-## An empty model, the one before not saved.
-function new_model ()
-  global dialogAnswers;
-  dialogAnswers = {"No"};
-  geomod ("New");
-  dialogAnswers = {};
 end
 
 ## Two wires, a plate and the first wire selected, each step undoable.

@@ -39,8 +39,8 @@ function geomod_test_session (scratch)
   assert (any (strcmp (strsplit (path (), pathsep ()), arrays)));
   ## No dialog about TEMP or the undo files; the GUI settings are not
   ## saved yet.
-  assert (shownMessages, {["Simulation: Could not open configuration file <" scratch ...
-                           "/config/gui.cfg> for reading"]});
+  assert (shownMessages, {["Simulation: Could not open configuration file <" ...
+                           getenv("XDG_CONFIG_HOME") "/orvo/gui.cfg> for reading"]});
 
   editorAnswers = {struct("end1", [0; 0; -1], "end2", [0; 0; 1], "radius", 0.01)};
   geomod ("AddSegment", "orvseg");
