@@ -92,7 +92,8 @@ endfunction
 ## "Trying to extract float from nonexistant field" named no struct, and its
 ## complex twin no field either; a list given as a struct, a source or load
 ## of no known type and such a line were dropped, and the call returned as
-## if all was taken.
+## if all was taken. AddNetwork likewise refuses a network struct of no
+## known type: it returned as if done, after a console line.
 function sources_loads_lines ()
   wire = @(x) struct ("end1", [x; 0; 0], "end2", [x; 0; 1], "radius", 1e-3);
   source = struct ("type", "AFVS", "voltage", 1);
@@ -142,9 +143,14 @@ function sources_loads_lines ()
              "The load struct's field 'type' holds 'Coil', which is none of SeriesRLC";
            "AddAssembly", pair({source}, {}, setfield(line, "port2Seg", 9)), ...
              ["Add transmission line could not find port 2 segment: the transmission line " ...
-              "struct's field 'port2Seg' holds 9, but the assembly <pair> holds 2 segments"]};
+              "struct's field 'port2Seg' holds 9, but the assembly <pair> holds 2 segments"];
+           "AddNetwork", line, "The network struct needs the field 'type': TL or TPNW";
+           "AddNetwork", setfield(line, "type", "Line"), ...
+             "The network struct's field 'type' holds 'Line', which is none of TL or TPNW"};
+  ## Two wires, as a network needs.
   geomod ("UnselectAll");
   geomod ("SelectSegment", 1, 1);
+  geomod ("SelectSegment", 2, 0);
   for k = 1:rows (wrong)
     try
       geomod (wrong{k, 1}, wrong{k, 2});
