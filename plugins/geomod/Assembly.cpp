@@ -82,7 +82,8 @@ Assembly::Assembly(const Assembly& source, Assembly* parent, int index)
       groupNames_(kGroupNameRoom),
       parentName_(parent != nullptr ? parent->fullName_ : String("NONE")),
       name_(source.name_),
-      index_(index) {
+      index_(index),
+      mirrored_(source.mirrored_) {
     BuildNames();
     for (int i = 1; i <= source.propertyCount_; ++i)
         AddProperty(new Property(*source.properties_[i]));
@@ -294,6 +295,7 @@ void Assembly::Clear() {
     propertyCount_ = subAssemblyCount_ = segmentCount_ = plateCount_ = cylinderCount_ = 0;
     groupNameCount_ = 0;
     symmetry_ = 0;
+    mirrored_ = false;
 }
 
 MatlabValue Assembly::PropertiesStruct() const {
@@ -317,8 +319,10 @@ int Assembly::Edit(double modelFreq, int editFlag) {
     int rebuilt = 0;
     if (!IsEmptyAnswer(answer)) {
         const int wasImage = IsImage();
+        const bool wasMirrored = mirrored_;
         Clear();
         SetFromMatlab(answer);
+        if (wasMirrored) MirrorRebuilt();
         if (wasImage != 0) SetImage(1);
         rebuilt = 1;
     }

@@ -96,8 +96,8 @@ public:
     // answer (1); 0 when the answer was empty. The networks outside that
     // join its wires are the caller's to detach (Model::EditAssembly).
     int Edit(double modelFreq, int editFlag);
-    // Deletes the elements, properties, group names and sub-assemblies;
-    // names, index and parent stay.
+    // Deletes the elements, properties, group names and sub-assemblies, and
+    // forgets a mirror; names, index and parent stay.
     void Clear();
 
     // Queries over the subtree.
@@ -159,13 +159,23 @@ public:
     // would only repeat it.
     void Translate(const Vector3& offset, bool warn = true);
     void Rotate(const RotationMatrix& rotation, bool warn = true);
+    // Mirrors the subtree in the plane normal to axis (1, 0, 0), (0, 1, 0)
+    // or (0, 0, 1). A mirrored frame has no rotation angles: "orientation"
+    // keeps a rotation, its local y axis turned round, and the assembly
+    // notes that it is the mirror image, in that local y, of what its
+    // m-file places (IsMirrored), which each rebuild restores.
     void Reflect(const Vector3& axis);
+    // True when the subtree is the mirror image, in the plane y = 0 of the
+    // frame that "location" and "orientation" give, of what the assembly's
+    // m-file places with those properties.
+    bool IsMirrored() const { return mirrored_; }
     // The geometry cards of every element of the subtree.
     void WriteGeometry(ORVOFile& deck);
     // The assembly record of the structure file: names, properties, group
     // names, the elements, the networks (each after its type) and each
     // sub-assembly after its kind word; the ports of the networks read are
-    // attached again after the sub-assemblies. Read fills an emptied assembly and
+    // attached again after the sub-assemblies. A mirrored assembly's record
+    // (version 2) holds the mirror after the names. Read fills an emptied assembly and
     // reports a record it cannot read (false).
     void Write(std::FILE* file) const;
     bool Read(std::FILE* file);
@@ -276,6 +286,11 @@ protected:
 private:
     // The properties as the m-file takes them: one field per property.
     plugin::MatlabValue PropertiesStruct() const;
+    // Mirrors what the m-file answered at a rebuild in the plane y = 0 of
+    // the frame of its "location" and "orientation" (the properties stay),
+    // so that a mirrored assembly stays the mirror image; without an
+    // "orientation" the answer stands as it is.
+    void MirrorRebuilt();
     // A network per struct of the list, made by make and attached to the
     // segments its port numbers give; what names the network in the error
     // of a port, use the struct in every error.
@@ -310,6 +325,7 @@ private:
     int symmetry_ = 0;
     // Kept from the structure file and written back; nothing else uses it.
     int reserved_ = 0;
+    bool mirrored_ = false;
     bool complete_ = true;
 };
 

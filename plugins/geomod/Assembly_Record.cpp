@@ -10,6 +10,10 @@ namespace geomod {
 
 namespace {
 
+// The record of version 2 holds the mirror flag after the names.
+constexpr int kRecordVersion = 1;
+constexpr int kMirroredRecordVersion = 2;
+
 // Reports a record that cannot be read; false.
 bool Broken() {
     ReportError("Assembly", "Could not read the assembly record");
@@ -39,9 +43,12 @@ bool ReadElements(std::FILE* file, int count, PVector<T>& list, int& listCount) 
 }  // namespace
 
 void Assembly::Write(std::FILE* file) const {
-    std::fprintf(file, "%i \n", 1);
+    // Only a mirrored assembly needs the record that holds the mirror: every
+    // other is written as before, for editors that know the first alone.
+    std::fprintf(file, "%i \n", mirrored_ ? kMirroredRecordVersion : kRecordVersion);
     std::fprintf(file, "%s %s %s %i %i \n", RecordWord(name_).c_str(),
                  RecordWord(fullName_).c_str(), RecordWord(parentName_).c_str(), index_, reserved_);
+    if (mirrored_) std::fprintf(file, "%i \n", 1);
     std::fprintf(file, "%i\n", propertyCount_);
     for (int i = 1; i <= propertyCount_; ++i) properties_[i]->Write(file);
     std::fprintf(file, "%i\n", groupNameCount_);
@@ -75,6 +82,10 @@ bool Assembly::Read(std::FILE* file) {
         std::fscanf(file, "%i %i", &index_, &reserved_) != 2) {
         return Broken();
     }
+    int mirrored = 0;
+    if (version >= kMirroredRecordVersion && std::fscanf(file, "%i", &mirrored) != 1)
+        return Broken();
+    mirrored_ = mirrored != 0;
     if (!ReadCount(file, count)) return false;
     for (int i = 0; i < count; ++i) {
         auto property = std::make_unique<Property>(file);

@@ -1,6 +1,7 @@
 // Moving, turning and mirroring an assembly's subtree, with its "location"
 // (metres) and "orientation" (degrees about x, y, z) properties kept in
-// step, so that a rebuild from its m-file lands where the user moved it.
+// step, so that a rebuild from its m-file lands where the user moved it; a
+// mirror, which no angles hold, is noted and made again after a rebuild.
 #include "Assembly.h"
 #include "GeometryFunctions.h"
 #include "ReportError.h"
@@ -30,6 +31,21 @@ Vector3 TurnedAngles(const Vector3& angles, Change change) {
     return Vector3(RadToDeg(orientation.AngleX()), RadToDeg(orientation.AngleY()),
                    RadToDeg(orientation.AngleZ()));
 }
+
+// The frame's local y axis (its second column) turned round.
+void TurnLocalYRound(RotationMatrix& frame) {
+    for (int row = 0; row < 3; ++row) frame(row, 1) = -frame(row, 1);
+}
+
+RotationMatrix Transposed(const RotationMatrix& matrix) {
+    RotationMatrix transposed;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) transposed(row, column) = matrix(column, row);
+    }
+    return transposed;
+}
+
+const Vector3 kLocalY(0.0, 1.0, 0.0);
 
 }  // namespace
 
@@ -73,12 +89,47 @@ void Assembly::Reflect(const Vector3& axis) {
         SetTriple(*location, point);
     }
     if (Property* orientation = FindProperty("orientation")) {
+        // The mirrored frame, with its local y turned round, is a rotation
+        // again; the turn is what the mirror flag then stands for, so a
+        // second mirror cancels it.
         SetTriple(*orientation, TurnedAngles(Triple(*orientation), [&axis](RotationMatrix& m) {
             m.ReflectAlongAxis(axis);
+            TurnLocalYRound(m);
         }));
+        mirrored_ = !mirrored_;
     }
     ForEachOwnElement([&axis](Primitive& element) { element.ReflectAlongAxis(axis); });
     for (int i = 1; i <= subAssemblyCount_; ++i) subAssemblies_[i]->Reflect(axis);
+}
+
+void Assembly::MirrorRebuilt() {
+    const Property* orientation = FindProperty("orientation");
+    if (orientation == nullptr) return;
+    const Property* location = FindProperty("location");
+    const Vector3 origin = location != nullptr ? Triple(*location) : Vector3();
+    const Vector3 angles = Triple(*orientation);
+    const RotationMatrix frame(angles.x, angles.y, angles.z);
+    const RotationMatrix back = Transposed(frame);
+    // Into the frame, mirrored in its y = 0, and back out: the elements by
+    // their own transforms, the sub-assemblies with their properties.
+    ForEachOwnElement([&](Primitive& element) {
+        element.Translate(-origin);
+        element.Rotate(back);
+        element.ReflectAlongAxis(kLocalY);
+        element.Rotate(frame);
+        element.Translate(origin);
+    });
+    for (int i = 1; i <= subAssemblyCount_; ++i) {
+        Assembly& sub = *subAssemblies_[i];
+        sub.Translate(-origin, false);
+        sub.Rotate(back, false);
+        sub.Reflect(kLocalY);
+        sub.Rotate(frame, false);
+        sub.Translate(origin, false);
+    }
+    UpdateNetworkPorts();
+    mirrored_ = true;
+    Display();
 }
 
 }  // namespace geomod

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "FrontEnd.h"
+#include "FrontEndStructs.h"
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
 #include "ORVOFile.h"
@@ -266,11 +267,9 @@ bool TransmissionLine::ReadValues(std::FILE* file) {
 
 NetworkElement* CreateNetwork(const MatlabValue& networkStruct) {
     if (IsEmptyAnswer(networkStruct)) return nullptr;
-    const std::string type = plugin::ExtractString(networkStruct, "type");
-    if (type == "TL") return new TransmissionLine(networkStruct);
-    if (type == "TPNW") return new TwoPortNetwork(networkStruct);
-    ReportWarning("Model", "CreateNetwork passed unknown network type (%s)", type.c_str());
-    return nullptr;
+    if (KindOf(networkStruct, "network", {"TL", "TPNW"}) == "TL")
+        return new TransmissionLine(networkStruct);
+    return new TwoPortNetwork(networkStruct);
 }
 
 }  // namespace geomod

@@ -137,7 +137,8 @@ private:
 };
 
 // The network of an editor's answer ("type" "TL" or "TPNW"), owned by the
-// caller; null for an empty answer and, after a warning, another type.
+// caller; null for an empty answer. A struct without a type, or of another,
+// ends the call naming the field.
 NetworkElement* CreateNetwork(const plugin::MatlabValue& networkStruct);
 
 }  // namespace geomod

@@ -21,7 +21,8 @@ const char* const kOutputs =
     "%   below). Each field holds a struct array, or a cell array of structs, \n"
     "%   one struct an element; lengths in metres, angles in degrees: \n"
     "%     segments:   end1 and end2 (3 x 1), radius; optional conductivity \n"
-    "%                 (S/m), loads and excitation (cell arrays) \n"
+    "%                 (S/m), loads and excitation (each a struct array or a \n"
+    "%                 cell array of structs) \n"
     "%     plates:     vertices (n x 3, n at least 3); optional activeEdges \n"
     "%                 (1 x n of 0 or 1), transparent (0 or 1), layer \n"
     "%     cylinders:  location and orientation (1 x 3), length, xRadius, \n"
@@ -35,9 +36,11 @@ const char* const kOutputs =
     "%   The model editor refuses an element that is no struct or lacks one of \n"
     "%   the fields before the semicolon, and names it. \n"
     "%   Segment places the geometry at location, turned by orientation (about \n"
-    "%   x, then y, then z): the editor keeps both in step with its Translate \n"
-    "%   and Rotate and runs Segment again at each rebuild (a new model \n"
-    "%   frequency, an Edit), so geometry placed otherwise moves back. \n\n";
+    "%   x, then y, then z): the editor keeps both in step with its Translate, \n"
+    "%   Rotate and Reflect (orientation stays a rotation: a mirrored assembly's \n"
+    "%   local y is turned round, and the editor mirrors Segment's geometry in \n"
+    "%   it) and runs Segment again at each rebuild (a new model frequency, an \n"
+    "%   Edit), so geometry placed otherwise moves back. \n\n";
 
 }  // namespace
 

@@ -3,8 +3,9 @@
 ## with the installation directory's m-files: the struct an assembly's
 ## Segment routine answers (with a segment's source and loads and the
 ## assembly's transmission lines), a plate given to AddPlate, the numbers of
-## a NEC deck read through orvofile, SelectAssembly then Edit, and a
-## cylinder mirrored by Reflect, saved and opened again. What
+## a NEC deck read through orvofile, SelectAssembly then Edit, a
+## cylinder mirrored by Reflect, saved and opened again, and an assembly
+## mirrored by Reflect, rebuilt, saved and opened again. What
 ## cannot be built as asked is refused, named, and leaves the model as it
 ## was.
 function frontend_assembly_struct_session ()
@@ -17,6 +18,7 @@ function frontend_assembly_struct_session ()
   deck_numbers ();
   select_and_edit ();
   mirrored_cylinder ();
+  mirrored_assembly ();
   [~, given] = orvanswers ();
   assert (! given, "every queued answer was taken");
 endfunction
@@ -90,7 +92,8 @@ endfunction
 ## "Trying to extract float from nonexistant field" named no struct, and its
 ## complex twin no field either; a list given as a struct, a source or load
 ## of no known type and such a line were dropped, and the call returned as
-## if all was taken.
+## if all was taken. AddNetwork likewise refuses a network struct of no
+## known type: it returned as if done, after a console line.
 function sources_loads_lines ()
   wire = @(x) struct ("end1", [x; 0; 0], "end2", [x; 0; 1], "radius", 1e-3);
   source = struct ("type", "AFVS", "voltage", 1);
@@ -140,9 +143,14 @@ function sources_loads_lines ()
              "The load struct's field 'type' holds 'Coil', which is none of SeriesRLC";
            "AddAssembly", pair({source}, {}, setfield(line, "port2Seg", 9)), ...
              ["Add transmission line could not find port 2 segment: the transmission line " ...
-              "struct's field 'port2Seg' holds 9, but the assembly <pair> holds 2 segments"]};
+              "struct's field 'port2Seg' holds 9, but the assembly <pair> holds 2 segments"];
+           "AddNetwork", line, "The network struct needs the field 'type': TL or TPNW";
+           "AddNetwork", setfield(line, "type", "Line"), ...
+             "The network struct's field 'type' holds 'Line', which is none of TL or TPNW"};
+  ## Two wires, as a network needs.
   geomod ("UnselectAll");
   geomod ("SelectSegment", 1, 1);
+  geomod ("SelectSegment", 2, 0);
   for k = 1:rows (wrong)
     try
       geomod (wrong{k, 1}, wrong{k, 2});
@@ -291,6 +299,119 @@ function mirrored_cylinder ()
     orvanswers ({fullfile(pwd (), "session.str")});
     geomod ("Open");
     expect_engine_cylinders (written_deck (), expected, plane);
+  endfor
+endfunction
+
+## An assembly whose m-file places a wire, a plate and a cylinder, off
+## every axis, at its location turned by its orientation, mirrored with
+## copies in the three planes: the deck holds the eight images after the
+## Reflect, after every copy is rebuilt at a new model frequency, after one
+## copy's Edit, in the model opened from its file and after a rebuild of
+## that. The fault: a rebuilt copy was not the mirror image, since no
+## orientation angles can turn the geometry into it (after a mirror in x
+## alone the rebuilt copy stood turned by 180 degrees about z instead).
+function mirrored_assembly ()
+  ## The parts in the assembly's own frame: a wire's ends, a plate's
+  ## corners and a cylinder's centre, one point a row.
+  parts = struct ("wire", [0.1 0.2 0; 0.1 0.25 0.4], "corners", [0.2 0 0; 0.5 0 0; 0.2 0.3 0.1],
+                  "centre", [0 -0.3 0.2]);
+  [location, orientation] = deal ([0.6 0.7 0.8], [10 20 30]);
+  mfile = fullfile (getenv ("VAZEDIRIZ2"), "matlab", "input", "assembly", "mirroredparts.m");
+  write_file (mfile, sprintf (strjoin ({
+    "function asmb = mirroredparts (modelFreq, obj, editParms)"
+    "  if (nargin < 2)"
+    "    obj = struct ('location', %s, 'orientation', %s);"
+    "  end"
+    "  a = obj.orientation;"
+    "  r = [cosd(a(3)) -sind(a(3)) 0; sind(a(3)) cosd(a(3)) 0; 0 0 1] * ..."
+    "      [cosd(a(2)) 0 sind(a(2)); 0 1 0; -sind(a(2)) 0 cosd(a(2))] * ..."
+    "      [1 0 0; 0 cosd(a(1)) -sind(a(1)); 0 sind(a(1)) cosd(a(1))];"
+    "  place = @(p) (r * p' + obj.location(:))';"
+    "  wire = place (%s);"
+    "  asmb.name = 'mirroredparts';"
+    "  asmb.properties = struct ('name', {'location', 'orientation'}, ..."
+    "                            'value', {obj.location, obj.orientation});"
+    "  asmb.segments = struct ('end1', wire(1, :)', 'end2', wire(2, :)', 'radius', 1e-3);"
+    "  asmb.plates = struct ('vertices', place (%s), 'activeEdges', [1 1 1], 'transparent', 0, ..."
+    "                        'layer', {{}});"
+    "  asmb.cylinders = struct ('location', place (%s), 'orientation', a, 'length', 0.2, ..."
+    "                           'xRadius', 0.05, 'yRadius', 0.03, ..."
+    "                           'top', struct ('active', 1, 'elevation', 10), ..."
+    "                           'bottom', struct ('active', 1, 'elevation', -15));"
+    "end\n"}, "\n"), mat2str (location), mat2str (orientation), mat2str (parts.wire),
+    mat2str (parts.corners), mat2str (parts.centre)));
+  ## By hand: each part turned and placed, then mirrored by each of the
+  ## eight sign changes; a cylinder as its centre and its local x and z axes.
+  frame = turned (orientation);
+  placed = @(p) (frame * p' + location')';
+  [wires, corners, cylinders] = deal ([]);
+  for signs = (dec2bin (0:7) - "0")'
+    mirror = diag (1 - 2 * signs);
+    wires(end + 1, :) = reshape ((placed (parts.wire) * mirror)', 1, []);
+    corners = [corners; placed(parts.corners) * mirror];
+    cylinders(end + 1, :) = [placed(parts.centre) * mirror, (mirror * frame(:, [1 3]))(:)'];
+  endfor
+  ## The wire of the model outside the assembly, which stays as it is.
+  wires(end + 1, :) = [5 5 5 5 5 6];
+  unwind_protect
+    geomod ("New");
+    geomod ("AddSegment", struct ("end1", [5; 5; 5], "end2", [5; 5; 6], "radius", 1e-3));
+    geomod ("UnselectAll");
+    geomod ("AddAssembly", "mirroredparts");
+    geomod ("UnselectAll");
+    geomod ("SelectAssembly", 1, 1);
+    geomod ("Reflect", 1, 1, 1);
+    expect_parts (wires, corners, cylinders, "Reflect");
+    geomod ("SetModelFreq", 200);
+    expect_parts (wires, corners, cylinders, "SetModelFreq");
+    geomod ("SelectAssembly", 2, 1);
+    geomod ("Edit");
+    expect_parts (wires, corners, cylinders, "Edit");
+    orvanswers ({fullfile(pwd (), "session.str")});
+    geomod ("Open");
+    expect_parts (wires, corners, cylinders, "Open");
+    geomod ("SetModelFreq", 300);
+    expect_parts (wires, corners, cylinders, "SetModelFreq after Open");
+  unwind_protect_cleanup
+    delete (mfile);
+  end_unwind_protect
+endfunction
+
+## The model's deck holds exactly the wires (ends, a row each), the plate
+## corners and the cylinders (centre, local x and z axes) expected, in any
+## order: each CY card's centre and axes as the engine reads them, turned
+## by the angles of the MC card after it.
+function expect_parts (wires, corners, cylinders, step)
+  deck = written_deck ();
+  numbers = @(label) cell2mat (cellfun (@(card) sscanf (card(3:end), "%f")', cards (deck, label)',
+                                        "UniformOutput", false));
+  [placed, moved] = deal (numbers ("CY"), numbers ("MC"));
+  engine = zeros (0, 9);
+  for k = 1:rows (placed)
+    r = turned (moved(k, 3:5));
+    engine(k, :) = [(r * placed(k, 3:5)')', r(:, 1)', r(:, 3)'];
+  endfor
+  gw = numbers ("GW");
+  cr = numbers ("CR");
+  expect_rows (gw(:, 3:8), wires, [step ": wires"]);
+  expect_rows (cr(:, 3:5), corners, [step ": plate corners"]);
+  expect_rows (engine, cylinders, [step ": cylinders"]);
+endfunction
+
+## The rows of found are those of expected, in any order: as many, and
+## each within 1e-5 of one of the other (six printed decimals of metres and
+## degrees).
+function expect_rows (found, expected, what)
+  assert (rows (found) == rows (expected), "%s: %d rows, not %d", what, rows (found),
+          rows (expected));
+  ## {rows, the rows to find them in, what a row not found is}
+  checks = {found, expected, "not expected"; expected, found, "missing"};
+  for c = 1:rows (checks)
+    [some, others, fault] = checks(c, :){:};
+    for k = 1:rows (some)
+      assert (min (max (abs (others - some(k, :)), [], 2)) < 1e-5, "%s: %s %s", what,
+              mat2str (some(k, :), 6), fault);
+    endfor
   endfor
 endfunction
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "Assembly.h"
 #include "AssemblyFiles.h"
@@ -348,6 +349,120 @@ TEST_F(AssemblyTest, RotationTurnsTheLocationAndComposesTheOrientation) {
     EXPECT_NEAR(location[1], std::sqrt(3.0) / 2, 1e-6);
     EXPECT_NEAR(angles[2], 90, 1e-4);
     EXPECT_TRUE(Dialogs(TakeCalls()).empty());
+}
+
+// The first three values of a property's first row.
+Vector3 Triple(const Property& property) {
+    return Vector3(property.GetFloatValue(1, 1), property.GetFloatValue(1, 2),
+                   property.GetFloatValue(1, 3));
+}
+
+MatlabValue Wire(const Vector3& end1, const Vector3& end2) {
+    return Struct({{"end1", Rows(3, 1, {end1.x, end1.y, end1.z})},
+                   {"end2", Rows(3, 1, {end2.x, end2.y, end2.z})},
+                   {"radius", MatlabValue::Scalar(1e-3)}});
+}
+
+// The ends of board's wires in its own frame: its own wire, then the wire of
+// its sub-assembly arm, which starts at arm's location.
+const Vector3 kBoardWires[2][2] = {{Vector3(0.1, 0.2, 0), Vector3(0.1, 0.25, 0.4)},
+                                   {Vector3(0, -0.3, 0.2), Vector3(0.2, -0.3, 0.3)}};
+
+// What the m-file board answers for the location and orientation (degrees)
+// given: its wires placed at location, turned by orientation, and arm's
+// properties placed so too, as a user's m-file places them.
+MatlabValue PlacedBoard(const Vector3& location, const Vector3& angles) {
+    const RotationMatrix frame(angles.x, angles.y, angles.z);
+    const auto placed = [&](Vector3 point) {
+        frame.Transform(point, location);
+        return point;
+    };
+    const auto properties = [&](const Vector3& at) {
+        return Properties({{"location", Rows(1, 3, {at.x, at.y, at.z})},
+                           {"orientation", Rows(1, 3, {angles.x, angles.y, angles.z})}});
+    };
+    const Vector3 armAt = placed(kBoardWires[1][0]);
+    MatlabValue arm = Struct({{"name", MatlabValue::Text("arm")},
+                              {"properties", properties(armAt)},
+                              {"segments", Wire(armAt, placed(kBoardWires[1][1]))}});
+    return Struct({{"name", MatlabValue::Text("board")},
+                   {"properties", properties(location)},
+                   {"segments", Wire(placed(kBoardWires[0][0]), placed(kBoardWires[0][1]))},
+                   {"assemblies", CellRow({arm})}});
+}
+
+// An assembly mirrored in one, two or three planes and rebuilt from its
+// m-file at the properties the mirror left stays the mirror image of the
+// original, its sub-assembly's wire too. The fault: a mirror was kept as
+// orientation angles, which hold rotations only, so a rebuild after an odd
+// number of mirrors placed the wires turned, not mirrored.
+TEST_F(AssemblyTest, RebuiltMirroredAssemblyStaysTheMirrorImage) {
+    AssemblyFiles files({"board.m"});
+    const Vector3 location(0.6, 0.7, 0.8);
+    const Vector3 angles(10, 20, 30);
+    const RotationMatrix frame(angles.x, angles.y, angles.z);
+    const Vector3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    struct Case {
+        std::vector<Vector3> planes;
+        bool mirrored;
+    };
+    for (const Case& c : {Case{{x}, true}, Case{{y}, true}, Case{{z}, true}, Case{{x, y}, false},
+                          Case{{y, z, x}, true}}) {
+        Assembly board(PlacedBoard(location, angles), nullptr, 1);
+        // The sign each coordinate takes from the planes.
+        Vector3 signs(1, 1, 1);
+        for (const Vector3& plane : c.planes) {
+            board.Reflect(plane);
+            signs = Vector3(plane.x != 0 ? -signs.x : signs.x, plane.y != 0 ? -signs.y : signs.y,
+                            plane.z != 0 ? -signs.z : signs.z);
+        }
+        EXPECT_EQ(board.IsMirrored(), c.mirrored) << c.planes.size();
+        Script("board", PlacedBoard(Triple(*board.FindProperty("location")),
+                                    Triple(*board.FindProperty("orientation"))));
+        ASSERT_EQ(board.Edit(300, 0), 1);
+        EXPECT_EQ(board.IsMirrored(), c.mirrored);
+        for (int wire = 0; wire < 2; ++wire) {
+            int n = wire + 1;
+            const Segment* segment = board.GetSegmentByIndex(n);
+            ASSERT_NE(segment, nullptr);
+            const Vector3 ends[2] = {segment->End1(), segment->End2()};
+            for (int end = 0; end < 2; ++end) {
+                Vector3 expected = kBoardWires[wire][end];
+                frame.Transform(expected, location);
+                expected =
+                    Vector3(signs.x * expected.x, signs.y * expected.y, signs.z * expected.z);
+                // Properties hold single precision: 1e-6 of a unit value,
+                // through a few turns.
+                EXPECT_LT(ends[end].Distance(expected), 1e-5)
+                    << "mirrors " << c.planes.size() << ", wire " << wire << ", end " << end;
+            }
+        }
+    }
+    EXPECT_TRUE(Dialogs(TakeCalls()).empty());
+}
+
+// The structure file and a copy keep the mirror; a record of an assembly
+// without one is written as before (version 1), and reads unmirrored.
+TEST_F(AssemblyTest, MirrorIsKeptByTheRecordAndByACopy) {
+    for (bool mirrored : {true, false}) {
+        Assembly board(PlacedBoard(Vector3(0.6, 0.7, 0.8), Vector3(10, 20, 30)), nullptr, 1);
+        if (mirrored) board.Reflect(Vector3(0, 0, 1));
+        std::FILE* file = std::tmpfile();
+        board.Write(file);
+        std::rewind(file);
+        int version = 0;
+        ASSERT_EQ(std::fscanf(file, "%i", &version), 1);
+        EXPECT_EQ(version, mirrored ? 2 : 1);
+        std::rewind(file);
+        Assembly read(file, nullptr);
+        std::fclose(file);
+        EXPECT_TRUE(read.IsComplete());
+        EXPECT_EQ(read.IsMirrored(), mirrored);
+        EXPECT_EQ(read.GetSubAssembly(1)->IsMirrored(), mirrored);
+        EXPECT_EQ(read.CountSegments(), 2);
+        const std::unique_ptr<Assembly> copy(board.Clone(nullptr, 2));
+        EXPECT_EQ(copy->IsMirrored(), mirrored);
+    }
 }
 
 TEST_F(AssemblyTest, CopyHasItsOwnIdentityAndUndrawnElements) {

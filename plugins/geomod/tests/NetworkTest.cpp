@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DeckText.h"
@@ -11,6 +12,7 @@
 #include "MatlabNumbers.h"
 #include "NetworkElement.h"
 #include "ORVOFile.h"
+#include "ReportError.h"
 #include "ScriptedHost.h"
 #include "Segment.h"
 
@@ -173,11 +175,35 @@ TEST_F(NetworkTest, EditorAnswersMakeTheirKind) {
     const MatlabValue values = made->GetMatlabValues();
     EXPECT_EQ(plugin::ExtractDouble(values.Field(0, "crossed")), 1);
     EXPECT_EQ(plugin::ExtractDouble(values.Field(0, "port1Seg")), 0);
-    line.Field(0, "type") = plugin::CreateMatlabString("Stub");
-    EXPECT_EQ(geomod::CreateNetwork(line), nullptr);
+    // A cancelled editor.
     EXPECT_EQ(geomod::CreateNetwork(MatlabValue()), nullptr);
-    EXPECT_EQ(Messages(),
-              std::vector<std::string>{"Model: CreateNetwork passed unknown network type (Stub)"});
+    EXPECT_EQ(Messages(), std::vector<std::string>());
+}
+
+// The fault: a network struct of an unknown type made no network after a
+// warning, and AddNetwork returned as if done; one without a type ended with
+// an error that named no struct.
+TEST_F(NetworkTest, StructsWithoutAKnownTypeEndTheCallNamingTheField) {
+    MatlabValue noType = MatlabValue::Structs({1, 1}, {"zo"});
+    noType.Field(0, "zo") = MatlabValue::Scalar(50);
+    MatlabValue stub = MatlabValue::Structs({1, 1}, {"type", "zo"});
+    stub.Field(0, "type") = plugin::CreateMatlabString("Stub");
+    stub.Field(0, "zo") = MatlabValue::Scalar(50);
+    MatlabValue numbered = stub;
+    numbered.Field(0, "type") = MatlabValue::Scalar(2);
+    const std::pair<MatlabValue, std::string> cases[] = {
+        {noType, "The network struct needs the field 'type': TL or TPNW"},
+        {stub, "The network struct's field 'type' holds 'Stub', which is none of TL or TPNW"},
+        {numbered, "The network struct's field 'type' is no text: TL or TPNW"}};
+    for (const auto& [networkStruct, message] : cases) {
+        try {
+            delete geomod::CreateNetwork(networkStruct);
+            ADD_FAILURE() << "taken: " << message;
+        } catch (const HostCallError& failure) {
+            EXPECT_EQ(std::string(failure.what()), message);
+        }
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>());
 }
 
 // The x, y and z matrices of a line call, column by column.

@@ -451,8 +451,10 @@ std::set<std::string> Identifiers(const std::string& text) {
 
 // The header lists the fields of the assembly's translines as the model
 // editor reads them (the fault: it listed segments, plates, cylinders and
-// assemblies only). A file written with an earlier header, the one before
-// or the first layout, is read all the same and saved with today's.
+// assemblies only), and a segment's loads and excitation as the struct
+// arrays or cell arrays the editor takes (the fault: cell arrays alone). A
+// file written with an earlier header, or the first layout, is read all the
+// same and saved with today's.
 TEST_F(AssemblyEditorSession, HeaderListsTranslinesAndEarlierHeadersAreRead) {
     const std::string path = dir_ + "/gain.m";
     ASSERT_FALSE(New(GainStruct(), "gain.m").Failed());
@@ -467,8 +469,36 @@ TEST_F(AssemblyEditorSession, HeaderListsTranslinesAndEarlierHeadersAreRead) {
         Identifiers(header.substr(lines, header.find("The model editor", lines) - lines));
     for (const char* field : {"port1Seg", "port2Seg", "zo", "len", "crossed", "admit1", "admit2"})
         EXPECT_EQ(listed.count(field), 1u) << field << " in\n" << header;
+    const std::size_t segments = header.find("segments:");
+    const std::string segmentEntry = header.substr(segments, header.find("plates:") - segments);
+    const std::size_t lists = segmentEntry.find("loads and excitation");
+    ASSERT_NE(lists, std::string::npos) << header;
+    for (const char* form : {"struct array", "cell array"})
+        EXPECT_NE(segmentEntry.find(form, lists), std::string::npos) << form << " in\n" << header;
 
     const std::string earlier[] = {
+        "% OUTPUTS: \n"
+        "%   asmb, the struct that Segment answers (name and properties are set \n"
+        "%   below). Each field holds a struct array, or a cell array of structs, \n"
+        "%   one struct an element; lengths in metres, angles in degrees: \n"
+        "%     segments:   end1 and end2 (3 x 1), radius; optional conductivity \n"
+        "%                 (S/m), loads and excitation (cell arrays) \n"
+        "%     plates:     vertices (n x 3, n at least 3); optional activeEdges \n"
+        "%                 (1 x n of 0 or 1), transparent (0 or 1), layer \n"
+        "%     cylinders:  location and orientation (1 x 3), length, xRadius, \n"
+        "%                 yRadius; top and bottom (each with active, elevation) \n"
+        "%     assemblies: structs like asmb \n"
+        "%     translines: port1Seg and port2Seg (the segments at the line's two \n"
+        "%                 ends, numbered over the assembly's own segments, then \n"
+        "%                 its sub-assemblies'), zo (ohm), len, crossed (not 0 \n"
+        "%                 for a crossed line), admit1 and admit2 (the shunt \n"
+        "%                 admittances at the two ends, S) \n"
+        "%   The model editor refuses an element that is no struct or lacks one of \n"
+        "%   the fields before the semicolon, and names it. \n"
+        "%   Segment places the geometry at location, turned by orientation (about \n"
+        "%   x, then y, then z): the editor keeps both in step with its Translate \n"
+        "%   and Rotate and runs Segment again at each rebuild (a new model \n"
+        "%   frequency, an Edit), so geometry placed otherwise moves back. \n\n",
         "% OUTPUTS: \n"
         "%   asmb, the struct that Segment answers (name and properties are set \n"
         "%   below). Each field holds a struct array, or a cell array of structs, \n"
