@@ -286,9 +286,8 @@ function mirrored_cylinder ()
     geomod ("UnselectAll");
     geomod ("SelectCylinder", 1, 1);
     geomod ("Reflect", double (plane == 1), double (plane == 2), double (plane == 3));
-    ## The centroid of a patch's corners is the cylinder's centre.
-    drawn = cell2mat (arrayfun (@(p) mean ([get(p, "xdata")(:), get(p, "ydata")(:), ...
-                                             get(p, "zdata")(:)]), findall (0, "type", "patch"),
+    ## The centroid of a patch's facet corners is the cylinder's centre.
+    drawn = cell2mat (arrayfun (@(p) mean (get (p, "vertices")), findall (0, "type", "patch"),
                                 "UniformOutput", false));
     assert (rows (drawn) == 2, "plane %d: %d cylinders drawn", plane, rows (drawn));
     for k = 1:2
