@@ -134,6 +134,79 @@ int Plate::Intersects(const Line& segment) const {
     return IntersectLine(segment, crossing);
 }
 
+Plate::RimSpot Plate::AddRimContact(const Vector3& point) {
+    RimSpot spot;
+    if (!(DistanceToPlane(point) <= kOnPlane)) return spot;
+    double distance = kOnPlane;
+    Vector3 at;
+    for (int i = 1; i <= EdgeCount(); ++i) {
+        Vector3 foot;
+        const double d = GetEdge(i)->Distance(point, foot);
+        if (d <= distance) {
+            spot.edge = i;
+            distance = d;
+            at = foot;
+        }
+    }
+    if (spot.edge == 0) return spot;
+    const Edge& edge = *GetEdge(spot.edge);
+    const double length = edge.Length();
+    rimContacts_.push_back(
+        {spot.edge, length > 0.0 ? (at - edge.Start()).Dot(edge.Direction()) / length : 0.0});
+    const int before = spot.edge > 1 ? spot.edge - 1 : EdgeCount();
+    const int after = spot.edge < EdgeCount() ? spot.edge + 1 : 1;
+    if (point.Distance(edge.Start()) <= kOnPlane) {
+        spot.corner = spot.edge;
+        spot.free = DiffractsAlone(spot.edge) || DiffractsAlone(before);
+    } else if (point.Distance(edge.End()) <= kOnPlane) {
+        spot.corner = after;
+        spot.free = DiffractsAlone(spot.edge) || DiffractsAlone(after);
+    } else {
+        spot.free = DiffractsAlone(spot.edge);
+    }
+    return spot;
+}
+
+bool Plate::MeetsAtRim(const Line& segment) const {
+    Vector3 crossing;
+    if (IntersectLine(segment, crossing) == 0) return false;
+    if (NearRimContact(crossing)) return true;
+    const double resolution = CornerResolution();
+    for (int i = 1; i <= EdgeCount(); ++i) {
+        Vector3 foot;
+        if (DiffractsAlone(i) && GetEdge(i)->Distance(crossing, foot) <= resolution) return true;
+    }
+    return false;
+}
+
+bool Plate::DiffractsAlone(int i) const {
+    const Edge& edge = *GetEdge(i);
+    return edge.IsActive() && edge.FaceCount() <= 1;
+}
+
+Vector3 Plate::RimPlace(const RimPoint& contact) const {
+    const Edge& edge = *GetEdge(contact.edge);
+    return edge.Start() + (edge.End() - edge.Start()) * contact.share;
+}
+
+bool Plate::NearRimContact(const Vector3& point) const {
+    return std::any_of(rimContacts_.begin(), rimContacts_.end(), [&](const RimPoint& contact) {
+        return point.Distance(RimPlace(contact)) <= kOnPlane;
+    });
+}
+
+bool Plate::ReflectsAtRimContact(const Vector3& source, const Vector3& observer,
+                                 Vector3& reflection) const {
+    if (rimContacts_.empty()) return false;
+    const Vector3 image = MirrorPoint(source);
+    const Vector3& onPlane = GetEdge(1)->Start();
+    const double imageHeight = (image - onPlane).Dot(Normal());
+    const double observerHeight = (observer - onPlane).Dot(Normal());
+    if (!(imageHeight * observerHeight < 0.0)) return false;
+    reflection = image + (observer - image) * (imageHeight / (imageHeight - observerHeight));
+    return NearRimContact(reflection);
+}
+
 int Plate::CheckReflectionLaw(const Vector3& p1, const Vector3& r, const Vector3& p2) const {
     const double sum = Normal().Dot(UnitFromTo(p1, r)) + Normal().Dot(UnitFromTo(r, p2));
     return std::fabs(sum) <= 0.001 ? 1 : 0;
@@ -227,6 +300,7 @@ void Plate::JoinToSurface(const Plate& other, bool print) {
 
 void Plate::ClearJoins() {
     for (int i = 1; i <= EdgeCount(); ++i) GetEdge(i)->ClearJoins();
+    rimContacts_.clear();
 }
 
 int Plate::CheckFlatness() const {
