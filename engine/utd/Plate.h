@@ -73,9 +73,12 @@ public:
     // True when the segment meets the plate's plane on its rim: within the
     // corners' resolution of an edge that diffracts alone, or of a corner of
     // one (CornerResolution: the cards' floats cannot place a corner
-    // closer), or within kOnPlane of a place where a wire's end rests on the
-    // rim (AddRimContact). An edge joined to another plate or to the ground
-    // is no rim: the plates meet there.
+    // closer); within kOnPlane of such an edge where a wire's end rests on
+    // it or on one of its corners (the wire's rays run in the planes through
+    // the edge and the wire, and meet the plate on the edge's line, within
+    // the tolerance within which the end rests there); or within kOnPlane of
+    // the place where the end rests (AddRimContact). An edge joined to
+    // another plate or to the ground is no rim: the plates meet there.
     bool MeetsAtRim(const Line& segment) const;
     // True when edge i (1-based) diffracts alone: it is active and joined to
     // no other plate or to the ground's plate.
@@ -197,6 +200,8 @@ private:
     std::vector<RimPoint> rimContacts_;
     // The place on the rim of contact.
     Vector3 RimPlace(const RimPoint& contact) const;
+    // True when a wire's end rests on edge i or on one of its corners.
+    bool CarriesRimContact(int i) const;
     std::vector<double> cardTilts_;
     double cornerMoveShare_ = 0.0;
     double frequencyMHz_;

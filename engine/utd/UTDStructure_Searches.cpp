@@ -125,9 +125,10 @@ bool MetBefore(const Ray& ray, const RayPath& path, const Plate& plate, int s, V
 // not block it either (Plate::MeetsAtRim): a ray in the plane of an edge,
 // and the rays of a wire whose end rests on the rim, which pass where the
 // wire meets the plate. The crossing test would find them within a
-// rounding of the rim, and the deck's float corners decide on which side. A transparent plate crossed does not block: it is recorded on the
-// path for section s, and stays recorded even when a later section of the
-// path is blocked. groundCovered: utd has plates lying on the ground.
+// rounding of the rim, and the deck's float corners decide on which side.
+// A transparent plate crossed does not block: it is recorded on the path
+// for section s, and stays recorded even when a later section of the path
+// is blocked. groundCovered: utd has plates lying on the ground.
 // share, when given, is multiplied by the share of the section that
 // passes the edges the path diffracted at before a ground reflection that
 // the section leaves (RimPassage.h), whose plates then do not block it.
