@@ -70,15 +70,16 @@ public:
     // spot. The place is kept on its edge, so that it moves and scales with
     // the plate; ClearJoins forgets it.
     RimSpot AddRimContact(const Vector3& point);
-    // True when the segment meets the plate's plane on its rim: within the
-    // corners' resolution of an edge that diffracts alone, or of a corner of
-    // one (CornerResolution: the cards' floats cannot place a corner
-    // closer); within kOnPlane of such an edge where a wire's end rests on
-    // it or on one of its corners (the wire's rays run in the planes through
-    // the edge and the wire, and meet the plate on the edge's line, within
-    // the tolerance within which the end rests there); or within kOnPlane of
-    // the place where the end rests (AddRimContact). An edge joined to
-    // another plate or to the ground is no rim: the plates meet there.
+    // For a segment that crosses the plate (Intersects), true when it meets
+    // the plate's plane on its rim: within the corners' resolution of an
+    // edge that diffracts alone, or of a corner of one (CornerResolution:
+    // the cards' floats cannot place a corner closer); within kOnPlane of
+    // such an edge where a wire's end rests on it or on one of its corners
+    // (the wire's rays run in the planes through the edge and the wire, and
+    // meet the plate on the edge's line, within the tolerance within which
+    // the end rests there); or within kOnPlane of the place where the end
+    // rests (AddRimContact). An edge joined to another plate or to the
+    // ground is no rim: the plates meet there.
     bool MeetsAtRim(const Line& segment) const;
     // True when edge i (1-based) diffracts alone: it is active and joined to
     // no other plate or to the ground's plate.

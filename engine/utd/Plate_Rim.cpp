@@ -3,12 +3,27 @@
 // whichever side of the rim the deck's rounding puts it; the decisions the
 // rays take at that rim are taken one way within that tolerance too.
 #include <algorithm>
+#include <cmath>
 
 #include "Edge.h"
 #include "Line.h"
 #include "Plate.h"
 
 namespace orvo {
+
+namespace {
+
+// The square of the distance from p to the segment from a to b.
+double SquaredDistanceToSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
+    const Vector3 ab = b - a;
+    const double lengthSquared = ab.Dot(ab);
+    const double t =
+        lengthSquared > 0.0 ? std::clamp((p - a).Dot(ab) / lengthSquared, 0.0, 1.0) : 0.0;
+    const Vector3 off = p - (a + ab * t);
+    return off.Dot(off);
+}
+
+}  // namespace
 
 Plate::RimSpot Plate::AddRimContact(const Vector3& point) {
     RimSpot spot;
@@ -44,15 +59,23 @@ Plate::RimSpot Plate::AddRimContact(const Vector3& point) {
 }
 
 bool Plate::MeetsAtRim(const Line& segment) const {
-    Vector3 crossing;
-    if (IntersectLine(segment, crossing) == 0) return false;
+    // Where the segment's line meets the plane: the shadow test asks this of
+    // a segment that crosses the plate, after the crossing test.
+    const Vector3& u = segment.Direction();
+    const double along = Normal().Dot(u);
+    if (!(std::fabs(along) > 1e-9)) return false;
+    const Vector3 crossing =
+        segment.Start() - u * ((segment.Start() - GetEdge(1)->Start()).Dot(Normal()) / along);
     if (NearRimContact(crossing)) return true;
+    // Squares of the distances: the shadow test asks this of every crossing.
     const double resolution = CornerResolution();
+    const double resolutionSquared = resolution * resolution;
     for (int i = 1; i <= EdgeCount(); ++i) {
         if (!DiffractsAlone(i)) continue;
-        Vector3 foot;
-        const double distance = GetEdge(i)->Distance(crossing, foot);
-        if (distance <= resolution || (distance <= kOnPlane && CarriesRimContact(i))) return true;
+        const double d2 = SquaredDistanceToSegment(crossing, GetEdge(i)->Start(), GetEdge(i)->End());
+        if (d2 <= resolutionSquared || (d2 <= kOnPlane * kOnPlane && CarriesRimContact(i))) {
+            return true;
+        }
     }
     return false;
 }
