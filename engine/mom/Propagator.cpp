@@ -204,22 +204,24 @@ ElecField* CSCPropagatorHD::FieldAlong(NECSeg& segment, const Vector3& point, co
     const Vector3 d = (point - centre).Normalized();
     const double c = axis.Dot(d);
     const double sinTheta = std::sin(SafeAcos(c));
-    // The transverse frame: fixed axes close to the segment's axis.
-    Vector3 s(1.0, 0.0, 0.0);
-    Vector3 p(0.0, 1.0, 0.0);
-    if (c <= 0.999) {
-        s = d.Cross(d.Cross(axis)).Normalized();
-        p = d.Cross(s).Normalized();
-    }
     const double x = c * length * kWaveNumber * 0.5;
     const double f = ArrayFactor(x);
     const double f1 = std::fabs(c) < 0.001 ? 0.0 : (f - std::cos(x)) * sinTheta / c;
-    const double a1 = sinTheta * f1 + c * f;
-    const double a2 = c * f;
     double psi = PlanarAngle(-e1.Dot(d), -e2.Dot(d));
     if (psi < 0.0) psi += kWaveNumber;
     const Vector3 o = e1 * std::cos(psi) - e2 * std::sin(psi);
-    const Vector3 v = (s * (a1 * o.Dot(s)) + p * (a2 * o.Dot(p))) * (30.0 * kWaveNumber * length);
+    // o projected on the transverse frame: s along increasing angle from the
+    // axis, weighted by a1 = sin(theta) f1 + c f, and p across it, weighted
+    // by a2 = c f. Written as a2 times o's whole transverse part plus the
+    // difference along s, it needs no frame where the point lies on the
+    // axis's line, ahead of the segment or behind it: s is undefined there
+    // (its rounding turned a point a rounding off the axis a full field
+    // away from a point on it), and a1 = a2, so every transverse pair gives
+    // the same.
+    const Vector3 transverse = o - d * o.Dot(d);
+    const Vector3 s = d.Cross(d.Cross(axis)).Normalized();
+    const Vector3 v =
+        (transverse * (c * f) + s * (sinTheta * f1 * o.Dot(s))) * (30.0 * kWaveNumber * length);
     const double r = (point - centre).Length();
     // j e^{-jkR} / R.
     const Complex wave = Complex(0.0, 1.0) * ExpMinusJ(kWaveNumber * r) / r;

@@ -78,6 +78,7 @@ void Interface::ConnectOnce(double contactFrequency) {
     WarnOfCornerMoves(contactFrequency);
     if (!SetUpGround(contactFrequency)) return;
     pathFinder_->ConnectToUTD(wireEndFlag_);
+    pathFinder_->WarnOfEndsOnRims();
 }
 
 double Interface::ContactFrequency() const {
@@ -407,12 +408,14 @@ void Interface::EndRun() {
         // Nothing was solved since the last rewind to the start: the structure
         // is still printed as the engine understood it, over the ground in
         // force as a run would set it up.
-        if (setUpPrinted_ == 0) {
+        const bool warned = setUpPrinted_ != 0;
+        if (!warned) {
             const double contactFrequency = ContactFrequency();
             WarnOfCornerMoves(contactFrequency);
             if (!SetUpGround(contactFrequency)) return;
         }
         pathFinder_->ConnectToUTD(0);
+        if (!warned) pathFinder_->WarnOfEndsOnRims();
         structure_->PrintSegmentation();
         utd_->Print(out);
     }

@@ -479,6 +479,58 @@ TEST_F(KernelTest, FarZoneFieldAtAPointIsTheHertzianDipole) {
     }
 }
 
+// The far-zone field projected with the plane of e1 and e2 (a wedge's face
+// normal and face vector: the edge rays' slope field) changes continuously
+// with the direction from the segment to the point, on the line of its axis
+// too, ahead of it and behind it: there it is the transverse part of o (the
+// direction in that plane facing the point) times c F, whatever transverse
+// frame is taken. Pairs of directions 1e-7 radian apart, at the angle theta
+// from the axis, give fields 1e-7 of themselves apart, well within 1e-5.
+// Before, the frame was undefined behind the segment (a zero field on the
+// line, a full one a rounding off it) and fixed to x and y ahead of it
+// within acos 0.999 of the axis, which is transverse only to a segment
+// along z: a step where that cone begins for any other.
+TEST_F(KernelTest, ProjectedFarZoneFieldIsContinuousUpToTheAxisLine) {
+    const Vector3 e1(1.0, 0.0, 0.0);
+    const Vector3 e2(0.0, 0.0, 1.0);
+    // Points 0.3 from the centre along the axis (negative: behind) and
+    // across it; pairs 3e-8 across apart, 1e-7 radian as seen from the
+    // centre.
+    const double coneEdge = 0.3 * std::tan(std::acos(0.999));
+    const struct {
+        const char* name;
+        double along;
+        double across;
+    } pairs[] = {
+        {"on the line ahead", 0.3, 0.0},
+        {"on the line behind", -0.3, 0.0},
+        {"across the cone's edge", 0.3, coneEdge - 1.5e-8},
+    };
+    for (const Vector3& axis : {Vector3(0.0, 0.0, 1.0), Vector3(0.6, 0.0, 0.8)}) {
+        SegmentWithCurrent segment(&store, axis * -0.03, axis * 0.03, 0.001);
+        const Vector3 side = axis.Cross(Vector3(0.0, 1.0, 0.0)).Normalized();
+        const auto field = [&](double along, double across) {
+            ElecField* lent = kernel.FieldAlong(segment, axis * along + side * across, e1, e2, 0.0);
+            const ComplexVector v = lent->TotalVector();
+            lent->Release();
+            return std::vector<Cd>{ToCd(v.x), ToCd(v.y), ToCd(v.z)};
+        };
+        for (const auto& p : pairs) {
+            const std::vector<Cd> a = field(p.along, p.across);
+            const std::vector<Cd> b = field(p.along, p.across + 3e-8);
+            double size = 0.0;
+            double apart = 0.0;
+            for (std::size_t i = 0; i < 3; ++i) {
+                size += std::norm(b[i]);
+                apart += std::norm(a[i] - b[i]);
+            }
+            ASSERT_GT(size, 0.0) << p.name;
+            EXPECT_LE(std::sqrt(apart), 1e-5 * std::sqrt(size))
+                << p.name << ", axis (" << axis.x << ", " << axis.y << ", " << axis.z << ")";
+        }
+    }
+}
+
 TEST_F(KernelTest, ElementValueIsTheCurrentMomentTowardsThePoint) {
     // G = the integral of I(s) e^{jk d.(c + s u)} ds for the unit direction d
     // from the centre to the point; a segment in z = 0 equals its image.

@@ -384,6 +384,7 @@ void PathFinder::ConnectToUTD(int groundContact) {
 }
 
 void PathFinder::MarkEndsOnObjects() {
+    endsOnRims_.clear();
     SegmentConnections* connections = structure_->GetConnections();
     if (connections == nullptr) return;
     for (int i = 1; i <= structure_->SegmentCount(); ++i) {
@@ -392,6 +393,22 @@ void PathFinder::MarkEndsOnObjects() {
         if (!utd_->AdmitsSegment(i, segment->GetEnd1(), segment->GetEnd2())) return;
         if (utd_->IsOnObject(segment->GetEnd1())) connections->SetEnd1(i, i);
         if (utd_->IsOnObject(segment->GetEnd2())) connections->SetEnd2(i, i);
+        for (const Vector3& end : {segment->GetEnd1(), segment->GetEnd2()}) {
+            const UTDStructure::RimEnd onRim = utd_->AddRimContacts(end);
+            if (onRim.plate != 0) {
+                endsOnRims_.push_back({i, onRim.plate, onRim.spot.edge, onRim.spot.corner});
+            }
+        }
+    }
+}
+
+void PathFinder::WarnOfEndsOnRims() const {
+    for (const SegmentOnRim& end : endsOnRims_) {
+        ReportWarning("PathFinder",
+                      "Segment %i ends on %s %i of plate %i, where the rays give no reliable "
+                      "field for a wire's end: end the wire on the plate's face",
+                      end.segment, end.corner != 0 ? "corner" : "edge",
+                      end.corner != 0 ? end.corner : end.edge, end.plate);
     }
 }
 

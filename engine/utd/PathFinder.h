@@ -37,6 +37,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "ComplexVector.h"
 #include "Vector3.h"
@@ -153,6 +154,12 @@ public:
     // frequency (MHz). Before ConnectToUTD, which expresses the moved
     // segments in wavelengths again.
     void RestOnGround(double frequency);
+    // Warns of every segment end that ConnectToUTD found on a plate's edge
+    // or corner where that diffracts alone (a free edge, UTDStructure::
+    // AddRimContacts): the rays take the plate as the wire's face there, and
+    // their field is no reliable one (a wire grid of the plate, solved by
+    // the method of moments, differs by half or more).
+    void WarnOfEndsOnRims() const;
     // The Basic Scattering Code deck's "SM:" record of the wires, then the
     // "PG:" and "CG:" records of the UTD objects, into bsc.
     void WriteBSC(std::FILE* bsc) const;
@@ -239,6 +246,15 @@ private:
     // (null before the first), used while it is for the same wave and
     // structure (PlateFarZone::IsFor). The threads of a pattern only read it.
     std::unique_ptr<PlateFarZone> plateFarZone_;
+    // The segment ends on edges and corners that diffract alone, found by
+    // the last ConnectToUTD (WarnOfEndsOnRims).
+    struct SegmentOnRim {
+        int segment;
+        int plate;
+        int edge;
+        int corner;
+    };
+    std::vector<SegmentOnRim> endsOnRims_;
     int directFlag_ = 1;
     int groundFlag_ = 1;
 };

@@ -102,6 +102,10 @@ public:
     // their numbers. Seen in the plane of BentEdge.
     bool CrossingEdges(int& first, int& second) const;
 
+    // How near corners may lie and not be told apart: 1e-6 of the largest
+    // corner's distance from the origin (the cards' values are floats).
+    double CornerResolution() const;
+
     const Vector3& Normal() const { return normal_; }
     int EdgeCount() const { return edgeCount_; }
     // Edge i, 1-based; null outside 1..EdgeCount().
@@ -126,8 +130,6 @@ private:
     bool SurelyInside(const Vector3& p) const;
     // Corner i (the start of edge i), 1-based.
     const Vector3& Corner(int i) const;
-    // 1e-6 of the largest corner's distance from the origin.
-    double CornerResolution() const;
     // The unit normal of the plane through corner 1, the corner farthest
     // from it and the corner farthest from the line of the two; zero when
     // the corners lie on one line.

@@ -227,6 +227,7 @@ void Plate::JoinToSurface(const Plate& other, bool print) {
 
 void Plate::ClearJoins() {
     for (int i = 1; i <= EdgeCount(); ++i) GetEdge(i)->ClearJoins();
+    rimContacts_.clear();
 }
 
 int Plate::CheckFlatness() const {

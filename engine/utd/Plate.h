@@ -56,6 +56,48 @@ public:
     int IsCorner(const Vector3& point) const;
     // 1 when the segment crosses the plate.
     int Intersects(const Line& segment) const;
+    // Where on the rim a point lies: at corner (1-based), or else inside
+    // edge (1-based); edge 0 for nowhere on the rim. free: the edge, or
+    // one of the two edges at the corner, diffracts alone (active, not
+    // joined to another plate or to the ground's plate).
+    struct RimSpot {
+        int edge = 0;
+        int corner = 0;
+        bool free = false;
+    };
+    // Notes point as a place where a wire's end rests on the plate's rim
+    // when it lies within kOnPlane of an edge or a corner, and returns the
+    // spot. The place is kept on its edge, so that it moves and scales with
+    // the plate; ClearJoins forgets it.
+    RimSpot AddRimContact(const Vector3& point);
+    // For a segment that crosses the plate (Intersects), true when it meets
+    // the plate's plane on its rim: within the corners' resolution of an
+    // edge that diffracts alone, or of a corner of one (CornerResolution:
+    // the cards' floats cannot place a corner closer); within kOnPlane of
+    // such an edge where a wire's end rests on it or on one of its corners
+    // (the wire's rays run in the planes through the edge and the wire, and
+    // meet the plate on the edge's line, within the tolerance within which
+    // the end rests there); or within kOnPlane of the place where the end
+    // rests (AddRimContact). An edge joined to another plate or to the
+    // ground is no rim: the plates meet there.
+    bool MeetsAtRim(const Line& segment) const;
+    // True when edge i (1-based) diffracts alone: it is active and joined to
+    // no other plate or to the ground's plate.
+    bool DiffractsAlone(int i) const;
+    // True when point lies within kOnPlane of a place where a wire's end
+    // rests on the rim.
+    bool NearRimContact(const Vector3& point) const;
+    // True when the plate's mirror path from source to observer (the line
+    // from the source's image to the observer) meets its plane near a place
+    // where a wire's end rests on the rim (NearRimContact); reflection
+    // receives the meeting point. There the rays take the plate as the face
+    // the wire stands on: the reflection counts, whichever side of the rim
+    // the rounding puts the point, and the edge does not diffract (a source
+    // on an edge is where the diffraction coefficients are singular), so
+    // that the wire's image in the plate carries its end's current on as on
+    // a face (PathFinder::ConnectToUTD marks the end as on the plate).
+    bool ReflectsAtRimContact(const Vector3& source, const Vector3& observer,
+                              Vector3& reflection) const;
     // 1 when p1 -> r -> p2 obeys the reflection law within 0.001.
     int CheckReflectionLaw(const Vector3& p1, const Vector3& r, const Vector3& p2) const;
 
@@ -74,7 +116,7 @@ public:
     // print is set.
     void JoinToSurface(const Plate& other, bool print = true);
     // Undoes every join of the edges (see Edge::ClearJoins), so that the
-    // plates can be joined afresh.
+    // plates can be joined afresh, and forgets the wire ends on the rim.
     void ClearJoins();
     // 1 when every edge lies in the plate's plane within 1 degree; 1 to 2
     // degrees warns, more is fatal. The edges of a plate solved in the plane
@@ -150,6 +192,17 @@ private:
     int transparent_;
     int number_;
     // SetCardFlatness: empty, and 0, for a plate made in one plane.
+    // A place on the rim: edge (1-based) and the share of its length from
+    // its start.
+    struct RimPoint {
+        int edge;
+        double share;
+    };
+    std::vector<RimPoint> rimContacts_;
+    // The place on the rim of contact.
+    Vector3 RimPlace(const RimPoint& contact) const;
+    // True when a wire's end rests on edge i or on one of its corners.
+    bool CarriesRimContact(int i) const;
     std::vector<double> cardTilts_;
     double cornerMoveShare_ = 0.0;
     double frequencyMHz_;

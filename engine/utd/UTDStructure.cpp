@@ -364,7 +364,9 @@ void UTDStructure::ConnectPlates() {
 
 bool UTDStructure::IsOnObject(const Vector3& point) const {
     for (int i = 1; i <= plateCount_; ++i) {
-        if (i != groundPlateIndex_ && plates_[i]->Contains(point)) return true;
+        if (i != groundPlateIndex_ && plates_[i]->Touches(point, PlanarSurface::kOnPlane)) {
+            return true;
+        }
     }
     for (int i = 1; i <= diskCount_; ++i) {
         if (disks_[i]->IsOnSurface(point, kOnSurface)) return true;
@@ -373,6 +375,16 @@ bool UTDStructure::IsOnObject(const Vector3& point) const {
         if (cylinders_[i]->IsOnSurface(point)) return true;
     }
     return false;
+}
+
+UTDStructure::RimEnd UTDStructure::AddRimContacts(const Vector3& point) {
+    RimEnd end;
+    for (int i = 1; i <= plateCount_; ++i) {
+        if (i == groundPlateIndex_) continue;
+        const Plate::RimSpot spot = plates_[i]->AddRimContact(point);
+        if (spot.free && end.plate == 0) end = {plates_[i]->Number(), spot};
+    }
+    return end;
 }
 
 bool UTDStructure::AdmitsSegment(int segment, const Vector3& a, const Vector3& b) const {

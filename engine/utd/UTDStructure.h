@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "PVector.h"
+#include "Plate.h"
 #include "UTDFieldComponents.h"
 
 class Line;
@@ -119,9 +120,20 @@ public:
     // current unit.
     double Reach() const;
     // True when point (wavelengths of GetFrequency()) lies on a plate, disk
-    // or cylinder. The ground plate is left out: a wire end rests on the
-    // ground by the wires' own contact rule (SegStructure::Connect).
+    // or cylinder: on a plate's face, or within PlanarSurface::kOnPlane of
+    // its edges and corners, where its angle sum turns on rounding
+    // (PlanarSurface::Touches). The ground plate is left out: a wire end
+    // rests on the ground by the wires' own contact rule
+    // (SegStructure::Connect).
     bool IsOnObject(const Vector3& point) const;
+    // Notes point, a wire's end, on every plate (the ground plate left out)
+    // whose rim it rests on (Plate::AddRimContact); the first such plate
+    // (its number) whose rim diffracts alone there, and the spot, or plate 0.
+    struct RimEnd {
+        int plate = 0;
+        Plate::RimSpot spot;
+    };
+    RimEnd AddRimContacts(const Vector3& point);
     // Ends the run (fatal, false) when wire segment number segment, from a to
     // b (wavelengths of GetFrequency()), lies in a plate or crosses one
     // between its ends, as a segment in a perfect ground is refused, or ends

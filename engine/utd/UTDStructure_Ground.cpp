@@ -81,21 +81,25 @@ std::vector<int> NumbersBelowGround(const PVector<Object>& list, int count, int 
 // Where a part of a body (an object or a wire segment) comes nearest the
 // ground, and where, taken over the parts of a body, the body does: its
 // lowest point and the distance within which it rests on the ground there,
-// that of the part it belongs to (of the widest where parts share it).
+// that of the part it belongs to. Parts joined there (a wire standing on a
+// plate's corner) reach down to the same point, their lowest points within
+// the joins' tolerance of each other: the widest of their tolerances holds,
+// whichever part the deck's rounding puts lower.
 struct Footing {
     double lowest = std::numeric_limits<double>::infinity();
     double tolerance = 0.0;
     // True for an object, and for a body with one.
     bool hasObject = false;
 
-    void Add(const Footing& part) {
+    // First pass over a body's parts: its lowest point.
+    void Lower(const Footing& part) {
         hasObject = hasObject || part.hasObject;
-        if (part.lowest < lowest) {
-            lowest = part.lowest;
-            tolerance = part.tolerance;
-        } else if (part.lowest == lowest) {
-            tolerance = std::max(tolerance, part.tolerance);
-        }
+        lowest = std::min(lowest, part.lowest);
+    }
+    // Second pass: the tolerance of the parts reaching down to it within
+    // near.
+    void Widen(const Footing& part, double near) {
+        if (part.lowest - lowest <= near) tolerance = std::max(tolerance, part.tolerance);
     }
     // True when it lies off z = 0 by less than its tolerance.
     bool OffGroundWithin() const { return lowest != 0.0 && std::fabs(lowest) < tolerance; }
@@ -244,7 +248,10 @@ bool UTDStructure::RestBodies(double onPlane, std::vector<Vector3>& ends,
     }
     std::vector<Footing> footings(parts.size());
     for (std::size_t part = 0; part < parts.size(); ++part) {
-        footings[bodies.Root(part)].Add(parts[part]);
+        footings[bodies.Root(part)].Lower(parts[part]);
+    }
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        footings[bodies.Root(part)].Widen(parts[part], onPlane);
     }
     // Each body that rests, and has a plate or a cylinder, comes down (or
     // up) as one onto z = 0; a body of wires alone is left to the wires' own

@@ -120,9 +120,15 @@ bool MetBefore(const Ray& ray, const RayPath& path, const Plate& plate, int s, V
 }
 
 // True when a plate the section does not touch blocks section s of path i
-// of ray. A transparent plate crossed does not block: it is recorded on the
-// path for section s, and stays recorded even when a later section of the
-// path is blocked. groundCovered: utd has plates lying on the ground.
+// of ray. A section that meets a plate on its rim grazes it, on the rim's
+// shadow boundary as a section ending on the rim does, and the plate does
+// not block it either (Plate::MeetsAtRim): a ray in the plane of an edge,
+// and the rays of a wire whose end rests on the rim, which pass where the
+// wire meets the plate. The crossing test would find them within a
+// rounding of the rim, and the deck's float corners decide on which side.
+// A transparent plate crossed does not block: it is recorded on the path
+// for section s, and stays recorded even when a later section of the path
+// is blocked. groundCovered: utd has plates lying on the ground.
 // share, when given, is multiplied by the share of the section that
 // passes the edges the path diffracted at before a ground reflection that
 // the section leaves (RimPassage.h), whose plates then do not block it.
@@ -147,7 +153,9 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
         const bool crosses = groundCovered
                                  ? CrossesWithGroundCovered(utd, ray, plate, k, section, s)
                                  : plate.Intersects(section) != 0;
-        if (!crosses || TouchesRim(plate, section)) continue;
+        if (!crosses || TouchesRim(plate, section) || plate.MeetsAtRim(section)) {
+            continue;
+        }
         if (plate.IsTransparent() == 0) return true;
         path.AddTransparentPlate(plate, s);
     }

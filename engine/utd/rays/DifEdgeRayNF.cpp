@@ -55,6 +55,13 @@ int DifEdgeRayNF::FindPaths(const Plate& plate, int edgeNumber, const Vector3& s
         d.Distance(observer) < kMinRayLength) {
         return 0;
     }
+    // Where a wire's end rests on the rim and the plate reflects the ray
+    // there, the plate is the wire's face, which does not diffract
+    // (Plate::ReflectsAtRimContact).
+    Vector3 reflection;
+    if (plate.NearRimContact(d) && plate.ReflectsAtRimContact(source, observer, reflection)) {
+        return 0;
+    }
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     path.AddPoint(d);

@@ -23,8 +23,13 @@ int RefPlateRayNF::FindPaths(const Plate& plate, const Vector3& source, const Ve
     plate_ = &plate;
     const Vector3 image = plate.MirrorPoint(source);
     Vector3 reflection;
-    // The image construction obeys the reflection law by itself.
-    if (plate.IntersectLine(Line(image, observer), reflection) == 0) return 0;
+    // The image construction obeys the reflection law by itself. Where a
+    // wire's end rests on the rim the reflection there counts even a
+    // rounding off the plate (Plate::ReflectsAtRimContact).
+    if (plate.IntersectLine(Line(image, observer), reflection) == 0 &&
+        !plate.ReflectsAtRimContact(source, observer, reflection)) {
+        return 0;
+    }
     TestFarField(observer);
     SetPathCount(1);
     RayPath& path = *GetPath(1);
