@@ -145,10 +145,6 @@ double Cylinder::LowestHeight() const { return ExtremeHeight(-1.0); }
 
 double Cylinder::HighestHeight() const { return ExtremeHeight(1.0); }
 
-double Cylinder::LowestRimHeight(int end) const {
-    return RimHeight(end == 1 ? *endCap1_ : *endCap2_, -1.0);
-}
-
 // The body is convex, so its lowest and highest points lie on a rim.
 double Cylinder::ExtremeHeight(double side) const {
     const double first = RimHeight(*endCap1_, side);

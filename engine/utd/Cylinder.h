@@ -82,8 +82,6 @@ public:
     // The lowest and the highest global z of the body, its caps included.
     double LowestHeight() const;
     double HighestHeight() const;
-    // The lowest global z of the rim of end cap 1 or 2.
-    double LowestRimHeight(int end) const;
     // 1 when the global point lies on the curved surface (within 0.001 in
     // (x/a)^2 + (y/b)^2) between the caps, or on a cap.
     int IsOnSurface(const Vector3& global) const;

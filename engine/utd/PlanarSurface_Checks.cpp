@@ -54,11 +54,9 @@ bool SegmentsMeet(const PlanePoint& p1, const PlanePoint& p2, const PlanePoint& 
 const Vector3& PlanarSurface::Corner(int i) const { return edges_[i]->Start(); }
 
 double PlanarSurface::CornerResolution() const {
-    // One root for the largest square: the shadow test asks this of every
-    // crossing (Plate::MeetsAtRim).
     double farthest = 0.0;
-    for (int i = 1; i <= edgeCount_; ++i) farthest = std::max(farthest, Corner(i).Dot(Corner(i)));
-    return kResolution * std::sqrt(farthest);
+    for (int i = 1; i <= edgeCount_; ++i) farthest = std::max(farthest, Corner(i).Length());
+    return kResolution * farthest;
 }
 
 Vector3 PlanarSurface::SpanNormal() const {

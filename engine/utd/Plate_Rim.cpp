@@ -11,20 +11,6 @@
 
 namespace orvo {
 
-namespace {
-
-// The square of the distance from p to the segment from a to b.
-double SquaredDistanceToSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
-    const Vector3 ab = b - a;
-    const double lengthSquared = ab.Dot(ab);
-    const double t =
-        lengthSquared > 0.0 ? std::clamp((p - a).Dot(ab) / lengthSquared, 0.0, 1.0) : 0.0;
-    const Vector3 off = p - (a + ab * t);
-    return off.Dot(off);
-}
-
-}  // namespace
-
 Plate::RimSpot Plate::AddRimContact(const Vector3& point) {
     RimSpot spot;
     if (!(DistanceToPlane(point) <= kOnPlane)) return spot;
@@ -67,15 +53,12 @@ bool Plate::MeetsAtRim(const Line& segment) const {
     const Vector3 crossing =
         segment.Start() - u * ((segment.Start() - GetEdge(1)->Start()).Dot(Normal()) / along);
     if (NearRimContact(crossing)) return true;
-    // Squares of the distances: the shadow test asks this of every crossing.
     const double resolution = CornerResolution();
-    const double resolutionSquared = resolution * resolution;
     for (int i = 1; i <= EdgeCount(); ++i) {
         if (!DiffractsAlone(i)) continue;
-        const double d2 = SquaredDistanceToSegment(crossing, GetEdge(i)->Start(), GetEdge(i)->End());
-        if (d2 <= resolutionSquared || (d2 <= kOnPlane * kOnPlane && CarriesRimContact(i))) {
-            return true;
-        }
+        Vector3 foot;
+        const double distance = GetEdge(i)->Distance(crossing, foot);
+        if (distance <= resolution || (distance <= kOnPlane && CarriesRimContact(i))) return true;
     }
     return false;
 }
