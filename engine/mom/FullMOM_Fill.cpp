@@ -217,7 +217,8 @@ void FullMOM::FillFrom(int first, int threads, const ReducedKernelRow* reduced) 
     if (threads <= 1) {
         FillSerial(first, reduced, std::numeric_limits<double>::infinity());
     } else if (reduced != nullptr || RowBlockCount() >= threads || pairValues > kMostPairValues) {
-        FillRowBlocks(first, std::min(threads, RowBlockCount()), reduced);
+        // A kept pool (ThreadBudget.h) runs fewer blocks than its threads on one.
+        FillRowBlocks(first, TeamThreads(std::min(threads, RowBlockCount())), reduced);
     } else {
         FillPairs({first, 1}, threads);
     }

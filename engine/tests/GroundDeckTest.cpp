@@ -763,13 +763,6 @@ std::string RunOver(const std::string& structure, const std::string& ground) {
            "EX 0 1 1 0 1 0\nRP 0 3 1 1000 30 0 25 0\nEN\n";
 }
 
-// A plate of corners c1..c4, each "x y z".
-std::string PlateCards(const std::vector<std::string>& corners) {
-    std::string cards = "PL 1 0 4 0\n";
-    for (const std::string& corner : corners) cards += "CR 0 1 " + corner + "\n";
-    return cards;
-}
-
 // A number as the cards give it: the shortest decimal that reads back as it.
 std::string Card(double value) {
     char text[32];

@@ -42,10 +42,9 @@ namespace {
 // over a perfect ground; fed in the middle.
 std::string CornerDeck(const char* wireFoot, const char* wireTop, const char* corner1,
                        const char* corner2, const char* corner3, const char* corner4) {
-    return std::string("CM corner wire\nCE\nGW 1 7 ") + wireFoot + " " + wireTop +
-           " 0.001\nPL 1 0 4 0\nCR 0 1 " + corner1 + "\nCR 0 1 " + corner2 + "\nCR 0 1 " + corner3 +
-           "\nCR 0 1 " + corner4 +
-           "\nGE 0\nFR 0 1 0 0 299.792458\nGN 1\nEX 0 1 4 0 1 0\nRP 0 3 1 1000 30 0 25 0\nEN\n";
+    return std::string("CM corner wire\nCE\nGW 1 7 ") + wireFoot + " " + wireTop + " 0.001\n" +
+           PlateCards({corner1, corner2, corner3, corner4}) +
+           "GE 0\nFR 0 1 0 0 299.792458\nGN 1\nEX 0 1 4 0 1 0\nRP 0 3 1 1000 30 0 25 0\nEN\n";
 }
 
 // The value of a printed number and the unit of its last printed digit;

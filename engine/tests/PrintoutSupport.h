@@ -41,6 +41,13 @@ inline SolvedDeck SolveDeck(const std::string& deck, const std::string& configur
     return {run.exitCode, run.console, ReadFile(directory.Path() / "out.txt")};
 }
 
+// The cards of plate 1 with the given corners ("x y z" each).
+inline std::string PlateCards(const std::vector<std::string>& corners) {
+    std::string cards = "PL 1 0 4 0\n";
+    for (const std::string& corner : corners) cards += "CR 0 1 " + corner + "\n";
+    return cards;
+}
+
 // The numbers of a line, in order; '*' and words are left out.
 inline std::vector<double> Numbers(const std::string& line) {
     std::vector<double> numbers;

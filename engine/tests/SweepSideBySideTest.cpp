@@ -187,8 +187,10 @@ TEST(SweepSideBySide, RunsOnTheModelAloneWhereCopiesCannotServe) {
         bool engineThreshold = false;
     } cases[] = {
         {"debug lines", dipole + "DB 1\nFR 0 3 0 0 280 10\nEX 0 1 5 0 1 0\nXQ\nEN\n", 4},
-        {"coupling", dipole + "FR 0 3 0 0 280 10\nCP 1 5 2 5\nEX 0 1 5 0 1 0\nXQ\n"
-                              "RP 0 3 1 1000 0 0 45 0\nEN\n", 4},
+        {"coupling",
+         dipole + "FR 0 3 0 0 280 10\nCP 1 5 2 5\nEX 0 1 5 0 1 0\nXQ\n"
+                  "RP 0 3 1 1000 0 0 45 0\nEN\n",
+         4},
         {"bsc file", dipole + "FR 0 3 0 0 280 10\nBS\nEX 0 1 5 0 1 0\nXQ\nEN\n", 4},
         {"one thread", dipole + "FR 0 3 0 0 280 10\nEX 0 1 5 0 1 0\nXQ\nEN\n", 1},
         {"a cheap sweep",
@@ -325,10 +327,6 @@ TEST(SweepSideBySide, FrequencyPrintsTheSameWhateverWasSolvedBefore) {
 // 78.268+46.434j).
 TEST(SweepSideBySide, SweepAfterASetUpThatRestedAnObjectPrintsWhatOneThreadPrints) {
     const std::string dipole = "GW 1 7 0 0 0.25 0 0 0.75 0.001\n";
-    const auto plate = [](const char* c1, const char* c2, const char* c3, const char* c4) {
-        return std::string("PL 1 0 4 0\nCR 0 1 ") + c1 + "\nCR 0 1 " + c2 + "\nCR 0 1 " + c3 +
-               "\nCR 0 1 " + c4 + "\n";
-    };
     const struct {
         const char* name;
         std::string structure;
@@ -338,15 +336,19 @@ TEST(SweepSideBySide, SweepAfterASetUpThatRestedAnObjectPrintsWhatOneThreadPrint
         double step;
     } cases[] = {
         {"standing plate, then no ground",
-         dipole + plate("0.5 -0.5 0.0005", "0.5 0.5 0.0005", "0.5 0.5 1.0005", "0.5 -0.5 1.0005") +
+         dipole +
+             test::PlateCards(
+                 {"0.5 -0.5 0.0005", "0.5 0.5 0.0005", "0.5 0.5 1.0005", "0.5 -0.5 1.0005"}) +
              "GE 0\nEX 0 1 4 0 1 0\n",
          "FR 0 1 0 0 299.792458\nGN 1\nXQ\n", "GN -1\n", 300.0, 10.0},
         {"flat plate, then a ground at higher frequencies",
-         dipole + plate("-1 -1 0.00015", "1 -1 0.00015", "1 1 0.00015", "-1 1 0.00015") +
+         dipole +
+             test::PlateCards({"-1 -1 0.00015", "1 -1 0.00015", "1 1 0.00015", "-1 1 0.00015"}) +
              "GE 0\nEX 0 1 4 0 1 0\n",
          "FR 0 1 0 0 100\nGN 1\nXQ\n", "GN 2 0 0 0 13 0.005\n", 300.0, 10.0},
         {"flat plate, a run in free space, then a ground at higher frequencies",
-         dipole + plate("-1 -1 0.00015", "1 -1 0.00015", "1 1 0.00015", "-1 1 0.00015") +
+         dipole +
+             test::PlateCards({"-1 -1 0.00015", "1 -1 0.00015", "1 1 0.00015", "-1 1 0.00015"}) +
              "GE 0\nEX 0 1 4 0 1 0\n",
          "FR 0 1 0 0 100\nXQ\n", "GN 2 0 0 0 13 0.005\n", 300.0, 10.0},
         {"monopole, then no ground", "GW 1 5 0 0 0.0003 0 0 2.5 0.01\nGE 0\nEX 0 1 1 0 1 0\n",

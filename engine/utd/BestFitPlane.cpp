@@ -1,7 +1,6 @@
 #include "BestFitPlane.h"
 
 #include <Eigen/Eigenvalues>
-
 #include <algorithm>
 #include <cmath>
 

@@ -427,28 +427,13 @@ void PathFinder::ReturnToWrittenGeometry() {
 
 void PathFinder::RestOnGround(double frequency) {
     if (utdFlag_ == 0) return;
-    const int count = structure_->SegmentCount();
-    std::vector<Vector3> ends;
-    for (int i = 1; i <= count; ++i) {
-        const NECSeg* segment = structure_->GetSegment(i);
-        ends.push_back(segment->GetEnd1());
-        ends.push_back(segment->GetEnd2());
-    }
-    const std::vector<Vector3> before = ends;
+    std::vector<Vector3> ends = structure_->Ends();
     if (!utd_->RestOnGround(frequency, ends, [this] { return structure_->TouchingSegments(); })) {
         return;
     }
     // The plates' far zone was made for the objects where they stood.
     plateFarZone_.reset();
-    const auto moved = [&](std::size_t k) {
-        return ends[k].x != before[k].x || ends[k].y != before[k].y || ends[k].z != before[k].z;
-    };
-    for (int i = 1; i <= count; ++i) {
-        NECSeg* segment = structure_->GetSegment(i);
-        const auto k = static_cast<std::size_t>(2 * (i - 1));
-        if (moved(k)) segment->SetEnd1(ends[k]);
-        if (moved(k + 1)) segment->SetEnd2(ends[k + 1]);
-    }
+    structure_->MoveEnds(ends);
 }
 
 void PathFinder::WriteBSC(std::FILE* bsc) const {

@@ -140,6 +140,12 @@ double SegStructure::EndTolerance(const NECSeg& segment) {
     return kContactTolerance * segment.GetEnd1().Distance(segment.GetEnd2());
 }
 
+int SegStructure::TouchedEnd(const NECSeg& other, const Vector3& point, double tolerance) {
+    if (point.Distance(other.GetEnd1()) <= tolerance) return 1;
+    if (point.Distance(other.GetEnd2()) <= tolerance) return 2;
+    return 0;
+}
+
 std::vector<std::pair<int, int>> SegStructure::TouchingSegments() const {
     std::vector<std::pair<int, int>> pairs;
     const SegmentEndIndex index(*this, false);
@@ -148,9 +154,7 @@ std::vector<std::pair<int, int>> SegStructure::TouchingSegments() const {
         const double tolerance = EndTolerance(*segment);
         for (const Vector3& point : {segment->GetEnd1(), segment->GetEnd2()}) {
             index.ForEachNear(point, tolerance, [&](int j) {
-                const NECSeg* other = GetSegment(j);
-                if (j != i && (point.Distance(other->GetEnd1()) <= tolerance ||
-                               point.Distance(other->GetEnd2()) <= tolerance)) {
+                if (j != i && TouchedEnd(*GetSegment(j), point, tolerance) != 0) {
                     pairs.emplace_back(std::min(i, j), std::max(i, j));
                 }
             });
@@ -159,15 +163,31 @@ std::vector<std::pair<int, int>> SegStructure::TouchingSegments() const {
     return pairs;
 }
 
-void SegStructure::KeepWrittenEnds() {
-    writtenEnds_.clear();
+std::vector<Vector3> SegStructure::Ends() const {
+    std::vector<Vector3> ends;
     for (int i = 1; i <= SegmentCount(); ++i) {
-        writtenEnds_.push_back(GetSegment(i)->GetEnd1());
-        writtenEnds_.push_back(GetSegment(i)->GetEnd2());
+        ends.push_back(GetSegment(i)->GetEnd1());
+        ends.push_back(GetSegment(i)->GetEnd2());
+    }
+    return ends;
+}
+
+void SegStructure::MoveEnds(const std::vector<Vector3>& ends) {
+    const auto differs = [](const Vector3& a, const Vector3& b) {
+        return a.x != b.x || a.y != b.y || a.z != b.z;
+    };
+    for (int i = 1; i <= SegmentCount(); ++i) {
+        const auto k = static_cast<std::size_t>(2 * (i - 1));
+        NECSeg* segment = GetSegment(i);
+        if (differs(segment->GetEnd1(), ends[k])) segment->SetEnd1(ends[k]);
+        if (differs(segment->GetEnd2(), ends[k + 1])) segment->SetEnd2(ends[k + 1]);
     }
 }
 
+void SegStructure::KeepWrittenEnds() { writtenEnds_ = Ends(); }
+
 void SegStructure::RestoreWrittenEnds() {
+    // Every segment: its centre and length go back to metres too.
     for (int i = 1; i <= SegmentCount(); ++i) {
         const auto k = static_cast<std::size_t>(2 * (i - 1));
         NECSeg* segment = GetSegment(i);
@@ -250,16 +270,10 @@ int SegStructure::SearchEnd(int i, const Vector3& point, double tolerance, int e
     index.ForEachNear(point, tolerance, [&](int j) {
         const int step = (j - i + count) % count;
         if (step == 0 || step >= nearest) return;
-        const NECSeg* other = GetSegment(j);
-        // Touching the end with the same number reverses the direction (-j);
-        // end 1 of j is tested before end 2.
-        if (point.Distance(other->GetEnd1()) <= tolerance) {
-            connection = end == 1 ? -j : j;
-        } else if (point.Distance(other->GetEnd2()) <= tolerance) {
-            connection = end == 1 ? j : -j;
-        } else {
-            return;
-        }
+        // Touching the end with the same number reverses the direction (-j).
+        const int touched = TouchedEnd(*GetSegment(j), point, tolerance);
+        if (touched == 0) return;
+        connection = touched == end ? -j : j;
         nearest = step;
     });
     return connection;

@@ -76,6 +76,12 @@ public:
     // either of them of an end of the other, as Connect joins ends.
     std::vector<std::pair<int, int>> TouchingSegments() const;
 
+    // The ends of every segment: end 1 and end 2 of segment i at 2i - 2 and
+    // 2i - 1.
+    std::vector<Vector3> Ends() const;
+    // Moves each end that differs from its place in ends (as Ends lists
+    // them) there.
+    void MoveEnds(const std::vector<Vector3>& ends);
     // Keeps the ends of every segment as they are now (metres): the wires
     // as the deck wrote them, before any connection search moved an end.
     void KeepWrittenEnds();
@@ -112,6 +118,9 @@ protected:
     static constexpr int kMaxJunctionEnds = 30;
 
 private:
+    // The end of other (1 or 2, end 1 tested first) within tolerance of
+    // point; 0 for neither.
+    static int TouchedEnd(const NECSeg& other, const Vector3& point, double tolerance);
     // Connects end 1 (end = 1) or end 2 of segment i within tolerance
     // (metres), groundFlag and overGround as for Connect; false after a
     // fatal error.
@@ -127,7 +136,7 @@ private:
     void CheckConnections();
 
     std::unique_ptr<SegmentConnections> connections_;
-    // End 1 and end 2 of segment i at 2i - 2 and 2i - 1 (KeepWrittenEnds).
+    // The ends as KeepWrittenEnds found them (Ends).
     std::vector<Vector3> writtenEnds_;
     int cellSize_;
     int recordedCellSize_;
