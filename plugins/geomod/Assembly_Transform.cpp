@@ -91,7 +91,10 @@ void Assembly::Reflect(const Vector3& axis) {
 
 void Assembly::MirrorRebuilt() {
     const Property* orientation = FindProperty("orientation");
-    if (orientation == nullptr) return;
+    if (orientation == nullptr) {
+        mirrored_ = false;
+        return;
+    }
     const Property* location = FindProperty("location");
     const Vector3 origin = location != nullptr ? Triple(*location) : Vector3();
     const Vector3 angles = Triple(*orientation);
@@ -115,7 +118,6 @@ void Assembly::MirrorRebuilt() {
         sub.Translate(origin, false);
     }
     UpdateNetworkPorts();
-    mirrored_ = true;
     Display();
 }
 
