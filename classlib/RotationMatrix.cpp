@@ -87,6 +87,19 @@ void RotationMatrix::ReflectAlongAxis(const Vector3& axis) {
     for (int column = 0; column < 3; ++column) m_[row][column] = -m_[row][column];
 }
 
+void RotationMatrix::NegateColumn(int column) {
+    if (!ValidIndex(0, column)) return;
+    for (int row = 0; row < 3; ++row) m_[row][column] = -m_[row][column];
+}
+
+RotationMatrix RotationMatrix::Transposed() const {
+    RotationMatrix transposed;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) transposed.m_[row][column] = m_[column][row];
+    }
+    return transposed;
+}
+
 bool RotationMatrix::ValidIndex(int row, int column) {
     if (row >= 0 && row < 3 && column >= 0 && column < 3) return true;
     ReportError("RotationMatrix", "Accessing invalid location of RotationMatrix");

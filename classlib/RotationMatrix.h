@@ -21,6 +21,11 @@ public:
     // (0, 0, 1) within 1e-6; any other vector is an error and leaves the
     // matrix unchanged.
     void ReflectAlongAxis(const Vector3& axis);
+    // Negates the column (0..2), i.e. turns that local axis of the frame
+    // round; another index is an error and leaves the matrix unchanged.
+    void NegateColumn(int column);
+    // The transpose: the inverse of a rotation.
+    RotationMatrix Transposed() const;
 
     // Element (row, column), both 0..2.
     double& operator()(int row, int column);

@@ -128,6 +128,38 @@ TEST(RotationMatrix, ReflectAlongAxisMirrorsOneCoordinate) {
     EXPECT_DOUBLE_EQ(m(0, 0), 1.0);
 }
 
+TEST(RotationMatrix, NegateColumnTurnsALocalAxisRound) {
+    // A mirror in y followed by turning local y round is a proper rotation
+    // again: the mirror image of a quarter turn about z, the opposite turn.
+    RotationMatrix m(0, 0, 90);
+    m.ReflectAlongAxis(Vector3(0, 1, 0));
+    m.NegateColumn(1);
+    EXPECT_NEAR(Determinant(m), 1.0, kRounding);
+    Vector3 v(1, 2, 3);
+    m.Rotate(v);
+    ExpectVectorNear(v, Vector3(2, -1, 3), kRounding);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(m.NegateColumn(3), FatalError);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR RotationMatrix : Accessing invalid location of RotationMatrix\n");
+    EXPECT_NEAR(m(1, 0), -1.0, kRounding);
+}
+
+TEST(RotationMatrix, TransposedUndoesTheRotation) {
+    for (const Angles& a : kAngleTable) {
+        const RotationMatrix m(a.ax, a.ay, a.az);
+        const RotationMatrix back = m.Transposed();
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) EXPECT_EQ(back(i, j), m(j, i));
+        }
+        RotationMatrix product = m;
+        back.MultiplyInto(product);
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) EXPECT_NEAR(product(i, j), i == j ? 1.0 : 0.0, kRounding);
+        }
+    }
+}
+
 TEST(RotationMatrix, SetAxesChecksPerpendicularity) {
     const struct {
         double thetaX;

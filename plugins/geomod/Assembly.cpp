@@ -295,7 +295,6 @@ void Assembly::Clear() {
     propertyCount_ = subAssemblyCount_ = segmentCount_ = plateCount_ = cylinderCount_ = 0;
     groupNameCount_ = 0;
     symmetry_ = 0;
-    mirrored_ = false;
 }
 
 MatlabValue Assembly::PropertiesStruct() const {
@@ -319,10 +318,9 @@ int Assembly::Edit(double modelFreq, int editFlag) {
     int rebuilt = 0;
     if (!IsEmptyAnswer(answer)) {
         const int wasImage = IsImage();
-        const bool wasMirrored = mirrored_;
         Clear();
         SetFromMatlab(answer);
-        if (wasMirrored) MirrorRebuilt();
+        if (mirrored_) MirrorRebuilt();
         if (wasImage != 0) SetImage(1);
         rebuilt = 1;
     }

@@ -96,8 +96,8 @@ public:
     // answer (1); 0 when the answer was empty. The networks outside that
     // join its wires are the caller's to detach (Model::EditAssembly).
     int Edit(double modelFreq, int editFlag);
-    // Deletes the elements, properties, group names and sub-assemblies, and
-    // forgets a mirror; names, index and parent stay.
+    // Deletes the elements, properties, group names and sub-assemblies; names,
+    // index, parent and the mirror flag stay.
     void Clear();
 
     // Queries over the subtree.
@@ -289,7 +289,7 @@ private:
     // Mirrors what the m-file answered at a rebuild in the plane y = 0 of
     // the frame of its "location" and "orientation" (the properties stay),
     // so that a mirrored assembly stays the mirror image; without an
-    // "orientation" the answer stands as it is.
+    // "orientation" the answer stands as it is and the mirror is forgotten.
     void MirrorRebuilt();
     // A network per struct of the list, made by make and attached to the
     // segments its port numbers give; what names the network in the error

@@ -32,19 +32,6 @@ Vector3 TurnedAngles(const Vector3& angles, Change change) {
                    RadToDeg(orientation.AngleZ()));
 }
 
-// The frame's local y axis (its second column) turned round.
-void TurnLocalYRound(RotationMatrix& frame) {
-    for (int row = 0; row < 3; ++row) frame(row, 1) = -frame(row, 1);
-}
-
-RotationMatrix Transposed(const RotationMatrix& matrix) {
-    RotationMatrix transposed;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) transposed(row, column) = matrix(column, row);
-    }
-    return transposed;
-}
-
 const Vector3 kLocalY(0.0, 1.0, 0.0);
 
 }  // namespace
@@ -94,7 +81,7 @@ void Assembly::Reflect(const Vector3& axis) {
         // second mirror cancels it.
         SetTriple(*orientation, TurnedAngles(Triple(*orientation), [&axis](RotationMatrix& m) {
             m.ReflectAlongAxis(axis);
-            TurnLocalYRound(m);
+            m.NegateColumn(1);
         }));
         mirrored_ = !mirrored_;
     }
@@ -104,12 +91,15 @@ void Assembly::Reflect(const Vector3& axis) {
 
 void Assembly::MirrorRebuilt() {
     const Property* orientation = FindProperty("orientation");
-    if (orientation == nullptr) return;
+    if (orientation == nullptr) {
+        mirrored_ = false;
+        return;
+    }
     const Property* location = FindProperty("location");
     const Vector3 origin = location != nullptr ? Triple(*location) : Vector3();
     const Vector3 angles = Triple(*orientation);
     const RotationMatrix frame(angles.x, angles.y, angles.z);
-    const RotationMatrix back = Transposed(frame);
+    const RotationMatrix back = frame.Transposed();
     // Into the frame, mirrored in its y = 0, and back out: the elements by
     // their own transforms, the sub-assemblies with their properties.
     ForEachOwnElement([&](Primitive& element) {
@@ -128,7 +118,6 @@ void Assembly::MirrorRebuilt() {
         sub.Translate(origin, false);
     }
     UpdateNetworkPorts();
-    mirrored_ = true;
     Display();
 }
 

@@ -59,7 +59,7 @@ void Cylinder::ReflectAlongAxis(const Vector3& axis) {
     // card, the structure file) can hold. The cross-section and the caps,
     // tilted about the local y axis, are symmetric in local y: turning that
     // axis round gives the same body in a right-handed frame.
-    for (int row = 0; row < 3; ++row) orientation_(row, 1) = -orientation_(row, 1);
+    orientation_.NegateColumn(1);
 }
 
 void Cylinder::Rotate(const RotationMatrix& rotation) {

@@ -28,8 +28,8 @@ std::vector<MatlabValue> StructList(const MatlabValue& value, const char* kind,
     return structs;
 }
 
-std::string KindOf(const MatlabValue& structure, const char* use,
-                   std::initializer_list<const char*> kinds) {
+std::size_t KindOf(const MatlabValue& structure, const char* use,
+                   const std::vector<const char*>& kinds) {
     // "A, B or C"
     std::string known;
     std::size_t listed = 0;
@@ -47,8 +47,8 @@ std::string KindOf(const MatlabValue& structure, const char* use,
     if (type.GetKind() != MatlabValue::Kind::kChar)
         throw HostCallError(named + "'s field 'type' is no text: " + known);
     const std::string text = plugin::ExtractString(type);
-    for (const char* kind : kinds) {
-        if (text == kind) return text;
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+        if (text == kinds[kind]) return kind;
     }
     throw HostCallError(named + "'s field 'type' holds '" + text + "', which is none of " + known);
 }

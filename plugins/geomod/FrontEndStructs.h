@@ -5,7 +5,7 @@
 // error that names the struct and its field, never a warning after which
 // the element is dropped.
 
-#include <initializer_list>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,10 +20,10 @@ namespace geomod {
 std::vector<plugin::MatlabValue> StructList(const plugin::MatlabValue& value, const char* kind,
                                             const std::string& owner);
 
-// The text of the struct's field "type", which must be one of kinds; a
-// struct without it, with one that is no text or names no kind, ends the
-// call naming the field and the struct, "the <use> struct".
-std::string KindOf(const plugin::MatlabValue& structure, const char* use,
-                   std::initializer_list<const char*> kinds);
+// The index in kinds of the text of the struct's field "type", which must be
+// one of them; a struct without it, with one that is no text or names no
+// kind, ends the call naming the field and the struct, "the <use> struct".
+std::size_t KindOf(const plugin::MatlabValue& structure, const char* use,
+                   const std::vector<const char*>& kinds);
 
 }  // namespace geomod

@@ -294,19 +294,24 @@ Load* ReadLoad(int type, std::FILE* file) {
 }
 
 Load* ExtractLoad(const MatlabValue& loadStruct) {
-    const std::string type = KindOf(loadStruct, "load",
-                                    {"SeriesRLC", "ParallelRLC", "SeriesRLCPerMeter",
-                                     "ParallelRLCPerMeter", "Impedance", "DielectricSheath"});
+    const std::vector<const char*> kinds = {"SeriesRLC",         "ParallelRLC",
+                                            "SeriesRLCPerMeter", "ParallelRLCPerMeter",
+                                            "Impedance",         "DielectricSheath"};
+    const Load::Type types[] = {Load::kSeriesRLC,         Load::kParallelRLC,
+                                Load::kSeriesRLCPerMeter, Load::kParallelRLCPerMeter,
+                                Load::kImpedance,         Load::kDielectricSheath};
+    const std::size_t kind = KindOf(loadStruct, "load", kinds);
+    const Load::Type type = types[kind];
     // The fields of every kind: the load editor's answer keeps those of the
     // kind it started from.
     plugin::WarnOfUnknownFields(loadStruct,
                                 {"type", "resistance", "inductance", "capacitance", "impedance",
                                  "conductivity", "relativePermittivity", "thickness"},
                                 "Load");
-    const std::string use = type + " load";
-    if (type == "Impedance")
+    const std::string use = std::string(kinds[kind]) + " load";
+    if (type == Load::kImpedance)
         return new Impedance(plugin::ExtractComplex(loadStruct, "impedance", use));
-    if (type == "DielectricSheath") {
+    if (type == Load::kDielectricSheath) {
         const float conductivity = plugin::ExtractFloat(loadStruct, "conductivity", use);
         const float permittivity = plugin::ExtractFloat(loadStruct, "relativePermittivity", use);
         return new DielectricSheath(conductivity, permittivity,
@@ -315,10 +320,10 @@ Load* ExtractLoad(const MatlabValue& loadStruct) {
     const float resistance = plugin::ExtractFloat(loadStruct, "resistance", use);
     const float inductance = plugin::ExtractFloat(loadStruct, "inductance", use);
     const float capacitance = plugin::ExtractFloat(loadStruct, "capacitance", use);
-    if (type == "SeriesRLC") return new SeriesRLC(resistance, inductance, capacitance);
-    if (type == "SeriesRLCPerMeter")
+    if (type == Load::kSeriesRLC) return new SeriesRLC(resistance, inductance, capacitance);
+    if (type == Load::kSeriesRLCPerMeter)
         return new SeriesRLCPerMeter(resistance, inductance, capacitance);
-    if (type == "ParallelRLC") return new ParallelRLC(resistance, inductance, capacitance);
+    if (type == Load::kParallelRLC) return new ParallelRLC(resistance, inductance, capacitance);
     return new ParallelRLCPerMeter(resistance, inductance, capacitance);
 }
 

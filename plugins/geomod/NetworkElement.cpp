@@ -267,7 +267,8 @@ bool TransmissionLine::ReadValues(std::FILE* file) {
 
 NetworkElement* CreateNetwork(const MatlabValue& networkStruct) {
     if (IsEmptyAnswer(networkStruct)) return nullptr;
-    if (KindOf(networkStruct, "network", {"TL", "TPNW"}) == "TL")
+    // 0: "TL", 1: "TPNW".
+    if (KindOf(networkStruct, "network", {"TL", "TPNW"}) == 0)
         return new TransmissionLine(networkStruct);
     return new TwoPortNetwork(networkStruct);
 }

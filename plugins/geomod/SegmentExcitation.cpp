@@ -136,15 +136,17 @@ SegmentExcitation* ReadSegmentExcitation(int type, std::FILE* file) {
 }
 
 SegmentExcitation* ExtractSegmentExcitation(const MatlabValue& sourceStruct) {
-    const std::string type = KindOf(sourceStruct, "source", {"AFVS", "CSDVS", "CurrentSource"});
+    const std::vector<const char*> kinds = {"AFVS", "CSDVS", "CurrentSource"};
+    const int types[] = {SegmentExcitation::kAFVS, SegmentExcitation::kCSDVS,
+                         SegmentExcitation::kCurrentSource};
+    const std::size_t kind = KindOf(sourceStruct, "source", kinds);
     // Both value fields: the source editor's answer keeps the one of the
     // type it started from.
     plugin::WarnOfUnknownFields(sourceStruct, {"type", "voltage", "current"}, "SegmentExcitation");
-    const int exType = type == "AFVS"    ? SegmentExcitation::kAFVS
-                       : type == "CSDVS" ? SegmentExcitation::kCSDVS
-                                         : SegmentExcitation::kCurrentSource;
+    const int exType = types[kind];
     const char* field = exType == SegmentExcitation::kCurrentSource ? "current" : "voltage";
-    return MakeSource(exType, plugin::ExtractComplex(sourceStruct, field, type + " source"));
+    return MakeSource(
+        exType, plugin::ExtractComplex(sourceStruct, field, std::string(kinds[kind]) + " source"));
 }
 
 }  // namespace geomod

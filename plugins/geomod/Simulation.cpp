@@ -21,10 +21,17 @@ void SetDefaultComponents(Simulation::Components& components) {
     }
 }
 
+// The folder without one trailing separator, so that paths under it join
+// with a single '/'; a lone separator, the root folder, stays.
+std::string WithoutTrailingSeparator(std::string folder) {
+    if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    return folder;
+}
+
 }  // namespace
 
 Simulation::Simulation(Model& model, const std::string& installRoot)
-    : model_(model), installRoot_(installRoot) {
+    : model_(model), installRoot_(WithoutTrailingSeparator(installRoot)) {
     Reset();
     SetFieldExcitationCounter(this, [this] { return CountFieldExcitations(); });
 }

@@ -54,8 +54,9 @@ public:
         std::vector<ElementaryCurrentSource> currentSources;
     };
 
-    // installRoot is the installation directory (VAZEDIRIZ2). Registers
-    // the count of the field excitations with the editor.
+    // installRoot is the installation directory (VAZEDIRIZ2), kept without
+    // one trailing separator. Registers the count of the field excitations
+    // with the editor.
     Simulation(Model& model, const std::string& installRoot);
     ~Simulation();
     Simulation(const Simulation&) = delete;
@@ -148,9 +149,6 @@ public:
     // (XDG_CONFIG_HOME, else ~/.config), without double quotes; empty when
     // no such folder is known.
     static std::string GuiConfigPath();
-    // One trailing separator of the installation directory is removed for
-    // good, when gui.cfg is read or written.
-    void TrimInstallRoot();
 
     // Runs (Simulation_Run.cpp). RunSimulation starts the launcher on the
     // saved deck, once unsaved work was dealt with, and waits for it.

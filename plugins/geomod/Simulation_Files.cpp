@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 #include "HostCalls.h"
 #include "MatlabArrays.h"
@@ -228,16 +229,9 @@ int Simulation::SaveAs() {
 }
 
 std::string Simulation::FromModelFolder(const std::string& name) const {
-    const auto isAbsolute = [](const std::string& path) { return path.rfind('/', 0) == 0; };
-    const auto joined = [](const std::string& folder, const std::string& path) {
-        if (folder.empty()) return path;
-        return folder.back() == '/' ? folder + path : folder + '/' + path;
-    };
-    if (isAbsolute(name)) return name;
-    // No folder yet, or one taken from a relative name: from MATLAB's.
-    const std::string folder =
-        isAbsolute(workingDir_) ? workingDir_ : joined(currentDir_, workingDir_);
-    return joined(folder, name);
+    // An absolute name or model folder replaces what stands before it; no
+    // folder yet, or one taken from a relative name, is under MATLAB's.
+    return (std::filesystem::path(currentDir_) / workingDir_ / name).string();
 }
 
 void Simulation::WriteNECFile(const std::string& fileName) {

@@ -93,11 +93,6 @@ void SetDisplay(Model& model, int DisplayToggles::*flag, int on, void (Model::*t
 
 }  // namespace
 
-void Simulation::TrimInstallRoot() {
-    if (!installRoot_.empty() && (installRoot_.back() == '/' || installRoot_.back() == '\\'))
-        installRoot_.pop_back();
-}
-
 std::string Simulation::GuiConfigPath() {
     const std::string folder = UserConfigFolder();
     if (folder.empty()) return "";
@@ -109,7 +104,6 @@ std::string Simulation::GuiConfigPath() {
 void Simulation::ReadGuiConfig() {
     UpdateSaveMenu();
     if (installRoot_.empty() || controls_ == nullptr) return;
-    TrimInstallRoot();
     const std::string path = GuiConfigPath();
     if (path.empty()) return;
     std::FILE* file = plugin::OpenRegularFile(path);
@@ -181,7 +175,6 @@ void Simulation::WriteGuiConfig() {
     // Without the editor's controls there are no view states to keep: the
     // file would turn every view off.
     if (installRoot_.empty() || controls_ == nullptr) return;
-    TrimInstallRoot();
     const std::string path = GuiConfigPath();
     if (path.empty()) return;
     currentDir_ = plugin::GetCurrentDirectory();

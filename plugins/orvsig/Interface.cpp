@@ -76,9 +76,7 @@ int Interface::Run(const std::string& fileName) {
     }
     // A log and a deck that are one file, by any links (to a file not made
     // yet too), would leave the log in the deck's place.
-    const std::string logTarget = OutputFile::Target(logName);
-    const std::string necTarget = OutputFile::Target(necName);
-    if (!logTarget.empty() && !necTarget.empty() && plugin::IsSameFile(logTarget, necTarget)) {
+    if (plugin::IsSameFile(logName, necName)) {
         ReportError("Interface",
                     "The outputs of %s would replace each other: %s and %s are one file",
                     fileName.c_str(), logName.c_str(), necName.c_str());

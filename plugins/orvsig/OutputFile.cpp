@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ReportError.h"
+#include "SameFile.h"
 
 namespace orvsig {
 
@@ -23,9 +24,6 @@ namespace fs = std::filesystem;
 // six characters).
 constexpr const char* kTemporaryMark = ".orvsig-";
 constexpr const char* kUniqueCharacters = "XXXXXX";
-// The most symbolic links followed, as the system does before it gives up
-// on a loop.
-constexpr int kMostLinks = 40;
 
 // The permissions of the file at target, or those that a plain fopen gives
 // a new file; false for an existing file that the user may not write or
@@ -96,7 +94,7 @@ void RemoveIfAbandoned(const std::string& path, const std::string& inode) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& name) : name_(name), target_(Target(name)) {
+OutputFile::OutputFile(const std::string& name) : name_(name), target_(plugin::LinkTarget(name)) {
     if (!target_.empty() && TakeMode(target_, mode_))
         file_ = CreateTemporary(target_, temporaryName_);
 }
@@ -107,19 +105,8 @@ OutputFile::~OutputFile() {
     std::fclose(file_);
 }
 
-std::string OutputFile::Target(const std::string& name) {
-    fs::path path(name);
-    std::error_code error;
-    for (int hop = 0; fs::is_symlink(path, error); ++hop) {
-        const fs::path target = fs::read_symlink(path, error);
-        if (error || hop == kMostLinks) return {};
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return path.string();
-}
-
 void OutputFile::RemoveAbandoned(const std::string& name) {
-    const fs::path target(Target(name));
+    const fs::path target(plugin::LinkTarget(name));
     if (target.empty()) return;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string prefix = target.filename().string() + kTemporaryMark;

@@ -34,10 +34,6 @@ public:
     // place; a failure is an error of the run.
     void Close();
 
-    // The file that a write to name reaches, which need not exist yet: name
-    // with the symbolic links of its last part followed. Empty for a loop.
-    static std::string Target(const std::string& name);
-
     // Removes the temporary files of name that writers killed while writing
     // left; those of writers still at work stay, and so does every file
     // that a writer did not make, whatever its name. A writer's temporary

@@ -16,6 +16,7 @@
 #include "ReportError.h"
 #include "ScriptedHost.h"
 #include "Segment.h"
+#include "ValueBuilders.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ using geomod::ORVOFile;
 using geomod::Segment;
 using geomod::SeriesRLC;
 using geomod::test::CardsOf;
+using geomod::test::Cells;
 using geomod::test::RecordInput;
 using geomod::test::RecordOf;
 using geomod::test::ScriptedHost;
@@ -196,11 +198,6 @@ TEST_F(SegmentLoadsTest, ListsOfLoadsAndSourcesAreTakenWholeOrEndTheCall) {
     const MatlabValue parallel = LoadStruct("ParallelRLC", 75);
     const MatlabValue current = SourceStruct("CurrentSource", "current", Complex(0, 1));
     const MatlabValue afvs = SourceStruct("AFVS", "voltage", Complex(1, 0));
-    const auto cells = [](std::vector<MatlabValue> values) {
-        MatlabValue list = MatlabValue::Cells({1, values.size()});
-        for (std::size_t i = 0; i < values.size(); ++i) list.Cell(i) = values[i];
-        return list;
-    };
     const auto withoutType = [](MatlabValue value) {
         MatlabValue stripped = MatlabValue::Structs({1, 1}, {"voltage"});
         stripped.Field(0, "voltage") = value.Field(0, "voltage");
@@ -221,20 +218,20 @@ TEST_F(SegmentLoadsTest, ListsOfLoadsAndSourcesAreTakenWholeOrEndTheCall) {
         std::string error;        // a part of the call's error
     };
     const Case cases[] = {
-        {"cell arrays, an empty cell among them", cells({parallel, MatlabValue()}),
-         cells({current, afvs}), 1, 2, "CurrentSource", ""},
+        {"cell arrays, an empty cell among them", Cells({parallel, MatlabValue()}),
+         Cells({current, afvs}), 1, 2, "CurrentSource", ""},
         {"a struct and a struct array", parallel, twoSources, 1, 2, "CSDVS", ""},
         {"empty lists", MatlabValue::Cells({1, 0}), MatlabValue(), 0, 0, nullptr, ""},
-        {"a load of unknown kind", cells({parallel, LoadStruct("Coil", 1)}), afvs, -1, -1, nullptr,
+        {"a load of unknown kind", Cells({parallel, LoadStruct("Coil", 1)}), afvs, -1, -1, nullptr,
          "The load struct's field 'type' holds 'Coil', which is none of SeriesRLC, ParallelRLC, "
          "SeriesRLCPerMeter, ParallelRLCPerMeter, Impedance or DielectricSheath"},
         {"a source of unknown kind", parallel,
-         cells({SourceStruct("Volt", "voltage", Complex(1, 0))}), -1, -1, nullptr,
+         Cells({SourceStruct("Volt", "voltage", Complex(1, 0))}), -1, -1, nullptr,
          "The source struct's field 'type' holds 'Volt', which is none of AFVS, CSDVS or "
          "CurrentSource"},
         {"a source without a type", parallel, withoutType(afvs), -1, -1, nullptr,
          "The source struct needs the field 'type': AFVS, CSDVS or CurrentSource"},
-        {"a source whose type is no text", parallel, cells({[&] {
+        {"a source whose type is no text", parallel, Cells({[&] {
              MatlabValue numbered = afvs;
              numbered.Field(0, "type") = MatlabValue::Scalar(0);
              return numbered;
@@ -242,7 +239,7 @@ TEST_F(SegmentLoadsTest, ListsOfLoadsAndSourcesAreTakenWholeOrEndTheCall) {
          -1, -1, nullptr, "The source struct's field 'type' is no text"},
         {"a number for the sources", parallel, MatlabValue::Scalar(1), -1, -1, nullptr,
          "The segment's excitation: source 1 is not a struct"},
-        {"a number among the loads", cells({parallel, MatlabValue::Scalar(1)}), afvs, -1, -1,
+        {"a number among the loads", Cells({parallel, MatlabValue::Scalar(1)}), afvs, -1, -1,
          nullptr, "The segment's loads: load 2 is not a struct"},
     };
     for (const Case& c : cases) {
