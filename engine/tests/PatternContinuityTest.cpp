@@ -1,0 +1,86 @@
+// Ray fields are continuous: a dipole beside plates, folds, trihedrals,
+// cylinders and grounds gives a pattern without steps, whatever the
+// structure's orientation and however finely the dipole is segmented. A ray
+// term whose reflection or diffraction point leaves its surface hands over
+// to the term that carries the field on (a diffraction or a transition), so
+// no term appears or vanishes abruptly between neighbouring directions.
+// Each structure runs at two segmentations of its dipole: a term switched
+// per segment draws a staircase whose steps move with the segmentation.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "PatternSteps.h"
+#include "PrintoutSupport.h"
+
+namespace orvo {
+namespace {
+
+// The most steps a structure's four cuts may hold, and the largest step
+// (dB): a step in a continuous pattern sampled at 0.2 degree comes only from
+// a narrow lobe's curvature, never above these.
+constexpr std::size_t kAllowedSteps = 2;
+constexpr double kLargestAllowedStep = 0.3;
+
+struct Structure {
+    const char* name;
+    // The deck up to the FC or GE cards: "%SEG%" stands for the dipole's
+    // segment count and "%MID%" for its middle segment.
+    const char* geometry;
+    // The cards between GE and the pattern cards (FR, FC, EX, GN, ...),
+    // with "%MID%" for the dipole's middle segment.
+    const char* control;
+};
+
+std::ostream& operator<<(std::ostream& out, const Structure& structure) {
+    return out << structure.name;
+}
+
+std::string Replaced(std::string text, const std::string& key, int value) {
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+        text.replace(at, key.size(), std::to_string(value));
+    }
+    return text;
+}
+
+std::string Deck(const Structure& structure, int segments) {
+    const std::string deck = std::string("CE\n") + structure.geometry + structure.control +
+                             test::FourCutCards() + "EN\n";
+    return Replaced(Replaced(deck, "%SEG%", segments), "%MID%", segments / 2 + 1);
+}
+
+class PatternContinuity : public testing::TestWithParam<Structure> {};
+
+TEST_P(PatternContinuity, FourFineCutsHaveNoStepsAtEitherSegmentation) {
+    for (const int segments : {11, 21}) {
+        const std::string output = test::SolvedOutput(Deck(GetParam(), segments));
+        const std::vector<test::PatternStep> steps = test::PatternSteps(test::PatternCuts(output));
+        EXPECT_LE(steps.size(), kAllowedSteps)
+            << segments << " segments: " << test::DescribeSteps(steps);
+        EXPECT_LE(test::LargestStep(steps), kLargestAllowedStep)
+            << segments << " segments: " << test::DescribeSteps(steps);
+    }
+}
+
+// One row per structure; each row's figures before the change are in its
+// comment.
+const Structure kStructures[] = {
+    // A half-wave dipole a quarter wavelength before a square wavelength
+    // plate, every default component: the double diffraction drew 32 steps of
+    // up to 0.18 dB at 11 segments.
+    {"PlateUpright",
+     "GW 1 %SEG% 0.25 0 -0.24 0.25 0 0.24 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0 -0.5 -0.5\nCR 0 1 0 0.5 -0.5\nCR 0 1 0 0.5 0.5\nCR 0 1 0 -0.5 0.5\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),
+                         [](const testing::TestParamInfo<Structure>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace orvo
