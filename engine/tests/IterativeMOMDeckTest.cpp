@@ -434,10 +434,9 @@ struct UnconvergedRun {
     const char* name;
     const char* solver;
     const char* iterations;
-    int exitCode;
     const char* warning;  // its start, after "WARNING "
+    const char* ending;   // its end
     const char* last;     // the last iteration's line (null: not checked)
-    const char* error;    // the run's error line (null: none)
 };
 
 class UnconvergedSIMRun : public testing::TestWithParam<UnconvergedRun> {};
@@ -449,51 +448,56 @@ class UnconvergedSIMRun : public testing::TestWithParam<UnconvergedRun> {};
 // 0 and a delta of 0, so every correction is scaled to nothing and the
 // controller gives up (the impedance is 460 % off the dense one). SIMSolver2
 // diverges: each correction multiplies the error by about 1.18 (the
-// near-neighbour system is too poor an inverse here), which overflows after
-// about 3,900 iterations. Each run keeps its last iterate and warns once,
-// in the print-out and on the console; a non-finite iterate also ends the
-// run with the engine's error for a current that is not a finite number.
+// near-neighbour system is too poor an inverse here), and the residual of
+// iteration 3630 overflows. That iteration used to go on to the limit on
+// numbers that were not finite and end the run with the engine's error for
+// a current that is not a finite number; the solve now ends there with
+// iteration 3629's iterate, as a breakdown. Each run completes with its last
+// iterate and warns once, in the print-out and on the console.
 TEST_P(UnconvergedSIMRun, WarnsOnceOfTheLastIterate) {
     const UnconvergedRun& c = GetParam();
     const SolvedDeck run =
         test::SolveDeck(ReadFile(Fixture("helix.nec")), ExampleWith(c.solver, c.iterations));
-    EXPECT_EQ(run.exitCode, c.exitCode) << run.console;
+    EXPECT_EQ(run.exitCode, 0) << run.console;
+    EXPECT_EQ(run.console.find("ERROR"), std::string::npos) << run.console;
     const std::string warning = std::string("WARNING ") + c.warning;
     EXPECT_EQ(Count(run.console, "WARNING"), 1) << run.console;
     EXPECT_EQ(Count(run.console, "\n" + warning), 1) << run.console;
     EXPECT_EQ(Count(run.output, "WARNING"), 1);
-    EXPECT_EQ(Count(run.output, "\t" + warning), 1);
+    const std::size_t at = run.output.find("\t" + warning);
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+    const std::string ending = std::string(c.ending) + " ";
+    ASSERT_GT(line.size(), ending.size());
+    EXPECT_EQ(line.substr(line.size() - ending.size()), ending);
     if (c.last != nullptr) {
         const std::size_t last = run.output.find(c.last);
         EXPECT_NE(last, std::string::npos);
-        EXPECT_LT(last, run.output.find("\t" + warning));
-        const std::string beyond = std::to_string(std::stoi(c.iterations) + 1);
-        EXPECT_EQ(run.output.find(" after iteration number " + beyond + " "), std::string::npos);
-    }
-    if (c.error != nullptr) {
-        EXPECT_LT(run.console.find(warning), run.console.find(c.error)) << run.console;
-    } else {
-        EXPECT_EQ(run.console.find("ERROR"), std::string::npos) << run.console;
+        EXPECT_LT(last, at);
+        // No iteration after the last.
+        const std::string iterationLine = " error after iteration number ";
+        EXPECT_EQ(run.output.rfind(iterationLine), last + std::string(c.last).find(iterationLine));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Helix, UnconvergedSIMRun,
     testing::Values(
-        UnconvergedRun{"SIMWithoutAStep", "SIMSolver", "500", 0,
+        UnconvergedRun{"SIMWithoutAStep", "SIMSolver", "500",
                        "SIMSolver : The solution did not converge: after 1 iterations the "
                        "average Etan error is ",
-                       nullptr, nullptr},
-        UnconvergedRun{"SIM2Diverging", "SIMSolver2", "500", 0,
+                       "; the results are those of the last iterate", nullptr},
+        UnconvergedRun{"SIM2Diverging", "SIMSolver2", "500",
                        "SIMSolver2 : The solution did not converge: after 500 iterations the "
                        "average Etan error is ",
-                       "\t\t The SIM2 error after iteration number 500 was : ", nullptr},
-        UnconvergedRun{"SIM2Overflowing", "SIMSolver2", "5000", 1,
-                       "SIMSolver2 : The solution did not converge: after 5000 iterations the "
+                       "; the results are those of the last iterate",
+                       "\t\t The SIM2 error after iteration number 500 was : "},
+        UnconvergedRun{"SIM2Overflowing", "SIMSolver2", "5000",
+                       "SIMSolver2 : The solution did not converge: after 3629 iterations the "
                        "average Etan error is ",
-                       "\t\t The SIM2 error after iteration number 5000 was : ",
-                       "\nERROR MOMBase : The solution at 250 MHz gives segment 1 a current that "
-                       "is not a finite number"}),
+                       "; the results are those of the last iterate (the method broke down: its "
+                       "next iterate is not a finite number)",
+                       "\t\t The SIM2 error after iteration number 3629 was : "}),
     [](const testing::TestParamInfo<UnconvergedRun>& info) {
         return std::string(info.param.name);
     });
