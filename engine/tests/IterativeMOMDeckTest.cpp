@@ -283,17 +283,25 @@ struct IterativeConfiguration {
     const char* nestedSolver;
 };
 
-// The dipole deck run with configuration c.
-SolvedDeck RunDipoleWith(const IterativeConfiguration& c) {
-    std::string text = std::string("Method IterativeMom\nFullSolver ") + c.fullSolver +
-                       "\nOmegaControl 0\nFullETanTolerance 1e-11\nFullElemTolerance 1e-11\n"
-                       "Iterations 200\nMinDensity 60\nMaxDensity 80\nSparseStorage " +
-                       c.sparseStorage + "\nSparseSolver " + c.sparseSolver + "\n";
+// The fixture deck run with configuration c and settings, the lines of its
+// tolerances, iteration limit, omega control and density window.
+SolvedDeck RunWith(const std::string& deck, const IterativeConfiguration& c,
+                   const std::string& settings) {
+    std::string text = std::string("Method IterativeMom\nFullSolver ") + c.fullSolver + "\n" +
+                       settings + "SparseStorage " + c.sparseStorage + "\nSparseSolver " +
+                       c.sparseSolver + "\n";
     if (c.nestedSolver != nullptr) {
         text += std::string("UseNestedPrecon 1\nInteraction2 0.1\nSparse2Storage ") +
                 c.nestedStorage + "\nSparse2Solver " + c.nestedSolver + "\n";
     }
-    return test::SolveDeck(ReadFile(Fixture("dipole.nec")), text + "END\n");
+    return test::SolveDeck(ReadFile(Fixture(deck)), text + "END\n");
+}
+
+// The dipole deck run with configuration c.
+SolvedDeck RunDipoleWith(const IterativeConfiguration& c) {
+    return RunWith("dipole.nec", c,
+                   "OmegaControl 0\nFullETanTolerance 1e-11\nFullElemTolerance 1e-11\n"
+                   "Iterations 200\nMinDensity 60\nMaxDensity 80\n");
 }
 
 class NestedConfigurationRun : public testing::TestWithParam<IterativeConfiguration> {};
@@ -325,6 +333,48 @@ INSTANTIATE_TEST_SUITE_P(
         // The sparse preconditioner solved iteratively, itself
         // preconditioned by the nested one, as before.
         IterativeConfiguration{"CGSOnCGSOnILU", "CGS", "CRS", "CGS", "CRS", "ILUSolver"}),
+    [](const testing::TestParamInfo<IterativeConfiguration>& info) {
+        return std::string(info.param.name);
+    });
+
+class NestedSIMConfigurationRun : public testing::TestWithParam<IterativeConfiguration> {};
+
+// Regression: a SIM solver of the sparse preconditioner iterates
+// x + N^-1 (b - S x) with the nested preconditioner N. The close Yagi's
+// density search keeps each segment's neighbours in S, but N took every pair
+// within 0.1 wavelength, two neighbours on each side: the pairs of N that S
+// lacks made the iteration diverge by a factor of about 2.6 a step. The
+// sparse solves overflowed, and each full solver iterated on their NaN to
+// its limit: with the nested sparse LU it wrote 34 MB and ended with "a
+// current that is not a finite number", with the nested CGS it wrote more
+// than 200 MB in 30 s and went on. The nested preconditioner now holds
+// those of S's pairs that lie within 0.1 wavelength, and each of these
+// configurations prints the dense solution without a warning. Their
+// tolerances of 1e-6 leave the currents within about 1e-6 of the dense
+// ones, well inside the comparison's 2e-4.
+TEST_P(NestedSIMConfigurationRun, PrintsTheDenseSolution) {
+    const SolvedDeck nested =
+        RunWith("close_yagi.nec", GetParam(),
+                "FullETanTolerance 1e-6\nFullElemTolerance 1e-6\nIterations 300\n"
+                "StartOmega 0.5\nDeltaOmega 0.1\nMinDensity 5\nMaxDensity 10\n");
+    ExpectTheDenseSolution(RunDeck("close_yagi.nec"), nested);
+    ExpectNoErrorLine(nested.console);
+    EXPECT_EQ(nested.console.find("WARNING"), std::string::npos) << nested.console;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CloseYagi, NestedSIMConfigurationRun,
+    testing::Values(
+        IterativeConfiguration{"BiCGSOnSIM2OnSparseLU", "BiCGS", "CRS", "SIMSolver2", "SPARSE",
+                               "SparseLUSolver"},
+        IterativeConfiguration{"BiCGSOnSIM2OnCGS", "BiCGS", "CRS", "SIMSolver2", "CRS", "CGS"},
+        IterativeConfiguration{"CGSOnSIM2OnSparseLU", "CGS", "CRS", "SIMSolver2", "SPARSE",
+                               "SparseLUSolver"},
+        IterativeConfiguration{"CGSOnSIM2OnCGS", "CGS", "CRS", "SIMSolver2", "CRS", "CGS"},
+        IterativeConfiguration{"SIMBiCGOnSIM2OnSparseLU", "SIMBiCGSolver", "CRS", "SIMSolver2",
+                               "SPARSE", "SparseLUSolver"},
+        IterativeConfiguration{"SIMBiCGOnSIM2OnCGS", "SIMBiCGSolver", "CRS", "SIMSolver2", "CRS",
+                               "CGS"}),
     [](const testing::TestParamInfo<IterativeConfiguration>& info) {
         return std::string(info.param.name);
     });
