@@ -124,13 +124,14 @@ BiCGStabSolverBase::BiCGStabSolverBase(int dimension, int printControl, int useP
       s_(0),
       sHat_(0),
       t_(0),
-      w_(0) {
+      w_(0),
+      xBefore_(0) {
     SizeWork(static_cast<std::size_t>(dimension > 0 ? dimension : 0));
 }
 
 void BiCGStabSolverBase::SizeWork(std::size_t n) {
     if (r_.Size() == n) return;
-    for (ArrayComplex* work : {&r_, &rTilde_, &p_, &pHat_, &v_, &s_, &sHat_, &t_, &w_}) {
+    for (ArrayComplex* work : {&r_, &rTilde_, &p_, &pHat_, &v_, &s_, &sHat_, &t_, &w_, &xBefore_}) {
         work->Resize(n);
     }
 }
@@ -159,6 +160,7 @@ double BiCGStabSolverBase::Start(Matrix& matrix, BaseLinearSystem* preconditione
     FirstGuess(preconditioner, usePreviousSolution_, label_, b, x0, x);
     BeginSolve();
     Timed(multiplyWatch_, [&] { Residual(matrix, b, x, r_); });
+    KeepAFiniteStart(b, x, r_);
     Copy(r_, rTilde_);
     double e = 0.0;
     ReportConvergence(x, r_, e);
@@ -204,11 +206,16 @@ bool BiCGStabSolverBase::Iterate(Matrix& matrix, BaseLinearSystem* preconditione
         // t = 0 when s = 0: the half step already solved the system.
         const Complex tt = t_.ConjugateDot(t_);
         omega = IsZero(tt) ? Complex() : t_.ConjugateDot(s_) / tt;
+        Copy(x, xBefore_);
         Axpy(alpha, pHat_, x);
         Axpy(omega, sHat_, x);
         Copy(s_, r_);
         Axpy(-omega, t_, r_);
         rhoPrevious = rho;
+        if (!IsFinite(x, r_)) {
+            Copy(xBefore_, x);
+            return EndAtNonFinite(breakdown);
+        }
         if (ReportConvergence(x, r_, e) != 0) return true;
         if (IsZero(omega)) return StopWithoutProgress(omegaFailure, e, etanTolerance_, breakdown);
         if (iteration_ >= limit) return false;
@@ -328,13 +335,15 @@ CGSSolver::CGSSolver(int dimension, int printControl, int usePreviousSolution,
       u_(0),
       uHat_(0),
       w_(0),
-      au_(0) {
+      au_(0),
+      xBefore_(0) {
     SizeWork(static_cast<std::size_t>(dimension > 0 ? dimension : 0));
 }
 
 void CGSSolver::SizeWork(std::size_t n) {
     if (r_.Size() == n) return;
-    for (ArrayComplex* work : {&r_, &rTilde_, &p_, &pHat_, &q_, &vHat_, &u_, &uHat_, &w_, &au_}) {
+    for (ArrayComplex* work :
+         {&r_, &rTilde_, &p_, &pHat_, &q_, &vHat_, &u_, &uHat_, &w_, &au_, &xBefore_}) {
         work->Resize(n);
     }
 }
@@ -366,6 +375,7 @@ double CGSSolver::Start(Matrix& matrix, BaseLinearSystem* preconditioner, const 
     BeginSolve();
     PlainCopy(b, r_);
     Timed(multiplyWatch_, [&] { PlainAxpy(Complex(-1.0, 0.0), matrix.Multiply(x), r_); });
+    KeepAFiniteStart(b, x, r_);
     PlainCopy(r_, rTilde_);
     double e = 0.0;
     ReportConvergence(x, r_, e);
@@ -407,10 +417,15 @@ bool CGSSolver::Iterate(Matrix& matrix, BaseLinearSystem* preconditioner, ArrayC
         PlainCopy(u_, w_);
         PlainAxpy(Complex(1.0, 0.0), q_, w_);
         Timed(preconditionWatch_, [&] { PlainPrecondition(preconditioner, w_, uHat_); });
+        PlainCopy(x, xBefore_);
         PlainAxpy(alpha, uHat_, x);
         Timed(multiplyWatch_, [&] { PlainCopy(matrix.Multiply(uHat_), au_); });
         PlainAxpy(-alpha, au_, r_);
         rhoPrevious = rho;
+        if (!IsFinite(x, r_)) {
+            PlainCopy(xBefore_, x);
+            return EndAtNonFinite(breakdown);
+        }
         if (ReportConvergence(x, r_, e) != 0) return true;
         if (iteration_ >= limit) return false;
     }

@@ -11,10 +11,13 @@
 // else 2 n for BiCGSSolver and CGSSolver and n for BlasBiCGSSolver), or when
 // the method breaks down. A residual that is already within the ETan
 // tolerance when the method cannot go on (a zero right-hand side, an exact
-// initial guess, an exact half step) simply ends the solve. The last
-// iterate is returned; one that missed the tolerances gets one warning, on
-// the console and in the output file, that says how far it is from them and
-// names the breakdown that ended it, if one did.
+// initial guess, an exact half step) simply ends the solve. An iterate that
+// is not a finite number (an overflow, or a preconditioner that gives one)
+// is a breakdown that ends the solve with the iterate before; a first guess
+// that is not finite gives way to 0. The last iterate is returned; one that
+// missed the tolerances gets one warning, on the console and in the output
+// file, that says how far it is from them and names the breakdown that
+// ended it, if one did.
 
 #include <cstdint>
 
@@ -86,8 +89,9 @@ private:
     void SizeWork(std::size_t n);
 
     int usePreviousSolution_;
-    // r, r~, p, p^, v, s, s^, t and the temporary w.
-    ArrayComplex r_, rTilde_, p_, pHat_, v_, s_, sHat_, t_, w_;
+    // r, r~, p, p^, v, s, s^, t, the temporary w and the iterate before the
+    // latest update.
+    ArrayComplex r_, rTilde_, p_, pHat_, v_, s_, sHat_, t_, w_, xBefore_;
 };
 
 // BiCGSTAB on any storage through its Multiply.
@@ -163,8 +167,9 @@ private:
     void SizeWork(std::size_t n);
 
     int usePreviousSolution_;
-    // r, r~, p, p^, q, v^, u, u^, w and A u^.
-    ArrayComplex r_, rTilde_, p_, pHat_, q_, vHat_, u_, uHat_, w_, au_;
+    // r, r~, p, p^, q, v^, u, u^, w, A u^ and the iterate before the latest
+    // update.
+    ArrayComplex r_, rTilde_, p_, pHat_, q_, vHat_, u_, uHat_, w_, au_, xBefore_;
 };
 
 }  // namespace orvo

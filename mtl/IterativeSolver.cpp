@@ -1,5 +1,6 @@
 #include "IterativeSolver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -30,6 +31,38 @@ IterativeSolver::IterativeSolver(int dimension, int printControl, int maximumIte
       previousSolution_(dimension > 0 ? static_cast<std::size_t>(dimension) : 0) {}
 
 int IterativeSolver::Accepts(const Matrix&) const { return 1; }
+
+// A residual whose elements are finite but whose moduli or their sum
+// overflow is no better: the next step overflows.
+bool IterativeSolver::IsFinite(const ArrayComplex& solution, const ArrayComplex& residual) const {
+    if (!std::isfinite(AverageError(residual))) return false;
+    const Complex* data = solution.Data();
+    for (std::size_t i = 0; i < solution.Size(); ++i) {
+        if (!std::isfinite(data[i].re) || !std::isfinite(data[i].im)) return false;
+    }
+    return true;
+}
+
+void IterativeSolver::KeepAFiniteStart(const ArrayComplex& b, ArrayComplex& x,
+                                       ArrayComplex& r) const {
+    if (IsFinite(x, r)) return;
+    x = ArrayComplex(x.Size());
+    r = ArrayComplex(r.Size());
+    std::copy(b.Data(), b.Data() + std::min(b.Size(), r.Size()), r.Data());
+}
+
+bool IterativeSolver::EndAtNonFinite(const char*& breakdown) {
+    --iteration_;
+    breakdown = kNotFinite;
+    return false;
+}
+
+double IterativeSolver::AverageError(const ArrayComplex& residual) const {
+    const std::size_t n = previousSolution_.Size();
+    double residualSum = 0.0;
+    for (std::size_t i = 1; i <= n && i <= residual.Size(); ++i) residualSum += Abs(residual[i]);
+    return n > 0 ? (residualSum / static_cast<double>(n)) : 0.0;
+}
 
 void IterativeSolver::BeginSolve() {
     iteration_ = 0;
@@ -94,9 +127,7 @@ void IterativeSolver::PrintTiming() {
 int IterativeSolver::ReportConvergence(const ArrayComplex& solution, const ArrayComplex& residual,
                                        double& averageError) {
     const std::size_t n = previousSolution_.Size();
-    double residualSum = 0.0;
-    for (std::size_t i = 1; i <= n && i <= residual.Size(); ++i) residualSum += Abs(residual[i]);
-    averageError = n > 0 ? (residualSum / static_cast<double>(n)) : 0.0;
+    averageError = AverageError(residual);
 
     int converged = 0;
     if (iteration_ > 0) {

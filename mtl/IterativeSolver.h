@@ -39,6 +39,26 @@ public:
                           double& averageError);
 
 protected:
+    // The breakdown of a solve whose next iterate, or its residual, holds a
+    // value that is not a finite number.
+    static constexpr const char* kNotFinite = "its next iterate is not a finite number";
+
+    // True when every element of solution and the average error of its
+    // residual are finite numbers. Every iterative solver asks this of an
+    // iterate before its convergence test and ends the solve with the
+    // iterate before where it is false: a method cannot recover from an
+    // overflow or a NaN, and every further iteration would only spread it.
+    bool IsFinite(const ArrayComplex& solution, const ArrayComplex& residual) const;
+    // The average modulus of residual over the system's unknowns: the
+    // tangential-field error of ReportConvergence.
+    double AverageError(const ArrayComplex& residual) const;
+    // A first guess x whose value or residual r is not a finite number is
+    // no start to iterate from: x becomes 0 and r its residual, b.
+    void KeepAFiniteStart(const ArrayComplex& b, ArrayComplex& x, ArrayComplex& r) const;
+    // Ends a solve at an iterate that is not a finite number, which the
+    // solver drops: the iteration that made it does not count, and
+    // breakdown names the failure. False: the solve has not converged.
+    bool EndAtNonFinite(const char*& breakdown);
     // Starts the figures of a solve: iteration 0 and no current change
     // measured yet, so that nothing of an earlier solve is reported as this
     // one's.

@@ -85,7 +85,7 @@ ArrayComplex SIMSolver::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
                               const ArrayComplex& rightHandSide, const ArrayComplex&) {
     Run run;
     if (Relax(matrix, preconditioner, rightHandSide, run) && !run.converged) {
-        WarnUnconverged("SIMSolver", run.error);
+        WarnUnconverged("SIMSolver", run.error, run.breakdown);
     }
     return run.x;
 }
@@ -128,9 +128,16 @@ bool SIMSolver::Pass(Matrix& matrix, BaseLinearSystem& preconditioner, const Arr
     ++iteration_;
     ++run.passes;
     preconditionWatch_.Start();
-    run.x = Leading(preconditioner.Solve(run.excitation, run.x), run.x.Size());
+    ArrayComplex x = Leading(preconditioner.Solve(run.excitation, run.x), run.x.Size());
     preconditionWatch_.Stop();
-    ArrayComplex residual = Residual(matrix, b, run.x, multiplyWatch_);
+    ArrayComplex residual = Residual(matrix, b, x, multiplyWatch_);
+    if (!IsFinite(x, residual)) {
+        run.stop = true;
+        // Before the first pass the iterate is 0, whose residual is b.
+        if (run.passes == 1) run.error = AverageError(b);
+        return EndAtNonFinite(run.breakdown);
+    }
+    run.x = std::move(x);
     const bool converged = ReportConvergence(run.x, residual, run.error) != 0;
     if (controller_) ApplyOmega(residual, run);
     run.excitation += residual;
@@ -247,43 +254,53 @@ ArrayComplex SIMSolver2::Solve(Matrix& matrix, BaseLinearSystem* preconditioner,
     BeginSolve();
     const int limit = IterationLimit(static_cast<int>(n));
     solveWatch_.Start();
-    ArrayComplex x(n), x1(n), x2(n), residual(b);
-    Complex factor;
-    bool extrapolated = false;
+    Iterates iterates{ArrayComplex(n), ArrayComplex(n), ArrayComplex(n), b, Complex(), false};
     bool converged = false;
-    double e = 0.0;
+    const char* breakdown = nullptr;
+    // The error of the start, x = 0.
+    double e = AverageError(b);
     do {
         ++iteration_;
-        if (iteration_ == 3) factor = EstimateFactor(x, x1, x2);
-        preconditionWatch_.Start();
-        ArrayComplex next(n);
-        if (iteration_ < 4) {
-            ConsolePrint("%s Compulsory use of sparse for finding current \n", label_.Text());
-            next = x + Leading(preconditioner->Solve(residual, x), n);
-        } else if (!CheckFactor(x, x1, x2, factor) || extrapolated) {
-            PrintConsoleAndFile("%s Solving sparse \n", "\t\t%s Solving sparse \n", label_);
-            extrapolated = false;
-            next = x + Leading(preconditioner->Solve(residual, x), n);
-        } else {
-            PrintConsoleAndFile("%s Using Extrapolation \n", "\t\t%s Using Extrapolation \n",
-                                label_);
-            extrapolated = true;
-            next = Extrapolate(x, x1, factor);
+        if (iteration_ == 3) {
+            iterates.factor = EstimateFactor(iterates.x, iterates.x1, iterates.x2);
         }
+        preconditionWatch_.Start();
+        ArrayComplex next = Next(*preconditioner, iterates);
         preconditionWatch_.Stop();
-        residual = Residual(matrix, b, next, multiplyWatch_);
-        x2 = x1;
-        x1 = x;
-        x = next;
-        converged = ReportConvergence(x, residual, e) != 0;
+        ArrayComplex residual = Residual(matrix, b, next, multiplyWatch_);
+        if (!IsFinite(next, residual)) {
+            EndAtNonFinite(breakdown);
+            break;
+        }
+        iterates.residual = std::move(residual);
+        iterates.x2 = std::move(iterates.x1);
+        iterates.x1 = std::move(iterates.x);
+        iterates.x = std::move(next);
+        converged = ReportConvergence(iterates.x, iterates.residual, e) != 0;
         ConsolePrint("%s SIM2 error after iteration number %i was : %f\n", label_.Text(),
                      iteration_, e);
         std::fprintf(MatrixOutput(), "\t\t%s The SIM2 error after iteration number %i was : %f\n",
                      label_.Text(), iteration_, e);
     } while (!converged && iteration_ < limit);
     solveWatch_.Stop();
-    if (!converged) WarnUnconverged("SIMSolver2", e);
-    return x;
+    if (!converged) WarnUnconverged("SIMSolver2", e, breakdown);
+    return iterates.x;
+}
+
+ArrayComplex SIMSolver2::Next(BaseLinearSystem& preconditioner, Iterates& iterates) {
+    const std::size_t n = iterates.x.Size();
+    if (iteration_ < 4) {
+        ConsolePrint("%s Compulsory use of sparse for finding current \n", label_.Text());
+    } else if (!CheckFactor(iterates.x, iterates.x1, iterates.x2, iterates.factor) ||
+               iterates.extrapolated) {
+        PrintConsoleAndFile("%s Solving sparse \n", "\t\t%s Solving sparse \n", label_);
+        iterates.extrapolated = false;
+    } else {
+        PrintConsoleAndFile("%s Using Extrapolation \n", "\t\t%s Using Extrapolation \n", label_);
+        iterates.extrapolated = true;
+        return Extrapolate(iterates.x, iterates.x1, iterates.factor);
+    }
+    return iterates.x + Leading(preconditioner.Solve(iterates.residual, iterates.x), n);
 }
 
 Complex SIMSolver2::EstimateFactor(const ArrayComplex& x, const ArrayComplex& x1,

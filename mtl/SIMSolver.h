@@ -13,10 +13,13 @@
 //   has settled; configuration solver "SIMSolver2".
 // Every pass of an iteration counts against the iteration limit: the
 // configuration's Iterations where it gives one (above 0), else one per
-// unknown. SIMSolver and SIMSolver2 return their last iterate; one that
-// missed the tolerances (at the limit, or where SIMSolver's stopping tests
-// ended the run) gets a warning, on the console and in the output file,
-// that says how far it is from them.
+// unknown. An iterate that is not a finite number (a diverging iteration
+// overflows, or M gives one) ends the solve as a breakdown of the method,
+// with the iterate before (0 before the first). SIMSolver and SIMSolver2
+// return their last iterate; one that missed the tolerances (at the limit,
+// at a breakdown, or where SIMSolver's stopping tests ended the run) gets a
+// warning, on the console and in the output file, that says how far it is
+// from them.
 
 #include <memory>
 
@@ -62,6 +65,8 @@ private:
         int passes = 0;
         bool stop = false;
         bool converged = false;
+        // The failure that ended the run, if one did.
+        const char* breakdown = nullptr;
     };
 
     // The SIM iteration of Solve into run (run.x the last iterate). False,
@@ -134,9 +139,17 @@ public:
                      Complex& a) const;
 
 private:
-    // x + M^-1 (b - A x).
-    ArrayComplex Correct(Matrix& matrix, BaseLinearSystem& preconditioner, const ArrayComplex& b,
-                         const ArrayComplex& x);
+    // The iterates of one solve: the latest x, the two before it, the
+    // residual of x and the convergence factor a.
+    struct Iterates {
+        ArrayComplex x, x1, x2, residual;
+        Complex factor;
+        bool extrapolated = false;
+    };
+
+    // The next iterate: a sparse solve x + M^-1 r, or the extrapolation
+    // once the factor has settled (never twice in a row).
+    ArrayComplex Next(BaseLinearSystem& preconditioner, Iterates& iterates);
 };
 
 }  // namespace orvo

@@ -4,7 +4,8 @@
 // It is solved by the iterative solver that the configuration names for the
 // system type "FULL", preconditioned by a sparse system that holds only the
 // strongly interacting segment pairs (system type "SPARSE"), optionally
-// preconditioned in turn by a nested sparse system ("SPARSEPRECON").
+// preconditioned in turn by a nested sparse system ("SPARSEPRECON") of
+// those of its pairs that lie within the nested interaction distance.
 //
 // Pairs interact either when their segment centres lie within the
 // interaction distance, chosen at every fill so that a wanted percentage of
@@ -91,9 +92,16 @@ private:
     // Source segment's column of the matrix (rows 1..NP) and its load.
     void FillSourceSegment(int source, const BoundaryCondition& terms);
     void SubtractLoad(int source, const BoundaryCondition& terms);
+    // True for a segment with itself and for a pair whose centres lie at
+    // most distance (wavelengths) apart.
+    bool WithinDistance(int observation, int source, double distance) const;
     // Fill method 1: marks the pair when its centres lie within the
-    // interaction distance (and in the nested table within the nested one).
+    // interaction distance.
     void MarkInteraction(int observation, int source);
+    // With nesting, once the interaction table is complete: marks in the
+    // nested table the interacting pairs that lie within the nested
+    // distance.
+    void MarkNestedInteractions();
     // The sparse preconditioner(s) from the marked elements of the full
     // matrix; fill method 3 marks them by magnitude first.
     void FillSparse();

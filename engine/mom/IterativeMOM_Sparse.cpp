@@ -33,18 +33,35 @@ double IterativeMOM::SegmentDistance(int i, int j) const {
     return Structure().GetSegment(i)->Location().Distance(Structure().GetSegment(j)->Location());
 }
 
+// A segment always interacts with itself, as the density counts it: the
+// search can end at a negative distance, which would otherwise leave the
+// preconditioner without its diagonal.
+bool IterativeMOM::WithinDistance(int observation, int source, double distance) const {
+    return observation == source || SegmentDistance(observation, source) <= distance;
+}
+
 void IterativeMOM::MarkInteraction(int observation, int source) {
-    if (fillMethod_ != 1 && !(nesting_ != 0 && nestedFillMethod_ == 1)) return;
-    // A segment always interacts with itself, as the density counts it: the
-    // search can end at a negative distance, which would otherwise leave the
-    // preconditioner without its diagonal.
-    const bool self = observation == source;
-    const double distance = SegmentDistance(observation, source);
-    if (fillMethod_ == 1 && (self || distance <= interactionDistance_)) {
+    if (fillMethod_ == 1 && WithinDistance(observation, source, interactionDistance_)) {
         interactionTable_.Set(observation, source);
     }
-    if (nestedTable_ && nestedFillMethod_ == 1 && (self || distance <= nestedDistance_)) {
-        nestedTable_->Set(observation, source);
+}
+
+// The nested preconditioner stands in for the sparse one in the sparse
+// solver's iteration, so it keeps to the sparse one's pairs. A pair of its
+// own, one the sparse matrix does not hold, would be an element of the
+// splitting N - S as large as the sparse matrix's own near elements: a SIM
+// iteration x + N^-1 (b - S x) then diverges. That is the case whenever the
+// nested distance reaches beyond the sparse one, which the density search
+// sets anew at every frequency.
+void IterativeMOM::MarkNestedInteractions() {
+    const int n = Unknowns();
+    for (int observation = 1; observation <= n; ++observation) {
+        for (int source = 1; source <= n; ++source) {
+            if (interactionTable_.Get(observation, source) &&
+                WithinDistance(observation, source, nestedDistance_)) {
+                nestedTable_->Set(observation, source);
+            }
+        }
     }
 }
 
@@ -152,6 +169,7 @@ void IterativeMOM::FillSparse() {
         newSparse_ =
             CopyMarked(MakePlainSystem("SPARSE", "sparseMatrix", marked), interactionTable_);
         if (nestedTable_) {
+            MarkNestedInteractions();
             newNested_ = CopyMarked(
                 MakePlainSystem("SPARSEPRECON", "sparsePreconMatrix", nestedTable_->Count()),
                 *nestedTable_);

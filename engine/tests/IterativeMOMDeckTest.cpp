@@ -283,17 +283,25 @@ struct IterativeConfiguration {
     const char* nestedSolver;
 };
 
-// The dipole deck run with configuration c.
-SolvedDeck RunDipoleWith(const IterativeConfiguration& c) {
-    std::string text = std::string("Method IterativeMom\nFullSolver ") + c.fullSolver +
-                       "\nOmegaControl 0\nFullETanTolerance 1e-11\nFullElemTolerance 1e-11\n"
-                       "Iterations 200\nMinDensity 60\nMaxDensity 80\nSparseStorage " +
-                       c.sparseStorage + "\nSparseSolver " + c.sparseSolver + "\n";
+// The fixture deck run with configuration c and settings, the lines of its
+// tolerances, iteration limit, omega control and density window.
+SolvedDeck RunWith(const std::string& deck, const IterativeConfiguration& c,
+                   const std::string& settings) {
+    std::string text = std::string("Method IterativeMom\nFullSolver ") + c.fullSolver + "\n" +
+                       settings + "SparseStorage " + c.sparseStorage + "\nSparseSolver " +
+                       c.sparseSolver + "\n";
     if (c.nestedSolver != nullptr) {
         text += std::string("UseNestedPrecon 1\nInteraction2 0.1\nSparse2Storage ") +
                 c.nestedStorage + "\nSparse2Solver " + c.nestedSolver + "\n";
     }
-    return test::SolveDeck(ReadFile(Fixture("dipole.nec")), text + "END\n");
+    return test::SolveDeck(ReadFile(Fixture(deck)), text + "END\n");
+}
+
+// The dipole deck run with configuration c.
+SolvedDeck RunDipoleWith(const IterativeConfiguration& c) {
+    return RunWith("dipole.nec", c,
+                   "OmegaControl 0\nFullETanTolerance 1e-11\nFullElemTolerance 1e-11\n"
+                   "Iterations 200\nMinDensity 60\nMaxDensity 80\n");
 }
 
 class NestedConfigurationRun : public testing::TestWithParam<IterativeConfiguration> {};
@@ -325,6 +333,48 @@ INSTANTIATE_TEST_SUITE_P(
         // The sparse preconditioner solved iteratively, itself
         // preconditioned by the nested one, as before.
         IterativeConfiguration{"CGSOnCGSOnILU", "CGS", "CRS", "CGS", "CRS", "ILUSolver"}),
+    [](const testing::TestParamInfo<IterativeConfiguration>& info) {
+        return std::string(info.param.name);
+    });
+
+class NestedSIMConfigurationRun : public testing::TestWithParam<IterativeConfiguration> {};
+
+// Regression: a SIM solver of the sparse preconditioner iterates
+// x + N^-1 (b - S x) with the nested preconditioner N. The close Yagi's
+// density search keeps each segment's neighbours in S, but N took every pair
+// within 0.1 wavelength, two neighbours on each side: the pairs of N that S
+// lacks made the iteration diverge by a factor of about 2.6 a step. The
+// sparse solves overflowed, and each full solver iterated on their NaN to
+// its limit: with the nested sparse LU it wrote 34 MB and ended with "a
+// current that is not a finite number", with the nested CGS it wrote more
+// than 200 MB in 30 s and went on. The nested preconditioner now holds
+// those of S's pairs that lie within 0.1 wavelength, and each of these
+// configurations prints the dense solution without a warning. Their
+// tolerances of 1e-6 leave the currents within about 1e-6 of the dense
+// ones, well inside the comparison's 2e-4.
+TEST_P(NestedSIMConfigurationRun, PrintsTheDenseSolution) {
+    const SolvedDeck nested =
+        RunWith("close_yagi.nec", GetParam(),
+                "FullETanTolerance 1e-6\nFullElemTolerance 1e-6\nIterations 300\n"
+                "StartOmega 0.5\nDeltaOmega 0.1\nMinDensity 5\nMaxDensity 10\n");
+    ExpectTheDenseSolution(RunDeck("close_yagi.nec"), nested);
+    ExpectNoErrorLine(nested.console);
+    EXPECT_EQ(nested.console.find("WARNING"), std::string::npos) << nested.console;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CloseYagi, NestedSIMConfigurationRun,
+    testing::Values(
+        IterativeConfiguration{"BiCGSOnSIM2OnSparseLU", "BiCGS", "CRS", "SIMSolver2", "SPARSE",
+                               "SparseLUSolver"},
+        IterativeConfiguration{"BiCGSOnSIM2OnCGS", "BiCGS", "CRS", "SIMSolver2", "CRS", "CGS"},
+        IterativeConfiguration{"CGSOnSIM2OnSparseLU", "CGS", "CRS", "SIMSolver2", "SPARSE",
+                               "SparseLUSolver"},
+        IterativeConfiguration{"CGSOnSIM2OnCGS", "CGS", "CRS", "SIMSolver2", "CRS", "CGS"},
+        IterativeConfiguration{"SIMBiCGOnSIM2OnSparseLU", "SIMBiCGSolver", "CRS", "SIMSolver2",
+                               "SPARSE", "SparseLUSolver"},
+        IterativeConfiguration{"SIMBiCGOnSIM2OnCGS", "SIMBiCGSolver", "CRS", "SIMSolver2", "CRS",
+                               "CGS"}),
     [](const testing::TestParamInfo<IterativeConfiguration>& info) {
         return std::string(info.param.name);
     });
@@ -434,10 +484,9 @@ struct UnconvergedRun {
     const char* name;
     const char* solver;
     const char* iterations;
-    int exitCode;
     const char* warning;  // its start, after "WARNING "
+    const char* ending;   // its end
     const char* last;     // the last iteration's line (null: not checked)
-    const char* error;    // the run's error line (null: none)
 };
 
 class UnconvergedSIMRun : public testing::TestWithParam<UnconvergedRun> {};
@@ -449,51 +498,56 @@ class UnconvergedSIMRun : public testing::TestWithParam<UnconvergedRun> {};
 // 0 and a delta of 0, so every correction is scaled to nothing and the
 // controller gives up (the impedance is 460 % off the dense one). SIMSolver2
 // diverges: each correction multiplies the error by about 1.18 (the
-// near-neighbour system is too poor an inverse here), which overflows after
-// about 3,900 iterations. Each run keeps its last iterate and warns once,
-// in the print-out and on the console; a non-finite iterate also ends the
-// run with the engine's error for a current that is not a finite number.
+// near-neighbour system is too poor an inverse here), and the residual of
+// iteration 3630 overflows. That iteration used to go on to the limit on
+// numbers that were not finite and end the run with the engine's error for
+// a current that is not a finite number; the solve now ends there with
+// iteration 3629's iterate, as a breakdown. Each run completes with its last
+// iterate and warns once, in the print-out and on the console.
 TEST_P(UnconvergedSIMRun, WarnsOnceOfTheLastIterate) {
     const UnconvergedRun& c = GetParam();
     const SolvedDeck run =
         test::SolveDeck(ReadFile(Fixture("helix.nec")), ExampleWith(c.solver, c.iterations));
-    EXPECT_EQ(run.exitCode, c.exitCode) << run.console;
+    EXPECT_EQ(run.exitCode, 0) << run.console;
+    EXPECT_EQ(run.console.find("ERROR"), std::string::npos) << run.console;
     const std::string warning = std::string("WARNING ") + c.warning;
     EXPECT_EQ(Count(run.console, "WARNING"), 1) << run.console;
     EXPECT_EQ(Count(run.console, "\n" + warning), 1) << run.console;
     EXPECT_EQ(Count(run.output, "WARNING"), 1);
-    EXPECT_EQ(Count(run.output, "\t" + warning), 1);
+    const std::size_t at = run.output.find("\t" + warning);
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+    const std::string ending = std::string(c.ending) + " ";
+    ASSERT_GT(line.size(), ending.size());
+    EXPECT_EQ(line.substr(line.size() - ending.size()), ending);
     if (c.last != nullptr) {
         const std::size_t last = run.output.find(c.last);
         EXPECT_NE(last, std::string::npos);
-        EXPECT_LT(last, run.output.find("\t" + warning));
-        const std::string beyond = std::to_string(std::stoi(c.iterations) + 1);
-        EXPECT_EQ(run.output.find(" after iteration number " + beyond + " "), std::string::npos);
-    }
-    if (c.error != nullptr) {
-        EXPECT_LT(run.console.find(warning), run.console.find(c.error)) << run.console;
-    } else {
-        EXPECT_EQ(run.console.find("ERROR"), std::string::npos) << run.console;
+        EXPECT_LT(last, at);
+        // No iteration after the last.
+        const std::string iterationLine = " error after iteration number ";
+        EXPECT_EQ(run.output.rfind(iterationLine), last + std::string(c.last).find(iterationLine));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Helix, UnconvergedSIMRun,
     testing::Values(
-        UnconvergedRun{"SIMWithoutAStep", "SIMSolver", "500", 0,
+        UnconvergedRun{"SIMWithoutAStep", "SIMSolver", "500",
                        "SIMSolver : The solution did not converge: after 1 iterations the "
                        "average Etan error is ",
-                       nullptr, nullptr},
-        UnconvergedRun{"SIM2Diverging", "SIMSolver2", "500", 0,
+                       "; the results are those of the last iterate", nullptr},
+        UnconvergedRun{"SIM2Diverging", "SIMSolver2", "500",
                        "SIMSolver2 : The solution did not converge: after 500 iterations the "
                        "average Etan error is ",
-                       "\t\t The SIM2 error after iteration number 500 was : ", nullptr},
-        UnconvergedRun{"SIM2Overflowing", "SIMSolver2", "5000", 1,
-                       "SIMSolver2 : The solution did not converge: after 5000 iterations the "
+                       "; the results are those of the last iterate",
+                       "\t\t The SIM2 error after iteration number 500 was : "},
+        UnconvergedRun{"SIM2Overflowing", "SIMSolver2", "5000",
+                       "SIMSolver2 : The solution did not converge: after 3629 iterations the "
                        "average Etan error is ",
-                       "\t\t The SIM2 error after iteration number 5000 was : ",
-                       "\nERROR MOMBase : The solution at 250 MHz gives segment 1 a current that "
-                       "is not a finite number"}),
+                       "; the results are those of the last iterate (the method broke down: its "
+                       "next iterate is not a finite number)",
+                       "\t\t The SIM2 error after iteration number 3629 was : "}),
     [](const testing::TestParamInfo<UnconvergedRun>& info) {
         return std::string(info.param.name);
     });

@@ -254,28 +254,54 @@ TEST_F(IterativeSolvers, EachSolveWarnsWithItsOwnFigures) {
     }
 }
 
-// Regression: an iterate that overflowed was warned of (where it was at
-// all) with a largest current change of 0, as if it had settled. With
-// A = 1e300 I and M = I the SIM corrections overflow by the third
-// iteration and the iterate is not a number from the fourth: neither
-// figure of the warning is a number.
-TEST_F(IterativeSolvers, OverflowingIterateIsWarnedWithFiguresThatAreNotNumbers) {
+// Regression: an iterate that overflowed was iterated on to the limit and
+// returned, with a warning whose figures were not numbers; a preconditioner
+// inside a Krylov solve handed the NaN on to every later iteration. Every
+// solver now stops at the first iterate that is not a finite number and
+// returns the one before, with one warning that names the breakdown and
+// gives that iterate's figures.
+// SIM and SIM2 with A = 1e300 I and M = I: the first iterate is b, its
+// residual about -1e300 b; the second iterate is about -1e300 b, and its
+// residual overflows. BiCGS and CGS from 0 with b of about 1e200: <r~, r>
+// overflows at the first iteration, which gives a NaN step.
+TEST_F(IterativeSolvers, IterateThatIsNotFiniteEndsTheSolveWithTheOneBefore) {
     test::Dense huge(kN, std::vector<C>(kN)), identity(kN, std::vector<C>(kN));
     for (std::size_t i = 0; i < kN; ++i) {
         huge[i][i] = 1e300;
         identity[i][i] = 1.0;
     }
+    ArrayComplex hugeRhs(kN);
+    for (std::size_t i = 1; i <= kN; ++i) hugeRhs[i] = 1e200 * hardRhs_[i];
     for (const SolverCase& c : Cases()) {
-        if (!c.sim) continue;
         SCOPED_TRACE(c.name);
+        const test::Dense& a = c.sim ? huge : hard_;
+        const ArrayComplex& b = c.sim ? hardRhs_ : hugeRhs;
+        // The last finite iterate: b after one SIM iteration, the start 0
+        // of the Krylov solvers.
+        const ArrayComplex expected = c.sim ? hardRhs_ : ArrayComplex(kN);
+        const int iterations = c.sim ? 1 : 0;
         auto solver = c.make(kN, 1e-6, 1e-6, 6);
-        const Transcript run = Solve(*solver, true, huge, hardRhs_, identity);
-        EXPECT_FALSE(AllFinite(run.x));
+        const Transcript run = Solve(*solver, c.sim, a, b, identity);
+        for (std::size_t i = 1; i <= kN; ++i) EXPECT_EQ(run.x[i], expected[i]) << i;
         EXPECT_EQ(test::Occurrences(run.output, "WARNING"), 1) << run.output;
+        EXPECT_EQ(test::Occurrences(run.console, "WARNING"), 1) << run.console;
         const Warning warning = FindWarning(run.output, c.context);
-        EXPECT_EQ(warning.iterations, 6);
-        EXPECT_TRUE(std::isnan(warning.etanError)) << warning.etanError;
-        EXPECT_TRUE(std::isnan(std::stod(warning.change))) << warning.change;
+        EXPECT_EQ(warning.iterations, iterations);
+        ExpectPrinted(warning.etanError, AverageResidual(a, b, expected));
+        // The fresh solver's previous solution is 0: b changed by all of
+        // itself; a solve that never iterated measured no change.
+        EXPECT_EQ(warning.change, c.sim ? "1.000000e+00" : "not measured");
+        EXPECT_NE(run.output.find("; the results are those of the last iterate (the method broke "
+                                  "down: its next iterate is not a finite number) \n"),
+                  std::string::npos)
+            << run.output;
+        // Nothing after the first iterate that is not finite was computed
+        // from it, and none of it was printed.
+        EXPECT_EQ(test::Occurrences(run.output, "\nIteration "), iterations);
+        for (const char* notANumber : {"nan", "inf"}) {
+            EXPECT_EQ(run.output.find(notANumber), std::string::npos) << notANumber;
+            EXPECT_EQ(run.console.find(notANumber), std::string::npos) << notANumber;
+        }
     }
 }
 

@@ -209,6 +209,51 @@ TEST(KrylovSolvers, BreakdownIsAWarningAndKeepsTheLastIterate) {
     }
 }
 
+// A preconditioner whose inverse overflows (a factor with a subnormal pivot,
+// 1e-310, gives 1e310 = inf) makes no step that is a finite number. The
+// solve stops at its first iteration and returns the last finite iterate:
+// the initial guess where the previous solution is used; else 0, which
+// takes the place of the preconditioner's first guess when that is not a
+// finite number. One warning names the breakdown; nothing that is not a
+// number is printed.
+TEST(KrylovSolvers, PreconditionerThatOverflowsEndsTheSolveWithTheLastFiniteIterate) {
+    constexpr int n = 4;
+    std::mt19937 random(9);
+    const test::Dense a = test::ShiftedRandomMatrix(n, 6.0, random);
+    ArrayComplex b = test::RandomVector(n, random);
+    b[n] = Complex(1.0, 0.0);
+    const ArrayComplex guess = test::RandomVector(n, random);
+    test::Dense overflowing(static_cast<std::size_t>(n), std::vector<C>(n));
+    for (int i = 0; i < n; ++i) overflowing[i][i] = 1.0;
+    overflowing[n - 1][n - 1] = 1e-310;
+    auto preconditioner = test::DenseSystem(overflowing);
+    testing::internal::CaptureStdout();
+    preconditioner->Factor();
+    testing::internal::GetCapturedStdout();
+    for (const KrylovCase& c : Cases()) {
+        for (int usePrevious : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + " use previous " + std::to_string(usePrevious));
+            auto matrix = c.storage(a);
+            auto solver = c.make(n, usePrevious, 1e-6, 1e-6, kOwnLimit);
+            const Transcript run = RunSolve(*solver, *matrix, preconditioner.get(), b, guess);
+            const ArrayComplex expected = usePrevious != 0 ? guess : ArrayComplex(n);
+            for (int i = 1; i <= n; ++i) EXPECT_EQ(run.x[i], expected[i]) << i;
+            EXPECT_EQ(test::Occurrences(run.output, "WARNING"), 1) << run.output;
+            EXPECT_NE(run.output.find(std::string("\tWARNING ") + c.context +
+                                      " : The solution did not converge: after 0 iterations"),
+                      std::string::npos)
+                << run.output;
+            EXPECT_NE(run.console.find("(the method broke down: its next iterate is not a finite "
+                                       "number)\n"),
+                      std::string::npos)
+                << run.console;
+            for (const char* notANumber : {"nan", "inf"}) {
+                EXPECT_EQ(run.output.find(notANumber), std::string::npos) << notANumber;
+            }
+        }
+    }
+}
+
 // With tolerances no iterate can meet, the limit stops the solve: the
 // configured one where it is given, else the method's own (2 n iterations
 // for BiCGS and CGS, n for BLAS BiCGS). The last iterate is returned with a
