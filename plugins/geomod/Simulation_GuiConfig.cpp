@@ -199,8 +199,7 @@ void Simulation::WriteGuiConfig() {
     plugin::ReplacementFile file(path, kTemporaryMark);
     if (file.IsOpen()) {
         std::FILE* stream = file.Stream();
-        std::fprintf(stream, "%s\n%s\n%i\n", currentDir_.c_str(), workingDir_.c_str(),
-                     sequential_);
+        std::fprintf(stream, "%s\n%s\n%i\n", currentDir_.c_str(), workingDir_.c_str(), sequential_);
         for (const char* menu : kSavedMenus)
             std::fprintf(stream, "%i\n", controls_->IsChecked(Index(menu)));
         if (file.Finish() && file.Place()) return;

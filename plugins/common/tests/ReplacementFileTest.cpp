@@ -1,8 +1,6 @@
 // The writer that puts a whole file in the place of another: what the old
 // file's names hold before and after, its permissions, and the files left
 // in the folder.
-#include "ReplacementFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "ReplacementFile.h"
 
 namespace plugin {
 namespace {

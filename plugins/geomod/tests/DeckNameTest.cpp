@@ -2,8 +2,6 @@
 // file: the extension taken from the name's last part only, the deck under
 // the name given, names of folders refused, and a call that fails leaving
 // every file as it was.
-#include "DeckName.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DeckName.h"
 #include "DeckText.h"
 #include "Model.h"
 #include "ReportError.h"
@@ -124,8 +123,8 @@ TEST_F(NamedDeckTest, DeckIsWrittenUnderTheNameGiven) {
 
 // A call that fails leaves every file as it was and the model's name as it
 // was: names of folders, a deck name that is a folder (the fault: the
-// user's .str was replaced first), and a structure file name that is a
-// folder.
+// user's .str was replaced first), a structure file name that is a folder,
+// and a deck that is a link to the structure file.
 TEST_F(NamedDeckTest, FailedCallLeavesEveryFileAsItWas) {
     simulation.WriteNECFile(In("kept.nec"));
     WriteText(In("deck.str"), "the user's structure file\n");
@@ -133,9 +132,12 @@ TEST_F(NamedDeckTest, FailedCallLeavesEveryFileAsItWas) {
     WriteText(In("folder.nec"), "the user's deck\n");
     fs::create_directories(In("folder.str"));
     fs::create_directories(In("sub"));
+    WriteText(In("linked.str"), "the user's linked structure file\n");
+    fs::create_symlink("linked.str", In("linked.nec"));
     const std::vector<std::string> before = Files();
-    for (const std::string& name : {In("sub/"), In("."), In(".."), In("sub/.."), In("deck.nec"),
-                                    In("deck"), In("folder.nec"), In("deck.str")}) {
+    for (const std::string& name :
+         {In("sub/"), In("."), In(".."), In("sub/.."), In("deck.nec"), In("deck"), In("folder.nec"),
+          In("deck.str"), In("linked.nec")}) {
         ScriptedHost::Instance().Reset();
         ScriptedHost::Instance().Answer("pwd", plugin::MatlabValue::Text(startDir_));
         EXPECT_THROW(simulation.WriteNECFile(name), HostCallError) << name;

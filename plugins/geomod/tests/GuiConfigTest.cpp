@@ -219,8 +219,8 @@ TEST_F(GuiConfigTest, OnlyAFileThatCannotBeReadIsReported) {
         Simulation simulation(model, root_);
         const Figure figure = MakeFigure();
         simulation.SetControlHandles(figure.handle, figure.controls, figure.tags);
-        EXPECT_EQ(SettingsDialogs(), warned ? std::vector<std::string>{warning}
-                                            : std::vector<std::string>())
+        EXPECT_EQ(SettingsDialogs(),
+                  warned ? std::vector<std::string>{warning} : std::vector<std::string>())
             << what;
         EXPECT_EQ(simulation.IsSequential(), 0) << what;
     }

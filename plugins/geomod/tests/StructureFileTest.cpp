@@ -425,8 +425,8 @@ TEST_F(StructureFileTest, FullDiskFailsTheSave) {
         EXPECT_EQ(Messages(), std::vector<std::string>({warning}));
         EXPECT_EQ(ReadText(name + ".str"), "earlier structure file\n") << limit;
         EXPECT_EQ(ReadText(name + ".nec"), "earlier deck\n") << limit;
-        EXPECT_EQ(FolderListing(name), (std::vector<std::string>{"full.nec", "full.str",
-                                                                 "sizes.nec", "sizes.str"}))
+        EXPECT_EQ(FolderListing(name),
+                  (std::vector<std::string>{"full.nec", "full.str", "sizes.nec", "sizes.str"}))
             << limit;
     }
 }
