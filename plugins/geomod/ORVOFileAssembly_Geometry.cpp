@@ -325,7 +325,7 @@ void ORVOFileAssembly::ReadPL() {
     auto plate = std::make_unique<Plate>(cornerCount, transparent, edges);
     const std::string fault = plate->ShapeFault();
     if (!fault.empty()) {
-        ReportError(kContext, "Plate %i of the PL card %s - card ignored", number, fault.c_str());
+        ReportError(kContext, "Plate %i of the deck %s - card ignored", number, fault.c_str());
         return;
     }
     for (const DielectricLayer& layer : layers) plate->AddLayer(new DielectricLayer(layer));
