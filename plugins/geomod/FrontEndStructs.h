@@ -36,8 +36,9 @@ std::vector<std::unique_ptr<Element>> MakeEach(const plugin::MatlabValue& value,
                                                const std::string& owner,
                                                Element* (*make)(const plugin::MatlabValue&)) {
     std::vector<std::unique_ptr<Element>> made;
-    ForEachEntry(value, kind, owner,
-                 [&made, make](const plugin::MatlabValue& entry) { made.emplace_back(make(entry)); });
+    ForEachEntry(value, kind, owner, [&made, make](const plugin::MatlabValue& entry) {
+        made.emplace_back(make(entry));
+    });
     return made;
 }
 

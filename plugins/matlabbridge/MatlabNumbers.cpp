@@ -69,9 +69,9 @@ std::string Held(const MatlabValue& field) {
 // The end of the call at a field that holds no number of the kind needed.
 [[noreturn]] void Refuse(const MatlabValue& field, const std::string& fieldName,
                          const std::string& structUse, const char* needed) {
-    const std::string named = structUse.empty() ? "Field '" + fieldName + "'"
-                                                : "The " + structUse + " struct's field '" +
-                                                      fieldName + "'";
+    const std::string named = structUse.empty()
+                                  ? "Field '" + fieldName + "'"
+                                  : "The " + structUse + " struct's field '" + fieldName + "'";
     throw HostCallError(named + " must hold " + needed + ": it holds " + Held(field));
 }
 
@@ -114,9 +114,9 @@ MatlabValue CreateMatlabComplex(const Complex& value) {
 
 float ExtractFloat(const MatlabValue& structure, const std::string& fieldName,
                    const std::string& structUse) {
-    return static_cast<float>(OneNumber(structure, fieldName, structUse, "float",
-                                        "one finite real number", false)
-                                  .Real());
+    return static_cast<float>(
+        OneNumber(structure, fieldName, structUse, "float", "one finite real number", false)
+            .Real());
 }
 
 int ExtractInteger(const MatlabValue& structure, const std::string& fieldName,

@@ -1,7 +1,6 @@
 // The model's ground: its GN and GD cards, struct, patch and record.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -118,34 +117,45 @@ TEST_F(GroundTest, FieldsThatHoldNoSingleNumberEndTheCallAndKeepTheGround) {
          "The ground's groundScreen struct's field 'screenRadius' must hold one finite real "
          "number: it holds 1e+39"},
     };
+    // A ground of every field, each with a value other than the default:
+    // a value set before the refusal would show on the cards.
+    const MatlabValue good =
+        Struct({{"type", Scalar(1)},
+                {"conductivity", Scalar(0.5)},
+                {"permittivity", Scalar(13)},
+                {"interpolate", Scalar(0)},
+                {"secondaryGnd", Struct({{"used", Scalar(1)},
+                                         {"shape", Scalar(1)},
+                                         {"joinDist", Scalar(5)},
+                                         {"depth", Scalar(-1)},
+                                         {"conductivity", Scalar(0.2)},
+                                         {"permittivity", Scalar(3)}})},
+                {"groundScreen", Struct({{"used", Scalar(1)},
+                                         {"noOfWires", Scalar(4)},
+                                         {"screenRadius", Scalar(3)},
+                                         {"wireRadius", Scalar(0.01)}})}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         Ground ground;
         ground.SetFromMatlab(Struct({{"type", Scalar(2)}}));
         const std::string before = Cards(ground);
-        // Good values in every struct, read ahead of the refused field.
-        std::vector<std::pair<std::string, MatlabValue>> screen = {{"used", Scalar(1)},
-                                                                   {"noOfWires", Scalar(4)}};
-        std::vector<std::pair<std::string, MatlabValue>> secondary = {{"used", Scalar(1)}};
-        std::vector<std::pair<std::string, MatlabValue>> top = {{"type", Scalar(1)},
-                                                                {"conductivity", Scalar(0.5)}};
-        auto& fields = std::string(c.inner) == "groundScreen" ? screen
-                       : std::string(c.inner) == "secondaryGnd" ? secondary
-                                                                : top;
-        fields.erase(std::remove_if(fields.begin(), fields.end(),
-                                    [&c](const auto& field) { return field.first == c.field; }),
-                     fields.end());
-        fields.emplace_back(c.field, c.value);
-        top.emplace_back("secondaryGnd", Struct(secondary));
-        top.emplace_back("groundScreen", Struct(screen));
+        MatlabValue given = good;
+        MatlabValue& holder = std::string(c.inner).empty() ? given : given.Field(0, c.inner);
+        holder.Field(0, c.field) = c.value;
         try {
-            ground.SetFromMatlab(Struct(top));
+            ground.SetFromMatlab(given);
             ADD_FAILURE() << "taken";
         } catch (const HostCallError& error) {
             EXPECT_STREQ(error.what(), c.error);
         }
         EXPECT_EQ(Cards(ground), before);
     }
+    // The good ground itself is taken whole.
+    Ground ground;
+    ground.SetFromMatlab(good);
+    EXPECT_EQ(Cards(ground),
+              "GN  1    4    0    1  13.00000  0.500000  3.000000  0.010000\n"
+              "GD  1    0    0    0  3.000000  0.200000  5.000000 -1.000000\n");
 }
 
 TEST_F(GroundTest, PatchHalfWidthsAreAtLeastOne) {
