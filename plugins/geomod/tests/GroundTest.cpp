@@ -119,21 +119,20 @@ TEST_F(GroundTest, FieldsThatHoldNoSingleNumberEndTheCallAndKeepTheGround) {
     };
     // A ground of every field, each with a value other than the default:
     // a value set before the refusal would show on the cards.
-    const MatlabValue good =
-        Struct({{"type", Scalar(1)},
-                {"conductivity", Scalar(0.5)},
-                {"permittivity", Scalar(13)},
-                {"interpolate", Scalar(0)},
-                {"secondaryGnd", Struct({{"used", Scalar(1)},
-                                         {"shape", Scalar(1)},
-                                         {"joinDist", Scalar(5)},
-                                         {"depth", Scalar(-1)},
-                                         {"conductivity", Scalar(0.2)},
-                                         {"permittivity", Scalar(3)}})},
-                {"groundScreen", Struct({{"used", Scalar(1)},
-                                         {"noOfWires", Scalar(4)},
-                                         {"screenRadius", Scalar(3)},
-                                         {"wireRadius", Scalar(0.01)}})}});
+    const MatlabValue good = Struct({{"type", Scalar(1)},
+                                     {"conductivity", Scalar(0.5)},
+                                     {"permittivity", Scalar(13)},
+                                     {"interpolate", Scalar(0)},
+                                     {"secondaryGnd", Struct({{"used", Scalar(1)},
+                                                              {"shape", Scalar(1)},
+                                                              {"joinDist", Scalar(5)},
+                                                              {"depth", Scalar(-1)},
+                                                              {"conductivity", Scalar(0.2)},
+                                                              {"permittivity", Scalar(3)}})},
+                                     {"groundScreen", Struct({{"used", Scalar(1)},
+                                                              {"noOfWires", Scalar(4)},
+                                                              {"screenRadius", Scalar(3)},
+                                                              {"wireRadius", Scalar(0.01)}})}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         Ground ground;
