@@ -54,7 +54,7 @@ std::string Held(const MatlabValue& field) {
     const double parts[2] = {field.Real(0), field.IsComplex() ? field.ImaginaryPart()[0] : 0.0};
     for (double part : parts) {
         if (std::isnan(part)) return "NaN";
-        if (std::isinf(part)) return "Inf";
+        if (std::isinf(part)) return part < 0.0 ? "-Inf" : "Inf";
     }
     char text[64];
     std::snprintf(text, sizeof text, "%.9g", parts[0]);

@@ -103,7 +103,7 @@ TEST_F(GroundTest, FieldsThatHoldNoSingleNumberEndTheCallAndKeepTheGround) {
          "The ground struct's field 'interpolate' must hold one whole number: it holds 0.5"},
         {"secondaryGnd", "depth", Scalar(-inf),
          "The ground's secondaryGnd struct's field 'depth' must hold one finite real number: it "
-         "holds Inf"},
+         "holds -Inf"},
         {"secondaryGnd", "shape", MatlabValue::Text("1"),
          "The ground's secondaryGnd struct's field 'shape' must hold one whole number: it holds "
          "text"},

@@ -83,7 +83,7 @@ TEST_F(MatlabNumbersTest, ReadersTakeOneFiniteNumberOfTheirKindAndRefuseTheRest)
          number + "a cell array"},
         {"NaN", Row({nan}), real + "NaN", whole + "NaN", number + "NaN"},
         {"Inf", Row({inf}), real + "Inf", whole + "Inf", number + "Inf"},
-        {"-Inf", Row({-inf}), real + "Inf", whole + "Inf", number + "Inf"},
+        {"-Inf", Row({-inf}), real + "-Inf", whole + "-Inf", number + "-Inf"},
         {"NaN imaginary part", Row({1}, {nan}), real + "NaN", whole + "NaN", number + "NaN"},
         // Single precision is what the decks hold: 3.4e38 is its largest.
         {"beyond single", Row({1e39}), real + "1e+39", whole + "1e+39", number + "1e+39"},
