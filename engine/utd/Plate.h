@@ -193,6 +193,9 @@ public:
     void WriteBSC(std::FILE* bsc);
 
 private:
+    // Where the line from p through q meets the plane (crossing); false
+    // for a line within 1e-9 radian of the plane.
+    bool PlaneCrossing(const Vector3& p, const Vector3& q, Vector3& crossing) const;
     void AttachEdges();
     // The largest distance between two corners, in the plate's units.
     double Span() const;

@@ -78,11 +78,16 @@ bool Plate::CrossesBetween(const Vector3& p, const Vector3& q, double tolerance)
            std::fabs(heightQ) > tolerance;
 }
 
-int Plate::RimEdgeMet(const Vector3& p, const Vector3& q, Vector3& crossing) const {
+bool Plate::PlaneCrossing(const Vector3& p, const Vector3& q, Vector3& crossing) const {
     const Vector3 u = (q - p).Normalized();
     const double along = Normal().Dot(u);
-    if (!(std::fabs(along) > 1e-9)) return 0;
+    if (!(std::fabs(along) > 1e-9)) return false;
     crossing = p - u * ((p - GetEdge(1)->Start()).Dot(Normal()) / along);
+    return true;
+}
+
+int Plate::RimEdgeMet(const Vector3& p, const Vector3& q, Vector3& crossing) const {
+    if (!PlaneCrossing(p, q, crossing)) return 0;
     for (int i = 1; i <= EdgeCount(); ++i) {
         const Edge& edge = *GetEdge(i);
         Vector3 foot;
@@ -111,13 +116,9 @@ bool Plate::MeetsAtRim(const Line& segment) const {
     Vector3 crossing;
     const int met = RimEdgeMet(segment.Start(), segment.End(), crossing);
     if (met != 0 && !FacesApart(met, segment.Start(), segment.End())) return true;
-    // Where the segment's line meets the plane: the shadow test asks this of
-    // a segment that crosses the plate, after the crossing test.
-    const Vector3& u = segment.Direction();
-    const double along = Normal().Dot(u);
-    if (!(std::fabs(along) > 1e-9)) return false;
-    crossing =
-        segment.Start() - u * ((segment.Start() - GetEdge(1)->Start()).Dot(Normal()) / along);
+    // The shadow test asks this of a segment that crosses the plate, after
+    // the crossing test.
+    if (!PlaneCrossing(segment.Start(), segment.End(), crossing)) return false;
     if (NearRimContact(crossing)) return true;
     for (int i = 1; i <= EdgeCount(); ++i) {
         if (!DiffractsAlone(i)) continue;
