@@ -102,9 +102,8 @@ TEST_F(IdealDipoleTest, FarFieldIsTheLimitAlsoAwayFromTheOrigin) {
         for (const double phi : {-2.0, 0.7}) {
             const Vector3 n(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
                             std::cos(theta));
-            const test::CVec near =
-                test::DipoleElectricField(test::ToVec(axis), Cd(0.7, 0.0),
-                                          test::ToVec(n * range - position));
+            const test::CVec near = test::DipoleElectricField(test::ToVec(axis), Cd(0.7, 0.0),
+                                                              test::ToVec(n * range - position));
             const LentField<FieldVector> far(dipole.FarField(theta, phi));
             const test::CVec expected{near[0] * range, near[1] * range, near[2] * range};
             const test::CVec actual{ToCd(far->Ex()), ToCd(far->Ey()), ToCd(far->Ez())};

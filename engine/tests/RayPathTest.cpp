@@ -172,8 +172,8 @@ TEST(RayPathTest, FarZoneObserversAreRecognisedFromTheZonesCentre) {
     for (const Case c : {Case{d - 0.05, 1}, Case{d + 0.08, 1}, Case{d - 0.2, 0}}) {
         RefPlateRayNF ray(299.7925);
         ray.SetFarZone(zone);
-        ASSERT_EQ(1, ray.FindPaths(*plate, centre + Vector3(0, 0, 1), centre + direction * c.distance,
-                                   0.0));
+        ASSERT_EQ(1, ray.FindPaths(*plate, centre + Vector3(0, 0, 1),
+                                   centre + direction * c.distance, 0.0));
         EXPECT_EQ(c.farField, ray.IsFarField()) << c.distance;
         if (c.farField != 0) expectDirection(ray.FarFieldDirection());
     }

@@ -126,11 +126,11 @@ FieldVector* IdealDipole::FarField(double theta, double phi) {
     // of the element's place; the radial term falls as 1/r^2.
     const Vector3 along = n * cosA - axis_;
     const double d = ETA0 / (2.0 * PI) * moment_;
-    const Complex amplitude = Complex(0.0, kWaveNumber * 0.5 * d) *
-                              Exp(Complex(0.0, kWaveNumber * n.Dot(position_)));
+    const Complex amplitude =
+        Complex(0.0, kWaveNumber * 0.5 * d) * Exp(Complex(0.0, kWaveNumber * n.Dot(position_)));
     FieldVector* far = GetFieldVector();
-    far->SetFromComplexVector(ComplexVector(amplitude * along.x, amplitude * along.y,
-                                            amplitude * along.z));
+    far->SetFromComplexVector(
+        ComplexVector(amplitude * along.x, amplitude * along.y, amplitude * along.z));
     return far;
 }
 
