@@ -105,8 +105,9 @@ public:
     // The rim points (at most 4) where a ray from the global source S
     // diffracts towards the global observer O by the law of edge diffraction;
     // their angles in degrees go to angles[1..count], the other slots of 1..4
-    // hold -1000. An observer farther than 999 wavelengths from the origin, or
-    // farMode 1, is taken as the direction O / |O|. Returns the count.
+    // hold -1000. With farMode 1 the observer lies at infinity in the
+    // direction O / |O|; so does one farther than 999 wavelengths from S, in
+    // the direction from S. Returns the count.
     int FindRimDiffractionPoints(const Vector3& source, const Vector3& observer, int farMode,
                                  ArrayDouble& angles) const;
 

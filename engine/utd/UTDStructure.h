@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "FarZone.h"
 #include "PVector.h"
 #include "Plate.h"
 #include "UTDFieldComponents.h"
@@ -119,6 +120,18 @@ public:
     // cylinder (the ground plate and the disks left out), in the objects'
     // current unit.
     double Reach() const;
+    // Extends the box from low to high (corners, the objects' current unit)
+    // over every plate and cylinder (the ground plate and the disks left
+    // out).
+    void ExtendBox(Vector3& low, Vector3& high) const;
+    // Makes the far zone (FarZone.h) of a structure lying in the box from low
+    // to high (wavelengths of GetFrequency()), the twin whose gaps are closed
+    // included: around the box's centre, brought down onto the ground's
+    // plane over a ground so that an observer's height over the ground
+    // follows its direction alone.
+    void PlaceFarZone(const Vector3& low, const Vector3& high);
+    // The far zone of PlaceFarZone; the one around the origin before.
+    const FarZone& GetFarZone() const { return farZone_; }
     // True when point (wavelengths of GetFrequency()) lies on a plate, disk
     // or cylinder: on a plate's face, or within PlanarSurface::kOnPlane of
     // its edges and corners, where its angle sum turns on rounding
@@ -197,19 +210,18 @@ public:
                       ObserverReach* reach = nullptr);
     MagneticField* HField(EMSource& source, const Vector3& point, double radius,
                           ObserverReach* reach = nullptr);
-    // The far-field observer of the direction (theta, phi), radians, for
-    // the paths over a ground: Ray::FarFieldObserver, raised where it lies
-    // lower than the plates parallel to the ground, or than a thousandth of
-    // a wavelength above the ground (but not where it lies below the
-    // ground). Every object point sees a far observer above the horizon
-    // from above, and the horizon itself is approached from above: a point
-    // 10000 wavelengths away in the ground's plane would see those plates
-    // from below, and each path's ground twin would reflect at the point
-    // itself. Wavelengths, 10000 from the origin.
+    // The far zone's observer of the direction (theta, phi), radians, for
+    // the paths over a ground raised where it lies lower than the plates
+    // parallel to the ground, or than a thousandth of a wavelength above
+    // the ground (but not where it lies below the ground). Every object
+    // point sees a far observer above the horizon from above, and the
+    // horizon itself is approached from above: a far point in the ground's
+    // plane would see those plates from below, and each path's ground twin
+    // would reflect at the point itself. Wavelengths.
     Vector3 FarFieldObserver(double theta, double phi) const;
-    // The ray-path sum at the far-field observer 10000 wavelengths away in
-    // (theta, phi) (FarFieldObserver), times 10000, in Cartesian components;
-    // reach, when given, made for that observer.
+    // The far field of the ray paths in (theta, phi): their sum at
+    // FarFieldObserver, referred to the origin (FarZone::AddFarField), in
+    // Cartesian components; reach, when given, made for that observer.
     FieldVector* FarField(EMSource& source, double theta, double phi,
                           ObserverReach* reach = nullptr);
     // 1 when no valid path of ray survives the blockage test; records the
@@ -305,6 +317,8 @@ private:
     // changes.
     double groundContact_ = 0.0;
     UTDFieldComponents components_;
+    // Where the pattern's ray fields are observed (PlaceFarZone).
+    FarZone farZone_;
     double frequency_ = 299.7925;
 };
 

@@ -273,24 +273,26 @@ MagneticField* UTDStructure::HField(EMSource& source, const Vector3& point, doub
 }
 
 Vector3 UTDStructure::FarFieldObserver(double theta, double phi) const {
-    const Vector3 observer = Ray::FarFieldObserver(theta, phi);
+    const Vector3 direction = FarZone::Direction(theta, phi);
     const Plate* ground = GetGroundPlate();
-    if (ground == nullptr) return observer;
+    if (ground == nullptr) return farZone_.Observer(direction);
     // Heights over the ground (the plane z = 0 of the ground card, the
-    // structure above it) along its normal.
+    // structure above it) along its normal; the far zone's centre lies in
+    // that plane.
     Vector3 up = ground->Normal();
     if (up.z < 0.0) up = up * -1.0;
-    const double height = 0.5 * (observer - ground->MirrorPoint(observer)).Dot(up);
+    const double distance = farZone_.Distance();
+    const double height = direction.Dot(up) * distance;
     const double lowest = flatTop_ + kAboveFlatPlates;
-    if (height < 0.0 || height >= lowest) return observer;
-    return (observer + up * (lowest - height)).Normalized() * Ray::kFarFieldDistance;
+    if (height < 0.0 || height >= lowest) return farZone_.Observer(direction);
+    return farZone_.Observer((direction * distance + up * (lowest - height)).Normalized());
 }
 
 FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi,
                                     ObserverReach* reach) {
     LentField<FieldVector> far(source.GetFieldVector());
     const LentField<ElecField> e(EField(source, FarFieldObserver(theta, phi), 0.0, reach));
-    Ray::AddFarField(*far, *e);
+    farZone_.AddFarField(*far, *e, FarZone::Direction(theta, phi));
     return far.Take();
 }
 

@@ -33,7 +33,10 @@ int DifRimRayNF::FindPaths(const Cylinder& cylinder, const EndCap& cap, const Ve
     SetObservationRadius(radius);
     TestFarField(observer);
     searched_ = source == observer ? observer + Vector3(radius, 0.0, 0.0) : observer;
-    rayCount_ = cap.FindRimDiffractionPoints(source, searched_, 0, angles_);
+    // A far observer's rim points are those of its direction: the same
+    // wherever the structure stands.
+    rayCount_ = cap.FindRimDiffractionPoints(
+        source, IsFarField() != 0 ? FarFieldDirection() : searched_, IsFarField(), angles_);
     double rays[kMaxRimPoints];
     for (int i = 1; i <= rayCount_; ++i) {
         rays[i - 1] = DegToRad(angles_[static_cast<std::size_t>(i)]);
