@@ -92,8 +92,16 @@ int UTDStructure::SetVerbose(int flag) {
 void UTDStructure::SetFieldComponents(const UTDFieldComponents::Words& words) {
     components_.Set(words);
     components_.Print(OutputFile());
-    if (closedGaps_ != nullptr) closedGaps_->components_ = components_;
+    ShareComponents();
     CheckFoldOrders();
+}
+
+void UTDStructure::ShareComponents() {
+    for (UTDStructure* twin : {closedGaps_.get(), groundImage_.get()}) {
+        if (twin == nullptr) continue;
+        twin->components_ = components_;
+        twin->ShareComponents();
+    }
 }
 
 void UTDStructure::SetFrequency(double frequency) {
@@ -101,6 +109,7 @@ void UTDStructure::SetFrequency(double frequency) {
     flatTop_ *= frequency / frequency_;
     groundContact_ *= frequency / frequency_;
     if (closedGaps_ != nullptr) closedGaps_->SetFrequency(frequency);
+    if (groundImage_ != nullptr) groundImage_->SetFrequency(frequency);
     frequency_ = frequency;
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->SetFrequency(frequency);
     for (int i = 1; i <= cylinderCount_; ++i) cylinders_[i]->SetFrequency(frequency);
@@ -249,7 +258,12 @@ void UTDStructure::ClearJoins() {
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->ClearJoins();
     platesOnGround_.clear();
     closedGaps_.reset();
+    groundImage_.reset();
     flatTop_ = 0.0;
+}
+
+bool UTDStructure::ParallelToGround(const Plate& plate, const Plate& ground) {
+    return std::fabs(plate.Normal().Dot(ground.Normal())) >= kParallel;
 }
 
 void UTDStructure::PlaceOnGround() {
@@ -259,7 +273,7 @@ void UTDStructure::PlaceOnGround() {
     for (int i = 1; i <= plateCount_; ++i) {
         if (i == groundPlateIndex_) continue;
         Plate& plate = *plates_[i];
-        if (!(std::fabs(plate.Normal().Dot(ground->Normal())) >= kParallel)) continue;
+        if (!ParallelToGround(plate, *ground)) continue;
         bool onGround = true;
         for (int e = 1; e <= plate.EdgeCount(); ++e) {
             Edge& edge = *plate.GetSide(e);
@@ -341,6 +355,7 @@ void UTDStructure::CloseGaps() {
     twin->frequency_ = frequency_;
     twin->JoinAll(false);
     twin->PlaceOnGround();
+    twin->MirrorInGround();
     closedGaps_ = std::move(twin);
     lowestGap_ = lowest;
 }
@@ -359,6 +374,7 @@ void UTDStructure::ConnectPlates() {
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->CheckFlatness();
     CheckFoldOrders();
     PlaceOnGround();
+    MirrorInGround();
     CloseGaps();
 }
 

@@ -154,6 +154,44 @@ std::vector<int> UTDStructure::CylindersBelowGround(double frequency) const {
     return NumbersBelowGround(cylinders_, cylinderCount_, 0, OnPlaneAt(frequency));
 }
 
+bool UTDStructure::StandsClearOfGround(const Plate& plate, const Plate& ground) const {
+    if (ParallelToGround(plate, ground)) return false;
+    for (int e = 1; e <= plate.EdgeCount(); ++e) {
+        if (ground.Contains(plate.GetSide(e)->Start()) != 0) return false;
+    }
+    return true;
+}
+
+void UTDStructure::MirrorInGround() {
+    groundImage_.reset();
+    const Plate* ground = GetGroundPlate();
+    if (ground == nullptr || ground->HasLayers() != 0) return;
+    std::vector<const Plate*> plates;
+    for (int i = 1; i <= plateCount_; ++i) {
+        // A plate lying on a perfect ground is the ground itself.
+        if (i == groundPlateIndex_ || LiesOnGround(*plates_[i])) continue;
+        if (!StandsClearOfGround(*plates_[i], *ground)) return;
+        plates.push_back(plates_[i]);
+    }
+    auto twin = std::make_unique<UTDStructure>();
+    twin->frequency_ = frequency_;
+    twin->components_ = components_;
+    // Corners back in metres: a copy starts at the cards' frequency.
+    const double metres = SPEED_OF_LIGHT / frequency_;
+    for (const Plate* plate : plates) twin->AddPlate(new Plate(*plate));
+    for (const Plate* plate : plates) {
+        std::vector<Vector3> corners;
+        for (int e = 1; e <= plate->EdgeCount(); ++e) {
+            corners.push_back(ground->MirrorPoint(plate->GetSide(e)->Start()) * metres);
+        }
+        twin->AddPlate(plate->WithCorners(corners));
+    }
+    for (int i = 1; i <= cylinderCount_; ++i) twin->AddCylinder(new Cylinder(*cylinders_[i]));
+    twin->ClearJoins();
+    twin->JoinAll(false);
+    groundImage_ = std::move(twin);
+}
+
 double UTDStructure::OnPlaneAt(double frequency) const {
     return PlanarSurface::kOnPlane * frequency_ / frequency;
 }
