@@ -301,14 +301,15 @@ TEST(PlateNearGroundTest, EdgePathsByTheGroundAreTheImageStructuresPaths) {
 // off the plate's plane (which holds the zenith, a boundary of every edge
 // path, left to the boundary tests), theta 2 to 88 degrees: the gains
 // within 0.3 dB rms at each height of the bottom edge (they agree within
-// 0.03 dB, the rest of the paths to rounding; the cut-off of the gap under
-// the plate, below half a wavelength, is GroundProximity.h's). Before, the
-// double diffraction over the ground had only its twin reflected by the
-// ground after the second edge: 0.76, 1.06 and 0.95 dB rms at 2, 1 and 0.5.
+// 0.03 dB; below a tenth of a wavelength the gap under the plate closes,
+// GroundProximity.h). Before, the double diffraction over the ground had
+// only its twin reflected by the ground after the second edge, and below
+// half a wavelength the plate was blended with itself reaching down to the
+// ground: 0.76, 1.06, 0.95, 3.1 and 3.7 dB rms at 2, 1, 0.5, 0.25 and 0.1.
 TEST(PlateNearGroundTest, DoubleDiffractionOverTheGroundIsTheImageStructures) {
     const std::string requests = "RP 0 44 3 1000 2 0 2 67.5\n";
     constexpr double kImagePower = 3.0103;  // dB, 10 log10 2
-    for (double height : {2.0, 1.0, 0.5}) {
+    for (double height : {2.0, 1.0, 0.5, 0.25, 0.1}) {
         const double centre = height + 1.1;
         const RectangularPlate plate{Vector3(0.0, -1.5, height), Vector3(0.0, 3.0, 0.0),
                                      Vector3(0.0, 0.0, 2.0)};
