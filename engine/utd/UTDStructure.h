@@ -169,10 +169,13 @@ public:
     // cylinder rests when its lowest point lies within the contact tolerance
     // of the part it belongs to of z = 0, above or below: an object's (as
     // above, at frequency) or a segment's (0.001 of its length); it then
-    // moves up or down as one until that point lies on z = 0, its segments'
-    // ends with it. A body of wires alone is left to the wires' own contact
-    // rule (SegStructure::Connect). The joins are undone where a plate
-    // moves. True when anything moved.
+    // moves up or down until that point lies on z = 0. Each plate and
+    // cylinder moves rigidly: by that lift, or, one resting within its own
+    // tolerance elsewhere than at that point, by the lift that rests it. A
+    // segment end within its own tolerance of z = 0 comes onto it, one on an
+    // object moves with the object, any other with the body. A body of wires
+    // alone is left to the wires' own contact rule (SegStructure::Connect).
+    // The joins are undone where a plate moves. True when anything moved.
     bool RestOnGround(double frequency, std::vector<Vector3>& ends,
                       const TouchingSegments& touchingSegments);
 

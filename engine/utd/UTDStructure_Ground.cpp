@@ -269,15 +269,20 @@ bool UTDStructure::RestBodies(double onPlane, std::vector<Vector3>& ends,
             }
         }
     }
+    std::vector<std::size_t> contacts(ends.size(), parts.size());
     for (std::size_t k = 0; k < ends.size(); ++k) {
         const std::size_t segment = objects + k / 2;
         for (int i = 1; i <= plateCount_; ++i) {
             if (i != groundPlateIndex_ && plates_[i]->Touches(ends[k], onPlane)) {
                 bodies.Join(i - 1, segment);
+                contacts[k] = static_cast<std::size_t>(i - 1);
             }
         }
         for (int i = 1; i <= cylinderCount_; ++i) {
-            if (cylinders_[i]->IsOnSurface(ends[k]) != 0) bodies.Join(plates + i - 1, segment);
+            if (cylinders_[i]->IsOnSurface(ends[k]) != 0) {
+                bodies.Join(plates + i - 1, segment);
+                contacts[k] = plates + static_cast<std::size_t>(i - 1);
+            }
         }
     }
     for (const auto& [i, j] : touchingSegments()) {
@@ -292,26 +297,51 @@ bool UTDStructure::RestBodies(double onPlane, std::vector<Vector3>& ends,
         footings[bodies.Root(part)].Widen(parts[part], onPlane);
     }
     // Each body that rests, and has a plate or a cylinder, comes down (or
-    // up) as one onto z = 0; a body of wires alone is left to the wires' own
-    // contact rule.
+    // up) onto z = 0 by the lift that rests its lowest point; a body of
+    // wires alone is left to the wires' own contact rule.
     const auto lift = [&](std::size_t part) {
         const Footing& body = footings[bodies.Root(part)];
         return body.hasObject && body.OffGroundWithin() ? -body.lowest : 0.0;
     };
+    // An object that rests on the ground where its body's lowest point
+    // does not (a second plate joined by wires, within its own band) comes
+    // onto z = 0 by its own lift: each plate and cylinder moves rigidly, and
+    // every contact within its band rests on the ground, as in the
+    // structure drawn so.
+    std::vector<double> objectLift(objects, 0.0);
+    for (std::size_t part = 0; part < objects; ++part) {
+        const Footing& own = parts[part];
+        const Footing& body = footings[bodies.Root(part)];
+        const bool atBodyFoot = own.lowest - body.lowest <= onPlane;
+        objectLift[part] = !atBodyFoot && own.hasObject && std::fabs(own.lowest) < own.tolerance
+                               ? -own.lowest
+                               : lift(part);
+    }
     bool moved = false;
     for (int i = 1; i <= plateCount_; ++i) {
-        const double dz = lift(i - 1);
+        const double dz = objectLift[static_cast<std::size_t>(i - 1)];
         if (i == groundPlateIndex_ || dz == 0.0) continue;
         plates_[i]->Transform(RotationMatrix(), Vector3(0.0, 0.0, dz));
         moved = true;
     }
     for (int i = 1; i <= cylinderCount_; ++i) {
-        const double dz = lift(plates + i - 1);
+        const double dz = objectLift[plates + static_cast<std::size_t>(i - 1)];
         if (dz == 0.0) continue;
         cylinders_[i]->Transform(RotationMatrix(), Vector3(0.0, 0.0, dz));
         moved = true;
     }
-    for (std::size_t k = 0; k < ends.size(); ++k) ends[k].z += lift(objects + k / 2);
+    // A wire end within its segment's band comes onto z = 0 (the wires'
+    // contact rule); one on an object moves with it; any other rides with
+    // its body. contacts: the object part each end touches, or parts.size().
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        const std::size_t segment = objects + k / 2;
+        if (lift(segment) == 0.0 && contacts[k] == parts.size()) continue;
+        if (std::fabs(ends[k].z) < parts[segment].tolerance) {
+            ends[k].z = 0.0;
+        } else {
+            ends[k].z += contacts[k] < objects ? objectLift[contacts[k]] : lift(segment);
+        }
+    }
     // The joins name edges where the plates stood.
     if (moved) ClearJoins();
     return moved;
