@@ -1007,6 +1007,46 @@ TEST(GroundDeckTest, EveryContactOfABodyRestsOnTheGround) {
     }
 }
 
+// A flat plate raised through its contact band over a perfect ground (1e-4
+// wavelength: it lies on the ground, the ground itself, below it and is a
+// plate above) runs on continuously: a 1 m square plate with a monopole
+// from its middle up to a 0.4 m square top plate, at heights from 0.9e-4 to
+// 1.3e-4 m (299.79 MHz), each step changing the impedance by less than 0.2 %
+// (0.04 % across the band's edge, as without the top plate) and the gains
+// by less than 0.4 dB (0.34 dB remain at theta 20 across the edge, a
+// diffraction at the top plate's rim reflected under it). Before, the
+// plate above the band blocked the ground's reflections under it after the
+// top plate's diffractions and nothing took them on: the impedance stepped
+// by 4.3 % (58.44-40.91j to 55.96-41.67j) and the gains by up to 1.28 dB.
+TEST(GroundDeckTest, FlatPlateRisesThroughItsContactBandContinuously) {
+    const auto deck = [](double height) {
+        const std::string z = Card(height);
+        const std::string top = Card(0.5 + height);
+        return PlateCards({"-0.5 -0.5 " + z, "0.5 -0.5 " + z, "0.5 0.5 " + z, "-0.5 0.5 " + z}) +
+               "GW 1 9 0 0 " + z + " 0 0 " + top + " 0.001\n" +
+               "PL 2 0 4 0\nCR 0 1 -0.2 -0.2 " + top + "\nCR 0 1 0.2 -0.2 " + top +
+               "\nCR 0 1 0.2 0.2 " + top + "\nCR 0 1 -0.2 0.2 " + top +
+               "\nGE 1\nFR 0 1 0 0 299.792458\nGN 1\nEX 0 1 3 0 1 0\n"
+               "RP 0 5 1 1000 0 0 20 0\nEN\n";
+    };
+    DeckResult before = RunDeckText(deck(0.9e-4));
+    for (double height : {0.99e-4, 0.999e-4, 1.001e-4, 1.01e-4, 1.1e-4, 1.3e-4}) {
+        SCOPED_TRACE(height);
+        const DeckResult run = RunDeckText(deck(height));
+        ASSERT_EQ(0, run.exitCode) << run.console;
+        const Cd z = Impedance(run.output), previous = Impedance(before.output);
+        EXPECT_LT(std::abs(z - previous), 0.002 * std::abs(previous)) << z << " after " << previous;
+        const std::vector<double> gains = TotalGains(run.output);
+        const std::vector<double> previousGains = TotalGains(before.output);
+        ASSERT_EQ(5u, gains.size());
+        ASSERT_EQ(gains.size(), previousGains.size());
+        for (std::size_t i = 0; i < gains.size(); ++i) {
+            EXPECT_NEAR(gains[i], previousGains[i], 0.4) << "gain " << i;
+        }
+        before = run;
+    }
+}
+
 // The contact tolerance of a plate lying flat, 1e-4 wavelength, is that of
 // the frequencies a run solves at, whether GN comes before FR (as in NEC-2
 // decks) or after; over a sweep, that of its highest frequency, so that the
