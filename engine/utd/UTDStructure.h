@@ -237,11 +237,12 @@ public:
     // down to it (ConnectPlates); null without such plates.
     const UTDStructure* ClosedGaps() const { return closedGaps_.get(); }
     // Over a perfect ground whose plates all stand clear of it
-    // (StandsClearOfGround) or lie on it (left out): the plates with their mirror images in the
-    // ground's plane, in free space, whose double diffractions are the
-    // ground's (MirrorInGround); null otherwise. A plate parallel to the
-    // ground faces its image across a gap that the ground's own paths
-    // treat (GroundProximity.h), and one touching it is joined to it.
+    // (StandsClearOfGround) or lie on it (left out): the plates with their
+    // mirror images in the ground's plane, in free space, whose double
+    // diffractions are the ground's (MirrorInGround); null otherwise. A
+    // plate parallel to the ground faces its image across a gap that the
+    // ground's own paths treat (GroundProximity.h), and one touching it is
+    // joined to it.
     const UTDStructure* GroundImage() const { return groundImage_.get(); }
     bool HasPlatesOnGround() const { return !platesOnGround_.empty(); }
     // True when section s of ray meets a plate that lies in the ground's
