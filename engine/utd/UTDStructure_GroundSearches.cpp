@@ -146,13 +146,17 @@ void SearchLevelPlatePaths(const RaySearch& search, const Plate& ground, bool af
 // sees it, whichever sections of the path the ground reflects.
 void SearchDoubleDiffractionWithImage(const RaySearch& search, const Plate& ground) {
     const UTDStructure& image = *search.utd.GroundImage();
+    ObserverReach* direct =
+        search.reach != nullptr ? search.reach->ForImageStructure(false) : nullptr;
+    ObserverReach* mirrored =
+        search.reach != nullptr ? search.reach->ForImageStructure(true) : nullptr;
     SearchDoubleDiffraction(RaySearch{image, search.source, search.point, search.radius, search.e,
-                                      search.h, search.rays, nullptr});
+                                      search.h, search.rays, direct});
     LentField<ElecField> e(search.source.GetElecField());
     LentField<MagneticField> h(search.source.GetMagneticField());
     const Vector3 mirror = ground.MirrorPoint(search.point);
     SearchDoubleDiffraction(
-        RaySearch{image, search.source, mirror, search.radius, *e, *h, search.rays, nullptr});
+        RaySearch{image, search.source, mirror, search.radius, *e, *h, search.rays, mirrored});
     MirrorToImage(*e, ground, search.point);
     MirrorToImage(*h, ground, search.point);
     e->Multiply(Complex(-1.0, 0.0));
