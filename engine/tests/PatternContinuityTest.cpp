@@ -75,6 +75,18 @@ const Structure kStructures[] = {
      "GW 1 %SEG% 0.25 0 -0.24 0.25 0 0.24 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -0.5 -0.5\nCR 0 1 0 0.5 -0.5\nCR 0 1 0 0.5 0.5\nCR 0 1 0 -0.5 0.5\n",
      "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // A plate 0.8 x 1 wavelength standing upright a quarter wavelength over
+    // a perfect ground, a half-wave dipole upright 0.3 before it, low enough
+    // (its centre 0.26 up) that the ground leaves no null in the pattern.
+    // Every default component: 104 and 97 steps of up to 1.4 dB at 11 and 21
+    // segments, all of them the double diffraction's (none with it off),
+    // the same steps as the plate and the dipole with their images in free
+    // space give; before the ground's double diffraction was its image
+    // structure's, 26 and 25 steps of up to 3.1 dB at the horizon.
+    {"PlateOverGround",
+     "GW 1 %SEG% 0.3 0 0.02 0.3 0 0.5 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0 -0.4 0.25\nCR 0 1 0 0.4 0.25\nCR 0 1 0 0.4 1.25\nCR 0 1 0 -0.4 1.25\n",
+     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),

@@ -105,8 +105,16 @@ int UTDStructure::SetVerbose(int flag) {
 void UTDStructure::SetFieldComponents(const UTDFieldComponents::Words& words) {
     components_.Set(words);
     components_.Print(OutputFile());
-    if (closedGaps_ != nullptr) closedGaps_->components_ = components_;
+    ShareComponents();
     CheckFoldOrders();
+}
+
+void UTDStructure::ShareComponents() {
+    for (UTDStructure* twin : {closedGaps_.get(), groundImage_.get()}) {
+        if (twin == nullptr) continue;
+        twin->components_ = components_;
+        twin->ShareComponents();
+    }
 }
 
 void UTDStructure::SetFrequency(double frequency) {
@@ -114,6 +122,7 @@ void UTDStructure::SetFrequency(double frequency) {
     flatTop_ *= frequency / frequency_;
     groundContact_ *= frequency / frequency_;
     if (closedGaps_ != nullptr) closedGaps_->SetFrequency(frequency);
+    if (groundImage_ != nullptr) groundImage_->SetFrequency(frequency);
     frequency_ = frequency;
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->SetFrequency(frequency);
     for (int i = 1; i <= cylinderCount_; ++i) cylinders_[i]->SetFrequency(frequency);
@@ -262,7 +271,12 @@ void UTDStructure::ClearJoins() {
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->ClearJoins();
     platesOnGround_.clear();
     closedGaps_.reset();
+    groundImage_.reset();
     flatTop_ = 0.0;
+}
+
+bool UTDStructure::ParallelToGround(const Plate& plate, const Plate& ground) {
+    return std::fabs(plate.Normal().Dot(ground.Normal())) >= kParallel;
 }
 
 void UTDStructure::PlaceOnGround() {
@@ -272,7 +286,7 @@ void UTDStructure::PlaceOnGround() {
     for (int i = 1; i <= plateCount_; ++i) {
         if (i == groundPlateIndex_) continue;
         Plate& plate = *plates_[i];
-        if (!(std::fabs(plate.Normal().Dot(ground->Normal())) >= kParallel)) continue;
+        if (!ParallelToGround(plate, *ground)) continue;
         bool onGround = true;
         for (int e = 1; e <= plate.EdgeCount(); ++e) {
             Edge& edge = *plate.GetSide(e);
@@ -355,6 +369,7 @@ void UTDStructure::CloseGaps() {
     twin->farZone_ = farZone_;
     twin->JoinAll(false);
     twin->PlaceOnGround();
+    twin->MirrorInGround();
     closedGaps_ = std::move(twin);
     lowestGap_ = lowest;
 }
@@ -373,6 +388,7 @@ void UTDStructure::ConnectPlates() {
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->CheckFlatness();
     CheckFoldOrders();
     PlaceOnGround();
+    MirrorInGround();
     CloseGaps();
 }
 

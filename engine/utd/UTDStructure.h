@@ -182,10 +182,13 @@ public:
     // cylinder rests when its lowest point lies within the contact tolerance
     // of the part it belongs to of z = 0, above or below: an object's (as
     // above, at frequency) or a segment's (0.001 of its length); it then
-    // moves up or down as one until that point lies on z = 0, its segments'
-    // ends with it. A body of wires alone is left to the wires' own contact
-    // rule (SegStructure::Connect). The joins are undone where a plate
-    // moves. True when anything moved.
+    // moves up or down until that point lies on z = 0. Each plate and
+    // cylinder moves rigidly: by that lift, or, one resting within its own
+    // tolerance elsewhere than at that point, by the lift that rests it. A
+    // segment end within its own tolerance of z = 0 comes onto it, one on an
+    // object moves with the object, any other with the body. A body of wires
+    // alone is left to the wires' own contact rule (SegStructure::Connect).
+    // The joins are undone where a plate moves. True when anything moved.
     bool RestOnGround(double frequency, std::vector<Vector3>& ends,
                       const TouchingSegments& touchingSegments);
 
@@ -245,6 +248,14 @@ public:
     // The twin in which the plates that stand a gap above the ground reach
     // down to it (ConnectPlates); null without such plates.
     const UTDStructure* ClosedGaps() const { return closedGaps_.get(); }
+    // Over a perfect ground whose plates all stand clear of it
+    // (StandsClearOfGround) or lie on it (left out): the plates with their
+    // mirror images in the ground's plane, in free space, whose double
+    // diffractions are the ground's (MirrorInGround); null otherwise. A
+    // plate parallel to the ground faces its image across a gap that the
+    // ground's own paths treat (GroundProximity.h), and one touching it is
+    // joined to it.
+    const UTDStructure* GroundImage() const { return groundImage_.get(); }
     bool HasPlatesOnGround() const { return !platesOnGround_.empty(); }
     // True when section s of ray meets a plate that lies in the ground's
     // plane (ConnectPlates).
@@ -268,6 +279,11 @@ private:
     // flatTop_, and the plates lying in its plane are kept in
     // platesOnGround_.
     void PlaceOnGround();
+    // True when plate lies parallel to the ground plate.
+    static bool ParallelToGround(const Plate& plate, const Plate& ground);
+    // True when plate neither lies parallel to the ground plate nor has a
+    // corner in its plane.
+    bool StandsClearOfGround(const Plate& plate, const Plate& ground) const;
     // Joins every pair of plates (Plate::JoinEdges, Plate::JoinToSurface),
     // printing the joins' lines when print is set.
     void JoinAll(bool print);
@@ -276,6 +292,12 @@ private:
     // structure with those plates reaching down to the ground, joined, and
     // the share the ray sums give the structure as it is; else drops it.
     void CloseGaps();
+    // With a perfect ground plate: makes groundImage_ (GroundImage); else
+    // drops it.
+    void MirrorInGround();
+    // Gives the twins (ClosedGaps, GroundImage, and theirs) this
+    // structure's field components.
+    void ShareComponents();
     // PlanarSurface::kOnPlane wavelengths at frequency (MHz) in the objects'
     // current unit.
     double OnPlaneAt(double frequency) const;
@@ -306,6 +328,8 @@ private:
     // CloseGaps); null without such plates. The ray sums take it with the
     // weight 1 - OpenGapShare(lowestGap_).
     std::unique_ptr<UTDStructure> closedGaps_;
+    // See GroundImage.
+    std::unique_ptr<UTDStructure> groundImage_;
     // The lowest of those gaps (wavelengths at frequency_).
     double lowestGap_ = 0.0;
     // The greatest height over the ground of a plate parallel to it
