@@ -18,6 +18,8 @@ constexpr double kSameCorner = 1e-6;
 // An edge this near (1 - cosine) to the reflecting plate's normal stands
 // upright on it: its mirror image continues it beyond the end.
 constexpr double kStraightJoin = 1e-9;
+// An edge this near (sine) to the reflecting plate's plane lies in it.
+constexpr double kInPlane = 1e-6;
 // How far (wavelengths) a reflection at a corner moves into the reflecting
 // plate for the shadow tests, as a diffraction point moves off its edge.
 constexpr double kShadowInset = 1e-4;
@@ -73,9 +75,10 @@ bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& ima
     // path through the end reflects at the end itself, so that the corner
     // fields carry the edge's field on beyond the end as they do elsewhere.
     // Where the edge stands upright on the reflecting plate, its image
-    // continues it: the diffraction after the reflection takes over there.
+    // continues it: the diffraction after the reflection takes over there;
+    // an edge in the reflecting plate's plane is reflected on everywhere.
     const bool cornerJoin = reflectingPlate_->IsCorner(end_) != 0 && FacesImage(d, image) &&
-                            ArrivesBesideReflectingPlate(image) && !ContinuesInImage();
+                            ArrivesBesideReflectingPlate(image) && JoinsAtAnAngle();
     reflectsAtEnd_ = onEdge_ == 0 && cornerJoin;
     if (reflectsAtEnd_) {
         reflection = end_;
@@ -108,9 +111,9 @@ Vector3 EdgeReflectionRay::ShadowReflectionPoint(const Vector3& reflection) cons
     return reflectsAtEnd_ ? end_ + IntoReflectingPlate() * kShadowInset : reflection;
 }
 
-bool EdgeReflectionRay::ContinuesInImage() const {
+bool EdgeReflectionRay::JoinsAtAnAngle() const {
     const double along = std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal()));
-    return along >= 1.0 - kStraightJoin;
+    return along > kInPlane && along < 1.0 - kStraightJoin;
 }
 
 bool EdgeReflectionRay::FacesImage(const Vector3& d, const Vector3& image) const {

@@ -57,9 +57,10 @@ protected:
     // a reflection at a corner of the reflecting plate moved 1e-4 into the
     // plate, off the rims of the plates meeting there; else reflection.
     Vector3 ShadowReflectionPoint(const Vector3& reflection) const;
-    // True when the edge taken stands upright on the reflecting plate: its
-    // mirror image there continues it straight beyond its end.
-    bool ContinuesInImage() const;
+    // True when the edge taken meets the reflecting plate's plane at an
+    // angle: neither in it nor upright on it (where its mirror image
+    // continues it straight beyond its end).
+    bool JoinsAtAnAngle() const;
     // True when d and image lie on opposite sides of the reflecting plate's
     // plane: a ray between them can reflect on it.
     bool FacesImage(const Vector3& d, const Vector3& image) const;
