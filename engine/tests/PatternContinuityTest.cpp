@@ -33,6 +33,9 @@ struct Structure {
     // The cards between GE and the pattern cards (FR, FC, EX, GN, ...),
     // with "%MID%" for the dipole's middle segment.
     const char* control;
+    // What still draws steps in this structure's pattern, where that is not
+    // mended yet: the row is then skipped, and says why.
+    const char* openFault = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const Structure& structure) {
@@ -55,6 +58,7 @@ std::string Deck(const Structure& structure, int segments) {
 class PatternContinuity : public testing::TestWithParam<Structure> {};
 
 TEST_P(PatternContinuity, FourFineCutsHaveNoStepsAtEitherSegmentation) {
+    if (GetParam().openFault != nullptr) GTEST_SKIP() << GetParam().openFault;
     for (const int segments : {11, 21}) {
         const std::string output = test::SolvedOutput(Deck(GetParam(), segments));
         const std::vector<test::PatternStep> steps = test::PatternSteps(test::PatternCuts(output));
@@ -87,6 +91,60 @@ const Structure kStructures[] = {
      "GW 1 %SEG% 0.3 0 0.02 0.3 0 0.5 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -0.4 0.25\nCR 0 1 0 0.4 0.25\nCR 0 1 0 0.4 1.25\nCR 0 1 0 -0.4 1.25\n",
      "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // Folds of two 1.9 x 2.3 wavelength plates along z, turned 7.7 degrees
+    // about z, a half-wave dipole on the bisector 0.61 from the fold, every
+    // default component. At pi/2 the images make the field inside; the
+    // double diffraction steps by up to 0.40 dB (25 steps at 11 segments, 9
+    // at 21), and the diffraction-reflection path adds a narrow step of 0.22
+    // dB at theta 90 where its reflection point runs along the other plate's
+    // top edge.
+    {"Fold90",
+     "GW 1 %SEG% 0.604499752 0.081731573 -0.237 0.604499752 0.081731573 0.263 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 1.151377961 1.511399614 -1.13\n"
+     "CR 0 1 1.151377961 1.511399614 1.17\nCR 0 1 0 0 1.17\n"
+     "PL 2 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0 0 1.17\n"
+     "CR 0 1 1.511399614 -1.151377961 1.17\nCR 0 1 1.511399614 -1.151377961 -1.13\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // At 110 degrees (not pi/m) the reflection-diffraction paths whose edge
+    // ends at the other plate's corner stopped per segment: 20 steps of up
+    // to 0.15 dB at 11 segments.
+    {"Fold110",
+     "GW 1 %SEG% 0.604499752 0.081731573 -0.237 0.604499752 0.081731573 0.263 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0.871434154 1.688372742 -1.13\n"
+     "CR 0 1 0.871434154 1.688372742 1.17\nCR 0 1 0 0 1.17\n"
+     "PL 2 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0 0 1.17\n"
+     "CR 0 1 1.288503373 -1.396337731 1.17\nCR 0 1 1.288503373 -1.396337731 -1.13\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // At 120 degrees the double diffraction jumps by 6.4 dB where the
+    // direction crosses a plate's plane (61 steps at 11 segments, 56 at 21);
+    // without it the cuts are smooth.
+    {"Fold120",
+     "GW 1 %SEG% 0.604499752 0.081731573 -0.237 0.604499752 0.081731573 0.263 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0.720966703 1.757898465 -1.13\n"
+     "CR 0 1 0.720966703 1.757898465 1.17\nCR 0 1 0 0 1.17\n"
+     "PL 2 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0 0 1.17\n"
+     "CR 0 1 1.161901376 -1.503324713 1.17\nCR 0 1 1.161901376 -1.503324713 -1.13\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // Three 1.7 wavelength square plates meeting at right angles, turned
+    // (8.3, -12.9, 31.1) degrees, a half-wave dipole inside; every component
+    // but the double and triple diffractions, the three-plate words on. The
+    // reflection-reflection-diffraction paths stop per segment (up to 1.8
+    // dB), and the reflection-diffraction paths jump where a direction lies
+    // in a plate's plane (5.2 dB at theta 83.3, phi 0): 201 steps at 11
+    // segments, 147 at 21.
+    {"TrihedralThreePlate",
+     "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
+     "0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0 0 0\nCR 0 1 1.418915074 0.855944296 0.379525197\n"
+     "CR 0 1 0.503093742 2.268052296 0.618736996\nCR 0 1 -0.915821332 1.412108 0.239211799\n"
+     "PL 2 0 4 0\nCR 0 1 0 0 0\nCR 0 1 -0.915821332 1.412108 0.239211799\n"
+     "CR 0 1 -1.110632268 1.007991236 1.878949077\n"
+     "CR 0 1 -0.194810937 -0.404116764 1.639737278\n"
+     "PL 3 0 4 0\nCR 0 1 0 0 0\nCR 0 1 -0.194810937 -0.404116764 1.639737278\n"
+     "CR 0 1 1.224104137 0.451827532 2.019262475\n"
+     "CR 0 1 1.418915074 0.855944296 0.379525197\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 1 1 1 1 1 1 0\nFC 1 1 1 1 1 1 1 0\n"
+     "FC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\nEX 0 1 %MID% 0 1 0\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),
