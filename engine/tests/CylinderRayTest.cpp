@@ -215,10 +215,10 @@ TEST(CylinderRays, TotalFieldIsContinuousAcrossTheShadowBoundary) {
 // bound asked of every path kind; the segments stand several wavelengths
 // off the surface, where the near-zone terms of the incident field (which a
 // ray carries from its first interaction on) stay below a few tenths of a
-// percent. The rim is held to the same bound since all four of its terms
-// take the distance parameter of the incident ray, symmetric in source and
-// observer (1.6 % while the curved face's term took the reflected caustic of
-// the incident side).
+// percent. The rim is held to the same bound: its terms take the distance
+// parameter of the incident ray, symmetric in source and observer, and the
+// curved face's reflection term the geometric mean of the reflected wave's
+// parameters from either end (3 % with that of the incident side alone).
 TEST(CylinderRays, EachPathKindIsReciprocal) {
     struct Case {
         int word;
