@@ -145,6 +145,10 @@ public:
     // in the optical limit.
     void ReflectionCoefficients(double rho, double cosTheta, double L, Complex& hard,
                                 Complex& soft) const;
+    // The same for the wave number k (radians per wavelength): the end caps'
+    // rims take them for the curved face beside them.
+    static void ConvexReflectionCoefficients(double k, double rho, double cosTheta, double L,
+                                             Complex& hard, Complex& soft);
     // Turns the incident field at the global specular point R (with its
     // incident wavefront) into the reflected field at the global observer O,
     // with the reflected wavefront; clears it when no reflection exists. The

@@ -139,7 +139,11 @@ Complex Cylinder::HardFock(double xi) {
 
 void Cylinder::ReflectionCoefficients(double rho, double cosTheta, double L, Complex& hard,
                                       Complex& soft) const {
-    const double k = wave_.k;
+    ConvexReflectionCoefficients(wave_.k, rho, cosTheta, L, hard, soft);
+}
+
+void Cylinder::ConvexReflectionCoefficients(double k, double rho, double cosTheta, double L,
+                                            Complex& hard, Complex& soft) {
     // The Fock parameter of the reflection, negative in the lit region.
     const double xi = std::max(-2.0 * std::cbrt(k * rho / 2.0) * cosTheta, -1000.0);
     const double phase = -PI / 4.0 - xi * xi * xi / 12.0;

@@ -243,6 +243,12 @@ private:
     // the boundary (both measure the detour of the reflected path) and keep
     // the coefficient reciprocal; 0 when either is.
     double CurvedFaceReflectionDistance(ElecField& field, const RimWedge& wedge) const;
+    // The curved face's own reflection coefficients at the rim point for the
+    // rays of the wedge (Cylinder::ConvexReflectionCoefficients), the same
+    // for either sense of the path: +1 (hard) and -1 (soft), those of a flat
+    // face, where the reflection they continue would graze the face or
+    // leave it unlit.
+    void CurvedFaceCoefficients(const RimWedge& wedge, Complex& hard, Complex& soft) const;
     // The wedge's diffraction coefficients applied to the field (in the
     // cylinder frame).
     void ApplyRimCoefficients(ElecField& field, const RimWedge& wedge, int grazing) const;

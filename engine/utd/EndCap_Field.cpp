@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "Constants.h"
+#include "Cylinder.h"
 #include "ElecField.h"
 #include "EndCap.h"
 #include "GeometryFunctions.h"
@@ -41,6 +42,11 @@ constexpr double kAlongRim = 1e-6;
 // A point this far (wavelengths) past the far rim lies beyond it; the
 // second rim point of a double diffraction lies on it.
 constexpr double kBeyondRim = 1e-6;
+// The curved face's reflection coefficients in the rim's coefficient pass to
+// the flat face's +-1 as the cosine of incidence falls from this to 0, and
+// are held to at most this magnitude.
+constexpr double kLitCosine = 0.1;
+constexpr double kLargestFaceCoefficient = 2.0;
 
 // An angle from the cap face brought into [0, upper]: values within 1e-5
 // of 0 taken positive, those above upper to 0, negative ones a turn up.
@@ -233,6 +239,47 @@ double EndCap::CurvedFaceReflectionDistance(ElecField& field, const RimWedge& w)
     return std::sqrt(forward * backward);
 }
 
+void EndCap::CurvedFaceCoefficients(const RimWedge& w, Complex& hard, Complex& soft) const {
+    const Complex flatHard(1.0, 0.0);
+    const Complex flatSoft(-1.0, 0.0);
+    hard = flatHard;
+    soft = flatSoft;
+    const Vector3 normal = RimNormalAtAngle(w.alpha);
+    // The reflection that the boundary continues: on it the diffracted ray
+    // is the reflected one, whose angle of incidence and trace on the face
+    // these take from both rays alike, so that they are the same from
+    // either end of the path.
+    const double cosTheta = 0.5 * (normal.Dot(w.d) - normal.Dot(w.i));
+    const double lit = SmoothStep(cosTheta / kLitCosine);
+    if (lit == 0.0) return;
+    // The face's radius of curvature in the plane of incidence: that of the
+    // cross-section over sin^2(psi), psi the angle of the ray's trace on the
+    // face with the axis.
+    const Vector3 mean = (w.i + w.d) * 0.5;
+    const Vector3 trace = mean - normal * normal.Dot(mean);
+    const double traceLength = trace.Length();
+    const double across = traceLength < 1e-6
+                              ? 1.0
+                              : std::fabs(RimTangentAtAngle(w.alpha).Dot(trace)) / traceLength;
+    const double sinPsi = std::max(across, 1e-6);
+    const double rho = RimCurvatureRadius(w.alpha) / (sinPsi * sinPsi);
+    const double distance = w.lengthOut * w.lengthIn / (w.lengthOut + w.lengthIn);
+    Complex curvedHard;
+    Complex curvedSoft;
+    Cylinder::ConvexReflectionCoefficients(wave_.k, rho, cosTheta, distance, curvedHard,
+                                           curvedSoft);
+    // Towards grazing the curved surface's coefficients grow without bound
+    // (its reflected field's spreading vanishes instead): they are held to
+    // kLargestFaceCoefficient and pass to the flat face's as the reflection
+    // leaves the face.
+    for (Complex* c : {&curvedHard, &curvedSoft}) {
+        const double size = Abs(*c);
+        if (size > kLargestFaceCoefficient) *c = *c * (kLargestFaceCoefficient / size);
+    }
+    hard = flatHard + (curvedHard - flatHard) * lit;
+    soft = flatSoft + (curvedSoft - flatSoft) * lit;
+}
+
 void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazing) const {
     // The distance parameter of the incident wave taken as spherical from S:
     // L = s s' sin^2(beta0) / (s + s'), symmetric in the two ends of the ray.
@@ -262,8 +309,17 @@ void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazi
     } else {
         const WedgeTerms terms =
             WedgeDiffraction(wave_, w.phiIn, w.phiOut, w.sinBeta, w.wedge, distances);
-        hard = HardCoefficient(terms.terms);
-        soft = SoftCoefficient(terms.terms);
+        // The curved face reflects with its own coefficients, not the flat
+        // face's +-1: its reflection-boundary term takes them (as an
+        // imperfect wedge's face does its reflection coefficients), so that
+        // its jump equals the curved surface's reflected field that ends at
+        // the rim.
+        Complex faceHard;
+        Complex faceSoft;
+        CurvedFaceCoefficients(w, faceHard, faceSoft);
+        const std::array<Complex, 4>& t = terms.terms;
+        hard = t[0] + t[1] + faceHard * t[2] + t[3];
+        soft = t[0] + t[1] + faceSoft * t[2] - t[3];
     }
     hard = hard * w.boundary;
     soft = soft * w.boundary;
