@@ -20,9 +20,13 @@ namespace orvo {
 namespace {
 
 // Observers closer than this (radians) to the local +z axis, or to a shadow
-// boundary of the source, have no reflection.
+// boundary of the source, have no reflection. The reflection runs on up to
+// the shadow boundary itself, where its coefficients' transition meets the
+// creeping wave's: a wider gap (there was one of 0.0085) drops the
+// reflection while the direct ray is still lit, a step of several dB in a
+// pattern across the boundary.
 constexpr double kAxisClearance = 0.005;
-constexpr double kShadowClearance = 0.0085;
+constexpr double kShadowClearance = 1e-7;
 
 const double kSqrtPi = std::sqrt(PI);
 
