@@ -205,8 +205,11 @@ public:
 
     // 1 for a global point of the curved surface at least a quarter
     // wavelength (along the axis) from both caps' planes, falling smoothly
-    // to 0 at either: the weight of a creeping wave through the point.
+    // to 0 at either: the weight of a creeping wave through the point, and
+    // of a reflection there that no diffraction at the rim carries on.
     double EndFade(const Vector3& point) const;
+    // Scales the field (borrowed) by EndFade of the global point.
+    void FadeAtEnd(ElecField& field, const Vector3& point) const;
 
     // The square of the reflected ray tube's divergence factor,
     // rho1r rho2r / ((rho1r + s)(rho2r + s)) with s = |O - R|, for the

@@ -208,7 +208,12 @@ void Cylinder::DiffractedField(ElecField& field, const Vector3& source, const Ve
     } else {
         CreepingField(field, source, attachment, launch, observer, counterClockwise);
     }
-    const double fade = EndFade(attachment) * EndFade(launch);
+    FadeAtEnd(field, attachment);
+    FadeAtEnd(field, launch);
+}
+
+void Cylinder::FadeAtEnd(ElecField& field, const Vector3& point) const {
+    const double fade = EndFade(point);
     if (fade < 1.0) field.Scale(fade);
 }
 
