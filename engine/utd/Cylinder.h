@@ -249,6 +249,15 @@ private:
     bool PrepareReflection(ElecField& field, const Vector3& source, const Vector3& reflectionPoint,
                            const Vector3& observer, ReflectionGeometry& geometry) const;
 
+    // Near normal incidence (the incident ray's trace on the tangent plane
+    // shorter than kNormalCone) the coefficients of the plane of incidence
+    // at angle psi (its trace with the axis) pass to those of the plane of
+    // the cross-section (radius of curvature rhoC), turned into that frame:
+    // normal incidence takes the latter, and the plane of incidence is not
+    // defined there, so that without the blend they jump between a
+    // direction and its neighbours.
+    void BlendNearNormal(double rhoC, double sinPsi, double cosTheta, double L, double trace,
+                         Complex& hard, Complex& soft) const;
     // The reflected wavefront at the local point of elliptical angle t for
     // the incident one (local principal directions x1, x2, radii rho1, rho2)
     // arriving along i and leaving along r.
