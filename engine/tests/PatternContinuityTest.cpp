@@ -75,6 +75,32 @@ const Structure kStructures[] = {
      "GW 1 %SEG% 0.25 0 -0.24 0.25 0 0.24 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -0.5 -0.5\nCR 0 1 0 0.5 -0.5\nCR 0 1 0 0.5 0.5\nCR 0 1 0 -0.5 0.5\n",
      "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // The bundled cylinder example: a half-wave dipole 0.5 wavelength from
+    // the axis of an upright cylinder 2 long, radius 0.2, every default
+    // component. The curved surface's reflection ended at each segment's
+    // own direction where its point left over the rim, and the rim, whose
+    // soft coefficient had the wrong sign and whose curved face took the
+    // flat face's reflection, did not carry it on: 67 steps of up to 0.61
+    // dB at 11 segments (0.32 at 21); the reflection's coefficients also
+    // jumped at normal incidence (theta 90, phi 0).
+    {"CylinderUpright",
+     "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+     "MC 1 1 0 0 0 -0.5 0 0\n",
+     "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1 0\n"},
+    // The same with the example's field components: the cylinder's
+    // reflection and creeping waves, the caps' reflection and the rims'
+    // diffraction: 63 steps of up to 0.61 dB.
+    {"CylinderReflection",
+     "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+     "MC 1 1 0 0 0 -0.5 0 0\n",
+     "GE\nFR 0 1 0 0 299.7925\nFC 1 0\nFC 0 0 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nFC 1 1 0\n"
+     "FC 1 1 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nEX 0 1 %MID% 0 1 0\n"},
+    // The example's cylinder turned by 30, 20 and 10 degrees about x, y and
+    // z, every default component: no steps before or after.
+    {"CylinderTurned",
+     "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+     "MC 1 1 30 20 10 -0.5 0 0\n",
+     "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1 0\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),
