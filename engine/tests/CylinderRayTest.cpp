@@ -233,14 +233,13 @@ TEST(CylinderRays, RimCarriesTheReflectionOverTheRim) {
             for (double theta = 15.0; theta <= 25.0; theta += 0.05) {
                 const double t = theta * kPiD / 180.0;
                 const Vector3 observer =
-                    Vector3(std::sin(t) * std::cos(phi), std::sin(t) * std::sin(phi),
-                            std::cos(t)) *
+                    Vector3(std::sin(t) * std::cos(phi), std::sin(t) * std::sin(phi), std::cos(t)) *
                     50.0;
                 for (const bool withRim : {false, true}) {
                     HybridModel model;
                     model.AddWire(1, 1, source - along, source + along, 0.001);
-                    model.AddCylinder(new Cylinder(1, Vector3(-0.5, 0, 0), 2.0, 0.2, 0.2, 0.0,
-                                                   0.0, 1, 1));
+                    model.AddCylinder(
+                        new Cylinder(1, Vector3(-0.5, 0, 0), 2.0, 0.2, 0.2, 0.0, 0.0, 1, 1));
                     model.Finish();
                     model.SetCurrents(Cd(1.0), Cd(), Cd());
                     model.Finder().SetComponents(0, 1);
@@ -258,8 +257,8 @@ TEST(CylinderRays, RimCarriesTheReflectionOverTheRim) {
             // low enough for its point to lie below the rim.
             std::size_t first = 0;
             while (first < reflection.size() && reflection[first] == 0.0) ++first;
-            const std::string where = "along " + std::to_string(along.y > 0 ? 1 : 0) +
-                                      ", phi " + std::to_string(phiDegrees);
+            const std::string where = "along " + std::to_string(along.y > 0 ? 1 : 0) + ", phi " +
+                                      std::to_string(phiDegrees);
             ASSERT_GT(first, 2u) << where;
             ASSERT_LT(first + 2, reflection.size()) << where;
             for (std::size_t i = first - 2; i <= first + 1; ++i) {

@@ -306,8 +306,8 @@ struct Cylinder::ReflectionGeometry {
     Complex soft;
 };
 
-void Cylinder::BlendNearNormal(double rhoC, double sinPsi, double cosTheta, double L,
-                               double trace, Complex& hard, Complex& soft) const {
+void Cylinder::BlendNearNormal(double rhoC, double sinPsi, double cosTheta, double L, double trace,
+                               Complex& hard, Complex& soft) const {
     const double weight = 1.0 - SmoothStep(trace / kNormalCone);
     if (weight == 0.0) return;
     // The coefficients of the plane of the cross-section (the frame taken at

@@ -230,9 +230,8 @@ double EndCap::ReflectedWaveDistance(const RimWedge& w, const Vector3& incident,
 }
 
 double EndCap::CurvedFaceReflectionDistance(ElecField& field, const RimWedge& w) const {
-    const double forward = ReflectedWaveDistance(w, w.i, field.GetSourceAxis(),
-                                                 field.GetRadius1(), field.GetRadius2(),
-                                                 w.lengthOut);
+    const double forward = ReflectedWaveDistance(w, w.i, field.GetSourceAxis(), field.GetRadius1(),
+                                                 field.GetRadius2(), w.lengthOut);
     // The same path taken from the observer's end, as a spherical wave.
     const double backward =
         ReflectedWaveDistance(w, w.d * -1.0, w.d, w.lengthOut, w.lengthOut, w.lengthIn);
@@ -258,9 +257,8 @@ void EndCap::CurvedFaceCoefficients(const RimWedge& w, Complex& hard, Complex& s
     const Vector3 mean = (w.i + w.d) * 0.5;
     const Vector3 trace = mean - normal * normal.Dot(mean);
     const double traceLength = trace.Length();
-    const double across = traceLength < 1e-6
-                              ? 1.0
-                              : std::fabs(RimTangentAtAngle(w.alpha).Dot(trace)) / traceLength;
+    const double across =
+        traceLength < 1e-6 ? 1.0 : std::fabs(RimTangentAtAngle(w.alpha).Dot(trace)) / traceLength;
     const double sinPsi = std::max(across, 1e-6);
     const double rho = RimCurvatureRadius(w.alpha) / (sinPsi * sinPsi);
     const double distance = w.lengthOut * w.lengthIn / (w.lengthOut + w.lengthIn);
