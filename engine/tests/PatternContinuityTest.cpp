@@ -78,7 +78,8 @@ const Structure kStructures[] = {
     {"PlateUpright",
      "GW 1 %SEG% 0.25 0 -0.24 0.25 0 0.24 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -0.5 -0.5\nCR 0 1 0 0.5 -0.5\nCR 0 1 0 0.5 0.5\nCR 0 1 0 -0.5 0.5\n",
-     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
+     "the double diffraction's paths switch on and off between neighbouring directions"},
     // A plate 0.8 x 1 wavelength standing upright a quarter wavelength over
     // a perfect ground, a half-wave dipole upright 0.3 before it, low enough
     // (its centre 0.26 up) that the ground leaves no null in the pattern.
@@ -90,7 +91,8 @@ const Structure kStructures[] = {
     {"PlateOverGround",
      "GW 1 %SEG% 0.3 0 0.02 0.3 0 0.5 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -0.4 0.25\nCR 0 1 0 0.4 0.25\nCR 0 1 0 0.4 1.25\nCR 0 1 0 -0.4 1.25\n",
-     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
+     "the double diffraction's paths switch on and off between neighbouring directions"},
     // Folds of two 1.9 x 2.3 wavelength plates along z, turned 7.7 degrees
     // about z, a half-wave dipole on the bisector 0.61 from the fold, every
     // default component. At pi/2 the images make the field inside; the
@@ -104,7 +106,10 @@ const Structure kStructures[] = {
      "CR 0 1 1.151377961 1.511399614 1.17\nCR 0 1 0 0 1.17\n"
      "PL 2 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0 0 1.17\n"
      "CR 0 1 1.511399614 -1.151377961 1.17\nCR 0 1 1.511399614 -1.151377961 -1.13\n",
-     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
+     "the double diffraction's paths switch on and off between neighbouring directions, and the "
+     "diffraction-reflection path steps where its reflection point runs along the other plate's "
+     "top edge"},
     // At 110 degrees (not pi/m) the reflection-diffraction paths whose edge
     // ends at the other plate's corner stopped per segment: 20 steps of up
     // to 0.15 dB at 11 segments.
@@ -124,7 +129,8 @@ const Structure kStructures[] = {
      "CR 0 1 0.720966703 1.757898465 1.17\nCR 0 1 0 0 1.17\n"
      "PL 2 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0 0 1.17\n"
      "CR 0 1 1.161901376 -1.503324713 1.17\nCR 0 1 1.161901376 -1.503324713 -1.13\n",
-     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
+     "the double diffraction's paths switch on and off between neighbouring directions"},
     // Three 1.7 wavelength square plates meeting at right angles, turned
     // (8.3, -12.9, 31.1) degrees, a half-wave dipole inside; every component
     // but the double and triple diffractions, the three-plate words on. The
@@ -144,7 +150,36 @@ const Structure kStructures[] = {
      "CR 0 1 1.224104137 0.451827532 2.019262475\n"
      "CR 0 1 1.418915074 0.855944296 0.379525197\n",
      "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 1 1 1 1 1 1 0\nFC 1 1 1 1 1 1 1 0\n"
-     "FC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\nEX 0 1 %MID% 0 1 0\n"},
+     "FC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\nEX 0 1 %MID% 0 1 0\n",
+     "the reflection-reflection-diffraction paths stop per segment where their edge meets a plate "
+     "at a right angle, and the reflection-diffraction paths jump where a direction lies in a "
+     "plate's plane"},
+    // The bundled cylinder example: a half-wave dipole 0.5 wavelength from
+    // the axis of an upright cylinder 2 long, radius 0.2, every default
+    // component. The curved surface's reflection ended at each segment's
+    // own direction where its point left over the rim, and the rim, whose
+    // soft coefficient had the wrong sign and whose curved face took the
+    // flat face's reflection, did not carry it on: 67 steps of up to 0.61
+    // dB at 11 segments (0.32 at 21); the reflection's coefficients also
+    // jumped at normal incidence (theta 90, phi 0).
+    {"CylinderUpright",
+     "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+     "MC 1 1 0 0 0 -0.5 0 0\n",
+     "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1 0\n"},
+    // The same with the example's field components: the cylinder's
+    // reflection and creeping waves, the caps' reflection and the rims'
+    // diffraction: 63 steps of up to 0.61 dB.
+    {"CylinderReflection",
+     "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+     "MC 1 1 0 0 0 -0.5 0 0\n",
+     "GE\nFR 0 1 0 0 299.7925\nFC 1 0\nFC 0 0 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nFC 1 1 0\n"
+     "FC 1 1 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nEX 0 1 %MID% 0 1 0\n"},
+    // The example's cylinder turned by 30, 20 and 10 degrees about x, y and
+    // z, every default component: no steps before or after.
+    {"CylinderTurned",
+     "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+     "MC 1 1 30 20 10 -0.5 0 0\n",
+     "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1 0\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),
