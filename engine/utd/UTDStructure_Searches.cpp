@@ -129,6 +129,11 @@ bool PassesCorner(const UTDStructure& utd, const Ray& ray, const Plate& plate,
                   const Line& section, int s) {
     const double tolerance = kOnRim * section.Length();
     if (plate.PassesThroughFold(section.Start(), section.End(), tolerance)) return true;
+    // A turn through plate starts on its rim, in its plane.
+    if (!(plate.DistanceToPlane(section.Start()) <= tolerance) &&
+        !(plate.DistanceToPlane(section.End()) <= tolerance)) {
+        return false;
+    }
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& reflecting = *utd.GetPlate(k);
         if (&reflecting == &plate || ray.UsesPlate(reflecting, s) == 0) continue;
@@ -150,9 +155,14 @@ bool PassesCorner(const UTDStructure& utd, const Ray& ray, const Plate& plate,
 // that rim casts would move by that displacement over the distance between
 // the two, while the diffraction coefficients take the boundary from the
 // path's own points, and the two would disagree in a window beside it.
-const Line& SectionFor(const Plate& plate, const Line& own, const Line& displaced) {
-    const double moved =
-        std::max(own.Start().Distance(displaced.Start()), own.End().Distance(displaced.End()));
+// How far the ends of the displaced section lie from those of the own one.
+double Displacement(const Line& own, const Line& displaced) {
+    return std::max(own.Start().Distance(displaced.Start()), own.End().Distance(displaced.End()));
+}
+
+// moved: how far the displaced section's ends lie from the own one's
+// (Displacement).
+const Line& SectionFor(const Plate& plate, const Line& own, const Line& displaced, double moved) {
     if (!(moved > 0.0)) return own;
     return plate.Touches(own.Start(), moved) || plate.Touches(own.End(), moved) ? displaced : own;
 }
@@ -179,6 +189,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
         return true;
     }
     const bool returning = share != nullptr && LeavesGround(utd, ray, s);
+    const double moved = Displacement(own, section);
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
         if (ray.UsesPlate(plate, s) != 0) continue;
@@ -190,7 +201,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
             *share = *share * passage;
             continue;
         }
-        const Line& tested = SectionFor(plate, own, section);
+        const Line& tested = SectionFor(plate, own, section, moved);
         const bool crosses = groundCovered ? CrossesWithGroundCovered(utd, ray, plate, k, tested, s)
                                            : plate.Intersects(tested) != 0;
         if (!PassesCorner(utd, ray, plate, tested, s) &&
