@@ -38,10 +38,12 @@ struct EdgeCoefficients {
 class Edge : public Line {
 public:
     // A fold whose free space spans pi/m within this share, |m n - 1|, is a
-    // corner of exact images (IsImageCorner): card corners carry 7 digits,
-    // and a corner that far from pi/m differs from the exact one in its
-    // field by as little.
-    static constexpr double kImageCornerTolerance = 1e-5;
+    // corner of exact images (IsImageCorner). Corners typed to 4 decimals on
+    // plates a wavelength or less across put a fold up to a few 1e-4 radian
+    // off pi/m, which for the field is the exact corner; the share is also
+    // the relative accuracy to which the fold's geometry takes a typed corner
+    // as lying on the fold (PlateFold).
+    static constexpr double kImageCornerTolerance = 1e-3;
 
     Edge(double x1, double y1, double z1, double x2, double y2, double z2);
     Edge(const Vector3& start, const Vector3& end);
