@@ -43,7 +43,7 @@ public:
     // off pi/m, which for the field is the exact corner; the share is also
     // the relative accuracy to which the fold's geometry takes a typed corner
     // as lying on the fold (PlateFold).
-    static constexpr double kImageCornerTolerance = 1e-3;
+    static constexpr double kImageCornerTolerance = 5e-4;
 
     Edge(double x1, double y1, double z1, double x2, double y2, double z2);
     Edge(const Vector3& start, const Vector3& end);
