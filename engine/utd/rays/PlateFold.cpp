@@ -134,6 +134,8 @@ bool SpansPi(double count, double angle) {
 
 bool PlateFold::IsImageCorner(int count) const { return SpansPi(count, Angle()); }
 
+double PlateFold::MissesPi(int count) const { return std::fabs(count * Angle() / PI - 1.0); }
+
 bool PlateFold::IsImageFold(const Vector3& point) const {
     if (!line_) return false;
     const Vector3& na = a_.Normal();
