@@ -365,14 +365,15 @@ TEST_P(TypedCorner, FourDecimalsGiveTheExactCornersImpedance) {
 }
 
 // Typed to 4 decimals, each plate is solved in the plane that fits its
-// corners best, which moves the two sides of the fold apart by up to a few
-// 1e-5; the impedance of a monopole whose foot rests on the fold steps as
-// they part (one corner of the upright corner's plate 2 put 2.5e-5 off its
-// plane leaves it, 3e-5 moves it 0.4 %), where moving the foot itself by
-// 3e-5 moves it smoothly by 0.2 %.
+// corners best, which moves the corners the plates share on the fold apart
+// by up to a few 1e-5. The monopole's impedance steps as they part: one
+// corner of the upright corner's plate 2 put 2.5e-5 off its plane leaves
+// it, 3e-5 moves it by 0.4 %, all of it in the path reflected by plate 2
+// and diffracted at plate 1's side that ends on the fold; moving the foot
+// itself by 3e-5 moves it smoothly by 0.2 %.
 const char kFootOnMovedSides[] =
-    "open: the fold's two sides, moved apart by each plate's best-fit plane, step the "
-    "impedance of the foot on the fold; 1.2 to 2 % off";
+    "open: the reflection-diffraction at the side that ends on the fold steps as the best-fit "
+    "planes move the shared corners apart; 1.2 to 2 % off";
 
 INSTANTIATE_TEST_SUITE_P(
     CornerReflector, TypedCorner,
@@ -397,8 +398,10 @@ INSTANTIATE_TEST_SUITE_P(
 // moves the impedance in proportion (about |delta| of it for the dipole,
 // 7 |delta| for the monopole on the fold), so neighbours may differ by 10
 // times their angles' difference, relatively, and 1e-4 for the print
-// digits. Before, the monopole's impedance left 3.4-9.4j for 8.5+30j
-// between 3e-5 and 7e-5 radian wider, and for 26+446j at 1e-3.
+// digits. Before, the dipole's impedance stepped by 0.42 ohm (0.3 %)
+// between 3e-5 and 5e-5 radian wider (an edge next to the fold counted as
+// upright on the other plate only within 4.5e-5 radian), and the monopole
+// was refused as a wire on a diffracting fold beyond 1.6e-5 radian.
 TEST(TypedCornerOpening, ImpedanceRunsOnThroughTheRightAngle) {
     const double opens[] = {-7.5e-4, -3e-4, -1e-4, -5e-5, -3e-5, -1e-5, -1e-6, 0.0,
                             1e-6,    1e-5,  3e-5,  5e-5,  7e-5,  1e-4,  3e-4,  7.5e-4};
