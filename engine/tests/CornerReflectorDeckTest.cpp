@@ -280,8 +280,7 @@ Vector3 Turned(const Vector3& v, const Orientation& o) {
 
 std::string Typed(const Vector3& v, int decimals) {
     char text[100];
-    std::snprintf(text, sizeof text, "%.*f %.*f %.*f", decimals, v.x, decimals, v.y, decimals,
-                  v.z);
+    std::snprintf(text, sizeof text, "%.*f %.*f %.*f", decimals, v.x, decimals, v.y, decimals, v.z);
     return text;
 }
 
@@ -324,9 +323,7 @@ struct TypedCase {
     const char* openFault;
 };
 
-std::string TypedCaseName(const testing::TestParamInfo<TypedCase>& info) {
-    return info.param.name;
-}
+std::string TypedCaseName(const testing::TestParamInfo<TypedCase>& info) { return info.param.name; }
 
 void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
 
@@ -385,12 +382,18 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"DipoleTurned200", {Vector3(0.1, 1, -0.2), 200.0}, Radiator::kDipole, ""},
         TypedCase{"MonopoleUpright", kUpright, Radiator::kMonopoleOnFold, ""},
         TypedCase{"MonopoleTurned37", kTurned37, Radiator::kMonopoleOnFold, ""},
-        TypedCase{"MonopoleTurned72", {Vector3(-0.3, 0.9, 0.2), 71.9},
-                  Radiator::kMonopoleOnFold, kFootOnMovedSides},
-        TypedCase{"MonopoleTurned113", {Vector3(1, -1, 0.5), 113.0},
-                  Radiator::kMonopoleOnFold, kFootOnMovedSides},
-        TypedCase{"MonopoleTurned200", {Vector3(0.1, 1, -0.2), 200.0},
-                  Radiator::kMonopoleOnFold, kFootOnMovedSides}),
+        TypedCase{"MonopoleTurned72",
+                  {Vector3(-0.3, 0.9, 0.2), 71.9},
+                  Radiator::kMonopoleOnFold,
+                  kFootOnMovedSides},
+        TypedCase{"MonopoleTurned113",
+                  {Vector3(1, -1, 0.5), 113.0},
+                  Radiator::kMonopoleOnFold,
+                  kFootOnMovedSides},
+        TypedCase{"MonopoleTurned200",
+                  {Vector3(0.1, 1, -0.2), 200.0},
+                  Radiator::kMonopoleOnFold,
+                  kFootOnMovedSides}),
     TypedCaseName);
 
 // The corner opened and closed about the right angle in fine steps: the
@@ -409,8 +412,8 @@ TEST(TypedCornerOpening, ImpedanceRunsOnThroughTheRightAngle) {
         const char* what = radiator == Radiator::kDipole ? "dipole" : "monopole on the fold";
         std::vector<Cd> impedances;
         for (const double open : opens) {
-            impedances.push_back(FirstInputImpedance(
-                SolvedOutput(TypedCornerDeck(kTurned37, 12, open, radiator))));
+            impedances.push_back(
+                FirstInputImpedance(SolvedOutput(TypedCornerDeck(kTurned37, 12, open, radiator))));
         }
         const double size = std::abs(impedances[7]);
         for (std::size_t i = 1; i < impedances.size(); ++i) {

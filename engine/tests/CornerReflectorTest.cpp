@@ -189,12 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"SixtyNarrowerByThreeTenThousandths", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
                   -3e-4},
         // Beyond it the fold diffracts, and bridges the split.
-        ImageCase{"RightAngleNarrowerByTwoThousandths", 2, Vector3(0.5, 0, 0),
-                  Vector3(0.9, 0, 0.3), -2e-3},
+        ImageCase{"RightAngleNarrowerByTwoThousandths", 2, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
+                  -2e-3},
         ImageCase{"RightAngleWiderByTwoThousandths", 2, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
                   2e-3},
-        ImageCase{"SixtyWiderByTwoThousandths", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
-                  2e-3}),
+        ImageCase{"SixtyWiderByTwoThousandths", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), 2e-3}),
     ImageCaseName);
 
 struct FoldCase {

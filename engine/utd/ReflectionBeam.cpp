@@ -7,8 +7,8 @@
 
 #include "Constants.h"
 #include "Edge.h"
-#include "Plate.h"
 #include "PlanePoint.h"
+#include "Plate.h"
 
 namespace orvo {
 

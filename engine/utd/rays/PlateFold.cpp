@@ -20,9 +20,7 @@ constexpr double kOnLine = 1e-6;
 // and still lies on it: typed corners put a plate's own corners that far off
 // its plane, and a fold's corners that far off the line where the planes
 // meet, in proportion to the plate's size.
-double OnLineTolerance(double extent) {
-    return kOnLine + Edge::kImageCornerTolerance * extent;
-}
+double OnLineTolerance(double extent) { return kOnLine + Edge::kImageCornerTolerance * extent; }
 
 // The largest distance (wavelengths) of a corner of plate from its first.
 double Extent(const Plate& plate) {
