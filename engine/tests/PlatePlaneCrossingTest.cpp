@@ -50,8 +50,6 @@ std::string Deck(int segments, const char* tripleWords) {
 // Away from the plane neighbouring gains differ by up to 0.01 dB; 0.1 dB
 // leaves room for the print-out's 0.01 dB and the slope.
 TEST(PlatePlaneCrossingTest, GainIsContinuousWhereTheDirectionLiesInAPlatesPlane) {
-    GTEST_SKIP() << "not mended yet: nothing carries the grazing reflection-diffraction across "
-                    "the fold that blocks it on one side (the fold's diffraction of that ray)";
     const struct {
         const char* name;
         const char* tripleWords;
