@@ -209,6 +209,7 @@ bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, const Ve
 void EdgeGrazing::Find(const Plate& plate, int edgeNumber, bool bothFaces, const Vector3& d,
                        const Vector3& target) {
     Clear();
+    if (!on_) return;
     const Edge& edge = *plate.GetSide(edgeNumber);
     GrazingPassage(plate, edgeNumber, bothFaces, d, target, shares_[0]);
     GrazingPassage(plate, edgeNumber, bothFaces, edge.Start(), target, shares_[1]);

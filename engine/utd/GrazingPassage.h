@@ -58,6 +58,8 @@ public:
               const Vector3& target);
     // No share: every field passes whole.
     void Clear() { shares_ = {}; }
+    // Find gives shares only while on (the default).
+    void SetOn(bool on) { on_ = on; }
     // The share of the edge point's field (0), the start corner's (1) or the
     // end corner's (2).
     const Complex& Share(int i) const { return shares_[static_cast<std::size_t>(i)].share; }
@@ -66,6 +68,7 @@ public:
 
 private:
     std::array<GrazingShare, 3> shares_{};
+    bool on_ = true;
 };
 
 }  // namespace orvo

@@ -44,6 +44,10 @@ public:
     // EdgeIncidence.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
+    // Whether the paths pass the plate's far rim by GrazingPassage (on by
+    // default).
+    void PassFarRims(bool pass) { grazing_.SetOn(pass); }
+
     // The debug lines: plate number, edge number, 0 and the fields.
     void PrintLabel(const ElecField& edgeField, const ElecField& cornerField) const;
 

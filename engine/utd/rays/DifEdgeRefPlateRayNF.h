@@ -37,6 +37,10 @@ public:
     int UsesPlate(const Plate& plate, int s) const override;
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
+    // Whether the paths pass the edge's plate's far rim by GrazingPassage
+    // (on by default).
+    void PassFarRims(bool pass) { grazing_.SetOn(pass); }
+
     // The debug lines: edge's plate, edge number, reflecting plate and the
     // edge-diffracted or the corner-diffracted field.
     void PrintLabel(const ElecField& edgeField, const ElecField& cornerField) const;

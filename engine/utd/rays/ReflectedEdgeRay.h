@@ -38,6 +38,9 @@ public:
     // the edge the plates it passes by GrazingPassage; a section outside the
     // path is a fatal error.
     int UsesPlate(const Plate& plate, int s) const override;
+    // Whether the paths pass the edge's plate's far rim by GrazingPassage
+    // (on by default).
+    void PassFarRims(bool pass) { grazing_.SetOn(pass); }
     // Nothing unless the edge path is open; a corner whose path is blocked
     // adds nothing.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
