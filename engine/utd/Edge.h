@@ -317,7 +317,7 @@ private:
     // 1 while active_ is 0 only because another plate's edge took this one
     // over in a join.
     int joinedAway_ = 0;
-    const Edge* joinedInto_ = nullptr;  // not owned
+    const Edge* joinedInto_ = nullptr;              // not owned
     std::vector<Vector3> faceVectors_;              // slot 0 unused
     std::vector<const PlanarSurface*> facePlates_;  // slot 0 unused; not owned
     int faceCount_ = 0;

@@ -140,9 +140,8 @@ double RimParameter(const Edge& rim, const Vector3& d, const Vector3& direction,
 // blocks the path's own wave into passed (null: none). atOnce: the path
 // leaves across the rim at d, and a plate joined there blocks the wave on
 // its side; otherwise a joined plate blocks the wave whose path meets it.
-Complex RimShare(const Plate& plate, const Edge& rim, bool bothFaces, bool atOnce,
-                 const Vector3& d, const Vector3& target, double nu, double taper,
-                 const PlanarSurface*& passed) {
+Complex RimShare(const Plate& plate, const Edge& rim, bool bothFaces, bool atOnce, const Vector3& d,
+                 const Vector3& target, double nu, double taper, const PlanarSurface*& passed) {
     // The other wave's path: the mirror image of the path in the plate's
     // plane.
     const Vector3 mirrored = plate.MirrorPoint(target);
@@ -198,8 +197,8 @@ bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, const Ve
         // other side, across it at once, and turns over the plate by the
         // knife edge of that side, at its distance from the side where it
         // meets the far rim.
-        const Complex atOnce = RimShare(plate, *plate.GetSide(course.corner), bothFaces, true,
-                                        d, target, 0.0, faceTaper, result.passed[1]);
+        const Complex atOnce = RimShare(plate, *plate.GetSide(course.corner), bothFaces, true, d,
+                                        target, 0.0, faceTaper, result.passed[1]);
         const double nuSide = course.cornerSine * std::sqrt(2.0 * course.along);
         result.share = atOnce + (result.share - atOnce) * Onset(nuSide, kRimZone);
     }
