@@ -631,9 +631,9 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     }
     const Complex factor = phase * std::sqrt(spreading);
 
-    const WedgeTerms wedge =
-        WedgeDiffraction(wave_, phiPrime, phi, ray.sinBeta0, wedge_.n,
-                         {distance, distance, distance, distance}, BoundariesMet(p1, p2));
+    const WedgeTerms wedge = WedgeDiffraction(wave_, phiPrime, phi, ray.sinBeta0, wedge_.n,
+                                              {distance, distance, distance, distance},
+                                              BoundariesMet(p1, p2));
     const bool layered = HasLayeredFace();
     FaceMatrixSet faces;
     if (layered) faces = FaceMatrices(sHatPrime, ray.phiPrime, betaPrime);
