@@ -135,9 +135,11 @@ const Structure kStructures[] = {
     // (8.3, -12.9, 31.1) degrees, a half-wave dipole inside; every component
     // but the double and triple diffractions, the three-plate words on. The
     // reflection-reflection-diffraction paths stop per segment (up to 1.8
-    // dB), and the reflection-diffraction paths jump where a direction lies
-    // in a plate's plane (5.2 dB at theta 83.3, phi 0): 201 steps at 11
-    // segments, 147 at 21.
+    // dB), and where a direction lies in a plate's plane a corner path of a
+    // reflection-diffraction at the next plate's edge, starting on that
+    // plate's corner, is blocked by it on one side (0.9 dB at theta 83.2,
+    // phi 0; the edge's own plate's far rim is passed by the knife edge):
+    // 190 steps at 11 segments, 135 at 21.
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -152,8 +154,8 @@ const Structure kStructures[] = {
      "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 1 1 1 1 1 1 0\nFC 1 1 1 1 1 1 1 0\n"
      "FC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\nEX 0 1 %MID% 0 1 0\n",
      "the reflection-reflection-diffraction paths stop per segment where their edge meets a plate "
-     "at a right angle, and the reflection-diffraction paths jump where a direction lies in a "
-     "plate's plane"},
+     "at a right angle, and a reflection-diffraction's corner path that starts on another plate's "
+     "corner is blocked by that plate on one side of its plane"},
     // The bundled cylinder example: a half-wave dipole 0.5 wavelength from
     // the axis of an upright cylinder 2 long, radius 0.2, every default
     // component. The curved surface's reflection ended at each segment's

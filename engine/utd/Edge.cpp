@@ -105,6 +105,7 @@ void Edge::CopyWedge(const Edge& other) {
     wedge_ = other.wedge_;
     active_ = other.active_;
     joinedAway_ = other.joinedAway_;
+    joinedInto_ = other.joinedInto_;
     const std::size_t room = faceVectors_.capacity();
     faceVectors_.assign(other.faceVectors_.begin(), other.faceVectors_.end());
     // The kept wedges grow with the copy, so that none allocates later.
@@ -121,6 +122,7 @@ void Edge::Reset() {
     wedge_ = Wedge();
     active_ = 1;
     joinedAway_ = 0;
+    joinedInto_ = nullptr;
     faceCount_ = 0;
     groundBelow_ = nullptr;
     faceVectors_.assign(2, Vector3());
@@ -184,6 +186,7 @@ void Edge::JoinFace(const PlanarSurface& other, int otherEdge) {
     AddFace(shared->FaceVector(shared->wedge_.oFace), &other);
     if (shared->active_ != 0) shared->joinedAway_ = 1;
     shared->active_ = 0;
+    shared->joinedInto_ = this;
 }
 
 void Edge::JoinSurface(const PlanarSurface& other) {
@@ -198,6 +201,7 @@ void Edge::ClearJoins() {
     wedge_ = Wedge();
     if (joinedAway_ != 0) active_ = 1;
     joinedAway_ = 0;
+    joinedInto_ = nullptr;
     groundBelow_ = nullptr;
 }
 

@@ -209,6 +209,9 @@ public:
         joinedAway_ = 0;
     }
     int FaceCount() const { return faceCount_; }
+    // The edge of another plate that took this edge's face in a join, and
+    // holds the faces of both (not owned); null when none did.
+    const Edge* JoinedInto() const { return joinedInto_; }
     // Face vector i, 1-based (a unit vector in the face, from the edge into it).
     const Vector3& FaceVector(int i) const;
     // The plate of face i, 1-based; null when none is attached.
@@ -316,6 +319,7 @@ private:
     // 1 while active_ is 0 only because another plate's edge took this one
     // over in a join.
     int joinedAway_ = 0;
+    const Edge* joinedInto_ = nullptr;              // not owned
     std::vector<Vector3> faceVectors_;              // slot 0 unused
     std::vector<const PlanarSurface*> facePlates_;  // slot 0 unused; not owned
     int faceCount_ = 0;

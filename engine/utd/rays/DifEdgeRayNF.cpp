@@ -62,6 +62,7 @@ int DifEdgeRayNF::FindPaths(const Plate& plate, int edgeNumber, const Vector3& s
     if (plate.NearRimContact(d) && plate.ReflectsAtRimContact(source, observer, reflection)) {
         return 0;
     }
+    grazing_.Find(plate, edgeNumber, edge_.InteriorAngle() == 0.0, d, observer);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     path.AddPoint(d);
@@ -79,7 +80,9 @@ Line DifEdgeRayNF::GetSection(int i, int s, int displaced) const {
     return s == 1 ? Line(path.GetPoint(1), d) : Line(d, path.GetPoint(3));
 }
 
-int DifEdgeRayNF::UsesPlate(const Plate& plate, int) const { return &plate == plate_ ? 1 : 0; }
+int DifEdgeRayNF::UsesPlate(const Plate& plate, int s) const {
+    return &plate == plate_ || (s == 2 && grazing_.Passes(plate)) ? 1 : 0;
+}
 
 void DifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     const RayPath& path = *GetPath(1);
@@ -88,7 +91,10 @@ void DifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) 
                             onEdge_ != 0, corners, slopeDiffraction_ != 0);
     incidence.Diffract(edge_, slopeDiffraction_, cornerDiffraction_, onEdge_);
     ElecField& field = incidence.Main();
+    field.Multiply(grazing_.Share(0));
     if (corners) {
+        incidence.Start()->Multiply(grazing_.Share(1));
+        incidence.End()->Multiply(grazing_.Share(2));
         incidence.Start()->Add(*incidence.End());
         PrintLabel(field, *incidence.Start());
         field.Add(*incidence.Start());
