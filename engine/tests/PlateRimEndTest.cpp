@@ -23,12 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrintoutSupport.h"
@@ -277,6 +279,125 @@ TEST(PlateRimEndTest, WarnsOfAWireEndOnAFreeEdgeOrCorner) {
                 << c.name << solved.console;
         } else {
             EXPECT_EQ(Count(solved.console, c.warned), 1) << c.name << solved.console;
+        }
+    }
+}
+
+// A quarter-wave monopole fed at its foot, standing at (x, y) on the 1 x 1
+// wavelength plate in z = 0 in free space, with its pattern in the plane
+// phi = 0 every 30 degrees.
+std::string MonopoleWithPattern(double x, double y) {
+    const std::string foot = Coordinates(x, y, 0.0);
+    return "CM monopole on a plate\nCE\nGW 1 9 " + foot + " " + Coordinates(x, y, 0.25) +
+           " 0.001\nPL 1 0 4 0\nCR 0 1 -0.5 -0.5 0\nCR 0 1 0.5 -0.5 0\nCR 0 1 0.5 0.5 0\n"
+           "CR 0 1 -0.5 0.5 0\nGE 0\nFR 0 1 0 0 299.792458\nEX 0 1 1 0 1 0\n"
+           "RP 0 7 1 1000 0 0 30 0\nEN\n";
+}
+
+// The input impedance and the total gains (dB) of a solved deck.
+struct Solution {
+    std::complex<double> impedance;
+    std::vector<double> gains;
+};
+
+Solution Solve(const std::string& deck) {
+    const SolvedDeck solved = SolveDeck(deck);
+    EXPECT_EQ(solved.exitCode, 0) << solved.console;
+    Solution solution{FirstInputImpedance(solved.output), {}};
+    for (const auto& row : BlockRows(solved.output, "RADIATION PATTERNS")) {
+        solution.gains.push_back(row[4]);
+    }
+    return solution;
+}
+
+// The greatest and the median of the changes from each value to the next.
+struct Changes {
+    double largest = 0.0;
+    double median = 0.0;
+};
+
+template <typename Value, typename Distance>
+Changes ChangesAlong(const std::vector<Value>& values, Distance distance) {
+    std::vector<double> changes;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        changes.push_back(distance(values[i - 1], values[i]));
+    }
+    std::sort(changes.begin(), changes.end());
+    return {changes.back(), changes[changes.size() / 2]};
+}
+
+// Where the monopole's foot stands at move t (wavelengths).
+using FootAt = std::pair<double, double> (*)(double t);
+
+// A monopole's foot moved over the face in fine steps, towards a corner of
+// the plate, where the rays of the edges and the corners take over from one
+// another, gives an impedance and a pattern that follow the move: no step
+// from one position to the next goes beyond three times the median step
+// (the smooth trend) and two units of the printed digits. Before, the
+// segments' field at themselves through the edge was found as if each
+// observed itself a wire radius (1e-3 wavelength) along x: 5e-4 wavelength
+// from the corner, where that Keller point left the edge, Z stepped from
+// 94.8-269.0j to 46.8-198.9j (30 %) and the gains by 3 dB.
+TEST(PlateRimEndTest, AMonopoleMovedOverTheFaceNearACornerFollowsTheMove) {
+    const struct {
+        const char* name;
+        FootAt foot;
+    } cases[] = {
+        {"along the diagonal, 4e-4 to 6e-4 from both edges",
+         [](double t) { return std::make_pair(0.5 - t, 0.5 - t); }},
+        {"across edge 2's line, 2e-3 from edge 3",
+         [](double t) { return std::make_pair(0.5 - t, 0.498); }},
+        {"across edge 3's line, 2e-3 from edge 2",
+         [](double t) { return std::make_pair(0.498, 0.5 - t); }},
+    };
+    for (const auto& c : cases) {
+        std::vector<Solution> scan;
+        for (int i = 0; i <= 20; ++i) {
+            const std::pair<double, double> foot = c.foot(4e-4 + 1e-5 * i);
+            scan.push_back(Solve(MonopoleWithPattern(foot.first, foot.second)));
+        }
+        const Changes impedance = ChangesAlong(scan, [](const Solution& a, const Solution& b) {
+            return std::abs(b.impedance - a.impedance);
+        });
+        EXPECT_LE(impedance.largest, 3.0 * impedance.median + 0.02) << c.name;
+        for (std::size_t k = 0; k < scan.front().gains.size(); ++k) {
+            const Changes gain = ChangesAlong(scan, [k](const Solution& a, const Solution& b) {
+                return std::fabs(b.gains.at(k) - a.gains.at(k));
+            });
+            EXPECT_LE(gain.largest, 3.0 * gain.median + 0.02) << c.name << ", theta " << 30 * k;
+        }
+    }
+}
+
+// The monopole standing on the free corner, its foot moved by up to 2e-6
+// wavelength about it (within the rim band, where it rests on the corner),
+// keeps the pattern of the foot drawn on the corner to 0.02 dB. Before, the
+// far field's Keller point on an edge up to 1e-6 beyond the corner counted
+// as on the edge while the corner's diffraction took it as beyond: the two
+// added up, and a foot 1e-6 off the corner moved the gain at theta 180 by
+// 5.3 dB.
+TEST(PlateRimEndTest, APatternOfAMonopoleOnACornerKeepsToTheCornersWithinTheBand) {
+    const Solution onCorner = Solve(MonopoleWithPattern(0.5, 0.5));
+    const struct {
+        const char* name;
+        FootAt foot;
+    } cases[] = {
+        {"diagonal", [](double t) { return std::make_pair(0.5 + t, 0.5 + t); }},
+        {"along x", [](double t) { return std::make_pair(0.5 + t, 0.5); }},
+        {"along y", [](double t) { return std::make_pair(0.5, 0.5 + t); }},
+    };
+    for (const auto& c : cases) {
+        for (int i = -10; i <= 10; ++i) {
+            const double t = 2e-7 * i;
+            const std::pair<double, double> foot = c.foot(t);
+            const Solution moved = Solve(MonopoleWithPattern(foot.first, foot.second));
+            ASSERT_EQ(moved.gains.size(), onCorner.gains.size()) << c.name;
+            EXPECT_LE(std::abs(moved.impedance - onCorner.impedance), 0.02)
+                << c.name << ", moved " << t;
+            for (std::size_t k = 0; k < moved.gains.size(); ++k) {
+                EXPECT_NEAR(moved.gains[k], onCorner.gains[k], 0.02)
+                    << c.name << ", moved " << t << ", theta " << 30 * k;
+            }
         }
     }
 }

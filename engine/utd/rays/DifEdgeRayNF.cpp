@@ -36,16 +36,17 @@ int DifEdgeRayNF::FindPaths(const Plate& plate, int edgeNumber, const Vector3& s
     const Edge* edge = plate.GetSide(edgeNumber);
     if (edge == nullptr || !edge->IsActive()) return 0;
     edge_.CopyWedge(*edge);
-    // A segment's field at itself through the edge: the Keller cone needs two
-    // distinct points, so the observer moves by the wire radius.
-    Vector3 target = observer;
-    if (source == observer) target.x += radius;
-    Vector3 d = edge_.DiffractionPoint(source, target);
+    // A segment's field at itself through the edge leaves and returns across
+    // it: the Keller point is the foot of the source on the edge's line.
+    Vector3 d = edge_.DiffractionPoint(source, observer);
     if (edge_.IsImageCorner()) return 0;
-    if (!edge_.InBox(d)) {
+    if (!edge_.SpansFoot(d)) {
         // Beyond an end only the corners diffract, through the nearer end
         // moved 1e-5 inwards: their fields carry the edge's on across the
-        // boundary where the Keller point leaves the edge.
+        // boundary where the Keller point leaves the edge. That boundary is
+        // exact, as the corner's own side of it is (Edge::CornerField): a
+        // Keller point a rounding tolerance beyond the end, taken as on the
+        // edge, added the edge's full field to the corner's given beyond.
         onEdge_ = 0;
         if (cornerDiffraction_ == 0) return 0;
         d = NearerEnd(edge_, d);
