@@ -185,6 +185,18 @@ std::string EdgeMonopoleMoved(int axis, double delta) {
     return MonopoleOnSquare(0.5, 0.0, axis, delta);
 }
 
+// The monopole standing on the free edge of the plate raised 0.3 wavelength
+// over a perfect ground, its foot moved along an axis.
+std::string EdgeMonopoleOverGroundMoved(int axis, double delta) {
+    double foot[3] = {0.5, 0.0, 0.3};
+    foot[axis] += delta;
+    return "CM monopole on a plate over a ground\nCE\nGW 1 9 " +
+           Coordinates(foot[0], foot[1], foot[2]) +
+           " 0.5 0 0.55 0.001\nPL 1 0 4 0\nCR 0 1 -0.5 -0.5 0.3\nCR 0 1 0.5 -0.5 0.3\n"
+           "CR 0 1 0.5 0.5 0.3\nCR 0 1 -0.5 0.5 0.3\nGE 1\nFR 0 1 0 0 299.7925\nGN 1\n"
+           "EX 0 1 1 0 1 0\nXQ\nEN\n";
+}
+
 std::string CornerMonopoleMoved(int axis, double delta) {
     return MonopoleOnSquare(0.5, 0.5, axis, delta);
 }
@@ -195,7 +207,10 @@ std::string CornerMonopoleMoved(int axis, double delta) {
 // The bound is that of an end on the plate's face, which the rays solve
 // smoothly: lifted off the face by 1e-5 m (its image moves by twice that)
 // its impedance moves by 1.6 ohm. Before, a move of 1e-7 m changed it by up
-// to 2300 ohms.
+// to 2300 ohms, and over a ground by 3.8 ohm: the ground's reflection from
+// the wire to itself, which passes the plate at the end, was lit, but the
+// edge's diffraction of it took the shadow side a tenth of a micrometre
+// inside the rim.
 TEST(PlateRimEndTest, TheImpedanceChangesInProportionToAMoveOfTheEndOrTheCorner) {
     const struct {
         const char* name;
@@ -206,6 +221,7 @@ TEST(PlateRimEndTest, TheImpedanceChangesInProportionToAMoveOfTheEndOrTheCorner)
         {"resting corner under the wire", CornerMoved, {0, 1, 2}},
         {"monopole on a free edge", EdgeMonopoleMoved, {0, 1}},
         {"monopole on a free corner", CornerMonopoleMoved, {0, 1}},
+        {"monopole on a free edge over a ground", EdgeMonopoleOverGroundMoved, {0, 1}},
     };
     constexpr double kSlope = 2e5;  // ohm/m
     for (const auto& c : cases) {

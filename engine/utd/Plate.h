@@ -114,6 +114,12 @@ public:
     // True when point lies within kOnPlane of a place where a wire's end
     // rests on the rim.
     bool NearRimContact(const Vector3& point) const;
+    // True when the line from p to q, which lie on either side of the
+    // plate's plane, crosses it near a place where a wire's end rests on the
+    // rim (NearRimContact): such a ray passes the rim lit, whatever side the
+    // rounding puts the crossing (MeetsAtRim), and the edge's diffraction
+    // takes it on its boundary.
+    bool CrossesAtRimContact(const Vector3& p, const Vector3& q) const;
     // True when the plate's mirror path from source to observer (the line
     // from the source's image to the observer) meets its plane near a place
     // where a wire's end rests on the rim (NearRimContact); reflection

@@ -184,6 +184,12 @@ bool Plate::NearRimContact(const Vector3& point) const {
     });
 }
 
+bool Plate::CrossesAtRimContact(const Vector3& p, const Vector3& q) const {
+    if (rimContacts_.empty() || !CrossesBetween(p, q, 0.0)) return false;
+    Vector3 crossing;
+    return PlaneCrossing(p, q, crossing) && NearRimContact(crossing);
+}
+
 bool Plate::ReflectsAtRimContact(const Vector3& source, const Vector3& observer,
                                  Vector3& reflection) const {
     if (rimContacts_.empty()) return false;
