@@ -57,12 +57,10 @@ int DifEdgeRayNF::FindPaths(const Plate& plate, int edgeNumber, const Vector3& s
         return 0;
     }
     // Where a wire's end rests on the rim and the plate reflects the ray
-    // there, the plate is the wire's face, which does not diffract
-    // (Plate::ReflectsAtRimContact).
-    Vector3 reflection;
-    if (plate.NearRimContact(d) && plate.ReflectsAtRimContact(source, observer, reflection)) {
-        return 0;
-    }
+    // there, the plate is the wire's face, which does not diffract; near the
+    // rim on the face the diffraction grows back (Plate::RimDiffractionWeight).
+    weight_ = plate.RimDiffractionWeight(edgeNumber, d, source, observer);
+    if (weight_ == 0.0) return 0;
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     path.AddPoint(d);
@@ -97,6 +95,7 @@ void DifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) 
         PrintLabel(field, field);
     }
     path.TransmitEField(field, nullptr, 2);
+    if (weight_ != 1.0) field.Multiply(Complex(weight_, 0.0));
     h = PathHField(source, field, 1);
     e = incidence.TakeMain();
 }
