@@ -566,9 +566,18 @@ std::array<bool, 4> Edge::BoundariesMet(const Vector3& p1, const Vector3& p2) co
     const auto image = [&](const Vector3& normal) {
         return p1 - normal * (2.0 * (p1 - Start()).Dot(normal));
     };
-    const bool incident = MeetsEdgeLine(p1, p2, Start(), End());
-    return {incident, incident, MeetsEdgeLine(image(wedge_.nFaceNormal), p2, Start(), End()),
-            MeetsEdgeLine(image(wedge_.oFaceNormal), p2, Start(), End())};
+    const bool incident = MeetsBoundary(p1, p2);
+    return {incident, incident, MeetsBoundary(image(wedge_.nFaceNormal), p2),
+            MeetsBoundary(image(wedge_.oFaceNormal), p2)};
+}
+
+bool Edge::MeetsBoundary(const Vector3& p, const Vector3& p2) const {
+    if (MeetsEdgeLine(p, p2, Start(), End())) return true;
+    for (int i = 1; i <= faceCount_; ++i) {
+        const Plate* plate = dynamic_cast<const Plate*>(FacePlate(i));
+        if (plate != nullptr && plate->CrossesAtRimContact(p, p2)) return true;
+    }
+    return false;
 }
 
 bool Edge::PathDiffracts(double phiPrime, double phi, const Vector3& p2) const {

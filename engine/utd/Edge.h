@@ -286,6 +286,11 @@ private:
     // field's shadow boundary for the two beta- terms, the n-face's and the
     // o-face's reflection boundaries for the beta+ terms.
     std::array<bool, 4> BoundariesMet(const Vector3& p1, const Vector3& p2) const;
+    // True when the line from p to p2 meets the edge's line (MeetsEdgeLine),
+    // or crosses the plane of a plate of the edge where a wire's end rests
+    // on its rim (Plate::CrossesAtRimContact), which the paths take as lit
+    // within the tolerance within which the end rests there.
+    bool MeetsBoundary(const Vector3& p, const Vector3& p2) const;
     EdgeCoefficients Coefficients(const std::array<Complex, 4>& terms,
                                   const FaceMatrixSet* faces) const;
     // Adds the slope field, weighted by slopeCoef / (j kSinBeta0SPrime) and

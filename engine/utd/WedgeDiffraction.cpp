@@ -56,7 +56,11 @@ struct TermFactors {
 // An angle offset (radians) from a term's boundary within which a ray the
 // caller finds on that boundary is taken on its lit side: far above the
 // angles' rounding, and only the term whose boundary it is comes this near.
-constexpr double kNearBoundary = 1e-4;
+// A ray that passes a plate where a wire's end rests on its rim counts as on
+// the edge's boundary when it crosses the plate within the rim band (1e-4
+// wavelength) of the end: seen from the edge, up to some 1e-2 radian off it
+// for the wire's segments nearest the plate.
+constexpr double kNearBoundary = 1e-2;
 
 // K and Ks of one term; x = k L a, theta = (pi + m beta) / (2n), epsilon the
 // term's angle offset from its boundary (positive on the lit side), lit the

@@ -57,6 +57,9 @@ private:
     int cornerDiffraction_;
     int slopeDiffraction_;
     int onEdge_ = 1;
+    // The share of the edge's diffraction this path carries near a wire's
+    // end on the rim or the face (Plate::RimDiffractionWeight).
+    double weight_ = 1.0;
     // The working copy of the edge with this path's wedge state.
     Edge edge_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
     // What passes the plate's far rim (GrazingPassage).
