@@ -560,24 +560,26 @@ bool Edge::DiffractsFrom(const Vector3& p) const {
     return !probe.IsImageCorner() && !probe.IsFlat();
 }
 
-std::array<bool, 4> Edge::BoundariesMet(const Vector3& p1, const Vector3& p2) const {
+std::array<double, 4> Edge::BoundariesMet(const Vector3& p1, const Vector3& p2) const {
     // The incident field's shadow boundary is met by the line from p1, the
     // reflections' by the lines from p1's images in the faces' planes.
     const auto image = [&](const Vector3& normal) {
         return p1 - normal * (2.0 * (p1 - Start()).Dot(normal));
     };
-    const bool incident = MeetsBoundary(p1, p2);
+    const double incident = MeetsBoundary(p1, p2);
     return {incident, incident, MeetsBoundary(image(wedge_.nFaceNormal), p2),
             MeetsBoundary(image(wedge_.oFaceNormal), p2)};
 }
 
-bool Edge::MeetsBoundary(const Vector3& p, const Vector3& p2) const {
-    if (MeetsEdgeLine(p, p2, Start(), End())) return true;
+double Edge::MeetsBoundary(const Vector3& p, const Vector3& p2) const {
+    constexpr double kOnEdgeLine = 1e-4;
+    constexpr double kAcrossRimContact = 1e-2;
+    if (MeetsEdgeLine(p, p2, Start(), End())) return kOnEdgeLine;
     for (int i = 1; i <= faceCount_; ++i) {
         const Plate* plate = dynamic_cast<const Plate*>(FacePlate(i));
-        if (plate != nullptr && plate->CrossesAtRimContact(p, p2)) return true;
+        if (plate != nullptr && plate->CrossesAtRimContact(p, p2)) return kAcrossRimContact;
     }
-    return false;
+    return 0.0;
 }
 
 bool Edge::PathDiffracts(double phiPrime, double phi, const Vector3& p2) const {

@@ -281,16 +281,22 @@ private:
     // True when the wedge found last joins coplanar faces: no wedge.
     bool IsFlat() const;
     bool PathDiffracts(double phiPrime, double phi, const Vector3& p2) const;
-    // Per wedge term (WedgeDiffraction's order), true when the ray from p1
-    // to p2 lies on that term's boundary (EdgeBoundary.h): the incident
-    // field's shadow boundary for the two beta- terms, the n-face's and the
-    // o-face's reflection boundaries for the beta+ terms.
-    std::array<bool, 4> BoundariesMet(const Vector3& p1, const Vector3& p2) const;
-    // True when the line from p to p2 meets the edge's line (MeetsEdgeLine),
-    // or crosses the plane of a plate of the edge where a wire's end rests
-    // on its rim (Plate::CrossesAtRimContact), which the paths take as lit
-    // within the tolerance within which the end rests there.
-    bool MeetsBoundary(const Vector3& p, const Vector3& p2) const;
+    // Per wedge term (WedgeDiffraction's order), the angle offset within
+    // which the ray from p1 to p2 lies on that term's boundary and is lit
+    // (MeetsBoundary): the incident field's shadow boundary for the two
+    // beta- terms, the n-face's and the o-face's reflection boundaries for
+    // the beta+ terms.
+    std::array<double, 4> BoundariesMet(const Vector3& p1, const Vector3& p2) const;
+    // When the line from p to p2 meets the edge's line (MeetsEdgeLine), the
+    // paths count it lit and only the rounding of the angles puts it off
+    // the boundary: 1e-4 radian, far above that rounding, and only the term
+    // whose boundary it is comes this near. When it crosses the plane of a
+    // plate of the edge where a wire's end rests on its rim
+    // (Plate::CrossesAtRimContact), the paths count it lit within the rim
+    // band (1e-4 wavelength) of the end: seen from the edge, up to some 1e-2
+    // radian off the boundary for the wire's segments nearest the plate.
+    // 0 when neither holds.
+    double MeetsBoundary(const Vector3& p, const Vector3& p2) const;
     EdgeCoefficients Coefficients(const std::array<Complex, 4>& terms,
                                   const FaceMatrixSet* faces) const;
     // Adds the slope field, weighted by slopeCoef / (j kSinBeta0SPrime) and
