@@ -1,5 +1,7 @@
 #include "EdgePairRay.h"
 
+#include "EdgePathSteps.h"
+
 namespace orvo {
 
 EdgePairRay::EdgePairRay(double frequency) : MultiEdgeRay(frequency) {}
@@ -7,6 +9,11 @@ EdgePairRay::EdgePairRay(double frequency) : MultiEdgeRay(frequency) {}
 bool EdgePairRay::OnEdges(const Vector3& d1, const Vector3& d2) const {
     const bool far = d1.Length() > kFarPoint || d2.Length() > kFarPoint;
     return edge1_.InBox(d1) && edge2_.InBox(d2) && !far;
+}
+
+double EdgePairRay::Fades(const Vector3& d1, const Vector3& d2,
+                          std::initializer_list<Vector3> points) const {
+    return EndFade(edge1_, d1) * EndFade(edge2_, d2) * SpacingFade(points, kMinSpacing);
 }
 
 Line EdgePairRay::SectionOffEdges(int s, double offset) const {

@@ -6,6 +6,7 @@
 #include "ElecField.h"
 #include "ImageFields.h"
 #include "Plate.h"
+#include "RimCaustics.h"
 
 namespace orvo {
 
@@ -13,14 +14,11 @@ namespace {
 
 // A half plane's point moves this far (wavelengths) back along the ray.
 constexpr double kBackOffset = 0.001;
-// How far (wavelengths, along an edge) a point the box test takes for on the
-// edge may lie beyond its ends: the box is widened by 1e-6 per coordinate.
-constexpr double kBoxSlack = 1e-5;
 
 }  // namespace
 
 bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target,
-                       double offset) {
+                       double offset, double beyond) {
     const Vector3& e = next.Direction();
     const Vector3& s = next.Start();
     const double a = (previous.Start() - s).Dot(e);
@@ -28,7 +26,23 @@ bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& ta
     const double foot = (target - s).Dot(e);
     const double low = std::min(std::min(a, b) - offset, foot);
     const double high = std::max(std::max(a, b) + offset, foot);
-    return high >= -kBoxSlack && low <= next.Length() + kBoxSlack;
+    return high >= -beyond && low <= next.Length() + beyond;
+}
+
+double EndFade(const Line& edge, const Vector3& d) {
+    const double along = (d - edge.Start()).Dot(edge.Direction());
+    const double inside = std::min(along, edge.Length() - along);
+    return SmoothStep((inside + kFadeWidth) / (2.0 * kFadeWidth));
+}
+
+double SpacingFade(std::initializer_list<Vector3> points, double minimum) {
+    double share = 1.0;
+    const Vector3* before = nullptr;
+    for (const Vector3& p : points) {
+        if (before != nullptr) share *= SmoothStep((before->Distance(p) - minimum) / kFadeWidth);
+        before = &p;
+    }
+    return share;
 }
 
 Vector3 StartOn(const Edge& next, const Edge& previous) {

@@ -24,8 +24,30 @@ class Plate;
 // segment (a point on a previous edge, moved off it, or its mirror image on
 // previous): the Keller point on next lies between the feet of the ray's
 // two ends on next's line. A search skips such a pair before it iterates.
+// beyond: how far beyond next's ends (wavelengths) the point still counts
+// (by default the widening of the box test, 1e-6 per coordinate).
 bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target,
-                       double offset);
+                       double offset, double beyond = 1e-5);
+
+// How far (wavelengths) a path without corner terms fades about an edge's
+// end (EndFade) and beyond its nearest spacing (SpacingFade).
+constexpr double kFadeWidth = 0.25;
+
+// The share of its field a path without corner terms keeps for its
+// diffraction point d on edge's line: whole farther than kFadeWidth inside
+// the edge, half at an end, none kFadeWidth beyond it, and smooth between
+// (SmoothStep). The field of a truncated edge falls through half at its end
+// as the end's own diffraction takes over, which these paths do not carry;
+// a share that stepped there would draw a step in every pattern whose
+// direction moves the point past the end.
+double EndFade(const Line& edge, const Vector3& d);
+
+// The share of its field a path keeps for the spacing of its consecutive
+// points: none where two lie nearer than minimum, whole from minimum +
+// kFadeWidth on, smooth between. Two diffraction points that close lie at
+// a corner of both edges, where the rays' fields (of caustics at the
+// edges) stop meaning anything and the corner's diffraction takes over.
+double SpacingFade(std::initializer_list<Vector3> points, double minimum);
 
 // The first estimate of a point on next after a diffraction on previous:
 // next's start, unless previous ends there (the iteration would start at a
