@@ -100,8 +100,9 @@ bool DifEdgeDifEdgeDifEdgeRayNF::CarryField(ElecField& field) {
     Vector3 from = path.GetPoint(1);
     for (int k = 1; k <= 3 && (k == 1 || field.GetSourceKind() != 0); ++k) {
         const Vector3 d = path.GetPoint(k + 1);
-        DiffractAt(edges_[k - 1], field, from, d, path.GetPoint(k + 2), 1,
-                   DistanceFactor(k, field, from));
+        const Vector3 next = path.GetPoint(k + 2);
+        const Vector3 aim = k < 3 ? SameSideTarget(edges_[k - 1], d, next, path.GetPoint(k)) : next;
+        DiffractAt(edges_[k - 1], field, from, d, aim, 1, DistanceFactor(k, field, from));
         path.TransmitEField(field, nullptr, k + 1);
         from = OffEdgeSource(edges_[k - 1], d, path.GetPoint(k), kOffset);
     }

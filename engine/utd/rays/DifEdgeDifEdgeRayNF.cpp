@@ -115,7 +115,8 @@ bool DifEdgeDifEdgeRayNF::CarryField(ElecField& field) {
     const Vector3 p2 = path.GetPoint(4);
     ShadowBoundaryWaves waves(edge1_, field, p1, d1, d2);
     waves.Diffract(edge2_, d1, d2, p2);
-    DiffractAt(edge1_, field, p1, d1, d2, 1, waves.DistanceFactor());
+    DiffractAt(edge1_, field, p1, d1, SameSideTarget(edge1_, d1, d2, p1), 1,
+               waves.DistanceFactor());
     path.TransmitEField(field, nullptr, 2);
     if (field.GetSourceKind() == 0) return false;
     DiffractAt(edge2_, field, OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2, p2, 1);

@@ -1,6 +1,7 @@
 #include "EdgePathSteps.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Edge.h"
 #include "ElecField.h"
@@ -74,6 +75,30 @@ Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3&
     Vector3 off = point;
     previous.Displace(off, distance);
     return off;
+}
+
+Vector3 SameSideTarget(const Edge& previous, const Vector3& at, const Vector3& point,
+                       const Vector3& before) {
+    const Vector3 along = (point - at).Normalized();
+    if (previous.InteriorAngle() == 0.0) {
+        const Vector3 back = (before - at).Normalized() * kBackOffset;
+        return point + back - along * along.Dot(back);
+    }
+    // A point within kInFace of a face's plane, on the face's side of the
+    // edge, lies on that face.
+    constexpr double kInFace = 1e-9;
+    for (int i = 1; i <= previous.FaceCount(); ++i) {
+        const Vector3& face = previous.FaceVector(i);
+        const Vector3 normal = face.Cross(previous.Direction()).Normalized();
+        if (std::fabs(normal.Dot(along)) > kInFace || face.Dot(along) <= 0.0) continue;
+        // The free side of the face is the one away from the other faces.
+        double towardsOthers = 0.0;
+        for (int j = 1; j <= previous.FaceCount(); ++j) {
+            if (j != i) towardsOthers += normal.Dot(previous.FaceVector(j));
+        }
+        return point + normal * (towardsOthers > 0.0 ? -kBackOffset : kBackOffset);
+    }
+    return point;
 }
 
 void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& d,

@@ -69,6 +69,19 @@ int TouchesSection(std::initializer_list<bool> touching, int s);
 Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3& before,
                       double distance);
 
+// The point a diffraction at at on previous aims at for the next point of
+// its ray, point, which may lie exactly in a plane of previous's faces (a
+// ray between two edges of one plate runs along its face), where the
+// roundings alone would decide on which side of the face the ray runs and
+// whether a wedge's face hides it: for a half plane, point moved across the
+// ray as far as OffEdgeSource moves the next diffraction's source off at
+// (back towards before, the point the ray came from), so that both
+// diffractions take the ray on the same side; for a wedge of several faces,
+// point moved as far off a face it lies on, to the free side (the ray runs
+// along the face, outside the metal). Otherwise point itself.
+Vector3 SameSideTarget(const Edge& previous, const Vector3& at, const Vector3& point,
+                       const Vector3& before);
+
 // Replaces field, the incident field at d, by the field that edge diffracts
 // from a ray from p1 to p2 (no slope or corner terms); sets edge's wedge
 // state for the ray first. distanceFactor multiplies the distance parameter
