@@ -77,26 +77,27 @@ Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3&
     return off;
 }
 
-Vector3 SameSideTarget(const Edge& previous, const Vector3& at, const Vector3& point,
+Vector3 SameSideTarget(Edge& previous, const Vector3& at, const Vector3& point,
                        const Vector3& before) {
     const Vector3 along = (point - at).Normalized();
     if (previous.InteriorAngle() == 0.0) {
         const Vector3 back = (before - at).Normalized() * kBackOffset;
         return point + back - along * along.Dot(back);
     }
-    // A point within kInFace of a face's plane, on the face's side of the
-    // edge, lies on that face.
-    constexpr double kInFace = 1e-9;
-    for (int i = 1; i <= previous.FaceCount(); ++i) {
-        const Vector3& face = previous.FaceVector(i);
-        const Vector3 normal = face.Cross(previous.Direction()).Normalized();
-        if (std::fabs(normal.Dot(along)) > kInFace || face.Dot(along) <= 0.0) continue;
-        // The free side of the face is the one away from the other faces.
-        double towardsOthers = 0.0;
-        for (int j = 1; j <= previous.FaceCount(); ++j) {
-            if (j != i) towardsOthers += normal.Dot(previous.FaceVector(j));
+    // A ray within kInFace (radians; the cards' digits) of a face's plane,
+    // on the face's side of the edge, runs along that face.
+    constexpr double kInFace = 1e-6;
+    previous.ComputeWedgeNormals(before, point);
+    Vector3 oNormal;
+    Vector3 nNormal;
+    previous.WedgeNormals(oNormal, nNormal);
+    const Vector3 faces[2] = {previous.FaceVector(previous.OFace()),
+                              previous.FaceVector(previous.NFace())};
+    const Vector3 normals[2] = {oNormal, nNormal};
+    for (int k = 0; k < 2; ++k) {
+        if (std::fabs(normals[k].Dot(along)) <= kInFace && faces[k].Dot(along) > 0.0) {
+            return point + normals[k] * kBackOffset;
         }
-        return point + normal * (towardsOthers > 0.0 ? -kBackOffset : kBackOffset);
     }
     return point;
 }

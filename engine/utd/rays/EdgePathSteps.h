@@ -78,8 +78,10 @@ Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3&
 // (back towards before, the point the ray came from), so that both
 // diffractions take the ray on the same side; for a wedge of several faces,
 // point moved as far off a face it lies on, to the free side (the ray runs
-// along the face, outside the metal). Otherwise point itself.
-Vector3 SameSideTarget(const Edge& previous, const Vector3& at, const Vector3& point,
+// along the face, outside the metal: the wedge's free space as the ray's
+// source sees it; previous's wedge state is set for before and point).
+// Otherwise point itself.
+Vector3 SameSideTarget(Edge& previous, const Vector3& at, const Vector3& point,
                        const Vector3& before);
 
 // Replaces field, the incident field at d, by the field that edge diffracts
