@@ -76,7 +76,7 @@ const Structure kStructures[] = {
      "PL 1 0 4 0\nCR 0 1 0 -0.5 -0.5\nCR 0 1 0 0.5 -0.5\nCR 0 1 0 0.5 0.5\nCR 0 1 0 -0.5 0.5\n",
      "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
     // The upright plate and its dipole turned 30 degrees about y: the
-    // double diffraction drew 12 steps of up to 0.17 dB at 11 segments.
+    // double diffraction drew 45 steps of up to 0.33 dB at 11 segments.
     {"PlateTurned30AboutY",
      "GW 1 %SEG% 0.096506351 0 -0.332846097 0.336506351 0 0.082846097 0.001\n"
      "PL 1 0 4 0\nCR 0 1 -0.25 -0.5 -0.433012702\nCR 0 1 -0.25 0.5 -0.433012702\n"
