@@ -82,6 +82,26 @@ const Structure kStructures[] = {
      "PL 1 0 4 0\nCR 0 1 -0.25 -0.5 -0.433012702\nCR 0 1 -0.25 0.5 -0.433012702\n"
      "CR 0 1 0.25 0.5 0.433012702\nCR 0 1 0.25 -0.5 0.433012702\n",
      "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // A vertical dipole beside a square wavelength plate standing upright,
+    // turned 30 degrees about the vertical (its centre 0.6 from the dipole,
+    // so that no edge lies exactly on a direction of the cuts): the double
+    // diffraction drew 169 steps of up to 0.81 dB at 11 segments.
+    {"PlateTurned30AboutZ",
+     "GW 1 %SEG% 0 0 0.25 0 0 0.75 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0.85 -0.433012702 0\nCR 0 1 0.35 0.433012702 0\n"
+     "CR 0 1 0.35 0.433012702 1\nCR 0 1 0.85 -0.433012702 1\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // A 2.3 wavelength plate turned about all three axes, the single
+    // plate's paths and the triple diffraction (D-D-D) on: 82 steps of up
+    // to 0.31 dB at 11 segments.
+    {"TripleDiffractionPlate",
+     "GW 1 %SEG% -0.159307211 0.081706493 -0.194023868 0.052601548 0.100674562 0.258452529 "
+     "0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0.634161837 -0.587356641 -1.519954256\n"
+     "CR 0 1 -0.570013762 1.311422283 -1.035599298\nCR 0 1 0.404766528 1.398675401 1.045792130\n"
+     "CR 0 1 1.608942127 -0.500103523 0.561437172\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 0 1 1 0 0 0 0\nFC 0 0 0 0 0 0 0 1\nFC 1 1 0\n"
+     "FC 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nEX 0 1 %MID% 0 1 0\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),

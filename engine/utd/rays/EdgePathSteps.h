@@ -31,7 +31,7 @@ bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& ta
 
 // How far (wavelengths) a path without corner terms fades about an edge's
 // end (EndFade) and beyond its nearest spacing (SpacingFade).
-constexpr double kFadeWidth = 0.25;
+constexpr double kFadeWidth = 0.5;
 
 // The share of its field a path without corner terms keeps for its
 // diffraction point d on edge's line: whole farther than kFadeWidth inside
