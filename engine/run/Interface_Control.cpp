@@ -375,11 +375,12 @@ void Interface::SetGround(int type, int radials, int wireEndFlag, double screenR
 // Every ground's fields (its image, its reflection coefficients, its
 // surface wave) are those of a half space under z = 0 seen from above: a
 // wire, plate or cylinder below that plane would be solved as if it stood
-// above. What rests on the ground comes onto z = 0 first, each body of
-// plates, cylinders and the wires joined to them whole, so that only what
-// lies below it is refused. Nothing builds up: each set-up starts from the
-// geometry as the deck wrote it, whatever an earlier one moved, as the
-// copies of a sweep that read the deck again do.
+// above. What rests on the ground comes onto z = 0 first, each plate and
+// cylinder of a body by a rigid lift and every contact within its band onto
+// the ground, so that only what lies below it is refused. Nothing builds
+// up: each set-up starts from the geometry as the deck wrote it, whatever
+// an earlier one moved, as the copies of a sweep that read the deck again
+// do.
 bool Interface::SetUpGround(double contactFrequency) {
     pathFinder_->ReturnToWrittenGeometry();
     const Ground* ground = environment_->GetPrimaryGround();

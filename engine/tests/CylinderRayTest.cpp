@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ArrayDouble.h"
 #include "Cylinder.h"
@@ -210,15 +211,74 @@ TEST(CylinderRays, TotalFieldIsContinuousAcrossTheShadowBoundary) {
     }
 }
 
+// Where the curved surface's reflection point leaves over a cap's rim, the
+// rim's diffraction carries the reflected field on: the sum of the two is
+// continuous across the rim's reflection boundary for either polarisation
+// (a segment along the axis and one across it) and in planes of the
+// observer at 0, 45 and 90 degrees to the plane of the source and the axis.
+// The second difference of the sum's magnitude over directions 0.05 degree
+// apart stays below 5 % of the reflection where it ends: the curved face's
+// coefficients enter the rim's for the edge's polarisations, not for the
+// plane of incidence's, and their cross terms are left out (3.2 % at 90
+// degrees). Before, it was 60 % with the rim's soft coefficient of the
+// wrong sign, and 39 % while the curved face's term took a flat face's
+// reflection.
+TEST(CylinderRays, RimCarriesTheReflectionOverTheRim) {
+    const Vector3 source(0.0, 0.0, 0.1);
+    for (const Vector3& along : {Vector3(0, 0, 0.03), Vector3(0, 0.03, 0)}) {
+        for (const double phiDegrees : {0.0, 45.0, 90.0}) {
+            const double phi = phiDegrees * kPiD / 180.0;
+            // The magnitudes of the reflection alone and of reflection and rim.
+            std::vector<double> reflection, both;
+            for (double theta = 15.0; theta <= 25.0; theta += 0.05) {
+                const double t = theta * kPiD / 180.0;
+                const Vector3 observer =
+                    Vector3(std::sin(t) * std::cos(phi), std::sin(t) * std::sin(phi), std::cos(t)) *
+                    50.0;
+                for (const bool withRim : {false, true}) {
+                    HybridModel model;
+                    model.AddWire(1, 1, source - along, source + along, 0.001);
+                    model.AddCylinder(
+                        new Cylinder(1, Vector3(-0.5, 0, 0), 2.0, 0.2, 0.2, 0.0, 0.0, 1, 1));
+                    model.Finish();
+                    model.SetCurrents(Cd(1.0), Cd(), Cd());
+                    model.Finder().SetComponents(0, 1);
+                    if (withRim) {
+                        OnlyWords(model, {11, 14});
+                    } else {
+                        OnlyWords(model, {14});
+                    }
+                    (withRim ? both : reflection)
+                        .push_back(
+                            Norm(Total(model.Finder().EField(model.Segment(1), observer, 0.0))));
+                }
+            }
+            // The boundary: the reflection starts at the first direction
+            // low enough for its point to lie below the rim.
+            std::size_t first = 0;
+            while (first < reflection.size() && reflection[first] == 0.0) ++first;
+            const std::string where = "along " + std::to_string(along.y > 0 ? 1 : 0) + ", phi " +
+                                      std::to_string(phiDegrees);
+            ASSERT_GT(first, 2u) << where;
+            ASSERT_LT(first + 2, reflection.size()) << where;
+            for (std::size_t i = first - 2; i <= first + 1; ++i) {
+                const double step = std::fabs(both[i + 1] - 2.0 * both[i] + both[i - 1]);
+                EXPECT_LT(step, 0.05 * reflection[first])
+                    << where << ", theta " << 15.0 + 0.05 * static_cast<double>(i);
+            }
+        }
+    }
+}
+
 // Reciprocity of each path kind: the field of segment 1 along segment 2
 // equals that of segment 2 along segment 1 for equal currents. 1 % is the
 // bound asked of every path kind; the segments stand several wavelengths
 // off the surface, where the near-zone terms of the incident field (which a
 // ray carries from its first interaction on) stay below a few tenths of a
-// percent. The rim is held to the same bound since all four of its terms
-// take the distance parameter of the incident ray, symmetric in source and
-// observer (1.6 % while the curved face's term took the reflected caustic of
-// the incident side).
+// percent. The rim is held to the same bound: its terms take the distance
+// parameter of the incident ray, symmetric in source and observer, and the
+// curved face's reflection term the geometric mean of the reflected wave's
+// parameters from either end (3 % with that of the incident side alone).
 TEST(CylinderRays, EachPathKindIsReciprocal) {
     struct Case {
         int word;

@@ -380,7 +380,7 @@ TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForAnObserverCarryNoPath) {
     HybridModel model;
     AddBoxBesideTiltedPlate(model);
     const UTDStructure& utd = model.UTD();
-    const Vector3 observers[] = {Ray::FarFieldObserver(0.3, 1.1), Ray::FarFieldObserver(2.0, -2.5),
+    const Vector3 observers[] = {utd.FarFieldObserver(0.3, 1.1), utd.FarFieldObserver(2.0, -2.5),
                                  Vector3(1.2, -0.7, 1.5)};
     const Vector3 sources[] = {Vector3(0.1, 0.2, 1.1), Vector3(-1.0, 0.3, 0.2),
                                Vector3(0.8, -0.9, 0.4), Vector3(2.5, 1.5, -0.5)};
@@ -506,7 +506,7 @@ TEST(EdgeDiffractionRayTest, PairsSettledTogetherFindThePathsOfEachAlone) {
     };
     const Vector3 sources[] = {Vector3(0.1, 0.2, 1.1), Vector3(-1.0, 0.3, 0.2),
                                Vector3(0.3, 2.0, 0.6)};
-    const Vector3 observers[] = {Ray::FarFieldObserver(0.3, 1.1), Ray::FarFieldObserver(2.0, -2.5),
+    const Vector3 observers[] = {utd.FarFieldObserver(0.3, 1.1), utd.FarFieldObserver(2.0, -2.5),
                                  Vector3(1.2, -0.7, 1.5)};
     DifEdgeDifEdgeRayNF alone(299.7925, 0, 0);
     std::vector<std::unique_ptr<DifEdgeDifEdgeRayNF>> together;

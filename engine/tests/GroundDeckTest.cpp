@@ -942,6 +942,111 @@ TEST(GroundDeckTest, ARestingBodyIsMovedWholeNotBent) {
     }
 }
 
+// Every contact of a body within its band rests on the ground, each plate
+// by its own rigid lift: a flat plate 0.05 mm under a perfect ground with a
+// wire from its face up, across and down to 0.03 mm above the ground (its
+// end segment's band 0.06 mm), and a flat plate 0.05 mm above the ground
+// joined by a wire chain to a standing plate whose foot is 0.3 mm under it
+// (its band 0.6 mm), against the same structures drawn on z = 0. The
+// impedance within 0.5 % (the twins drawn on z = 0 leave the parts away
+// from the ground up to 0.35 mm from where the rest puts them: the
+// standing plate's height, 0.6 m in the twin, stays 0.60035 m) and the
+// gains within 0.02 dB. Before, the whole body was lifted by its lowest
+// contact's lift, which took the other contact off the ground: 495.57+
+// 254.76j for 885.26+547.17j (the wire's end left 0.08 mm up, a free end),
+// and 141.57+341.09j for 138.71+340.94j with the flat plate 0.35 mm up
+// (its gains 0.2 dB off).
+TEST(GroundDeckTest, EveryContactOfABodyRestsOnTheGround) {
+    const auto flatPlate = [](double half, const std::string& z) {
+        return PlateCards({Card(-half) + " " + Card(-half) + " " + z,
+                           Card(half) + " " + Card(-half) + " " + z,
+                           Card(half) + " " + Card(half) + " " + z,
+                           Card(-half) + " " + Card(half) + " " + z});
+    };
+    const auto wireEnd = [&](const std::string& plateZ, const std::string& endZ) {
+        return flatPlate(0.3, plateZ) + "GW 1 5 0 0 " + plateZ + " 0 0 0.3 0.001\n" +
+               "GW 2 9 0 0 0.3 0.8 0 0.3 0.001\nGW 3 5 0.8 0 0.3 0.8 0 " + endZ + " 0.001\n";
+    };
+    const auto twoPlates = [&](const std::string& flatZ, const std::string& footZ,
+                               const std::string& wireZ, const std::string& topZ) {
+        return flatPlate(0.5, flatZ) + "GW 1 5 0.3 0 " + flatZ + " 0.3 0 " + wireZ + " 0.001\n" +
+               "GW 2 9 0.3 0 " + wireZ + " 1.2 0 " + wireZ + " 0.001\n" +
+               "PL 2 0 4 0\nCR 0 1 1.2 -0.3 " + footZ + "\nCR 0 1 1.2 0.3 " + footZ +
+               "\nCR 0 1 1.2 0.3 " + topZ + "\nCR 0 1 1.2 -0.3 " + topZ + "\n";
+    };
+    const struct {
+        const char* name;
+        std::string structure, drawnOnGround;
+        int source;  // the fed segment of tag
+        int tag;
+    } cases[] = {
+        {"a wire's end beside a plate", wireEnd("-5e-05", "3e-05"), wireEnd("0", "0"), 5, 2},
+        {"a flat plate and a standing one", twoPlates("5e-05", "-0.0003", "0.30005", "0.60005"),
+         twoPlates("0", "0", "0.3", "0.6"), 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto deck = [&](const std::string& structure) {
+            return structure + "GE 1\nFR 0 1 0 0 299.792458\nGN 1\nEX 0 " + std::to_string(c.tag) +
+                   " " + std::to_string(c.source) + " 0 1 0\nRP 0 5 1 1000 0 0 20 0\nEN\n";
+        };
+        const DeckResult run = RunDeckText(deck(c.structure));
+        const DeckResult drawn = RunDeckText(deck(c.drawnOnGround));
+        ASSERT_EQ(0, run.exitCode) << run.console;
+        ASSERT_EQ(0, drawn.exitCode) << drawn.console;
+        const Cd z = Impedance(drawn.output);
+        EXPECT_LT(std::abs(Impedance(run.output) - z), 0.005 * std::abs(z))
+            << Impedance(run.output) << " for " << z;
+        const std::vector<double> gains = TotalGains(run.output);
+        const std::vector<double> expected = TotalGains(drawn.output);
+        ASSERT_EQ(5u, expected.size());
+        ASSERT_EQ(expected.size(), gains.size());
+        for (std::size_t i = 0; i < gains.size(); ++i) {
+            EXPECT_NEAR(gains[i], expected[i], 0.02) << "gain " << i;
+        }
+    }
+}
+
+// A flat plate raised through its contact band over a perfect ground (1e-4
+// wavelength: it lies on the ground, the ground itself, below it and is a
+// plate above) runs on continuously: a 1 m square plate with a monopole
+// from its middle up to a 0.4 m square top plate, at heights from 0.9e-4 to
+// 1.3e-4 m (299.79 MHz), each step changing the impedance by less than 0.2 %
+// (0.04 % across the band's edge, as without the top plate) and the gains
+// by less than 0.4 dB (0.34 dB remain at theta 20 across the edge, a
+// diffraction at the top plate's rim reflected under it). Before, the
+// plate above the band blocked the ground's reflections under it after the
+// top plate's diffractions and nothing took them on: the impedance stepped
+// by 4.3 % (58.44-40.91j to 55.96-41.67j) and the gains by up to 1.28 dB.
+TEST(GroundDeckTest, FlatPlateRisesThroughItsContactBandContinuously) {
+    const auto deck = [](double height) {
+        const std::string z = Card(height);
+        const std::string top = Card(0.5 + height);
+        return PlateCards({"-0.5 -0.5 " + z, "0.5 -0.5 " + z, "0.5 0.5 " + z, "-0.5 0.5 " + z}) +
+               "GW 1 9 0 0 " + z + " 0 0 " + top + " 0.001\n" +
+               "PL 2 0 4 0\nCR 0 1 -0.2 -0.2 " + top + "\nCR 0 1 0.2 -0.2 " + top +
+               "\nCR 0 1 0.2 0.2 " + top + "\nCR 0 1 -0.2 0.2 " + top +
+               "\nGE 1\nFR 0 1 0 0 299.792458\nGN 1\nEX 0 1 3 0 1 0\n"
+               "RP 0 5 1 1000 0 0 20 0\nEN\n";
+    };
+    DeckResult before = RunDeckText(deck(0.9e-4));
+    for (double height : {0.99e-4, 0.999e-4, 1.001e-4, 1.01e-4, 1.1e-4, 1.3e-4}) {
+        SCOPED_TRACE(height);
+        const DeckResult run = RunDeckText(deck(height));
+        ASSERT_EQ(0, run.exitCode) << run.console;
+        const Cd z = Impedance(run.output), previous = Impedance(before.output);
+        EXPECT_LT(std::abs(z - previous), 0.002 * std::abs(previous)) << z << " after " << previous;
+        const std::vector<double> gains = TotalGains(run.output);
+        const std::vector<double> previousGains = TotalGains(before.output);
+        ASSERT_EQ(5u, gains.size());
+        ASSERT_EQ(gains.size(), previousGains.size());
+        for (std::size_t i = 0; i < gains.size(); ++i) {
+            EXPECT_NEAR(gains[i], previousGains[i], 0.4) << "gain " << i;
+        }
+        before = run;
+    }
+}
+
 // The contact tolerance of a plate lying flat, 1e-4 wavelength, is that of
 // the frequencies a run solves at, whether GN comes before FR (as in NEC-2
 // decks) or after; over a sweep, that of its highest frequency, so that the

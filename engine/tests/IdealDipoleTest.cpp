@@ -79,12 +79,41 @@ TEST_F(IdealDipoleTest, GainIsOnePointFiveAtEveryFrequency) {
             const double magnitude2 = std::norm(ToCd(far->Ex())) + std::norm(ToCd(far->Ey())) +
                                       std::norm(ToCd(far->Ez()));
             const double sine = std::sin(theta);
-            // The far field is taken at 1000 wavelengths, where the 1/(kr)
-            // terms leave a relative error of (1/2000 pi)^2.
+            // The far field is the closed-form limit: only rounding.
             EXPECT_NEAR(pattern * magnitude2, 1.5 * sine * sine, 1e-6) << frequency;
         }
         EXPECT_NEAR(dipole.RadiatedPower(), 40.0 * kPiD * kPiD * std::pow(2.0 / wavelength, 2),
                     1e-3 * dipole.RadiatedPower());
+    }
+}
+
+// The far field is the limit of r e^{jkr} E at r along the direction from
+// the origin, also for an element away from the origin: the textbook field
+// 10^7 wavelengths away (a whole number, e^{-jkr} = 1), where what the limit
+// leaves out, 1/(kr) and k |position|^2 / 2r, stays below 2e-5. It was the
+// field 1000 wavelengths away, whose phase was up to 0.12 radian off for an
+// element 6 wavelengths from the origin.
+TEST_F(IdealDipoleTest, FarFieldIsTheLimitAlsoAwayFromTheOrigin) {
+    const Vector3 position(3.0, -2.0, 5.0);
+    const Vector3 axis = Vector3(1.0, 2.0, 2.0) / 3.0;
+    IdealDipole dipole = Dipole(position, axis, 0.7);
+    const double range = 1e7;
+    for (const double theta : {0.4, 1.3, 2.5}) {
+        for (const double phi : {-2.0, 0.7}) {
+            const Vector3 n(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                            std::cos(theta));
+            const test::CVec near = test::DipoleElectricField(test::ToVec(axis), Cd(0.7, 0.0),
+                                                              test::ToVec(n * range - position));
+            const LentField<FieldVector> far(dipole.FarField(theta, phi));
+            const test::CVec expected{near[0] * range, near[1] * range, near[2] * range};
+            const test::CVec actual{ToCd(far->Ex()), ToCd(far->Ey()), ToCd(far->Ez())};
+            const double size =
+                std::sqrt(std::norm(expected[0]) + std::norm(expected[1]) + std::norm(expected[2]));
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(std::abs(actual[c] - expected[c]), 0.0, 2e-5 * size)
+                    << "theta " << theta << " phi " << phi << " component " << c;
+            }
+        }
     }
 }
 

@@ -8,8 +8,11 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Cylinder.h"
+#include "PatternSteps.h"
+#include "PrintoutSupport.h"
 #include "RayTestSupport.h"
 #include "UTDFieldComponents.h"
 
@@ -154,6 +157,29 @@ TEST(EndCapReflectionRay, CapReflectsAsItsPlanesImage) {
     HybridModel noRim;
     capModel(noRim, 0);
     EXPECT_EQ(0.0, Norm(Total(noRim.Finder().EField(noRim.Segment(1), onCap, 0.0))));
+}
+
+// A plate and a cylinder beside a dipole with the plate-cylinder reflection
+// (RP-RC) among the paths: where the cylinder's reflection point of the
+// dipole's image in the plate leaves over the rim, no diffraction at the rim
+// carries the path on, and it stopped at each segment's own direction: 29
+// steps of up to 0.26 dB in a cut at 21 segments, 16 of up to 0.41 at 11.
+// It fades out before the rim instead, whatever the segmentation.
+TEST(PlateCylinderRays, PlateCylinderReflectionFadesOutAtTheRim) {
+    for (const int segments : {11, 21}) {
+        const std::string deck =
+            "CE\nGW 1 " + std::to_string(segments) +
+            " 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
+            "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\n"
+            "CR 0 1 0.73 1.13 1.09\nCR 0 1 0.73 -1.07 1.09\n"
+            "CY 1 0 0 0 0 2.1 0.27 0.27\nCB 1 1 0 0\nMC 1 1 0 0 0 -0.11 1.03 0.017\n"
+            "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 0 1 1 0 0 0 0\nFC 0 0 0 0 0 0 0 0\n"
+            "FC 1 1 0\nFC 0 0 0 0 0 0\nFC 1 0 0 0 0 0 0 0\nEX 0 1 " +
+            std::to_string(segments / 2 + 1) + " 0 1 0\nRP 0 51 1 1000 50.0371 17.3 0.2 0\nEN\n";
+        const std::vector<test::PatternStep> steps =
+            test::PatternSteps(test::PatternCuts(test::SolvedOutput(deck)));
+        EXPECT_TRUE(steps.empty()) << segments << " segments: " << test::DescribeSteps(steps);
+    }
 }
 
 }  // namespace

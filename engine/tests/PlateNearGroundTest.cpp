@@ -291,6 +291,51 @@ TEST(PlateNearGroundTest, EdgePathsByTheGroundAreTheImageStructuresPaths) {
     }
 }
 
+// Image theory for every path at its default, the double diffractions
+// among them: a 3 x 2 wavelength plate standing upright over the ground in
+// the plane x = 0, a half-wave dipole upright 0.75 in front of it (its
+// centre 1.1 over the plate's bottom edge), against the plate and the
+// dipole with their mirror images in free space, both dipoles fed alike
+// (the upright dipole's image carries its current), whose pair radiates
+// twice the power into the whole space (gains 3.01 dB lower). Three cuts
+// off the plate's plane (which holds the zenith, a boundary of every edge
+// path, left to the boundary tests), theta 2 to 88 degrees: the gains
+// within 0.3 dB rms at each height of the bottom edge (they agree within
+// 0.03 dB; below a tenth of a wavelength the gap under the plate closes,
+// GroundProximity.h). Before, the double diffraction over the ground had
+// only its twin reflected by the ground after the second edge, and below
+// half a wavelength the plate was blended with itself reaching down to the
+// ground: 0.76, 1.06, 0.95, 3.1 and 3.7 dB rms at 2, 1, 0.5, 0.25 and 0.1.
+TEST(PlateNearGroundTest, DoubleDiffractionOverTheGroundIsTheImageStructures) {
+    const std::string requests = "RP 0 44 3 1000 2 0 2 67.5\n";
+    constexpr double kImagePower = 3.0103;  // dB, 10 log10 2
+    for (double height : {2.0, 1.0, 0.5, 0.25, 0.1}) {
+        const double centre = height + 1.1;
+        const RectangularPlate plate{Vector3(0.0, -1.5, height), Vector3(0.0, 3.0, 0.0),
+                                     Vector3(0.0, 0.0, 2.0)};
+        const RectangularPlate image{Vector3(0.0, -1.5, -height), Vector3(0.0, 0.0, -2.0),
+                                     Vector3(0.0, 3.0, 0.0)};
+        const std::string dipole =
+            Dipole(1, Vector3(-0.75, 0.2, centre - 0.25), Vector3(-0.75, 0.2, centre + 0.25));
+        const std::string imageDipole =
+            Dipole(2, Vector3(-0.75, 0.2, -centre - 0.25), Vector3(-0.75, 0.2, -centre + 0.25));
+        const auto ground = Pattern(RunPlates(dipole + PlateCards(plate, 1), requests));
+        const auto images = Pattern(SolvedOutput(
+            Deck(dipole + imageDipole + PlateCards(plate, 1) + PlateCards(image, 2), "", "",
+                 {1, 2}, requests)));
+        ASSERT_EQ(132u, ground.size());
+        ASSERT_EQ(ground.size(), images.size());
+        double sum = 0.0;
+        for (std::size_t i = 0; i < ground.size(); ++i) {
+            const double gap = ground[i][PatternColumn::kTotalGain] -
+                               (images[i][PatternColumn::kTotalGain] + kImagePower);
+            sum += gap * gap;
+        }
+        EXPECT_LT(std::sqrt(sum / static_cast<double>(ground.size())), 0.3)
+            << "bottom edge " << height << " over the ground";
+    }
+}
+
 // FC cards read after the plates were joined switch the paths of the plate
 // as it is and of the plate reaching down to the ground that the rays blend
 // with it alike: the ray fields of a plate standing a twentieth above the

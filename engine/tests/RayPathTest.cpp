@@ -152,6 +152,39 @@ TEST(RayPathTest, FarFieldObserverIsRecognisedWithinATenthOfAWavelength) {
     }
 }
 
+// A far zone away from the origin: its observers lie within 0.1 wavelength
+// of its distance from its centre, and their direction is the one from the
+// centre, not from the origin (a structure 10^5 wavelengths out along x).
+TEST(RayPathTest, FarZoneObserversAreRecognisedFromTheZonesCentre) {
+    const Vector3 centre(1e5, 0.0, 0.0);
+    const FarZone zone(centre, 1.0);
+    const std::unique_ptr<Plate> plate(HorizontalPlate(1, 9e4, 1.1e5, -1e4, 1e4, 0.0));
+    const Vector3 direction = Vector3(-0.6, 0.0, 0.8);
+    // The coordinates' rounding at 10^5 wavelengths, over the distance.
+    const auto expectDirection = [&](const Vector3& actual) {
+        EXPECT_LT(actual.Distance(direction), 1e-13);
+    };
+    struct Case {
+        double distance;
+        int farField;
+    };
+    const double d = zone.Distance();
+    for (const Case c : {Case{d - 0.05, 1}, Case{d + 0.08, 1}, Case{d - 0.2, 0}}) {
+        RefPlateRayNF ray(299.7925);
+        ray.SetFarZone(zone);
+        ASSERT_EQ(1, ray.FindPaths(*plate, centre + Vector3(0, 0, 1),
+                                   centre + direction * c.distance, 0.0));
+        EXPECT_EQ(c.farField, ray.IsFarField()) << c.distance;
+        if (c.farField != 0) expectDirection(ray.FarFieldDirection());
+    }
+    // The zone's observer of a direction is recognised as that direction.
+    RefPlateRayNF ray(299.7925);
+    ray.SetFarZone(zone);
+    ASSERT_EQ(1, ray.FindPaths(*plate, centre + Vector3(0, 0, 1), zone.Observer(direction), 0.0));
+    EXPECT_EQ(1, ray.IsFarField());
+    expectDirection(ray.FarFieldDirection());
+}
+
 TEST(RayPathTest, PathsAndPointsOutsideTheCountAreRefused) {
     DirectRayNF ray(299.7925);
     ray.FindPaths(Vector3(0, 0, 0), Vector3(1, 0, 0), 0.0);

@@ -65,7 +65,7 @@ CVec FieldAt(const Scene& scene, const Vector3& point) {
 // The far field (the field times the distance) in the direction, taken at
 // the engine's far-field distance.
 double FarFieldDb(const Scene& scene, double theta, double phi) {
-    const double range = Ray::kFarFieldDistance;
+    const double range = FarZone::kLeastDistance;
     return 20.0 * std::log10(Norm(FieldAt(scene, Direction(theta, phi) * range)) * range);
 }
 
@@ -249,7 +249,7 @@ TEST(RimCaustics, CrossingLeavesRimAngleZeroInwards) {
 TEST(RimCaustics, CreepingWavesFadeOutAtTheCaps) {
     const Scene scene{Vector3(-1, 0, -0.1), 0.2, 1.0, {kDifCyl}};
     const auto far = [&](double theta) {
-        return Norm(FieldAt(scene, Direction(theta, 0.0) * Ray::kFarFieldDistance));
+        return Norm(FieldAt(scene, Direction(theta, 0.0) * FarZone::kLeastDistance));
     };
     const double full = far(70.0);
     ASSERT_GT(full, 0.0);

@@ -105,6 +105,50 @@ TEST(WedgeDiffractionTest, TotalFieldContinuousAcrossShadowBoundary) {
     }
 }
 
+// Each boundary's own term keeps its side's value right up to the boundary,
+// where the coefficient takes its small-angle limit (1e-7 radian off):
+// that limit once took the n-face reflection boundary's lit side from both
+// sides. A term the caller finds on its boundary (litOnBoundary: its ray
+// counted lit) takes the lit side's value, whatever side the angles give.
+TEST(WedgeDiffractionTest, BoundaryTermsKeepTheirSideUpToTheBoundary) {
+    struct BoundaryCase {
+        const char* name;
+        double phiPrime;
+        double boundary;
+        double towardsLit;  // the sign of phi's step into the lit side
+        std::size_t term;
+    };
+    const BoundaryCase cases[] = {
+        {"incident shadow boundary", 0.5, 0.5 + PI, -1.0, 1},
+        {"o-face reflection boundary", 0.5, PI - 0.5, -1.0, 3},
+        {"n-face reflection boundary", 2.0 * PI - 0.5, PI + 0.5, 1.0, 2},
+    };
+    const WaveNumber wave;
+    for (const BoundaryCase& c : cases) {
+        for (double L : {1.0, 10.0}) {
+            const std::array<double, 4> distances{L, L, L, L};
+            const auto term = [&](double offset, bool litOnBoundary) {
+                std::array<bool, 4> lit{};
+                lit[c.term] = litOnBoundary;
+                return WedgeDiffraction(wave, c.phiPrime, c.boundary + c.towardsLit * offset, 1.0,
+                                        2.0, distances, lit)
+                    .terms[c.term];
+            };
+            // 2e-3 / sqrt(L) off, the term moves by a hundredth of its
+            // sqrt(L) jump on its way to the boundary.
+            const double near = 1e-7;
+            const double off = 2e-3 / std::sqrt(L);
+            const double tolerance = 0.02 * std::sqrt(L);
+            EXPECT_LT(Abs(term(near, false) - term(off, false)), tolerance) << c.name << " " << L;
+            EXPECT_LT(Abs(term(-near, false) - term(-off, false)), tolerance)
+                << c.name << " " << L;
+            EXPECT_NEAR(Abs(term(near, false) - term(-near, false)), std::sqrt(L), tolerance)
+                << c.name << " " << L;
+            EXPECT_LT(Abs(term(-near, true) - term(near, false)), tolerance) << c.name << " " << L;
+        }
+    }
+}
+
 TEST(WedgeDiffractionTest, ArgumentsAreTransitionOverTwoPi) {
     const WaveNumber wave;
     const std::array<double, 4> distances{3, 3, 3, 3};

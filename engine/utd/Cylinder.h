@@ -145,6 +145,10 @@ public:
     // in the optical limit.
     void ReflectionCoefficients(double rho, double cosTheta, double L, Complex& hard,
                                 Complex& soft) const;
+    // The same for the wave number k (radians per wavelength): the end caps'
+    // rims take them for the curved face beside them.
+    static void ConvexReflectionCoefficients(double k, double rho, double cosTheta, double L,
+                                             Complex& hard, Complex& soft);
     // Turns the incident field at the global specular point R (with its
     // incident wavefront) into the reflected field at the global observer O,
     // with the reflected wavefront; clears it when no reflection exists. The
@@ -201,8 +205,11 @@ public:
 
     // 1 for a global point of the curved surface at least a quarter
     // wavelength (along the axis) from both caps' planes, falling smoothly
-    // to 0 at either: the weight of a creeping wave through the point.
+    // to 0 at either: the weight of a creeping wave through the point, and
+    // of a reflection there that no diffraction at the rim carries on.
     double EndFade(const Vector3& point) const;
+    // Scales the field (borrowed) by EndFade of the global point.
+    void FadeAtEnd(ElecField& field, const Vector3& point) const;
 
     // The square of the reflected ray tube's divergence factor,
     // rho1r rho2r / ((rho1r + s)(rho2r + s)) with s = |O - R|, for the
@@ -242,6 +249,15 @@ private:
     bool PrepareReflection(ElecField& field, const Vector3& source, const Vector3& reflectionPoint,
                            const Vector3& observer, ReflectionGeometry& geometry) const;
 
+    // Near normal incidence (the incident ray's trace on the tangent plane
+    // shorter than kNormalCone) the coefficients of the plane of incidence
+    // at angle psi (its trace with the axis) pass to those of the plane of
+    // the cross-section (radius of curvature rhoC), turned into that frame:
+    // normal incidence takes the latter, and the plane of incidence is not
+    // defined there, so that without the blend they jump between a
+    // direction and its neighbours.
+    void BlendNearNormal(double rhoC, double sinPsi, double cosTheta, double L, double trace,
+                         Complex& hard, Complex& soft) const;
     // The reflected wavefront at the local point of elliptical angle t for
     // the incident one (local principal directions x1, x2, radii rho1, rho2)
     // arriving along i and leaving along r.

@@ -19,9 +19,10 @@ namespace orvo {
 namespace {
 
 // Observers closer than this (radians) to the local +z axis, or to a shadow
-// boundary of the source, as for reflection.
+// boundary of the source, as for reflection: only an observer on the
+// boundary itself takes the grazing form.
 constexpr double kAxisClearance = 0.005;
-constexpr double kShadowClearance = 0.0085;
+constexpr double kShadowClearance = 1e-7;
 // The distance (wavelengths, along the axis) from a cap's plane over which
 // a creeping wave fades out at the end of the cylinder.
 constexpr double kEndFade = 0.25;
@@ -207,7 +208,12 @@ void Cylinder::DiffractedField(ElecField& field, const Vector3& source, const Ve
     } else {
         CreepingField(field, source, attachment, launch, observer, counterClockwise);
     }
-    const double fade = EndFade(attachment) * EndFade(launch);
+    FadeAtEnd(field, attachment);
+    FadeAtEnd(field, launch);
+}
+
+void Cylinder::FadeAtEnd(ElecField& field, const Vector3& point) const {
+    const double fade = EndFade(point);
     if (fade < 1.0) field.Scale(fade);
 }
 

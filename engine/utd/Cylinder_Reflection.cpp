@@ -13,6 +13,7 @@
 #include "GeometryFunctions.h"
 #include "ReflectedWavefront.h"
 #include "ReportError.h"
+#include "RimCaustics.h"
 #include "WedgeDiffraction.h"
 
 namespace orvo {
@@ -20,9 +21,20 @@ namespace orvo {
 namespace {
 
 // Observers closer than this (radians) to the local +z axis, or to a shadow
-// boundary of the source, have no reflection.
+// boundary of the source, have no reflection. The reflection runs on up to
+// the shadow boundary itself, where its coefficients' transition meets the
+// creeping wave's: a wider gap (there was one of 0.0085) drops the
+// reflection while the direct ray is still lit, a step of several dB in a
+// pattern across the boundary.
 constexpr double kAxisClearance = 0.005;
-constexpr double kShadowClearance = 0.0085;
+constexpr double kShadowClearance = 1e-7;
+// Within this sine of the angle of incidence (about a degree) the plane of
+// incidence turns through every direction at once: the coefficients pass
+// smoothly to those of the cross-section's plane, which normal incidence
+// itself takes. Wider, it would move the near-normal reflection in the
+// plane of the axis off the exact series, which the flat plane of incidence
+// there follows to about a degree.
+constexpr double kNormalCone = 0.02;
 
 const double kSqrtPi = std::sqrt(PI);
 
@@ -139,7 +151,11 @@ Complex Cylinder::HardFock(double xi) {
 
 void Cylinder::ReflectionCoefficients(double rho, double cosTheta, double L, Complex& hard,
                                       Complex& soft) const {
-    const double k = wave_.k;
+    ConvexReflectionCoefficients(wave_.k, rho, cosTheta, L, hard, soft);
+}
+
+void Cylinder::ConvexReflectionCoefficients(double k, double rho, double cosTheta, double L,
+                                            Complex& hard, Complex& soft) {
     // The Fock parameter of the reflection, negative in the lit region.
     const double xi = std::max(-2.0 * std::cbrt(k * rho / 2.0) * cosTheta, -1000.0);
     const double phase = -PI / 4.0 - xi * xi * xi / 12.0;
@@ -290,6 +306,27 @@ struct Cylinder::ReflectionGeometry {
     Complex soft;
 };
 
+void Cylinder::BlendNearNormal(double rhoC, double sinPsi, double cosTheta, double L, double trace,
+                               Complex& hard, Complex& soft) const {
+    const double weight = 1.0 - SmoothStep(trace / kNormalCone);
+    if (weight == 0.0) return;
+    // The coefficients of the plane of the cross-section (the frame taken at
+    // normal incidence itself), turned into the frame of the plane of
+    // incidence, whose normal makes the angle psi - pi/2 with the axis:
+    // their parts for +1 and -1 in the optical limit, hard and -soft,
+    // mixed by cos^2 and sin^2 of that angle (what they would give across
+    // the two frames is left out).
+    Complex crossHard;
+    Complex crossSoft;
+    ReflectionCoefficients(rhoC, cosTheta, L, crossHard, crossSoft);
+    const double along = sinPsi * sinPsi;
+    const double across = 1.0 - along;
+    const Complex turnedHard = crossHard * along - crossSoft * across;
+    const Complex turnedSoft = crossSoft * along - crossHard * across;
+    hard = hard * (1.0 - weight) + turnedHard * weight;
+    soft = soft * (1.0 - weight) + turnedSoft * weight;
+}
+
 bool Cylinder::PrepareReflection(ElecField& field, const Vector3& source,
                                  const Vector3& reflectionPoint, const Vector3& observer,
                                  ReflectionGeometry& geometry) const {
@@ -346,6 +383,10 @@ bool Cylinder::PrepareReflection(ElecField& field, const Vector3& source,
     const double rhoP = field.EffectiveRadius(geometry.parallelIncident);
     const double L = geometry.s * rhoP / (geometry.s + rhoP);
     ReflectionCoefficients(rhoI, n.Dot(r), L, geometry.hard, geometry.soft);
+    // The length of the incident ray's trace on the tangent plane: the sine
+    // of the angle of incidence.
+    const double trace = std::sqrt(tau.Dot(i) * tau.Dot(i) + i.z * i.z);
+    BlendNearNormal(rhoC, sinPsi, n.Dot(r), L, trace, geometry.hard, geometry.soft);
     return true;
 }
 

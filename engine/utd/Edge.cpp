@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Constants.h"
+#include "EdgeBoundary.h"
 #include "ElecField.h"
 #include "GeometryFunctions.h"
 #include "GroundProximity.h"
@@ -555,6 +556,17 @@ bool Edge::DiffractsFrom(const Vector3& p) const {
     return !probe.IsImageCorner() && !probe.IsFlat();
 }
 
+std::array<bool, 4> Edge::BoundariesMet(const Vector3& p1, const Vector3& p2) const {
+    // The incident field's shadow boundary is met by the line from p1, the
+    // reflections' by the lines from p1's images in the faces' planes.
+    const auto image = [&](const Vector3& normal) {
+        return p1 - normal * (2.0 * (p1 - Start()).Dot(normal));
+    };
+    const bool incident = MeetsEdgeLine(p1, p2, Start(), End());
+    return {incident, incident, MeetsEdgeLine(image(wedge_.nFaceNormal), p2, Start(), End()),
+            MeetsEdgeLine(image(wedge_.oFaceNormal), p2, Start(), End())};
+}
+
 bool Edge::PathDiffracts(double phiPrime, double phi, const Vector3& p2) const {
     // For n = 1/m the terms cancel in pairs wherever each has a distinct
     // side; on the boundaries of the images that pass through the fold they
@@ -616,7 +628,8 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     const Complex factor = phase * std::sqrt(spreading);
 
     const WedgeTerms wedge = WedgeDiffraction(wave_, phiPrime, phi, ray.sinBeta0, wedge_.n,
-                                              {distance, distance, distance, distance});
+                                              {distance, distance, distance, distance},
+                                              BoundariesMet(p1, p2));
     const bool layered = HasLayeredFace();
     FaceMatrixSet faces;
     if (layered) faces = FaceMatrices(sHatPrime, ray.phiPrime, betaPrime);

@@ -276,6 +276,11 @@ private:
     // True when the wedge found last joins coplanar faces: no wedge.
     bool IsFlat() const;
     bool PathDiffracts(double phiPrime, double phi, const Vector3& p2) const;
+    // Per wedge term (WedgeDiffraction's order), true when the ray from p1
+    // to p2 lies on that term's boundary (EdgeBoundary.h): the incident
+    // field's shadow boundary for the two beta- terms, the n-face's and the
+    // o-face's reflection boundaries for the beta+ terms.
+    std::array<bool, 4> BoundariesMet(const Vector3& p1, const Vector3& p2) const;
     EdgeCoefficients Coefficients(const std::array<Complex, 4>& terms,
                                   const FaceMatrixSet* faces) const;
     // Adds the slope field, weighted by slopeCoef / (j kSinBeta0SPrime) and

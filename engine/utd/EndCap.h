@@ -105,8 +105,9 @@ public:
     // The rim points (at most 4) where a ray from the global source S
     // diffracts towards the global observer O by the law of edge diffraction;
     // their angles in degrees go to angles[1..count], the other slots of 1..4
-    // hold -1000. An observer farther than 999 wavelengths from the origin, or
-    // farMode 1, is taken as the direction O / |O|. Returns the count.
+    // hold -1000. With farMode 1 the observer lies at infinity in the
+    // direction O / |O|; so does one farther than 999 wavelengths from S, in
+    // the direction from S. Returns the count.
     int FindRimDiffractionPoints(const Vector3& source, const Vector3& observer, int farMode,
                                  ArrayDouble& angles) const;
 
@@ -230,6 +231,25 @@ private:
     // the far rim takes less, and halves boundary when it grazes the face.
     double OverFace(double alpha, const RimGeometry& g, const Vector3& direction, double distance,
                     double& boundary) const;
+    // The distance parameter (wavelengths) of the wave that the curved face
+    // reflects at the rim point, arriving along incident (cylinder frame)
+    // with principal radii rho1 (along axis) and rho2, observed onward
+    // beyond the rim; 0 when that wave has no finite positive radii.
+    double ReflectedWaveDistance(const RimWedge& wedge, const Vector3& incident,
+                                 const Vector3& axis, double rho1, double rho2,
+                                 double onward) const;
+    // The distance parameter of the curved face's reflection boundary: the
+    // geometric mean of ReflectedWaveDistance for the incident field's
+    // wavefront and for a spherical wave from the observer, which agree on
+    // the boundary (both measure the detour of the reflected path) and keep
+    // the coefficient reciprocal; 0 when either is.
+    double CurvedFaceReflectionDistance(ElecField& field, const RimWedge& wedge) const;
+    // The curved face's own reflection coefficients at the rim point for the
+    // rays of the wedge (Cylinder::ConvexReflectionCoefficients), the same
+    // for either sense of the path: +1 (hard) and -1 (soft), those of a flat
+    // face, where the reflection they continue would graze the face or
+    // leave it unlit.
+    void CurvedFaceCoefficients(const RimWedge& wedge, Complex& hard, Complex& soft) const;
     // The wedge's diffraction coefficients applied to the field (in the
     // cylinder frame).
     void ApplyRimCoefficients(ElecField& field, const RimWedge& wedge, int grazing) const;

@@ -12,9 +12,11 @@
 #include <cmath>
 
 #include "Constants.h"
+#include "Cylinder.h"
 #include "ElecField.h"
 #include "EndCap.h"
 #include "GeometryFunctions.h"
+#include "ReflectedWavefront.h"
 #include "RimCaustics.h"
 #include "WedgeDiffraction.h"
 
@@ -40,6 +42,11 @@ constexpr double kAlongRim = 1e-6;
 // A point this far (wavelengths) past the far rim lies beyond it; the
 // second rim point of a double diffraction lies on it.
 constexpr double kBeyondRim = 1e-6;
+// The curved face's reflection coefficients in the rim's coefficient pass to
+// the flat face's +-1 as the cosine of incidence falls from this to 0, and
+// are held to at most this magnitude.
+constexpr double kLitCosine = 0.1;
+constexpr double kLargestFaceCoefficient = 2.0;
 
 // An angle from the cap face brought into [0, upper]: values within 1e-5
 // of 0 taken positive, those above upper to 0, negative ones a turn up.
@@ -71,6 +78,7 @@ struct EndCap::RimGeometry {
 // One diffraction at the rim, in the cylinder frame.
 struct EndCap::RimWedge {
     RimGeometry g;
+    double alpha = 0.0;  // the rim angle (radians)
     Vector3 i;  // unit, source to rim
     Vector3 d;  // unit, rim to observer
     double s = 0.0;
@@ -119,6 +127,7 @@ double EndCap::RimRadius(double alpha) const {
 bool EndCap::OpenRimWedge(const Vector3& localSource, const Vector3& localObserver, double alpha,
                           RimWedge& w) const {
     w.g = RimFrame(alpha);
+    w.alpha = alpha;
     w.s = (localObserver - w.g.point).Length();
     w.sIn = (w.g.point - localSource).Length();
     if (w.s < 1e-6 || w.sIn < 0.001) return false;
@@ -140,8 +149,6 @@ bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, dou
     const Vector3& e = w.g.tangent;
     w.lengthIn = OverFace(alpha, w.g, w.i * -1.0, w.sIn, w.boundary);
     w.lengthOut = OverFace(alpha, w.g, w.d, w.s, w.boundary);
-    const double betaIn =
-        PlanarAngle(std::sqrt(nc.Dot(w.i) * nc.Dot(w.i) + t.Dot(w.i) * t.Dot(w.i)), -e.Dot(w.i));
     const double betaOut =
         SafeAtan2(std::sqrt(nc.Dot(w.d) * nc.Dot(w.d) + t.Dot(w.d) * t.Dot(w.d)), e.Dot(w.d));
     // A rounding may put e . d just beyond +-1 either way.
@@ -150,7 +157,9 @@ bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, dou
     // a finite coefficient.
     w.sinBeta = std::max(std::sqrt(1.0 - c * c), kAlongRim);
     w.phiHatIn = PhiUnit(w.phiIn, nc, t);
-    w.betaHatIn = BetaUnit(betaIn, w.phiIn, nc, t, e);
+    // beta0' = phi' x s' for the incident ray, as beta0 = phi x s for the
+    // diffracted one: the soft coefficient acts between these two.
+    w.betaHatIn = w.phiHatIn.Cross(w.i).Normalized();
     w.phiHatOut = PhiUnit(w.phiOut, nc, t);
     w.betaHatOut = BetaUnit(betaOut, w.phiOut, nc, t, e);
     return true;
@@ -192,18 +201,96 @@ double EndCap::OverFace(double alpha, const RimGeometry& g, const Vector3& direc
     return chord + (distance - chord) * SmoothStep(std::fabs(above) / span);
 }
 
+double EndCap::ReflectedWaveDistance(const RimWedge& w, const Vector3& incident,
+                                     const Vector3& axis, double rho1, double rho2,
+                                     double onward) const {
+    // The incident principal directions across the ray (any pair for a
+    // spherical wave).
+    Vector3 x1 = axis - incident * incident.Dot(axis);
+    if (rho1 == rho2 || x1.Length() < 1e-6) x1 = w.g.tangent.Cross(incident);
+    x1 = x1.Normalized();
+    const Vector3 x2 = incident.Cross(x1);
+    const Vector3 normal = RimNormalAtAngle(w.alpha);
+    const Vector3 reflected = incident - normal * (2.0 * normal.Dot(incident));
+    const ReflectedWavefrontResult r =
+        ReflectedWavefront(x1, x2, RimTangentAtAngle(w.alpha), Vector3(0.0, 0.0, 1.0), incident,
+                           reflected, normal, RimCurvatureRadius(w.alpha), 1e20, rho1, rho2);
+    // The reflected wave's radius in the plane of the rim and the reflected
+    // ray, where the diffracted wave's caustic lies on the boundary.
+    const Vector3 across = (w.g.tangent - reflected * w.g.tangent.Dot(reflected)).Normalized();
+    const double c1 = across.Dot(r.x1r);
+    const double c2 = across.Dot(r.x2r);
+    const double rhoE = 1.0 / (c1 * c1 / r.rho1r + c2 * c2 / r.rho2r);
+    if (!(r.rho1r > 0.0 && r.rho2r > 0.0 && rhoE > 0.0 && std::isfinite(rhoE))) return 0.0;
+    // L = s (rhoE + s) rho1r rho2r sin^2(beta) / (rhoE (rho1r + s)(rho2r + s)),
+    // in a form that stays finite for a distant observer.
+    const double s = onward;
+    return w.sinBeta * w.sinBeta * (r.rho1r * r.rho2r / rhoE) * (s / (r.rho1r + s)) *
+           ((rhoE + s) / (r.rho2r + s));
+}
+
+double EndCap::CurvedFaceReflectionDistance(ElecField& field, const RimWedge& w) const {
+    const double forward = ReflectedWaveDistance(w, w.i, field.GetSourceAxis(), field.GetRadius1(),
+                                                 field.GetRadius2(), w.lengthOut);
+    // The same path taken from the observer's end, as a spherical wave.
+    const double backward =
+        ReflectedWaveDistance(w, w.d * -1.0, w.d, w.lengthOut, w.lengthOut, w.lengthIn);
+    return std::sqrt(forward * backward);
+}
+
+void EndCap::CurvedFaceCoefficients(const RimWedge& w, Complex& hard, Complex& soft) const {
+    const Complex flatHard(1.0, 0.0);
+    const Complex flatSoft(-1.0, 0.0);
+    hard = flatHard;
+    soft = flatSoft;
+    const Vector3 normal = RimNormalAtAngle(w.alpha);
+    // The reflection that the boundary continues: on it the diffracted ray
+    // is the reflected one, whose angle of incidence and trace on the face
+    // these take from both rays alike, so that they are the same from
+    // either end of the path.
+    const double cosTheta = 0.5 * (normal.Dot(w.d) - normal.Dot(w.i));
+    const double lit = SmoothStep(cosTheta / kLitCosine);
+    if (lit == 0.0) return;
+    // The face's radius of curvature in the plane of incidence: that of the
+    // cross-section over sin^2(psi), psi the angle of the ray's trace on the
+    // face with the axis.
+    const Vector3 mean = (w.i + w.d) * 0.5;
+    const Vector3 trace = mean - normal * normal.Dot(mean);
+    const double traceLength = trace.Length();
+    const double across =
+        traceLength < 1e-6 ? 1.0 : std::fabs(RimTangentAtAngle(w.alpha).Dot(trace)) / traceLength;
+    const double sinPsi = std::max(across, 1e-6);
+    const double rho = RimCurvatureRadius(w.alpha) / (sinPsi * sinPsi);
+    const double distance = w.lengthOut * w.lengthIn / (w.lengthOut + w.lengthIn);
+    Complex curvedHard;
+    Complex curvedSoft;
+    Cylinder::ConvexReflectionCoefficients(wave_.k, rho, cosTheta, distance, curvedHard,
+                                           curvedSoft);
+    // Towards grazing the curved surface's coefficients grow without bound
+    // (its reflected field's spreading vanishes instead): they are held to
+    // kLargestFaceCoefficient and pass to the flat face's as the reflection
+    // leaves the face.
+    for (Complex* c : {&curvedHard, &curvedSoft}) {
+        const double size = Abs(*c);
+        if (size > kLargestFaceCoefficient) *c = *c * (kLargestFaceCoefficient / size);
+    }
+    hard = flatHard + (curvedHard - flatHard) * lit;
+    soft = flatSoft + (curvedSoft - flatSoft) * lit;
+}
+
 void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazing) const {
-    // The distance parameter of all four terms, the incident wave taken as
-    // spherical from S: L = s s' sin^2(beta0) / (s + s'), symmetric in the
-    // two ends of the ray. (A parameter of the curved face's reflection
-    // boundary from the caustics of the wave that face reflects towards the
-    // observer is not: it differs between the two senses of one path, and a
-    // ray that leaves the rim along the cap face, towards a second rim, needs
-    // that term equal to the incident one for the pair of diffractions to be
-    // reciprocal.)
+    // The distance parameter of the incident wave taken as spherical from S:
+    // L = s s' sin^2(beta0) / (s + s'), symmetric in the two ends of the ray.
     const double sin2Beta = w.sinBeta * w.sinBeta;
     const double lIncident = w.lengthOut * w.lengthIn * sin2Beta / (w.lengthOut + w.lengthIn);
-    const std::array<double, 4> distances = {lIncident, lIncident, lIncident, lIncident};
+    // The curved face's reflection boundary (the third term) takes the
+    // parameter of the wave that face reflects: its jump there then equals
+    // the curved surface's reflected field that ends at the rim, whose
+    // spreading differs from the incident wave's (with the incident one the
+    // jump overstated it, a step in the pattern at each segment's boundary).
+    const double lCurved = CurvedFaceReflectionDistance(field, w);
+    const std::array<double, 4> distances = {lIncident, lIncident,
+                                             lCurved > 0.0 ? lCurved : lIncident, lIncident};
     Complex hard;
     Complex soft;
     if (grazing != 0) {
@@ -220,8 +307,17 @@ void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazi
     } else {
         const WedgeTerms terms =
             WedgeDiffraction(wave_, w.phiIn, w.phiOut, w.sinBeta, w.wedge, distances);
-        hard = HardCoefficient(terms.terms);
-        soft = SoftCoefficient(terms.terms);
+        // The curved face reflects with its own coefficients, not the flat
+        // face's +-1: its reflection-boundary term takes them (as an
+        // imperfect wedge's face does its reflection coefficients), so that
+        // its jump equals the curved surface's reflected field that ends at
+        // the rim.
+        Complex faceHard;
+        Complex faceSoft;
+        CurvedFaceCoefficients(w, faceHard, faceSoft);
+        const std::array<Complex, 4>& t = terms.terms;
+        hard = t[0] + t[1] + faceHard * t[2] + t[3];
+        soft = t[0] + t[1] + faceSoft * t[2] - t[3];
     }
     hard = hard * w.boundary;
     soft = soft * w.boundary;

@@ -22,6 +22,9 @@ namespace {
 constexpr int kMaxRimPoints = 4;
 constexpr int kMaxCandidates = 8;
 constexpr double kNoAngle = -1000.0;
+// Farther than this from the source (wavelengths) an observer counts as a
+// direction.
+constexpr double kFarObserver = 999.0;
 // Rim angles (degrees) this close are one rim point.
 constexpr double kSameRimPoint = 0.01;
 
@@ -169,12 +172,13 @@ int EndCap::RimCandidates(const FixedPolynomial& polynomial, double* candidates)
 
 int EndCap::FindRimDiffractionPoints(const Vector3& source, const Vector3& observer, int farMode,
                                      ArrayDouble& angles) const {
-    Vector3 target = observer;
-    const double observerRange = observer.Length();
-    if (observerRange > 999.0) {
-        target = observer / observerRange;
-        farMode = 1;
+    // An observer this far from the source sees the rim in the direction
+    // from the source; the distance, not a place, decides, so the rim points
+    // move with the structure.
+    if (farMode == 0 && observer.Distance(source) > kFarObserver) {
+        return FindRimDiffractionPoints(source, observer - source, 1, angles);
     }
+    const Vector3 target = farMode != 0 ? observer.Normalized() : observer;
     for (std::size_t i = 1; i <= kMaxRimPoints; ++i) {
         angles[i] = kNoAngle;
     }

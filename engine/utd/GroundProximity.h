@@ -34,17 +34,19 @@
 // parallel-plate guide). The ray sums therefore blend the plate as it is
 // with the plate reaching down to the ground (its bottom edge moved down
 // in its plane), the share of the plate as it is rising as
-// sin^2(pi/2 h / h1) from 0 on the ground to 1/2 at the cut-off (h = 0.25)
-// and 1 at h1 = 0.5 (the paths by which the wire segments reach each
-// other directly and by the ground are tested on the plate as it is).
-// Against wire grids (0.05 spacing) of a 1 x 1 wavelength plate standing
-// 0 to 0.5 wavelength above a perfect ground, dipoles 0.25 to 0.5 from it
-// along its bottom edge and upright, the input impedance so comes within
-// 3 % up to a tenth of a wavelength and 7 % beyond (a plate leaning back
-// by 30 degrees: within 6 %, 3.5 % off on the ground already), where the
-// plate as it is was 3 % off at a thousandth and up to 10 % at 0.2 to
-// 0.3, and the plate reaching down 0.5 to 1 % at a thousandth and up to
-// 10 % at 0.5.
+// sin^2(pi/2 h / h1) from 0 on the ground to 1 at h1 = 0.1 (the paths by
+// which the wire segments reach each other directly and by the ground are
+// tested on the plate as it is). From h1 on the plate is the plate with its
+// image in free space, as image theory has it: the paths between the edge
+// and its image that the rays miss carry little once the slot is a fifth of
+// a wavelength wide, and the closed plate, a different structure, put the
+// pattern of a 3 x 2 wavelength plate a quarter wavelength up 2 dB rms off
+// its image structure and further from its wire grid (2.98 against 2.12 dB
+// rms). Against wire grids (0.1 spacing) of a 1 x 1 wavelength plate
+// standing 0.05 to 0.5 wavelength above a perfect ground, dipoles 0.25 from
+// it along its bottom edge and upright, the input impedance so comes within
+// 2 % (the blend up to 0.5 wavelength: up to 5.3 % at 0.3), and on the
+// ground and a thousandth above it within 2 % too.
 
 namespace orvo {
 
@@ -62,7 +64,7 @@ double GroundProximityWeight(double height);
 
 // The gap (wavelengths) from which a plate standing above the ground counts
 // as it is alone.
-constexpr double kOpenGapHeight = 0.5;
+constexpr double kOpenGapHeight = 0.1;
 
 // The share of a plate standing a gap of height (wavelengths) above the
 // ground that the plate as it is takes in the ray sums; the plate reaching

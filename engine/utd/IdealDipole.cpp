@@ -6,6 +6,7 @@
 #include "ColumnPrint.h"
 #include "Constants.h"
 #include "ElecField.h"
+#include "FarZone.h"
 #include "FieldVector.h"
 #include "GeometryFunctions.h"
 #include "MagneticField.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr double kWaveNumber = 2.0 * PI;
 // Closer than this (wavelengths) the point is the element itself.
 constexpr double kAtElement = 1e-15;
-// The far field is taken this many wavelengths away.
-constexpr double kFarDistance = 1000.0;
 
 }  // namespace
 
@@ -119,10 +118,19 @@ MagneticField* IdealDipole::HField(const Vector3& point, double radius) {
 }
 
 FieldVector* IdealDipole::FarField(double theta, double phi) {
-    const Vector3 direction(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                            std::cos(theta));
+    const Vector3 n = FarZone::Direction(theta, phi);
+    const double cosA = n.Dot(axis_);
+    // The far-zone limit of NearField: r E -> j k (D / 2) sin(psi) times
+    // the unit vector of increasing psi, cos(psi) rho - sin(psi) axis, that
+    // is j k (D / 2) (cos(psi) n - axis), with the phase e^{jk n . position}
+    // of the element's place; the radial term falls as 1/r^2.
+    const Vector3 along = n * cosA - axis_;
+    const double d = ETA0 / (2.0 * PI) * moment_;
+    const Complex amplitude =
+        Complex(0.0, kWaveNumber * 0.5 * d) * Exp(Complex(0.0, kWaveNumber * n.Dot(position_)));
     FieldVector* far = GetFieldVector();
-    far->SetFromComplexVector(NearField(direction * kFarDistance) * Complex(kFarDistance, 0.0));
+    far->SetFromComplexVector(
+        ComplexVector(amplitude * along.x, amplitude * along.y, amplitude * along.z));
     return far;
 }
 

@@ -40,6 +40,17 @@ ObserverReach& ObserverReach::ForGroundImage() {
     return *groundImage_;
 }
 
+ObserverReach* ObserverReach::ForImageStructure(bool mirrored) {
+    const UTDStructure* images = utd_.GroundImage();
+    if (images == nullptr) return nullptr;
+    std::unique_ptr<ObserverReach>& reach = imageStructure_[mirrored ? 1 : 0];
+    if (reach == nullptr) {
+        reach = std::make_unique<ObserverReach>(
+            *images, mirrored ? utd_.GetGroundPlate()->MirrorPoint(observer_) : observer_);
+    }
+    return reach.get();
+}
+
 bool ObserverReach::MayReach(int a, int e, int b, int g) {
     if (firstSlot_.empty()) FindPairs();
     const std::size_t slots = static_cast<std::size_t>(firstSlot_.back());

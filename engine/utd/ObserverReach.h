@@ -44,6 +44,11 @@ public:
     // a double diffraction followed by a ground reflection aims at; made at
     // the first question. utd must have a ground plate.
     ObserverReach& ForGroundImage();
+    // The same for the plates with their images in a perfect ground
+    // (UTDStructure::GroundImage) seen from the observer, or, mirrored, from
+    // its mirror image in the ground's plate; null without them. Made at
+    // the first question.
+    ObserverReach* ForImageStructure(bool mirrored);
 
     // How far (wavelengths) from the first edge its ray may start: as far
     // as a double diffraction's points fade beyond an edge's ends
@@ -67,6 +72,8 @@ private:
     // The twin's (ForClosedGaps) and the ground image's (ForGroundImage).
     std::unique_ptr<ObserverReach> closedGaps_;
     std::unique_ptr<ObserverReach> groundImage_;
+    // ForImageStructure's, from the observer and from its mirror image.
+    std::unique_ptr<ObserverReach> imageStructure_[2];
 };
 
 }  // namespace orvo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Complex.h"
@@ -88,6 +89,23 @@ void PathFinder::SetFrequency(double frequency) {
                     "plates or cylinders it must lie within %g",
                     frequency, reach, kLargestReach);
     }
+    PlaceFarZone();
+}
+
+void PathFinder::PlaceFarZone() {
+    const double huge = std::numeric_limits<double>::max();
+    Vector3 low(huge, huge, huge);
+    Vector3 high(-huge, -huge, -huge);
+    for (int i = 1; i <= structure_->SegmentCount(); ++i) {
+        const NECSeg& segment = *structure_->GetSegment(i);
+        for (const Vector3& end : {segment.GetEnd1(), segment.GetEnd2()}) {
+            low = Vector3(std::min(low.x, end.x), std::min(low.y, end.y), std::min(low.z, end.z));
+            high =
+                Vector3(std::max(high.x, end.x), std::max(high.y, end.y), std::max(high.z, end.z));
+        }
+    }
+    utd_->ExtendBox(low, high);
+    if (low.x <= high.x) utd_->PlaceFarZone(low, high);
 }
 
 double PathFinder::WireReach() const {
@@ -172,7 +190,7 @@ FieldVector* PathFinder::DirectObserverFarField(EMSource& source, double theta, 
     if (ray == nullptr) return nullptr;
     LentField<FieldVector> far(source.GetFieldVector());
     const LentField<ElecField> e(ray->EField(source));
-    Ray::AddFarField(*far, *e);
+    utd_->GetFarZone().AddFarField(*far, *e, FarZone::Direction(theta, phi));
     return far.Take();
 }
 
@@ -219,7 +237,7 @@ MagneticField* PathFinder::HField(EMSource& source, const Vector3& point, double
 FieldVector* PathFinder::UTDFarField(EMSource& source, double theta, double phi) const {
     const PlaneWave* wave = dynamic_cast<const PlaneWave*>(&source);
     if (wave == nullptr) return utd_->FarField(source, theta, phi);
-    const Vector3 direction = Ray::FarFieldObserver(theta, phi).Normalized();
+    const Vector3 direction = FarZone::Direction(theta, phi);
     LentField<FieldVector> field(source.GetFieldVector());
     for (const ComplexVector& part : {PlatesFarField(*wave, direction),
                                       CylinderFarZone(*utd_, *wave).ScatteredField(direction)}) {

@@ -225,6 +225,9 @@ private:
     void MarkEndsOnObjects();
     // The greatest distance of a segment's end from the origin.
     double WireReach() const;
+    // Places the far zone of the UTD container around the box of the wire
+    // segments' ends and the objects (UTDStructure::PlaceFarZone).
+    void PlaceFarZone();
     // True with a segment; otherwise reports the fatal error for operation.
     bool HasSegments(const char* operation) const;
     // The radius of the segment whose wire contains point, 0 when none does.

@@ -71,16 +71,43 @@ public:
     // the plate; ClearJoins forgets it.
     RimSpot AddRimContact(const Vector3& point);
     // For a segment that crosses the plate (Intersects), true when it meets
-    // the plate's plane on its rim: within the corners' resolution of an
-    // edge that diffracts alone, or of a corner of one (CornerResolution:
-    // the cards' floats cannot place a corner closer); within kOnPlane of
-    // such an edge where a wire's end rests on it or on one of its corners
-    // (the wire's rays run in the planes through the edge and the wire, and
-    // meet the plate on the edge's line, within the tolerance within which
-    // the end rests there); or within kOnPlane of the place where the end
-    // rests (AddRimContact). An edge joined to another plate or to the
-    // ground is no rim: the plates meet there.
+    // the plate's plane on its rim: on the line of an edge (RimEdgeMet), so
+    // on the shadow boundary the edge casts, unless the edge is a fold whose
+    // faces lie on either side of the segment (FacesApart); within kOnPlane
+    // of an edge that diffracts alone where a wire's end rests on it or on
+    // one of its corners (the wire's rays run in the planes through the edge
+    // and the wire, and meet the plate on the edge's line, within the
+    // tolerance within which the end rests there); or within kOnPlane of the
+    // place where the end rests (AddRimContact).
     bool MeetsAtRim(const Line& segment) const;
+    // The edge (1-based) on whose line (MeetsEdgeLine) the line from p
+    // through q meets the plate's plane, there or within kOnPlane beyond
+    // its ends; crossing receives the meeting point. 0 when there is none.
+    int RimEdgeMet(const Vector3& p, const Vector3& q, Vector3& crossing) const;
+    // True when the faces at edge i (1-based; the plate's own and those
+    // joined to it there) lie on either side of the line from p through q,
+    // which meets the edge's line.
+    bool FacesApart(int i, const Vector3& p, const Vector3& q) const;
+    // True when p and q lie on either side of the plate's plane, each
+    // farther from it than tolerance.
+    bool CrossesBetween(const Vector3& p, const Vector3& q, double tolerance) const;
+    // True when the segment from p to q, both ends farther than tolerance
+    // from the plate's plane, crosses it on a fold whose faces lie on either
+    // side of it: it passes through the corner, and every ray beside it is
+    // blocked by one face or the other.
+    bool PassesThroughFold(const Vector3& p, const Vector3& q, double tolerance) const;
+    // True when a path that reflects on reflecting at rimPoint, a point on
+    // the rims of both plates (within tolerance), passes this plate on its
+    // way to toward: moved off the rim onto reflecting, the path from there
+    // to toward would cross this plate. So the path through the corner the
+    // two plates form is blocked on the side where it reflects.
+    bool BlocksFromRim(const Plate& reflecting, const Vector3& rimPoint, const Vector3& toward,
+                       double tolerance) const;
+    // True when the line from a source's image to observer, which crosses
+    // the plane between them, meets it on the line of an edge
+    // (RimEdgeMet): on the edge's reflection boundary the reflection is lit,
+    // as the edge's diffraction takes it. reflection receives the point.
+    bool ReflectsOnRim(const Vector3& image, const Vector3& observer, Vector3& reflection) const;
     // True when edge i (1-based) diffracts alone: it is active and joined to
     // no other plate or to the ground's plate.
     bool DiffractsAlone(int i) const;
@@ -166,6 +193,9 @@ public:
     void WriteBSC(std::FILE* bsc);
 
 private:
+    // Where the line from p through q meets the plane (crossing); false
+    // for a line within 1e-9 radian of the plane.
+    bool PlaneCrossing(const Vector3& p, const Vector3& q, Vector3& crossing) const;
     void AttachEdges();
     // The largest distance between two corners, in the plate's units.
     double Span() const;

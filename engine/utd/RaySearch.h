@@ -45,6 +45,13 @@ struct RaySearch {
 
 // The searches of the plate group whose field-component words are on.
 void SearchPlatePaths(const RaySearch& search);
+// The double diffractions at every ordered pair of diffracting edges
+// (UTDStructure_PlateSearches.cpp).
+void SearchDoubleDiffraction(const RaySearch& search);
+// True when the double diffractions of utd over its ground are those of
+// its ground image (UTDStructure::GroundImage), which the ground's image
+// search adds instead of the plate search.
+bool DiffractsTwiceWithGroundImage(const UTDStructure& utd);
 // The searches over three plate interactions whose words are on (run last
 // of the plate group).
 void SearchTriplePlatePaths(const RaySearch& search);

@@ -22,7 +22,45 @@ SearchRays& SearchRays::ForThread(const UTDStructure& utd) {
         rays->slopeDiffraction_ != slope || rays->cornerDiffraction_ != corner) {
         rays = std::make_unique<SearchRays>(utd.GetFrequency(), slope, corner);
     }
+    if (rays->farZone_ != utd.GetFarZone()) rays->SetFarZone(utd.GetFarZone());
     return *rays;
+}
+
+void SearchRays::SetFarZone(const FarZone& zone) {
+    farZone_ = zone;
+    Ray* const rays[] = {&refPlate,
+                         &difEdge,
+                         &refPlateDifEdge,
+                         &difEdgeRefPlate,
+                         &difEdgeDifEdge,
+                         &difEdgeRefPlateRefPlate,
+                         &difEdgeDifEdgeRefPlate,
+                         &difEdgeRefPlateDifEdge,
+                         &difEdgeDifEdgeDifEdge,
+                         &refPlateRefPlateDifEdge,
+                         &refPlateDifEdgeRefPlate,
+                         &difRim,
+                         &refCap,
+                         &difRimDifRim,
+                         &refCyl,
+                         &difCyl,
+                         &refCylRefCyl,
+                         &refCylDifCyl,
+                         &difCylRefCyl,
+                         &difCylDifCyl,
+                         &refPlateRefCyl,
+                         &refCylRefPlate,
+                         &refCylDifEdge,
+                         &difEdgeRefCyl,
+                         &difCylRefPlate,
+                         &refPlateDifCyl,
+                         &difCylDifEdge,
+                         &difEdgeDifCyl};
+    for (Ray* ray : rays) ray->SetFarZone(zone);
+    for (auto& ray : difEdgeDifEdgeBeside) ray->SetFarZone(zone);
+    for (auto& multi : multi_) {
+        if (multi != nullptr) multi->ray.SetFarZone(zone);
+    }
 }
 
 SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffraction)
@@ -71,8 +109,10 @@ SearchRays::MultiReflection::MultiReflection(double frequency, int order)
 SearchRays::MultiReflection& SearchRays::Multi(int order) {
     const std::size_t slot = static_cast<std::size_t>(order - 2);
     if (multi_.size() <= slot) multi_.resize(slot + 1);
-    if (multi_[slot] == nullptr)
+    if (multi_[slot] == nullptr) {
         multi_[slot] = std::make_unique<MultiReflection>(frequency_, order);
+        multi_[slot]->ray.SetFarZone(farZone_);
+    }
     return *multi_[slot];
 }
 

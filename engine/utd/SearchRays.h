@@ -8,6 +8,10 @@
 // so once a thread's rays have served a request, the searches allocate
 // nothing more.
 //
+// A thread's set takes the far zone of the container it serves at each
+// request where that differs from its own (a far zone changes with the
+// frequency, not per request).
+//
 // The rays hold no pointer into a model between requests that a search
 // reads before its FindPaths sets it again. A thread's set is made anew
 // when the frequency or the slope and corner switches of the edge
@@ -72,6 +76,9 @@ public:
         std::vector<std::vector<Vector3>> hulls;
     };
     MultiReflection& Multi(int order);
+    // Gives every ray, those made later included, the far zone whose
+    // observers it recognises (Ray::SetFarZone).
+    void SetFarZone(const FarZone& zone);
 
     // The plate paths.
     RefPlateRayNF refPlate;
@@ -116,6 +123,7 @@ private:
     double frequency_;
     int slopeDiffraction_;
     int cornerDiffraction_;
+    FarZone farZone_;
     // multi_[n - 2]: order n; null until asked for.
     std::vector<std::unique_ptr<MultiReflection>> multi_;
 };

@@ -35,6 +35,19 @@ constexpr double kParallel = 0.99985;
 const char* const kClosingRule =
     "\t ------------------------------------------------------------------------ \n\n";
 
+// The radius of the sphere around its centre that holds a cylinder with its
+// caps: a tilted cap reaches along the axis past its end by the radius
+// along x over the tangent of its tilt.
+double CylinderRadius(const Cylinder& cylinder) {
+    const double along =
+        std::max(std::fabs(cylinder.End1()) +
+                     cylinder.RadiusX() / std::fabs(std::tan(cylinder.GetEndCap1()->Tilt())),
+                 std::fabs(cylinder.End2()) +
+                     cylinder.RadiusX() / std::fabs(std::tan(cylinder.GetEndCap2()->Tilt())));
+    const double across = std::max(cylinder.RadiusX(), cylinder.RadiusY());
+    return std::hypot(along, across);
+}
+
 // The mirror of a GX reflection in one coordinate plane: the signs that
 // mirror a plate, and the axis normal to the plane along which disks and
 // cylinders are mirrored.
@@ -92,8 +105,16 @@ int UTDStructure::SetVerbose(int flag) {
 void UTDStructure::SetFieldComponents(const UTDFieldComponents::Words& words) {
     components_.Set(words);
     components_.Print(OutputFile());
-    if (closedGaps_ != nullptr) closedGaps_->components_ = components_;
+    ShareComponents();
     CheckFoldOrders();
+}
+
+void UTDStructure::ShareComponents() {
+    for (UTDStructure* twin : {closedGaps_.get(), groundImage_.get()}) {
+        if (twin == nullptr) continue;
+        twin->components_ = components_;
+        twin->ShareComponents();
+    }
 }
 
 void UTDStructure::SetFrequency(double frequency) {
@@ -101,6 +122,7 @@ void UTDStructure::SetFrequency(double frequency) {
     flatTop_ *= frequency / frequency_;
     groundContact_ *= frequency / frequency_;
     if (closedGaps_ != nullptr) closedGaps_->SetFrequency(frequency);
+    if (groundImage_ != nullptr) groundImage_->SetFrequency(frequency);
     frequency_ = frequency;
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->SetFrequency(frequency);
     for (int i = 1; i <= cylinderCount_; ++i) cylinders_[i]->SetFrequency(frequency);
@@ -249,7 +271,12 @@ void UTDStructure::ClearJoins() {
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->ClearJoins();
     platesOnGround_.clear();
     closedGaps_.reset();
+    groundImage_.reset();
     flatTop_ = 0.0;
+}
+
+bool UTDStructure::ParallelToGround(const Plate& plate, const Plate& ground) {
+    return std::fabs(plate.Normal().Dot(ground.Normal())) >= kParallel;
 }
 
 void UTDStructure::PlaceOnGround() {
@@ -259,7 +286,7 @@ void UTDStructure::PlaceOnGround() {
     for (int i = 1; i <= plateCount_; ++i) {
         if (i == groundPlateIndex_) continue;
         Plate& plate = *plates_[i];
-        if (!(std::fabs(plate.Normal().Dot(ground->Normal())) >= kParallel)) continue;
+        if (!ParallelToGround(plate, *ground)) continue;
         bool onGround = true;
         for (int e = 1; e <= plate.EdgeCount(); ++e) {
             Edge& edge = *plate.GetSide(e);
@@ -339,8 +366,10 @@ void UTDStructure::CloseGaps() {
     twin->groundPlateIndex_ = groundPlateIndex_;
     twin->components_ = components_;
     twin->frequency_ = frequency_;
+    twin->farZone_ = farZone_;
     twin->JoinAll(false);
     twin->PlaceOnGround();
+    twin->MirrorInGround();
     closedGaps_ = std::move(twin);
     lowestGap_ = lowest;
 }
@@ -359,6 +388,7 @@ void UTDStructure::ConnectPlates() {
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->CheckFlatness();
     CheckFoldOrders();
     PlaceOnGround();
+    MirrorInGround();
     CloseGaps();
 }
 
@@ -426,17 +456,39 @@ double UTDStructure::Reach() const {
     }
     for (int i = 1; i <= cylinderCount_; ++i) {
         const Cylinder& cylinder = *cylinders_[i];
-        // A tilted cap reaches along the axis past its end by the radius
-        // along x over the tangent of its tilt.
-        const double along =
-            std::max(std::fabs(cylinder.End1()) +
-                         cylinder.RadiusX() / std::fabs(std::tan(cylinder.GetEndCap1()->Tilt())),
-                     std::fabs(cylinder.End2()) +
-                         cylinder.RadiusX() / std::fabs(std::tan(cylinder.GetEndCap2()->Tilt())));
-        const double across = std::max(cylinder.RadiusX(), cylinder.RadiusY());
-        reach = std::max(reach, cylinder.Centre().Length() + std::hypot(along, across));
+        reach = std::max(reach, cylinder.Centre().Length() + CylinderRadius(cylinder));
     }
     return reach;
+}
+
+void UTDStructure::ExtendBox(Vector3& low, Vector3& high) const {
+    const auto extend = [&](const Vector3& point, double radius) {
+        low = Vector3(std::min(low.x, point.x - radius), std::min(low.y, point.y - radius),
+                      std::min(low.z, point.z - radius));
+        high = Vector3(std::max(high.x, point.x + radius), std::max(high.y, point.y + radius),
+                       std::max(high.z, point.z + radius));
+    };
+    for (int i = 1; i <= plateCount_; ++i) {
+        if (i == groundPlateIndex_) continue;
+        const Plate& plate = *plates_[i];
+        for (int e = 1; e <= plate.EdgeCount(); ++e) extend(plate.GetSide(e)->Start(), 0.0);
+    }
+    for (int i = 1; i <= cylinderCount_; ++i) {
+        extend(cylinders_[i]->Centre(), CylinderRadius(*cylinders_[i]));
+    }
+}
+
+void UTDStructure::PlaceFarZone(const Vector3& low, const Vector3& high) {
+    Vector3 centre = (low + high) * 0.5;
+    double radius = (high - low).Length() * 0.5;
+    const Plate* ground = GetGroundPlate();
+    if (ground != nullptr) {
+        const Vector3 onGround = (centre + ground->MirrorPoint(centre)) * 0.5;
+        radius += centre.Distance(onGround);
+        centre = onGround;
+    }
+    farZone_ = FarZone(centre, radius);
+    if (closedGaps_ != nullptr) closedGaps_->farZone_ = farZone_;
 }
 
 void UTDStructure::Print(std::FILE* out) const {

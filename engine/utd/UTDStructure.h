@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "FarZone.h"
 #include "PVector.h"
 #include "Plate.h"
 #include "UTDFieldComponents.h"
@@ -119,6 +120,18 @@ public:
     // cylinder (the ground plate and the disks left out), in the objects'
     // current unit.
     double Reach() const;
+    // Extends the box from low to high (corners, the objects' current unit)
+    // over every plate and cylinder (the ground plate and the disks left
+    // out).
+    void ExtendBox(Vector3& low, Vector3& high) const;
+    // Makes the far zone (FarZone.h) of a structure lying in the box from low
+    // to high (wavelengths of GetFrequency()), the twin whose gaps are closed
+    // included: around the box's centre, brought down onto the ground's
+    // plane over a ground so that an observer's height over the ground
+    // follows its direction alone.
+    void PlaceFarZone(const Vector3& low, const Vector3& high);
+    // The far zone of PlaceFarZone; the one around the origin before.
+    const FarZone& GetFarZone() const { return farZone_; }
     // True when point (wavelengths of GetFrequency()) lies on a plate, disk
     // or cylinder: on a plate's face, or within PlanarSurface::kOnPlane of
     // its edges and corners, where its angle sum turns on rounding
@@ -169,10 +182,13 @@ public:
     // cylinder rests when its lowest point lies within the contact tolerance
     // of the part it belongs to of z = 0, above or below: an object's (as
     // above, at frequency) or a segment's (0.001 of its length); it then
-    // moves up or down as one until that point lies on z = 0, its segments'
-    // ends with it. A body of wires alone is left to the wires' own contact
-    // rule (SegStructure::Connect). The joins are undone where a plate
-    // moves. True when anything moved.
+    // moves up or down until that point lies on z = 0. Each plate and
+    // cylinder moves rigidly: by that lift, or, one resting within its own
+    // tolerance elsewhere than at that point, by the lift that rests it. A
+    // segment end within its own tolerance of z = 0 comes onto it, one on an
+    // object moves with the object, any other with the body. A body of wires
+    // alone is left to the wires' own contact rule (SegStructure::Connect).
+    // The joins are undone where a plate moves. True when anything moved.
     bool RestOnGround(double frequency, std::vector<Vector3>& ends,
                       const TouchingSegments& touchingSegments);
 
@@ -197,19 +213,18 @@ public:
                       ObserverReach* reach = nullptr);
     MagneticField* HField(EMSource& source, const Vector3& point, double radius,
                           ObserverReach* reach = nullptr);
-    // The far-field observer of the direction (theta, phi), radians, for
-    // the paths over a ground: Ray::FarFieldObserver, raised where it lies
-    // lower than the plates parallel to the ground, or than a thousandth of
-    // a wavelength above the ground (but not where it lies below the
-    // ground). Every object point sees a far observer above the horizon
-    // from above, and the horizon itself is approached from above: a point
-    // 10000 wavelengths away in the ground's plane would see those plates
-    // from below, and each path's ground twin would reflect at the point
-    // itself. Wavelengths, 10000 from the origin.
+    // The far zone's observer of the direction (theta, phi), radians, for
+    // the paths over a ground raised where it lies lower than the plates
+    // parallel to the ground, or than a thousandth of a wavelength above
+    // the ground (but not where it lies below the ground). Every object
+    // point sees a far observer above the horizon from above, and the
+    // horizon itself is approached from above: a far point in the ground's
+    // plane would see those plates from below, and each path's ground twin
+    // would reflect at the point itself. Wavelengths.
     Vector3 FarFieldObserver(double theta, double phi) const;
-    // The ray-path sum at the far-field observer 10000 wavelengths away in
-    // (theta, phi) (FarFieldObserver), times 10000, in Cartesian components;
-    // reach, when given, made for that observer.
+    // The far field of the ray paths in (theta, phi): their sum at
+    // FarFieldObserver, referred to the origin (FarZone::AddFarField), in
+    // Cartesian components; reach, when given, made for that observer.
     FieldVector* FarField(EMSource& source, double theta, double phi,
                           ObserverReach* reach = nullptr);
     // 1 when no valid path of ray survives the blockage test; records the
@@ -233,6 +248,14 @@ public:
     // The twin in which the plates that stand a gap above the ground reach
     // down to it (ConnectPlates); null without such plates.
     const UTDStructure* ClosedGaps() const { return closedGaps_.get(); }
+    // Over a perfect ground whose plates all stand clear of it
+    // (StandsClearOfGround) or lie on it (left out): the plates with their
+    // mirror images in the ground's plane, in free space, whose double
+    // diffractions are the ground's (MirrorInGround); null otherwise. A
+    // plate parallel to the ground faces its image across a gap that the
+    // ground's own paths treat (GroundProximity.h), and one touching it is
+    // joined to it.
+    const UTDStructure* GroundImage() const { return groundImage_.get(); }
     bool HasPlatesOnGround() const { return !platesOnGround_.empty(); }
     // True when section s of ray meets a plate that lies in the ground's
     // plane (ConnectPlates).
@@ -256,6 +279,11 @@ private:
     // flatTop_, and the plates lying in its plane are kept in
     // platesOnGround_.
     void PlaceOnGround();
+    // True when plate lies parallel to the ground plate.
+    static bool ParallelToGround(const Plate& plate, const Plate& ground);
+    // True when plate neither lies parallel to the ground plate nor has a
+    // corner in its plane.
+    bool StandsClearOfGround(const Plate& plate, const Plate& ground) const;
     // Joins every pair of plates (Plate::JoinEdges, Plate::JoinToSurface),
     // printing the joins' lines when print is set.
     void JoinAll(bool print);
@@ -264,6 +292,12 @@ private:
     // structure with those plates reaching down to the ground, joined, and
     // the share the ray sums give the structure as it is; else drops it.
     void CloseGaps();
+    // With a perfect ground plate: makes groundImage_ (GroundImage); else
+    // drops it.
+    void MirrorInGround();
+    // Gives the twins (ClosedGaps, GroundImage, and theirs) this
+    // structure's field components.
+    void ShareComponents();
     // PlanarSurface::kOnPlane wavelengths at frequency (MHz) in the objects'
     // current unit.
     double OnPlaneAt(double frequency) const;
@@ -294,6 +328,8 @@ private:
     // CloseGaps); null without such plates. The ray sums take it with the
     // weight 1 - OpenGapShare(lowestGap_).
     std::unique_ptr<UTDStructure> closedGaps_;
+    // See GroundImage.
+    std::unique_ptr<UTDStructure> groundImage_;
     // The lowest of those gaps (wavelengths at frequency_).
     double lowestGap_ = 0.0;
     // The greatest height over the ground of a plate parallel to it
@@ -305,6 +341,8 @@ private:
     // changes.
     double groundContact_ = 0.0;
     UTDFieldComponents components_;
+    // Where the pattern's ray fields are observed (PlaceFarZone).
+    FarZone farZone_;
     double frequency_ = 299.7925;
 };
 

@@ -154,6 +154,44 @@ std::vector<int> UTDStructure::CylindersBelowGround(double frequency) const {
     return NumbersBelowGround(cylinders_, cylinderCount_, 0, OnPlaneAt(frequency));
 }
 
+bool UTDStructure::StandsClearOfGround(const Plate& plate, const Plate& ground) const {
+    if (ParallelToGround(plate, ground)) return false;
+    for (int e = 1; e <= plate.EdgeCount(); ++e) {
+        if (ground.Contains(plate.GetSide(e)->Start()) != 0) return false;
+    }
+    return true;
+}
+
+void UTDStructure::MirrorInGround() {
+    groundImage_.reset();
+    const Plate* ground = GetGroundPlate();
+    if (ground == nullptr || ground->HasLayers() != 0) return;
+    std::vector<const Plate*> plates;
+    for (int i = 1; i <= plateCount_; ++i) {
+        // A plate lying on a perfect ground is the ground itself.
+        if (i == groundPlateIndex_ || LiesOnGround(*plates_[i])) continue;
+        if (!StandsClearOfGround(*plates_[i], *ground)) return;
+        plates.push_back(plates_[i]);
+    }
+    auto twin = std::make_unique<UTDStructure>();
+    twin->frequency_ = frequency_;
+    twin->components_ = components_;
+    // Corners back in metres: a copy starts at the cards' frequency.
+    const double metres = SPEED_OF_LIGHT / frequency_;
+    for (const Plate* plate : plates) twin->AddPlate(new Plate(*plate));
+    for (const Plate* plate : plates) {
+        std::vector<Vector3> corners;
+        for (int e = 1; e <= plate->EdgeCount(); ++e) {
+            corners.push_back(ground->MirrorPoint(plate->GetSide(e)->Start()) * metres);
+        }
+        twin->AddPlate(plate->WithCorners(corners));
+    }
+    for (int i = 1; i <= cylinderCount_; ++i) twin->AddCylinder(new Cylinder(*cylinders_[i]));
+    twin->ClearJoins();
+    twin->JoinAll(false);
+    groundImage_ = std::move(twin);
+}
+
 double UTDStructure::OnPlaneAt(double frequency) const {
     return PlanarSurface::kOnPlane * frequency_ / frequency;
 }
@@ -231,15 +269,20 @@ bool UTDStructure::RestBodies(double onPlane, std::vector<Vector3>& ends,
             }
         }
     }
+    std::vector<std::size_t> contacts(ends.size(), parts.size());
     for (std::size_t k = 0; k < ends.size(); ++k) {
         const std::size_t segment = objects + k / 2;
         for (int i = 1; i <= plateCount_; ++i) {
             if (i != groundPlateIndex_ && plates_[i]->Touches(ends[k], onPlane)) {
                 bodies.Join(i - 1, segment);
+                contacts[k] = static_cast<std::size_t>(i - 1);
             }
         }
         for (int i = 1; i <= cylinderCount_; ++i) {
-            if (cylinders_[i]->IsOnSurface(ends[k]) != 0) bodies.Join(plates + i - 1, segment);
+            if (cylinders_[i]->IsOnSurface(ends[k]) != 0) {
+                bodies.Join(plates + i - 1, segment);
+                contacts[k] = plates + static_cast<std::size_t>(i - 1);
+            }
         }
     }
     for (const auto& [i, j] : touchingSegments()) {
@@ -254,26 +297,51 @@ bool UTDStructure::RestBodies(double onPlane, std::vector<Vector3>& ends,
         footings[bodies.Root(part)].Widen(parts[part], onPlane);
     }
     // Each body that rests, and has a plate or a cylinder, comes down (or
-    // up) as one onto z = 0; a body of wires alone is left to the wires' own
-    // contact rule.
+    // up) onto z = 0 by the lift that rests its lowest point; a body of
+    // wires alone is left to the wires' own contact rule.
     const auto lift = [&](std::size_t part) {
         const Footing& body = footings[bodies.Root(part)];
         return body.hasObject && body.OffGroundWithin() ? -body.lowest : 0.0;
     };
+    // An object that rests on the ground where its body's lowest point
+    // does not (a second plate joined by wires, within its own band) comes
+    // onto z = 0 by its own lift: each plate and cylinder moves rigidly, and
+    // every contact within its band rests on the ground, as in the
+    // structure drawn so.
+    std::vector<double> objectLift(objects, 0.0);
+    for (std::size_t part = 0; part < objects; ++part) {
+        const Footing& own = parts[part];
+        const Footing& body = footings[bodies.Root(part)];
+        const bool atBodyFoot = own.lowest - body.lowest <= onPlane;
+        objectLift[part] = !atBodyFoot && own.hasObject && std::fabs(own.lowest) < own.tolerance
+                               ? -own.lowest
+                               : lift(part);
+    }
     bool moved = false;
     for (int i = 1; i <= plateCount_; ++i) {
-        const double dz = lift(i - 1);
+        const double dz = objectLift[static_cast<std::size_t>(i - 1)];
         if (i == groundPlateIndex_ || dz == 0.0) continue;
         plates_[i]->Transform(RotationMatrix(), Vector3(0.0, 0.0, dz));
         moved = true;
     }
     for (int i = 1; i <= cylinderCount_; ++i) {
-        const double dz = lift(plates + i - 1);
+        const double dz = objectLift[plates + static_cast<std::size_t>(i - 1)];
         if (dz == 0.0) continue;
         cylinders_[i]->Transform(RotationMatrix(), Vector3(0.0, 0.0, dz));
         moved = true;
     }
-    for (std::size_t k = 0; k < ends.size(); ++k) ends[k].z += lift(objects + k / 2);
+    // A wire end within its segment's band comes onto z = 0 (the wires'
+    // contact rule); one on an object moves with it; any other rides with
+    // its body. contacts: the object part each end touches, or parts.size().
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        const std::size_t segment = objects + k / 2;
+        if (lift(segment) == 0.0 && contacts[k] == parts.size()) continue;
+        if (std::fabs(ends[k].z) < parts[segment].tolerance) {
+            ends[k].z = 0.0;
+        } else {
+            ends[k].z += contacts[k] < objects ? objectLift[contacts[k]] : lift(segment);
+        }
+    }
     // The joins name edges where the plates stood.
     if (moved) ClearJoins();
     return moved;

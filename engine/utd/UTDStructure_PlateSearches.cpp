@@ -213,9 +213,9 @@ private:
     int begun_ = 0;
 };
 
-void SearchDifEdgeDifEdge(const RaySearch& search) { DoubleDiffractionSearch(search).Run(); }
-
 }  // namespace
+
+void SearchDoubleDiffraction(const RaySearch& search) { DoubleDiffractionSearch(search).Run(); }
 
 void SearchPlatePaths(const RaySearch& search) {
     const UTDFieldComponents& words = search.utd.FieldComponents();
@@ -224,7 +224,9 @@ void SearchPlatePaths(const RaySearch& search) {
     if (words.IsOn(kDoubleReflectionWord)) SearchRPMulti(search, 2);
     if (words.IsOn(kReflectionDiffractionWord)) SearchRefPlateDifEdge(search);
     if (words.IsOn(kDiffractionReflectionWord)) SearchDifEdgeRefPlate(search);
-    if (words.IsOn(kDoubleDiffractionWord)) SearchDifEdgeDifEdge(search);
+    if (words.IsOn(kDoubleDiffractionWord) && !DiffractsTwiceWithGroundImage(search.utd)) {
+        SearchDoubleDiffraction(search);
+    }
     const UTDFieldComponents::ReflectionOrders orders = words.HigherReflectionOrders();
     for (int order = orders.first; order <= orders.last; ++order) SearchRPMulti(search, order);
     SearchTriplePlatePaths(search);

@@ -119,6 +119,27 @@ bool MetBefore(const Ray& ray, const RayPath& path, const Plate& plate, int s, V
     return false;
 }
 
+// True when section s of ray passes through a corner of plate: its line
+// meets a fold of the plate whose faces lie on either side of it
+// (Plate::PassesThroughFold), or it starts or ends where the ray reflects on
+// another plate, on a rim the two share, and turns through plate there
+// (Plate::BlocksFromRim). The rays beside it are blocked on either side, so
+// TouchesRim and Plate::MeetsAtRim do not let it pass.
+bool PassesCorner(const UTDStructure& utd, const Ray& ray, const Plate& plate,
+                  const Line& section, int s) {
+    const double tolerance = kOnRim * section.Length();
+    if (plate.PassesThroughFold(section.Start(), section.End(), tolerance)) return true;
+    for (int k = 1; k <= utd.PlateCount(); ++k) {
+        const Plate& reflecting = *utd.GetPlate(k);
+        if (&reflecting == &plate || ray.UsesPlate(reflecting, s) == 0) continue;
+        if (plate.BlocksFromRim(reflecting, section.Start(), section.End(), tolerance) ||
+            plate.BlocksFromRim(reflecting, section.End(), section.Start(), tolerance)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // True when a plate the section does not touch blocks section s of path i
 // of ray. A section that meets a plate on its rim grazes it, on the rim's
 // shadow boundary as a section ending on the rim does, and the plate does
@@ -153,7 +174,8 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
         const bool crosses = groundCovered
                                  ? CrossesWithGroundCovered(utd, ray, plate, k, section, s)
                                  : plate.Intersects(section) != 0;
-        if (!crosses || TouchesRim(plate, section) || plate.MeetsAtRim(section)) {
+        if (!PassesCorner(utd, ray, plate, section, s) &&
+            (!crosses || TouchesRim(plate, section) || plate.MeetsAtRim(section))) {
             continue;
         }
         if (plate.IsTransparent() == 0) return true;
@@ -251,24 +273,26 @@ MagneticField* UTDStructure::HField(EMSource& source, const Vector3& point, doub
 }
 
 Vector3 UTDStructure::FarFieldObserver(double theta, double phi) const {
-    const Vector3 observer = Ray::FarFieldObserver(theta, phi);
+    const Vector3 direction = FarZone::Direction(theta, phi);
     const Plate* ground = GetGroundPlate();
-    if (ground == nullptr) return observer;
+    if (ground == nullptr) return farZone_.Observer(direction);
     // Heights over the ground (the plane z = 0 of the ground card, the
-    // structure above it) along its normal.
+    // structure above it) along its normal; the far zone's centre lies in
+    // that plane.
     Vector3 up = ground->Normal();
     if (up.z < 0.0) up = up * -1.0;
-    const double height = 0.5 * (observer - ground->MirrorPoint(observer)).Dot(up);
+    const double distance = farZone_.Distance();
+    const double height = direction.Dot(up) * distance;
     const double lowest = flatTop_ + kAboveFlatPlates;
-    if (height < 0.0 || height >= lowest) return observer;
-    return (observer + up * (lowest - height)).Normalized() * Ray::kFarFieldDistance;
+    if (height < 0.0 || height >= lowest) return farZone_.Observer(direction);
+    return farZone_.Observer((direction * distance + up * (lowest - height)).Normalized());
 }
 
 FieldVector* UTDStructure::FarField(EMSource& source, double theta, double phi,
                                     ObserverReach* reach) {
     LentField<FieldVector> far(source.GetFieldVector());
     const LentField<ElecField> e(EField(source, FarFieldObserver(theta, phi), 0.0, reach));
-    Ray::AddFarField(*far, *e);
+    farZone_.AddFarField(*far, *e, FarZone::Direction(theta, phi));
     return far.Take();
 }
 

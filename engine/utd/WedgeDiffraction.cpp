@@ -53,13 +53,21 @@ struct TermFactors {
     Complex slope;
 };
 
-// K and Ks of one term; x = k L a, theta = (pi + m beta) / (2n).
-TermFactors Factors(double x, double theta, double kL, double n, double beta, double m,
-                    double bigN) {
+// An angle offset (radians) from a term's boundary within which a ray the
+// caller finds on that boundary is taken on its lit side: far above the
+// angles' rounding, and only the term whose boundary it is comes this near.
+constexpr double kNearBoundary = 1e-4;
+
+// K and Ks of one term; x = k L a, theta = (pi + m beta) / (2n), epsilon the
+// term's angle offset from its boundary (positive on the lit side), lit the
+// side whose limit the term takes.
+TermFactors Factors(double x, double theta, double kL, double n, double epsilon, bool lit) {
     TermFactors f;
     if (std::fabs(x) >= 1e-9) {
         const Complex F = TransitionFunction(x);
+        // cot theta is odd in epsilon about the boundary, F even.
         f.k = F / std::tan(theta);
+        if (lit != (epsilon > 0.0)) f.k = -f.k;
         Complex slope(2.0 * x * F.Imag(), 2.0 * x * (1.0 - F.Real()));
         if (std::fabs(x) > 1000.0) slope = Complex(1.0, 0.0);
         const double sinTheta = std::sin(theta);
@@ -67,10 +75,10 @@ TermFactors Factors(double x, double theta, double kL, double n, double beta, do
         return f;
     }
     if (std::fabs(std::cos(theta)) < 0.001) return f;
-    // On this term's shadow or reflection boundary: the limit of F / tan.
-    const double epsilon = PI - m * (2.0 * PI * n * bigN - beta);
+    // On this term's shadow or reflection boundary: the limit of F / tan,
+    // n (sgn(epsilon) sqrt(2 pi k L) e^{j pi/4} - 2 j k L epsilon).
     const double G = std::sqrt(2.0 * PI * kL);
-    const double g = (PI + m * beta) > 0.0 ? 1.0 : -1.0;
+    const double g = lit ? 1.0 : -1.0;
     const Complex ePlus(std::cos(0.25 * PI), std::sin(0.25 * PI));
     f.k = ePlus * (n * g * G) - Complex(0.0, 2.0 * n * kL * epsilon);
     f.slope = Complex(0.0, 4.0 * n * n * kL) * (1.0 - ePlus * (epsilon * G / 2.0));
@@ -85,7 +93,8 @@ Complex TransitionFunction(double x) {
 }
 
 WedgeTerms WedgeDiffraction(const WaveNumber& wave, double phiPrime, double phi, double sinBeta0,
-                            double n, const std::array<double, 4>& distances) {
+                            double n, const std::array<double, 4>& distances,
+                            const std::array<bool, 4>& litOnBoundary) {
     // P = -sqrt(lambda) e^{-j pi/4} / (4 pi n sin beta0); slope prefactor P / (2n).
     const Complex eMinus(std::cos(-0.25 * PI), std::sin(-0.25 * PI));
     const Complex prefactor = eMinus * (-std::sqrt(wave.wavelength) / (4.0 * PI * n * sinBeta0));
@@ -107,7 +116,10 @@ WedgeTerms WedgeDiffraction(const WaveNumber& wave, double phiPrime, double phi,
         const double x = kL * a;
         const double theta = (PI + m * beta) / (2.0 * n);
         result.arguments[i] = a * distances[i] / wave.wavelength;
-        const TermFactors f = Factors(x, theta, kL, n, beta, m, bigN);
+        const double epsilon = PI - m * (2.0 * PI * n * bigN - beta);
+        const bool lit =
+            epsilon > 0.0 || (litOnBoundary[i] && std::fabs(epsilon) < kNearBoundary);
+        const TermFactors f = Factors(x, theta, kL, n, epsilon, lit);
         result.terms[i] = prefactor * f.k;
         result.slopeTerms[i] = slopePrefactor * f.slope * (signs[i] * m);
     }

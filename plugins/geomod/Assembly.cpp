@@ -201,6 +201,7 @@ void Assembly::AddPlate(Plate* plate) {
 }
 
 void Assembly::AddCylinder(Cylinder* cylinder) {
+    cylinder->SetSelected(1);
     cylinders_[++cylinderCount_] = cylinder;
     cylinder->Display();
 }
@@ -233,10 +234,7 @@ const std::vector<std::string> kCylinderGeometry = {"location", "orientation", "
 // Why a new element cannot join the model; empty when it can.
 std::string Unfit(const Segment&) { return {}; }
 std::string Unfit(const Cylinder&) { return {}; }
-std::string Unfit(const Plate& plate) {
-    if (plate.GetVertexCount() >= Plate::kFewestCorners) return {};
-    return "has fewer than 3 corners: its vertices must be an n x 3 matrix, n at least 3";
-}
+std::string Unfit(const Plate& plate) { return plate.ShapeFault(); }
 
 // The elements of a struct field, all made before any is added: a struct
 // that a reader cannot take ends the call with the assembly as it was.

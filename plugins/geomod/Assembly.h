@@ -51,8 +51,9 @@ public:
     // deleted. anyDeleted becomes 1 when an element went.
     virtual int DeleteSelected(int& anyDeleted);
 
-    // Appends an owned element: segments and plates take the group names
-    // and are selected; all are drawn.
+    // Appends an owned element, selected: a new element joins the selection
+    // that the next command works on. Segments and plates take the group
+    // names; all are drawn.
     void AddSegment(Segment* segment);
     void AddPlate(Plate* plate);
     void AddCylinder(Cylinder* cylinder);
@@ -75,9 +76,10 @@ public:
     // All are made before any is added. An element that is not a struct,
     // one without a field of its whole geometry when that is needed (a
     // segment's end1, end2 and radius; a plate's vertices; a cylinder's
-    // location, orientation, length, xRadius and yRadius) and a plate of
-    // fewer than 3 corners end the call with an error naming the owner and
-    // the element (numbered from 1 in reading order); nothing is added.
+    // location, orientation, length, xRadius and yRadius) and a plate
+    // whose corners make no face (Plate::ShapeFault) end the call with an
+    // error naming the owner and the element (numbered from 1 in reading
+    // order); nothing is added.
     void AddSegments(const plugin::MatlabValue& value, const ElementSource& source);
     void AddPlates(const plugin::MatlabValue& value, const ElementSource& source);
     void AddCylinders(const plugin::MatlabValue& value, const ElementSource& source);
@@ -259,6 +261,10 @@ protected:
     void CopyNetworks(const Assembly& source);
     // Reads the network part of the record; false at a broken record.
     bool ReadNetworks(std::FILE* file);
+    // False, after an error that names the first plate whose corners make
+    // no face (Plate::ShapeFault), when the record holds one: a structure
+    // file whose plate edges cross opens nothing.
+    bool PlatesHaveFaces() const;
     // Attaches the ports of the subtree's networks to the segments of root
     // at their positions.
     void ReconnectNetworks(Assembly& root);

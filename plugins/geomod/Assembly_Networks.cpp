@@ -86,22 +86,21 @@ void Assembly::AddTwoPortNetwork(const MatlabValue& list) {
 
 void Assembly::AddNetworks(const MatlabValue& list, const char* what, const char* use,
                            NetworkElement* (*make)(const MatlabValue&)) {
-    for (const MatlabValue& networkStruct :
-         StructList(list, use, std::string("Assembly ") + name_.Text())) {
-        Segment* segment1 = PortSegment(networkStruct, 1, what, use);
-        Segment* segment2 = PortSegment(networkStruct, 2, what, use);
-        NetworkElement* network = make(networkStruct);
-        network->GetPort(1)->Connect(segment1);
-        network->GetPort(2)->Connect(segment2);
-        AddNetwork(network);
-    }
+    ForEachEntry(list, use, std::string("Assembly ") + name_.Text(),
+                 [&](const MatlabValue& networkStruct) {
+                     Segment* segment1 = PortSegment(networkStruct, 1, what, use);
+                     Segment* segment2 = PortSegment(networkStruct, 2, what, use);
+                     NetworkElement* network = make(networkStruct);
+                     network->GetPort(1)->Connect(segment1);
+                     network->GetPort(2)->Connect(segment2);
+                     AddNetwork(network);
+                 });
 }
 
 Segment* Assembly::PortSegment(const MatlabValue& networkStruct, int port, const char* what,
                                const char* use) {
     const char* field = port == 1 ? "port1Seg" : "port2Seg";
-    // Numbers beyond int are held at its limits, so they find no segment.
-    const int number = plugin::TruncatedInt(plugin::ExtractFloat(networkStruct, field, use));
+    const int number = plugin::ExtractInteger(networkStruct, field, use);
     int n = number;
     Segment* segment = number >= 1 ? GetSegmentByIndex(n) : nullptr;
     if (segment == nullptr) {

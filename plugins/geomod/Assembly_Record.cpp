@@ -1,5 +1,6 @@
 // The assembly record of the structure file.
 #include <memory>
+#include <string>
 
 #include "Assembly.h"
 #include "ORVOFileAssembly.h"
@@ -106,6 +107,7 @@ bool Assembly::Read(std::FILE* file) {
         !ReadNetworks(file) || !ReadCount(file, count)) {
         return false;
     }
+    if (!PlatesHaveFaces()) return false;
     for (int i = 0; i < count; ++i) {
         String kind;
         if (!ReadRecordWord(file, kind, kLongestRecordWord)) return Broken();
@@ -121,6 +123,16 @@ bool Assembly::Read(std::FILE* file) {
     // A port may stand on a segment anywhere in the model, so the ports are
     // attached once the whole tree is read.
     if (parent_ == nullptr) ReconnectNetworks(*this);
+    return true;
+}
+
+bool Assembly::PlatesHaveFaces() const {
+    for (int i = 1; i <= plateCount_; ++i) {
+        const std::string fault = plates_[i]->ShapeFault();
+        if (fault.empty()) continue;
+        ReportError("Assembly", "Plate %i of <%s> %s", i, name_.Text(), fault.c_str());
+        return false;
+    }
     return true;
 }
 

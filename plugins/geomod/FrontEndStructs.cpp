@@ -28,6 +28,20 @@ std::vector<MatlabValue> StructList(const MatlabValue& value, const char* kind,
     return structs;
 }
 
+void ForEachEntry(const MatlabValue& value, const char* kind, const std::string& owner,
+                  const std::function<void(const MatlabValue&)>& take) {
+    std::size_t entry = 0;
+    for (const MatlabValue& structure : StructList(value, kind, owner)) {
+        ++entry;
+        try {
+            take(structure);
+        } catch (const HostCallError& error) {
+            throw HostCallError(owner + ": " + kind + " " + std::to_string(entry) + ": " +
+                                error.what());
+        }
+    }
+}
+
 std::size_t KindOf(const MatlabValue& structure, const char* use,
                    const std::vector<const char*>& kinds) {
     // "A, B or C"

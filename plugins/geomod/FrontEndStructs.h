@@ -6,6 +6,8 @@
 // the element is dropped.
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,26 @@ namespace geomod {
 // naming owner and the element as "kind n" (n from 1).
 std::vector<plugin::MatlabValue> StructList(const plugin::MatlabValue& value, const char* kind,
                                             const std::string& owner);
+
+// Calls take on each struct of the list (StructList) in reading order. A
+// MATLAB error that take ends with is given again naming the entry:
+// "<owner>: <kind> n: <its message>", n from 1.
+void ForEachEntry(const plugin::MatlabValue& value, const char* kind, const std::string& owner,
+                  const std::function<void(const plugin::MatlabValue&)>& take);
+
+// The elements that make makes of each struct of the list, all made before
+// any is used: an entry that cannot be made ends the call, named
+// (ForEachEntry), and nothing is used. make gives an owned element.
+template <typename Element>
+std::vector<std::unique_ptr<Element>> MakeEach(const plugin::MatlabValue& value, const char* kind,
+                                               const std::string& owner,
+                                               Element* (*make)(const plugin::MatlabValue&)) {
+    std::vector<std::unique_ptr<Element>> made;
+    ForEachEntry(value, kind, owner, [&made, make](const plugin::MatlabValue& entry) {
+        made.emplace_back(make(entry));
+    });
+    return made;
+}
 
 // The index in kinds of the text of the struct's field "type", which must be
 // one of them; a struct without it, with one that is no text or names no

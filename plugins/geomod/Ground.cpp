@@ -1,12 +1,15 @@
 #include "Ground.h"
 
-#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Colour.h"
 #include "DisplayToggles.h"
 #include "FrontEnd.h"
 #include "MatlabArrays.h"
+#include "MatlabNumbers.h"
 #include "ORVOFile.h"
 #include "RecordFile.h"
 #include "ReportError.h"
@@ -21,34 +24,39 @@ constexpr const char* kContext = "Ground";
 constexpr int kRecordVersion = 1;
 constexpr int kColourGround = 116;  // saddlebrown
 
-// The one value of field name of structure, when present; a count other
-// than 1 warns with message. False when nothing was read.
-bool ReadOne(const MatlabValue& structure, const char* name, const char* message, double& value) {
-    if (structure.GetKind() != MatlabValue::Kind::kStruct || structure.Count() == 0 ||
-        !structure.HasField(name)) {
-        return false;
-    }
-    const std::vector<double> values = plugin::ExtractArray(structure.Field(0, name));
-    if (values.size() != 1) {
-        ReportWarning("Groundt", message, static_cast<int>(values.size()));
-        return false;
-    }
-    value = values[0];
-    return true;
-}
+// The values of one struct of the ground, each read when present, to be
+// set only once every struct is read: a field that holds anything but one
+// finite number (a whole one where the ground holds an integer) ends the
+// call, named, with the ground as it was.
+class FieldReader {
+public:
+    // use: what the struct describes, for the error ("ground"); sets
+    // collects the settings of the values read.
+    FieldReader(const MatlabValue& structure, std::string use,
+                std::vector<std::function<void()>>& sets)
+        : structure_(structure), use_(std::move(use)), sets_(sets) {}
 
-void ReadFloat(const MatlabValue& structure, const char* name, float& value) {
-    double read = 0.0;
-    if (ReadOne(structure, name, "Incorrect number of values in ExtractFloat (%i)", read))
-        value = static_cast<float>(read);
-}
+    void Float(const char* name, float& target) {
+        if (Present(name)) Set(target, plugin::ExtractFloat(structure_, name, use_));
+    }
+    void Integer(const char* name, int& target) {
+        if (Present(name)) Set(target, plugin::ExtractInteger(structure_, name, use_));
+    }
 
-// Whole numbers are truncated towards zero.
-void ReadInteger(const MatlabValue& structure, const char* name, int& value) {
-    double read = 0.0;
-    if (ReadOne(structure, name, "Incorrect number of values in ExtractInteger (%i)", read))
-        value = static_cast<int>(std::trunc(read));
-}
+private:
+    bool Present(const char* name) const {
+        return structure_.GetKind() == MatlabValue::Kind::kStruct && structure_.Count() > 0 &&
+               structure_.HasField(name);
+    }
+    template <typename T>
+    void Set(T& target, T value) {
+        sets_.emplace_back([&target, value] { target = value; });
+    }
+
+    const MatlabValue& structure_;
+    std::string use_;
+    std::vector<std::function<void()>>& sets_;
+};
 
 // A 1 x 1 struct of the named scalars, in order.
 MatlabValue Scalars(const std::vector<std::pair<const char*, double>>& fields) {
@@ -92,33 +100,38 @@ void Ground::SetFromMatlab(const MatlabValue& groundStruct) {
         groundStruct,
         {"type", "conductivity", "permittivity", "interpolate", "secondaryGnd", "groundScreen"},
         kContext);
-    ReadInteger(groundStruct, "type", type_);
-    ReadFloat(groundStruct, "conductivity", conductivity_);
-    ReadFloat(groundStruct, "permittivity", permittivity_);
-    ReadInteger(groundStruct, "interpolate", interpolate_);
+    std::vector<std::function<void()>> sets;
+    FieldReader ground(groundStruct, "ground", sets);
+    ground.Integer("type", type_);
+    ground.Float("conductivity", conductivity_);
+    ground.Float("permittivity", permittivity_);
+    ground.Integer("interpolate", interpolate_);
     const bool holdsFields =
         groundStruct.GetKind() == MatlabValue::Kind::kStruct && groundStruct.Count() > 0;
     if (holdsFields && groundStruct.HasField("secondaryGnd")) {
-        const MatlabValue& secondary = groundStruct.Field(0, "secondaryGnd");
+        const MatlabValue& secondaryStruct = groundStruct.Field(0, "secondaryGnd");
         plugin::WarnOfUnknownFields(
-            secondary, {"used", "shape", "joinDist", "depth", "conductivity", "permittivity"},
+            secondaryStruct, {"used", "shape", "joinDist", "depth", "conductivity", "permittivity"},
             kContext);
-        ReadInteger(secondary, "used", secondaryUsed_);
-        ReadInteger(secondary, "shape", shape_);
-        ReadFloat(secondary, "joinDist", joinDist_);
-        ReadFloat(secondary, "depth", depth_);
-        ReadFloat(secondary, "conductivity", secondaryConductivity_);
-        ReadFloat(secondary, "permittivity", secondaryPermittivity_);
+        FieldReader secondary(secondaryStruct, "ground's secondaryGnd", sets);
+        secondary.Integer("used", secondaryUsed_);
+        secondary.Integer("shape", shape_);
+        secondary.Float("joinDist", joinDist_);
+        secondary.Float("depth", depth_);
+        secondary.Float("conductivity", secondaryConductivity_);
+        secondary.Float("permittivity", secondaryPermittivity_);
     }
     if (holdsFields && groundStruct.HasField("groundScreen")) {
-        const MatlabValue& screen = groundStruct.Field(0, "groundScreen");
-        plugin::WarnOfUnknownFields(screen, {"used", "noOfWires", "screenRadius", "wireRadius"},
-                                    kContext);
-        ReadInteger(screen, "used", screenUsed_);
-        ReadInteger(screen, "noOfWires", noOfWires_);
-        ReadFloat(screen, "screenRadius", screenRadius_);
-        ReadFloat(screen, "wireRadius", wireRadius_);
+        const MatlabValue& screenStruct = groundStruct.Field(0, "groundScreen");
+        plugin::WarnOfUnknownFields(screenStruct,
+                                    {"used", "noOfWires", "screenRadius", "wireRadius"}, kContext);
+        FieldReader screen(screenStruct, "ground's groundScreen", sets);
+        screen.Integer("used", screenUsed_);
+        screen.Integer("noOfWires", noOfWires_);
+        screen.Float("screenRadius", screenRadius_);
+        screen.Float("wireRadius", wireRadius_);
     }
+    for (const auto& set : sets) set();
 }
 
 MatlabValue Ground::GetMatlabValues() const {

@@ -23,8 +23,11 @@ public:
     void SetDefaults();
     // The patch's half widths, each at least 1.
     void SetDisplaySize(double halfX, double halfY);
-    // The fields present in the ground struct; a field without exactly one
-    // value warns and keeps its value.
+    // The fields present in the ground struct and its secondaryGnd and
+    // groundScreen structs. A field that holds anything but one finite
+    // number, or a whole number where the ground holds an integer (type,
+    // interpolate, used, shape, noOfWires), ends the call naming the struct
+    // and the field, the ground as it was.
     void SetFromMatlab(const plugin::MatlabValue& groundStruct);
     plugin::MatlabValue GetMatlabValues() const;
 

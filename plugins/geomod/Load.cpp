@@ -108,10 +108,13 @@ int RLCLoad::Edit(const char* editor) {
     const MatlabValue answer =
         RunLoadEditor(editor, GetMatlabValues(), "RLC Load", "Editing of load CANCELLED");
     if (IsEmptyAnswer(answer)) return 0;
+    // Every field is read before the load changes: a refused one leaves it.
     const char* use = "RLC load";
-    resistance_ = plugin::ExtractFloat(answer, "resistance", use);
-    inductance_ = plugin::ExtractFloat(answer, "inductance", use);
+    const float resistance = plugin::ExtractFloat(answer, "resistance", use);
+    const float inductance = plugin::ExtractFloat(answer, "inductance", use);
     capacitance_ = plugin::ExtractFloat(answer, "capacitance", use);
+    resistance_ = resistance;
+    inductance_ = inductance;
     return 1;
 }
 
@@ -211,10 +214,13 @@ int DielectricSheath::EditCallback() {
     const MatlabValue answer = RunLoadEditor("orvdielectric", GetMatlabValues(), "DielectricSheath",
                                              "Editing of DielectricSheath CANCELLED");
     if (IsEmptyAnswer(answer)) return 0;
+    // Every field is read before the load changes: a refused one leaves it.
     const char* use = "DielectricSheath load";
-    conductivity_ = plugin::ExtractFloat(answer, "conductivity", use);
-    relativePermittivity_ = plugin::ExtractFloat(answer, "relativePermittivity", use);
+    const float conductivity = plugin::ExtractFloat(answer, "conductivity", use);
+    const float permittivity = plugin::ExtractFloat(answer, "relativePermittivity", use);
     thickness_ = plugin::ExtractFloat(answer, "thickness", use);
+    conductivity_ = conductivity;
+    relativePermittivity_ = permittivity;
     return 1;
 }
 

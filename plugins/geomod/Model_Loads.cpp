@@ -1,11 +1,14 @@
 // The commands that put loads, sources and a wire conductivity on the
-// selected segments, or take them off. A cancelled editor changes nothing.
+// selected segments, or take them off. A cancelled editor changes nothing;
+// a struct array (or a cell array of structs) puts every load or source
+// it holds on each segment, or, where one cannot be read, none.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FrontEnd.h"
+#include "FrontEndStructs.h"
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
 #include "Model.h"
@@ -46,8 +49,11 @@ void Model::AddLoad(const MatlabValue& value) {
     if (segments.empty()) return;
     const MatlabValue answer = RunEditor(value);
     if (IsEmptyAnswer(answer)) return;
-    const std::unique_ptr<Load> load(ExtractLoad(answer));
-    for (Segment* segment : segments) segment->AddLoad(load->Clone());
+    const std::vector<std::unique_ptr<Load>> loads =
+        MakeEach(answer, "load", "AddLoad", ExtractLoad);
+    for (Segment* segment : segments) {
+        for (const auto& load : loads) segment->AddLoad(load->Clone());
+    }
     FinishLoadChange();
     DisplaySegmentMarkers(&Segment::DisplayLoads);
 }
@@ -76,8 +82,11 @@ void Model::AddSource(const MatlabValue& value) {
     if (segments.empty()) return;
     const MatlabValue answer = RunEditor(value);
     if (!IsEmptyAnswer(answer)) {
-        const std::unique_ptr<SegmentExcitation> source(ExtractSegmentExcitation(answer));
-        for (Segment* segment : segments) segment->AddSource(source->Clone());
+        const std::vector<std::unique_ptr<SegmentExcitation>> sources =
+            MakeEach(answer, "source", "AddSource", ExtractSegmentExcitation);
+        for (Segment* segment : segments) {
+            for (const auto& source : sources) segment->AddSource(source->Clone());
+        }
         SaveState();
     }
     PrintSourceCount("Number of sources (After adding) on structure is %i \n",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FrontEnd.h"
+#include "FrontEndStructs.h"
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "Model.h"
@@ -56,18 +57,23 @@ void Model::AddNetwork(const MatlabValue& value, int linking) {
         return;
     }
     const MatlabValue answer = RunEditor(value);
-    std::unique_ptr<NetworkElement> network(CreateNetwork(answer));
-    if (!network) return;
+    std::vector<std::unique_ptr<NetworkElement>> networks =
+        MakeEach(answer, "network", "AddNetwork", CreateNetwork);
+    if (networks.empty()) return;
     if (linking < 0 || linking > 2) linking = AskNetworkLinking();
     if (linking < 0) return;
-    // The first pair takes the editor's network, the later ones copies.
-    const NetworkElement* first = network.get();
-    for (const auto& [one, two] : LinkedPairs(linking, count)) {
-        NetworkElement* added = network ? network.release() : first->Clone();
-        added->GetPort(1)->Connect(selection_->GetSelectedSegment(one));
-        added->GetPort(2)->Connect(selection_->GetSelectedSegment(two));
-        added->UpdatePorts();
-        Assembly::AddNetwork(added);
+    // Each network of the answer joins every pair: the first pair takes
+    // the network made, the later ones copies.
+    for (std::unique_ptr<NetworkElement>& network : networks) {
+        const NetworkElement* first = network.get();
+        std::unique_ptr<NetworkElement> made = std::move(network);
+        for (const auto& [one, two] : LinkedPairs(linking, count)) {
+            NetworkElement* added = made ? made.release() : first->Clone();
+            added->GetPort(1)->Connect(selection_->GetSelectedSegment(one));
+            added->GetPort(2)->Connect(selection_->GetSelectedSegment(two));
+            added->UpdatePorts();
+            Assembly::AddNetwork(added);
+        }
     }
     SaveState();
 }

@@ -144,10 +144,14 @@ NetworkElement* TwoPortNetwork::Clone() const { return new TwoPortNetwork(*this)
 void TwoPortNetwork::SetFromMatlab(const MatlabValue& networkStruct) {
     plugin::WarnOfUnknownFields(
         networkStruct, {"type", "port1Seg", "port2Seg", "y11", "y12", "y22"}, "TwoPortNetwork");
+    // Every field is read before the network changes: a refused one leaves
+    // it as it was.
     const char* use = "two-port network";
-    y11_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y11", use));
-    y12_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y12", use));
+    const Complex y11 = plugin::ExtractComplex(networkStruct, "y11", use);
+    const Complex y12 = plugin::ExtractComplex(networkStruct, "y12", use);
     y22_ = SinglePrecision(plugin::ExtractComplex(networkStruct, "y22", use));
+    y11_ = SinglePrecision(y11);
+    y12_ = SinglePrecision(y12);
 }
 
 MatlabValue TwoPortNetwork::GetMatlabValues() const {
@@ -212,12 +216,18 @@ void TransmissionLine::SetFromMatlab(const MatlabValue& lineStruct) {
     plugin::WarnOfUnknownFields(
         lineStruct, {"type", "port1Seg", "port2Seg", "zo", "len", "crossed", "admit1", "admit2"},
         "TransmissionLine");
+    // Every field is read before the line changes: a refused one leaves it
+    // as it was.
     const char* use = "transmission line";
-    zo_ = plugin::ExtractFloat(lineStruct, "zo", use);
-    length_ = plugin::ExtractFloat(lineStruct, "len", use);
-    crossed_ = plugin::TruncatedInt(plugin::ExtractFloat(lineStruct, "crossed", use));
-    admittance1_ = SinglePrecision(plugin::ExtractComplex(lineStruct, "admit1", use));
+    const float zo = plugin::ExtractFloat(lineStruct, "zo", use);
+    const float length = plugin::ExtractFloat(lineStruct, "len", use);
+    const bool crossed = plugin::ExtractFloat(lineStruct, "crossed", use) != 0.0f;
+    const Complex admittance1 = plugin::ExtractComplex(lineStruct, "admit1", use);
     admittance2_ = SinglePrecision(plugin::ExtractComplex(lineStruct, "admit2", use));
+    zo_ = zo;
+    length_ = length;
+    crossed_ = crossed ? 1 : 0;
+    admittance1_ = SinglePrecision(admittance1);
 }
 
 MatlabValue TransmissionLine::GetMatlabValues() const {

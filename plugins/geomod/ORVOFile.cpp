@@ -68,11 +68,19 @@ int ORVOFile::Open(const char* name, const char* mode) {
     return file_ != nullptr ? 1 : 0;
 }
 
+void ORVOFile::WriteInto(std::FILE* stream) {
+    Close();
+    pushedBack_.clear();
+    file_ = stream;
+    ownsFile_ = false;
+}
+
 int ORVOFile::Close() {
     if (file_ == nullptr) return 0;
     const bool written = std::ferror(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
+    const bool closed = ownsFile_ ? std::fclose(file_) == 0 : std::fflush(file_) == 0;
     file_ = nullptr;
+    ownsFile_ = true;
     return written && closed ? 1 : 0;
 }
 

@@ -39,6 +39,9 @@ public:
     // Opens name with the C library's mode ("wt" to write, "rt" to read); 1
     // when open, else 0.
     int Open(const char* name, const char* mode);
+    // Writes the cards into stream, which stays the caller's: Close then
+    // flushes it without closing it.
+    void WriteInto(std::FILE* stream);
     // Closes the deck; 1 when every card written reached the file (a full
     // disk fails here), 0 after a write error or when no deck was open.
     int Close();
@@ -223,6 +226,8 @@ private:
     static std::string TooLong(const FieldPlace& place);
 
     std::FILE* file_ = nullptr;
+    // Whether Close closes file_ (false for a stream given to WriteInto).
+    bool ownsFile_ = true;
     int plateCount_ = 0;
     int cylinderCount_ = 0;
     // The fields of the last card read, 1-based.

@@ -2,6 +2,8 @@
 // their layers and corners, cylinders, and the moves of GS, MA, MP and MC,
 // each card read with two integers (I1, I2) and seven reals (F1 to F7).
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "ORVOFileAssembly.h"
 #include "ReportError.h"
@@ -320,9 +322,14 @@ void ORVOFileAssembly::ReadPL() {
         if (active[from] == 0) edge->SetActive(0);
         edges[i] = edge;
     }
-    Plate* plate = new Plate(cornerCount, transparent, edges);
+    auto plate = std::make_unique<Plate>(cornerCount, transparent, edges);
+    const std::string fault = plate->ShapeFault();
+    if (!fault.empty()) {
+        ReportError(kContext, "Plate %i of the deck %s - card ignored", number, fault.c_str());
+        return;
+    }
     for (const DielectricLayer& layer : layers) plate->AddLayer(new DielectricLayer(layer));
-    AddPlate(plate);
+    AddPlate(plate.release());
     plateNumbers_.push_back(number);
     ResetSymmetry();
 }

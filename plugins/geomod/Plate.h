@@ -5,6 +5,7 @@
 // Drawn as one MATLAB patch with each edge as a thick line. Metres.
 
 #include <cstdio>
+#include <string>
 
 #include "DielectricLayer.h"
 #include "Edge.h"
@@ -65,6 +66,15 @@ public:
     void Scale(double factor);
     // The plate's struct as the plate editor takes it.
     plugin::MatlabValue GetMatlabValues() const;
+
+    // Why the corners make no face, as the end of a sentence that names the
+    // plate ("has fewer than 3 corners: ..."); empty when they make one.
+    std::string ShapeFault() const;
+    // True when two edges cross or touch anywhere but at the corner that
+    // adjacent edges share (within a millionth of the largest corner's
+    // distance from the origin), with first < second the first such pair;
+    // edges 1-based. False for fewer than 3 corners.
+    bool CrossingEdges(int& first, int& second) const;
 
     int GetVertexCount() const { return vertexCount_; }
     int GetLayerCount() const { return layerCount_; }

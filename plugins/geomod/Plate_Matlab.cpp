@@ -119,11 +119,10 @@ int Plate::EditCallback() {
     int changed = 0;
     if (!IsEmptyAnswer(answer)) {
         // An answer that makes no plate leaves this one as it was.
-        if (Plate(answer).GetVertexCount() < kFewestCorners) {
+        const std::string fault = Plate(answer).ShapeFault();
+        if (!fault.empty()) {
             UpdateColour();
-            throw HostCallError(
-                "Edit: the plate has fewer than 3 corners: its vertices must be an n x 3 matrix, "
-                "n at least 3");
+            throw HostCallError("Edit: the plate " + fault);
         }
         Clear();
         SetFromMatlab(answer);

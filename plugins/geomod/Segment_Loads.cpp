@@ -146,18 +146,12 @@ int Segment::OwnsHandle(double handle) const {
 }
 
 std::vector<std::unique_ptr<Load>> Segment::ExtractLoads(const MatlabValue& list) {
-    std::vector<std::unique_ptr<Load>> loads;
-    for (const MatlabValue& load : StructList(list, "load", "The segment's loads"))
-        loads.emplace_back(ExtractLoad(load));
-    return loads;
+    return MakeEach(list, "load", "The segment's loads", ExtractLoad);
 }
 
 std::vector<std::unique_ptr<SegmentExcitation>> Segment::ExtractExcitation(
     const MatlabValue& list) {
-    std::vector<std::unique_ptr<SegmentExcitation>> sources;
-    for (const MatlabValue& source : StructList(list, "source", "The segment's excitation"))
-        sources.emplace_back(ExtractSegmentExcitation(source));
-    return sources;
+    return MakeEach(list, "source", "The segment's excitation", ExtractSegmentExcitation);
 }
 
 MatlabValue Segment::LoadCells() const { return Cells(loads_, loadCount_); }

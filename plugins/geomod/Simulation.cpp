@@ -42,6 +42,7 @@ void Simulation::Reset() {
     SetDefaults(settings_);
     settingsChanged_ = 0;
     name_ = "Untitled";
+    deckExtension_ = ".nec";
 }
 
 void Simulation::SetDefaults(Settings& s) {

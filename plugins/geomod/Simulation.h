@@ -4,9 +4,11 @@
 // matrix fill and of the requested fields, the field requests and the field
 // excitations, from which the deck's control section is written; and the
 // editor's file and run commands: the structure file (".str") and the deck
-// (".nec") that share the name of the model's files (their path without
-// extension, "Untitled" while there is none), the settings file gui.cfg
-// under the installation directory, and the solver launcher bin/orvane.
+// (".nec", or the extension that WriteNECFile was given) that share the
+// name of the model's files (their path without extension, "Untitled"
+// while there is none), the user's settings file gui.cfg, and the solver
+// launcher bin/orvane. Each file is written beside the file it replaces and
+// put in its place whole (plugin::ReplacementFile).
 // One lives beside the Model as long as MATLAB keeps the plug-in loaded.
 
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "Model.h"
 #include "NearField.h"
 #include "RadiationPattern.h"
+#include "ReplacementFile.h"
 #include "SimulationExcitation.h"
 #include "UIControl.h"
 
@@ -90,10 +93,10 @@ public:
     int CountFieldExcitations() const;
     const Settings& GetSettings() const { return settings_; }
 
-    // The deck <name>.nec (Simulation_Deck.cpp): the model's geometry, then
-    // the control cards per frequency and excitation. The name "Untitled"
-    // asks for a name first. False when nothing or not all was written; a
-    // deck that a file assembly of the model reads is refused.
+    // The deck (Simulation_Deck.cpp): the model's geometry, then the
+    // control cards per frequency and excitation. The name "Untitled" asks
+    // for a name first. False, the old deck as it was, when not all was
+    // written; a deck that a file assembly of the model reads is refused.
     bool WriteNECFile();
 
     // Files and their commands (Simulation_Files.cpp).
@@ -101,14 +104,16 @@ public:
     // The Open command.
     void LoadFromFile();
     // The Save command: the structure file and the deck; 1 when both were
-    // written, else 0. The change markers are cleared only once the
-    // structure file was written whole.
+    // written, else 0, both files as they were. The change markers are
+    // cleared only once both are in place.
     int SaveToFile();
     int SaveAs();
-    // The WriteNECFile command with a file name: the name taken over (a
-    // relative one from the model's folder), then the structure file and
-    // the deck written; MATLAB ends where it was. Files that could not be
-    // written end the call with an error after the warning.
+    // The WriteNECFile command with a file name: the deck written under
+    // that name (DeckName.h; a relative one from the model's folder) and
+    // the structure file beside it, the name of the model's files taken
+    // over; MATLAB ends where it was. A name of a folder, and files that
+    // could not be written, end the call with an error, every file as it
+    // was.
     void WriteNECFile(const std::string& fileName);
     // 1 when the editor closed, 0 when the user cancelled; gui.cfg is
     // written first in both cases.
@@ -138,8 +143,9 @@ public:
     static int ChangeDirectory(const std::string& path);
     // MATLAB follows when the process could move to path.
     static void MoveMatlabTo(const std::string& path);
-    // name without its extension: cut at a '.' fourth from the end when
-    // the name is longer than 4 characters.
+    // A chosen name without its extension: cut at a '.' fourth from the
+    // end when the name is longer than 4 characters and no separator
+    // follows the dot.
     static std::string StripExtension(const std::string& name);
 
     // gui.cfg (Simulation_GuiConfig.cpp).
@@ -180,6 +186,8 @@ public:
 
     const std::string& GetInstallRoot() const { return installRoot_; }
     const std::string& GetName() const { return name_; }
+    // The deck's path: the name and the deck's extension.
+    std::string DeckPath() const { return name_ + deckExtension_; }
     const std::string& GetWorkingDir() const { return workingDir_; }
     const std::string& GetCurrentDir() const { return currentDir_; }
     int IsSequential() const { return sequential_; }
@@ -205,23 +213,40 @@ private:
     // The defaults of Reset on settings: only the component slots named
     // there are set.
     static void SetDefaults(Settings& settings);
-    // The structure file <name>.str; the change markers cleared when all of
-    // it was written, else a warning and false.
-    bool WriteStructureFile();
-    // Refuses the deck <name>.nec when a file assembly of the model reads
-    // it (the model's deck would become the assembly's): the name gives way
-    // to the old one and the call ends with an error naming the assembly.
-    void RefuseDeckReadByModel(const std::string& oldName, const std::string& oldWorkingDir);
+    // The names of the model's files, to which a name whose files could
+    // not be written gives way.
+    struct FileNames {
+        std::string name;
+        std::string deckExtension;
+        std::string workingDir;
+    };
+    FileNames GetFileNames() const { return {name_, deckExtension_, workingDir_}; }
+    // The file at path written beside it and put in its place whole, once
+    // the files that killed writers left beside it are gone.
+    static plugin::ReplacementFile ReplaceFile(const std::string& path);
+    // The structure file <name>.str and the deck: both made beside their
+    // files before either is written, both written whole before either is
+    // put in place; the change markers cleared when both are there, else a
+    // warning, false and every file as it was.
+    bool WriteModelFiles();
+    // The deck into file, finished; false after a warning when not all of
+    // it was written. path is the deck's name in the warning.
+    bool WriteDeck(plugin::ReplacementFile& file, const std::string& path);
+    // Refuses the deck when a file assembly of the model reads it (the
+    // model's deck would become the assembly's): the names give way to the
+    // old ones and the call ends with an error naming the assembly.
+    void RefuseDeckReadByModel(const FileNames& old);
     // The structure file and the deck under a name just taken; a name whose
-    // structure file could not be written, or whose deck a file assembly of
-    // the model reads, gives way to the old one.
-    int SaveUnder(const std::string& oldName, const std::string& oldWorkingDir);
+    // files could not be written, or whose deck a file assembly of the
+    // model reads, gives way to the old one.
+    int SaveUnder(const FileNames& old);
     // name from the model's folder, the working directory, when it is
     // relative; MATLAB's current directory until the model has a folder.
     std::string FromModelFolder(const std::string& name) const;
-    // The name taken over: stored, the figure's name, the working directory.
-    void TakeName(const std::string& name);
-    void RestoreName(const std::string& name, const std::string& workingDir);
+    // The name taken over: stored with the deck's extension, the figure's
+    // name, the working directory.
+    void TakeName(const std::string& name, const std::string& deckExtension = ".nec");
+    void RestoreNames(const FileNames& names);
     // The settings section after the version; false when it is broken.
     static bool ReadSettings(std::FILE* file, int version, Settings& settings);
     // The structure file from its version on, taken over when whole.
@@ -237,6 +262,7 @@ private:
     int sequential_ = 0;
     int settingsChanged_ = 0;
     std::string name_ = "Untitled";
+    std::string deckExtension_ = ".nec";
     std::string installRoot_;
     std::string currentDir_;
     std::string workingDir_;

@@ -1,7 +1,8 @@
-// The deck <name>.nec: the model's geometry section, then the control
-// cards from the settings. Each field excitation is solved on its own, with
-// one XQ per plane wave and per elementary current source; the segment
-// excitations are solved together.
+// The deck: the model's geometry section, then the control cards from the
+// settings. Each field excitation is solved on its own, with one XQ per
+// plane wave and per elementary current source; the segment excitations are
+// solved together. The deck is written beside the file it replaces and put
+// in its place whole.
 #include <cstdio>
 
 #include "ORVOFile.h"
@@ -54,29 +55,32 @@ void WriteRequests(ORVOFile& deck, const Simulation::Settings& settings) {
 }  // namespace
 
 bool Simulation::WriteNECFile() {
-    const std::string oldName = name_;
-    const std::string oldWorkingDir = workingDir_;
+    const FileNames old = GetFileNames();
     if (name_ == "Untitled" && AskSaveName("*.nec") == 0) return false;
-    RefuseDeckReadByModel(oldName, oldWorkingDir);
-    const std::string path = name_ + ".nec";
-    ORVOFile deck;
-    if (deck.Open(path.c_str(), "wt") == 0) {
+    RefuseDeckReadByModel(old);
+    const std::string path = DeckPath();
+    plugin::ReplacementFile file = ReplaceFile(path);
+    if (!file.IsOpen()) {
         ReportWarning("Simulation", "Unable to open Orvane file for writing <%s>", path.c_str());
         // A name whose deck could not be made is not the model's.
-        RestoreName(oldName, oldWorkingDir);
+        RestoreNames(old);
         return false;
     }
-    const bool geometry = model_.WriteNECGeometry(deck);
-    if (geometry) {
-        WriteControlCards(deck, model_.CountPlates() > 0 || model_.CountCylinders() > 0);
-        deck.WriteEnd();
-    }
-    const bool written = deck.Close() == 1;
-    if (geometry && written) return true;
-    // A deck cut short must not be taken for the model's: a run would solve
-    // it.
-    std::remove(path.c_str());
-    if (geometry) ReportWarning("Simulation", "Unable to write Orvane file <%s>", path.c_str());
+    if (!WriteDeck(file, path)) return false;
+    if (file.Place()) return true;
+    ReportWarning("Simulation", "Unable to write Orvane file <%s>", path.c_str());
+    return false;
+}
+
+bool Simulation::WriteDeck(plugin::ReplacementFile& file, const std::string& path) {
+    ORVOFile deck;
+    deck.WriteInto(file.Stream());
+    // A deck cut short is never put in place: a run would solve it.
+    if (!model_.WriteNECGeometry(deck)) return false;
+    WriteControlCards(deck, model_.CountPlates() > 0 || model_.CountCylinders() > 0);
+    deck.WriteEnd();
+    if (deck.Close() == 1 && file.Finish()) return true;
+    ReportWarning("Simulation", "Unable to write Orvane file <%s>", path.c_str());
     return false;
 }
 

@@ -2,12 +2,15 @@
 // and WriteNECFile with a name, the save prompt and the two change markers.
 // The structure file holds the settings section (version 3) and then the
 // model section; numbers are written in the record forms of RecordFile.h.
+// A save writes both files beside the files they replace and puts them in
+// place only once both are whole.
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
+#include "DeckName.h"
 #include "HostCalls.h"
 #include "MatlabArrays.h"
 #include "MatlabCalls.h"
@@ -34,6 +37,8 @@ constexpr std::size_t kLongestFirstWord = 64;
 // Where a version 1.0x file that does not convert may be sent: the
 // installation's own support, which the editor does not know.
 constexpr const char* kSupportContact = "your Orvane support contact";
+// What follows a file's name in the name of the file that replaces it.
+constexpr const char* kTemporaryMark = ".geomod-";
 
 // The first file assembly of the tree under assembly that reads the deck
 // path; null when none does.
@@ -108,7 +113,10 @@ std::string FirstWord(std::FILE* file) {
 
 std::string Simulation::StripExtension(const std::string& name) {
     const std::size_t length = name.size();
-    if (length > 4 && name[length - 4] == '.') return name.substr(0, length - 4);
+    // A dot before the last part of the name starts no extension.
+    if (length > 4 && name[length - 4] == '.' &&
+        name.find_first_of("/\\", length - 3) == std::string::npos)
+        return name.substr(0, length - 4);
     return name;
 }
 
@@ -126,15 +134,16 @@ void Simulation::SetWorkingDirFromName() {
     if (separator != std::string::npos) workingDir_ = name_.substr(0, separator + 1);
 }
 
-void Simulation::TakeName(const std::string& name) {
+void Simulation::TakeName(const std::string& name, const std::string& deckExtension) {
     name_ = name;
+    deckExtension_ = deckExtension;
     if (controls_ != nullptr) controls_->SetFigureName(name_.c_str());
     SetWorkingDirFromName();
 }
 
-void Simulation::RestoreName(const std::string& name, const std::string& workingDir) {
-    TakeName(name);
-    workingDir_ = workingDir;
+void Simulation::RestoreNames(const FileNames& names) {
+    TakeName(names.name, names.deckExtension);
+    workingDir_ = names.workingDir;
 }
 
 int Simulation::AskSaveChanges(bool clearOnNo) {
@@ -169,16 +178,40 @@ std::string Simulation::AskOpenName() {
     return named ? chosen : std::string();
 }
 
-bool Simulation::WriteStructureFile() {
-    const std::string path = name_ + ".str";
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
-        ReportWarning(kContext, "Unable to open <%s> for writing", path.c_str());
+plugin::ReplacementFile Simulation::ReplaceFile(const std::string& path) {
+    plugin::ReplacementFile::RemoveAbandoned(path, kTemporaryMark);
+    return plugin::ReplacementFile(path, kTemporaryMark);
+}
+
+bool Simulation::WriteModelFiles() {
+    const std::string structurePath = name_ + ".str";
+    const std::string deckPath = DeckPath();
+    if (plugin::IsSameFile(structurePath, deckPath)) {
+        ReportWarning(kContext, "The deck <%s> would replace the structure file <%s>",
+                      deckPath.c_str(), structurePath.c_str());
         return false;
     }
-    const bool written = Write(file);
-    if (std::fclose(file) != 0 || !written) {
-        ReportWarning(kContext, "Unable to write <%s>", path.c_str());
+    plugin::ReplacementFile structure = ReplaceFile(structurePath);
+    if (!structure.IsOpen()) {
+        ReportWarning(kContext, "Unable to open <%s> for writing", structurePath.c_str());
+        return false;
+    }
+    plugin::ReplacementFile deck = ReplaceFile(deckPath);
+    if (!deck.IsOpen()) {
+        ReportWarning(kContext, "Unable to open Orvane file for writing <%s>", deckPath.c_str());
+        return false;
+    }
+    if (!Write(structure.Stream()) || !structure.Finish()) {
+        ReportWarning(kContext, "Unable to write <%s>", structurePath.c_str());
+        return false;
+    }
+    if (!WriteDeck(deck, deckPath)) return false;
+    if (!structure.Place()) {
+        ReportWarning(kContext, "Unable to write <%s>", structurePath.c_str());
+        return false;
+    }
+    if (!deck.Place()) {
+        ReportWarning(kContext, "Unable to write Orvane file <%s>", deckPath.c_str());
         return false;
     }
     ClearChanged();
@@ -187,45 +220,39 @@ bool Simulation::WriteStructureFile() {
 
 int Simulation::SaveToFile() {
     if (name_ == "Untitled") return SaveAs();
-    RefuseDeckReadByModel(name_, workingDir_);
-    const int saved = WriteStructureFile() && WriteNECFile() ? 1 : 0;
+    RefuseDeckReadByModel(GetFileNames());
+    const int saved = WriteModelFiles() ? 1 : 0;
     UpdateSaveMenu();
     return saved;
 }
 
-void Simulation::RefuseDeckReadByModel(const std::string& oldName,
-                                       const std::string& oldWorkingDir) {
-    const std::string deck = name_ + ".nec";
+void Simulation::RefuseDeckReadByModel(const FileNames& old) {
+    const std::string deck = DeckPath();
     const ORVOFileAssembly* reader = FileAssemblyReading(model_, deck);
     if (reader == nullptr) return;
     const std::string assembly = reader->GetFullName().Text();
-    RestoreName(oldName, oldWorkingDir);
+    RestoreNames(old);
     UpdateSaveMenu();
     throw HostCallError("The deck <" + deck + "> is read by the assembly <" + assembly +
                         "> of the model: write the model's deck under another name");
 }
 
-int Simulation::SaveUnder(const std::string& oldName, const std::string& oldWorkingDir) {
-    RefuseDeckReadByModel(oldName, oldWorkingDir);
-    int saved = 0;
-    if (WriteStructureFile()) {
-        saved = WriteNECFile() ? 1 : 0;
-    } else {
-        // A name whose file could not be written is not the model's.
-        RestoreName(oldName, oldWorkingDir);
-    }
+int Simulation::SaveUnder(const FileNames& old) {
+    RefuseDeckReadByModel(old);
+    const int saved = WriteModelFiles() ? 1 : 0;
+    // A name whose files could not be written is not the model's.
+    if (saved == 0) RestoreNames(old);
     UpdateSaveMenu();
     return saved;
 }
 
 int Simulation::SaveAs() {
-    const std::string oldName = name_;
-    const std::string oldWorkingDir = workingDir_;
+    const FileNames old = GetFileNames();
     if (AskSaveName("*.str") == 0) {
         UpdateSaveMenu();
         return 0;
     }
-    return SaveUnder(oldName, oldWorkingDir);
+    return SaveUnder(old);
 }
 
 std::string Simulation::FromModelFolder(const std::string& name) const {
@@ -235,27 +262,31 @@ std::string Simulation::FromModelFolder(const std::string& name) const {
 }
 
 void Simulation::WriteNECFile(const std::string& fileName) {
-    const std::string oldName = name_;
-    const std::string oldWorkingDir = workingDir_;
+    DeckName deck;
+    if (!SplitDeckName(fileName, deck)) {
+        throw HostCallError("WriteNECFile expects the name of a file, not of a folder: <" +
+                            fileName + ">");
+    }
+    const FileNames old = GetFileNames();
     // Back to where the user is, as the file dialogs do: a script that
     // writes its deck into a scratch folder and removes the folder must not
     // be left in it, whatever the call's end.
     currentDir_ = plugin::GetCurrentDirectory();
     // The folder of a relative name is taken once, from the model's folder:
     // the stored name opens the same files from wherever MATLAB stands.
-    const std::string name = FromModelFolder(StripExtension(fileName));
-    TakeName(name);
+    TakeName(FromModelFolder(deck.stem), deck.extension);
+    const std::string deckPath = DeckPath();
     ChangeToWorkingDir();
     int saved = 0;
     try {
-        saved = SaveUnder(oldName, oldWorkingDir);
+        saved = SaveUnder(old);
     } catch (...) {
         ChangeToCurrentDir();
         throw;
     }
     ChangeToCurrentDir();
     // A script goes on from here: a model left unwritten must stop it.
-    if (saved == 0) throw HostCallError("The model was not written to <" + name + ".nec>");
+    if (saved == 0) throw HostCallError("The model was not written to <" + deckPath + ">");
 }
 
 void Simulation::New() {

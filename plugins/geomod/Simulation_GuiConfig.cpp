@@ -3,7 +3,9 @@
 // figure to the next. Sixteen lines: the current and the working directory,
 // then one number a line. Each user keeps a file of their own: one under
 // the installation directory would be shared by every user of it, and its
-// directories would take one user's files into another's folders.
+// directories would take one user's files into another's folders. Until the
+// first Exit there is no file, and nothing to say about it. A line never
+// stops the editor: a state that a control cannot take is skipped.
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +17,7 @@
 #include "ModelEditorCalls.h"
 #include "RecordFile.h"
 #include "RegularFile.h"
+#include "ReplacementFile.h"
 #include "ReportError.h"
 #include "Simulation.h"
 
@@ -39,6 +42,9 @@ const char* const kSavedMenus[] = {"OptionsRendererPaintersMenu",
 
 // The longest directory line kept; the rest of a longer line is skipped.
 constexpr std::size_t kLongestLine = 4096;
+
+// What follows gui.cfg's name in the name of the file that replaces it.
+constexpr const char* kTemporaryMark = ".geomod-";
 
 int Index(const char* tag) { return UIControl::GetControlIndex(tag); }
 
@@ -106,6 +112,9 @@ void Simulation::ReadGuiConfig() {
     if (installRoot_.empty() || controls_ == nullptr) return;
     const std::string path = GuiConfigPath();
     if (path.empty()) return;
+    std::error_code error;
+    // A link that leads to no file yet is a file not written yet.
+    if (!std::filesystem::exists(path, error) && !error) return;
     std::FILE* file = plugin::OpenRegularFile(path);
     if (file == nullptr) {
         ReportWarning("Simulation", "Could not open configuration file <%s> for reading",
@@ -131,11 +140,15 @@ void Simulation::ReadGuiConfig() {
         ui.Uncheck(Index("OptionsRendererOpenGLMenu"));
         ui.Uncheck(Index("OptionsRendererPaintersMenu"));
     }
+    // A zoom state other than 0 or 1 is skipped, as a renderer the host
+    // lacks is.
     const int zoom = ReadConfigFlag(file, 0);
-    ui.SetChecked(Index("ViewZoomMenu"), zoom);
-    if (zoom != 0) {
-        ui.SetValue(Index("ZoomButton"), 1);
-        if (HasFrontEnd("orvzoom")) CallFrontEnd("orvzoom", "on");
+    if (zoom == 0 || zoom == 1) {
+        ui.SetState(Index("ViewZoomMenu"), zoom == 1);
+        if (zoom == 1) {
+            ui.SetState(Index("ZoomButton"), true);
+            if (HasFrontEnd("orvzoom")) CallFrontEnd("orvzoom", "on");
+        }
     }
     // The GUI callback toggles each menu: the perspective off, the lock of
     // the aspect to the value read. Without the callback the menus are set
@@ -180,19 +193,18 @@ void Simulation::WriteGuiConfig() {
     currentDir_ = plugin::GetCurrentDirectory();
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
-        ReportWarning("Simulation", "Could not open configuration file <%s> for saving",
-                      path.c_str());
-        return;
+    // Written beside the file and put in its place whole: another name of
+    // the old file (a hard link) keeps its contents.
+    plugin::ReplacementFile::RemoveAbandoned(path, kTemporaryMark);
+    plugin::ReplacementFile file(path, kTemporaryMark);
+    if (file.IsOpen()) {
+        std::FILE* stream = file.Stream();
+        std::fprintf(stream, "%s\n%s\n%i\n", currentDir_.c_str(), workingDir_.c_str(), sequential_);
+        for (const char* menu : kSavedMenus)
+            std::fprintf(stream, "%i\n", controls_->IsChecked(Index(menu)));
+        if (file.Finish() && file.Place()) return;
     }
-    std::fprintf(file, "%s\n%s\n%i\n", currentDir_.c_str(), workingDir_.c_str(), sequential_);
-    for (const char* menu : kSavedMenus)
-        std::fprintf(file, "%i\n", controls_->IsChecked(Index(menu)));
-    if (std::fclose(file) != 0) {
-        ReportWarning("Simulation", "Could not open configuration file <%s> for saving",
-                      path.c_str());
-    }
+    ReportWarning("Simulation", "Could not open configuration file <%s> for saving", path.c_str());
 }
 
 }  // namespace geomod

@@ -47,7 +47,7 @@ int RunAndWait(const std::vector<std::string>& command, bool& started) {
 
 std::vector<std::string> Simulation::BuildRunCommand(int pause) const {
     return {installRoot_ + "/bin/orvane", sequential_ != 0 ? "seq" : "par",
-            pause != 0 ? "pause" : "nopause", name_ + ".nec", name_ + ".out"};
+            pause != 0 ? "pause" : "nopause", DeckPath(), name_ + ".out"};
 }
 
 void Simulation::Launch(int pause) {
@@ -72,12 +72,12 @@ void Simulation::Launch(int pause) {
 void Simulation::RunSimulation(int pause) {
     // "No" runs the deck on disk: the work stays marked as unsaved.
     if (AskSaveChanges(false) == 1) {
-        bool deck = FileExists(name_ + ".nec") == 1;
+        bool deck = FileExists(DeckPath()) == 1;
         while (!deck && plugin::AskQuestion("The orvo input file <%s> does not exist. Do you wish "
                                             "to save your work ?",
-                                            (name_ + ".nec").c_str()) == 1) {
+                                            DeckPath().c_str()) == 1) {
             SaveToFile();
-            deck = FileExists(name_ + ".nec") == 1;
+            deck = FileExists(DeckPath()) == 1;
         }
         if (deck) {
             Launch(pause);

@@ -24,9 +24,6 @@ constexpr std::size_t kTagLength = 255;
 // The application data through which the editor figure is known.
 constexpr const char* kEditorMark = "orvoEditorFigure";
 
-// The mark of the last UIControl made.
-double lastMark = 0.0;
-
 // Whether two texts are equal, case not told apart.
 bool SameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
@@ -39,8 +36,15 @@ bool SameText(const std::string& a, const std::string& b) {
 
 UIControl::UIControl(const std::vector<double>& handles, double figureHandle,
                      const MatlabValue& tagNames)
-    : handles_(61), figure_(figureHandle), mark_(++lastMark) {
-    if (figure_ != 0.0 && Exists(figure_)) {
+    : handles_(61), figure_(figureHandle), mark_(0.0) {
+    if (figure_ != 0.0 && Exists(figure_) && SameText(TypeOf(figure_), "figure")) {
+        // A hidden context menu of the figure's own, which a copy of the
+        // figure (hgsave, hgload) carries only under a new handle.
+        mark_ = plugin::ExtractDouble(plugin::CallHostForOutputs(
+            "uicontextmenu",
+            {plugin::CreateMatlabScalar(figure_), plugin::CreateMatlabString("HandleVisibility"),
+             plugin::CreateMatlabString("off")},
+            1)[0]);
         plugin::CallHost("setappdata", {plugin::CreateMatlabScalar(figure_),
                                         plugin::CreateMatlabString(kEditorMark),
                                         plugin::CreateMatlabScalar(mark_)});
@@ -74,8 +78,16 @@ double UIControl::CheckedHandle(int index) {
 
 bool UIControl::Exists(double handle) { return plugin::ExistingGraphics({handle}).front(); }
 
+std::string UIControl::TypeOf(double handle) {
+    const MatlabValue type = plugin::CallHostForOutputs(
+        "get", {plugin::CreateMatlabScalar(handle), plugin::CreateMatlabString("Type")}, 1)[0];
+    return type.GetKind() == MatlabValue::Kind::kChar ? type.Characters() : std::string();
+}
+
 bool UIControl::FigureUp() const {
-    if (figure_ == 0.0 || !Exists(figure_)) return false;
+    if (figure_ == 0.0 || mark_ == 0.0) return false;
+    const std::vector<bool> alive = plugin::ExistingGraphics({figure_, mark_});
+    if (!alive[0] || !alive[1]) return false;
     const MatlabValue mark = plugin::CallHostForOutputs(
         "getappdata",
         {plugin::CreateMatlabScalar(figure_), plugin::CreateMatlabString(kEditorMark)}, 1)[0];
@@ -112,9 +124,17 @@ void UIControl::Check(int index) { SetChecked(index, 1); }
 
 void UIControl::Uncheck(int index) { SetChecked(index, 0); }
 
-void UIControl::SetValue(int index, int value) {
-    if (const double handle = CheckedHandle(index))
-        plugin::SetHandleProperty(handle, "value", value);
+void UIControl::SetState(int index, bool on) {
+    const double handle = CheckedHandle(index);
+    if (handle == 0.0) return;
+    const std::string type = TypeOf(handle);
+    if (SameText(type, "uimenu")) {
+        plugin::SetHandleProperty(handle, "Checked", on ? "on" : "off");
+    } else if (SameText(type, "uitoggletool")) {
+        plugin::SetHandleProperty(handle, "State", on ? "on" : "off");
+    } else if (SameText(type, "uicontrol")) {
+        plugin::SetHandleProperty(handle, "Value", on ? 1.0 : 0.0);
+    }
 }
 
 int UIControl::IsChecked(int index) {

@@ -89,7 +89,10 @@ public:
     void Check(int index);
     void Uncheck(int index);
     void SetChecked(int index, int flag);
-    void SetValue(int index, int value);
+    // The on or off state of a control in the form of its type: "Checked"
+    // of a uimenu, "State" of a uitoggletool, "Value" of a uicontrol. A
+    // control of any other type is left as it is.
+    void SetState(int index, bool on);
     // 1 when "Checked" reads exactly "on".
     int IsChecked(int index);
 
@@ -128,9 +131,12 @@ private:
     double CheckedHandle(int index);
     // Whether handle still names a graphics object.
     static bool Exists(double handle);
+    // The graphics object's type ("figure", "uimenu", ...).
+    static std::string TypeOf(double handle);
     // Whether the editor figure is set, still exists and carries this
-    // editor's mark: a figure the user closed is neither drawn in nor made
-    // again, and a figure that took its number is not the editor's.
+    // editor's mark, which still exists: a figure the user closed is
+    // neither drawn in nor made again, and neither a figure that took its
+    // number nor a saved copy of it loaded again is the editor's.
     bool FigureUp() const;
     // Lists folder with MATLAB dir: subfolders (menus, added to the end of
     // the path) first, then files; each real folder once.
@@ -143,8 +149,11 @@ private:
 
     ArrayDouble handles_;
     double figure_;
-    // The mark that the editor figure carries as application data: a
-    // number no other UIControl of this process gave.
+    // The editor's mark in its figure: the handle of a hidden context menu
+    // made there, which the figure also carries as application data; 0
+    // without an editor figure. A copy of the figure carries that number,
+    // but its own menu has another handle, and the mark dies with the
+    // figure.
     double mark_;
 };
 

@@ -1,6 +1,7 @@
 #include "MatlabNumbers.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "ReportError.h"
@@ -8,6 +9,10 @@
 namespace plugin {
 
 namespace {
+
+// The largest magnitude of a value the editor writes: its decks and files
+// hold single-precision numbers, which the engine reads no further.
+constexpr double kLargestValue = std::numeric_limits<float>::max();
 
 // Field fieldName of element 1, or null when the value is no struct with
 // that field.
@@ -30,9 +35,64 @@ const MatlabValue* FindField(const MatlabValue& structure, const std::string& fi
     throw HostCallError(message);
 }
 
-// A double array whose values the plug-in holds (a sparse one keeps none).
-bool HoldsDoubles(const MatlabValue& value) {
-    return value.GetKind() == MatlabValue::Kind::kDouble && !value.IsSparse();
+// What a field holds, for the error that refuses it.
+std::string Held(const MatlabValue& field) {
+    switch (field.GetKind()) {
+        case MatlabValue::Kind::kChar:
+            return "text";
+        case MatlabValue::Kind::kStruct:
+            return "a struct";
+        case MatlabValue::Kind::kCell:
+            return "a cell array";
+        case MatlabValue::Kind::kOther:
+            return "a value of a class other than double";
+        case MatlabValue::Kind::kDouble:
+            break;
+    }
+    if (field.IsSparse()) return "a sparse matrix";
+    if (field.Count() != 1) return std::to_string(field.Count()) + " values";
+    const double parts[2] = {field.Real(0), field.IsComplex() ? field.ImaginaryPart()[0] : 0.0};
+    for (double part : parts) {
+        if (std::isnan(part)) return "NaN";
+        if (std::isinf(part)) return part < 0.0 ? "-Inf" : "Inf";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", parts[0]);
+    std::string held = text;
+    if (field.IsComplex()) {
+        std::snprintf(text, sizeof text, "%+.9gi", parts[1]);
+        held += text;
+    }
+    return held;
+}
+
+// The end of the call at a field that holds no number of the kind needed.
+[[noreturn]] void Refuse(const MatlabValue& field, const std::string& fieldName,
+                         const std::string& structUse, const char* needed) {
+    const std::string named = structUse.empty()
+                                  ? "Field '" + fieldName + "'"
+                                  : "The " + structUse + " struct's field '" + fieldName + "'";
+    throw HostCallError(named + " must hold " + needed + ": it holds " + Held(field));
+}
+
+// The number of a field that holds one double within the editor's range,
+// as real and imaginary parts; anything else ends the call as needed says.
+Complex OneNumber(const MatlabValue& structure, const std::string& fieldName,
+                  const std::string& structUse, const char* kind, const char* needed,
+                  bool complexAllowed) {
+    const MatlabValue* field = FindField(structure, fieldName);
+    if (field == nullptr) MissingField(kind, fieldName, structUse);
+    if (field->GetKind() != MatlabValue::Kind::kDouble || field->IsSparse() ||
+        field->Count() != 1) {
+        Refuse(*field, fieldName, structUse, needed);
+    }
+    const double real = field->Real(0);
+    const double imaginary = field->IsComplex() ? field->ImaginaryPart()[0] : 0.0;
+    if (!(std::fabs(real) <= kLargestValue) || !(std::fabs(imaginary) <= kLargestValue) ||
+        (!complexAllowed && field->IsComplex())) {
+        Refuse(*field, fieldName, structUse, needed);
+    }
+    return Complex(real, imaginary);
 }
 
 }  // namespace
@@ -54,39 +114,24 @@ MatlabValue CreateMatlabComplex(const Complex& value) {
 
 float ExtractFloat(const MatlabValue& structure, const std::string& fieldName,
                    const std::string& structUse) {
-    const MatlabValue* field = FindField(structure, fieldName);
-    if (field == nullptr) MissingField("float", fieldName, structUse);
-    if (!HoldsDoubles(*field)) {
-        ReportWarning("ExtractFloat",
-                      "Trying to extract float from non-float data : fieldName = %s",
-                      fieldName.c_str());
-        return 0.0f;
-    }
-    if (field->Count() != 1) {
-        ReportWarning("ExtractFloat",
-                      "Extracting single entry from a double array : fieldName = %s",
-                      fieldName.c_str());
-    }
-    return field->Count() == 0 ? 0.0f : static_cast<float>(field->Real(0));
+    return static_cast<float>(
+        OneNumber(structure, fieldName, structUse, "float", "one finite real number", false)
+            .Real());
+}
+
+int ExtractInteger(const MatlabValue& structure, const std::string& fieldName,
+                   const std::string& structUse) {
+    constexpr const char* kNeeded = "one whole number";
+    const double number =
+        OneNumber(structure, fieldName, structUse, "integer", kNeeded, false).Real();
+    if (number != std::trunc(number) || std::fabs(number) > std::numeric_limits<int>::max())
+        Refuse(structure.Field(0, fieldName), fieldName, structUse, kNeeded);
+    return static_cast<int>(number);
 }
 
 Complex ExtractComplex(const MatlabValue& structure, const std::string& fieldName,
                        const std::string& structUse) {
-    const MatlabValue* field = FindField(structure, fieldName);
-    if (field == nullptr) MissingField("complex", fieldName, structUse);
-    if (!HoldsDoubles(*field)) {
-        ReportWarning("ExtractComplex",
-                      "Trying to extract complex from non-complex data : fieldName = %s",
-                      fieldName.c_str());
-        return Complex();
-    }
-    if (field->Count() != 1) {
-        ReportWarning("ExtractComplex",
-                      "Extracting single entry from a complex array : fieldName = %s",
-                      fieldName.c_str());
-    }
-    if (field->Count() == 0) return Complex();
-    return Complex(field->Real(0), field->IsComplex() ? field->ImaginaryPart()[0] : 0.0);
+    return OneNumber(structure, fieldName, structUse, "complex", "one finite number", true);
 }
 
 }  // namespace plugin

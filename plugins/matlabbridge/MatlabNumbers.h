@@ -1,11 +1,14 @@
 #pragma once
 // The model editor's conversions of single numbers between MATLAB and its
-// own values: a float or a complex value out of a struct field (element 1),
-// and a complex scalar for MATLAB. A missing field ends the MATLAB call
-// (HostCallError) with an error that names it, and the struct where the
-// caller gives structUse (what the struct describes: "SeriesRLC load"); a
-// field of the wrong class or size is a warning dialog titled with the
-// function's name, after which the value stated below is used.
+// own values: a real number, a whole number or a complex value out of a
+// struct field, and a complex scalar for MATLAB. A field that is missing,
+// or that holds anything but one finite number of its kind (text, [],
+// [1 2], NaN, Inf, a complex value for a real, 2.5 for a whole number, a
+// value beyond single precision, which the editor writes to its decks),
+// ends the MATLAB call (HostCallError) with an error that names the field,
+// and the struct where the caller gives structUse (what the struct
+// describes: "SeriesRLC load"). The caller reads every field before it
+// changes anything, so the failed call leaves the model as it was.
 
 #include <string>
 
@@ -22,14 +25,17 @@ int TruncatedInt(double x);
 // A 1 x 1 complex double.
 MatlabValue CreateMatlabComplex(const Complex& value);
 
-// The first value of double field fieldName, narrowed to float; 0 for an
-// empty field or a field that is not double.
+// The one finite real number of double field fieldName, narrowed to float.
 float ExtractFloat(const MatlabValue& structure, const std::string& fieldName,
                    const std::string& structUse = "");
 
-// The first value of double field fieldName as a complex value (imaginary
-// part 0 for a real field); 0 + 0j for an empty field or a field that is not
-// double.
+// The one finite whole number of double field fieldName, within int: a
+// segment's number, a count or a code.
+int ExtractInteger(const MatlabValue& structure, const std::string& fieldName,
+                   const std::string& structUse = "");
+
+// The one finite number of double field fieldName as a complex value
+// (imaginary part 0 for a real field).
 Complex ExtractComplex(const MatlabValue& structure, const std::string& fieldName,
                        const std::string& structUse = "");
 

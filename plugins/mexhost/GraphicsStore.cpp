@@ -50,7 +50,7 @@ bool GraphicsStore::Answer(const std::string& name, int nlhs, mxArray* plhs[], i
     if (name == "line" || name == "patch") {
         const std::size_t count = name == "line" ? LinesAsked(nrhs, prhs) : 1;
         for (std::size_t i = 0; i < count; ++i) answer.push_back(Make(name, nrhs, prhs, nrhs));
-    } else if (name == "uimenu") {
+    } else if (name == "uimenu" || name == "uicontextmenu") {
         answer.push_back(Make(name, nrhs, prhs, 1));
     } else if (name == "figure") {
         answer.push_back(nrhs > 0 ? HandlesOf(prhs[0]).at(0) : Make(name, 0, prhs, 0));
@@ -91,8 +91,13 @@ bool GraphicsStore::Answer(const std::string& name, int nlhs, mxArray* plhs[], i
         if (nrhs < 2) throw CallEnded("get: not enough input arguments");
         const double handle = HandlesOf(prhs[0]).at(0);
         Find(handle);
-        const mxArray* value = PropertyOf(handle, TextOf(prhs[1]));
-        if (nlhs > 0) plhs[0] = value != nullptr ? CopyArray(value) : mxCreateString("");
+        const std::string property = TextOf(prhs[1]);
+        const mxArray* value = PropertyOf(handle, property);
+        if (nlhs > 0 && Lower(property) == "type") {
+            plhs[0] = mxCreateString(TypeOf(handle).c_str());
+        } else if (nlhs > 0) {
+            plhs[0] = value != nullptr ? CopyArray(value) : mxCreateString("");
+        }
         return true;
     } else if (name == "gca") {
         if (!Exists(axes_)) axes_ = Make("axes", 0, prhs, 0);
@@ -122,7 +127,7 @@ bool GraphicsStore::Answer(const std::string& name, int nlhs, mxArray* plhs[], i
 double GraphicsStore::Make(const std::string& type, int nrhs, mxArray* prhs[], int firstPair) {
     const double handle = nextHandle_++;
     objects_[handle].type = type;
-    if (type == "uimenu" && nrhs > 0) {
+    if ((type == "uimenu" || type == "uicontextmenu") && nrhs > 0) {
         Find(HandlesOf(prhs[0]).at(0));
         objects_[handle].properties["parent"] =
             std::shared_ptr<mxArray>(CopyArray(prhs[0]), mxDestroyArray);

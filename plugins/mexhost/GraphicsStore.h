@@ -1,13 +1,14 @@
 #pragma once
-// The test host's graphics: the objects that line, patch, uimenu, figure and
-// axes make, each with a new handle, the axes that gca answers (made at its
-// first call, as MATLAB makes one), and their properties, which set writes
-// and get reads (axes made with a Parent become its CurrentAxes), and their
-// application data (setappdata, getappdata); ishghandle answers which
-// handles name live objects. set (handle, name), which asks for the values
-// a property takes, is answered with none. Handle 0 is the root object;
-// deleting it, or using a handle that does not exist or was deleted, ends
-// the plug-in's call as MATLAB does.
+// The test host's graphics: the objects that line, patch, uimenu,
+// uicontextmenu, figure and axes make, each with a new handle, the axes that
+// gca answers (made at its first call, as MATLAB makes one), and their
+// properties, which set writes and get reads (the object's type as "Type";
+// axes made with a Parent become its CurrentAxes), and their application
+// data (setappdata, getappdata); ishghandle answers which handles name live
+// objects. set (handle, name), which asks for the values a property takes,
+// is answered with none. Handle 0 is the root object; deleting it, or using
+// a handle that does not exist or was deleted, ends the plug-in's call as
+// MATLAB does.
 
 #include <map>
 #include <memory>
@@ -26,7 +27,8 @@ public:
 
     // True while handle names an object that was made and not deleted.
     bool Exists(double handle) const;
-    // The object's type ("line", "patch", "uimenu", "figure", "axes", "root").
+    // The object's type ("line", "patch", "uimenu", "uicontextmenu", "figure",
+    // "axes", "root").
     std::string TypeOf(double handle) const;
     // A property of a live object (names compared without case); null when
     // it was never set.

@@ -8,10 +8,9 @@
 // may not write is refused as opening it would be. Every write and the close
 // are checked: a failure ends the run with an error that names the file.
 
-#include <sys/types.h>
-
-#include <cstdio>
 #include <string>
+
+#include "ReplacementFile.h"
 
 namespace orvsig {
 
@@ -19,14 +18,13 @@ class OutputFile {
 public:
     // Opens a new temporary file beside the file that name leads to, for
     // writing; IsOpen tells the result (false too for an existing file that
-    // the user may not write, or that is no regular file).
+    // the user may not write, or that is no regular file). The temporary
+    // file is removed unless Close put it in place.
     explicit OutputFile(const std::string& name);
-    // Removes the temporary file unless Close put it in place.
-    ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_.IsOpen(); }
     const std::string& Name() const { return name_; }
     // printf into the file; a failed write is an error of the run.
     void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -34,23 +32,13 @@ public:
     // place; a failure is an error of the run.
     void Close();
 
-    // Removes the temporary files of name that writers killed while writing
-    // left; those of writers still at work stay, and so does every file
-    // that a writer did not make, whatever its name. A writer's temporary
-    // file is named after the file it replaces and its own inode number, and
-    // the writer holds a lock on it while it is open, which the system lets
-    // go with the process.
+    // Removes the temporary files of name that runs killed while writing
+    // left (ReplacementFile::RemoveAbandoned).
     static void RemoveAbandoned(const std::string& name);
 
 private:
     std::string name_;
-    // The file that name leads to, which the temporary file replaces.
-    std::string target_;
-    std::string temporaryName_;
-    // The permissions the file takes: those of the file replaced, or those
-    // that a plain fopen would give a new file.
-    mode_t mode_ = 0;
-    std::FILE* file_ = nullptr;
+    plugin::ReplacementFile file_;
 };
 
 }  // namespace orvsig

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CarriedBackField.h"
 #include "Complex.h"
 #include "ComplexVector.h"
 #include "Constants.h"
@@ -33,7 +34,10 @@ int DifRimRayNF::FindPaths(const Cylinder& cylinder, const EndCap& cap, const Ve
     SetObservationRadius(radius);
     TestFarField(observer);
     searched_ = source == observer ? observer + Vector3(radius, 0.0, 0.0) : observer;
-    rayCount_ = cap.FindRimDiffractionPoints(source, searched_, 0, angles_);
+    // A far observer's rim points are those of its direction: the same
+    // wherever the structure stands.
+    rayCount_ = cap.FindRimDiffractionPoints(
+        source, IsFarField() != 0 ? FarFieldDirection() : searched_, IsFarField(), angles_);
     double rays[kMaxRimPoints];
     for (int i = 1; i <= rayCount_; ++i) {
         rays[i - 1] = DegToRad(angles_[static_cast<std::size_t>(i)]);
@@ -85,11 +89,15 @@ void DifRimRayNF::AddZoneField(EMSource& source, const RimZone& zone, const RayP
 
 ElecField* DifRimRayNF::RayField(EMSource& source, int i) const {
     const RayPath& path = *GetPath(i);
-    LentField<ElecField> field(source.Field(path.GetPoint(2), 0.0));
+    // The radiator's field as the reflections and the direct ray take it,
+    // with the near-field terms of the whole path: the ray's jumps at its
+    // shadow and reflection boundaries then equal the fields that end there.
+    const Vector3 seen = SeenObserver(path.GetPoint(2), path.GetPoint(3), FarDirection());
+    LentField<ElecField> field(CarriedBackField(source, path.GetPoint(1), path.GetPoint(2),
+                                                (seen - path.GetPoint(2)).Length(), 0.0));
     path.TransmitEField(*field, nullptr, 1);
-    cap_->RimDiffractedField(*field, path.GetPoint(1),
-                             SeenObserver(path.GetPoint(2), path.GetPoint(3), FarDirection()),
-                             angles_[static_cast<std::size_t>(i)], 1, 0);
+    cap_->RimDiffractedField(*field, path.GetPoint(1), seen, angles_[static_cast<std::size_t>(i)],
+                             1, 0);
     path.TransmitEField(*field, nullptr, 2);
     return field.Take();
 }

@@ -269,6 +269,10 @@ void RefCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
             GetCylinder().ReflectedField(*field, path.GetPoint(1), rc, d, 1);
             path.TransmitEField(*field, nullptr, 2);
             if (!IsCleared(*field)) DiffractAtEdge(*field, rc, d, path.GetPoint(4));
+            // No rim diffraction carries the reflection on where its point
+            // leaves the curved surface: it fades out before the rim instead
+            // of stopping there, at each wire segment's own angle.
+            GetCylinder().FadeAtEnd(*field, rc);
             return field.Take();
         },
         "RC-DE   (%i, %i, %i)  ", true);
@@ -301,6 +305,8 @@ void DifEdgeRefCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
             path.TransmitEField(*field, nullptr, 2);
             if (!IsCleared(*field))
                 GetCylinder().ReflectedField(*field, d, rc, path.GetPoint(4), 1);
+            // As for RC-DE.
+            GetCylinder().FadeAtEnd(*field, rc);
             return field.Take();
         },
         "DE-RC   (%i, %i, %i)  ", false);

@@ -1,5 +1,7 @@
 #include "EdgeReflectionRay.h"
 
+#include <cmath>
+
 #include "EdgePathSteps.h"
 #include "Plate.h"
 #include "ReportError.h"
@@ -11,6 +13,16 @@ namespace {
 // The diffraction point nearer than this (wavelengths) to either end of the
 // ray it lies on, or to the reflection point, gives no path.
 constexpr double kMinRayLength = 0.001;
+// A corner this near (wavelengths) to an edge's end is that end.
+constexpr double kSameCorner = 1e-6;
+// An edge this near (1 - cosine) to the reflecting plate's normal stands
+// upright on it: its mirror image continues it beyond the end.
+constexpr double kStraightJoin = 1e-9;
+// An edge this near (sine) to the reflecting plate's plane lies in it.
+constexpr double kInPlane = 1e-6;
+// How far (wavelengths) a reflection at a corner moves into the reflecting
+// plate for the shadow tests, as a diffraction point moves off its edge.
+constexpr double kShadowInset = 1e-4;
 
 }  // namespace
 
@@ -28,6 +40,7 @@ bool EdgeReflectionRay::TakeEdge(const Plate& edgePlate, int edgeNumber,
     edgeNumber_ = edgeNumber;
     SetObservationRadius(radius);
     onEdge_ = 1;
+    reflectsAtEnd_ = false;
     taken_ = edgePlate.GetSide(edgeNumber);
     return taken_ != nullptr && taken_->IsActive();
 }
@@ -36,10 +49,11 @@ bool EdgeReflectionRay::FindDiffractionPoint(const Vector3& from, const Vector3&
                                              const Plate* refusedCorners, Vector3& d) {
     const Vector3 keller = taken_->KellerPoint(from, to);
     d = keller;
+    end_ = NearerEnd(*taken_, keller);
     if (!taken_->InBox(keller)) {
         onEdge_ = 0;
         if (cornerDiffraction_ == 0) return false;
-        d = NearerEnd(*taken_, keller);
+        d = end_;
         if (refusedCorners != nullptr && refusedCorners->IsCorner(d) != 0) return false;
         taken_->DisplaceAlongEdge(d);
     }
@@ -53,12 +67,59 @@ void EdgeReflectionRay::CopyEdge(const Vector3& from, const Vector3& to) {
 }
 
 bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& image,
-                                            Vector3& reflection) const {
-    if (reflectingPlate_->IntersectLine(Line(d, image), reflection) == 0 ||
-        d.Distance(reflection) < kMinRayLength) {
-        return false;
+                                            Vector3& reflection) {
+    // Where the edge ends at a corner of the reflecting plate (plates joined
+    // at an angle, the ray arriving between them), the reflection points of
+    // the Keller points nearing that end run into it: the path keeps its
+    // reflection point however near the diffraction point it comes, and the
+    // path through the end reflects at the end itself, so that the corner
+    // fields carry the edge's field on beyond the end as they do elsewhere.
+    // Where the edge stands upright on the reflecting plate, its image
+    // continues it: the diffraction after the reflection takes over there;
+    // an edge in the reflecting plate's plane is reflected on everywhere.
+    const bool cornerJoin = reflectingPlate_->IsCorner(end_) != 0 && FacesImage(d, image) &&
+                            ArrivesBesideReflectingPlate(image) && JoinsAtAnAngle();
+    reflectsAtEnd_ = onEdge_ == 0 && cornerJoin;
+    if (reflectsAtEnd_) {
+        reflection = end_;
+        return true;
     }
-    return true;
+    return reflectingPlate_->IntersectLine(Line(d, image), reflection) != 0 &&
+           (cornerJoin || d.Distance(reflection) >= kMinRayLength);
+}
+
+Vector3 EdgeReflectionRay::IntoReflectingPlate() const {
+    const Plate& plate = *reflectingPlate_;
+    const int count = plate.EdgeCount();
+    for (int i = 1; i <= count; ++i) {
+        const Edge& side = *plate.GetSide(i);
+        if (side.Start().Distance(end_) > kSameCorner) continue;
+        const Edge& before = *plate.GetSide(i == 1 ? count : i - 1);
+        return ((side.End() - end_).Normalized() + (before.Start() - end_).Normalized())
+            .Normalized();
+    }
+    return Vector3(0.0, 0.0, 0.0);
+}
+
+bool EdgeReflectionRay::ArrivesBesideReflectingPlate(const Vector3& image) const {
+    const Vector3 arrival = end_ - reflectingPlate_->MirrorPoint(image);
+    const Vector3& normal = edgePlate_->Normal();
+    return normal.Dot(arrival) * normal.Dot(IntoReflectingPlate()) < 0.0;
+}
+
+Vector3 EdgeReflectionRay::ShadowReflectionPoint(const Vector3& reflection) const {
+    return reflectsAtEnd_ ? end_ + IntoReflectingPlate() * kShadowInset : reflection;
+}
+
+bool EdgeReflectionRay::JoinsAtAnAngle() const {
+    const double along = std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal()));
+    return along > kInPlane && along < 1.0 - kStraightJoin;
+}
+
+bool EdgeReflectionRay::FacesImage(const Vector3& d, const Vector3& image) const {
+    const Vector3& normal = reflectingPlate_->Normal();
+    const Vector3& onPlane = reflectingPlate_->GetSide(1)->Start();
+    return normal.Dot(d - onPlane) * normal.Dot(image - onPlane) < 0.0;
 }
 
 int EdgeReflectionRay::UsesPlateInTurn(const Plate& plate, int s, const Plate* first,

@@ -41,7 +41,29 @@ protected:
     void CopyEdge(const Vector3& from, const Vector3& to);
     // Sets reflection to where the line from d to image meets the reflecting
     // plate; false when it misses the plate or meets it within 0.001 of d.
-    bool FindReflectionPoint(const Vector3& d, const Vector3& image, Vector3& reflection) const;
+    // Where the edge ends at a corner of the reflecting plate, joined at an
+    // angle other than a right one and lit from between the plates, a path
+    // through that end reflects there, and no distance is required.
+    bool FindReflectionPoint(const Vector3& d, const Vector3& image, Vector3& reflection);
+    // The unit vector from end_, a corner of the reflecting plate, into that
+    // plate along the bisector of its sides there.
+    Vector3 IntoReflectingPlate() const;
+    // True when the ray reflected at end_ (towards image's mirror image, the
+    // ray's previous image) arrives on the side of the edge's plate where the
+    // reflecting plate lies: a ray from beyond the edge's plate would have
+    // passed through it.
+    bool ArrivesBesideReflectingPlate(const Vector3& image) const;
+    // The point the shadow tests take for the reflection point reflection:
+    // a reflection at a corner of the reflecting plate moved 1e-4 into the
+    // plate, off the rims of the plates meeting there; else reflection.
+    Vector3 ShadowReflectionPoint(const Vector3& reflection) const;
+    // True when the edge taken meets the reflecting plate's plane at an
+    // angle: neither in it nor upright on it (where its mirror image
+    // continues it straight beyond its end).
+    bool JoinsAtAnAngle() const;
+    // True when d and image lie on opposite sides of the reflecting plate's
+    // plane: a ray between them can reflect on it.
+    bool FacesImage(const Vector3& d, const Vector3& image) const;
     // Non-zero when section s touches plate: section 1 touches the plate the
     // path meets first, section 3 the one it meets second, section 2 both.
     // Any other section is a fatal error naming rayName.
@@ -61,6 +83,10 @@ protected:
     // 0 when the Keller point lies beyond the edge and the path runs through
     // the nearer end.
     int onEdge_ = 1;
+    // The edge's end nearer to the Keller point (the end the path runs
+    // through while onEdge_ is 0), and whether the path reflects there.
+    Vector3 end_;
+    bool reflectsAtEnd_ = false;
     // The edge taken (borrowed) and, once a path is found, its working copy
     // with the path's wedge state.
     const Edge* taken_ = nullptr;

@@ -33,7 +33,9 @@ void ImagePlane::ToImage(ElecField& field, const Vector3& point) const {
         field.PartVector(part) = Mirrored(field.PartVector(part), normal_, 1.0);
     }
     if (field.GetSourceKind() != 0) {
-        field.GetSourcePoint() = MirrorPoint(field.GetSourcePoint());
+        // The wavefront's two principal directions (ElecField::SetSource):
+        // directions, mirrored whatever the plane's place.
+        field.GetSourcePoint() = MirrorDirection(field.GetSourcePoint());
         field.GetSourceAxis() = MirrorDirection(field.GetSourceAxis());
     }
     field.SetPoint(point);

@@ -22,8 +22,9 @@ public:
     Vector3 MirrorPoint(const Vector3& point) const;
     Vector3 MirrorDirection(const Vector3& direction) const;
     // Turns field, the radiator's field at MirrorPoint(point), into the image
-    // radiator's field at point: every part mirrored, and the wavefront's point
-    // and axis when it describes one. The field is borrowed.
+    // radiator's field at point: every part mirrored, and the wavefront's two
+    // principal directions (ElecField::SetSource's axis and point) when it
+    // describes one. The field is borrowed.
     void ToImage(ElecField& field, const Vector3& point) const;
     // The same for the magnetic field, a pseudovector: mirrored and negated.
     void ToImage(MagneticField& field, const Vector3& point) const;

@@ -89,6 +89,10 @@ void RefPlateRefCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFiel
                                              path.SectionDirection(2));
             path.TransmitEField(*field, nullptr, 2);
             GetCylinder().ReflectedField(*field, rp, rc, path.GetPoint(4), 1);
+            // No rim diffraction carries the reflection on where its point
+            // leaves the curved surface: it fades out before the rim instead
+            // of stopping there, at each wire segment's own angle.
+            GetCylinder().FadeAtEnd(*field, rc);
             return field.Take();
         },
         "RP-RC   (%i, %i, %i)  ", GetPlate().Number(), GetCylinder().Number());
@@ -138,6 +142,8 @@ void RefCylRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFiel
             GetCylinder().ReflectedField(*field, path.GetPoint(1), rc, image, 1);
             path.TransmitEField(*field, nullptr, 2);
             GetPlate().ReflectEField(*field, path.SectionDirection(2), path.SectionDirection(3));
+            // As for RP-RC.
+            GetCylinder().FadeAtEnd(*field, rc);
             return field.Take();
         },
         "RC-RP   (%i, %i, %i)  ", GetCylinder().Number(), GetPlate().Number());

@@ -1,24 +1,14 @@
 #include "Ray.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "EMSource.h"
 #include "ElecField.h"
-#include "FieldVector.h"
 #include "MagneticField.h"
 #include "ReportError.h"
 #include "RunOutput.h"
 
 namespace orvo {
-
-namespace {
-
-// How far (wavelengths) a point may lie from the far-field distance and
-// still be taken for the far-field observer.
-constexpr double kFarFieldTolerance = 0.1;
-
-}  // namespace
 
 Ray::Ray(double frequency, unsigned pathCount) : paths_(pathCount), frequency_(frequency) {}
 
@@ -66,23 +56,8 @@ MagneticField* Ray::PathHField(EMSource& source, ElecField& e, int i) {
 }
 
 void Ray::TestFarField(const Vector3& point) {
-    const double distance = point.Length();
-    farField_ = std::fabs(distance - kFarFieldDistance) < kFarFieldTolerance ? 1 : 0;
-    if (farField_ != 0) farFieldDirection_ = point.Normalized();
-}
-
-Vector3 Ray::FarFieldObserver(double theta, double phi) {
-    return Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                   std::cos(theta)) *
-           kFarFieldDistance;
-}
-
-void Ray::AddFarField(FieldVector& far, const ElecField& e) {
-    Complex x;
-    Complex y;
-    Complex z;
-    e.TotalComponents(x, y, z);
-    far.AddComponents(x * kFarFieldDistance, y * kFarFieldDistance, z * kFarFieldDistance);
+    farField_ = farZone_.IsObserver(point) ? 1 : 0;
+    if (farField_ != 0) farFieldDirection_ = farZone_.DirectionOf(point);
 }
 
 void Ray::PrintLabelLine(const char* format, int a, int b, int c, const ElecField& field) {

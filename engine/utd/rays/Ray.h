@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "FarZone.h"
 #include "Line.h"
 #include "RayPath.h"
 #include "Vector3.h"
@@ -26,23 +27,11 @@ namespace orvo {
 class Cylinder;
 class EMSource;
 class ElecField;
-class FieldVector;
 class MagneticField;
 class Plate;
 
 class Ray {
 public:
-    // The engine evaluates far fields at an observer this many wavelengths
-    // from the origin; a whole number, so that e^{-jkR} is 1 there.
-    static constexpr double kFarFieldDistance = 10000.0;
-
-    // The far-field observer in the direction (theta, phi), radians.
-    static Vector3 FarFieldObserver(double theta, double phi);
-    // Adds the far field of e, a field at the far-field observer, into far:
-    // the distance times e, which at a whole number of wavelengths is the
-    // far field without e^{-jkR}/R.
-    static void AddFarField(FieldVector& far, const ElecField& e);
-
     // frequency in MHz (kept for the record: the evaluations take everything
     // that depends on it from the radiator and the objects); pathCount empty
     // paths.
@@ -79,8 +68,11 @@ public:
     virtual MagneticField* PathHField(EMSource& source, ElecField& e, int i);
 
     double GetFrequency() const { return frequency_; }
-    // 1 when the last observation point was the far-field observer, whose
-    // unit direction is then FarFieldDirection().
+    // The far zone whose observers the ray recognises (FarZone.h; the one
+    // around the origin until set).
+    void SetFarZone(const FarZone& zone) { farZone_ = zone; }
+    // 1 when the last observation point was an observer of the far zone,
+    // whose unit direction is then FarFieldDirection().
     int IsFarField() const { return farField_; }
     const Vector3& FarFieldDirection() const { return farFieldDirection_; }
     // The radius of the observing wire (wavelengths; 0 off wires) given to
@@ -93,8 +85,7 @@ public:
     Vector3 FarDirection() const { return farField_ != 0 ? farFieldDirection_ : Vector3(); }
 
 protected:
-    // Recognises the far-field observer: a point within 0.1 wavelength of
-    // the far-field distance from the origin.
+    // Recognises an observer of the far zone (FarZone::IsObserver).
     void TestFarField(const Vector3& point);
     void SetPathCount(int count) { pathCount_ = count; }
     void SetFound(int found) { found_ = found; }
@@ -108,6 +99,7 @@ private:
     std::vector<RayPath> paths_;
     int pathCount_ = 0;
     int found_ = 0;
+    FarZone farZone_;
     Vector3 farFieldDirection_;
     int farField_ = 0;
     double frequency_;

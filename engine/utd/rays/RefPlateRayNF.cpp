@@ -25,9 +25,11 @@ int RefPlateRayNF::FindPaths(const Plate& plate, const Vector3& source, const Ve
     Vector3 reflection;
     // The image construction obeys the reflection law by itself. Where a
     // wire's end rests on the rim the reflection there counts even a
-    // rounding off the plate (Plate::ReflectsAtRimContact).
+    // rounding off the plate (Plate::ReflectsAtRimContact); so does one on
+    // an edge's reflection boundary (Plate::ReflectsOnRim).
     if (plate.IntersectLine(Line(image, observer), reflection) == 0 &&
-        !plate.ReflectsAtRimContact(source, observer, reflection)) {
+        !plate.ReflectsAtRimContact(source, observer, reflection) &&
+        !plate.ReflectsOnRim(image, observer, reflection)) {
         return 0;
     }
     TestFarField(observer);

@@ -105,11 +105,14 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
 Line ReflectedEdgeRay::GetSection(int i, int s, int displaced) const {
     if (displaced == 0 || i < 1 || i > PathCount()) return Ray::GetSection(i, s, displaced);
     const RayPath& path = *GetPath(i);
-    if (s == 1) return Line(path.GetPoint(1), GetPath(1)->GetPoint(2));
-    if (s <= count_ || s > count_ + 2) return Line(path.GetPoint(s), path.GetPoint(s + 1));
+    // The last reflection point as the shadow tests take it.
+    const Vector3 reflection = ShadowReflectionPoint(GetPath(1)->GetPoint(count_ + 1));
+    if (s == 1) return Line(path.GetPoint(1), count_ == 1 ? reflection : path.GetPoint(2));
+    if (s == count_) return Line(path.GetPoint(s), i == 1 ? reflection : path.GetPoint(s + 1));
+    if (s < count_ || s > count_ + 2) return Line(path.GetPoint(s), path.GetPoint(s + 1));
     Vector3 d = path.GetPoint(count_ + 2);
     edge_.Displace(d, kShadowOffset);
-    return s == count_ + 1 ? Line(path.GetPoint(count_ + 1), d)
+    return s == count_ + 1 ? Line(i == 1 ? reflection : path.GetPoint(count_ + 1), d)
                            : Line(d, path.GetPoint(count_ + 3));
 }
 

@@ -100,12 +100,13 @@ TEST_F(AssemblyTest, NamesFollowTheParentAndTheIndex) {
     EXPECT_STREQ(plate->SetGroupLevel(2)->Text(), "board001_feed001_tip001");
 }
 
-TEST_F(AssemblyTest, StructElementsAreDrawnAndPlatesSelected) {
+// Every new element is selected, a cylinder too (it was once left out).
+TEST_F(AssemblyTest, StructElementsAreDrawnAndSelected) {
     Assembly patch(PatchStruct(), nullptr, 1);
     EXPECT_EQ(patch.CountPlates(), 4);
     EXPECT_EQ(patch.CountCylinders(), 1);
     EXPECT_EQ(patch.CountSelectedPlates(), 4);
-    EXPECT_EQ(patch.CountSelectedCylinders(), 0);
+    EXPECT_EQ(patch.CountSelectedCylinders(), 1);
     EXPECT_EQ(Graphics().Live("patch").size(), 5u);
     EXPECT_EQ(patch.GetMaxGroupLevel(), 4);
     EXPECT_TRUE(Dialogs(TakeCalls()).empty());
@@ -164,8 +165,12 @@ TEST_F(AssemblyTest, StructNetworksJoinTheSegmentsTheirNumbersGive) {
         std::string error;  // a part of the call's error, empty when taken
     };
     const Case cases[] = {
-        // Truncated toward zero; the third wire is the sub-assembly's.
-        {"translines", 2.9, 3, 2, 3, ""},
+        // The third wire is the sub-assembly's.
+        {"translines", 2, 3, 2, 3, ""},
+        // A port is a segment's number: 2.9 names none (it once made 2).
+        {"translines", 2.9, 3, 0, 0,
+         "Assembly pair: transmission line 1: The transmission line struct's field 'port1Seg' "
+         "must hold one whole number: it holds 2.9"},
         {"twoport", 3, 1, 3, 1, ""},
         {"translines", 1, 4, 0, 0,
          "Add transmission line could not find port 2 segment: the transmission line struct's "
@@ -174,9 +179,10 @@ TEST_F(AssemblyTest, StructNetworksJoinTheSegmentsTheirNumbersGive) {
          "Add two port network could not find port 1 segment: the two-port network struct's "
          "field 'port1Seg' holds 4"},
         {"translines", 0, 1, 0, 0, "the transmission line struct's field 'port1Seg' holds 0"},
-        // Numbers beyond int find no segment instead of overflowing.
+        // Numbers beyond int are refused instead of overflowing.
         {"twoport", -1e30, 1e30, 0, 0,
-         "the two-port network struct's field 'port1Seg' holds -2147483648"},
+         "The two-port network struct's field 'port1Seg' must hold one whole number: it holds "
+         "-1e+30"},
     };
     for (const Case& c : cases) {
         for (const bool inCell : {true, false}) {

@@ -342,6 +342,12 @@ TEST_F(FileAssemblyTest, PlateCardErrors) {
          "PL 1 0 2 0\nCR 1 1 0 0 0\nCR 2 1 1 0 0\n",
          {"ORVOFileAssembly: Plate must have more than 2 sides"},
          0},
+        // The engine refuses a plate whose edges cross: so does the reader.
+        {"bow tie",
+         "PL 7 0 4 0\nCR 1 1 0 0 0\nCR 2 1 1 1 0\nCR 3 1 1 0 0\nCR 4 1 0 1 0\n",
+         {"ORVOFileAssembly: Plate 7 of the deck has edges 1 and 3 that cross or touch: a "
+          "plate's edges may meet only at the corner they share - card ignored"},
+         0},
         {"transparent without layers",
          "PL 1 1 3 0\nCR 1 1 0 0 0\nCR 2 1 1 0 0\nCR 3 1 0 1 0\n",
          {"ORVOFileAssembly: Transparent plate with no dielectric layers specified"},

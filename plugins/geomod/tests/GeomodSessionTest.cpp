@@ -235,12 +235,13 @@ TEST_F(GeomodSession, AddSelectWidenAndEditAsAUserDoes) {
     EXPECT_EQ(TextOf(platePatch, "ButtonDownFcn"), "orvoincb ('SelectByHandle')");
     EXPECT_EQ(Enable("DeleteButton"), "on");
 
-    // A cylinder from the cylinder editor: drawn, not selected.
+    // A cylinder from the cylinder editor: drawn and selected, as every new
+    // element is.
     Answer("orvrun", Tube());
     ASSERT_FALSE(Call(Arguments(Text("AddCylinder"), Text("orvcyl"))).Failed());
     ASSERT_EQ(Graphics().Live("patch").size(), 2u);
     const double cylinderPatch = Graphics().Live("patch")[1];
-    EXPECT_EQ(FaceColour(cylinderPatch), std::vector<double>({0, 0, 255}));
+    EXPECT_EQ(FaceColour(cylinderPatch), std::vector<double>({255, 0, 0}));
 
     // A cancelled editor changes nothing.
     Answer("orvrun", mexhost::Matrix(0, 0, {}));

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DisplayToggles.h"
@@ -87,6 +90,15 @@ protected:
                 if (argument->classId == mxCHAR_CLASS) text += " " + argument->characters;
             }
             found.push_back(text);
+        }
+        return found;
+    }
+
+    // The dialogs about the settings file since the last look.
+    std::vector<std::string> SettingsDialogs() {
+        std::vector<std::string> found;
+        for (const std::string& dialog : Dialogs(TakeCalls())) {
+            if (dialog.rfind("Simulation", 0) == 0) found.push_back(dialog);
         }
         return found;
     }
@@ -185,17 +197,100 @@ TEST_F(GuiConfigTest, WhatTheHostLacksIsSkipped) {
     EXPECT_EQ(simulation.GetWorkingDir(), startDir_);
 }
 
-TEST_F(GuiConfigTest, MissingFileIsReportedAndDefaultsStay) {
-    Model model;
-    Simulation simulation(model, root_);
-    const Figure figure = MakeFigure();
-    simulation.SetControlHandles(figure.handle, figure.controls, figure.tags);
-    const std::vector<std::string> dialogs = Dialogs(TakeCalls());
-    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(),
-                        "Simulation: Could not open configuration file <" + SettingsPath() +
-                            "> for reading"),
-              dialogs.end());
-    EXPECT_EQ(simulation.IsSequential(), 0);
+// Until the first Exit there is no file, and nothing is said about it (the
+// fault: every hand-over warned until then); a file that is there and
+// cannot be read is warned about. The defaults stay.
+TEST_F(GuiConfigTest, OnlyAFileThatCannotBeReadIsReported) {
+    FrontEndPresent(false);
+    const std::string warning =
+        "Simulation: Could not open configuration file <" + SettingsPath() + "> for reading";
+    fs::create_directories(fs::path(SettingsPath()).parent_path());
+    // {what stands at gui.cfg, made by, whether it is warned about}
+    const std::vector<std::tuple<const char*, std::function<void()>, bool>> cases = {
+        {"nothing", [] {}, false},
+        {"a link to a file not made yet",
+         [this] { fs::create_symlink(root_ + "/user/elsewhere.cfg", SettingsPath()); }, false},
+        {"a folder", [this] { fs::create_directories(SettingsPath()); }, true},
+    };
+    for (const auto& [what, make, warned] : cases) {
+        fs::remove_all(SettingsPath());
+        make();
+        Model model;
+        Simulation simulation(model, root_);
+        const Figure figure = MakeFigure();
+        simulation.SetControlHandles(figure.handle, figure.controls, figure.tags);
+        EXPECT_EQ(SettingsDialogs(),
+                  warned ? std::vector<std::string>{warning} : std::vector<std::string>())
+            << what;
+        EXPECT_EQ(simulation.IsSequential(), 0) << what;
+    }
+}
+
+// The zoom line is applied in the form of the zoom button's control type,
+// and a value other than 0 or 1 is skipped (the fault: "value" set on a
+// uimenu ended every hand-over with an error, for good, since Exit wrote
+// the line again).
+TEST_F(GuiConfigTest, ZoomLineNeverStopsTheHandOver) {
+    FrontEndPresent(false);
+    // {zoom line, the check marks of the zoom menu and button}
+    const std::vector<std::tuple<std::string, const char*, const char*>> cases = {
+        {"1", "on", "on"},
+        {"0", "off", ""},
+        {"99999999999999999999", "", ""},
+        {"-7", "", ""},
+    };
+    for (const auto& [zoom, menu, button] : cases) {
+        WriteSettings(startDir_ + "\n" + startDir_ + "\n1\n0\n1\n0\n" + zoom +
+                      "\n0\n0\n1\n1\n0\n0\n1\n1\n1\n");
+        Model model;
+        Simulation simulation(model, root_);
+        const Figure figure = MakeFigure();
+        EXPECT_NO_THROW(simulation.SetControlHandles(figure.handle, figure.controls, figure.tags))
+            << zoom;
+        ExpectChecked(model, {{"ViewZoomMenu", menu}, {"ZoomButton", button}});
+        EXPECT_EQ(SettingsDialogs(), std::vector<std::string>()) << zoom;
+    }
+}
+
+// Exit puts a whole new file in the place of the old one: another name of
+// the old file keeps its contents (the fault: a user's hard link to
+// gui.cfg received the settings), and a symbolic link stays a link to the
+// file it leads to, which takes the settings.
+TEST_F(GuiConfigTest, ExitReplacesTheFileAndWritesThroughALink) {
+    FrontEndPresent(false);
+    const std::string notes = root_ + "/notes-backup.txt";
+    const std::string linked = root_ + "/linked.cfg";
+    // {how gui.cfg is made beside the user's file, the file that holds the
+    // settings afterwards, the user's file}
+    const std::vector<std::tuple<const char*, std::string, std::string>> cases = {
+        {"hard link", SettingsPath(), notes},
+        {"symbolic link", linked, linked},
+    };
+    for (const auto& [how, holder, users] : cases) {
+        fs::remove_all(root_ + "/user");
+        fs::create_directories(fs::path(SettingsPath()).parent_path());
+        std::ofstream(users) << "the user's own\n";
+        if (std::string(how) == "hard link") {
+            fs::create_hard_link(users, SettingsPath());
+        } else {
+            fs::create_symlink(users, SettingsPath());
+        }
+        Model model;
+        Simulation simulation(model, root_);
+        const Figure figure = MakeFigure();
+        simulation.SetControlHandles(figure.handle, figure.controls, figure.tags);
+        EXPECT_EQ(simulation.Exit(), 1) << how;
+        EXPECT_EQ(LinesOf(holder).size(), 16u) << how;
+        if (holder != users) {
+            EXPECT_EQ(LinesOf(users), std::vector<std::string>{"the user's own"}) << how;
+        }
+        EXPECT_EQ(fs::is_symlink(SettingsPath()), std::string(how) == "symbolic link") << how;
+        // Nothing is left beside the file.
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(SettingsPath()).parent_path()),
+                                fs::directory_iterator()),
+                  1)
+            << how;
+    }
 }
 
 // Without an editor figure there are no view states: Exit keeps the file

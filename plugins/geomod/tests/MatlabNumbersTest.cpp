@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,57 +28,83 @@ MatlabValue StructWith(const std::string& name, const MatlabValue& value) {
     return structure;
 }
 
-// One field value read by both readers: the value each gives and the dialog
-// each shows (empty when none).
-struct NumberCase {
-    const char* what;
-    MatlabValue field;
-    float floatValue;
-    const char* floatDialog;
-    Complex complexValue;
-    const char* complexDialog;
-};
-
 class MatlabNumbersTest : public ::testing::Test {
 protected:
     void SetUp() override { ScriptedHost::Instance().Reset(); }
-
-    static std::string LastDialog(const char* title) {
-        const auto& dialogs = ScriptedHost::Instance().Dialogs();
-        if (dialogs.empty()) return std::string();
-        EXPECT_EQ(dialogs.back().title, title);
-        return dialogs.back().message;
-    }
 };
 
-TEST_F(MatlabNumbersTest, ReadersTakeTheFirstValueAndWarnAboutClassAndCount) {
-    const std::string single = "Extracting single entry from a double array : fieldName = v";
-    const std::string singleComplex =
-        "Extracting single entry from a complex array : fieldName = v";
-    const std::vector<NumberCase> cases = {
-        {"scalar", Row({2.5}), 2.5f, "", Complex(2.5, 0.0), ""},
-        {"complex scalar", Row({1.5}, {-3.0}), 1.5f, "", Complex(1.5, -3.0), ""},
-        {"row", Row({1, 2, 3}), 1.0f, single.c_str(), Complex(1.0, 0.0), singleComplex.c_str()},
-        {"complex row", Row({2, 3}, {4, 5}), 2.0f, single.c_str(), Complex(2.0, 4.0),
-         singleComplex.c_str()},
-        {"empty", MatlabValue(), 0.0f, single.c_str(), Complex(), singleComplex.c_str()},
-        {"text", MatlabValue::Text("abc"), 0.0f,
-         "Trying to extract float from non-float data : fieldName = v", Complex(),
-         "Trying to extract complex from non-complex data : fieldName = v"},
-        {"int32", MatlabValue::Other({1, 1}, true, false, false), 0.0f,
-         "Trying to extract float from non-float data : fieldName = v", Complex(),
-         "Trying to extract complex from non-complex data : fieldName = v"},
+std::ostream& operator<<(std::ostream& out, const Complex& value) {
+    return out << value.Real() << (value.Imag() < 0 ? "" : "+") << value.Imag() << "i";
+}
+
+// What a reader gives for a field: its value, or the MATLAB error that ends
+// the call.
+template <typename Read>
+std::string Outcome(Read read) {
+    try {
+        std::ostringstream text;
+        text << read();
+        return text.str();
+    } catch (const HostCallError& error) {
+        return std::string("error: ") + error.what();
+    }
+}
+
+// Each reader takes one finite number of its kind and refuses everything
+// else, naming the field and what it holds: the editor wrote NaN and Inf to
+// its decks as NAN and INF, took text and [] as 0, [1 2] as 1 and 2.5 as
+// the segment 2, each after a warning at most.
+TEST_F(MatlabNumbersTest, ReadersTakeOneFiniteNumberOfTheirKindAndRefuseTheRest) {
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string real = "error: Field 'v' must hold one finite real number: it holds ";
+    const std::string whole = "error: Field 'v' must hold one whole number: it holds ";
+    const std::string number = "error: Field 'v' must hold one finite number: it holds ";
+    struct Case {
+        const char* what;
+        MatlabValue field;
+        std::string asFloat;
+        std::string asInteger;
+        std::string asComplex;
     };
-    for (const NumberCase& c : cases) {
+    const std::vector<Case> cases = {
+        {"whole", Row({7}), "7", "7", "7+0i"},
+        {"negative whole", Row({-3}), "-3", "-3", "-3+0i"},
+        {"fraction", Row({2.5}), "2.5", whole + "2.5", "2.5+0i"},
+        {"complex", Row({1.5}, {-3.0}), real + "1.5-3i", whole + "1.5-3i", "1.5-3i"},
+        {"row", Row({1, 2}), real + "2 values", whole + "2 values", number + "2 values"},
+        {"empty", MatlabValue(), real + "0 values", whole + "0 values", number + "0 values"},
+        {"text", MatlabValue::Text("1"), real + "text", whole + "text", number + "text"},
+        {"int32", MatlabValue::Other({1, 1}, true, false, false),
+         real + "a value of a class other than double",
+         whole + "a value of a class other than double",
+         number + "a value of a class other than double"},
+        {"cell", MatlabValue::Cells({1, 1}), real + "a cell array", whole + "a cell array",
+         number + "a cell array"},
+        {"NaN", Row({nan}), real + "NaN", whole + "NaN", number + "NaN"},
+        {"Inf", Row({inf}), real + "Inf", whole + "Inf", number + "Inf"},
+        {"-Inf", Row({-inf}), real + "-Inf", whole + "-Inf", number + "-Inf"},
+        {"NaN imaginary part", Row({1}, {nan}), real + "NaN", whole + "NaN", number + "NaN"},
+        // Single precision is what the decks hold: 3.4e38 is its largest.
+        {"beyond single", Row({1e39}), real + "1e+39", whole + "1e+39", number + "1e+39"},
+        {"beyond int", Row({3e9}), "3e+09", whole + "3e+09", "3e+09+0i"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const MatlabValue structure = StructWith("v", c.field);
-        ScriptedHost::Instance().Reset();
-        EXPECT_EQ(plugin::ExtractFloat(structure, "v"), c.floatValue);
-        EXPECT_EQ(LastDialog("ExtractFloat"), c.floatDialog);
-        ScriptedHost::Instance().Reset();
-        EXPECT_TRUE(plugin::ExtractComplex(structure, "v") == c.complexValue);
-        EXPECT_EQ(LastDialog("ExtractComplex"), c.complexDialog);
+        EXPECT_EQ(Outcome([&] { return plugin::ExtractFloat(structure, "v"); }), c.asFloat);
+        EXPECT_EQ(Outcome([&] { return plugin::ExtractInteger(structure, "v"); }), c.asInteger);
+        EXPECT_EQ(Outcome([&] { return plugin::ExtractComplex(structure, "v"); }), c.asComplex);
     }
+    EXPECT_TRUE(ScriptedHost::Instance().Dialogs().empty());
+}
+
+// Where the caller says what the struct describes, the error names it.
+TEST_F(MatlabNumbersTest, RefusalNamesTheStruct) {
+    const MatlabValue structure = StructWith("voltage", Row({std::nan("")}));
+    EXPECT_EQ(Outcome([&] { return plugin::ExtractComplex(structure, "voltage", "AFVS source"); }),
+              "error: The AFVS source struct's field 'voltage' must hold one finite number: it "
+              "holds NaN");
 }
 
 // A missing field ends the call naming the field, for a complex value too

@@ -2,12 +2,14 @@
 // selected segments, and take loads and sources off them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
 #include "Model.h"
+#include "ReportError.h"
 #include "ScriptedHost.h"
 
 namespace {
@@ -192,6 +194,107 @@ TEST_F(ModelLoadsTest, NetworksJoinTheSelectedSegmentsAsTheLinkingSays) {
             EXPECT_EQ(network->GetPort(2)->GetSegment(), model.GetSegmentByIndex(two));
         }
     }
+}
+
+// The loads or sources (count) of the model's first two wires together.
+int CountOnWires(Model& model, int (Segment::*count)() const) {
+    int total = 0;
+    for (int n = 1; n <= 2; ++n) {
+        int index = n;
+        total += (model.GetSegmentByIndex(index)->*count)();
+    }
+    return total;
+}
+
+// A 1 x n struct array of the structs, which share their field names.
+MatlabValue StructArray(const std::vector<MatlabValue>& structs) {
+    const std::vector<std::string>& names = structs.front().FieldNames();
+    MatlabValue array = MatlabValue::Structs({1, structs.size()}, names);
+    for (std::size_t k = 0; k < structs.size(); ++k) {
+        for (const std::string& name : names) array.Field(k, name) = structs[k].Field(0, name);
+    }
+    return array;
+}
+
+// A struct array given to AddLoad, AddSource or AddNetwork is taken whole,
+// as an assembly's lists are: every load and source on each selected
+// segment, every network between the picked pair. One entry that cannot
+// be read refuses the call, named, and nothing changes. The fault: the
+// first struct alone was taken and the rest dropped without a word, an
+// entry of unknown type too.
+TEST_F(ModelLoadsTest, StructArraysGiveEveryLoadSourceAndNetworkOrNone) {
+    const auto with = [](MatlabValue structure, const char* field, const MatlabValue& value) {
+        structure.Field(0, field) = value;
+        return structure;
+    };
+    const MatlabValue source =
+        Struct({{"type", plugin::CreateMatlabString("AFVS")}, {"voltage", MatlabValue::Scalar(1)}});
+    const MatlabValue nan = MatlabValue::Scalar(std::nan(""));
+    const MatlabValue coil = plugin::CreateMatlabString("Coil");
+    // What a command adds, and how many of them the model holds.
+    struct Command {
+        void (*add)(Model&, const MatlabValue&);
+        int (*count)(Model&);
+    };
+    static const Command addLoad = {
+        [](Model& model, const MatlabValue& value) { model.AddLoad(value); },
+        [](Model& model) { return CountOnWires(model, &Segment::GetLoadCount); }};
+    static const Command addSource = {
+        [](Model& model, const MatlabValue& value) { model.AddSource(value); },
+        [](Model& model) { return CountOnWires(model, &Segment::GetSourceCount); }};
+    static const Command addNetwork = {
+        [](Model& model, const MatlabValue& value) { model.AddNetwork(value, 0); },
+        [](Model& model) { return model.CountNetworks(); }};
+    struct Case {
+        const char* name;
+        const Command& command;
+        MatlabValue array;
+        int added;  // loads or sources on the two wires, or networks
+        std::string error;
+    };
+    const Case cases[] = {
+        {"loads", addLoad,
+         StructArray({kSeries50, with(kSeries50, "resistance", MatlabValue::Scalar(75))}), 4, ""},
+        {"sources", addSource,
+         StructArray({source, source, with(source, "voltage", MatlabValue::Scalar(2))}), 6, ""},
+        {"networks", addNetwork, StructArray({Line(), with(Line(), "zo", MatlabValue::Scalar(75))}),
+         2, ""},
+        {"load of no known type", addLoad, StructArray({kSeries50, with(kSeries50, "type", coil)}),
+         0, "AddLoad: load 2: The load struct's field 'type' holds 'Coil'"},
+        {"source of NaN volts", addSource, StructArray({source, with(source, "voltage", nan)}), 0,
+         "AddSource: source 2: The AFVS source struct's field 'voltage' must hold one finite "
+         "number: it holds NaN"},
+        {"line of NaN ohms", addNetwork, StructArray({Line(), with(Line(), "zo", nan)}), 0,
+         "AddNetwork: network 2: The transmission line struct's field 'zo' must hold one finite "
+         "real number: it holds NaN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model;
+        model.AddSegment(Wire(0));
+        model.AddSegment(Wire(1));
+        model.UnselectAll(0);
+        model.SelectSegment(1, 0);
+        model.SelectSegment(2, 0);
+        const int changed = model.IsChanged();
+        try {
+            c.command.add(model, c.array);
+            EXPECT_TRUE(c.error.empty()) << "taken";
+        } catch (const HostCallError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(model.IsChanged(), c.error.empty() ? changed + 1 : changed);
+        EXPECT_EQ(c.command.count(model), c.added);
+    }
+    // The loads in the array's order on each wire.
+    Model model;
+    model.AddSegment(Wire(0));
+    model.AddLoad(StructArray({kSeries50, with(kSeries50, "resistance", MatlabValue::Scalar(75))}));
+    int first = 1;
+    const Segment& wire = *model.GetSegmentByIndex(first);
+    ASSERT_EQ(wire.GetLoadCount(), 2);
+    EXPECT_EQ(wire.GetLoad(1).IsEqual(geomod::SeriesRLC(50, 0, 0)), 1);
+    EXPECT_EQ(wire.GetLoad(2).IsEqual(geomod::SeriesRLC(75, 0, 0)), 1);
 }
 
 TEST_F(ModelLoadsTest, CouplingIsSetAndRemovedOnTheSelectionAndNeedsOne) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "GeomodHost.h"
 #include "HostArray.h"
@@ -277,6 +279,79 @@ TEST_F(PlateTest, LayerRecordKeepsTheDeclaredOrder) {
     EXPECT_EQ(std::fread(text, 1, sizeof text - 1, file), 18u);
     std::fclose(file);
     EXPECT_STREQ(text, "1 \n0.001 4 1 0.5 \n");
+}
+
+// A plate of the given corners (in order), turned by rotation and moved by
+// offset.
+Plate PlateOf(const std::vector<Vector3>& corners, const RotationMatrix& rotation,
+              const Vector3& offset) {
+    const int n = static_cast<int>(corners.size());
+    PVector<Edge> edges(corners.size() + 1);
+    for (int i = 1; i <= n; ++i) {
+        edges[i] = new Edge(corners[static_cast<std::size_t>(i - 1)],
+                            corners[static_cast<std::size_t>(i % n)]);
+    }
+    Plate plate(n, 0, edges);
+    plate.Rotate(rotation);
+    plate.Translate(offset);
+    return plate;
+}
+
+// Polygons in z = 0 whose edges cross or touch away from the corner that
+// adjacent edges share, and faces that do not; each also turned into a
+// tilted plane off the origin, where the check takes the plate's own plane.
+// The first pair found (first < second) is named.
+TEST_F(PlateTest, EdgesThatCrossOrTouchAreFoundInThePlatesPlane) {
+    struct Case {
+        const char* name;
+        std::vector<Vector3> corners;
+        int first;  // 0: a face
+        int second;
+    };
+    const std::vector<Case> cases = {
+        {"triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 0, 0},
+        {"square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 0, 0},
+        {"concave chevron", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 0.5, 0}, {0, 2, 0}}, 0, 0},
+        // The notch's corner 1e-3 from edge 1, far beyond the resolution (a
+        // millionth of the farthest corner's distance from the origin).
+        {"deep notch", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 0.001, 0}, {0, 1, 0}}, 0, 0},
+        {"bow tie", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, 1, 3},
+        {"uneven bow tie", {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 1, 0}}, 1, 3},
+        {"squares touching at a corner",
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {1, 1, 0}, {0, 1, 0}},
+         2,
+         6},
+        // Corner 4 on edge 1.
+        {"corner on an edge", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 0, 0}, {0, 1, 0}}, 1, 3},
+        {"fold back", {{0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 1, 2},
+        {"corners on one line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 1, 3},
+    };
+    const struct {
+        RotationMatrix rotation;
+        Vector3 offset;
+    } placements[] = {{RotationMatrix(), Vector3()},
+                      {RotationMatrix(30, 40, 50), Vector3(5, -3, 2)}};
+    for (const Case& c : cases) {
+        for (const auto& placement : placements) {
+            SCOPED_TRACE(c.name);
+            const Plate plate = PlateOf(c.corners, placement.rotation, placement.offset);
+            int first = 0;
+            int second = 0;
+            EXPECT_EQ(plate.CrossingEdges(first, second), c.first != 0);
+            EXPECT_EQ(first, c.first);
+            EXPECT_EQ(second, c.second);
+            EXPECT_EQ(plate.ShapeFault().empty(), c.first == 0) << plate.ShapeFault();
+        }
+    }
+}
+
+TEST_F(PlateTest, ShapeFaultNamesTheEdgesOrTheMissingCorners) {
+    EXPECT_EQ(PlateOf({{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, RotationMatrix(), Vector3())
+                  .ShapeFault(),
+              "has edges 1 and 3 that cross or touch: a plate's edges may meet only at the "
+              "corner they share");
+    EXPECT_EQ(PlateOf({{0, 0, 0}, {1, 1, 0}}, RotationMatrix(), Vector3()).ShapeFault(),
+              "has fewer than 3 corners: its vertices must be an n x 3 matrix, n at least 3");
 }
 
 TEST_F(PlateTest, CopyHasItsOwnEdgesAndNoDrawing) {

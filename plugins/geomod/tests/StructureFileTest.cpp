@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DeckText.h"
+#include "FileSizeLimit.h"
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
 #include "Model.h"
@@ -376,30 +378,57 @@ TEST_F(StructureFileTest, ChosenFileThatIsNoFileIsNotOpened) {
     }
 }
 
-// A full disk: the structure file fails at its writes, the save fails and
-// the work stays unsaved; a deck that fails so is removed, so that no run
-// takes it for the model's.
+// The files in the folder of path, sorted.
+std::vector<std::string> FolderListing(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A full disk: a save that fails at the writes of the structure file, or
+// of the deck after the structure file was written whole, fails as a whole:
+// the work stays unsaved, the name stays, and both files of an earlier save
+// stay as they were, with nothing beside them (the fault: the structure
+// file was replaced before the deck failed, and the failed deck removed).
 TEST_F(StructureFileTest, FullDiskFailsTheSave) {
     model.AddSegment(Wire(0, {}, {kAfvs}));
+    // A sweep, whose cards make the deck the larger file.
+    simulation.SetSimulation(Struct({{"freq", Row({100, 110, 120, 130, 140, 150, 160, 170})}}));
+    // The sizes of the model's two files, from a save under another name.
+    const std::string sizes = ScratchPath("sizes");
+    std::filesystem::remove_all(std::filesystem::path(sizes).parent_path());
+    std::filesystem::create_directories(std::filesystem::path(sizes).parent_path());
+    ScriptedHost::Instance().Answer("uiputfile", MatlabValue::Text(sizes + ".str"));
+    ASSERT_EQ(simulation.SaveToFile(), 1);
+    const auto structureSize = std::filesystem::file_size(sizes + ".str");
+    ASSERT_LT(structureSize, std::filesystem::file_size(sizes + ".nec"));
     const std::string name = ScratchPath("full");
-    std::filesystem::remove(name + ".str");
-    std::filesystem::create_symlink("/dev/full", name + ".str");
-    ScriptedHost::Instance().Answer("uiputfile", MatlabValue::Text(name + ".str"));
-    EXPECT_EQ(simulation.SaveToFile(), 0);
-    EXPECT_EQ(simulation.GetName(), "Untitled");
-    EXPECT_NE(model.IsChanged(), 0);
-    EXPECT_EQ(Messages(),
-              std::vector<std::string>({"Simulation: Unable to write <" + name + ".str>"}));
-    std::filesystem::remove(name + ".str");
-    std::filesystem::remove(name + ".nec");
-    std::filesystem::create_symlink("/dev/full", name + ".nec");
-    ScriptedHost::Instance().Reset();
-    ScriptedHost::Instance().Answer("uiputfile", MatlabValue::Text(name + ".str"));
-    EXPECT_EQ(simulation.SaveToFile(), 0);
-    EXPECT_EQ(Messages(), std::vector<std::string>(
-                              {"Simulation: Unable to write Orvane file <" + name + ".nec>"}));
-    EXPECT_FALSE(std::filesystem::exists(name + ".nec"));
-    EXPECT_TRUE(std::filesystem::exists(name + ".str"));
+    // {the file size limit, the warning}
+    const std::vector<std::pair<rlim_t, std::string>> cases = {
+        {16, "Simulation: Unable to write <" + name + ".str>"},
+        {structureSize, "Simulation: Unable to write Orvane file <" + name + ".nec>"}};
+    for (const auto& [limit, warning] : cases) {
+        test::WriteText(name + ".str", "earlier structure file\n");
+        test::WriteText(name + ".nec", "earlier deck\n");
+        simulation.MarkChanged();
+        ScriptedHost::Instance().Reset();
+        ScriptedHost::Instance().Answer("uiputfile", MatlabValue::Text(name + ".str"));
+        {
+            plugin::test::FileSizeLimit full(limit);
+            EXPECT_EQ(simulation.SaveAs(), 0) << limit;
+        }
+        EXPECT_EQ(simulation.GetName(), sizes) << limit;
+        EXPECT_TRUE(simulation.IsWorkUnsaved()) << limit;
+        EXPECT_EQ(Messages(), std::vector<std::string>({warning}));
+        EXPECT_EQ(ReadText(name + ".str"), "earlier structure file\n") << limit;
+        EXPECT_EQ(ReadText(name + ".nec"), "earlier deck\n") << limit;
+        EXPECT_EQ(FolderListing(name),
+                  (std::vector<std::string>{"full.nec", "full.str", "sizes.nec", "sizes.str"}))
+            << limit;
+    }
 }
 
 // A file of the older version 1.0x is converted by MATLAB's convert only
@@ -430,11 +459,16 @@ TEST_F(StructureFileTest, OlderFormatIsConvertedOnlyWhenAsked) {
     }
 }
 
+// A chosen name's extension: a dot fourth from the end, in the name's last
+// part (the fault: "d.e/f" lost its last part to "d").
 TEST_F(StructureFileTest, ExtensionIsStrippedOnlyFromLongerNames) {
     EXPECT_EQ(Simulation::StripExtension("/models/dipole.str"), "/models/dipole");
     EXPECT_EQ(Simulation::StripExtension("ab.c"), "ab.c");
     EXPECT_EQ(Simulation::StripExtension("abc.de"), "abc.de");
     EXPECT_EQ(Simulation::StripExtension("x.nec"), "x");
+    EXPECT_EQ(Simulation::StripExtension("d.e/f"), "d.e/f");
+    EXPECT_EQ(Simulation::StripExtension("d.e\\f"), "d.e\\f");
+    EXPECT_EQ(Simulation::StripExtension("d.ef/"), "d.ef/");
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "FileSizeLimit.h"
 #include "OutputFile.h"
 #include "ReportError.h"
 #include "SegStructure.h"
@@ -17,31 +16,11 @@
 namespace orvsig {
 namespace {
 
+using plugin::test::FileSizeLimit;
+
 class SegmentTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetSettings(); }
-};
-
-// Holds the process's file size limit at bytes while it lives, with the
-// signal of a write past it ignored.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*signal_)(int);
 };
 
 std::string ReadAll(const std::string& name) {

@@ -14,6 +14,7 @@ function geomod_figure_identity_session (scratch)
   deck = fullfile (scratch, "identity.nec");
   drawn_in_hidden_figures (deck);
   user_figure_never_taken (scratch);
+  loaded_copy_left_alone (scratch);
 end
 
 ## An editor figure drawn in whatever its HandleVisibility, a user's figure
@@ -63,6 +64,37 @@ function user_figure_never_taken (scratch)
   geomod ("Exit");
   assert (isfigure (user) && isfigure (current), "Exit deleted a user's figure");
   assert (ishghandle (plot_line), "Exit deleted the user's plot");
+end
+
+## A copy of the editor figure saved with hgsave and loaded with hgload,
+## once the editor figure is closed, takes its number and its mark: geomod
+## once drew into it, renamed it at WriteNECFile and deleted it at Exit.
+## The copy is left alone; the drawing goes to the current figure.
+function loaded_copy_left_alone (scratch)
+  global dialogAnswers;
+  close_all ();
+  fig = geomod_hand_over ();
+  geomod_new_model ();
+  draw_model ();
+  number = double (fig);
+  saved = fullfile (scratch, "editor.ofig");
+  hgsave (fig, saved);
+  close (fig);
+  copy = hgload (saved);
+  assert (double (copy) == number, "the copy took another number");
+  assert (! isempty (getappdata (copy, "orvoEditorFigure")), "the copy has no mark");
+  set (copy, "Name", "my copy");
+  drawn = numel (findall (copy, "type", "line"));
+  current = figure ("Name", "current");
+  geomod ("Redraw");
+  assert (numel (findall (copy, "type", "line")) == drawn, "Redraw drew in the loaded copy");
+  assert (! isempty (findall (current, "type", "line")), "Redraw drew nothing in the current figure");
+  geomod ("WriteNECFile", fullfile (scratch, "copied.nec"));
+  assert (get (copy, "Name"), "my copy");
+  dialogAnswers = {"No"};
+  geomod ("Exit");
+  assert (isfigure (copy), "Exit deleted the loaded copy");
+  assert (numel (findall (copy, "type", "line")) == drawn, "Exit took the copy's drawing");
 end
 
 ## Two wires and a plate.

@@ -37,10 +37,9 @@ function geomod_test_session (scratch)
   geomod ("SetControlHandles", fig, handles, tags);
   assert (get (fig, "Name"), "Untitled");
   assert (any (strcmp (strsplit (path (), pathsep ()), arrays)));
-  ## No dialog about TEMP or the undo files; the GUI settings are not
-  ## saved yet.
-  assert (shownMessages, {["Simulation: Could not open configuration file <" ...
-                           getenv("XDG_CONFIG_HOME") "/orvo/gui.cfg> for reading"]});
+  ## No dialog about TEMP or the undo files, nor about the GUI settings,
+  ## which are not saved yet.
+  assert (shownMessages, {});
 
   editorAnswers = {struct("end1", [0; 0; -1], "end2", [0; 0; 1], "radius", 0.01)};
   geomod ("AddSegment", "orvseg");
