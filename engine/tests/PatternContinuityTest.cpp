@@ -78,8 +78,7 @@ const Structure kStructures[] = {
     {"PlateUpright",
      "GW 1 %SEG% 0.25 0 -0.24 0.25 0 0.24 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -0.5 -0.5\nCR 0 1 0 0.5 -0.5\nCR 0 1 0 0.5 0.5\nCR 0 1 0 -0.5 0.5\n",
-     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the double diffraction's paths switch on and off between neighbouring directions"},
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
     // A plate 0.8 x 1 wavelength standing upright a quarter wavelength over
     // a perfect ground, a half-wave dipole upright 0.3 before it, low enough
     // (its centre 0.26 up) that the ground leaves no null in the pattern.
@@ -91,8 +90,7 @@ const Structure kStructures[] = {
     {"PlateOverGround",
      "GW 1 %SEG% 0.3 0 0.02 0.3 0 0.5 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -0.4 0.25\nCR 0 1 0 0.4 0.25\nCR 0 1 0 0.4 1.25\nCR 0 1 0 -0.4 1.25\n",
-     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the double diffraction's paths switch on and off between neighbouring directions"},
+     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
     // Folds of two 1.9 x 2.3 wavelength plates along z, turned 7.7 degrees
     // about z, a half-wave dipole on the bisector 0.61 from the fold, every
     // default component. At pi/2 the images make the field inside; the
@@ -129,8 +127,7 @@ const Structure kStructures[] = {
      "CR 0 1 0.720966703 1.757898465 1.17\nCR 0 1 0 0 1.17\n"
      "PL 2 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0 0 1.17\n"
      "CR 0 1 1.161901376 -1.503324713 1.17\nCR 0 1 1.161901376 -1.503324713 -1.13\n",
-     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the double diffraction's paths switch on and off between neighbouring directions"},
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
     // Three 1.7 wavelength square plates meeting at right angles, turned
     // (8.3, -12.9, 31.1) degrees, a half-wave dipole inside; every component
     // but the double and triple diffractions, the three-plate words on. The

@@ -4,7 +4,7 @@
 // iteration between the two edges' Keller cones, settled tightly (or no
 // path); the field diffracted by edge 1 is the incident field of edge 2. No
 // slope or corner terms: the path's field fades out smoothly where a point
-// passes an edge's end or the points close in on each other (EndFade,
+// passes an edge's end or the points close in on a corner of both (EndFade,
 // SpacingFade). The
 // double-diffraction search keeps one per thread and offers it every
 // ordered pair of diffracting edges. Debug label "DE-DE". Lengths in

@@ -13,7 +13,9 @@ bool EdgePairRay::OnEdges(const Vector3& d1, const Vector3& d2) const {
 
 double EdgePairRay::Fades(const Vector3& d1, const Vector3& d2,
                           std::initializer_list<Vector3> points) const {
-    return EndFade(edge1_, d1) * EndFade(edge2_, d2) * SpacingFade(points, kMinSpacing);
+    if (!ConsecutivelyApart(points, kMinSpacing)) return 0.0;
+    return EndFade(edge1_, d1) * EndFade(edge2_, d2) *
+           SpacingFade(edge1_, d1, edge2_, d2, kMinSpacing);
 }
 
 Line EdgePairRay::SectionOffEdges(int s, double offset) const {

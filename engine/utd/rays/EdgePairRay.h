@@ -91,8 +91,9 @@ protected:
         return kTightlySettled * std::max(edge1_.Length(), edge2_.Length());
     }
     // The share of its field a path whose points fade beyond the edges'
-    // ends and near each other keeps: EndFade at D1 and D2, and SpacingFade
-    // of points, the path's points in order.
+    // ends and near each other keeps: EndFade at D1 and D2 and SpacingFade
+    // of the two, or none where points, the path's points in order, are not
+    // ConsecutivelyApart by kMinSpacing.
     double Fades(const Vector3& d1, const Vector3& d2,
                  std::initializer_list<Vector3> points) const;
     // Section s (1 to 3) of a path whose points 2 and 3 are D1 and D2, both

@@ -36,14 +36,12 @@ double EndFade(const Line& edge, const Vector3& d) {
     return SmoothStep((inside + kFadeWidth) / (2.0 * kFadeWidth));
 }
 
-double SpacingFade(std::initializer_list<Vector3> points, double minimum) {
-    double share = 1.0;
-    const Vector3* before = nullptr;
-    for (const Vector3& p : points) {
-        if (before != nullptr) share *= SmoothStep((before->Distance(p) - minimum) / kFadeWidth);
-        before = &p;
-    }
-    return share;
+double SpacingFade(const Line& first, const Vector3& d1, const Line& second, const Vector3& d2,
+                   double minimum) {
+    const bool shareCorner = first.Start() == second.Start() || first.Start() == second.End() ||
+                             first.End() == second.Start() || first.End() == second.End();
+    if (!shareCorner) return 1.0;
+    return SmoothStep((d1.Distance(d2) - minimum) / kFadeWidth);
 }
 
 Vector3 StartOn(const Edge& next, const Edge& previous) {

@@ -42,12 +42,18 @@ constexpr double kFadeWidth = 0.5;
 // direction moves the point past the end.
 double EndFade(const Line& edge, const Vector3& d);
 
-// The share of its field a path keeps for the spacing of its consecutive
-// points: none where two lie nearer than minimum, whole from minimum +
-// kFadeWidth on, smooth between. Two diffraction points that close lie at
-// a corner of both edges, where the rays' fields (of caustics at the
-// edges) stop meaning anything and the corner's diffraction takes over.
-double SpacingFade(std::initializer_list<Vector3> points, double minimum);
+// The share of its field a path keeps for the spacing of consecutive
+// diffraction points d1 on first and d2 on second. Where the edges share a
+// corner the points close in on it together: none nearer than minimum,
+// whole from minimum + kFadeWidth on, smooth between. There the rays' fields
+// (of caustics at the edges) stop meaning anything and the corner's
+// diffraction takes over. Edges that share no corner keep their points as
+// far apart as the edges lie (a plate's edge and its image in a ground
+// near it, whose path is the ray the ground reflects between the edge's
+// diffractions): whole (ConsecutivelyApart leaves out points nearer than
+// the minimum).
+double SpacingFade(const Line& first, const Vector3& d1, const Line& second, const Vector3& d2,
+                   double minimum);
 
 // The first estimate of a point on next after a diffraction on previous:
 // next's start, unless previous ends there (the iteration would start at a
