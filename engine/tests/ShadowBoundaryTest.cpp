@@ -206,6 +206,31 @@ TEST(ShadowBoundaryTest, NearFieldOnABoundaryGivesTheFieldBesideIt) {
     }
 }
 
+// Behind the corner reflector, on the line x = 0.70710678 through both free
+// edges: the rays that the edge of plate 2 diffracts there graze the edge of
+// plate 1. Beside it the shadow that plate 1 casts on them starts at that
+// rim: the shadow test displaced the rays off the edge they diffract at,
+// 1e-4 wavelength, and let them pass plate 1 up to 6.5e-5 m inside its
+// shadow (0.0324 V/m there, 0.0345 deeper in). The step at the rim itself
+// is the double diffraction's (a matter of its own); on the rim the field
+// takes the lit side's value.
+TEST(ShadowBoundaryTest, ShadowOfAnotherPlatesRimStartsAtTheRim) {
+    const double rim = 0.70710678;
+    const Point onRim{rim, 2, 0};
+    const Point lit{rim + 1e-6, 2, 0};
+    const Point shadow{rim - 1e-6, 2, 0};
+    const Point deeper{rim - 1e-4, 2, 0};
+    const std::string deck = std::string("CM rim\nCE\n") + kCornerReflector + NearFieldCard(onRim) +
+                             NearFieldCard(lit) + NearFieldCard(shadow) + NearFieldCard(deeper) +
+                             "EN\n";
+    const std::vector<double> fields = NearFieldMagnitudes(SolvedOutput(deck), 4);
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_LE(std::fabs(Decibels(fields[0] / fields[1])), kContinuous)
+        << fields[0] << " on the rim against " << fields[1] << " V/m beside it, lit";
+    EXPECT_LE(std::fabs(Decibels(fields[2] / fields[3])), kContinuous)
+        << fields[2] << " 1e-6 m inside the shadow against " << fields[3] << " V/m 1e-4 m";
+}
+
 // A deck drawn on a 0.25 m grid: a half-wave dipole on the z axis (10
 // segments, so that no segment's ray meets a corner at a round direction)
 // and a rectangular plate in a plane x = c or y = c, |c| >= 0.25, whose

@@ -115,15 +115,16 @@ int PlanarSurface::Contains(const Vector3& p, double planeTolerance) const {
 }
 
 bool PlanarSurface::Touches(const Vector3& p, double reach) const {
-    if (!InCornerBox(p, reach)) return false;
-    if (Contains(p, reach) != 0) return true;
-    // Contains leaves the rim to chance: on an edge the angles sum to pi, at
-    // a corner to its interior angle.
+    // Within reach of the polygon or its rim is within reach of its plane.
+    if (!(DistanceToPlane(p) <= reach) || !InCornerBox(p, reach)) return false;
+    // The rim first: Contains leaves it to chance (on an edge the angles sum
+    // to pi, at a corner to its interior angle), and the points tested lie
+    // on rims most often.
     Vector3 foot;
     for (int i = 1; i <= edgeCount_; ++i) {
         if (edges_[i]->Distance(p, foot) <= reach) return true;
     }
-    return false;
+    return Contains(p, reach) != 0;
 }
 
 void PlanarSurface::SubtendedAngleParts(int i, const Vector3& p, double& y, double& x) const {

@@ -117,10 +117,12 @@ public:
     // polygon.
     static constexpr double kOnPlane = 1e-4;
 
-private:
+protected:
     // True when p lies in the box of the corners, widened by margin; false
     // without corners.
     bool InCornerBox(const Vector3& p, double margin) const;
+
+private:
     // The sine and cosine parts, y and x, of the angle edge i subtends at p,
     // each times the distances to the edge's ends (the terms of Contains'
     // angle sum).

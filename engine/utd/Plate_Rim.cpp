@@ -87,7 +87,8 @@ bool Plate::PlaneCrossing(const Vector3& p, const Vector3& q, Vector3& crossing)
 }
 
 int Plate::RimEdgeMet(const Vector3& p, const Vector3& q, Vector3& crossing) const {
-    if (!PlaneCrossing(p, q, crossing)) return 0;
+    // A crossing off the corners' box lies off every edge.
+    if (!PlaneCrossing(p, q, crossing) || !InCornerBox(crossing, kOnPlane)) return 0;
     for (int i = 1; i <= EdgeCount(); ++i) {
         const Edge& edge = *GetEdge(i);
         Vector3 foot;

@@ -129,6 +129,11 @@ bool PassesCorner(const UTDStructure& utd, const Ray& ray, const Plate& plate,
                   const Line& section, int s) {
     const double tolerance = kOnRim * section.Length();
     if (plate.PassesThroughFold(section.Start(), section.End(), tolerance)) return true;
+    // A turn through plate starts on its rim, in its plane.
+    if (!(plate.DistanceToPlane(section.Start()) <= tolerance) &&
+        !(plate.DistanceToPlane(section.End()) <= tolerance)) {
+        return false;
+    }
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& reflecting = *utd.GetPlate(k);
         if (&reflecting == &plate || ray.UsesPlate(reflecting, s) == 0) continue;
@@ -138,6 +143,28 @@ bool PassesCorner(const UTDStructure& utd, const Ray& ray, const Plate& plate,
         }
     }
     return false;
+}
+
+// The section of a path that plate is tested against: the one the ray
+// displaced off the edges it diffracts at (Ray::GetSection) where an end of
+// the path's own section lies on the plate, within the distance the ends
+// were moved, so that the plate sharing such an edge, or the ground an edge
+// lies on, does not block the ray that leaves it; the path's own section
+// otherwise. Displaced, a section that passes the rim of another plate
+// would pass it by the displacement off its own edge: the shadow boundary
+// that rim casts would move by that displacement over the distance between
+// the two, while the diffraction coefficients take the boundary from the
+// path's own points, and the two would disagree in a window beside it.
+// How far the ends of the displaced section lie from those of the own one.
+double Displacement(const Line& own, const Line& displaced) {
+    return std::max(own.Start().Distance(displaced.Start()), own.End().Distance(displaced.End()));
+}
+
+// moved: how far the displaced section's ends lie from the own one's
+// (Displacement).
+const Line& SectionFor(const Plate& plate, const Line& own, const Line& displaced, double moved) {
+    if (!(moved > 0.0)) return own;
+    return plate.Touches(own.Start(), moved) || plate.Touches(own.End(), moved) ? displaced : own;
 }
 
 // True when a plate the section does not touch blocks section s of path i
@@ -153,13 +180,16 @@ bool PassesCorner(const UTDStructure& utd, const Ray& ray, const Plate& plate,
 // share, when given, is multiplied by the share of the section that
 // passes the edges the path diffracted at before a ground reflection that
 // the section leaves (RimPassage.h), whose plates then do not block it.
-bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, const Line& section,
-                      int s, bool groundCovered, Complex* share) {
+// own is the path's section s, section the one displaced off its edges
+// (SectionFor says which a plate is tested against).
+bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, const Line& own,
+                      const Line& section, int s, bool groundCovered, Complex* share) {
     if (groundCovered && utd.GetGroundPlate()->HasLayers() == 0 &&
         EndsOnPlateOnGround(utd, ray, section, s)) {
         return true;
     }
     const bool returning = share != nullptr && LeavesGround(utd, ray, s);
+    const double moved = Displacement(own, section);
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
         if (ray.UsesPlate(plate, s) != 0) continue;
@@ -171,11 +201,11 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
             *share = *share * passage;
             continue;
         }
-        const bool crosses = groundCovered
-                                 ? CrossesWithGroundCovered(utd, ray, plate, k, section, s)
-                                 : plate.Intersects(section) != 0;
-        if (!PassesCorner(utd, ray, plate, section, s) &&
-            (!crosses || TouchesRim(plate, section) || plate.MeetsAtRim(section))) {
+        const Line& tested = SectionFor(plate, own, section, moved);
+        const bool crosses = groundCovered ? CrossesWithGroundCovered(utd, ray, plate, k, tested, s)
+                                           : plate.Intersects(tested) != 0;
+        if (!PassesCorner(utd, ray, plate, tested, s) &&
+            (!crosses || TouchesRim(plate, tested) || plate.MeetsAtRim(tested))) {
             continue;
         }
         if (plate.IsTransparent() == 0) return true;
@@ -194,7 +224,8 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
 bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i,
                    bool groundCovered, Complex* share) {
     for (int s = 1; s <= path.SectionCount(); ++s) {
-        if (SectionIsBlocked(utd, ray, path, ray.GetSection(i, s, 1), s, groundCovered, share)) {
+        if (SectionIsBlocked(utd, ray, path, ray.GetSection(i, s, 0), ray.GetSection(i, s, 1), s,
+                             groundCovered, share)) {
             return true;
         }
     }

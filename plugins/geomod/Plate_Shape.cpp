@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PlanePoint.h"
 #include "Plate.h"
 
 namespace geomod {
@@ -18,41 +19,8 @@ namespace {
 // floats (rounding 6e-8), and the engine draws its line at the same share.
 constexpr double kResolution = 1e-6;
 
-// A corner in the plate's plane.
-struct PlanePoint {
-    double u = 0.0;
-    double v = 0.0;
-};
-
-// Twice the signed area of the triangle a, b, c; 0 when c lies within
-// tolerance of the line through a and b.
-double Orientation(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c,
-                   double tolerance) {
-    const double area = (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
-    return std::fabs(area) <= tolerance * std::hypot(b.u - a.u, b.v - a.v) ? 0.0 : area;
-}
-
-// For c on the line of a and b: true when it lies within their box, widened
-// by tolerance.
-bool WithinBox(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, double tolerance) {
-    return c.u >= std::min(a.u, b.u) - tolerance && c.u <= std::max(a.u, b.u) + tolerance &&
-           c.v >= std::min(a.v, b.v) - tolerance && c.v <= std::max(a.v, b.v) + tolerance;
-}
-
-// True when the edges p1 p2 and q1 q2 cross or come within tolerance of
-// each other.
-bool EdgesMeet(const PlanePoint& p1, const PlanePoint& p2, const PlanePoint& q1,
-               const PlanePoint& q2, double tolerance) {
-    const double o1 = Orientation(p1, p2, q1, tolerance);
-    const double o2 = Orientation(p1, p2, q2, tolerance);
-    const double o3 = Orientation(q1, q2, p1, tolerance);
-    const double o4 = Orientation(q1, q2, p2, tolerance);
-    if (o1 * o2 < 0.0 && o3 * o4 < 0.0) return true;
-    return (o1 == 0.0 && WithinBox(p1, p2, q1, tolerance)) ||
-           (o2 == 0.0 && WithinBox(p1, p2, q2, tolerance)) ||
-           (o3 == 0.0 && WithinBox(q1, q2, p1, tolerance)) ||
-           (o4 == 0.0 && WithinBox(q1, q2, p2, tolerance));
-}
+using orvo::Orientation;
+using orvo::PlanePoint;
 
 // True when edge a b, followed at b by edge b c, turns straight back along
 // itself, so that the two overlap beyond their common corner.
@@ -103,7 +71,7 @@ bool Plate::CrossingEdges(int& first, int& second) const {
             } else if (i == 1 && j == n) {
                 meet = FoldsBack(at(n), at(1), at(2), tolerance);
             } else {
-                meet = EdgesMeet(at(i), at(i + 1), at(j), at(j + 1), tolerance);
+                meet = orvo::SegmentsMeet(at(i), at(i + 1), at(j), at(j + 1), tolerance);
             }
             if (meet) {
                 first = i;

@@ -13,6 +13,7 @@
 
 #include "DeckName.h"
 #include "DeckText.h"
+#include "FileCommandTest.h"
 #include "Model.h"
 #include "ReportError.h"
 #include "ScriptedHost.h"
@@ -59,20 +60,16 @@ TEST(DeckNameTest, ExtensionOfTheLastPartOnlyAndNamesOfFoldersRefused) {
     }
 }
 
-class NamedDeckTest : public ::testing::Test {
+class NamedDeckTest : public test::FileCommandTest {
 protected:
     void SetUp() override {
-        ScriptedHost::Instance().Reset();
-        char* cwd = getcwd(nullptr, 0);
-        startDir_ = cwd;
-        std::free(cwd);
+        FileCommandTest::SetUp();
         folder_ = fs::path(ScratchPath("model")).parent_path().string();
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         ScriptedHost::Instance().Answer("pwd", plugin::MatlabValue::Text(startDir_));
         model.Assembly::AddSegment(new Segment(Vector3(0, 0, 0), Vector3(0, 0, 0.1), 0.001, 1e10));
     }
-    void TearDown() override { EXPECT_EQ(chdir(startDir_.c_str()), 0); }
 
     // The names in the test's folder and its subfolders, sorted, each with
     // the text of the file ("<folder>" for a folder).
@@ -90,7 +87,6 @@ protected:
 
     Model model;
     Simulation simulation{model, ""};
-    std::string startDir_;
     std::string folder_;
 };
 

@@ -12,6 +12,7 @@
 #include "DeckText.h"
 #include "DisplayToggles.h"
 #include "ExcitationCounts.h"
+#include "FileCommandTest.h"
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
 #include "Model.h"
@@ -64,17 +65,8 @@ std::vector<std::string> Labels(const std::string& text) {
 
 const std::string kSixFC = "FC FC FC FC FC FC ";
 
-class SimulationTest : public ::testing::Test {
+class SimulationTest : public test::FileCommandTest {
 protected:
-    void SetUp() override {
-        ScriptedHost::Instance().Reset();
-        char* cwd = getcwd(nullptr, 0);
-        startDir_ = cwd;
-        std::free(cwd);
-    }
-    // The file commands move the process into the model's folder.
-    void TearDown() override { EXPECT_EQ(chdir(startDir_.c_str()), 0); }
-
     // A wire along z from z0 to z1 in n segments of radius 1 mm.
     void AddWire(double x, double z0, double z1, int n) {
         for (int i = 0; i < n; ++i) {
@@ -95,7 +87,6 @@ protected:
 
     Model model;
     Simulation simulation{model, ""};
-    std::string startDir_;
 };
 
 const MatlabValue kPattern = Row({0, 19, 1, 0, 0, 0, 0, 0, 0, 10, 90, 0, 0});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DeckText.h"
+#include "FileCommandTest.h"
 #include "FileSizeLimit.h"
 #include "MatlabArrays.h"
 #include "MatlabNumbers.h"
@@ -99,17 +100,8 @@ const MatlabValue kSheath = Struct({{"type", Text("DielectricSheath")},
                                     {"relativePermittivity", Scalar(2.2)},
                                     {"thickness", Scalar(1e-4)}});
 
-class StructureFileTest : public ::testing::Test {
+class StructureFileTest : public test::FileCommandTest {
 protected:
-    void SetUp() override {
-        ScriptedHost::Instance().Reset();
-        char* cwd = getcwd(nullptr, 0);
-        startDir_ = cwd;
-        std::free(cwd);
-    }
-    // The file commands move the process into the model's folder.
-    void TearDown() override { EXPECT_EQ(chdir(startDir_.c_str()), 0); }
-
     // Wires with every load and source, a plate with layers, a cylinder, a
     // two-port network and a transmission line, a ground, and an assembly
     // with an awkward name holding properties and elements; settings with
@@ -166,7 +158,6 @@ protected:
 
     Model model;
     Simulation simulation{model, ""};
-    std::string startDir_;
 };
 
 TEST_F(StructureFileTest, SavedModelOpensEqual) {

@@ -1,7 +1,8 @@
 #pragma once
 // A point of a plane by its coordinates along two orthogonal unit vectors u
 // and v of the plane, and the two-dimensional geometry of a plate's corners
-// taken in its own plane.
+// taken in its own plane: the engine's checks of a plate's shape and the
+// model editor's share it.
 
 #include "Vector3.h"
 
@@ -24,5 +25,14 @@ inline PlanePoint InPlane(const Vector3& point, const Vector3& origin, const Vec
 inline double Turn(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c) {
     return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
 }
+
+// Turn(a, b, c), or 0 when c lies within tolerance of the line through a
+// and b.
+double Orientation(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, double tolerance);
+
+// True when the segments p1 p2 and q1 q2 cross or come within tolerance of
+// each other.
+bool SegmentsMeet(const PlanePoint& p1, const PlanePoint& p2, const PlanePoint& q1,
+                  const PlanePoint& q2, double tolerance);
 
 }  // namespace orvo
