@@ -48,7 +48,9 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
     if (!ConsecutivelyApart({source, d[0], d[1], d[2], observer}, kMinSpacing)) return 0;
     double share = SpacingFade(edges_[0], d[0], edges_[1], d[1], kMinSpacing) *
                    SpacingFade(edges_[1], d[1], edges_[2], d[2], kMinSpacing);
-    for (int k = 0; k < 3; ++k) share *= EndFade(edges_[k], d[k]);
+    share *= CornerFade(edges_[0], d[0], {&edges_[1]}, kMinSpacing) *
+             CornerFade(edges_[1], d[1], {&edges_[0], &edges_[2]}, kMinSpacing) *
+             CornerFade(edges_[2], d[2], {&edges_[1]}, kMinSpacing);
     if (share == 0.0) return 0;
     return KeepPath({source, d[0], d[1], d[2], observer}, share);
 }

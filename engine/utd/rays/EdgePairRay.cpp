@@ -14,7 +14,8 @@ bool EdgePairRay::OnEdges(const Vector3& d1, const Vector3& d2) const {
 double EdgePairRay::Fades(const Vector3& d1, const Vector3& d2,
                           std::initializer_list<Vector3> points) const {
     if (!ConsecutivelyApart(points, kMinSpacing)) return 0.0;
-    return EndFade(edge1_, d1) * EndFade(edge2_, d2) *
+    return CornerFade(edge1_, d1, {&edge2_}, kMinSpacing) *
+           CornerFade(edge2_, d2, {&edge1_}, kMinSpacing) *
            SpacingFade(edge1_, d1, edge2_, d2, kMinSpacing);
 }
 

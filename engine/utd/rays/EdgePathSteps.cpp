@@ -18,8 +18,8 @@ constexpr double kBackOffset = 0.001;
 
 }  // namespace
 
-bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target,
-                       double offset, double beyond) {
+bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target, double offset,
+                       double beyond) {
     const Vector3& e = next.Direction();
     const Vector3& s = next.Start();
     const double a = (previous.Start() - s).Dot(e);
@@ -30,18 +30,57 @@ bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& ta
     return high >= -beyond && low <= next.Length() + beyond;
 }
 
-double EndFade(const Line& edge, const Vector3& d) {
-    const double along = (d - edge.Start()).Dot(edge.Direction());
-    const double inside = std::min(along, edge.Length() - along);
-    return SmoothStep((inside + kFadeWidth) / (2.0 * kFadeWidth));
+namespace {
+
+// True when other's line lies in the plane of one of edge's faces, within
+// the cards' digits.
+bool InFacePlane(const Edge& edge, const Line& other) {
+    constexpr double kInPlane = 1e-6;  // radians
+    for (int i = 1; i <= edge.FaceCount(); ++i) {
+        const Vector3 normal = edge.Direction().Cross(edge.FaceVector(i));
+        if (std::fabs(normal.Dot(other.Direction())) <= kInPlane * normal.Length()) return true;
+    }
+    return false;
 }
 
-double SpacingFade(const Line& first, const Vector3& d1, const Line& second, const Vector3& d2,
+// The fade of a point along inside an end (negative: beyond it), over width.
+double EndFade(double inside, double width) { return SmoothStep((inside + width) / (2.0 * width)); }
+
+bool HasEnd(const Line& line, const Vector3& p) { return line.Start() == p || line.End() == p; }
+
+// The width of the fades of the consecutive edges first and second at a
+// corner they share (CornerFade).
+double CornerFadeWidth(const Edge& first, const Edge& second, double minimum) {
+    return InFacePlane(first, second) || InFacePlane(second, first) ? kFadeWidth : minimum;
+}
+
+// The width of edge's fade at its end point end, shared or not with
+// neighbours.
+double EndWidth(const Edge& edge, const Vector3& end, std::initializer_list<const Edge*> neighbours,
+                double minimum) {
+    double width = kFadeWidth;
+    for (const Edge* neighbour : neighbours) {
+        if (HasEnd(*neighbour, end)) {
+            width = std::min(width, CornerFadeWidth(edge, *neighbour, minimum));
+        }
+    }
+    return width;
+}
+
+}  // namespace
+
+double CornerFade(const Edge& edge, const Vector3& d, std::initializer_list<const Edge*> neighbours,
+                  double minimum) {
+    const double along = (d - edge.Start()).Dot(edge.Direction());
+    return std::min(
+        EndFade(along, EndWidth(edge, edge.Start(), neighbours, minimum)),
+        EndFade(edge.Length() - along, EndWidth(edge, edge.End(), neighbours, minimum)));
+}
+
+double SpacingFade(const Edge& first, const Vector3& d1, const Edge& second, const Vector3& d2,
                    double minimum) {
-    const bool shareCorner = first.Start() == second.Start() || first.Start() == second.End() ||
-                             first.End() == second.Start() || first.End() == second.End();
-    if (!shareCorner) return 1.0;
-    return SmoothStep((d1.Distance(d2) - minimum) / kFadeWidth);
+    if (!HasEnd(second, first.Start()) && !HasEnd(second, first.End())) return 1.0;
+    return SmoothStep((d1.Distance(d2) - minimum) / CornerFadeWidth(first, second, minimum));
 }
 
 Vector3 StartOn(const Edge& next, const Edge& previous) {

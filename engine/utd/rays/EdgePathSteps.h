@@ -2,10 +2,11 @@
 // Steps shared by the ray classes whose paths meet plate edges more than
 // once, or an edge and plates: the test that skips an edge pair before the
 // search iterates, the start of the iteration on the next edge, the spacing
-// test of the points found, the sections a path's plates touch, the point a
-// later diffraction sees its source at, a diffraction of a ray's field, the
-// corner a path beyond an edge's end runs through, the crossing of a
-// plate's plane, and a reflection of a field formed at a mirror image.
+// test of the points found, their fades at the edges' ends and corners, the
+// sections a path's plates touch, the point a later diffraction sees its
+// source at, a diffraction of a ray's field, the corner a path beyond an
+// edge's end runs through, the crossing of a plate's plane, and a
+// reflection of a field formed at a mirror image.
 // Lengths in wavelengths; the edges are the rays' own working copies.
 
 #include <initializer_list>
@@ -26,33 +27,43 @@ class Plate;
 // two ends on next's line. A search skips such a pair before it iterates.
 // beyond: how far beyond next's ends (wavelengths) the point still counts
 // (by default the widening of the box test, 1e-6 per coordinate).
-bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target,
-                       double offset, double beyond = 1e-5);
+bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target, double offset,
+                       double beyond = 1e-5);
 
 // How far (wavelengths) a path without corner terms fades about an edge's
-// end (EndFade) and beyond its nearest spacing (SpacingFade).
+// end and beyond its nearest spacing (CornerFade, SpacingFade), unless the
+// ray between two consecutive edges that meet there crosses free space.
 constexpr double kFadeWidth = 0.5;
 
 // The share of its field a path without corner terms keeps for its
-// diffraction point d on edge's line: whole farther than kFadeWidth inside
-// the edge, half at an end, none kFadeWidth beyond it, and smooth between
+// diffraction point d on edge's line: whole farther than a width inside the
+// edge, half at an end, none the width beyond it, and smooth between
 // (SmoothStep). The field of a truncated edge falls through half at its end
 // as the end's own diffraction takes over, which these paths do not carry;
 // a share that stepped there would draw a step in every pattern whose
-// direction moves the point past the end.
-double EndFade(const Line& edge, const Vector3& d);
+// direction moves the point past the end. The width is kFadeWidth, unless
+// the end is a corner edge shares with one of neighbours, the path's edges
+// before and after it, across free space (neither lies in a plane of the
+// other's faces: two plates of a fold, at its end): there the points of
+// both close in on the corner together, each ray leaves its face at an
+// angle, and the rays hold up to minimum, the nearest spacing of
+// consecutive points, so the width is minimum. Along a face (two edges of
+// one plate) the ray grazes both faces, in the transition of either edge,
+// and the fade takes kFadeWidth.
+double CornerFade(const Edge& edge, const Vector3& d, std::initializer_list<const Edge*> neighbours,
+                  double minimum);
 
 // The share of its field a path keeps for the spacing of consecutive
 // diffraction points d1 on first and d2 on second. Where the edges share a
 // corner the points close in on it together: none nearer than minimum,
-// whole from minimum + kFadeWidth on, smooth between. There the rays' fields
-// (of caustics at the edges) stop meaning anything and the corner's
-// diffraction takes over. Edges that share no corner keep their points as
-// far apart as the edges lie (a plate's edge and its image in a ground
-// near it, whose path is the ray the ground reflects between the edge's
-// diffractions): whole (ConsecutivelyApart leaves out points nearer than
-// the minimum).
-double SpacingFade(const Line& first, const Vector3& d1, const Line& second, const Vector3& d2,
+// whole from minimum plus CornerFade's width on, smooth between. There the
+// rays' fields (of caustics at the edges) stop meaning anything and the
+// corner's diffraction takes over. Edges that share no corner keep their
+// points as far apart as the edges lie (a plate's edge and its image in a
+// ground near it, whose path is the ray the ground reflects between the
+// edge's diffractions): whole (ConsecutivelyApart leaves out points nearer
+// than the minimum).
+double SpacingFade(const Edge& first, const Vector3& d1, const Edge& second, const Vector3& d2,
                    double minimum);
 
 // The first estimate of a point on next after a diffraction on previous:
