@@ -101,14 +101,16 @@ int Plate::RimEdgeMet(const Vector3& p, const Vector3& q, Vector3& crossing) con
 }
 
 bool Plate::FacesApart(int i, const Vector3& p, const Vector3& q) const {
+    constexpr double kAlongFace = 1e-6;  // radians
     const Edge& edge = *GetEdge(i);
     const Vector3 across = (q - p).Cross(edge.Direction());
+    const double off = kAlongFace * across.Length();
     bool above = false;
     bool below = false;
     for (int f = 1; f <= edge.FaceCount(); ++f) {
         const double side = edge.FaceVector(f).Dot(across);
-        above = above || side > 0.0;
-        below = below || side < 0.0;
+        above = above || side > off;
+        below = below || side < -off;
     }
     return above && below;
 }
@@ -137,8 +139,8 @@ bool Plate::PassesThroughFold(const Vector3& p, const Vector3& q, double toleran
     return met != 0 && GetEdge(met)->FaceCount() > 1 && FacesApart(met, p, q);
 }
 
-bool Plate::BlocksFromRim(const Plate& reflecting, const Vector3& rimPoint,
-                          const Vector3& toward, double tolerance) const {
+bool Plate::BlocksFromRim(const Plate& reflecting, const Vector3& rimPoint, const Vector3& toward,
+                          double tolerance) const {
     const int own = EdgeAt(*this, rimPoint, tolerance);
     const int other = EdgeAt(reflecting, rimPoint, tolerance);
     if (own == 0 || other == 0) return false;
