@@ -45,7 +45,10 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
     for (int k = 0; k < 3; ++k) edges_[k].CopyWedge(*given[k]);
     std::array<Vector3, 3> d;
     if (!SettlePoints(source, observer, d)) return 0;
-    if (!ConsecutivelyApart({source, d[0], d[1], d[2], observer}, kMinSpacing)) return 0;
+    if (!ConsecutivelyApart({source, d[0]}, kMinSpacing) ||
+        !ConsecutivelyApart({d[2], observer}, kMinSpacing)) {
+        return 0;
+    }
     double share = SpacingFade(edges_[0], d[0], edges_[1], d[1], kMinSpacing) *
                    SpacingFade(edges_[1], d[1], edges_[2], d[2], kMinSpacing);
     share *= CornerFade(edges_[0], d[0], {&edges_[1]}, kMinSpacing) *

@@ -73,7 +73,7 @@ bool DifEdgeDifEdgeRayNF::Pass() {
 
 void DifEdgeDifEdgeRayNF::End() {
     if (!iteration_->Settled()) return;
-    const double share = Fades(d1_, d2_, {source_, d1_, d2_, observer_});
+    const double share = Fades(source_, d1_, d2_, observer_);
     if (share == 0.0) return;
     // Edge 2's wedge as the second diffraction sees it, for the shadow test.
     edge2_.ComputeWedgeNormals(off_, observer_);

@@ -55,7 +55,7 @@ int DifEdgeDifEdgeRefPlateRayNF::FindPaths(const Plate& plateA, const Plate& pla
     }
     // The doubly diffracted ray's own fades, as its path to the observer's
     // image would have them (DifEdgeDifEdgeRayNF).
-    const double share = Fades(d1, d2, {source, d1, d2, image});
+    const double share = Fades(source, d1, d2, image);
     if (share == 0.0) return 0;
     return KeepPath({source, d1, d2, reflection, observer}, share);
 }

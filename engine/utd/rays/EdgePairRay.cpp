@@ -11,9 +11,12 @@ bool EdgePairRay::OnEdges(const Vector3& d1, const Vector3& d2) const {
     return edge1_.InBox(d1) && edge2_.InBox(d2) && !far;
 }
 
-double EdgePairRay::Fades(const Vector3& d1, const Vector3& d2,
-                          std::initializer_list<Vector3> points) const {
-    if (!ConsecutivelyApart(points, kMinSpacing)) return 0.0;
+double EdgePairRay::Fades(const Vector3& before, const Vector3& d1, const Vector3& d2,
+                          const Vector3& after) const {
+    if (!ConsecutivelyApart({before, d1}, kMinSpacing) ||
+        !ConsecutivelyApart({d2, after}, kMinSpacing)) {
+        return 0.0;
+    }
     return CornerFade(edge1_, d1, {&edge2_}, kMinSpacing) *
            CornerFade(edge2_, d2, {&edge1_}, kMinSpacing) *
            SpacingFade(edge1_, d1, edge2_, d2, kMinSpacing);

@@ -90,12 +90,12 @@ protected:
     double TightlySettled() const {
         return kTightlySettled * std::max(edge1_.Length(), edge2_.Length());
     }
-    // The share of its field a path whose points fade beyond the edges'
-    // ends and near each other keeps: EndFade at D1 and D2 and SpacingFade
-    // of the two, or none where points, the path's points in order, are not
-    // ConsecutivelyApart by kMinSpacing.
-    double Fades(const Vector3& d1, const Vector3& d2,
-                 std::initializer_list<Vector3> points) const;
+    // The share of its field a path through D1 and D2 keeps, from before
+    // (its source, or a point before) to after: CornerFade at D1 and D2 and
+    // SpacingFade of the two, or none where D1 lies nearer than kMinSpacing
+    // to before or D2 to after.
+    double Fades(const Vector3& before, const Vector3& d1, const Vector3& d2,
+                 const Vector3& after) const;
     // Section s (1 to 3) of a path whose points 2 and 3 are D1 and D2, both
     // moved offset off their edges.
     Line SectionOffEdges(int s, double offset) const;

@@ -43,28 +43,24 @@ bool InFacePlane(const Edge& edge, const Line& other) {
     return false;
 }
 
-// The fade of a point along inside an end (negative: beyond it), over width.
-double EndFade(double inside, double width) { return SmoothStep((inside + width) / (2.0 * width)); }
-
 bool HasEnd(const Line& line, const Vector3& p) { return line.Start() == p || line.End() == p; }
 
-// The width of the fades of the consecutive edges first and second at a
-// corner they share (CornerFade).
-double CornerFadeWidth(const Edge& first, const Edge& second, double minimum) {
-    return InFacePlane(first, second) || InFacePlane(second, first) ? kFadeWidth : minimum;
+// True when first and second meet at a corner across free space: neither
+// lies in a plane of the other's faces.
+bool AcrossFreeSpace(const Edge& first, const Edge& second) {
+    return !InFacePlane(first, second) && !InFacePlane(second, first);
 }
 
-// The width of edge's fade at its end point end, shared or not with
-// neighbours.
-double EndWidth(const Edge& edge, const Vector3& end, std::initializer_list<const Edge*> neighbours,
-                double minimum) {
-    double width = kFadeWidth;
+// The fade of a point at edge's end point end (inside: how far inside the
+// edge; negative beyond it).
+double EndFade(const Edge& edge, const Vector3& end, double inside,
+               std::initializer_list<const Edge*> neighbours, double minimum) {
     for (const Edge* neighbour : neighbours) {
-        if (HasEnd(*neighbour, end)) {
-            width = std::min(width, CornerFadeWidth(edge, *neighbour, minimum));
+        if (HasEnd(*neighbour, end) && AcrossFreeSpace(edge, *neighbour)) {
+            return SmoothStep((inside + minimum) / minimum);
         }
     }
-    return width;
+    return SmoothStep((inside + kFadeWidth) / (2.0 * kFadeWidth));
 }
 
 }  // namespace
@@ -72,15 +68,18 @@ double EndWidth(const Edge& edge, const Vector3& end, std::initializer_list<cons
 double CornerFade(const Edge& edge, const Vector3& d, std::initializer_list<const Edge*> neighbours,
                   double minimum) {
     const double along = (d - edge.Start()).Dot(edge.Direction());
-    return std::min(
-        EndFade(along, EndWidth(edge, edge.Start(), neighbours, minimum)),
-        EndFade(edge.Length() - along, EndWidth(edge, edge.End(), neighbours, minimum)));
+    return std::min(EndFade(edge, edge.Start(), along, neighbours, minimum),
+                    EndFade(edge, edge.End(), edge.Length() - along, neighbours, minimum));
 }
 
 double SpacingFade(const Edge& first, const Vector3& d1, const Edge& second, const Vector3& d2,
                    double minimum) {
-    if (!HasEnd(second, first.Start()) && !HasEnd(second, first.End())) return 1.0;
-    return SmoothStep((d1.Distance(d2) - minimum) / CornerFadeWidth(first, second, minimum));
+    const double spacing = d1.Distance(d2);
+    if (!HasEnd(second, first.Start()) && !HasEnd(second, first.End())) {
+        return spacing < minimum ? 0.0 : 1.0;
+    }
+    if (AcrossFreeSpace(first, second)) return SmoothStep(2.0 * spacing / minimum - 1.0);
+    return SmoothStep((spacing - minimum) / kFadeWidth);
 }
 
 Vector3 StartOn(const Edge& next, const Edge& previous) {
