@@ -5,9 +5,9 @@
 // cones, settled tightly (or no path); the field diffracted by each edge is
 // the incident field of the next. No corner terms: the path's field fades
 // out smoothly where a point passes an edge's end or two consecutive
-// points close in (EndFade, SpacingFade). Debug label "DE-DE-DE". Lengths in wavelengths; edge numbers and
-// sections 1-based. The wedge states live in the ray's own copies of the
-// edges.
+// points close in (CornerFade, SpacingFade). Debug label "DE-DE-DE". Lengths
+// in wavelengths; edge numbers and sections 1-based. The wedge states live
+// in the ray's own copies of the edges.
 
 #include <array>
 

@@ -4,10 +4,9 @@
 // iteration between the two edges' Keller cones, settled tightly (or no
 // path); the field diffracted by edge 1 is the incident field of edge 2. No
 // slope or corner terms: the path's field fades out smoothly where a point
-// passes an edge's end or the points close in on a corner of both (EndFade,
-// SpacingFade). The
-// double-diffraction search keeps one per thread and offers it every
-// ordered pair of diffracting edges. Debug label "DE-DE". Lengths in
+// passes an edge's end or the points close in on a corner of both
+// (CornerFade, SpacingFade). The double-diffraction search keeps one per
+// thread and offers it every ordered pair of diffracting edges. Debug label "DE-DE". Lengths in
 // wavelengths; edge numbers and sections 1-based. The wedge states live in
 // the ray's own copies of the edges.
 

@@ -36,33 +36,34 @@ bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& ta
 constexpr double kFadeWidth = 0.5;
 
 // The share of its field a path without corner terms keeps for its
-// diffraction point d on edge's line: whole farther than a width inside the
-// edge, half at an end, none the width beyond it, and smooth between
+// diffraction point d on edge's line: whole farther than kFadeWidth inside
+// the edge, half at an end, none kFadeWidth beyond it, and smooth between
 // (SmoothStep). The field of a truncated edge falls through half at its end
 // as the end's own diffraction takes over, which these paths do not carry;
 // a share that stepped there would draw a step in every pattern whose
-// direction moves the point past the end. The width is kFadeWidth, unless
-// the end is a corner edge shares with one of neighbours, the path's edges
-// before and after it, across free space (neither lies in a plane of the
-// other's faces: two plates of a fold, at its end): there the points of
-// both close in on the corner together, each ray leaves its face at an
-// angle, and the rays hold up to minimum, the nearest spacing of
-// consecutive points, so the width is minimum. Along a face (two edges of
-// one plate) the ray grazes both faces, in the transition of either edge,
-// and the fade takes kFadeWidth.
+// direction moves the point past the end. An end that is a corner edge
+// shares with one of neighbours (the path's edges before and after it)
+// across free space (neither lies in a plane of the other's faces: two
+// plates of a fold, at its end) is no free end: there the points of both
+// close in on the corner together, each ray leaves its face at an angle,
+// and SpacingFade takes the field away as they close in. The share is whole
+// up to that corner and none minimum (the nearest spacing of consecutive
+// points) beyond it. Along a face (two edges of one plate) the ray grazes
+// both faces, in the transition of either edge, and the fade takes
+// kFadeWidth.
 double CornerFade(const Edge& edge, const Vector3& d, std::initializer_list<const Edge*> neighbours,
                   double minimum);
 
 // The share of its field a path keeps for the spacing of consecutive
 // diffraction points d1 on first and d2 on second. Where the edges share a
-// corner the points close in on it together: none nearer than minimum,
-// whole from minimum plus CornerFade's width on, smooth between. There the
-// rays' fields (of caustics at the edges) stop meaning anything and the
-// corner's diffraction takes over. Edges that share no corner keep their
-// points as far apart as the edges lie (a plate's edge and its image in a
-// ground near it, whose path is the ray the ground reflects between the
-// edge's diffractions): whole (ConsecutivelyApart leaves out points nearer
-// than the minimum).
+// corner the points close in on it together, where the rays' fields (of
+// caustics at the edges) stop meaning anything and the corner's diffraction
+// takes over: across free space (CornerFade) none nearer than half minimum
+// and whole from minimum on; along a face none nearer than minimum and whole
+// from minimum + kFadeWidth on; smooth between. Edges that share no corner
+// keep their points as far apart as the edges lie (a plate's edge and its
+// image in a ground near it, whose path is the ray the ground reflects
+// between the edge's diffractions): whole from minimum on, none nearer.
 double SpacingFade(const Edge& first, const Vector3& d1, const Edge& second, const Vector3& d2,
                    double minimum);
 
