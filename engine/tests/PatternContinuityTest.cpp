@@ -78,8 +78,7 @@ const Structure kStructures[] = {
     {"PlateUpright",
      "GW 1 %SEG% 0.25 0 -0.24 0.25 0 0.24 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -0.5 -0.5\nCR 0 1 0 0.5 -0.5\nCR 0 1 0 0.5 0.5\nCR 0 1 0 -0.5 0.5\n",
-     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the double diffraction's paths switch on and off between neighbouring directions"},
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
     // A plate 0.8 x 1 wavelength standing upright a quarter wavelength over
     // a perfect ground, a half-wave dipole upright 0.3 before it, low enough
     // (its centre 0.26 up) that the ground leaves no null in the pattern.
@@ -91,8 +90,7 @@ const Structure kStructures[] = {
     {"PlateOverGround",
      "GW 1 %SEG% 0.3 0 0.02 0.3 0 0.5 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -0.4 0.25\nCR 0 1 0 0.4 0.25\nCR 0 1 0 0.4 1.25\nCR 0 1 0 -0.4 1.25\n",
-     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the double diffraction's paths switch on and off between neighbouring directions"},
+     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
     // Folds of two 1.9 x 2.3 wavelength plates along z, turned 7.7 degrees
     // about z, a half-wave dipole on the bisector 0.61 from the fold, every
     // default component. At pi/2 the images make the field inside; the
@@ -129,8 +127,7 @@ const Structure kStructures[] = {
      "CR 0 1 0.720966703 1.757898465 1.17\nCR 0 1 0 0 1.17\n"
      "PL 2 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0 0 1.17\n"
      "CR 0 1 1.161901376 -1.503324713 1.17\nCR 0 1 1.161901376 -1.503324713 -1.13\n",
-     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the double diffraction's paths switch on and off between neighbouring directions"},
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
     // Three 1.7 wavelength square plates meeting at right angles, turned
     // (8.3, -12.9, 31.1) degrees, a half-wave dipole inside; every component
     // but the double and triple diffractions, the three-plate words on. The
@@ -182,6 +179,33 @@ const Structure kStructures[] = {
      "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
      "MC 1 1 30 20 10 -0.5 0 0\n",
      "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1 0\n"},
+    // The upright plate and its dipole turned 30 degrees about y: the
+    // double diffraction drew 45 steps of up to 0.33 dB at 11 segments.
+    {"PlateTurned30AboutY",
+     "GW 1 %SEG% 0.096506351 0 -0.332846097 0.336506351 0 0.082846097 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 -0.25 -0.5 -0.433012702\nCR 0 1 -0.25 0.5 -0.433012702\n"
+     "CR 0 1 0.25 0.5 0.433012702\nCR 0 1 0.25 -0.5 0.433012702\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // A vertical dipole beside a square wavelength plate standing upright,
+    // turned 30 degrees about the vertical (its centre 0.6 from the dipole,
+    // so that no edge lies exactly on a direction of the cuts): the double
+    // diffraction drew 169 steps of up to 0.81 dB at 11 segments.
+    {"PlateTurned30AboutZ",
+     "GW 1 %SEG% 0 0 0.25 0 0 0.75 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0.85 -0.433012702 0\nCR 0 1 0.35 0.433012702 0\n"
+     "CR 0 1 0.35 0.433012702 1\nCR 0 1 0.85 -0.433012702 1\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // A 2.3 wavelength plate turned about all three axes, the single
+    // plate's paths and the triple diffraction (D-D-D) on: 82 steps of up
+    // to 0.31 dB at 11 segments.
+    {"TripleDiffractionPlate",
+     "GW 1 %SEG% -0.159307211 0.081706493 -0.194023868 0.052601548 0.100674562 0.258452529 "
+     "0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0.634161837 -0.587356641 -1.519954256\n"
+     "CR 0 1 -0.570013762 1.311422283 -1.035599298\nCR 0 1 0.404766528 1.398675401 1.045792130\n"
+     "CR 0 1 1.608942127 -0.500103523 0.561437172\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 0 1 1 0 0 0 0\nFC 0 0 0 0 0 0 0 1\nFC 1 1 0\n"
+     "FC 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nEX 0 1 %MID% 0 1 0\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),

@@ -103,7 +103,10 @@ public:
     int RimEdgeMet(const Vector3& p, const Vector3& q, Vector3& crossing) const;
     // True when the faces at edge i (1-based; the plate's own and those
     // joined to it there) lie on either side of the line from p through q,
-    // which meets the edge's line.
+    // which meets the edge's line. A face whose plane holds the line within
+    // the cards' digits lies on neither side: the line runs along that face,
+    // and past the edge on its free side, whatever the roundings of the
+    // structure's position.
     bool FacesApart(int i, const Vector3& p, const Vector3& q) const;
     // True when p and q lie on either side of the plate's plane, each
     // farther from it than tolerance.

@@ -110,14 +110,16 @@ int Plate::RimEdgeMet(const Vector3& p, const Vector3& q, Vector3& crossing) con
 }
 
 bool Plate::FacesApart(int i, const Vector3& p, const Vector3& q) const {
+    constexpr double kAlongFace = 1e-6;  // radians
     const Edge& edge = *GetEdge(i);
     const Vector3 across = (q - p).Cross(edge.Direction());
+    const double off = kAlongFace * across.Length();
     bool above = false;
     bool below = false;
     for (int f = 1; f <= edge.FaceCount(); ++f) {
         const double side = edge.FaceVector(f).Dot(across);
-        above = above || side > 0.0;
-        below = below || side < 0.0;
+        above = above || side > off;
+        below = below || side < -off;
     }
     return above && below;
 }
