@@ -97,7 +97,8 @@ const Structure kStructures[] = {
     // double diffraction steps by up to 0.40 dB (25 steps at 11 segments, 9
     // at 21), and the diffraction-reflection path adds a narrow step of 0.22
     // dB at theta 90 where its reflection point runs along the other plate's
-    // top edge.
+    // top edge. With the double diffraction smooth, 18 steps of up to 0.15
+    // dB stay at 11 segments, 20 with it off.
     {"Fold90",
      "GW 1 %SEG% 0.604499752 0.081731573 -0.237 0.604499752 0.081731573 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 1.151377961 1.511399614 -1.13\n"
@@ -105,9 +106,10 @@ const Structure kStructures[] = {
      "PL 2 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0 0 1.17\n"
      "CR 0 1 1.511399614 -1.151377961 1.17\nCR 0 1 1.511399614 -1.151377961 -1.13\n",
      "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the double diffraction's paths switch on and off between neighbouring directions, and the "
-     "diffraction-reflection path steps where its reflection point runs along the other plate's "
-     "top edge"},
+     "the edge diffraction off one plate's top or bottom edge near the fold is blocked by the "
+     "other plate one dipole segment at a time, with nothing to carry it on (the same steps with "
+     "the double diffraction off), and the diffraction-reflection path steps where its "
+     "reflection point runs along the other plate's top edge"},
     // At 110 degrees (not pi/m) the reflection-diffraction paths whose edge
     // ends at the other plate's corner stopped per segment: 20 steps of up
     // to 0.15 dB at 11 segments.
