@@ -129,15 +129,14 @@ const Structure kStructures[] = {
      "FC 1 1 0\nFC 0 0 0 0 0 0\nFC 1 0 0 0 0 0 0 0\nEX 0 1 6 0 1 0\n",
      0.6, 0.48, 0.64, 1e5},
     // A dipole before a plate 3 by 2 wavelengths whose lower edge stands a
-    // quarter wavelength over a perfect ground, moved level. Moves of 10^5
-    // wait for the double diffraction: its pair iteration, where it does
-    // not settle in its passes (two edges that meet at a corner), leaves
-    // points that wander with the last bits of the coordinates, 0.09 dB
-    // here.
+    // quarter wavelength over a perfect ground, moved level. Moved 10^5,
+    // the double diffraction's pair iteration once left unsettled points
+    // (two edges that meet at a corner) that wandered with the last bits of
+    // the coordinates: 0.09 dB here.
     {"LargePlateOverGround",
      "GW 1 21 -0.75 0.2 0.85 -0.75 0.2 1.35 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -1.5 0.25\nCR 0 1 0 1.5 0.25\nCR 0 1 0 1.5 2.25\nCR 0 1 0 -1.5 2.25\n",
-     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 11 0 1 0\n", 0.8, 0.6, 0.0, 1000.0},
+     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 11 0 1 0\n", 0.8, 0.6, 0.0, 1e5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PositionIndependence, testing::ValuesIn(kStructures),
