@@ -318,9 +318,6 @@ struct TypedCase {
     const char* name;
     Orientation orientation;
     Radiator radiator;
-    // Why the 4 decimals' impedance is still more than 1 % off; empty when
-    // it is within.
-    const char* openFault;
 };
 
 std::string TypedCaseName(const testing::TestParamInfo<TypedCase>& info) { return info.param.name; }
@@ -360,7 +357,6 @@ TEST_P(TypedCorner, FourDecimalsGiveTheExactCornersImpedance) {
         FirstInputImpedance(SolvedOutput(TypedCornerDeck(c.orientation, 4, 0.0, c.radiator)));
     EXPECT_LE(std::abs(exact - upright), 1e-3 * std::abs(upright))
         << exact << " against " << upright << " upright";
-    if (*c.openFault != '\0') GTEST_SKIP() << c.openFault << ": " << typed << " against " << exact;
     EXPECT_LE(std::abs(typed - exact), 0.01 * std::abs(exact))
         << "4 decimals " << typed << " against 12 digits " << exact;
 }
@@ -368,25 +364,16 @@ TEST_P(TypedCorner, FourDecimalsGiveTheExactCornersImpedance) {
 INSTANTIATE_TEST_SUITE_P(
     CornerReflector, TypedCorner,
     testing::Values(
-        TypedCase{"DipoleUpright", kUpright, Radiator::kDipole, ""},
-        TypedCase{"DipoleTurned37", kTurned37, Radiator::kDipole, ""},
-        TypedCase{"DipoleTurned72", {Vector3(-0.3, 0.9, 0.2), 71.9}, Radiator::kDipole, ""},
-        TypedCase{"DipoleTurned113", {Vector3(1, -1, 0.5), 113.0}, Radiator::kDipole, ""},
-        TypedCase{"DipoleTurned200", {Vector3(0.1, 1, -0.2), 200.0}, Radiator::kDipole, ""},
-        TypedCase{"MonopoleUpright", kUpright, Radiator::kMonopoleOnFold, ""},
-        TypedCase{"MonopoleTurned37", kTurned37, Radiator::kMonopoleOnFold, ""},
-        TypedCase{"MonopoleTurned72",
-                  {Vector3(-0.3, 0.9, 0.2), 71.9},
-                  Radiator::kMonopoleOnFold,
-                  ""},
-        TypedCase{"MonopoleTurned113",
-                  {Vector3(1, -1, 0.5), 113.0},
-                  Radiator::kMonopoleOnFold,
-                  ""},
-        TypedCase{"MonopoleTurned200",
-                  {Vector3(0.1, 1, -0.2), 200.0},
-                  Radiator::kMonopoleOnFold,
-                  ""}),
+        TypedCase{"DipoleUpright", kUpright, Radiator::kDipole},
+        TypedCase{"DipoleTurned37", kTurned37, Radiator::kDipole},
+        TypedCase{"DipoleTurned72", {Vector3(-0.3, 0.9, 0.2), 71.9}, Radiator::kDipole},
+        TypedCase{"DipoleTurned113", {Vector3(1, -1, 0.5), 113.0}, Radiator::kDipole},
+        TypedCase{"DipoleTurned200", {Vector3(0.1, 1, -0.2), 200.0}, Radiator::kDipole},
+        TypedCase{"MonopoleUpright", kUpright, Radiator::kMonopoleOnFold},
+        TypedCase{"MonopoleTurned37", kTurned37, Radiator::kMonopoleOnFold},
+        TypedCase{"MonopoleTurned72", {Vector3(-0.3, 0.9, 0.2), 71.9}, Radiator::kMonopoleOnFold},
+        TypedCase{"MonopoleTurned113", {Vector3(1, -1, 0.5), 113.0}, Radiator::kMonopoleOnFold},
+        TypedCase{"MonopoleTurned200", {Vector3(0.1, 1, -0.2), 200.0}, Radiator::kMonopoleOnFold}),
     TypedCaseName);
 
 // The corner opened and closed about the right angle in fine steps: the

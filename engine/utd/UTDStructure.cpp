@@ -442,7 +442,8 @@ void UTDStructure::MeetAtSharedCorners() {
             if (!parted) continue;
             Vector3 mean;
             for (const Vector3& p : at) mean += p;
-            const Vector3 point = NearestInEveryPlane(mean / static_cast<double>(at.size()), plates, at);
+            const Vector3 point =
+                NearestInEveryPlane(mean / static_cast<double>(at.size()), plates, at);
             for (std::size_t k = 0; k < plates.size(); ++k) {
                 plates[k]->MoveCorner(corners[k], point);
             }
