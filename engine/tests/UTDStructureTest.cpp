@@ -314,8 +314,9 @@ TEST(UTDStructureJoins, TypedCornersMeetAtOnePointInEveryPlane) {
                         const Vector3& near = other.GetSide(f)->Start();
                         if (near.Distance(corner) > 1e-3) continue;
                         ++shared;
-                        EXPECT_TRUE(near == corner) << c.name << ", plate " << i << " corner " << e
-                                                    << " and plate " << j << " corner " << f;
+                        EXPECT_EQ(0.0, near.Distance(corner))
+                            << c.name << ", plate " << i << " corner " << e << " and plate " << j
+                            << " corner " << f;
                     }
                 }
             }

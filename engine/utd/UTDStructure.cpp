@@ -437,6 +437,8 @@ void UTDStructure::MeetAtSharedCorners() {
                 plates.push_back(plates_[j]);
                 corners.push_back(shared);
                 at.push_back(plates_[j]->GetSide(shared)->Start());
+                // Within 1e-6 (Vector3's equality) the rays take them for
+                // one corner already.
                 parted = parted || !(at.back() == corner);
             }
             if (!parted) continue;
