@@ -318,9 +318,6 @@ struct TypedCase {
     const char* name;
     Orientation orientation;
     Radiator radiator;
-    // Why the 4 decimals' impedance is still more than 1 % off; empty when
-    // it is within.
-    const char* openFault;
 };
 
 std::string TypedCaseName(const testing::TestParamInfo<TypedCase>& info) { return info.param.name; }
@@ -340,7 +337,11 @@ class TypedCorner : public testing::TestWithParam<TypedCase> {};
 // images and the double reflection through it was lost), the monopole on
 // the fold 400 ohm off, and turned 37.3 or 71.9 degrees refused as a wire
 // on a diffracting fold (the fold 1.5e-5 off pi/2 counted as no right
-// angle).
+// angle). Each plate is solved in the plane that fits its corners best,
+// which parted the corners the plates share on the fold by a few 1e-5: the
+// monopole, reflected by plate 2 and diffracted at plate 1's side that
+// ends on the fold, was then 1.2 to 2 % off turned 71.9, 113 or 200
+// degrees.
 TEST_P(TypedCorner, FourDecimalsGiveTheExactCornersImpedance) {
     const TypedCase& c = GetParam();
     const Cd upright =
@@ -356,44 +357,23 @@ TEST_P(TypedCorner, FourDecimalsGiveTheExactCornersImpedance) {
         FirstInputImpedance(SolvedOutput(TypedCornerDeck(c.orientation, 4, 0.0, c.radiator)));
     EXPECT_LE(std::abs(exact - upright), 1e-3 * std::abs(upright))
         << exact << " against " << upright << " upright";
-    if (*c.openFault != '\0') GTEST_SKIP() << c.openFault << ": " << typed << " against " << exact;
     EXPECT_LE(std::abs(typed - exact), 0.01 * std::abs(exact))
         << "4 decimals " << typed << " against 12 digits " << exact;
 }
 
-// Typed to 4 decimals, each plate is solved in the plane that fits its
-// corners best, which moves the corners the plates share on the fold apart
-// by up to a few 1e-5. The monopole's impedance steps as they part: one
-// corner of the upright corner's plate 2 put 2.5e-5 off its plane leaves
-// it, 3e-5 moves it by 0.4 %, all of it in the path reflected by plate 2
-// and diffracted at plate 1's side that ends on the fold; moving the foot
-// itself by 3e-5 moves it smoothly by 0.2 %.
-const char kFootOnMovedSides[] =
-    "open: the reflection-diffraction at the side that ends on the fold steps as the best-fit "
-    "planes move the shared corners apart; 1.2 to 2 % off";
-
 INSTANTIATE_TEST_SUITE_P(
     CornerReflector, TypedCorner,
     testing::Values(
-        TypedCase{"DipoleUpright", kUpright, Radiator::kDipole, ""},
-        TypedCase{"DipoleTurned37", kTurned37, Radiator::kDipole, ""},
-        TypedCase{"DipoleTurned72", {Vector3(-0.3, 0.9, 0.2), 71.9}, Radiator::kDipole, ""},
-        TypedCase{"DipoleTurned113", {Vector3(1, -1, 0.5), 113.0}, Radiator::kDipole, ""},
-        TypedCase{"DipoleTurned200", {Vector3(0.1, 1, -0.2), 200.0}, Radiator::kDipole, ""},
-        TypedCase{"MonopoleUpright", kUpright, Radiator::kMonopoleOnFold, ""},
-        TypedCase{"MonopoleTurned37", kTurned37, Radiator::kMonopoleOnFold, ""},
-        TypedCase{"MonopoleTurned72",
-                  {Vector3(-0.3, 0.9, 0.2), 71.9},
-                  Radiator::kMonopoleOnFold,
-                  kFootOnMovedSides},
-        TypedCase{"MonopoleTurned113",
-                  {Vector3(1, -1, 0.5), 113.0},
-                  Radiator::kMonopoleOnFold,
-                  kFootOnMovedSides},
-        TypedCase{"MonopoleTurned200",
-                  {Vector3(0.1, 1, -0.2), 200.0},
-                  Radiator::kMonopoleOnFold,
-                  kFootOnMovedSides}),
+        TypedCase{"DipoleUpright", kUpright, Radiator::kDipole},
+        TypedCase{"DipoleTurned37", kTurned37, Radiator::kDipole},
+        TypedCase{"DipoleTurned72", {Vector3(-0.3, 0.9, 0.2), 71.9}, Radiator::kDipole},
+        TypedCase{"DipoleTurned113", {Vector3(1, -1, 0.5), 113.0}, Radiator::kDipole},
+        TypedCase{"DipoleTurned200", {Vector3(0.1, 1, -0.2), 200.0}, Radiator::kDipole},
+        TypedCase{"MonopoleUpright", kUpright, Radiator::kMonopoleOnFold},
+        TypedCase{"MonopoleTurned37", kTurned37, Radiator::kMonopoleOnFold},
+        TypedCase{"MonopoleTurned72", {Vector3(-0.3, 0.9, 0.2), 71.9}, Radiator::kMonopoleOnFold},
+        TypedCase{"MonopoleTurned113", {Vector3(1, -1, 0.5), 113.0}, Radiator::kMonopoleOnFold},
+        TypedCase{"MonopoleTurned200", {Vector3(0.1, 1, -0.2), 200.0}, Radiator::kMonopoleOnFold}),
     TypedCaseName);
 
 // The corner opened and closed about the right angle in fine steps: the

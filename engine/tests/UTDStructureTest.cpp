@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BestFitPlane.h"
 #include "Constants.h"
 #include "DielectricLayer.h"
 #include "Edge.h"
@@ -246,6 +247,83 @@ TEST(UTDStructurePrint, PlateDataIsInMetresAtEveryFrequency) {
     }
     // The objects themselves are in wavelengths: 0.5 m at 149.9 MHz.
     ExpectCorner(Vector3(0.25, 0.125, 0), *utd.GetPlate(1), 1);
+}
+
+// Plates whose corners are typed to a few decimals: each is solved in the
+// plane that fits its corners best, as a plate card is, which parts the
+// corners the plates share by a few 1e-5. Connected, the shared corners are
+// one point again, in every plate's plane (so that each plate stays flat and
+// its normal stays), moved by no more than the typing put them off, and
+// the shared sides join. Before, the corners stayed parted: the rays found
+// the fold's end as two corners, and a monopole on a typed fold was up to
+// 2 % off in some orientations.
+struct TypedCornerCase {
+    const char* name;
+    std::vector<std::vector<Vector3>> plates;
+};
+
+// corner turned 37.3 degrees about (1, 2, 3), moved and typed to 4 decimals.
+Vector3 TypedTurned(const Vector3& corner) {
+    const Vector3 k = Vector3(1, 2, 3).Normalized();
+    const double angle = 37.3 * PI / 180.0;
+    const Vector3 turned = corner * std::cos(angle) + k.Cross(corner) * std::sin(angle) +
+                           k * (k.Dot(corner) * (1.0 - std::cos(angle)));
+    const auto typed = [](double x) { return std::round((x + 0.3) * 1e4) / 1e4; };
+    return Vector3(typed(turned.x), typed(turned.y), typed(turned.z));
+}
+
+TEST(UTDStructureJoins, TypedCornersMeetAtOnePointInEveryPlane) {
+    const Vector3 o(0, 0, 0), x(0.7, 0, 0), y(0, 0.6, 0), z(0, 0, 0.5);
+    const TypedCornerCase cases[] = {
+        {"right-angled fold", {{o, x, x + y, y}, {o, z, z + x, x}}},
+        {"fold at 120 degrees",
+         {{o, x, x + y, y},
+          {o, x, x + Vector3(0, -0.3, 0.3 * std::sqrt(3.0)),
+           Vector3(0, -0.3, 0.3 * std::sqrt(3.0))}}},
+        {"trihedral corner", {{o, x, x + y, y}, {o, z, z + x, x}, {o, y, y + z, z}}},
+    };
+    for (const TypedCornerCase& c : cases) {
+        UTDStructure utd;
+        std::vector<Vector3> normals;
+        for (std::size_t p = 0; p < c.plates.size(); ++p) {
+            std::vector<Vector3> card;
+            for (const Vector3& corner : c.plates[p]) card.push_back(TypedTurned(corner));
+            double largestMove = 0.0;
+            Plate* plate = NewPlate(static_cast<int>(p + 1), CornersInOnePlane(card, largestMove));
+            plate->SetCardFlatness(std::vector<double>(card.size(), 0.0), largestMove);
+            normals.push_back(plate->Normal());
+            utd.AddPlate(plate);
+        }
+        OutputCapture capture;
+        utd.ConnectPlates();
+        int shared = 0;
+        for (int i = 1; i <= utd.PlateCount(); ++i) {
+            const Plate& plate = *utd.GetPlate(i);
+            EXPECT_LE(plate.Normal().Distance(normals[static_cast<std::size_t>(i - 1)]), 1e-12)
+                << c.name << ", plate " << i;
+            for (int e = 1; e <= plate.EdgeCount(); ++e) {
+                const Vector3& corner = plate.GetSide(e)->Start();
+                EXPECT_LE(plate.DistanceToPlane(corner), 1e-12) << c.name << ", plate " << i;
+                EXPECT_LE(corner.Distance(TypedTurned(c.plates[static_cast<std::size_t>(i - 1)]
+                                                              [static_cast<std::size_t>(e - 1)])),
+                          1e-4)
+                    << c.name << ", plate " << i << " corner " << e;
+                for (int j = i + 1; j <= utd.PlateCount(); ++j) {
+                    const Plate& other = *utd.GetPlate(j);
+                    for (int f = 1; f <= other.EdgeCount(); ++f) {
+                        const Vector3& near = other.GetSide(f)->Start();
+                        if (near.Distance(corner) > 1e-3) continue;
+                        ++shared;
+                        EXPECT_EQ(0.0, near.Distance(corner))
+                            << c.name << ", plate " << i << " corner " << e << " and plate " << j
+                            << " corner " << f;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(c.plates.size() == 3 ? 6 : 2, shared) << c.name;
+        EXPECT_EQ(2, utd.GetPlate(1)->GetSide(1)->FaceCount()) << c.name;
+    }
 }
 
 // Guards two faults of joining again after a ground card: the faces of the

@@ -148,6 +148,12 @@ void Edge::Reflect(const Vector3& signs) {
     UpdateDirection();
 }
 
+void Edge::MoveEnds(const Vector3& start, const Vector3& end) {
+    start_ = start;
+    end_ = end;
+    UpdateDirection();
+}
+
 // From the metres each time, never from the frequency before: a chain of
 // rescalings would carry its roundings on, and the results at a frequency
 // would depend on the frequencies solved before it.

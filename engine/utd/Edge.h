@@ -65,6 +65,8 @@ public:
     // is 1 or -1. An edge crossing a plane it is mirrored in is a fatal error
     // and the edge is left unchanged.
     void Reflect(const Vector3& signs);
+    // Puts the end points at start and end, in the edge's present unit.
+    void MoveEnds(const Vector3& start, const Vector3& end);
     // The coordinates in wavelengths at mhz (MHz), from the end points in
     // metres, and keeps the frequency.
     void SetFrequency(double mhz);

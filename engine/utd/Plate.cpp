@@ -197,6 +197,25 @@ bool Plate::HasSide(const Edge& edge, double tolerance) const {
     return false;
 }
 
+int Plate::SharedCorner(const Plate& other, const Vector3& corner) const {
+    const double tolerance = SideTolerance(other);
+    const int count = EdgeCount();
+    for (int i = 1; i <= count; ++i) {
+        if (GetEdge(i)->Start().Distance(corner) > tolerance) continue;
+        const Edge& before = *GetEdge(i == 1 ? count : i - 1);
+        if (other.HasSide(*GetEdge(i), tolerance) || other.HasSide(before, tolerance)) return i;
+    }
+    return 0;
+}
+
+void Plate::MoveCorner(int i, const Vector3& point) {
+    Edge& side = *GetEdge(i);
+    Edge& before = *GetEdge(i == 1 ? EdgeCount() : i - 1);
+    side.MoveEnds(point, side.End());
+    before.MoveEnds(before.Start(), point);
+    AttachEdges();
+}
+
 void Plate::JoinEdges(const Plate& other, bool print) {
     const double tolerance = SideTolerance(other);
     for (int j = 1; j <= other.EdgeCount(); ++j) {

@@ -190,6 +190,14 @@ public:
     // the plate solved is then noticeably not the one the card gives.
     void WarnOfCornerMove(double mhz) const;
     static constexpr double kLargestCornerMove = 1e-4;
+    // The number of this plate's corner that is other's corner `corner` (a
+    // corner of other's), the two plates sharing a side that ends there:
+    // corners and sides within the distance the corners moved onto the two
+    // plates' planes (SideTolerance). 0 when none is.
+    int SharedCorner(const Plate& other, const Vector3& corner) const;
+    // Moves corner i (1-based, the start of side i) to point, which must lie
+    // in the plate's plane: the sides there follow, the normal stays.
+    void MoveCorner(int i, const Vector3& point);
 
     // The stack's coefficients at incidence angle theta (radians).
     LayerCoefficientSet LayerCoefficients(double theta) const;

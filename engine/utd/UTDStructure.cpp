@@ -311,6 +311,52 @@ void UTDStructure::JoinAll(bool print) {
 
 namespace {
 
+// Planes whose normals' cross product is smaller than this are the same
+// plane where they share a corner: of two plates side by side in one plane,
+// the first one's is taken.
+constexpr double kSamePlane = 1e-3;
+
+// The point nearest to mean that lies in each plane of plates, each through
+// its corner at: mean moved along the independent normals (at most 3), by
+// the multipliers that solve the planes' equations.
+Vector3 NearestInEveryPlane(const Vector3& mean, const std::vector<Plate*>& plates,
+                            const std::vector<Vector3>& at) {
+    std::vector<Vector3> normals;
+    std::vector<double> misses;
+    std::vector<Vector3> basis;
+    for (std::size_t k = 0; k < plates.size() && normals.size() < 3; ++k) {
+        const Vector3& n = plates[k]->Normal();
+        Vector3 rest = n;
+        for (const Vector3& u : basis) rest -= u * u.Dot(n);
+        if (rest.Length() < kSamePlane) continue;
+        basis.push_back(rest.Normalized());
+        normals.push_back(n);
+        misses.push_back(n.Dot(at[k] - mean));
+    }
+    const std::size_t size = normals.size();
+    double gram[3][4] = {};
+    for (std::size_t r = 0; r < size; ++r) {
+        for (std::size_t c = 0; c < size; ++c) gram[r][c] = normals[r].Dot(normals[c]);
+        gram[r][3] = misses[r];
+    }
+    // Gaussian elimination with partial pivots; the normals are independent.
+    for (std::size_t c = 0; c < size; ++c) {
+        std::size_t pivot = c;
+        for (std::size_t r = c + 1; r < size; ++r) {
+            if (std::fabs(gram[r][c]) > std::fabs(gram[pivot][c])) pivot = r;
+        }
+        for (std::size_t k = 0; k < 4; ++k) std::swap(gram[c][k], gram[pivot][k]);
+        for (std::size_t r = 0; r < size; ++r) {
+            if (r == c) continue;
+            const double factor = gram[r][c] / gram[c][c];
+            for (std::size_t k = c; k < 4; ++k) gram[r][k] -= factor * gram[c][k];
+        }
+    }
+    Vector3 point = mean;
+    for (std::size_t r = 0; r < size; ++r) point += normals[r] * (gram[r][3] / gram[r][r]);
+    return point;
+}
+
 // True when an edge of plate holds a face of other (Plate::JoinEdges).
 bool JoinedTo(const Plate& plate, const Plate& other) {
     for (int e = 1; e <= plate.EdgeCount(); ++e) {
@@ -374,10 +420,44 @@ void UTDStructure::CloseGaps() {
     lowestGap_ = lowest;
 }
 
+void UTDStructure::MeetAtSharedCorners() {
+    std::vector<Plate*> plates;
+    std::vector<int> corners;
+    std::vector<Vector3> at;
+    for (int i = 1; i <= plateCount_; ++i) {
+        for (int c = 1; c <= plates_[i]->EdgeCount(); ++c) {
+            const Vector3 corner = plates_[i]->GetSide(c)->Start();
+            plates.assign(1, plates_[i]);
+            corners.assign(1, c);
+            at.assign(1, corner);
+            bool parted = false;
+            for (int j = 1; j <= plateCount_; ++j) {
+                const int shared = j == i ? 0 : plates_[j]->SharedCorner(*plates_[i], corner);
+                if (shared == 0) continue;
+                plates.push_back(plates_[j]);
+                corners.push_back(shared);
+                at.push_back(plates_[j]->GetSide(shared)->Start());
+                // Within 1e-6 (Vector3's equality) the rays take them for
+                // one corner already.
+                parted = parted || !(at.back() == corner);
+            }
+            if (!parted) continue;
+            Vector3 mean;
+            for (const Vector3& p : at) mean += p;
+            const Vector3 point =
+                NearestInEveryPlane(mean / static_cast<double>(at.size()), plates, at);
+            for (std::size_t k = 0; k < plates.size(); ++k) {
+                plates[k]->MoveCorner(corners[k], point);
+            }
+        }
+    }
+}
+
 void UTDStructure::ConnectPlates() {
     // Joined again from scratch: a join of an earlier call may name a plate
     // that is gone, and joining twice would add its faces twice.
     ClearJoins();
+    MeetAtSharedCorners();
     std::FILE* out = OutputFile();
     std::fputs("\n", out);
     std::fputs("\t ----------------------------- PLATE CONNECTIONS ------------------------ \n\n",

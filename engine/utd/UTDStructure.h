@@ -287,6 +287,13 @@ private:
     // Joins every pair of plates (Plate::JoinEdges, Plate::JoinToSurface),
     // printing the joins' lines when print is set.
     void JoinAll(bool print);
+    // Makes each corner that plates share one point: each plate is solved in
+    // the plane that fits its card's corners best, which parts the corners
+    // the cards share by up to the distance they moved. The shared corner
+    // becomes the point nearest to their mean that lies in every plane
+    // there, so that each plate stays in its plane and the plates meet at a
+    // fold as the cards meant.
+    void MeetAtSharedCorners();
     // With a ground plate and plates that stand a gap above it
     // (PlateClosingGap, GroundProximity.h): makes closedGaps_, a copy of the
     // structure with those plates reaching down to the ground, joined, and
