@@ -60,6 +60,9 @@ public:
     // True when p lies within tolerance of the polygon's rim: of its plane
     // and of one of its edges.
     bool IsOnRim(const Vector3& p, double tolerance) const;
+    // True when p lies within reach of edge i (1-based): Line::Distance,
+    // the edge's box asked first.
+    bool NearEdge(int i, const Vector3& p, double reach) const;
     // True when p lies within reach of the polygon, rim included: of its
     // face, of an edge or of a corner.
     bool Touches(const Vector3& p, double reach) const;
@@ -67,6 +70,11 @@ public:
     // the segment's line with the plane whenever that was computed. A segment
     // ending on the polygon hits it, one starting on it does not.
     int IntersectLine(const Line& segment, Vector3& point) const;
+    // True when the segment from p to q stays farther than reach from the
+    // polygon, and beyond the rounding of its points: wholly on one side of
+    // the plane, or out of the corners' box, widened by reach. The quick
+    // test before the exact ones.
+    bool StaysClear(const Vector3& p, const Vector3& q, double reach) const;
 
     // How a wire segment from a to b (the corners' units) meets the
     // polygon's inside, its rim left out (1e-4 off the plane and the rim,

@@ -56,8 +56,7 @@ namespace {
 int EdgeAt(const PlanarSurface& surface, const Vector3& point, double tolerance) {
     if (!(surface.DistanceToPlane(point) <= tolerance)) return 0;
     for (int i = 1; i <= surface.EdgeCount(); ++i) {
-        Vector3 foot;
-        if (surface.GetEdge(i)->Distance(point, foot) <= tolerance) return i;
+        if (surface.NearEdge(i, point, tolerance)) return i;
     }
     return 0;
 }
@@ -91,9 +90,7 @@ int Plate::RimEdgeMet(const Vector3& p, const Vector3& q, Vector3& crossing) con
     if (!PlaneCrossing(p, q, crossing) || !InCornerBox(crossing, kOnPlane)) return 0;
     for (int i = 1; i <= EdgeCount(); ++i) {
         const Edge& edge = *GetEdge(i);
-        Vector3 foot;
-        if (MeetsEdgeLine(p, q, edge.Start(), edge.End()) &&
-            edge.Distance(crossing, foot) <= kOnPlane) {
+        if (NearEdge(i, crossing, kOnPlane) && MeetsEdgeLine(p, q, edge.Start(), edge.End())) {
             return i;
         }
     }
@@ -122,10 +119,9 @@ bool Plate::MeetsAtRim(const Line& segment) const {
     if (!PlaneCrossing(segment.Start(), segment.End(), crossing)) return false;
     if (NearRimContact(crossing)) return true;
     for (int i = 1; i <= EdgeCount(); ++i) {
-        if (!DiffractsAlone(i)) continue;
-        Vector3 foot;
-        const double distance = GetEdge(i)->Distance(crossing, foot);
-        if (distance <= kOnPlane && CarriesRimContact(i)) return true;
+        if (DiffractsAlone(i) && NearEdge(i, crossing, kOnPlane) && CarriesRimContact(i)) {
+            return true;
+        }
     }
     return false;
 }
