@@ -75,6 +75,20 @@ void PlanarSurface::ComputeNormal() {
         sum += edges_[i]->Direction().Cross(edges_[j]->Direction());
     }
     normal_ = sum.Normalized();
+    UpdateCornerBox();
+}
+
+void PlanarSurface::UpdateCornerBox() {
+    if (edgeCount_ < 1) return;
+    lowCorner_ = edges_[1]->Start();
+    highCorner_ = lowCorner_;
+    for (int i = 2; i <= edgeCount_; ++i) {
+        const Vector3& c = edges_[i]->Start();
+        lowCorner_.Set(std::min(lowCorner_.x, c.x), std::min(lowCorner_.y, c.y),
+                       std::min(lowCorner_.z, c.z));
+        highCorner_.Set(std::max(highCorner_.x, c.x), std::max(highCorner_.y, c.y),
+                        std::max(highCorner_.z, c.z));
+    }
 }
 
 void PlanarSurface::Transform(const RotationMatrix& rotation, const Vector3& translation) {
@@ -84,6 +98,7 @@ void PlanarSurface::Transform(const RotationMatrix& rotation, const Vector3& tra
 
 void PlanarSurface::Scale(double factor) {
     for (int i = 1; i <= edgeCount_; ++i) edges_[i]->Scale(factor);
+    UpdateCornerBox();
 }
 
 double PlanarSurface::DistanceToPlane(const Vector3& p) const {
@@ -107,13 +122,8 @@ int PlanarSurface::IsOnEdge(const Vector3& p) const {
 
 bool PlanarSurface::InCornerBox(const Vector3& p, double margin) const {
     if (edgeCount_ < 1) return false;
-    Vector3 low = edges_[1]->Start();
-    Vector3 high = low;
-    for (int i = 2; i <= edgeCount_; ++i) {
-        const Vector3& c = edges_[i]->Start();
-        low.Set(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
-        high.Set(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
-    }
+    const Vector3& low = lowCorner_;
+    const Vector3& high = highCorner_;
     return p.x >= low.x - margin && p.x <= high.x + margin && p.y >= low.y - margin &&
            p.y <= high.y + margin && p.z >= low.z - margin && p.z <= high.z + margin;
 }
@@ -217,13 +227,8 @@ bool PlanarSurface::StaysClear(const Vector3& p, const Vector3& q, double reach)
     if ((heightP > margin && heightQ > margin) || (heightP < -margin && heightQ < -margin)) {
         return true;
     }
-    Vector3 low = onPlane;
-    Vector3 high = low;
-    for (int i = 2; i <= edgeCount_; ++i) {
-        const Vector3& c = edges_[i]->Start();
-        low.Set(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
-        high.Set(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
-    }
+    const Vector3& low = lowCorner_;
+    const Vector3& high = highCorner_;
     // The shares t of the segment, p + t (q - p), within each slab of the
     // widened box.
     double first = 0.0;

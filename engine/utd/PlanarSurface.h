@@ -42,7 +42,8 @@ public:
     Vector3 MirrorDirection(const Vector3& direction) const override;
 
     // Recomputes the unit normal: the normalised sum of dir_i x dir_(i+1)
-    // over the corners; zero for a degenerate (collinear) polygon.
+    // over the corners; zero for a degenerate (collinear) polygon. The box
+    // of the corners is taken anew too.
     void ComputeNormal();
     // Multiplies every corner by factor; normal and face data stay as they are.
     void Scale(double factor);
@@ -129,6 +130,9 @@ protected:
     // True when p lies in the box of the corners, widened by margin; false
     // without corners.
     bool InCornerBox(const Vector3& p, double margin) const;
+    // Takes the box of the corners anew: whatever moves the edges' ends
+    // outside this class's own moves (ComputeNormal, Scale) calls it after.
+    void UpdateCornerBox();
 
 private:
     // The sine and cosine parts, y and x, of the angle edge i subtends at p,
@@ -155,6 +159,10 @@ private:
     PVector<Edge> edges_;
     Vector3 normal_;
     int edgeCount_;
+    // The least and greatest coordinates of the corners (UpdateCornerBox),
+    // kept for the shadow tests, which ask for them at every point.
+    Vector3 lowCorner_;
+    Vector3 highCorner_;
 };
 
 }  // namespace orvo

@@ -128,6 +128,10 @@ bool Plate::MeetsAtRim(const Line& segment) const {
 
 bool Plate::PassesThroughFold(const Vector3& p, const Vector3& q, double tolerance) const {
     if (!CrossesBetween(p, q, tolerance)) return false;
+    // Whichever edge is met, a plate without folds is passed through at none.
+    bool folded = false;
+    for (int i = 1; i <= EdgeCount(); ++i) folded = folded || GetEdge(i)->FaceCount() > 1;
+    if (!folded) return false;
     Vector3 crossing;
     const int met = RimEdgeMet(p, q, crossing);
     return met != 0 && GetEdge(met)->FaceCount() > 1 && FacesApart(met, p, q);

@@ -170,11 +170,12 @@ const Line& SectionFor(const Plate& plate, const Line& own, const Line& displace
 // How far (wavelengths) a plate must stay from section own, whose ends the
 // displaced section's lie within moved of, for no test of SectionIsBlocked
 // to find it: beyond the displacement, the rim's tolerance of either section
-// (PassesCorner), the plane's tolerance of a crossing (twice kOnPlane for a
-// tilted plate's corner box, PlanarSurface::Contains) and the ground
-// contact's. A plate that stays clear of own by that much
-// (PlanarSurface::StaysClear) neither blocks the sections nor meets them on
-// its rim, and the exact tests are spared.
+// (PassesCorner) and the plane's tolerance of a crossing (twice kOnPlane
+// for a tilted plate's corner box, PlanarSurface::Contains). A plate that
+// stays clear of own by that much (PlanarSurface::StaysClear) neither
+// blocks the sections nor meets them on its rim, and the exact tests are
+// spared; the plates lying on the ground have tests of their own, and are
+// all tested.
 double ClearReach(const Line& own, double moved) {
     return moved + kOnRim * (own.Length() + 2.0 * moved) + 2.0 * PlanarSurface::kOnPlane;
 }
@@ -214,7 +215,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
             *share = *share * passage;
             continue;
         }
-        if (plate.StaysClear(own.Start(), own.End(), reach)) continue;
+        if (!groundCovered && plate.StaysClear(own.Start(), own.End(), reach)) continue;
         const Line& tested = SectionFor(plate, own, section, moved);
         const bool crosses = groundCovered ? CrossesWithGroundCovered(utd, ray, plate, k, tested, s)
                                            : plate.Intersects(tested) != 0;
