@@ -63,11 +63,6 @@ PlanarSurface::PlanarSurface(const PlanarSurface& other)
 
 PlanarSurface::~PlanarSurface() { edgeCount_ = 0; }
 
-Edge* PlanarSurface::GetEdge(int i) const {
-    if (i < 1 || i > edgeCount_) return nullptr;
-    return edges_[i];
-}
-
 void PlanarSurface::ComputeNormal() {
     Vector3 sum;
     for (int i = 1; i <= edgeCount_; ++i) {

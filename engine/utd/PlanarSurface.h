@@ -117,8 +117,9 @@ public:
 
     const Vector3& Normal() const { return normal_; }
     int EdgeCount() const { return edgeCount_; }
-    // Edge i, 1-based; null outside 1..EdgeCount().
-    Edge* GetEdge(int i) const;
+    // Edge i, 1-based; null outside 1..EdgeCount(). Inline: the shadow
+    // tests ask for edges at every point.
+    Edge* GetEdge(int i) const { return i < 1 || i > edgeCount_ ? nullptr : edges_[i]; }
 
     // sin 2 degrees: an edge tilted further out of the plane bends the plate.
     static constexpr double kSinTwoDegrees = 0.0348995;
