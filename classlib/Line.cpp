@@ -68,6 +68,11 @@ bool Line::InBox(const Vector3& p) const {
            Between(p.z, start_.z, end_.z);
 }
 
+bool Line::SpansFoot(const Vector3& p) const {
+    const double along = direction_.Dot(p - start_);
+    return along >= 0.0 && along <= Length();
+}
+
 bool Line::Contains(const Vector3& p) const {
     if (!InBox(p)) return false;
     const double alignment = (start_ - p).Normalized().Dot((p - end_).Normalized());

@@ -36,6 +36,10 @@ public:
     // True when each coordinate of p lies between those of the end points,
     // widened by 1e-6 on both sides.
     bool InBox(const Vector3& p) const;
+    // True when the foot of p on the infinite line lies between the end
+    // points, either included, by the exact parameter along the line (no
+    // widening).
+    bool SpansFoot(const Vector3& p) const;
     // True when p lies strictly inside the segment: InBox holds and the unit
     // vectors p -> start and end -> p agree (dot product in (0.99, 1.001]). An
     // end point itself is not contained.

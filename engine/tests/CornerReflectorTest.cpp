@@ -181,13 +181,19 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"SixtyWiderByCardDigits", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), 5e-6},
         ImageCase{"SixtyNarrowerByCardDigits", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), -5e-6},
         ImageCase{"SixtyFarWiderByCardDigits", 3, Vector3(0.5, 0, 0), Vector3(10000, 0, 0), 5e-6},
-        // Beyond it the fold diffracts, and bridges the split.
+        // Stretched as corners typed to a few decimals are, still within it.
         ImageCase{"RightAngleNarrowerByThreeTenThousandths", 2, Vector3(0.5, 0, 0),
                   Vector3(0.9, 0, 0.3), -3e-4},
         ImageCase{"SixtyWiderByThreeTenThousandths", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
                   3e-4},
         ImageCase{"SixtyNarrowerByThreeTenThousandths", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
-                  -3e-4}),
+                  -3e-4},
+        // Beyond it the fold diffracts, and bridges the split.
+        ImageCase{"RightAngleNarrowerByTwoThousandths", 2, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
+                  -2e-3},
+        ImageCase{"RightAngleWiderByTwoThousandths", 2, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3),
+                  2e-3},
+        ImageCase{"SixtyWiderByTwoThousandths", 3, Vector3(0.5, 0, 0), Vector3(0.9, 0, 0.3), 2e-3}),
     ImageCaseName);
 
 struct FoldCase {

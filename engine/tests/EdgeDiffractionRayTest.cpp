@@ -476,7 +476,8 @@ TEST(EdgeDiffractionRayTest, PairsSettledTogetherFindThePathsOfEachAlone) {
                (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
     };
     // D1 and D2 of the plain iteration: passes of 0.01 off edge 1, settled
-    // when no point moves by 0.001, 20 at the most, Broyden's step between.
+    // when no point moves by 1e-9 of the longer edge, 50 at the most,
+    // Broyden's step between.
     const auto plainIteration = [](const Pair& p, const Vector3& source, const Vector3& observer) {
         Edge edge1(Vector3(0, 0, 0), Vector3(1, 0, 0));
         Edge edge2(Vector3(0, 0, 0), Vector3(1, 0, 0));
@@ -487,14 +488,15 @@ TEST(EdgeDiffractionRayTest, PairsSettledTogetherFindThePathsOfEachAlone) {
         Vector3 previous(1e9, 0.0, 0.0);
         FixedPointStep<1> step({&edge2});
         std::vector<double> bits(6);
-        for (int n = 1; n <= 20; ++n) {
+        const double settled = 1e-9 * std::max(edge1.Length(), edge2.Length());
+        for (int n = 1; n <= 50; ++n) {
             if (edge1.FaceCount() > 1) edge1.ComputeWedgeNormals(source, x);
             const Vector3 d1 = edge1.KellerPoint(source, x);
             Vector3 off = d1;
             edge1.Displace(off, 0.01);
             const Vector3 d2 = edge2.KellerPoint(off, observer);
             bits = {d1.x, d1.y, d1.z, d2.x, d2.y, d2.z};
-            if ((d1.Distance(previous) < 0.001 && d2.Distance(x) < 0.001) || n == 20) break;
+            if ((d1.Distance(previous) < settled && d2.Distance(x) < settled) || n == 50) break;
             previous = d1;
             std::array<Vector3, 1> estimate{x};
             step.Next(estimate, {d2});

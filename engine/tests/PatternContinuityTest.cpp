@@ -78,8 +78,7 @@ const Structure kStructures[] = {
     {"PlateUpright",
      "GW 1 %SEG% 0.25 0 -0.24 0.25 0 0.24 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -0.5 -0.5\nCR 0 1 0 0.5 -0.5\nCR 0 1 0 0.5 0.5\nCR 0 1 0 -0.5 0.5\n",
-     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the double diffraction's paths switch on and off between neighbouring directions"},
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
     // A plate 0.8 x 1 wavelength standing upright a quarter wavelength over
     // a perfect ground, a half-wave dipole upright 0.3 before it, low enough
     // (its centre 0.26 up) that the ground leaves no null in the pattern.
@@ -91,15 +90,15 @@ const Structure kStructures[] = {
     {"PlateOverGround",
      "GW 1 %SEG% 0.3 0 0.02 0.3 0 0.5 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 -0.4 0.25\nCR 0 1 0 0.4 0.25\nCR 0 1 0 0.4 1.25\nCR 0 1 0 -0.4 1.25\n",
-     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the double diffraction's paths switch on and off between neighbouring directions"},
+     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
     // Folds of two 1.9 x 2.3 wavelength plates along z, turned 7.7 degrees
     // about z, a half-wave dipole on the bisector 0.61 from the fold, every
     // default component. At pi/2 the images make the field inside; the
     // double diffraction steps by up to 0.40 dB (25 steps at 11 segments, 9
     // at 21), and the diffraction-reflection path adds a narrow step of 0.22
     // dB at theta 90 where its reflection point runs along the other plate's
-    // top edge.
+    // top edge. With the double diffraction smooth, 18 steps of up to 0.15
+    // dB stay at 11 segments, 20 with it off.
     {"Fold90",
      "GW 1 %SEG% 0.604499752 0.081731573 -0.237 0.604499752 0.081731573 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 1.151377961 1.511399614 -1.13\n"
@@ -107,9 +106,10 @@ const Structure kStructures[] = {
      "PL 2 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0 0 1.17\n"
      "CR 0 1 1.511399614 -1.151377961 1.17\nCR 0 1 1.511399614 -1.151377961 -1.13\n",
      "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the double diffraction's paths switch on and off between neighbouring directions, and the "
-     "diffraction-reflection path steps where its reflection point runs along the other plate's "
-     "top edge"},
+     "the edge diffraction off one plate's top or bottom edge near the fold is blocked by the "
+     "other plate one dipole segment at a time, with nothing to carry it on (the same steps with "
+     "the double diffraction off), and the diffraction-reflection path steps where its "
+     "reflection point runs along the other plate's top edge"},
     // At 110 degrees (not pi/m) the reflection-diffraction paths whose edge
     // ends at the other plate's corner stopped per segment: 20 steps of up
     // to 0.15 dB at 11 segments.
@@ -129,15 +129,16 @@ const Structure kStructures[] = {
      "CR 0 1 0.720966703 1.757898465 1.17\nCR 0 1 0 0 1.17\n"
      "PL 2 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0 0 1.17\n"
      "CR 0 1 1.161901376 -1.503324713 1.17\nCR 0 1 1.161901376 -1.503324713 -1.13\n",
-     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the double diffraction's paths switch on and off between neighbouring directions"},
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
     // Three 1.7 wavelength square plates meeting at right angles, turned
     // (8.3, -12.9, 31.1) degrees, a half-wave dipole inside; every component
     // but the double and triple diffractions, the three-plate words on. The
     // reflection-reflection-diffraction paths stop per segment (up to 1.8
-    // dB), and the reflection-diffraction paths jump where a direction lies
-    // in a plate's plane (5.2 dB at theta 83.3, phi 0): 201 steps at 11
-    // segments, 147 at 21.
+    // dB), and where a direction lies in a plate's plane a corner path of a
+    // reflection-diffraction at the next plate's edge, starting on that
+    // plate's corner, is blocked by it on one side (0.9 dB at theta 83.2,
+    // phi 0; the edge's own plate's far rim is passed by the knife edge):
+    // 190 steps at 11 segments, 135 at 21.
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -152,8 +153,8 @@ const Structure kStructures[] = {
      "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 1 1 1 1 1 1 0\nFC 1 1 1 1 1 1 1 0\n"
      "FC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\nEX 0 1 %MID% 0 1 0\n",
      "the reflection-reflection-diffraction paths stop per segment where their edge meets a plate "
-     "at a right angle, and the reflection-diffraction paths jump where a direction lies in a "
-     "plate's plane"},
+     "at a right angle, and a reflection-diffraction's corner path that starts on another plate's "
+     "corner is blocked by that plate on one side of its plane"},
     // The bundled cylinder example: a half-wave dipole 0.5 wavelength from
     // the axis of an upright cylinder 2 long, radius 0.2, every default
     // component. The curved surface's reflection ended at each segment's
@@ -180,6 +181,33 @@ const Structure kStructures[] = {
      "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
      "MC 1 1 30 20 10 -0.5 0 0\n",
      "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1 0\n"},
+    // The upright plate and its dipole turned 30 degrees about y: the
+    // double diffraction drew 45 steps of up to 0.33 dB at 11 segments.
+    {"PlateTurned30AboutY",
+     "GW 1 %SEG% 0.096506351 0 -0.332846097 0.336506351 0 0.082846097 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 -0.25 -0.5 -0.433012702\nCR 0 1 -0.25 0.5 -0.433012702\n"
+     "CR 0 1 0.25 0.5 0.433012702\nCR 0 1 0.25 -0.5 0.433012702\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // A vertical dipole beside a square wavelength plate standing upright,
+    // turned 30 degrees about the vertical (its centre 0.6 from the dipole,
+    // so that no edge lies exactly on a direction of the cuts): the double
+    // diffraction drew 169 steps of up to 0.81 dB at 11 segments.
+    {"PlateTurned30AboutZ",
+     "GW 1 %SEG% 0 0 0.25 0 0 0.75 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0.85 -0.433012702 0\nCR 0 1 0.35 0.433012702 0\n"
+     "CR 0 1 0.35 0.433012702 1\nCR 0 1 0.85 -0.433012702 1\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
+    // A 2.3 wavelength plate turned about all three axes, the single
+    // plate's paths and the triple diffraction (D-D-D) on: 82 steps of up
+    // to 0.31 dB at 11 segments.
+    {"TripleDiffractionPlate",
+     "GW 1 %SEG% -0.159307211 0.081706493 -0.194023868 0.052601548 0.100674562 0.258452529 "
+     "0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0.634161837 -0.587356641 -1.519954256\n"
+     "CR 0 1 -0.570013762 1.311422283 -1.035599298\nCR 0 1 0.404766528 1.398675401 1.045792130\n"
+     "CR 0 1 1.608942127 -0.500103523 0.561437172\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 0 1 1 0 0 0 0\nFC 0 0 0 0 0 0 0 1\nFC 1 1 0\n"
+     "FC 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nEX 0 1 %MID% 0 1 0\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),

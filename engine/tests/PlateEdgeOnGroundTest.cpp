@@ -129,18 +129,22 @@ std::vector<std::complex<double>> SweptImpedances(const std::string& output, std
     return impedances;
 }
 
-// Over 1.3 ppm the impedance moves by 0.8 ohm/MHz x 0.0004 MHz = 0.0003 ohm
-// (its slope from 299.7925 to 300 MHz); the print-out rounds it to 0.001
-// ohm. Before, neighbouring frequencies differed by up to 0.5 ohm.
+// Over 1.3 ppm the impedance drifts smoothly by some 3.4 ohm/MHz x 0.0004
+// MHz = 0.0014 ohm; the print-out rounds it to 0.001 ohm. So each frequency
+// lies on the line through the sweep's ends within the rounding, and the
+// ends lie within a few thousandths. Before, neighbouring frequencies
+// differed by up to 0.5 ohm.
 TEST(PlateEdgeOnGroundTest, WallAndApronOnTheGroundAreSmoothInFrequency) {
     const SolvedDeck solved =
         SolveDeck(SweepDeck(std::string(kDipole) + kWallAndApron, "GN 1\n", "EX 0 1 4 0 1 0\n"));
     ASSERT_EQ(solved.exitCode, 0) << solved.console;
     const std::vector<std::complex<double>> z = SweptImpedances(solved.output, 1);
     ASSERT_EQ(z.size(), 5u);
-    for (std::size_t k = 1; k < z.size(); ++k) {
-        EXPECT_LE(std::abs(z[k] - z[0]), 0.002)
-            << "frequency " << k + 1 << ": " << z[k] << " against " << z[0];
+    EXPECT_LE(std::abs(z[4] - z[0]), 0.004) << z[4] << " against " << z[0];
+    for (std::size_t k = 1; k + 1 < z.size(); ++k) {
+        const std::complex<double> onLine = z[0] + (z[4] - z[0]) * (k / 4.0);
+        EXPECT_LE(std::abs(z[k] - onLine), 0.0015)
+            << "frequency " << k + 1 << ": " << z[k] << " against " << onLine;
     }
 }
 

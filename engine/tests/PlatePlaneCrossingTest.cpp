@@ -7,6 +7,7 @@
 // reflection-diffraction path over that plate's far edge runs along its
 // face there and is blocked by the next plate on one side only: the gain
 // jumped by 3.7 dB (7.0 with the three-plate words), at every segmentation.
+// A single square plate shows the same where the horizon crosses it.
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,6 @@ std::string Deck(int segments, const char* tripleWords) {
 // Away from the plane neighbouring gains differ by up to 0.01 dB; 0.1 dB
 // leaves room for the print-out's 0.01 dB and the slope.
 TEST(PlatePlaneCrossingTest, GainIsContinuousWhereTheDirectionLiesInAPlatesPlane) {
-    GTEST_SKIP() << "not mended yet: nothing carries the grazing reflection-diffraction across "
-                    "the fold that blocks it on one side (the fold's diffraction of that ray)";
     const struct {
         const char* name;
         const char* tripleWords;
@@ -69,6 +68,56 @@ TEST(PlatePlaneCrossingTest, GainIsContinuousWhereTheDirectionLiesInAPlatesPlane
                     << c.name << ", " << segments << " segments, theta " << cuts[0].theta[i];
             }
         }
+    }
+}
+
+// A 2 x 2 wavelength square plate in the plane z = 0 and a vertical
+// half-wave dipole 0.25 to 0.75 above it: the plate's edges diffract the
+// dipole's field, whose component normal to the plate reaches them, along
+// the plate's faces; towards the horizon across the plate the field of each
+// face passes the far edge. The rows: the plate, or its wire grid (0.1
+// spacing, 0.005 radius), with the scan theta 89.7 to 90.3 at 0.1 degree
+// and theta 84 to 96 at 1 degree, phi 20.
+std::string PlateUnderDipole(bool grid) {
+    std::string deck = "CM plate under a dipole\nCE\nGW 1 11 0.3 0.2 0.25 0.3 0.2 0.75 0.001\n";
+    if (grid) {
+        const int wires = 20;
+        for (int i = 0; i <= wires; ++i) {
+            char cards[200];
+            const double c = -1.0 + 2.0 * i / wires;
+            std::snprintf(cards, sizeof cards,
+                          "GW %d %d -1 %.4f 0 1 %.4f 0 0.005\nGW %d %d %.4f -1 0 %.4f 1 0 0.005\n",
+                          2 * i + 2, wires, c, c, 2 * i + 3, wires, c, c);
+            deck += cards;
+        }
+    } else {
+        deck += "PL 1 0 4 0\nCR 0 1 -1 -1 0\nCR 0 1 1 -1 0\nCR 0 1 1 1 0\nCR 0 1 -1 1 0\n";
+    }
+    return deck +
+           "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 1 1 1 1 1 1 0\nFC 0 0 0 0 0 0 0 0\n"
+           "FC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\nEX 0 1 6 0 1 0\n"
+           "RP 0 7 1 1000 89.7 20 0.1 0\nRP 0 13 1 1000 84 20 1 0\nEN\n";
+}
+
+// Before, the gain stepped by 1.4 dB at the horizon (1.90 to 3.31 dB), and
+// lay 0.6 to 0.8 dB off the grid on either side. The grid's own error at
+// 0.1 spacing and the ray field's near the horizon leave 0.2 dB; the
+// neighbours 0.1 degree apart differ by less than 0.01 dB on the grid.
+TEST(PlatePlaneCrossingTest, SinglePlateFollowsItsWireGridAcrossItsPlane) {
+    const std::vector<PatternCut> rays = PatternCuts(SolvedOutput(PlateUnderDipole(false)));
+    const std::vector<PatternCut> grid = PatternCuts(SolvedOutput(PlateUnderDipole(true)));
+    ASSERT_EQ(rays.size(), 2u);
+    ASSERT_EQ(grid.size(), 2u);
+    for (std::size_t cut = 0; cut < rays.size(); ++cut) {
+        ASSERT_EQ(rays[cut].gain.size(), grid[cut].gain.size());
+        for (std::size_t i = 0; i < rays[cut].gain.size(); ++i) {
+            EXPECT_NEAR(rays[cut].gain[i], grid[cut].gain[i], 0.2)
+                << "theta " << rays[cut].theta[i];
+        }
+    }
+    const std::vector<double>& fine = rays[0].gain;
+    for (std::size_t i = 1; i < fine.size(); ++i) {
+        EXPECT_LE(std::fabs(fine[i] - fine[i - 1]), 0.05) << "theta " << rays[0].theta[i];
     }
 }
 

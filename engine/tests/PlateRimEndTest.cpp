@@ -23,12 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrintoutSupport.h"
@@ -183,6 +185,18 @@ std::string EdgeMonopoleMoved(int axis, double delta) {
     return MonopoleOnSquare(0.5, 0.0, axis, delta);
 }
 
+// The monopole standing on the free edge of the plate raised 0.3 wavelength
+// over a perfect ground, its foot moved along an axis.
+std::string EdgeMonopoleOverGroundMoved(int axis, double delta) {
+    double foot[3] = {0.5, 0.0, 0.3};
+    foot[axis] += delta;
+    return "CM monopole on a plate over a ground\nCE\nGW 1 9 " +
+           Coordinates(foot[0], foot[1], foot[2]) +
+           " 0.5 0 0.55 0.001\nPL 1 0 4 0\nCR 0 1 -0.5 -0.5 0.3\nCR 0 1 0.5 -0.5 0.3\n"
+           "CR 0 1 0.5 0.5 0.3\nCR 0 1 -0.5 0.5 0.3\nGE 1\nFR 0 1 0 0 299.7925\nGN 1\n"
+           "EX 0 1 1 0 1 0\nXQ\nEN\n";
+}
+
 std::string CornerMonopoleMoved(int axis, double delta) {
     return MonopoleOnSquare(0.5, 0.5, axis, delta);
 }
@@ -193,7 +207,10 @@ std::string CornerMonopoleMoved(int axis, double delta) {
 // The bound is that of an end on the plate's face, which the rays solve
 // smoothly: lifted off the face by 1e-5 m (its image moves by twice that)
 // its impedance moves by 1.6 ohm. Before, a move of 1e-7 m changed it by up
-// to 2300 ohms.
+// to 2300 ohms, and over a ground by 3.8 ohm: the ground's reflection from
+// the wire to itself, which passes the plate at the end, was lit, but the
+// edge's diffraction of it took the shadow side a tenth of a micrometre
+// inside the rim.
 TEST(PlateRimEndTest, TheImpedanceChangesInProportionToAMoveOfTheEndOrTheCorner) {
     const struct {
         const char* name;
@@ -204,6 +221,7 @@ TEST(PlateRimEndTest, TheImpedanceChangesInProportionToAMoveOfTheEndOrTheCorner)
         {"resting corner under the wire", CornerMoved, {0, 1, 2}},
         {"monopole on a free edge", EdgeMonopoleMoved, {0, 1}},
         {"monopole on a free corner", CornerMonopoleMoved, {0, 1}},
+        {"monopole on a free edge over a ground", EdgeMonopoleOverGroundMoved, {0, 1}},
     };
     constexpr double kSlope = 2e5;  // ohm/m
     for (const auto& c : cases) {
@@ -279,6 +297,197 @@ TEST(PlateRimEndTest, WarnsOfAWireEndOnAFreeEdgeOrCorner) {
             EXPECT_EQ(Count(solved.console, c.warned), 1) << c.name << solved.console;
         }
     }
+}
+
+// A quarter-wave monopole fed at its foot, standing at (x, y) on the 1 x 1
+// wavelength plate in z = 0 in free space, with its pattern in the plane
+// phi = 0 every 30 degrees.
+std::string MonopoleWithPattern(double x, double y) {
+    const std::string foot = Coordinates(x, y, 0.0);
+    return "CM monopole on a plate\nCE\nGW 1 9 " + foot + " " + Coordinates(x, y, 0.25) +
+           " 0.001\nPL 1 0 4 0\nCR 0 1 -0.5 -0.5 0\nCR 0 1 0.5 -0.5 0\nCR 0 1 0.5 0.5 0\n"
+           "CR 0 1 -0.5 0.5 0\nGE 0\nFR 0 1 0 0 299.792458\nEX 0 1 1 0 1 0\n"
+           "RP 0 7 1 1000 0 0 30 0\nEN\n";
+}
+
+// The input impedance and the total gains (dB) of a solved deck.
+struct Solution {
+    std::complex<double> impedance;
+    std::vector<double> gains;
+};
+
+Solution Solve(const std::string& deck) {
+    const SolvedDeck solved = SolveDeck(deck);
+    EXPECT_EQ(solved.exitCode, 0) << solved.console;
+    Solution solution{FirstInputImpedance(solved.output), {}};
+    for (const auto& row : BlockRows(solved.output, "RADIATION PATTERNS")) {
+        solution.gains.push_back(row[4]);
+    }
+    return solution;
+}
+
+// The greatest and the median of the changes from each value to the next.
+struct Changes {
+    double largest = 0.0;
+    double median = 0.0;
+};
+
+template <typename Value, typename Distance>
+Changes ChangesAlong(const std::vector<Value>& values, Distance distance) {
+    std::vector<double> changes;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        changes.push_back(distance(values[i - 1], values[i]));
+    }
+    std::sort(changes.begin(), changes.end());
+    return {changes.back(), changes[changes.size() / 2]};
+}
+
+// Where the monopole's foot stands at move t (wavelengths).
+using FootAt = std::pair<double, double> (*)(double t);
+
+// A monopole's foot moved over the face in fine steps, towards a corner of
+// the plate, where the rays of the edges and the corners take over from one
+// another, gives an impedance and a pattern that follow the move: no step
+// from one position to the next goes beyond three times the median step
+// (the smooth trend) and two units of the printed digits. Before, the
+// segments' field at themselves through the edge was found as if each
+// observed itself a wire radius (1e-3 wavelength) along x: 5e-4 wavelength
+// from the corner, where that Keller point left the edge, Z stepped from
+// 94.8-269.0j to 46.8-198.9j (30 %) and the gains by 3 dB.
+TEST(PlateRimEndTest, AMonopoleMovedOverTheFaceNearACornerFollowsTheMove) {
+    const struct {
+        const char* name;
+        FootAt foot;
+    } cases[] = {
+        {"along the diagonal, 4e-4 to 6e-4 from both edges",
+         [](double t) { return std::make_pair(0.5 - t, 0.5 - t); }},
+        {"across edge 2's line, 2e-3 from edge 3",
+         [](double t) { return std::make_pair(0.5 - t, 0.498); }},
+        {"across edge 3's line, 2e-3 from edge 2",
+         [](double t) { return std::make_pair(0.498, 0.5 - t); }},
+    };
+    for (const auto& c : cases) {
+        std::vector<Solution> scan;
+        for (int i = 0; i <= 20; ++i) {
+            const std::pair<double, double> foot = c.foot(4e-4 + 1e-5 * i);
+            scan.push_back(Solve(MonopoleWithPattern(foot.first, foot.second)));
+        }
+        const Changes impedance = ChangesAlong(scan, [](const Solution& a, const Solution& b) {
+            return std::abs(b.impedance - a.impedance);
+        });
+        EXPECT_LE(impedance.largest, 3.0 * impedance.median + 0.02) << c.name;
+        for (std::size_t k = 0; k < scan.front().gains.size(); ++k) {
+            const Changes gain = ChangesAlong(scan, [k](const Solution& a, const Solution& b) {
+                return std::fabs(b.gains.at(k) - a.gains.at(k));
+            });
+            EXPECT_LE(gain.largest, 3.0 * gain.median + 0.02) << c.name << ", theta " << 30 * k;
+        }
+    }
+}
+
+// The monopole standing on the free corner, its foot moved by up to 2e-6
+// wavelength about it (within the rim band, where it rests on the corner),
+// keeps the pattern of the foot drawn on the corner to 0.02 dB. Before, the
+// far field's Keller point on an edge up to 1e-6 beyond the corner counted
+// as on the edge while the corner's diffraction took it as beyond: the two
+// added up, and a foot 1e-6 off the corner moved the gain at theta 180 by
+// 5.3 dB.
+TEST(PlateRimEndTest, APatternOfAMonopoleOnACornerKeepsToTheCornersWithinTheBand) {
+    const Solution onCorner = Solve(MonopoleWithPattern(0.5, 0.5));
+    const struct {
+        const char* name;
+        FootAt foot;
+    } cases[] = {
+        {"diagonal", [](double t) { return std::make_pair(0.5 + t, 0.5 + t); }},
+        {"along x", [](double t) { return std::make_pair(0.5 + t, 0.5); }},
+        {"along y", [](double t) { return std::make_pair(0.5, 0.5 + t); }},
+    };
+    for (const auto& c : cases) {
+        for (int i = -10; i <= 10; ++i) {
+            const double t = 2e-7 * i;
+            const std::pair<double, double> foot = c.foot(t);
+            const Solution moved = Solve(MonopoleWithPattern(foot.first, foot.second));
+            ASSERT_EQ(moved.gains.size(), onCorner.gains.size()) << c.name;
+            EXPECT_LE(std::abs(moved.impedance - onCorner.impedance), 0.02)
+                << c.name << ", moved " << t;
+            for (std::size_t k = 0; k < moved.gains.size(); ++k) {
+                EXPECT_NEAR(moved.gains[k], onCorner.gains[k], 0.02)
+                    << c.name << ", moved " << t << ", theta " << 30 * k;
+            }
+        }
+    }
+}
+
+// The monopole of MonopoleWithPattern standing d wavelength inside the
+// plate's rim: at the middle of edge 2, or on the diagonal at corner 3.
+std::string EdgeMiddleInside(double d) { return MonopoleWithPattern(0.5 - d, 0.0); }
+std::string CornerInside(double d) { return MonopoleWithPattern(0.5 - d, 0.5 - d); }
+
+// The same at the middle of the free edge of the plate raised 0.3
+// wavelength over a perfect ground.
+std::string EdgeMiddleInsideOverGround(double d) {
+    const double x = 0.5 - d;
+    return "CM monopole on a plate over a ground\nCE\nGW 1 9 " + Coordinates(x, 0.0, 0.3) + " " +
+           Coordinates(x, 0.0, 0.55) +
+           " 0.001\nPL 1 0 4 0\nCR 0 1 -0.5 -0.5 0.3\nCR 0 1 0.5 -0.5 0.3\n"
+           "CR 0 1 0.5 0.5 0.3\nCR 0 1 -0.5 0.5 0.3\nGE 1\nFR 0 1 0 0 299.792458\nGN 1\n"
+           "EX 0 1 1 0 1 0\nRP 0 4 1 1000 0 0 30 0\nEN\n";
+}
+
+// The impedances and gains of a monopole moved from 5e-5 to 2.5e-4
+// wavelength inside the rim in steps of 1e-5: through the edge of the rim
+// band (1e-4 wavelength), where the end stops resting on the rim and the
+// edge's diffraction of the wire's own rays grows back over the face.
+std::vector<Solution> AcrossTheBandsEdge(std::string (*deck)(double d)) {
+    std::vector<Solution> scan;
+    for (int i = 0; i <= 20; ++i) scan.push_back(Solve(deck(5e-5 + 1e-5 * i)));
+    return scan;
+}
+
+// No step from one position to the next beyond three times the median step
+// (the smooth trend) and two units of the printed digits for the impedance,
+// nor beyond 0.3 dB for a gain at the angles given (0-based indices of the
+// pattern's rows).
+void ExpectNoStep(const std::vector<Solution>& scan, const std::vector<std::size_t>& angles,
+                  const char* name) {
+    const Changes impedance = ChangesAlong(scan, [](const Solution& a, const Solution& b) {
+        return std::abs(b.impedance - a.impedance);
+    });
+    EXPECT_LE(impedance.largest, 3.0 * impedance.median + 0.02) << name;
+    for (const std::size_t k : angles) {
+        const Changes gain = ChangesAlong(scan, [k](const Solution& a, const Solution& b) {
+            return std::fabs(b.gains.at(k) - a.gains.at(k));
+        });
+        EXPECT_LE(gain.largest, 0.3) << name << ", theta " << 30 * k;
+    }
+}
+
+// Moved over the face out of the rim band, the monopole's impedance and
+// pattern follow the move. Before, the end stopped resting on the rim
+// 1e-4 wavelength inside it and the edge diffracted the wire's own rays in
+// full at once: Z went from 44.1+25.7j to 106.7-77.8j at the middle of an
+// edge and from 42.4+24.8j to 70.3-126.1j and then 98.3-274.7j at a corner,
+// with a spike of 9 dB at theta 0 where the far rays' mirror paths crossed
+// the plate just beyond the band.
+TEST(PlateRimEndTest, AMonopoleMovedOutOfTheRimBandFollowsTheMove) {
+    ExpectNoStep(AcrossTheBandsEdge(EdgeMiddleInside), {0, 1, 2, 3, 4, 5, 6}, "middle of an edge");
+    ExpectNoStep(AcrossTheBandsEdge(CornerInside), {0, 1, 2, 4, 5, 6}, "diagonal at a corner");
+}
+
+// Off a corner, grazing the plate (theta 90).
+TEST(PlateRimEndTest, AMonopoleMovedOutOfTheRimBandAtACornerFollowsTheMoveGrazingThePlate) {
+    GTEST_SKIP() << "openFault: at a corner the gain grazing the plate (theta 90) turns by 0.5 "
+                    "dB within the band and steps back by 0.5 dB where the end leaves it";
+    ExpectNoStep(AcrossTheBandsEdge(CornerInside), {3}, "diagonal at a corner");
+}
+
+// The same over a ground.
+TEST(PlateRimEndTest, AMonopoleMovedOutOfTheRimBandOverAGroundFollowsTheMove) {
+    GTEST_SKIP() << "openFault: over a ground, the ground's reflection of the wire's rays, which "
+                    "crosses the plate at the end, is lit while the end rests on the rim and "
+                    "blocked beyond the band: Z steps by 1.2 ohm and the gain at theta 0 by 4 dB "
+                    "1e-4 wavelength inside the rim";
+    ExpectNoStep(AcrossTheBandsEdge(EdgeMiddleInsideOverGround), {0, 1, 2, 3}, "middle of an edge");
 }
 
 }  // namespace

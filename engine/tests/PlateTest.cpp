@@ -165,6 +165,54 @@ TEST(PlateJoin, SharedEdgeAndSurface) {
     EXPECT_NE(std::string::npos, data.find("corner 1 :   1.00   1.00   0.00  inactive\n"));
 }
 
+// A 90-degree fold along the z axis (plate 1 along u1, plate 2 along u2,
+// as typed to 8 decimals, joined on plate 1's fold edge) moved by offset.
+// Sections in plate 2's plane from a point on plate 2 across the fold line
+// to beyond it run along plate 2's face and past the fold on its free side:
+// plate 1 lets them pass on its rim, and they do not pass through the fold
+// between its faces, wherever the fold lies. Before, the roundings decided
+// on which side of plate 2's face such a section ran, and moved 1000
+// wavelengths a fold's double diffraction along that face came and went. A
+// section that crosses the fold line off both faces' planes, from inside the
+// corner out through its back, passes through the fold.
+TEST(PlateJoin, SectionAlongAFoldsFaceRunsPastTheFoldWhereverItLies) {
+    const Vector3 u1(0.70710678, 0.70710678, 0.0);
+    const Vector3 u2(0.70710678, -0.70710678, 0.0);
+    const Vector3 z(0.0, 0.0, 1.0);
+    struct Section {
+        Vector3 from, to;
+        bool alongFace;
+    };
+    const Section sections[] = {
+        {u2 * 0.1707 - z * 0.75, u2 * -0.1105 + z * 0.75, true},
+        {u2 * 0.9 + z * 0.3, u2 * -0.31 - z * 0.2, true},
+        {u2 * 0.41 + z * 0.01, u2 * -0.5 + z * 0.01, true},
+        {u2 * 0.63 - z * 0.47, u2 * -0.07 + z * 0.29, true},
+        {(u1 + u2) * 0.3 + z * 0.1, (u1 + u2) * -0.3 - z * 0.1, false},
+    };
+    const Vector3 skew(0.6, 0.48, 0.64);
+    for (const double distance : {0.0, 0.37, 10.0, 1000.0, 1e5}) {
+        const Vector3 offset = skew * distance;
+        const Vector3 low = offset - z * 0.75;
+        const Vector3 high = offset + z * 0.75;
+        auto first = MakePlate(1, {low, low + u1, high + u1, high});
+        auto second = MakePlate(2, {low, high, high + u2, low + u2});
+        OutputCapture capture;
+        first->JoinEdges(*second);
+        ASSERT_EQ(2, first->GetSide(4)->FaceCount());
+        int k = 0;
+        for (const Section& section : sections) {
+            ++k;
+            const Line line(section.from + offset, section.to + offset);
+            EXPECT_EQ(section.alongFace, first->MeetsAtRim(line))
+                << "moved " << distance << ", section " << k;
+            EXPECT_EQ(!section.alongFace,
+                      first->PassesThroughFold(line.Start(), line.End(), 1e-9 * line.Length()))
+                << "moved " << distance << ", section " << k;
+        }
+    }
+}
+
 TEST(PlateFlatness, OneToTwoDegreesWarnsMoreIsFatal) {
     // Corner 3 lifted by tan(degrees): every edge leaves the polygon's mean
     // plane by a fraction of that angle.

@@ -106,24 +106,20 @@ const Structure kStructures[] = {
      "PL 1 0 4 0\nCR 0 1 0 -0.5 0.25\nCR 0 1 0 0.5 0.25\nCR 0 1 0 0.5 1.25\nCR 0 1 0 -0.5 1.25\n",
      "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 5 0 1 0\n", 0.8, 0.6, 0.0, 1e5},
     // A dipole half a wavelength from the fold of a 90-degree corner
-    // reflector: moved 10 wavelengths it was 6 dB off. Moves of 10^5 wait
-    // for the plates' corner resolution, 1e-6 of the farthest corner's
-    // distance from the origin (a tenth of a wavelength there), which lets
-    // rays through near the free edges.
+    // reflector: moved 10 wavelengths it was 6 dB off.
     {"Fold90",
      "GW 1 9 0.5 0 -0.24 0.5 0 0.24 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 0 -0.75\nCR 0 1 0.70710678 0.70710678 -0.75\n"
      "CR 0 1 0.70710678 0.70710678 0.75\nCR 0 1 0 0 0.75\n"
      "PL 2 0 4 0\nCR 0 1 0 0 -0.75\nCR 0 1 0 0 0.75\n"
      "CR 0 1 0.70710678 -0.70710678 0.75\nCR 0 1 0.70710678 -0.70710678 -0.75\n",
-     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 5 0 1 0\n", 0.6, 0.48, 0.64, 1000.0},
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 5 0 1 0\n", 0.6, 0.48, 0.64, 1e5},
     // A dipole between a plate and a cylinder, the reflections off the
     // plate and then the cylinder and the other way round (the last FC
     // card): the image in the plate carried the wavefront's second
     // principal direction mirrored as a point, so the plate's distance from
     // the origin along its normal set the reflection's spreading; moved 10
-    // wavelengths it was 7.4 dB off. Longer moves wait for the plates'
-    // corner resolution.
+    // wavelengths it was 7.4 dB off.
     {"PlateAndCylinder",
      "GW 1 11 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
@@ -131,7 +127,17 @@ const Structure kStructures[] = {
      "MC 1 1 0 0 0 -0.11 1.03 0.017\n",
      "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 0 1 1 0 0 0 0\nFC 0 0 0 0 0 0 0 0\n"
      "FC 1 1 0\nFC 0 0 0 0 0 0\nFC 1 0 0 0 0 0 0 0\nEX 0 1 6 0 1 0\n",
-     0.6, 0.48, 0.64, 10.0},
+     0.6, 0.48, 0.64, 1e5},
+    // A dipole before a plate 3 by 2 wavelengths whose lower edge stands a
+    // quarter wavelength over a perfect ground, moved level. Moves of 10^5
+    // wait for the double diffraction: its pair iteration, where it does
+    // not settle in its passes (two edges that meet at a corner), leaves
+    // points that wander with the last bits of the coordinates, 0.09 dB
+    // here.
+    {"LargePlateOverGround",
+     "GW 1 21 -0.75 0.2 0.85 -0.75 0.2 1.35 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0 -1.5 0.25\nCR 0 1 0 1.5 0.25\nCR 0 1 0 1.5 2.25\nCR 0 1 0 -1.5 2.25\n",
+     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 11 0 1 0\n", 0.8, 0.6, 0.0, 1000.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PositionIndependence, testing::ValuesIn(kStructures),

@@ -108,7 +108,7 @@ TEST(WedgeDiffractionTest, TotalFieldContinuousAcrossShadowBoundary) {
 // Each boundary's own term keeps its side's value right up to the boundary,
 // where the coefficient takes its small-angle limit (1e-7 radian off):
 // that limit once took the n-face reflection boundary's lit side from both
-// sides. A term the caller finds on its boundary (litOnBoundary: its ray
+// sides. A term the caller finds on its boundary (litWithin: its ray
 // counted lit) takes the lit side's value, whatever side the angles give.
 TEST(WedgeDiffractionTest, BoundaryTermsKeepTheirSideUpToTheBoundary) {
     struct BoundaryCase {
@@ -128,8 +128,8 @@ TEST(WedgeDiffractionTest, BoundaryTermsKeepTheirSideUpToTheBoundary) {
         for (double L : {1.0, 10.0}) {
             const std::array<double, 4> distances{L, L, L, L};
             const auto term = [&](double offset, bool litOnBoundary) {
-                std::array<bool, 4> lit{};
-                lit[c.term] = litOnBoundary;
+                std::array<double, 4> lit{};
+                lit[c.term] = litOnBoundary ? 1e-4 : 0.0;
                 return WedgeDiffraction(wave, c.phiPrime, c.boundary + c.towardsLit * offset, 1.0,
                                         2.0, distances, lit)
                     .terms[c.term];

@@ -105,6 +105,7 @@ void Edge::CopyWedge(const Edge& other) {
     wedge_ = other.wedge_;
     active_ = other.active_;
     joinedAway_ = other.joinedAway_;
+    joinedInto_ = other.joinedInto_;
     const std::size_t room = faceVectors_.capacity();
     faceVectors_.assign(other.faceVectors_.begin(), other.faceVectors_.end());
     // The kept wedges grow with the copy, so that none allocates later.
@@ -121,6 +122,7 @@ void Edge::Reset() {
     wedge_ = Wedge();
     active_ = 1;
     joinedAway_ = 0;
+    joinedInto_ = nullptr;
     faceCount_ = 0;
     groundBelow_ = nullptr;
     faceVectors_.assign(2, Vector3());
@@ -184,6 +186,7 @@ void Edge::JoinFace(const PlanarSurface& other, int otherEdge) {
     AddFace(shared->FaceVector(shared->wedge_.oFace), &other);
     if (shared->active_ != 0) shared->joinedAway_ = 1;
     shared->active_ = 0;
+    shared->joinedInto_ = this;
 }
 
 void Edge::JoinSurface(const PlanarSurface& other) {
@@ -198,6 +201,7 @@ void Edge::ClearJoins() {
     wedge_ = Wedge();
     if (joinedAway_ != 0) active_ = 1;
     joinedAway_ = 0;
+    joinedInto_ = nullptr;
     groundBelow_ = nullptr;
 }
 
@@ -556,15 +560,26 @@ bool Edge::DiffractsFrom(const Vector3& p) const {
     return !probe.IsImageCorner() && !probe.IsFlat();
 }
 
-std::array<bool, 4> Edge::BoundariesMet(const Vector3& p1, const Vector3& p2) const {
+std::array<double, 4> Edge::BoundariesMet(const Vector3& p1, const Vector3& p2) const {
     // The incident field's shadow boundary is met by the line from p1, the
     // reflections' by the lines from p1's images in the faces' planes.
     const auto image = [&](const Vector3& normal) {
         return p1 - normal * (2.0 * (p1 - Start()).Dot(normal));
     };
-    const bool incident = MeetsEdgeLine(p1, p2, Start(), End());
-    return {incident, incident, MeetsEdgeLine(image(wedge_.nFaceNormal), p2, Start(), End()),
-            MeetsEdgeLine(image(wedge_.oFaceNormal), p2, Start(), End())};
+    const double incident = MeetsBoundary(p1, p2);
+    return {incident, incident, MeetsBoundary(image(wedge_.nFaceNormal), p2),
+            MeetsBoundary(image(wedge_.oFaceNormal), p2)};
+}
+
+double Edge::MeetsBoundary(const Vector3& p, const Vector3& p2) const {
+    constexpr double kOnEdgeLine = 1e-4;
+    constexpr double kAcrossRimContact = 1e-2;
+    if (MeetsEdgeLine(p, p2, Start(), End())) return kOnEdgeLine;
+    for (int i = 1; i <= faceCount_; ++i) {
+        const Plate* plate = dynamic_cast<const Plate*>(FacePlate(i));
+        if (plate != nullptr && plate->CrossesAtRimContact(p, p2)) return kAcrossRimContact;
+    }
+    return 0.0;
 }
 
 bool Edge::PathDiffracts(double phiPrime, double phi, const Vector3& p2) const {

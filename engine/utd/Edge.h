@@ -38,10 +38,12 @@ struct EdgeCoefficients {
 class Edge : public Line {
 public:
     // A fold whose free space spans pi/m within this share, |m n - 1|, is a
-    // corner of exact images (IsImageCorner): card corners carry 7 digits,
-    // and a corner that far from pi/m differs from the exact one in its
-    // field by as little.
-    static constexpr double kImageCornerTolerance = 1e-5;
+    // corner of exact images (IsImageCorner). Corners typed to 4 decimals on
+    // plates a wavelength or less across put a fold up to a few 1e-4 radian
+    // off pi/m, which for the field is the exact corner; the share is also
+    // the relative accuracy to which the fold's geometry takes a typed corner
+    // as lying on the fold (PlateFold).
+    static constexpr double kImageCornerTolerance = 5e-4;
 
     Edge(double x1, double y1, double z1, double x2, double y2, double z2);
     Edge(const Vector3& start, const Vector3& end);
@@ -207,6 +209,9 @@ public:
         joinedAway_ = 0;
     }
     int FaceCount() const { return faceCount_; }
+    // The edge of another plate that took this edge's face in a join, and
+    // holds the faces of both (not owned); null when none did.
+    const Edge* JoinedInto() const { return joinedInto_; }
     // Face vector i, 1-based (a unit vector in the face, from the edge into it).
     const Vector3& FaceVector(int i) const;
     // The plate of face i, 1-based; null when none is attached.
@@ -276,11 +281,22 @@ private:
     // True when the wedge found last joins coplanar faces: no wedge.
     bool IsFlat() const;
     bool PathDiffracts(double phiPrime, double phi, const Vector3& p2) const;
-    // Per wedge term (WedgeDiffraction's order), true when the ray from p1
-    // to p2 lies on that term's boundary (EdgeBoundary.h): the incident
-    // field's shadow boundary for the two beta- terms, the n-face's and the
-    // o-face's reflection boundaries for the beta+ terms.
-    std::array<bool, 4> BoundariesMet(const Vector3& p1, const Vector3& p2) const;
+    // Per wedge term (WedgeDiffraction's order), the angle offset within
+    // which the ray from p1 to p2 lies on that term's boundary and is lit
+    // (MeetsBoundary): the incident field's shadow boundary for the two
+    // beta- terms, the n-face's and the o-face's reflection boundaries for
+    // the beta+ terms.
+    std::array<double, 4> BoundariesMet(const Vector3& p1, const Vector3& p2) const;
+    // When the line from p to p2 meets the edge's line (MeetsEdgeLine), the
+    // paths count it lit and only the rounding of the angles puts it off
+    // the boundary: 1e-4 radian, far above that rounding, and only the term
+    // whose boundary it is comes this near. When it crosses the plane of a
+    // plate of the edge where a wire's end rests on its rim
+    // (Plate::CrossesAtRimContact), the paths count it lit within the rim
+    // band (1e-4 wavelength) of the end: seen from the edge, up to some 1e-2
+    // radian off the boundary for the wire's segments nearest the plate.
+    // 0 when neither holds.
+    double MeetsBoundary(const Vector3& p, const Vector3& p2) const;
     EdgeCoefficients Coefficients(const std::array<Complex, 4>& terms,
                                   const FaceMatrixSet* faces) const;
     // Adds the slope field, weighted by slopeCoef / (j kSinBeta0SPrime) and
@@ -314,6 +330,7 @@ private:
     // 1 while active_ is 0 only because another plate's edge took this one
     // over in a join.
     int joinedAway_ = 0;
+    const Edge* joinedInto_ = nullptr;              // not owned
     std::vector<Vector3> faceVectors_;              // slot 0 unused
     std::vector<const PlanarSurface*> facePlates_;  // slot 0 unused; not owned
     int faceCount_ = 0;

@@ -12,9 +12,10 @@ namespace orvo {
 namespace {
 
 // How far (wavelengths) beyond its ends a point still counts as on an edge:
-// the searches' box test allows 1e-6 per coordinate, and the Keller point's
-// roundings stay far below this for observers 10^4 wavelengths away.
-constexpr double kEdgeSlack = 1e-3;
+// a double diffraction's points fade out there (kFadeWidth), and the Keller
+// point's roundings stay far below the rest for observers 10^4 wavelengths
+// away.
+constexpr double kEdgeSlack = kFadeWidth + 1e-3;
 // Below this sum of the two distances from the second edge's line
 // (wavelengths) the Keller point is not formed: such pairs are kept.
 constexpr double kOnLine = 1e-6;

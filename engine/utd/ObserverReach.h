@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "EdgePathSteps.h"
 #include "Vector3.h"
 
 namespace orvo {
@@ -49,10 +50,11 @@ public:
     // the first question.
     ObserverReach* ForImageStructure(bool mirrored);
 
-    // How far (wavelengths) from the first edge its ray may start: five
-    // times the step by which the double-diffraction search moves the first
-    // point off its edge.
-    static constexpr double kNearEdge = 0.05;
+    // How far (wavelengths) from the first edge its ray may start: as far
+    // as a double diffraction's points fade beyond an edge's ends
+    // (kFadeWidth), which also covers the steps by which the searches move
+    // the first point off its edge.
+    static constexpr double kNearEdge = kFadeWidth;
 
 private:
     // Fills the table of every ordered pair of edge slots.

@@ -229,6 +229,7 @@ void Plate::JoinToSurface(const Plate& other, bool print) {
 void Plate::ClearJoins() {
     for (int i = 1; i <= EdgeCount(); ++i) GetEdge(i)->ClearJoins();
     rimContacts_.clear();
+    faceEnds_.clear();
 }
 
 int Plate::CheckFlatness() const {

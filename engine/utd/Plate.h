@@ -68,8 +68,25 @@ public:
     // Notes point as a place where a wire's end rests on the plate's rim
     // when it lies within kOnPlane of an edge or a corner, and returns the
     // spot. The place is kept on its edge, so that it moves and scales with
-    // the plate; ClearJoins forgets it.
+    // the plate; ClearJoins forgets it. An end on the face within kRimFade
+    // beyond that band from an edge that diffracts alone is noted for that
+    // edge too (RimDiffractionWeight).
     RimSpot AddRimContact(const Vector3& point);
+    // How far (wavelengths) beyond the rim band the diffraction of an edge
+    // grows back to its whole for the rays of a wire that ends on the face
+    // there.
+    static constexpr double kRimFade = 1e-3;
+    // The weight, from 0 to 1, of edge i's (1-based) diffraction at d of the
+    // ray from source to observer. 0 where a wire's end rests on the rim
+    // near d and the plate reflects the ray there (NearRimContact,
+    // ReflectsAtRimContact): the plate is the wire's face, which does not
+    // diffract. For a wire's end on the face whose foot on edge i lies near
+    // d and where the plate reflects the ray, a smooth step from 0 at the
+    // band to 1 kRimFade beyond it (no slope at either end), so that the
+    // rays of the wire follow its end continuously from the rim onto the
+    // face. 1 elsewhere.
+    double RimDiffractionWeight(int i, const Vector3& d, const Vector3& source,
+                                const Vector3& observer) const;
     // For a segment that crosses the plate (Intersects), true when it meets
     // the plate's plane on its rim: on the line of an edge (RimEdgeMet), so
     // on the shadow boundary the edge casts, unless the edge is a fold whose
@@ -86,7 +103,10 @@ public:
     int RimEdgeMet(const Vector3& p, const Vector3& q, Vector3& crossing) const;
     // True when the faces at edge i (1-based; the plate's own and those
     // joined to it there) lie on either side of the line from p through q,
-    // which meets the edge's line.
+    // which meets the edge's line. A face whose plane holds the line within
+    // the cards' digits lies on neither side: the line runs along that face,
+    // and past the edge on its free side, whatever the roundings of the
+    // structure's position.
     bool FacesApart(int i, const Vector3& p, const Vector3& q) const;
     // True when p and q lie on either side of the plate's plane, each
     // farther from it than tolerance.
@@ -114,9 +134,15 @@ public:
     // True when point lies within kOnPlane of a place where a wire's end
     // rests on the rim.
     bool NearRimContact(const Vector3& point) const;
+    // True when the line from p to q, which lie on either side of the
+    // plate's plane, crosses it near a place where a wire's end rests on the
+    // rim (NearRimContact): such a ray passes the rim lit, whatever side the
+    // rounding puts the crossing (MeetsAtRim), and the edge's diffraction
+    // takes it on its boundary.
+    bool CrossesAtRimContact(const Vector3& p, const Vector3& q) const;
     // True when the plate's mirror path from source to observer (the line
-    // from the source's image to the observer) meets its plane near a place
-    // where a wire's end rests on the rim (NearRimContact); reflection
+    // from the source's image to the observer) meets its plane within
+    // kOnPlane of a wire's end that rests on the rim; reflection
     // receives the meeting point. There the rays take the plate as the face
     // the wire stands on: the reflection counts, whichever side of the rim
     // the rounding puts the point, and the edge does not diffract (a source
@@ -223,14 +249,34 @@ private:
     int number_;
     // SetCardFlatness: empty, and 0, for a plate made in one plane.
     // A place on the rim: edge (1-based) and the share of its length from
-    // its start.
+    // its start; and the wire's end that rests there, depth the share of
+    // the edge's length by which it lies inwards (negative: outside).
     struct RimPoint {
         int edge;
         double share;
+        double depth;
     };
     std::vector<RimPoint> rimContacts_;
+    // A wire's end on the face within kRimFade beyond the rim band of an
+    // edge that diffracts alone: the edge, the share of its length at the
+    // end's foot and the end's distance from it as a share of its length.
+    struct FaceEnd {
+        int edge;
+        double share;
+        double depth;
+    };
+    std::vector<FaceEnd> faceEnds_;
+    // Notes point, on the face, for every edge that diffracts alone within
+    // kRimFade beyond the rim band (faceEnds_).
+    void AddFaceEnd(const Vector3& point);
+    // Where the line from source's image to observer crosses the plane,
+    // when they lie on either side of it.
+    bool MirrorCrossing(const Vector3& source, const Vector3& observer, Vector3& reflection) const;
     // The place on the rim of contact.
     Vector3 RimPlace(const RimPoint& contact) const;
+    // The point at share of edge i's length from its start, moved inwards
+    // across it by depth times its length.
+    Vector3 Inwards(int i, double share, double depth) const;
     // True when a wire's end rests on edge i or on one of its corners.
     bool CarriesRimContact(int i) const;
     std::vector<double> cardTilts_;

@@ -16,40 +16,12 @@
 
 namespace orvo {
 
-Plate::RimSpot Plate::AddRimContact(const Vector3& point) {
-    RimSpot spot;
-    if (!(DistanceToPlane(point) <= kOnPlane)) return spot;
-    double distance = kOnPlane;
-    Vector3 at;
-    for (int i = 1; i <= EdgeCount(); ++i) {
-        Vector3 foot;
-        const double d = GetEdge(i)->Distance(point, foot);
-        if (d <= distance) {
-            spot.edge = i;
-            distance = d;
-            at = foot;
-        }
-    }
-    if (spot.edge == 0) return spot;
-    const Edge& edge = *GetEdge(spot.edge);
-    const double length = edge.Length();
-    rimContacts_.push_back(
-        {spot.edge, length > 0.0 ? (at - edge.Start()).Dot(edge.Direction()) / length : 0.0});
-    const int before = spot.edge > 1 ? spot.edge - 1 : EdgeCount();
-    const int after = spot.edge < EdgeCount() ? spot.edge + 1 : 1;
-    if (point.Distance(edge.Start()) <= kOnPlane) {
-        spot.corner = spot.edge;
-        spot.free = DiffractsAlone(spot.edge) || DiffractsAlone(before);
-    } else if (point.Distance(edge.End()) <= kOnPlane) {
-        spot.corner = after;
-        spot.free = DiffractsAlone(spot.edge) || DiffractsAlone(after);
-    } else {
-        spot.free = DiffractsAlone(spot.edge);
-    }
-    return spot;
-}
-
 namespace {
+
+// How far (the plate's units when the ends are noted: metres) from an edge
+// an end on the face is noted for the edge's fade: as far as the fade
+// reaches at 3 MHz.
+constexpr double kFaceEndReach = 100.0 * (PlanarSurface::kOnPlane + Plate::kRimFade);
 
 // The edge (1-based) of surface within tolerance of point, which lies
 // within tolerance of its plane; 0 when there is none.
@@ -68,6 +40,43 @@ Vector3 Inward(const PlanarSurface& surface, int i) {
 }
 
 }  // namespace
+
+Plate::RimSpot Plate::AddRimContact(const Vector3& point) {
+    RimSpot spot;
+    if (!(DistanceToPlane(point) <= kOnPlane)) return spot;
+    AddFaceEnd(point);
+    // The end rests on every edge within the band (both near a corner), and
+    // the spot is the nearest's.
+    double distance = kOnPlane;
+    for (int i = 1; i <= EdgeCount(); ++i) {
+        const Edge& edge = *GetEdge(i);
+        Vector3 foot;
+        const double d = edge.Distance(point, foot);
+        if (!(d <= kOnPlane)) continue;
+        const double length = edge.Length();
+        const double scale = length > 0.0 ? 1.0 / length : 0.0;
+        rimContacts_.push_back({i, (foot - edge.Start()).Dot(edge.Direction()) * scale,
+                                (point - foot).Dot(Inward(*this, i)) * scale});
+        if (d <= distance) {
+            spot.edge = i;
+            distance = d;
+        }
+    }
+    if (spot.edge == 0) return spot;
+    const Edge& edge = *GetEdge(spot.edge);
+    const int before = spot.edge > 1 ? spot.edge - 1 : EdgeCount();
+    const int after = spot.edge < EdgeCount() ? spot.edge + 1 : 1;
+    if (point.Distance(edge.Start()) <= kOnPlane) {
+        spot.corner = spot.edge;
+        spot.free = DiffractsAlone(spot.edge) || DiffractsAlone(before);
+    } else if (point.Distance(edge.End()) <= kOnPlane) {
+        spot.corner = after;
+        spot.free = DiffractsAlone(spot.edge) || DiffractsAlone(after);
+    } else {
+        spot.free = DiffractsAlone(spot.edge);
+    }
+    return spot;
+}
 
 bool Plate::CrossesBetween(const Vector3& p, const Vector3& q, double tolerance) const {
     const Vector3& onPlane = GetEdge(1)->Start();
@@ -98,14 +107,16 @@ int Plate::RimEdgeMet(const Vector3& p, const Vector3& q, Vector3& crossing) con
 }
 
 bool Plate::FacesApart(int i, const Vector3& p, const Vector3& q) const {
+    constexpr double kAlongFace = 1e-6;  // radians
     const Edge& edge = *GetEdge(i);
     const Vector3 across = (q - p).Cross(edge.Direction());
+    const double off = kAlongFace * across.Length();
     bool above = false;
     bool below = false;
     for (int f = 1; f <= edge.FaceCount(); ++f) {
         const double side = edge.FaceVector(f).Dot(across);
-        above = above || side > 0.0;
-        below = below || side < 0.0;
+        above = above || side > off;
+        below = below || side < -off;
     }
     return above && below;
 }
@@ -137,8 +148,8 @@ bool Plate::PassesThroughFold(const Vector3& p, const Vector3& q, double toleran
     return met != 0 && GetEdge(met)->FaceCount() > 1 && FacesApart(met, p, q);
 }
 
-bool Plate::BlocksFromRim(const Plate& reflecting, const Vector3& rimPoint,
-                          const Vector3& toward, double tolerance) const {
+bool Plate::BlocksFromRim(const Plate& reflecting, const Vector3& rimPoint, const Vector3& toward,
+                          double tolerance) const {
     const int own = EdgeAt(*this, rimPoint, tolerance);
     const int other = EdgeAt(reflecting, rimPoint, tolerance);
     if (own == 0 || other == 0) return false;
@@ -166,8 +177,13 @@ bool Plate::DiffractsAlone(int i) const {
 }
 
 Vector3 Plate::RimPlace(const RimPoint& contact) const {
-    const Edge& edge = *GetEdge(contact.edge);
-    return edge.Start() + (edge.End() - edge.Start()) * contact.share;
+    return Inwards(contact.edge, contact.share, 0.0);
+}
+
+Vector3 Plate::Inwards(int i, double share, double depth) const {
+    const Edge& edge = *GetEdge(i);
+    return edge.Start() + (edge.End() - edge.Start()) * share +
+           Inward(*this, i) * (depth * edge.Length());
 }
 
 bool Plate::CarriesRimContact(int i) const {
@@ -184,16 +200,64 @@ bool Plate::NearRimContact(const Vector3& point) const {
     });
 }
 
-bool Plate::ReflectsAtRimContact(const Vector3& source, const Vector3& observer,
-                                 Vector3& reflection) const {
-    if (rimContacts_.empty()) return false;
+bool Plate::CrossesAtRimContact(const Vector3& p, const Vector3& q) const {
+    if (rimContacts_.empty() || !CrossesBetween(p, q, 0.0)) return false;
+    Vector3 crossing;
+    return PlaneCrossing(p, q, crossing) && NearRimContact(crossing);
+}
+
+bool Plate::MirrorCrossing(const Vector3& source, const Vector3& observer,
+                           Vector3& reflection) const {
     const Vector3 image = MirrorPoint(source);
     const Vector3& onPlane = GetEdge(1)->Start();
     const double imageHeight = (image - onPlane).Dot(Normal());
     const double observerHeight = (observer - onPlane).Dot(Normal());
     if (!(imageHeight * observerHeight < 0.0)) return false;
     reflection = image + (observer - image) * (imageHeight / (imageHeight - observerHeight));
-    return NearRimContact(reflection);
+    return true;
+}
+
+bool Plate::ReflectsAtRimContact(const Vector3& source, const Vector3& observer,
+                                 Vector3& reflection) const {
+    return !rimContacts_.empty() && MirrorCrossing(source, observer, reflection) &&
+           std::any_of(rimContacts_.begin(), rimContacts_.end(), [&](const RimPoint& contact) {
+               return reflection.Distance(Inwards(contact.edge, contact.share, contact.depth)) <=
+                      kOnPlane;
+           });
+}
+
+void Plate::AddFaceEnd(const Vector3& point) {
+    if (Contains(point) == 0) return;
+    for (int i = 1; i <= EdgeCount(); ++i) {
+        const Edge& edge = *GetEdge(i);
+        Vector3 foot;
+        const double distance = edge.Distance(point, foot);
+        const double length = edge.Length();
+        if (distance > kOnPlane && distance < kFaceEndReach && length > 0.0 && DiffractsAlone(i)) {
+            faceEnds_.push_back(
+                {i, (foot - edge.Start()).Dot(edge.Direction()) / length, distance / length});
+        }
+    }
+}
+
+double Plate::RimDiffractionWeight(int i, const Vector3& d, const Vector3& source,
+                                   const Vector3& observer) const {
+    Vector3 reflection;
+    if (NearRimContact(d) && ReflectsAtRimContact(source, observer, reflection)) return 0.0;
+    if (faceEnds_.empty() || !MirrorCrossing(source, observer, reflection)) return 1.0;
+    const Edge& edge = *GetEdge(i);
+    double weight = 1.0;
+    for (const FaceEnd& end : faceEnds_) {
+        if (end.edge != i) continue;
+        if (d.Distance(Inwards(i, end.share, 0.0)) > kOnPlane ||
+            reflection.Distance(Inwards(i, end.share, end.depth)) > kOnPlane) {
+            continue;
+        }
+        const double depth = end.depth * edge.Length();
+        const double t = std::clamp((depth - kOnPlane) / kRimFade, 0.0, 1.0);
+        weight = std::min(weight, t * t * (3.0 - 2.0 * t));
+    }
+    return weight;
 }
 
 }  // namespace orvo

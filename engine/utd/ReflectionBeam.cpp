@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <utility>
 
+#include "Constants.h"
 #include "Edge.h"
-#include "Plate.h"
 #include "PlanePoint.h"
+#include "Plate.h"
 
 namespace orvo {
 
@@ -16,10 +17,10 @@ namespace {
 // The widening of the beam, relative to the distance from the apex: far
 // above the rounding of the image construction (about 1e-15 of it per
 // mirroring), and above the distance within which the ray counts a pass
-// near the fold of a corner of pi/m (RPMultiRayNF: up to 2 pi 1e-5 of the
-// nearer end's distance from the fold, in a corner that far from pi/m);
-// far below any beam that holds a path.
-constexpr double kSlack = 1e-4;
+// near the fold of a corner of pi/m (RPMultiRayNF: up to 1.5 times 2 pi
+// Edge::kImageCornerTolerance of the nearer end's distance from the fold,
+// in a corner that far from pi/m); far below any beam that holds a path.
+constexpr double kSlack = 4.0 * PI * Edge::kImageCornerTolerance;
 // Lengths below this share of the window's size give no direction: the apex
 // in the window's plane, an edge of the window too short, a window too thin
 // to tell its sides.

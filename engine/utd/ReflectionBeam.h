@@ -8,7 +8,8 @@
 // sequence whose beam runs empty before it is complete, together with all
 // the sequences that end the same way.
 //
-// The beam is a little wider than the exact one (by 1e-4 of its size, and
+// The beam is a little wider than the exact one (by 4 pi times the image
+// corners' tolerance, about 6e-3, of its size, and
 // edges of the window too short or too thin to give a direction are left
 // unbounded), so that neither rounding nor the ray's own allowance at the
 // fold of a corner drops a sequence whose path the ray itself would find:

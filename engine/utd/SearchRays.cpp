@@ -23,7 +23,16 @@ SearchRays& SearchRays::ForThread(const UTDStructure& utd) {
         rays = std::make_unique<SearchRays>(utd.GetFrequency(), slope, corner);
     }
     if (rays->farZone_ != utd.GetFarZone()) rays->SetFarZone(utd.GetFarZone());
+    rays->PassFarRims(!words.IsOn(UTDFieldComponents::kDoubleDiffraction));
     return *rays;
+}
+
+void SearchRays::PassFarRims(bool pass) {
+    difEdge.PassFarRims(pass);
+    refPlateDifEdge.PassFarRims(pass);
+    difEdgeRefPlate.PassFarRims(pass);
+    refPlateRefPlateDifEdge.PassFarRims(pass);
+    refPlateDifEdgeRefPlate.PassFarRims(pass);
 }
 
 void SearchRays::SetFarZone(const FarZone& zone) {

@@ -79,6 +79,11 @@ public:
     // Gives every ray, those made later included, the far zone whose
     // observers it recognises (Ray::SetFarZone).
     void SetFarZone(const FarZone& zone);
+    // Whether the single edge paths, alone and with reflections, pass the
+    // far rims of their edges' plates by GrazingPassage: not while the
+    // double diffraction is on, whose edge pairs carry the field on past
+    // those rims.
+    void PassFarRims(bool pass);
 
     // The plate paths.
     RefPlateRayNF refPlate;

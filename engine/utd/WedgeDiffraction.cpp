@@ -53,11 +53,6 @@ struct TermFactors {
     Complex slope;
 };
 
-// An angle offset (radians) from a term's boundary within which a ray the
-// caller finds on that boundary is taken on its lit side: far above the
-// angles' rounding, and only the term whose boundary it is comes this near.
-constexpr double kNearBoundary = 1e-4;
-
 // K and Ks of one term; x = k L a, theta = (pi + m beta) / (2n), epsilon the
 // term's angle offset from its boundary (positive on the lit side), lit the
 // side whose limit the term takes.
@@ -94,7 +89,7 @@ Complex TransitionFunction(double x) {
 
 WedgeTerms WedgeDiffraction(const WaveNumber& wave, double phiPrime, double phi, double sinBeta0,
                             double n, const std::array<double, 4>& distances,
-                            const std::array<bool, 4>& litOnBoundary) {
+                            const std::array<double, 4>& litWithin) {
     // P = -sqrt(lambda) e^{-j pi/4} / (4 pi n sin beta0); slope prefactor P / (2n).
     const Complex eMinus(std::cos(-0.25 * PI), std::sin(-0.25 * PI));
     const Complex prefactor = eMinus * (-std::sqrt(wave.wavelength) / (4.0 * PI * n * sinBeta0));
@@ -118,7 +113,7 @@ WedgeTerms WedgeDiffraction(const WaveNumber& wave, double phiPrime, double phi,
         result.arguments[i] = a * distances[i] / wave.wavelength;
         const double epsilon = PI - m * (2.0 * PI * n * bigN - beta);
         const bool lit =
-            epsilon > 0.0 || (litOnBoundary[i] && std::fabs(epsilon) < kNearBoundary);
+            epsilon > 0.0 || std::fabs(epsilon) < litWithin[i];
         const TermFactors f = Factors(x, theta, kL, n, epsilon, lit);
         result.terms[i] = prefactor * f.k;
         result.slopeTerms[i] = slopePrefactor * f.slope * (signs[i] * m);

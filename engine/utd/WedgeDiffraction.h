@@ -29,13 +29,14 @@ Complex TransitionFunction(double x);
 // The terms of the diffraction coefficient for incidence angle phiPrime and
 // observation angle phi (both from the o-face), sin beta0 of the ray's angle
 // with the edge, wedge factor n and the distance parameter of each term.
-// A term whose shadow or reflection boundary the ray lies on (litOnBoundary,
-// per term: the caller's geometric-optics path counts the ray as lit there,
-// EdgeBoundary.h) takes its lit side's limit, whatever side the rounding of
-// the angles puts it on; every other term takes the side the angles give.
+// A term whose shadow or reflection boundary the ray lies on (litWithin,
+// per term: the angle offset within which the caller's geometric-optics
+// path counts the ray as lit there, EdgeBoundary.h; 0 where it does not)
+// takes its lit side's limit, whatever side the rounding of the angles puts
+// it on; every other term takes the side the angles give.
 WedgeTerms WedgeDiffraction(const WaveNumber& wave, double phiPrime, double phi, double sinBeta0,
                             double n, const std::array<double, 4>& distances,
-                            const std::array<bool, 4>& litOnBoundary = {});
+                            const std::array<double, 4>& litWithin = {});
 
 // The soft (t1 + t2 - t3 - t4) and hard (t1 + t2 + t3 + t4) coefficients.
 Complex SoftCoefficient(const std::array<Complex, 4>& terms);

@@ -1,5 +1,6 @@
 #include "DifEdgeDifEdgeDifEdgeRayNF.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "EdgePathSteps.h"
@@ -30,7 +31,6 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
     Reset();
     plates_ = {&plateA, &plateB, &plateC};
     edgeNumbers_ = {edge1, edge2, edge3};
-    onEdge_ = {1, 1, 1};
     SetObservationRadius(radius);
     const Edge* given[3] = {plateA.GetSide(edge1), plateB.GetSide(edge2), plateC.GetSide(edge3)};
     if (source == observer) return 0;
@@ -38,43 +38,50 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
         if (edge == nullptr || !edge->IsActive()) return 0;
     }
     if (given[0] == given[1] || given[1] == given[2] ||
-        !NextEdgeReachable(*given[1], *given[2], observer, kOffset) ||
-        !NextEdgeReachable(*given[1], *given[0], source, kSettled)) {
+        !NextEdgeReachable(*given[1], *given[2], observer, kOffset + kFadeWidth, kFadeWidth) ||
+        !NextEdgeReachable(*given[1], *given[0], source, kFadeWidth, kFadeWidth)) {
         return 0;
     }
     for (int k = 0; k < 3; ++k) edges_[k].CopyWedge(*given[k]);
     std::array<Vector3, 3> d;
-    SettlePoints(source, observer, d);
-    for (int k = 0; k < 3; ++k) {
-        onEdge_[k] = edges_[k].InBox(d[k]) ? 1 : 0;
-        if (onEdge_[k] == 0 || d[k].Length() > kFarPoint) return 0;
+    if (!SettlePoints(source, observer, d)) return 0;
+    if (!ConsecutivelyApart({source, d[0]}, kMinSpacing) ||
+        !ConsecutivelyApart({d[2], observer}, kMinSpacing)) {
+        return 0;
     }
-    if (!ConsecutivelyApart({source, d[0], d[1], d[2], observer}, kMinSpacing)) return 0;
-    double share = 1.0;
-    for (int k = 0; k < 3; ++k) share *= EndShare(edges_[k], d[k]);
+    double share = SpacingFade(edges_[0], d[0], edges_[1], d[1], kMinSpacing) *
+                   SpacingFade(edges_[1], d[1], edges_[2], d[2], kMinSpacing);
+    share *= CornerFade(edges_[0], d[0], {&edges_[1]}, kMinSpacing) *
+             CornerFade(edges_[1], d[1], {&edges_[0], &edges_[2]}, kMinSpacing) *
+             CornerFade(edges_[2], d[2], {&edges_[1]}, kMinSpacing);
+    if (share == 0.0) return 0;
     return KeepPath({source, d[0], d[1], d[2], observer}, share);
 }
 
-void DifEdgeDifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vector3& observer,
+bool DifEdgeDifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vector3& observer,
                                               std::array<Vector3, 3>& points) {
     // The estimates of D2 and D3 that each pass maps to new ones.
     std::array<Vector3, 2> estimates{StartOn(edges_[1], edges_[0]), StartOn(edges_[2], edges_[1])};
     FixedPointStep<2> step({&edges_[1], &edges_[2]});
+    double longest = 0.0;
+    for (const Edge& edge : edges_) longest = std::max(longest, edge.Length());
+    const double settled = kTightlySettled * longest;
     Vector3 previous(1e9, 0.0, 0.0);
-    for (int pass = 1; pass <= kMaxPasses; ++pass) {
+    for (int pass = 1; pass <= kTightPasses; ++pass) {
         points[0] = edges_[0].DiffractionPoint(source, estimates[0]);
         for (int k = 1; k < 3; ++k) {
             Vector3 off = points[k - 1];
             edges_[k - 1].Displace(off, kOffset);
             points[k] = edges_[k].DiffractionPoint(off, k == 2 ? observer : estimates[1]);
         }
-        const bool moving = points[0].Distance(previous) >= kSettled ||
-                            points[1].Distance(estimates[0]) >= kSettled ||
-                            points[2].Distance(estimates[1]) >= kSettled;
-        if (!moving) return;
+        const bool moving = points[0].Distance(previous) >= settled ||
+                            points[1].Distance(estimates[0]) >= settled ||
+                            points[2].Distance(estimates[1]) >= settled;
+        if (!moving) return true;
         previous = points[0];
         step.Next(estimates, {points[1], points[2]});
     }
+    return false;
 }
 
 Line DifEdgeDifEdgeDifEdgeRayNF::GetSection(int i, int s, int displaced) const {
@@ -100,8 +107,9 @@ bool DifEdgeDifEdgeDifEdgeRayNF::CarryField(ElecField& field) {
     Vector3 from = path.GetPoint(1);
     for (int k = 1; k <= 3 && (k == 1 || field.GetSourceKind() != 0); ++k) {
         const Vector3 d = path.GetPoint(k + 1);
-        DiffractAt(edges_[k - 1], field, from, d, path.GetPoint(k + 2), onEdge_[k - 1],
-                   DistanceFactor(k, field, from));
+        const Vector3 next = path.GetPoint(k + 2);
+        const Vector3 aim = k < 3 ? SameSideTarget(edges_[k - 1], d, next, path.GetPoint(k)) : next;
+        DiffractAt(edges_[k - 1], field, from, d, aim, 1, DistanceFactor(k, field, from));
         path.TransmitEField(field, nullptr, k + 1);
         from = OffEdgeSource(edges_[k - 1], d, path.GetPoint(k), kOffset);
     }

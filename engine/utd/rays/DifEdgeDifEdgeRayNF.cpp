@@ -35,12 +35,12 @@ bool DifEdgeDifEdgeRayNF::Begin(const Plate& plate1, const Plate& plate2, int ed
                                 const Vector3& source, const Vector3& observer) {
     plate1_ = &plate1;
     plate2_ = &plate2;
-    // Edge pairs whose points cannot both lie on their edges once the
-    // iteration settles (D2 within kSettled of the X that aimed D1) carry no
-    // path.
+    // Edge pairs whose points cannot both lie within the fade of their
+    // edges' ends carry no path.
     const auto reachable = [&](const Edge& first, const Edge& second) {
-        return NextEdgeReachable(first, second, observer, kIterationOffset) &&
-               NextEdgeReachable(second, first, source, kSettled);
+        return NextEdgeReachable(first, second, observer, kIterationOffset + kFadeWidth,
+                                 kFadeWidth) &&
+               NextEdgeReachable(second, first, source, kFadeWidth, kFadeWidth);
     };
     if (!TakeEdges(plate1, edge1, plate2, edge2, source, observer, reachable)) return false;
     source_ = source;
@@ -55,7 +55,7 @@ bool DifEdgeDifEdgeRayNF::Begin(const Plate& plate1, const Plate& plate2, int ed
     if (wedgeSet_) step_ = edge1_.Displacement(kIterationOffset);
     sourceFoot_ = edge1_.FootOf(source);
     observerFoot_ = edge2_.FootOf(observer);
-    iteration_.emplace(edge2_, StartOn(edge2_, edge1_));
+    iteration_.emplace(edge2_, StartOn(edge2_, edge1_), TightlySettled(), kTightPasses);
     return true;
 }
 
@@ -72,12 +72,12 @@ bool DifEdgeDifEdgeRayNF::Pass() {
 }
 
 void DifEdgeDifEdgeRayNF::End() {
-    if (!OnEdges(d1_, d2_) || !ConsecutivelyApart({source_, d1_, d2_, observer_}, kMinSpacing)) {
-        return;
-    }
+    if (!iteration_->Settled()) return;
+    const double share = Fades(source_, d1_, d2_, observer_);
+    if (share == 0.0) return;
     // Edge 2's wedge as the second diffraction sees it, for the shadow test.
     edge2_.ComputeWedgeNormals(off_, observer_);
-    KeepPath({source_, d1_, d2_, observer_}, EndShares(d1_, d2_));
+    KeepPath({source_, d1_, d2_, observer_}, share);
 }
 
 void DifEdgeDifEdgeRayNF::Settle(DifEdgeDifEdgeRayNF* const* rays, int count) {
@@ -115,7 +115,8 @@ bool DifEdgeDifEdgeRayNF::CarryField(ElecField& field) {
     const Vector3 p2 = path.GetPoint(4);
     ShadowBoundaryWaves waves(edge1_, field, p1, d1, d2);
     waves.Diffract(edge2_, d1, d2, p2);
-    DiffractAt(edge1_, field, p1, d1, d2, 1, waves.DistanceFactor());
+    DiffractAt(edge1_, field, p1, d1, SameSideTarget(edge1_, d1, d2, p1), 1,
+               waves.DistanceFactor());
     path.TransmitEField(field, nullptr, 2);
     if (field.GetSourceKind() == 0) return false;
     DiffractAt(edge2_, field, OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2, p2, 1);

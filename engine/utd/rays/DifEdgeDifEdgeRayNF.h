@@ -1,10 +1,12 @@
 #pragma once
 // Two successive plate-edge diffractions: radiator, diffraction point D1 on
 // edge 1, D2 on edge 2, observer. The two points are found by a fixed-point
-// iteration between the two edges' Keller cones; the field diffracted by
-// edge 1 is the incident field of edge 2. No slope or corner terms. The
-// double-diffraction search keeps one per thread and offers it every
-// ordered pair of diffracting edges. Debug label "DE-DE". Lengths in
+// iteration between the two edges' Keller cones, settled tightly (or no
+// path); the field diffracted by edge 1 is the incident field of edge 2. No
+// slope or corner terms: the path's field fades out smoothly where a point
+// passes an edge's end or the points close in on a corner of both
+// (CornerFade, SpacingFade). The double-diffraction search keeps one per
+// thread and offers it every ordered pair of diffracting edges. Debug label "DE-DE". Lengths in
 // wavelengths; edge numbers and sections 1-based. The wedge states live in
 // the ray's own copies of the edges.
 
@@ -22,8 +24,9 @@ public:
     ~DifEdgeDifEdgeRayNF() override = default;
 
     // The path over edge edge1 of plate1, then edge edge2 of plate2 (both
-    // borrowed). 1 when both diffraction points lie on their edges, at least
-    // 0.01 from each other and from the ends of the path.
+    // borrowed). 1 when the iteration settles with both diffraction points
+    // short of kFadeWidth beyond their edges' ends and the path's
+    // consecutive points more than 0.01 apart.
     int FindPaths(const Plate& plate1, const Plate& plate2, int edge1, int edge2,
                   const Vector3& source, const Vector3& observer, double radius);
     // FindPaths in two halves, for searches of several pairs at once: Begin
@@ -52,8 +55,8 @@ private:
     // the estimate of D2 (D1, D1 moved off edge 1 as edge 2's cone sees it,
     // and D2); false when the iteration has ended.
     bool Pass();
-    // Keeps the path when the points the iteration left lie on their edges
-    // and apart.
+    // Keeps the path when the iteration settled and its share of the field
+    // (Fades) is not 0.
     void End();
     // The two diffractions; the wedge states for exactly the points
     // diffracted between (the iteration left them for its last, nearly

@@ -35,8 +35,8 @@ int DifEdgeDifEdgeRefPlateRayNF::FindPaths(const Plate& plateA, const Plate& pla
     SetObservationRadius(radius);
     const Vector3 image = plateC.MirrorPoint(observer);
     const auto reachable = [&](const Edge& first, const Edge& second) {
-        return NextEdgeReachable(first, second, image, kOffset) &&
-               NextEdgeReachable(second, first, source, kSettled);
+        return NextEdgeReachable(first, second, image, kOffset + kFadeWidth, kFadeWidth) &&
+               NextEdgeReachable(second, first, source, kFadeWidth, kFadeWidth);
     };
     if (!TakeEdges(plateA, edge1, plateB, edge2, source, observer, reachable)) return 0;
     const auto pass = [&](const Vector3& x, Vector3& d1, Vector3& d2) {
@@ -47,13 +47,17 @@ int DifEdgeDifEdgeRefPlateRayNF::FindPaths(const Plate& plateA, const Plate& pla
     };
     Vector3 d1;
     Vector3 d2;
-    SettlePoints(StartOn(edge2_, edge1_), pass, d1, d2);
     Vector3 reflection;
-    if (!OnEdges(d1, d2) || plateC.IntersectLine(Line(d2, image), reflection) == 0 ||
-        !ConsecutivelyApart({source, d1, d2, reflection, observer}, kMinSpacing)) {
+    if (!SettleTightly(StartOn(edge2_, edge1_), pass, d1, d2) ||
+        plateC.IntersectLine(Line(d2, image), reflection) == 0 ||
+        !ConsecutivelyApart({d2, reflection, observer}, kMinSpacing)) {
         return 0;
     }
-    return KeepPath({source, d1, d2, reflection, observer}, EndShares(d1, d2));
+    // The doubly diffracted ray's own fades, as its path to the observer's
+    // image would have them (DifEdgeDifEdgeRayNF).
+    const double share = Fades(source, d1, d2, image);
+    if (share == 0.0) return 0;
+    return KeepPath({source, d1, d2, reflection, observer}, share);
 }
 
 Line DifEdgeDifEdgeRefPlateRayNF::GetSection(int i, int s, int displaced) const {

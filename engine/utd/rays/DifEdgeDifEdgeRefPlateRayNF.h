@@ -18,9 +18,12 @@ public:
     ~DifEdgeDifEdgeRefPlateRayNF() override = default;
 
     // The path over edge edge1 of plateA, edge edge2 of plateB and a
-    // reflection on plateC (all borrowed). 1 when both diffraction points lie
-    // on their edges, the reflection point on C, and every two consecutive
-    // points of the path at least 0.01 apart.
+    // reflection on plateC (all borrowed). 1 when the iteration settles
+    // tightly with both diffraction points short of kFadeWidth beyond their
+    // edges' ends, the reflection point lies on C, and the path's
+    // consecutive points (the diffraction points' to the observer's image)
+    // lie more than 0.01 apart; the path's field fades as the double
+    // diffraction's (EdgePairRay::Fades).
     int FindPaths(const Plate& plateA, const Plate& plateB, const Plate& plateC, int edge1,
                   int edge2, const Vector3& source, const Vector3& observer, double radius);
 

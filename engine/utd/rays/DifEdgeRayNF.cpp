@@ -36,16 +36,17 @@ int DifEdgeRayNF::FindPaths(const Plate& plate, int edgeNumber, const Vector3& s
     const Edge* edge = plate.GetSide(edgeNumber);
     if (edge == nullptr || !edge->IsActive()) return 0;
     edge_.CopyWedge(*edge);
-    // A segment's field at itself through the edge: the Keller cone needs two
-    // distinct points, so the observer moves by the wire radius.
-    Vector3 target = observer;
-    if (source == observer) target.x += radius;
-    Vector3 d = edge_.DiffractionPoint(source, target);
+    // A segment's field at itself through the edge leaves and returns across
+    // it: the Keller point is the foot of the source on the edge's line.
+    Vector3 d = edge_.DiffractionPoint(source, observer);
     if (edge_.IsImageCorner()) return 0;
-    if (!edge_.InBox(d)) {
+    if (!edge_.SpansFoot(d)) {
         // Beyond an end only the corners diffract, through the nearer end
         // moved 1e-5 inwards: their fields carry the edge's on across the
-        // boundary where the Keller point leaves the edge.
+        // boundary where the Keller point leaves the edge. That boundary is
+        // exact, as the corner's own side of it is (Edge::CornerField): a
+        // Keller point a rounding tolerance beyond the end, taken as on the
+        // edge, added the edge's full field to the corner's given beyond.
         onEdge_ = 0;
         if (cornerDiffraction_ == 0) return 0;
         d = NearerEnd(edge_, d);
@@ -56,12 +57,11 @@ int DifEdgeRayNF::FindPaths(const Plate& plate, int edgeNumber, const Vector3& s
         return 0;
     }
     // Where a wire's end rests on the rim and the plate reflects the ray
-    // there, the plate is the wire's face, which does not diffract
-    // (Plate::ReflectsAtRimContact).
-    Vector3 reflection;
-    if (plate.NearRimContact(d) && plate.ReflectsAtRimContact(source, observer, reflection)) {
-        return 0;
-    }
+    // there, the plate is the wire's face, which does not diffract; near the
+    // rim on the face the diffraction grows back (Plate::RimDiffractionWeight).
+    weight_ = plate.RimDiffractionWeight(edgeNumber, d, source, observer);
+    if (weight_ == 0.0) return 0;
+    grazing_.Find(plate, edgeNumber, edge_.InteriorAngle() == 0.0, d, observer);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     path.AddPoint(d);
@@ -79,7 +79,9 @@ Line DifEdgeRayNF::GetSection(int i, int s, int displaced) const {
     return s == 1 ? Line(path.GetPoint(1), d) : Line(d, path.GetPoint(3));
 }
 
-int DifEdgeRayNF::UsesPlate(const Plate& plate, int) const { return &plate == plate_ ? 1 : 0; }
+int DifEdgeRayNF::UsesPlate(const Plate& plate, int s) const {
+    return &plate == plate_ || (s == 2 && grazing_.Passes(plate)) ? 1 : 0;
+}
 
 void DifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     const RayPath& path = *GetPath(1);
@@ -88,7 +90,10 @@ void DifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) 
                             onEdge_ != 0, corners, slopeDiffraction_ != 0);
     incidence.Diffract(edge_, slopeDiffraction_, cornerDiffraction_, onEdge_);
     ElecField& field = incidence.Main();
+    field.Multiply(grazing_.Share(0));
     if (corners) {
+        incidence.Start()->Multiply(grazing_.Share(1));
+        incidence.End()->Multiply(grazing_.Share(2));
         incidence.Start()->Add(*incidence.End());
         PrintLabel(field, *incidence.Start());
         field.Add(*incidence.Start());
@@ -96,6 +101,7 @@ void DifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) 
         PrintLabel(field, field);
     }
     path.TransmitEField(field, nullptr, 2);
+    if (weight_ != 1.0) field.Multiply(Complex(weight_, 0.0));
     h = PathHField(source, field, 1);
     e = incidence.TakeMain();
 }

@@ -8,9 +8,11 @@
 //
 // The wedge state the diffraction point sets is kept in the ray's own copy
 // of the edge: the container's edges are only read, so threads may search
-// at once.
+// at once. A path that leaves across the edge's own plate near its plane
+// passes that plate's far rim by GrazingPassage.
 
 #include "Edge.h"
+#include "GrazingPassage.h"
 #include "Ray.h"
 
 namespace orvo {
@@ -34,12 +36,17 @@ public:
     // With displaced set, the diffraction point moved 1e-4 off the edge, so
     // that the wedge's own plates do not block the path.
     Line GetSection(int i, int s, int displaced) const override;
-    // 1 for this ray's plate.
+    // 1 for this ray's plate, and on the path's last section for the plate
+    // it passes by GrazingPassage.
     int UsesPlate(const Plate& plate, int s) const override;
     int UsesCylinder(const Cylinder&, int) const override { return 0; }
     // The edge- and corner-diffracted fields, from the incident fields of
     // EdgeIncidence.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+
+    // Whether the paths pass the plate's far rim by GrazingPassage (on by
+    // default).
+    void PassFarRims(bool pass) { grazing_.SetOn(pass); }
 
     // The debug lines: plate number, edge number, 0 and the fields.
     void PrintLabel(const ElecField& edgeField, const ElecField& cornerField) const;
@@ -50,8 +57,13 @@ private:
     int cornerDiffraction_;
     int slopeDiffraction_;
     int onEdge_ = 1;
+    // The share of the edge's diffraction this path carries near a wire's
+    // end on the rim or the face (Plate::RimDiffractionWeight).
+    double weight_ = 1.0;
     // The working copy of the edge with this path's wedge state.
     Edge edge_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
+    // What passes the plate's far rim (GrazingPassage).
+    EdgeGrazing grazing_;
 };
 
 }  // namespace orvo

@@ -32,6 +32,7 @@ int DifEdgeRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumber,
         return 0;
     }
     CopyEdge(source, image);
+    grazing_.Find(edgePlate, edgeNumber, edge_.InteriorAngle() == 0.0, d, image);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     path.AddPoint(d);
@@ -51,6 +52,7 @@ Line DifEdgeRefPlateRayNF::GetSection(int i, int s, int displaced) const {
 }
 
 int DifEdgeRefPlateRayNF::UsesPlate(const Plate& plate, int s) const {
+    if (s == 2 && grazing_.Passes(plate)) return 1;
     return UsesPlateInTurn(plate, s, edgePlate_, reflectingPlate_, "DifEdgeRefPlateRayNF");
 }
 
@@ -68,6 +70,11 @@ void DifEdgeRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFie
                             slopeDiffraction_ != 0);
     incidence.Diffract(edge_, slopeDiffraction_, cornerDiffraction_, onEdge_);
     ElecField& field = incidence.Main();
+    field.Multiply(grazing_.Share(0));
+    if (corners) {
+        incidence.Start()->Multiply(grazing_.Share(1));
+        incidence.End()->Multiply(grazing_.Share(2));
+    }
     path.TransmitEField(field, nullptr, 2);
     // Reflected as the image of the plate reflection is: the part along the
     // ray that a point radiator's field brings turns as the mirror turns it.

@@ -1,5 +1,7 @@
 #include "EdgePairRay.h"
 
+#include "EdgePathSteps.h"
+
 namespace orvo {
 
 EdgePairRay::EdgePairRay(double frequency) : MultiEdgeRay(frequency) {}
@@ -7,6 +9,17 @@ EdgePairRay::EdgePairRay(double frequency) : MultiEdgeRay(frequency) {}
 bool EdgePairRay::OnEdges(const Vector3& d1, const Vector3& d2) const {
     const bool far = d1.Length() > kFarPoint || d2.Length() > kFarPoint;
     return edge1_.InBox(d1) && edge2_.InBox(d2) && !far;
+}
+
+double EdgePairRay::Fades(const Vector3& before, const Vector3& d1, const Vector3& d2,
+                          const Vector3& after) const {
+    if (!ConsecutivelyApart({before, d1}, kMinSpacing) ||
+        !ConsecutivelyApart({d2, after}, kMinSpacing)) {
+        return 0.0;
+    }
+    return CornerFade(edge1_, d1, {&edge2_}, kMinSpacing) *
+           CornerFade(edge2_, d2, {&edge1_}, kMinSpacing) *
+           SpacingFade(edge1_, d1, edge2_, d2, kMinSpacing);
 }
 
 Line EdgePairRay::SectionOffEdges(int s, double offset) const {

@@ -7,7 +7,9 @@
 // settles the two diffraction points, and the sections moved off the edges.
 // Lengths in wavelengths; edge numbers and sections 1-based.
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "Edge.h"
 #include "FixedPointStep.h"
@@ -23,28 +25,37 @@ protected:
     // and Broyden's step along edge 2 (FixedPointStep).
     class PairIteration {
     public:
-        // first: the first estimate of D2, on second.
-        PairIteration(const Line& second, const Vector3& first) : step_({&second}), x_(first) {}
+        // first: the first estimate of D2, on second; the points have
+        // settled when no point moves by settled (wavelengths), and passes
+        // is the most the iteration makes.
+        PairIteration(const Line& second, const Vector3& first, double settled = kSettled,
+                      int passes = kMaxPasses)
+            : step_({&second}), x_(first), settled_(settled), maxPasses_(passes) {}
         const Vector3& Estimate() const { return x_; }
         // After a pass from Estimate() gave d1 and d2: false when the
-        // iteration ends (no point moved by kSettled, or kMaxPasses passes
-        // are done), else moves the estimate on.
+        // iteration ends (the points have settled, or its passes are done),
+        // else moves the estimate on.
         bool Next(const Vector3& d1, const Vector3& d2) {
             ++passes_;
-            const bool moving = d1.Distance(previous_) >= kSettled || d2.Distance(x_) >= kSettled;
-            if (!moving || passes_ == kMaxPasses) return false;
+            done_ = d1.Distance(previous_) < settled_ && d2.Distance(x_) < settled_;
+            if (done_ || passes_ == maxPasses_) return false;
             previous_ = d1;
             std::array<Vector3, 1> estimate{x_};
             step_.Next(estimate, {d2});
             x_ = estimate[0];
             return true;
         }
+        // True once the last pass left the points settled.
+        bool Settled() const { return done_; }
 
     private:
         FixedPointStep<1> step_;
         Vector3 x_;
         Vector3 previous_{1e9, 0.0, 0.0};
+        double settled_;
+        int maxPasses_;
         int passes_ = 0;
+        bool done_ = false;
     };
 
     // frequency in MHz; one path.
@@ -62,6 +73,10 @@ protected:
     // estimate x gives.
     template <typename Pass>
     void SettlePoints(Vector3 x, Pass pass, Vector3& d1, Vector3& d2);
+    // The same to TightlySettled() in at most kTightPasses passes; false
+    // when the points do not settle.
+    template <typename Pass>
+    bool SettleTightly(Vector3 x, Pass pass, Vector3& d1, Vector3& d2);
     // True when D1 and D2 lie on their edges, within kFarPoint of the
     // origin.
     bool OnEdges(const Vector3& d1, const Vector3& d2) const;
@@ -69,6 +84,18 @@ protected:
     double EndShares(const Vector3& d1, const Vector3& d2) const {
         return EndShare(edge1_, d1) * EndShare(edge2_, d2);
     }
+    // The move (wavelengths) below which an iteration that must settle
+    // tightly has settled: kTightlySettled of the longer edge, the
+    // structure's own size (never the distance from the origin).
+    double TightlySettled() const {
+        return kTightlySettled * std::max(edge1_.Length(), edge2_.Length());
+    }
+    // The share of its field a path through D1 and D2 keeps, from before
+    // (its source, or a point before) to after: CornerFade at D1 and D2 and
+    // SpacingFade of the two, or none where D1 lies nearer than kMinSpacing
+    // to before or D2 to after.
+    double Fades(const Vector3& before, const Vector3& d1, const Vector3& d2,
+                 const Vector3& after) const;
     // Section s (1 to 3) of a path whose points 2 and 3 are D1 and D2, both
     // moved offset off their edges.
     Line SectionOffEdges(int s, double offset) const;
@@ -105,6 +132,15 @@ void EdgePairRay::SettlePoints(Vector3 x, Pass pass, Vector3& d1, Vector3& d2) {
     do {
         pass(iteration.Estimate(), d1, d2);
     } while (iteration.Next(d1, d2));
+}
+
+template <typename Pass>
+bool EdgePairRay::SettleTightly(Vector3 x, Pass pass, Vector3& d1, Vector3& d2) {
+    PairIteration iteration(edge2_, x, TightlySettled(), kTightPasses);
+    do {
+        pass(iteration.Estimate(), d1, d2);
+    } while (iteration.Next(d1, d2));
+    return iteration.Settled();
 }
 
 }  // namespace orvo

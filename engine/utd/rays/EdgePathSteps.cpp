@@ -1,11 +1,13 @@
 #include "EdgePathSteps.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Edge.h"
 #include "ElecField.h"
 #include "ImageFields.h"
 #include "Plate.h"
+#include "RimCaustics.h"
 
 namespace orvo {
 
@@ -13,14 +15,11 @@ namespace {
 
 // A half plane's point moves this far (wavelengths) back along the ray.
 constexpr double kBackOffset = 0.001;
-// How far (wavelengths, along an edge) a point the box test takes for on the
-// edge may lie beyond its ends: the box is widened by 1e-6 per coordinate.
-constexpr double kBoxSlack = 1e-5;
 
 }  // namespace
 
-bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target,
-                       double offset) {
+bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target, double offset,
+                       double beyond) {
     const Vector3& e = next.Direction();
     const Vector3& s = next.Start();
     const double a = (previous.Start() - s).Dot(e);
@@ -28,7 +27,59 @@ bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& ta
     const double foot = (target - s).Dot(e);
     const double low = std::min(std::min(a, b) - offset, foot);
     const double high = std::max(std::max(a, b) + offset, foot);
-    return high >= -kBoxSlack && low <= next.Length() + kBoxSlack;
+    return high >= -beyond && low <= next.Length() + beyond;
+}
+
+namespace {
+
+// True when other's line lies in the plane of one of edge's faces, within
+// the cards' digits.
+bool InFacePlane(const Edge& edge, const Line& other) {
+    constexpr double kInPlane = 1e-6;  // radians
+    for (int i = 1; i <= edge.FaceCount(); ++i) {
+        const Vector3 normal = edge.Direction().Cross(edge.FaceVector(i));
+        if (std::fabs(normal.Dot(other.Direction())) <= kInPlane * normal.Length()) return true;
+    }
+    return false;
+}
+
+bool HasEnd(const Line& line, const Vector3& p) { return line.Start() == p || line.End() == p; }
+
+// True when first and second meet at a corner across free space: neither
+// lies in a plane of the other's faces.
+bool AcrossFreeSpace(const Edge& first, const Edge& second) {
+    return !InFacePlane(first, second) && !InFacePlane(second, first);
+}
+
+// The fade of a point at edge's end point end (inside: how far inside the
+// edge; negative beyond it).
+double EndFade(const Edge& edge, const Vector3& end, double inside,
+               std::initializer_list<const Edge*> neighbours, double minimum) {
+    for (const Edge* neighbour : neighbours) {
+        if (HasEnd(*neighbour, end) && AcrossFreeSpace(edge, *neighbour)) {
+            return SmoothStep((inside + minimum) / minimum);
+        }
+    }
+    return SmoothStep((inside + kFadeWidth) / (2.0 * kFadeWidth));
+}
+
+}  // namespace
+
+double CornerFade(const Edge& edge, const Vector3& d, std::initializer_list<const Edge*> neighbours,
+                  double minimum) {
+    const double along = (d - edge.Start()).Dot(edge.Direction());
+    return std::min(EndFade(edge, edge.Start(), along, neighbours, minimum),
+                    EndFade(edge, edge.End(), edge.Length() - along, neighbours, minimum));
+}
+
+double SpacingFade(const Edge& first, const Vector3& d1, const Edge& second, const Vector3& d2,
+                   double minimum) {
+    const double spacing = d1.Distance(d2);
+    if (!HasEnd(second, first.Start()) && !HasEnd(second, first.End())) {
+        return spacing < minimum ? 0.0 : 1.0;
+    }
+    if (AcrossFreeSpace(first, second)) return SmoothStep(2.0 * spacing / minimum - 1.0);
+    return SmoothStep((spacing - minimum) / kFadeWidth);
 }
 
 Vector3 StartOn(const Edge& next, const Edge& previous) {
@@ -60,6 +111,31 @@ Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3&
     Vector3 off = point;
     previous.Displace(off, distance);
     return off;
+}
+
+Vector3 SameSideTarget(Edge& previous, const Vector3& at, const Vector3& point,
+                       const Vector3& before) {
+    const Vector3 along = (point - at).Normalized();
+    if (previous.InteriorAngle() == 0.0) {
+        const Vector3 back = (before - at).Normalized() * kBackOffset;
+        return point + back - along * along.Dot(back);
+    }
+    // A ray within kInFace (radians; the cards' digits) of a face's plane,
+    // on the face's side of the edge, runs along that face.
+    constexpr double kInFace = 1e-6;
+    previous.ComputeWedgeNormals(before, point);
+    Vector3 oNormal;
+    Vector3 nNormal;
+    previous.WedgeNormals(oNormal, nNormal);
+    const Vector3 faces[2] = {previous.FaceVector(previous.OFace()),
+                              previous.FaceVector(previous.NFace())};
+    const Vector3 normals[2] = {oNormal, nNormal};
+    for (int k = 0; k < 2; ++k) {
+        if (std::fabs(normals[k].Dot(along)) <= kInFace && faces[k].Dot(along) > 0.0) {
+            return point + normals[k] * kBackOffset;
+        }
+    }
+    return point;
 }
 
 void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& d,

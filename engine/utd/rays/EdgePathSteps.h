@@ -2,10 +2,11 @@
 // Steps shared by the ray classes whose paths meet plate edges more than
 // once, or an edge and plates: the test that skips an edge pair before the
 // search iterates, the start of the iteration on the next edge, the spacing
-// test of the points found, the sections a path's plates touch, the point a
-// later diffraction sees its source at, a diffraction of a ray's field, the
-// corner a path beyond an edge's end runs through, the crossing of a
-// plate's plane, and a reflection of a field formed at a mirror image.
+// test of the points found, their fades at the edges' ends and corners, the
+// sections a path's plates touch, the point a later diffraction sees its
+// source at, a diffraction of a ray's field, the corner a path beyond an
+// edge's end runs through, the crossing of a plate's plane, and a
+// reflection of a field formed at a mirror image.
 // Lengths in wavelengths; the edges are the rays' own working copies.
 
 #include <initializer_list>
@@ -24,8 +25,47 @@ class Plate;
 // segment (a point on a previous edge, moved off it, or its mirror image on
 // previous): the Keller point on next lies between the feet of the ray's
 // two ends on next's line. A search skips such a pair before it iterates.
-bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target,
-                       double offset);
+// beyond: how far beyond next's ends (wavelengths) the point still counts
+// (by default the widening of the box test, 1e-6 per coordinate).
+bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target, double offset,
+                       double beyond = 1e-5);
+
+// How far (wavelengths) a path without corner terms fades about an edge's
+// end and beyond its nearest spacing (CornerFade, SpacingFade), unless the
+// ray between two consecutive edges that meet there crosses free space.
+constexpr double kFadeWidth = 0.5;
+
+// The share of its field a path without corner terms keeps for its
+// diffraction point d on edge's line: whole farther than kFadeWidth inside
+// the edge, half at an end, none kFadeWidth beyond it, and smooth between
+// (SmoothStep). The field of a truncated edge falls through half at its end
+// as the end's own diffraction takes over, which these paths do not carry;
+// a share that stepped there would draw a step in every pattern whose
+// direction moves the point past the end. An end that is a corner edge
+// shares with one of neighbours (the path's edges before and after it)
+// across free space (neither lies in a plane of the other's faces: two
+// plates of a fold, at its end) is no free end: there the points of both
+// close in on the corner together, each ray leaves its face at an angle,
+// and SpacingFade takes the field away as they close in. The share is whole
+// up to that corner and none minimum (the nearest spacing of consecutive
+// points) beyond it. Along a face (two edges of one plate) the ray grazes
+// both faces, in the transition of either edge, and the fade takes
+// kFadeWidth.
+double CornerFade(const Edge& edge, const Vector3& d, std::initializer_list<const Edge*> neighbours,
+                  double minimum);
+
+// The share of its field a path keeps for the spacing of consecutive
+// diffraction points d1 on first and d2 on second. Where the edges share a
+// corner the points close in on it together, where the rays' fields (of
+// caustics at the edges) stop meaning anything and the corner's diffraction
+// takes over: across free space (CornerFade) none nearer than half minimum
+// and whole from minimum on; along a face none nearer than minimum and whole
+// from minimum + kFadeWidth on; smooth between. Edges that share no corner
+// keep their points as far apart as the edges lie (a plate's edge and its
+// image in a ground near it, whose path is the ray the ground reflects
+// between the edge's diffractions): whole from minimum on, none nearer.
+double SpacingFade(const Edge& first, const Vector3& d1, const Edge& second, const Vector3& d2,
+                   double minimum);
 
 // The first estimate of a point on next after a diffraction on previous:
 // next's start, unless previous ends there (the iteration would start at a
@@ -46,6 +86,21 @@ int TouchesSection(std::initializer_list<bool> touching, int s);
 // towards before, the point the ray came from.
 Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3& before,
                       double distance);
+
+// The point a diffraction at at on previous aims at for the next point of
+// its ray, point, which may lie exactly in a plane of previous's faces (a
+// ray between two edges of one plate runs along its face), where the
+// roundings alone would decide on which side of the face the ray runs and
+// whether a wedge's face hides it: for a half plane, point moved across the
+// ray as far as OffEdgeSource moves the next diffraction's source off at
+// (back towards before, the point the ray came from), so that both
+// diffractions take the ray on the same side; for a wedge of several faces,
+// point moved as far off a face it lies on, to the free side (the ray runs
+// along the face, outside the metal: the wedge's free space as the ray's
+// source sees it; previous's wedge state is set for before and point).
+// Otherwise point itself.
+Vector3 SameSideTarget(Edge& previous, const Vector3& at, const Vector3& point,
+                       const Vector3& before);
 
 // Replaces field, the incident field at d, by the field that edge diffracts
 // from a ray from p1 to p2 (no slope or corner terms); sets edge's wedge

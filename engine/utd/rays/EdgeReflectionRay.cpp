@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Constants.h"
+#include "Edge.h"
 #include "EdgePathSteps.h"
 #include "Plate.h"
 #include "ReportError.h"
@@ -15,9 +17,15 @@ namespace {
 constexpr double kMinRayLength = 0.001;
 // A corner this near (wavelengths) to an edge's end is that end.
 constexpr double kSameCorner = 1e-6;
-// An edge this near (1 - cosine) to the reflecting plate's normal stands
-// upright on it: its mirror image continues it beyond the end.
-constexpr double kStraightJoin = 1e-9;
+// An edge within this angle (radians) of the reflecting plate's normal
+// stands upright on it: its mirror image continues it beyond the end. It is
+// the angle within which a fold of two plates is a right angle
+// (Edge::kImageCornerTolerance of pi/2), so that the plates of a corner
+// typed to a few decimals join as those of the exact corner do.
+constexpr double kUprightAngle = 0.5 * PI * Edge::kImageCornerTolerance;
+// 1 - cos(kUprightAngle), as angle^2 / 2: the next term, angle^4 / 24, is
+// 1e-7 of it.
+constexpr double kStraightJoin = 0.5 * kUprightAngle * kUprightAngle;
 // An edge this near (sine) to the reflecting plate's plane lies in it.
 constexpr double kInPlane = 1e-6;
 // How far (wavelengths) a reflection at a corner moves into the reflecting

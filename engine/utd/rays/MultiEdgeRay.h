@@ -27,6 +27,13 @@ protected:
     static constexpr int kMaxPasses = 20;
     // The iteration settles when no point moves by this much (wavelengths).
     static constexpr double kSettled = 0.001;
+    // The iterations whose paths fade at the edges' ends (CornerFade) settle
+    // when no point moves by this share of the longest edge, within
+    // kTightPasses passes, or give no path: a path taken from a loosely
+    // settled or unsettled iteration moves with the iteration's start and
+    // roundings, and its field jitters between neighbouring directions.
+    static constexpr double kTightlySettled = 1e-9;
+    static constexpr int kTightPasses = 50;
     // A diffraction point farther than this (wavelengths) from the origin
     // gives no path.
     static constexpr double kFarPoint = 1e6;

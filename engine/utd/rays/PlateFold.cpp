@@ -15,6 +15,22 @@ namespace {
 // fold line, lies on it: plates join along edges that agree within 1e-6.
 constexpr double kOnLine = 1e-6;
 
+// How near a corner of a plate whose corners lie within extent
+// (wavelengths) of each other comes to a plane or a line through the plate
+// and still lies on it: typed corners put a plate's own corners that far off
+// its plane, and a fold's corners that far off the line where the planes
+// meet, in proportion to the plate's size.
+double OnLineTolerance(double extent) { return kOnLine + Edge::kImageCornerTolerance * extent; }
+
+// The largest distance (wavelengths) of a corner of plate from its first.
+double Extent(const Plate& plate) {
+    double extent = 0.0;
+    for (int i = 2; i <= plate.EdgeCount(); ++i) {
+        extent = std::max(extent, plate.GetSide(i)->Start().Distance(plate.GetSide(1)->Start()));
+    }
+    return extent;
+}
+
 double Height(const Plate& plate, const Vector3& point) {
     return plate.Normal().Dot(point - plate.GetSide(1)->Start());
 }
@@ -22,12 +38,13 @@ double Height(const Plate& plate, const Vector3& point) {
 // The side of a's plane on which plate b lies: 1 or -1, 0 when b reaches
 // both sides.
 int SideOf(const Plate& a, const Plate& b) {
+    const double onPlane = OnLineTolerance(std::max(Extent(a), Extent(b)));
     bool above = false;
     bool below = false;
     for (int i = 1; i <= b.EdgeCount(); ++i) {
         const double h = Height(a, b.GetSide(i)->Start());
-        above = above || h > kOnLine;
-        below = below || h < -kOnLine;
+        above = above || h > onPlane;
+        below = below || h < -onPlane;
     }
     if (above == below) return 0;
     return above ? 1 : -1;
@@ -88,8 +105,9 @@ Vector3 PlateFold::IntoPlate(const Plate& plate) const {
     }
     if (!(farthest.Length() > kOnLine)) return Vector3();
     const Vector3 into = farthest / farthest.Length();
+    const double onLine = OnLineTolerance(farthest.Length());
     for (int i = 1; i <= plate.EdgeCount(); ++i) {
-        if (across(plate.GetSide(i)->Start()).Dot(into) < -kOnLine) return Vector3();
+        if (across(plate.GetSide(i)->Start()).Dot(into) < -onLine) return Vector3();
     }
     return into;
 }
@@ -113,6 +131,8 @@ bool SpansPi(double count, double angle) {
 }  // namespace
 
 bool PlateFold::IsImageCorner(int count) const { return SpansPi(count, Angle()); }
+
+double PlateFold::MissesPi(int count) const { return std::fabs(count * Angle() / PI - 1.0); }
 
 bool PlateFold::IsImageFold(const Vector3& point) const {
     if (!line_) return false;

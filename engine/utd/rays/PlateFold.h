@@ -30,6 +30,9 @@ public:
     // corner in which count reflections, alternating between the plates,
     // reach the image opposite the source.
     bool IsImageCorner(int count) const;
+    // |count Angle() / pi - 1|: the share by which count reflections miss
+    // the image opposite the source.
+    double MissesPi(int count) const;
     // True when the corner of the planes in which point lies (bounded by
     // the half of each plane on the side of the other plane where point
     // lies) spans pi/m for a whole m >= 2 within the image-corner

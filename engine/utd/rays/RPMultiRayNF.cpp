@@ -28,6 +28,9 @@ namespace {
 // crossings of the two plates are separate reflections that the plates' own
 // outlines decide.
 constexpr double kRounding = 1e-9;
+// The share by which a corner of pi/m drawn from cards of 7 digits may miss
+// pi/m.
+constexpr double kCardDigits = 1e-5;
 
 // True when point, which lies in the plate's plane, lies on the plate or
 // within tolerance of its outline.
@@ -155,14 +158,17 @@ RPMultiRayNF::FoldCrossing RPMultiRayNF::CrossesFold(int k, const Vector3& next,
     // A corner within the tolerance of pi/m splits the image opposite the
     // source into the two that the sequences beginning on either plate
     // reach; their rays pass the fold within pi |m n - 1| of the nearer of
-    // the source and the observer (n pi being the corner's angle). Both
-    // sequences decide by the ray to the point halfway between the two
-    // images, and count the pass when that ray passes within twice that.
-    const double reach = std::min(fold.Distance(next), fold.Distance(Image(k)));
-    const double split = 2.0 * PI * Edge::kImageCornerTolerance * reach;
-    if (distance > tolerance + 1.5 * split) return FoldCrossing::kNoFold;
+    // the source and the observer (n pi being the corner's angle, |m n - 1|
+    // at least the share of corners drawn to 7 digits). Both sequences
+    // decide by the ray to the point halfway between the two images, and
+    // count the pass when that ray passes within twice that.
     const int run = AlternatingRun(k);
-    if (geometry.IsImageCorner(run)) {
+    const bool imageCorner = geometry.IsImageCorner(run);
+    const double share = imageCorner ? std::max(kCardDigits, geometry.MissesPi(run)) : kCardDigits;
+    const double reach = std::min(fold.Distance(next), fold.Distance(Image(k)));
+    const double split = 2.0 * PI * share * reach;
+    if (distance > tolerance + 1.5 * split) return FoldCrossing::kNoFold;
+    if (imageCorner) {
         const Vector3 halfway = (Image(k) + SwappedImage(k, run)) * 0.5;
         if (!geometry.Nearest(next, halfway, fold, distance)) return FoldCrossing::kNoFold;
         tolerance += split;

@@ -69,6 +69,7 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
         }
     }
     CopyEdge(image, target_);
+    grazing_.Find(edgePlate, edgeNumber, edge_.InteriorAngle() == 0.0, d, target_);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     for (int k = 0; k < count; ++k) path.AddPoint(reflections[static_cast<std::size_t>(k)]);
@@ -126,6 +127,7 @@ int ReflectedEdgeRay::UsesPlate(const Plate& plate, int s) const {
     const int k = &plate == edgePlate_ ? count_ + 1 : 0;
     if (k != 0 && (s == k || s == k + 1)) return 1;
     if (&plate == after_ && (s == count_ + 2 || s == count_ + 3)) return 1;
+    if (s == count_ + 2 && grazing_.Passes(plate)) return 1;
     for (int j = 1; j <= count_; ++j) {
         if (&ReflectingAt(j) == &plate && (s == j || s == j + 1)) return 1;
     }
@@ -219,6 +221,9 @@ void ReflectedEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*&
         if (startField.operator->() != nullptr) ReflectAfterEdge(*startField, edge_.Start());
         if (endField.operator->() != nullptr) ReflectAfterEdge(*endField, edge_.End());
     }
+    field->Multiply(grazing_.Share(0));
+    if (startField.operator->() != nullptr) startField->Multiply(grazing_.Share(1));
+    if (endField.operator->() != nullptr) endField->Multiply(grazing_.Share(2));
     if (cornerDiffraction_ != 0) {
         const LentField<ElecField> corners(source.GetElecField());
         if (startField.operator->() != nullptr) corners->Add(*startField);

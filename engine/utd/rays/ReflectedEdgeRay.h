@@ -12,13 +12,16 @@
 // diffraction, paths 2 and 3 run through the edge's start and end corners
 // and serve the shadow test of the corner fields. A diffraction point beyond
 // the edge still gives a path through the nearer end, which carries only
-// the corner fields.
+// the corner fields. A path to a far-field observer that leaves the edge
+// across the edge's own plate near its plane passes that plate's far rim
+// by GrazingPassage (towards the target).
 // Lengths in wavelengths; edge numbers and sections 1-based. The wedge state
 // lives in the ray's own copy of the edge.
 
 #include <array>
 
 #include "EdgeReflectionRay.h"
+#include "GrazingPassage.h"
 
 namespace orvo {
 
@@ -31,9 +34,13 @@ public:
     // sections between reflections are each path's own; with displaced set,
     // the diffraction point (or corner) moved 1e-4 off the edge.
     Line GetSection(int i, int s, int displaced) const override;
-    // Each section touches the plates at its two ends; a section outside the
+    // Each section touches the plates at its two ends, and the one leaving
+    // the edge the plates it passes by GrazingPassage; a section outside the
     // path is a fatal error.
     int UsesPlate(const Plate& plate, int s) const override;
+    // Whether the paths pass the edge's plate's far rim by GrazingPassage
+    // (on by default).
+    void PassFarRims(bool pass) { grazing_.SetOn(pass); }
     // Nothing unless the edge path is open; a corner whose path is blocked
     // adds nothing.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
@@ -87,6 +94,8 @@ private:
     // the observer.
     const Plate* after_ = nullptr;
     Vector3 target_;
+    // What passes the edge's plate's far rim (GrazingPassage).
+    EdgeGrazing grazing_;
 };
 
 }  // namespace orvo

@@ -1,0 +1,85 @@
+// The double diffraction is a smooth function of the field point and of the
+// geometry: a dipole beside a square wavelength plate standing upright,
+// turned 30 degrees about the vertical (wavelength 1 m). Its near field on a
+// line behind the plate runs without steps, and moving the plate's corners
+// by the last digits a user types leaves the pattern as it was. Before, the
+// points of the double diffraction were settled to a millimetre and taken
+// or dropped at the edges' ends: the line stepped by up to 0.6 dB, and the
+// corners typed to 5 decimals moved the gain by 0.73 dB.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "PrintoutSupport.h"
+
+namespace orvo {
+namespace {
+
+const std::string kDipole = "GW 1 7 0 0 0.25 0 0 0.75 0.001\n";
+const std::string kControl = "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 4 0 1 0\n";
+
+// 20 log10 |E| (dB V/m) of each point of the first NEAR ELECTRIC FIELDS
+// block.
+std::vector<double> NearFieldLevels(const std::string& output) {
+    std::vector<double> levels;
+    for (const std::vector<double>& row : test::BlockRows(output, "NEAR ELECTRIC FIELDS")) {
+        if (row.size() < 9) continue;
+        levels.push_back(10.0 * std::log10(row[3] * row[3] + row[5] * row[5] + row[7] * row[7]));
+    }
+    return levels;
+}
+
+// The field on the vertical line x = 3 behind the plate, from z = 0 up at
+// 12.5 mm: no second difference above 0.05 dB between neighbouring points
+// (the field's own curvature there stays below 0.01 dB).
+TEST(DoubleDiffractionContinuityTest, NearFieldBehindTurnedPlateHasNoSteps) {
+    const std::string deck =
+        "CE\n" + kDipole +
+        "PL 1 0 4 0\nCR 0 1 0.75 -0.433012702 0\nCR 0 1 0.25 0.433012702 0\n"
+        "CR 0 1 0.25 0.433012702 1\nCR 0 1 0.75 -0.433012702 1\n" +
+        kControl + "NE 0 1 1 401 3 0 1 0 0 0.0125\nEN\n";
+    const std::vector<double> levels = NearFieldLevels(test::SolvedOutput(deck));
+    ASSERT_EQ(401u, levels.size());
+    for (std::size_t i = 1; i + 1 < levels.size(); ++i) {
+        const double step = levels[i + 1] - 2.0 * levels[i] + levels[i - 1];
+        EXPECT_LE(std::fabs(step), 0.05) << "z " << 1.0 + 0.0125 * static_cast<double>(i);
+    }
+}
+
+// The dipole and plate turned 30 degrees about x, written to full precision
+// and typed to 5 decimals (corners moved by at most 5e-6 m): the pattern
+// within 0.02 dB, twice the print's last digit.
+TEST(DoubleDiffractionContinuityTest, CornersTypedToFiveDecimalsKeepThePattern) {
+    const std::string pattern = "RP 0 19 1 1000 0 0 10 0\nEN\n";
+    const std::string full =
+        "CE\nGW 1 7 0 -0.125 0.21650635094611 0 -0.375 0.649519052838329 0.001\n"
+        "PL 1 0 4 0\nCR 0 1 0.4 -0.683012701892219 0.183012701892219\n"
+        "CR 0 1 0.4 0.0330127018922194 0.942820323027551\n"
+        "CR 0 1 0.9 -0.116987298107781 1.20262794416288\n"
+        "CR 0 1 0.9 -0.833012701892219 0.442820323027551\n" +
+        kControl + pattern;
+    const std::string typed =
+        "CE\nGW 1 7 0 -0.12500 0.21651 0 -0.37500 0.64952 0.001\n"
+        "PL 1 0 4 0\nCR 0 1 0.40000 -0.68301 0.18301\nCR 0 1 0.40000 0.03301 0.94282\n"
+        "CR 0 1 0.90000 -0.11699 1.20263\nCR 0 1 0.90000 -0.83301 0.44282\n" +
+        kControl + pattern;
+    const auto rows = [](const std::string& deck) {
+        return test::BlockRows(test::SolvedOutput(deck), "RADIATION PATTERNS");
+    };
+    const std::vector<std::vector<double>> fullRows = rows(full);
+    const std::vector<std::vector<double>> typedRows = rows(typed);
+    ASSERT_EQ(19u, fullRows.size());
+    ASSERT_EQ(fullRows.size(), typedRows.size());
+    for (std::size_t i = 0; i < fullRows.size(); ++i) {
+        for (const std::size_t column : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
+            EXPECT_NEAR(fullRows[i][column], typedRows[i][column], 0.02)
+                << "theta " << fullRows[i][0] << ", column " << column;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvo

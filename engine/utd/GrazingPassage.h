@@ -1,0 +1,74 @@
+#pragma once
+// A ray diffracted at a plate's edge that leaves across the plate itself,
+// close to its plane: the diffracted field runs along the plate's two faces
+// as two waves, one on each side, of opposite sign (the half plane's
+// coefficient changes sign by a turn of 2 pi), and the path takes the one
+// on the side where it leaves. Each wave goes on past the plate's far rim
+// unless a plate joined there stands on its side. Passed whole or blocked
+// whole, the field would jump as the direction crosses the plate's plane:
+// by twice the wave where the far rim is free, by the wave where a joined
+// plate blocks one side. Near the plane each wave passes the far rim by
+// Fresnel's knife edge instead (KnifeEdge.h): the path's own wave by the
+// share K(nu), the other's by K(-nu) with its sign, for nu = w sqrt(2 (s1 +
+// s2) / (lambda s1 s2)), w the distance of the path from the far rim where
+// it passes nearest, s1 and s2 the distances along the path from the edge
+// to there and on to its end. The shares go smoothly over to the plain
+// result (1 where the own side is free, 0 where a plate blocks it) by
+// kRimZone (RimPassage.h), as the far rim's own diffraction of either wave
+// does. Only paths into the far zone take the shares. Lengths in
+// wavelengths.
+
+#include <array>
+
+#include "Complex.h"
+#include "Vector3.h"
+
+namespace orvo {
+
+class Plate;
+class PlanarSurface;
+
+// What passes the far rim of a plate for a path leaving its edge.
+struct GrazingShare {
+    // The factor of the path's field.
+    Complex share{1.0, 0.0};
+    // The plates joined at the rims the path leaves across that stand on
+    // its own side, which it passes by the share instead of being blocked
+    // by them; null: none.
+    std::array<const PlanarSurface*, 2> passed{};
+};
+
+// The share of the field diffracted at point d on edge edgeNumber (1-based)
+// of plate towards target; bothFaces: the edge is a half plane, whose
+// other face carries the other wave. False (share untouched) when the path
+// is too short to reach the far zone, does not leave across the plate near
+// its plane or leaves it outwards: the plain shadow test then holds.
+bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, const Vector3& d,
+                    const Vector3& target, GrazingShare& result);
+
+// The shares of an edge's diffracted field and of its two corners' fields,
+// each for its own path from its own point (a corner's far rim may differ
+// from the edge point's).
+class EdgeGrazing {
+public:
+    // The shares for the field diffracted at d, and at the start and end of
+    // edge edgeNumber (1-based) of plate, towards target; bothFaces as for
+    // GrazingPassage.
+    void Find(const Plate& plate, int edgeNumber, bool bothFaces, const Vector3& d,
+              const Vector3& target);
+    // No share: every field passes whole.
+    void Clear() { shares_ = {}; }
+    // Find gives shares only while on (the default).
+    void SetOn(bool on) { on_ = on; }
+    // The share of the edge point's field (0), the start corner's (1) or the
+    // end corner's (2).
+    const Complex& Share(int i) const { return shares_[static_cast<std::size_t>(i)].share; }
+    // True when one of the paths passes plate by its share.
+    bool Passes(const PlanarSurface& plate) const;
+
+private:
+    std::array<GrazingShare, 3> shares_{};
+    bool on_ = true;
+};
+
+}  // namespace orvo
