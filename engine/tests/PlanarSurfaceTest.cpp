@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "Constants.h"
@@ -13,6 +14,7 @@
 #include "GeometryFunctions.h"
 #include "Line.h"
 #include "PlanarSurface.h"
+#include "RotationMatrix.h"
 
 namespace orvo {
 namespace {
@@ -358,6 +360,76 @@ TEST(PlanarSurfaceTest, TakesOverEdgesAndCopiesDeeply) {
     EXPECT_EQ(copy.GetEdge(1)->End(), Vector3(1, 0, 0));
     EXPECT_EQ(triangle.GetEdge(1)->End(), Vector3(2, 0, 0));
     EXPECT_EQ(copy.GetEdge(4), nullptr);
+}
+
+// The quick tests that spare the shadow tests their exact ones never spare
+// what the exact ones find. NearEdge asks the edge's box before
+// Line::Distance: the same answer at every reach. StaysClear says a segment
+// stays farther than the reach from the polygon: then no point along it
+// lies within the reach of the polygon or its rim (sampled finely, and the
+// exact crossing test both ways). Segments from corners and rims, grazing
+// ones, and ends as far as a far-field observer; seeded.
+TEST(PlanarSurfaceTest, QuickTestsNeverSpareWhatTheExactOnesFind) {
+    const double bend = std::tan(1.9 * PI / 180.0);
+    const std::vector<PlanarSurface> shapes = {
+        PlanarSurface({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)}),
+        PlanarSurface({Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)}),
+        PlanarSurface({Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, bend), Vector3(0, 1, 0)}),
+        PlanarSurface({Vector3(-2, -1, 3), Vector3(2, -1, 3), Vector3(2, 1, 3.5), Vector3(-2, 1, 3.5)}),
+    };
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const auto around = [&](const Vector3& p, double size) {
+        return p + Vector3(unit(random), unit(random), unit(random)) * size;
+    };
+    const double sizes[] = {1e-9, 1e-6, 1e-4, 3e-4, 0.01, 1.0, 1e4};
+    const double reaches[] = {0.0, 1e-9, 1e-4, 2e-4, 0.1};
+    int spared = 0;
+    int tested = 0;
+    for (const PlanarSurface& s : shapes) {
+        for (int trial = 0; trial < 4000; ++trial) {
+            // An end on a corner or an edge, or anywhere near the polygon.
+            const Edge& edge = *s.GetEdge(1 + trial % s.EdgeCount());
+            const double along = trial % 3 == 0 ? 0.0 : (unit(random) + 1.0) / 2.0;
+            const Vector3 onRim = edge.Start() + (edge.End() - edge.Start()) * along;
+            const Vector3 p = around(onRim, sizes[trial % 7]);
+            const Vector3 q = around(onRim, sizes[(trial / 7) % 7]);
+            for (int i = 1; i <= s.EdgeCount(); ++i) {
+                for (const double reach : reaches) {
+                    Vector3 foot;
+                    EXPECT_EQ(s.NearEdge(i, p, reach), s.GetEdge(i)->Distance(p, foot) <= reach);
+                }
+            }
+            const double reach = reaches[trial % 5];
+            ++tested;
+            if (!s.StaysClear(p, q, reach)) continue;
+            ++spared;
+            Vector3 crossing;
+            EXPECT_EQ(s.IntersectLine(Line(p, q), crossing), 0);
+            EXPECT_EQ(s.IntersectLine(Line(q, p), crossing), 0);
+            for (int k = 0; k <= 200; ++k) {
+                const Vector3 point = p + (q - p) * (k / 200.0);
+                ASSERT_FALSE(s.Touches(point, reach)) << "trial " << trial << ", share " << k;
+            }
+        }
+    }
+    // Both answers are given often.
+    EXPECT_GT(spared, tested / 10);
+    EXPECT_LT(spared, tested - tested / 10);
+}
+
+// The corners' box that the containment test asks first follows the
+// corners wherever they move.
+TEST(PlanarSurfaceTest, CornerBoxFollowsTheCorners) {
+    PlanarSurface square = UnitSquare();
+    square.Transform(RotationMatrix(), Vector3(10, 0, 0));
+    EXPECT_EQ(square.Contains(Vector3(10.5, 0.5, 0)), 1);
+    EXPECT_EQ(square.Contains(Vector3(0.5, 0.5, 0)), 0);
+    square.Scale(2.0);
+    EXPECT_EQ(square.Contains(Vector3(21.5, 1.5, 0)), 1);
+    EXPECT_EQ(square.Contains(Vector3(10.5, 0.5, 0)), 0);
+    EXPECT_FALSE(square.StaysClear(Vector3(21.5, 1.5, 1), Vector3(21.5, 1.5, -1), 0.0));
+    EXPECT_TRUE(square.StaysClear(Vector3(10.5, 0.5, 1), Vector3(10.5, 0.5, -1), 0.0));
 }
 
 }  // namespace

@@ -11,6 +11,29 @@
 
 namespace orvo {
 
+namespace {
+
+// Beyond the rounding of a plane height, a box bound or a point on a line,
+// as a share of the coordinates' size (the rounding is some 1e-16 of it),
+// and at least this in wavelengths.
+constexpr double kBeyondRounding = 1e-8;
+
+double Size(const Vector3& p) { return std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z); }
+
+// True when p lies farther than reach from the box of the ends of edge, by
+// more than the rounding of a point on it: Line::Distance would find the
+// edge beyond reach.
+bool BeyondEdgeBox(const Edge& edge, const Vector3& p, double reach) {
+    const Vector3& a = edge.Start();
+    const Vector3 b = edge.End();
+    const double margin = reach + kBeyondRounding * (1.0 + Size(p) + Size(a) + Size(b));
+    return p.x < std::min(a.x, b.x) - margin || p.x > std::max(a.x, b.x) + margin ||
+           p.y < std::min(a.y, b.y) - margin || p.y > std::max(a.y, b.y) + margin ||
+           p.z < std::min(a.z, b.z) - margin || p.z > std::max(a.z, b.z) + margin;
+}
+
+}  // namespace
+
 PlanarSurface::PlanarSurface(int edgeCount, PVector<Edge>& edges)
     : edges_(static_cast<std::size_t>(edgeCount > 0 ? edgeCount + 1 : 1)), edgeCount_(0) {
     for (int i = 1; i <= edgeCount; ++i) {
@@ -40,11 +63,6 @@ PlanarSurface::PlanarSurface(const PlanarSurface& other)
 
 PlanarSurface::~PlanarSurface() { edgeCount_ = 0; }
 
-Edge* PlanarSurface::GetEdge(int i) const {
-    if (i < 1 || i > edgeCount_) return nullptr;
-    return edges_[i];
-}
-
 void PlanarSurface::ComputeNormal() {
     Vector3 sum;
     for (int i = 1; i <= edgeCount_; ++i) {
@@ -52,6 +70,20 @@ void PlanarSurface::ComputeNormal() {
         sum += edges_[i]->Direction().Cross(edges_[j]->Direction());
     }
     normal_ = sum.Normalized();
+    UpdateCornerBox();
+}
+
+void PlanarSurface::UpdateCornerBox() {
+    if (edgeCount_ < 1) return;
+    lowCorner_ = edges_[1]->Start();
+    highCorner_ = lowCorner_;
+    for (int i = 2; i <= edgeCount_; ++i) {
+        const Vector3& c = edges_[i]->Start();
+        lowCorner_.Set(std::min(lowCorner_.x, c.x), std::min(lowCorner_.y, c.y),
+                       std::min(lowCorner_.z, c.z));
+        highCorner_.Set(std::max(highCorner_.x, c.x), std::max(highCorner_.y, c.y),
+                        std::max(highCorner_.z, c.z));
+    }
 }
 
 void PlanarSurface::Transform(const RotationMatrix& rotation, const Vector3& translation) {
@@ -61,6 +93,7 @@ void PlanarSurface::Transform(const RotationMatrix& rotation, const Vector3& tra
 
 void PlanarSurface::Scale(double factor) {
     for (int i = 1; i <= edgeCount_; ++i) edges_[i]->Scale(factor);
+    UpdateCornerBox();
 }
 
 double PlanarSurface::DistanceToPlane(const Vector3& p) const {
@@ -84,13 +117,8 @@ int PlanarSurface::IsOnEdge(const Vector3& p) const {
 
 bool PlanarSurface::InCornerBox(const Vector3& p, double margin) const {
     if (edgeCount_ < 1) return false;
-    Vector3 low = edges_[1]->Start();
-    Vector3 high = low;
-    for (int i = 2; i <= edgeCount_; ++i) {
-        const Vector3& c = edges_[i]->Start();
-        low.Set(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
-        high.Set(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
-    }
+    const Vector3& low = lowCorner_;
+    const Vector3& high = highCorner_;
     return p.x >= low.x - margin && p.x <= high.x + margin && p.y >= low.y - margin &&
            p.y <= high.y + margin && p.z >= low.z - margin && p.z <= high.z + margin;
 }
@@ -120,9 +148,8 @@ bool PlanarSurface::Touches(const Vector3& p, double reach) const {
     // The rim first: Contains leaves it to chance (on an edge the angles sum
     // to pi, at a corner to its interior angle), and the points tested lie
     // on rims most often.
-    Vector3 foot;
     for (int i = 1; i <= edgeCount_; ++i) {
-        if (edges_[i]->Distance(p, foot) <= reach) return true;
+        if (NearEdge(i, p, reach)) return true;
     }
     return Contains(p, reach) != 0;
 }
@@ -161,9 +188,8 @@ bool PlanarSurface::SurelyInside(const Vector3& p) const {
 
 bool PlanarSurface::IsOnRim(const Vector3& p, double tolerance) const {
     if (!(DistanceToPlane(p) <= tolerance)) return false;
-    Vector3 foot;
     for (int i = 1; i <= edgeCount_; ++i) {
-        if (edges_[i]->Distance(p, foot) <= tolerance) return true;
+        if (NearEdge(i, p, tolerance)) return true;
     }
     return false;
 }
@@ -180,6 +206,46 @@ int PlanarSurface::IntersectLine(const Line& segment, Vector3& point) const {
     point = s0 - u * (f / a);
     if (segment.Length() < s0.Distance(point)) return 0;
     return Contains(point);
+}
+
+bool PlanarSurface::NearEdge(int i, const Vector3& p, double reach) const {
+    Vector3 foot;
+    return !BeyondEdgeBox(*edges_[i], p, reach) && edges_[i]->Distance(p, foot) <= reach;
+}
+
+bool PlanarSurface::StaysClear(const Vector3& p, const Vector3& q, double reach) const {
+    if (edgeCount_ < 1) return false;
+    const Vector3& onPlane = edges_[1]->Start();
+    const double margin = reach + kBeyondRounding * (1.0 + Size(p) + Size(q) + Size(onPlane));
+    const double heightP = (p - onPlane).Dot(normal_);
+    const double heightQ = (q - onPlane).Dot(normal_);
+    if ((heightP > margin && heightQ > margin) || (heightP < -margin && heightQ < -margin)) {
+        return true;
+    }
+    const Vector3& low = lowCorner_;
+    const Vector3& high = highCorner_;
+    // The shares t of the segment, p + t (q - p), within each slab of the
+    // widened box.
+    double first = 0.0;
+    double last = 1.0;
+    const double starts[3] = {p.x, p.y, p.z};
+    const double steps[3] = {q.x - p.x, q.y - p.y, q.z - p.z};
+    const double lows[3] = {low.x - margin, low.y - margin, low.z - margin};
+    const double highs[3] = {high.x + margin, high.y + margin, high.z + margin};
+    for (int a = 0; a < 3; ++a) {
+        const double below = lows[a] - starts[a];
+        const double above = highs[a] - starts[a];
+        if (steps[a] == 0.0) {
+            if (below > 0.0 || above < 0.0) return true;
+            continue;
+        }
+        const double t1 = below / steps[a];
+        const double t2 = above / steps[a];
+        first = std::max(first, std::min(t1, t2));
+        last = std::min(last, std::max(t1, t2));
+        if (first > last) return true;
+    }
+    return false;
 }
 
 Vector3 PlanarSurface::MirrorPoint(const Vector3& point) const {

@@ -42,7 +42,8 @@ public:
     Vector3 MirrorDirection(const Vector3& direction) const override;
 
     // Recomputes the unit normal: the normalised sum of dir_i x dir_(i+1)
-    // over the corners; zero for a degenerate (collinear) polygon.
+    // over the corners; zero for a degenerate (collinear) polygon. The box
+    // of the corners is taken anew too.
     void ComputeNormal();
     // Multiplies every corner by factor; normal and face data stay as they are.
     void Scale(double factor);
@@ -60,6 +61,9 @@ public:
     // True when p lies within tolerance of the polygon's rim: of its plane
     // and of one of its edges.
     bool IsOnRim(const Vector3& p, double tolerance) const;
+    // True when p lies within reach of edge i (1-based): Line::Distance,
+    // the edge's box asked first.
+    bool NearEdge(int i, const Vector3& p, double reach) const;
     // True when p lies within reach of the polygon, rim included: of its
     // face, of an edge or of a corner.
     bool Touches(const Vector3& p, double reach) const;
@@ -67,6 +71,11 @@ public:
     // the segment's line with the plane whenever that was computed. A segment
     // ending on the polygon hits it, one starting on it does not.
     int IntersectLine(const Line& segment, Vector3& point) const;
+    // True when the segment from p to q stays farther than reach from the
+    // polygon, and beyond the rounding of its points: wholly on one side of
+    // the plane, or out of the corners' box, widened by reach. The quick
+    // test before the exact ones.
+    bool StaysClear(const Vector3& p, const Vector3& q, double reach) const;
 
     // How a wire segment from a to b (the corners' units) meets the
     // polygon's inside, its rim left out (1e-4 off the plane and the rim,
@@ -108,8 +117,9 @@ public:
 
     const Vector3& Normal() const { return normal_; }
     int EdgeCount() const { return edgeCount_; }
-    // Edge i, 1-based; null outside 1..EdgeCount().
-    Edge* GetEdge(int i) const;
+    // Edge i, 1-based; null outside 1..EdgeCount(). Inline: the shadow
+    // tests ask for edges at every point.
+    Edge* GetEdge(int i) const { return i < 1 || i > edgeCount_ ? nullptr : edges_[i]; }
 
     // sin 2 degrees: an edge tilted further out of the plane bends the plate.
     static constexpr double kSinTwoDegrees = 0.0348995;
@@ -121,6 +131,9 @@ protected:
     // True when p lies in the box of the corners, widened by margin; false
     // without corners.
     bool InCornerBox(const Vector3& p, double margin) const;
+    // Takes the box of the corners anew: whatever moves the edges' ends
+    // outside this class's own moves (ComputeNormal, Scale) calls it after.
+    void UpdateCornerBox();
 
 private:
     // The sine and cosine parts, y and x, of the angle edge i subtends at p,
@@ -147,6 +160,10 @@ private:
     PVector<Edge> edges_;
     Vector3 normal_;
     int edgeCount_;
+    // The least and greatest coordinates of the corners (UpdateCornerBox),
+    // kept for the shadow tests, which ask for them at every point.
+    Vector3 lowCorner_;
+    Vector3 highCorner_;
 };
 
 }  // namespace orvo

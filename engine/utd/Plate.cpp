@@ -101,6 +101,7 @@ void Plate::SetFrequency(double mhz) {
     wavelength_ = 1.0;
     k_ = 2.0 * PI;
     for (int i = 1; i <= EdgeCount(); ++i) GetEdge(i)->SetFrequency(mhz);
+    UpdateCornerBox();
     for (int i = 1; i <= layerCount_; ++i) layers_[i]->SetFrequency(mhz);
 }
 

@@ -28,8 +28,7 @@ constexpr double kFaceEndReach = 100.0 * (PlanarSurface::kOnPlane + Plate::kRimF
 int EdgeAt(const PlanarSurface& surface, const Vector3& point, double tolerance) {
     if (!(surface.DistanceToPlane(point) <= tolerance)) return 0;
     for (int i = 1; i <= surface.EdgeCount(); ++i) {
-        Vector3 foot;
-        if (surface.GetEdge(i)->Distance(point, foot) <= tolerance) return i;
+        if (surface.NearEdge(i, point, tolerance)) return i;
     }
     return 0;
 }
@@ -100,9 +99,7 @@ int Plate::RimEdgeMet(const Vector3& p, const Vector3& q, Vector3& crossing) con
     if (!PlaneCrossing(p, q, crossing) || !InCornerBox(crossing, kOnPlane)) return 0;
     for (int i = 1; i <= EdgeCount(); ++i) {
         const Edge& edge = *GetEdge(i);
-        Vector3 foot;
-        if (MeetsEdgeLine(p, q, edge.Start(), edge.End()) &&
-            edge.Distance(crossing, foot) <= kOnPlane) {
+        if (NearEdge(i, crossing, kOnPlane) && MeetsEdgeLine(p, q, edge.Start(), edge.End())) {
             return i;
         }
     }
@@ -133,16 +130,19 @@ bool Plate::MeetsAtRim(const Line& segment) const {
     if (!PlaneCrossing(segment.Start(), segment.End(), crossing)) return false;
     if (NearRimContact(crossing)) return true;
     for (int i = 1; i <= EdgeCount(); ++i) {
-        if (!DiffractsAlone(i)) continue;
-        Vector3 foot;
-        const double distance = GetEdge(i)->Distance(crossing, foot);
-        if (distance <= kOnPlane && CarriesRimContact(i)) return true;
+        if (DiffractsAlone(i) && NearEdge(i, crossing, kOnPlane) && CarriesRimContact(i)) {
+            return true;
+        }
     }
     return false;
 }
 
 bool Plate::PassesThroughFold(const Vector3& p, const Vector3& q, double tolerance) const {
     if (!CrossesBetween(p, q, tolerance)) return false;
+    // Whichever edge is met, a plate without folds is passed through at none.
+    bool folded = false;
+    for (int i = 1; i <= EdgeCount(); ++i) folded = folded || GetEdge(i)->FaceCount() > 1;
+    if (!folded) return false;
     Vector3 crossing;
     const int met = RimEdgeMet(p, q, crossing);
     return met != 0 && GetEdge(met)->FaceCount() > 1 && FacesApart(met, p, q);

@@ -167,6 +167,19 @@ const Line& SectionFor(const Plate& plate, const Line& own, const Line& displace
     return plate.Touches(own.Start(), moved) || plate.Touches(own.End(), moved) ? displaced : own;
 }
 
+// How far (wavelengths) a plate must stay from section own, whose ends the
+// displaced section's lie within moved of, for no test of SectionIsBlocked
+// to find it: beyond the displacement, the rim's tolerance of either section
+// (PassesCorner) and the plane's tolerance of a crossing (twice kOnPlane
+// for a tilted plate's corner box, PlanarSurface::Contains). A plate that
+// stays clear of own by that much (PlanarSurface::StaysClear) neither
+// blocks the sections nor meets them on its rim, and the exact tests are
+// spared; the plates lying on the ground have tests of their own, and are
+// all tested.
+double ClearReach(const Line& own, double moved) {
+    return moved + kOnRim * (own.Length() + 2.0 * moved) + 2.0 * PlanarSurface::kOnPlane;
+}
+
 // True when a plate the section does not touch blocks section s of path i
 // of ray. A section that meets a plate on its rim grazes it, on the rim's
 // shadow boundary as a section ending on the rim does, and the plate does
@@ -190,6 +203,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
     }
     const bool returning = share != nullptr && LeavesGround(utd, ray, s);
     const double moved = Displacement(own, section);
+    const double reach = ClearReach(own, moved);
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
         if (ray.UsesPlate(plate, s) != 0) continue;
@@ -201,6 +215,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
             *share = *share * passage;
             continue;
         }
+        if (!groundCovered && plate.StaysClear(own.Start(), own.End(), reach)) continue;
         const Line& tested = SectionFor(plate, own, section, moved);
         const bool crosses = groundCovered ? CrossesWithGroundCovered(utd, ray, plate, k, tested, s)
                                            : plate.Intersects(tested) != 0;
