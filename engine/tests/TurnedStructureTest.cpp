@@ -21,35 +21,30 @@ namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
+// Turns (a, b) by angle degrees in their plane.
+void TurnIn(double angle, double& a, double& b) {
+    const double c = std::cos(angle * kDegree);
+    const double s = std::sin(angle * kDegree);
+    const double first = c * a - s * b;
+    b = s * a + c * b;
+    a = first;
+}
+
 // The turn: 15 degrees about x, then 20 about y, then 35 about z.
 Vector3 Turned(const Vector3& p) {
-    const auto about = [](double angle, double& a, double& b) {
-        const double c = std::cos(angle * kDegree);
-        const double s = std::sin(angle * kDegree);
-        const double first = c * a - s * b;
-        b = s * a + c * b;
-        a = first;
-    };
     Vector3 q = p;
-    about(15.0, q.y, q.z);
-    about(20.0, q.z, q.x);
-    about(35.0, q.x, q.y);
+    TurnIn(15.0, q.y, q.z);
+    TurnIn(20.0, q.z, q.x);
+    TurnIn(35.0, q.x, q.y);
     return q;
 }
 
 // The inverse turn.
 Vector3 TurnedBack(const Vector3& p) {
-    const auto about = [](double angle, double& a, double& b) {
-        const double c = std::cos(angle * kDegree);
-        const double s = std::sin(angle * kDegree);
-        const double first = c * a + s * b;
-        b = -s * a + c * b;
-        a = first;
-    };
     Vector3 q = p;
-    about(35.0, q.x, q.y);
-    about(20.0, q.z, q.x);
-    about(15.0, q.y, q.z);
+    TurnIn(-35.0, q.x, q.y);
+    TurnIn(-20.0, q.z, q.x);
+    TurnIn(-15.0, q.y, q.z);
     return q;
 }
 
