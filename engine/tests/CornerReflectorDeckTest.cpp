@@ -419,9 +419,9 @@ TEST(TypedCornerOpening, ImpedanceRunsOnThroughTheRightAngle) {
 // takes them meet those of the exact corner's images. The bound, 1e-3 of
 // abs(Z) per step, holds those and catches a third of the corner field's.
 TEST(TypedCornerOpening, ImpedanceRunsOnAcrossTheRightAnglesBand) {
-    const double opens[] = {-2e-3,   -1.58e-3, -1.56e-3, -1.2e-3,  -1e-3,   -8.5e-4,
-                            -7.9e-4, -7.86e-4, -7.84e-4, -7.8e-4,  -7e-4,   7e-4,
-                            7.8e-4,  7.84e-4,  7.86e-4,  7.9e-4,   8.5e-4,  1e-3,
+    const double opens[] = {-2e-3,   -1.58e-3, -1.56e-3, -1.2e-3, -1e-3,  -8.5e-4,
+                            -7.9e-4, -7.86e-4, -7.84e-4, -7.8e-4, -7e-4,  7e-4,
+                            7.8e-4,  7.84e-4,  7.86e-4,  7.9e-4,  8.5e-4, 1e-3,
                             1.2e-3,  1.56e-3,  1.58e-3,  2e-3};
     std::vector<Cd> impedances;
     for (const double open : opens) {
