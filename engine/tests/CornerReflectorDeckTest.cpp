@@ -405,6 +405,39 @@ TEST(TypedCornerOpening, ImpedanceRunsOnThroughTheRightAngle) {
     }
 }
 
+// On across the edge of the band within which a fold counts as a right
+// angle (7.85e-4 rad either way) and across twice that angle, in fine steps,
+// the dipole alone: the monopole on the fold is refused beyond the band.
+// Beyond the band the reflection-diffraction at a side next to the fold
+// reflects at the fold's end and adds that end's corner field, which does
+// not tend to zero as the fold nears the right angle (within the band the
+// plate's image continues the side). Taken in full at once it stepped the
+// dipole by 0.29 % (145.23+54.03j to 145.45+53.63j at 7.85e-4) and 0.31 % at
+// -7.85e-4; it now fades in up to twice the band's angle. Smaller steps stay
+// at the band's edge, 0.021 % opening and 0.088 % closing: there the fold's
+// own diffraction and the multiple reflections as a fold off the right angle
+// takes them meet those of the exact corner's images. The bound, 1e-3 of
+// abs(Z) per step, holds those and catches a third of the corner field's.
+TEST(TypedCornerOpening, ImpedanceRunsOnAcrossTheRightAnglesBand) {
+    const double opens[] = {-2e-3,   -1.58e-3, -1.56e-3, -1.2e-3, -1e-3,  -8.5e-4,
+                            -7.9e-4, -7.86e-4, -7.84e-4, -7.8e-4, -7e-4,  7e-4,
+                            7.8e-4,  7.84e-4,  7.86e-4,  7.9e-4,  8.5e-4, 1e-3,
+                            1.2e-3,  1.56e-3,  1.58e-3,  2e-3};
+    std::vector<Cd> impedances;
+    for (const double open : opens) {
+        impedances.push_back(FirstInputImpedance(
+            SolvedOutput(TypedCornerDeck(kTurned37, 12, open, Radiator::kDipole))));
+    }
+    const double size = std::abs(impedances[0]);
+    for (std::size_t i = 1; i < impedances.size(); ++i) {
+        if (opens[i - 1] < 0.0 && opens[i] > 0.0) continue;  // within the band: the test above
+        EXPECT_LE(std::abs(impedances[i] - impedances[i - 1]),
+                  (1e-3 + 10.0 * (opens[i] - opens[i - 1])) * size)
+            << "opened " << opens[i - 1] << " to " << opens[i] << ": " << impedances[i - 1]
+            << " to " << impedances[i];
+    }
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace orvo

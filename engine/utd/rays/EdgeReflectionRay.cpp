@@ -1,5 +1,6 @@
 #include "EdgeReflectionRay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Constants.h"
@@ -122,6 +123,13 @@ Vector3 EdgeReflectionRay::ShadowReflectionPoint(const Vector3& reflection) cons
 bool EdgeReflectionRay::JoinsAtAnAngle() const {
     const double along = std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal()));
     return along > kInPlane && along < 1.0 - kStraightJoin;
+}
+
+double EdgeReflectionRay::EndJoinShare() const {
+    if (!reflectsAtEnd_) return 1.0;
+    const double along = std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal()));
+    const double fromUpright = std::acos(std::min(1.0, along));
+    return std::min(1.0, std::max(0.0, fromUpright / kUprightAngle - 1.0));
 }
 
 bool EdgeReflectionRay::FacesImage(const Vector3& d, const Vector3& image) const {

@@ -61,6 +61,11 @@ protected:
     // angle: neither in it nor upright on it (where its mirror image
     // continues it straight beyond its end).
     bool JoinsAtAnAngle() const;
+    // The share of a path that reflects at the edge's end: 0 at the edge of
+    // the band of upright joins, where the image of the edge takes over,
+    // rising linearly to 1 at twice that angle; 1 for any other path. The
+    // end's corner field thus fades in as the join leaves the right angle.
+    double EndJoinShare() const;
     // True when d and image lie on opposite sides of the reflecting plate's
     // plane: a ray between them can reflect on it.
     bool FacesImage(const Vector3& d, const Vector3& image) const;

@@ -221,9 +221,10 @@ void ReflectedEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*&
         if (startField.operator->() != nullptr) ReflectAfterEdge(*startField, edge_.Start());
         if (endField.operator->() != nullptr) ReflectAfterEdge(*endField, edge_.End());
     }
-    field->Multiply(grazing_.Share(0));
-    if (startField.operator->() != nullptr) startField->Multiply(grazing_.Share(1));
-    if (endField.operator->() != nullptr) endField->Multiply(grazing_.Share(2));
+    const double share = EndJoinShare();
+    field->Multiply(grazing_.Share(0) * share);
+    if (startField.operator->() != nullptr) startField->Multiply(grazing_.Share(1) * share);
+    if (endField.operator->() != nullptr) endField->Multiply(grazing_.Share(2) * share);
     if (cornerDiffraction_ != 0) {
         const LentField<ElecField> corners(source.GetElecField());
         if (startField.operator->() != nullptr) corners->Add(*startField);
