@@ -374,6 +374,57 @@ TEST(PlateNearGroundTest, FieldComponentsSetAfterTheJoinReachTheBlend) {
               1e-12 * (Abs(b.x) + Abs(b.y) + Abs(b.z)));
 }
 
+// A flat 1 x 1 plate with a monopole (9 segments, fed on the third) standing
+// from its centre up to a 0.4 x 0.4 plate 0.5 above it, over GN 1, raised
+// through the height (1e-4 wavelength) below which the plate is taken to
+// rest on the ground. Rested, the plate is the ground itself; raised, it
+// reflects in its own right, and a path that the top plate's edge or corner
+// diffracts returns past that edge after either reflection alike, so the
+// field runs on: its amplitude in each direction moves between neighbouring
+// heights by less than 0.6 % of the pattern's peak (0.05 dB at the peak),
+// and stays within 1 % of the peak of the rested plate's, the structure
+// drawn on the ground (the plate rising by 4e-5 wavelength turns the
+// field's phase by 0.01 degree). In the cuts along the edges (phi 0 and
+// 90), the ray that the top plate's corner diffracts and the raised plate
+// reflects comes back through the top plate's own edge; blocked there by
+// the top plate (a crossing 2e-5 inside its rim at the observer's finite
+// distance) while its twin by the ground passed by the knife-edge share,
+// the gain stepped by 5.2 dB at theta 10 (10 % of the peak's amplitude)
+// and 0.3 dB at theta 20 (1.9 %) as the plate left the band.
+TEST(PlateNearGroundTest, FlatPlateRaisedThroughTheGroundBandKeepsItsGains) {
+    const double heights[] = {0.9e-4, 0.95e-4, 0.99e-4, 1.01e-4, 1.05e-4, 1.1e-4, 1.2e-4, 1.3e-4};
+    std::vector<std::vector<std::vector<double>>> cuts;
+    for (double h : heights) {
+        const RectangularPlate flat{Vector3(-0.5, -0.5, h), Vector3(1.0, 0.0, 0.0),
+                                    Vector3(0.0, 1.0, 0.0)};
+        const RectangularPlate top{Vector3(-0.2, -0.2, h + 0.5), Vector3(0.4, 0.0, 0.0),
+                                   Vector3(0.0, 0.4, 0.0)};
+        char wire[120];
+        std::snprintf(wire, sizeof wire, "GW 1 9 0 0 %.9g 0 0 %.9g 0.001\n", h, h + 0.5);
+        const std::string deck = "CM flat plate through the ground band\nCE\n" +
+                                 PlateCards(flat, 1) + wire + PlateCards(top, 2) +
+                                 "GE 1\nFR 0 1 0 0 299.792458\nGN 1\nEX 0 1 3 0 1 0\n"
+                                 "RP 0 8 2 1000 10 0 10 90\nEN\n";
+        cuts.push_back(Pattern(SolvedOutput(deck)));
+        ASSERT_EQ(16u, cuts.back().size()) << "height " << h;
+    }
+    const auto amplitude = [](const std::vector<double>& row) {
+        return std::pow(10.0, row[PatternColumn::kTotalGain] / 20.0);
+    };
+    double peak = 0.0;
+    for (const std::vector<double>& row : cuts[0]) peak = std::max(peak, amplitude(row));
+    for (std::size_t k = 1; k < cuts.size(); ++k) {
+        for (std::size_t i = 0; i < cuts[k].size(); ++i) {
+            const double field = amplitude(cuts[k][i]);
+            const std::string where = "height " + std::to_string(heights[k]) + " theta " +
+                                      std::to_string(cuts[k][i][0]) + " phi " +
+                                      std::to_string(cuts[k][i][1]);
+            EXPECT_LT(std::abs(field - amplitude(cuts[k - 1][i])), 0.006 * peak) << where;
+            EXPECT_LT(std::abs(field - amplitude(cuts[0][i])), 0.01 * peak) << where;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace orvo

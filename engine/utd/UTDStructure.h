@@ -261,6 +261,8 @@ public:
     // plane (ConnectPlates).
     bool MeetsPlateOnGround(const Ray& ray, int s) const;
 
+    // True when plate lies parallel to the ground plate.
+    static bool ParallelToGround(const Plate& plate, const Plate& ground);
 private:
     // One reflection of the GX card: copies of every object mirrored in the
     // coordinate plane whose plate signs are signs and whose normal is axis,
@@ -279,8 +281,6 @@ private:
     // flatTop_, and the plates lying in its plane are kept in
     // platesOnGround_.
     void PlaceOnGround();
-    // True when plate lies parallel to the ground plate.
-    static bool ParallelToGround(const Plate& plate, const Plate& ground);
     // True when plate neither lies parallel to the ground plate nor has a
     // corner in its plane.
     bool StandsClearOfGround(const Plate& plate, const Plate& ground) const;

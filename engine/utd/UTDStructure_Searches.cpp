@@ -96,12 +96,25 @@ bool CrossesWithGroundCovered(const UTDStructure& utd, const Ray& ray, const Pla
     return !utd.LiesOnGround(plate) && plate.Intersects(section) != 0;
 }
 
-// True when section s of path ray leaves a reflection on the ground's
-// plate.
-bool LeavesGround(const UTDStructure& utd, const Ray& ray, int s) {
+// True when section s of path ray leaves a reflection on the ground's plate,
+// or on a plate parallel to it that the section starts on away from its rim
+// (where it would leave a diffraction). Such a plate's twin comes back past
+// an edge as the ground's does, and as the plate is raised off the ground
+// the two must pass the edge alike for the field to run on.
+bool LeavesGround(const UTDStructure& utd, const Ray& ray, const Line& section, int s) {
     const Plate* ground = utd.GetGroundPlate();
-    return ground != nullptr && s > 1 && ray.UsesPlate(*ground, s) != 0 &&
-           ray.UsesPlate(*ground, s - 1) != 0;
+    if (ground == nullptr || s <= 1) return false;
+    if (ray.UsesPlate(*ground, s) != 0 && ray.UsesPlate(*ground, s - 1) != 0) return true;
+    const double tolerance = kOnRim * section.Length();
+    for (int k = 1; k <= utd.PlateCount(); ++k) {
+        const Plate& plate = *utd.GetPlate(k);
+        if (ray.UsesPlate(plate, s) != 0 && ray.UsesPlate(plate, s - 1) != 0 &&
+            UTDStructure::ParallelToGround(plate, *ground) &&
+            !plate.IsOnRim(section.Start(), tolerance)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // True when path met plate on a section before s; met receives the point
@@ -201,7 +214,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
         EndsOnPlateOnGround(utd, ray, section, s)) {
         return true;
     }
-    const bool returning = share != nullptr && LeavesGround(utd, ray, s);
+    const bool returning = share != nullptr && LeavesGround(utd, ray, own, s);
     const double moved = Displacement(own, section);
     const double reach = ClearReach(own, moved);
     for (int k = 1; k <= utd.PlateCount(); ++k) {
