@@ -95,19 +95,24 @@ void ObserverReach::FindPairs() {
 bool ObserverReach::SecondEdgeReachable(const Edge& first, const Edge& second) const {
     const Vector3& e = second.Direction();
     const Vector3& s = second.Start();
-    const Vector3 p0 = first.Start() - s;
-    const Vector3 p1 = first.End() - s;
-    const double aLow = std::min(p0.Dot(e), p1.Dot(e)) - kNearEdge;
-    const double aHigh = std::max(p0.Dot(e), p1.Dot(e)) + kNearEdge;
-    // The first edge's nearest approach to the second edge's line.
+    // The ends of the first edge lengthened by kBeyondEnd: over the segment
+    // between them a and rho are extreme at its ends, rho smallest at its
+    // nearest approach, and the step off the line changes each by at most
+    // kOffEdge.
+    const Vector3 lengthened = first.Direction() * kBeyondEnd;
+    const Vector3 p0 = first.Start() - lengthened - s;
+    const Vector3 p1 = first.End() + lengthened - s;
+    const double aLow = std::min(p0.Dot(e), p1.Dot(e)) - kOffEdge;
+    const double aHigh = std::max(p0.Dot(e), p1.Dot(e)) + kOffEdge;
+    // The lengthened edge's nearest approach to the second edge's line.
     const Vector3 across0 = Across(p0, e);
     const Vector3 across1 = Across(p1, e);
     const Vector3 span = across1 - across0;
     const double spanSquared = span.Dot(span);
     const double nearest =
         spanSquared > 0.0 ? std::clamp(-across0.Dot(span) / spanSquared, 0.0, 1.0) : 0.0;
-    const double rhoLow = std::max(0.0, (across0 + span * nearest).Length() - kNearEdge);
-    const double rhoHigh = std::max(across0.Length(), across1.Length()) + kNearEdge;
+    const double rhoLow = std::max(0.0, (across0 + span * nearest).Length() - kOffEdge);
+    const double rhoHigh = std::max(across0.Length(), across1.Length()) + kOffEdge;
     const Vector3 toObserver = observer_ - s;
     const double w = toObserver.Dot(e);
     const double rho2 = Across(toObserver, e).Length();

@@ -6,11 +6,11 @@
 // the point at all, found once for the point instead of once per radiator.
 //
 // The second diffraction point of such a path lies on the second edge where
-// the ray from the first (a point on the first edge, or moved off it by a
-// small step) meets the second edge's Keller cone towards the observer. Over
-// every point within kNearEdge of the first edge that point keeps within an
-// interval of the second edge's line; a pair whose interval misses the second
-// edge carries no path. The test depends on the observer and the two edges
+// the ray from the first (a point on the first edge or within the fade
+// beyond its ends, or moved off it by a small step) meets the second edge's
+// Keller cone towards the observer. Over every such point that point keeps
+// within an interval of the second edge's line; a pair whose interval misses
+// the second edge carries no path. The test depends on the observer and the two edges
 // alone, never on the radiator, so a left-out pair is one every radiator's
 // search would have found empty.
 //
@@ -50,11 +50,13 @@ public:
     // the first question.
     ObserverReach* ForImageStructure(bool mirrored);
 
-    // How far (wavelengths) from the first edge its ray may start: as far
-    // as a double diffraction's points fade beyond an edge's ends
-    // (kFadeWidth), which also covers the steps by which the searches move
-    // the first point off its edge.
-    static constexpr double kNearEdge = kFadeWidth;
+    // How far (wavelengths) beyond the first edge's ends the first point may
+    // lie (as far as a double diffraction's points fade, kFadeReach), and
+    // how far the searches move it off the edge's line at most (a double
+    // diffraction 0.01, one followed by a ground reflection 0.001): the
+    // ray starts within kOffEdge of the edge lengthened by kBeyondEnd.
+    static constexpr double kBeyondEnd = kFadeReach;
+    static constexpr double kOffEdge = 0.02;
 
 private:
     // Fills the table of every ordered pair of edge slots.

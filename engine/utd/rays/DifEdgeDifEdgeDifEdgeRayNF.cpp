@@ -38,8 +38,8 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
         if (edge == nullptr || !edge->IsActive()) return 0;
     }
     if (given[0] == given[1] || given[1] == given[2] ||
-        !NextEdgeReachable(*given[1], *given[2], observer, kOffset + kFadeWidth, kFadeWidth) ||
-        !NextEdgeReachable(*given[1], *given[0], source, kFadeWidth, kFadeWidth)) {
+        !NextEdgeReachable(*given[1], *given[2], observer, kOffset, kFadeWidth, kFadeReach) ||
+        !NextEdgeReachable(*given[1], *given[0], source, 0.0, kFadeWidth, kFadeReach)) {
         return 0;
     }
     for (int k = 0; k < 3; ++k) edges_[k].CopyWedge(*given[k]);

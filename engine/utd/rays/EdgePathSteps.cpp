@@ -19,11 +19,12 @@ constexpr double kBackOffset = 0.001;
 }  // namespace
 
 bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target, double offset,
-                       double beyond) {
+                       double beyond, double along) {
     const Vector3& e = next.Direction();
     const Vector3& s = next.Start();
-    const double a = (previous.Start() - s).Dot(e);
-    const double b = (previous.End() - s).Dot(e);
+    const Vector3 lengthened = previous.Direction() * along;
+    const double a = (previous.Start() - lengthened - s).Dot(e);
+    const double b = (previous.End() + lengthened - s).Dot(e);
     const double foot = (target - s).Dot(e);
     const double low = std::min(std::min(a, b) - offset, foot);
     const double high = std::max(std::max(a, b) + offset, foot);

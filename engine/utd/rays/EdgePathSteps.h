@@ -22,18 +22,24 @@ class Plate;
 
 // False when no diffraction point on next of a ray to target can lie on
 // next's segment while the ray comes from within offset of previous's
-// segment (a point on a previous edge, moved off it, or its mirror image on
-// previous): the Keller point on next lies between the feet of the ray's
+// segment lengthened by along beyond both its ends (a point on a previous
+// edge or within the fade beyond its ends, moved off it, or its mirror image
+// on previous): the Keller point on next lies between the feet of the ray's
 // two ends on next's line. A search skips such a pair before it iterates.
 // beyond: how far beyond next's ends (wavelengths) the point still counts
 // (by default the widening of the box test, 1e-6 per coordinate).
 bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target, double offset,
-                       double beyond = 1e-5);
+                       double beyond = 1e-5, double along = 0.0);
 
 // How far (wavelengths) a path without corner terms fades about an edge's
 // end and beyond its nearest spacing (CornerFade, SpacingFade), unless the
 // ray between two consecutive edges that meet there crosses free space.
 constexpr double kFadeWidth = 0.5;
+
+// How far beyond an edge's ends (wavelengths) a search's pre-filter lets a
+// diffraction point lie: the fade's width (kFadeWidth), and a margin that
+// covers the settled iteration's last move and the roundings.
+constexpr double kFadeReach = kFadeWidth + 1e-3;
 
 // The share of its field a path without corner terms keeps for its
 // diffraction point d on edge's line: whole farther than kFadeWidth inside
