@@ -481,12 +481,15 @@ TEST(PlateRimEndTest, AMonopoleMovedOutOfTheRimBandAtACornerFollowsTheMoveGrazin
     ExpectNoStep(AcrossTheBandsEdge(CornerInside), {3}, "diagonal at a corner");
 }
 
-// The same over a ground.
+// The same over a ground. Before, the ground's reflections of the wire's
+// rays, which cross the plate between the edge and the line of the wire
+// parallel to it, were lit while the end rested on the rim and blocked
+// beyond the band, and the edge's diffraction took them on its boundary's
+// lit side and then its shadow side: Z stepped by 1.2 ohm and the gain at
+// theta 0 by 4 dB 1e-4 wavelength inside the rim. Now the share of them
+// that passes falls over the same distance as the edge's diffraction of
+// the wire's rays grows back.
 TEST(PlateRimEndTest, AMonopoleMovedOutOfTheRimBandOverAGroundFollowsTheMove) {
-    GTEST_SKIP() << "openFault: over a ground, the ground's reflection of the wire's rays, which "
-                    "crosses the plate at the end, is lit while the end rests on the rim and "
-                    "blocked beyond the band: Z steps by 1.2 ohm and the gain at theta 0 by 4 dB "
-                    "1e-4 wavelength inside the rim";
     ExpectNoStep(AcrossTheBandsEdge(EdgeMiddleInsideOverGround), {0, 1, 2, 3}, "middle of an edge");
 }
 

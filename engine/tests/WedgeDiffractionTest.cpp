@@ -128,8 +128,8 @@ TEST(WedgeDiffractionTest, BoundaryTermsKeepTheirSideUpToTheBoundary) {
         for (double L : {1.0, 10.0}) {
             const std::array<double, 4> distances{L, L, L, L};
             const auto term = [&](double offset, bool litOnBoundary) {
-                std::array<double, 4> lit{};
-                lit[c.term] = litOnBoundary ? 1e-4 : 0.0;
+                BoundaryLight lit;
+                lit.within[c.term] = litOnBoundary ? 1e-4 : 0.0;
                 return WedgeDiffraction(wave, c.phiPrime, c.boundary + c.towardsLit * offset, 1.0,
                                         2.0, distances, lit)
                     .terms[c.term];

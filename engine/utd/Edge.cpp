@@ -566,24 +566,36 @@ bool Edge::DiffractsFrom(const Vector3& p) const {
     return !probe.IsImageCorner() && !probe.IsFlat();
 }
 
-std::array<double, 4> Edge::BoundariesMet(const Vector3& p1, const Vector3& p2) const {
+BoundaryLight Edge::BoundariesMet(const Vector3& p1, const Vector3& p2) const {
     // The incident field's shadow boundary is met by the line from p1, the
     // reflections' by the lines from p1's images in the faces' planes.
     const auto image = [&](const Vector3& normal) {
         return p1 - normal * (2.0 * (p1 - Start()).Dot(normal));
     };
-    const double incident = MeetsBoundary(p1, p2);
-    return {incident, incident, MeetsBoundary(image(wedge_.nFaceNormal), p2),
-            MeetsBoundary(image(wedge_.oFaceNormal), p2)};
+    BoundaryLight light;
+    const double incident = MeetsBoundary(p1, p2, light.share[0]);
+    light.share[1] = light.share[0];
+    light.within = {incident, incident,
+                    MeetsBoundary(image(wedge_.nFaceNormal), p2, light.share[2]),
+                    MeetsBoundary(image(wedge_.oFaceNormal), p2, light.share[3])};
+    return light;
 }
 
-double Edge::MeetsBoundary(const Vector3& p, const Vector3& p2) const {
+double Edge::MeetsBoundary(const Vector3& p, const Vector3& p2, double& share) const {
     constexpr double kOnEdgeLine = 1e-4;
     constexpr double kAcrossRimContact = 1e-2;
+    constexpr double kAcrossFaceEnd = 0.3;
+    share = 1.0;
     if (MeetsEdgeLine(p, p2, Start(), End())) return kOnEdgeLine;
     for (int i = 1; i <= faceCount_; ++i) {
         const Plate* plate = dynamic_cast<const Plate*>(FacePlate(i));
-        if (plate != nullptr && plate->CrossesAtRimContact(p, p2)) return kAcrossRimContact;
+        if (plate == nullptr) continue;
+        if (plate->CrossesAtRimContact(p, p2)) return kAcrossRimContact;
+        const double passage = plate->FaceEndPassage(p, p2, this);
+        if (passage > 0.0) {
+            share = passage;
+            return kAcrossFaceEnd;
+        }
     }
     return 0.0;
 }
@@ -648,9 +660,9 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     }
     const Complex factor = phase * std::sqrt(spreading);
 
-    const WedgeTerms wedge = WedgeDiffraction(wave_, phiPrime, phi, ray.sinBeta0, wedge_.n,
-                                              {distance, distance, distance, distance},
-                                              BoundariesMet(p1, p2));
+    const WedgeTerms wedge =
+        WedgeDiffraction(wave_, phiPrime, phi, ray.sinBeta0, wedge_.n,
+                         {distance, distance, distance, distance}, BoundariesMet(p1, p2));
     const bool layered = HasLayeredFace();
     FaceMatrixSet faces;
     if (layered) faces = FaceMatrices(sHatPrime, ray.phiPrime, betaPrime);

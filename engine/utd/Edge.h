@@ -288,7 +288,7 @@ private:
     // (MeetsBoundary): the incident field's shadow boundary for the two
     // beta- terms, the n-face's and the o-face's reflection boundaries for
     // the beta+ terms.
-    std::array<double, 4> BoundariesMet(const Vector3& p1, const Vector3& p2) const;
+    BoundaryLight BoundariesMet(const Vector3& p1, const Vector3& p2) const;
     // When the line from p to p2 meets the edge's line (MeetsEdgeLine), the
     // paths count it lit and only the rounding of the angles puts it off
     // the boundary: 1e-4 radian, far above that rounding, and only the term
@@ -297,8 +297,15 @@ private:
     // (Plate::CrossesAtRimContact), the paths count it lit within the rim
     // band (1e-4 wavelength) of the end: seen from the edge, up to some 1e-2
     // radian off the boundary for the wire's segments nearest the plate.
-    // 0 when neither holds.
-    double MeetsBoundary(const Vector3& p, const Vector3& p2) const;
+    // When it crosses such a plate between this edge and the line of a
+    // wire's end on the face parallel to it (Plate::FaceEndPassage), the
+    // paths let a share of it pass, which share receives: the end lies up
+    // to kOnPlane + kRimFade (1.1e-3 wavelength) inside the edge, so seen
+    // from the edge the line lies up to some 0.1 radian off the boundary for
+    // the wire's segments nearest the plate; 0.3 radian takes in segments
+    // down to 4e-3 wavelength from it and stays clear of the other terms'
+    // boundaries. 0 when none of these holds; share is 1 but in the last.
+    double MeetsBoundary(const Vector3& p, const Vector3& p2, double& share) const;
     EdgeCoefficients Coefficients(const std::array<Complex, 4>& terms,
                                   const FaceMatrixSet* faces) const;
     // Adds the slope field, weighted by slopeCoef / (j kSinBeta0SPrime) and

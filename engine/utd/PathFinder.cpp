@@ -56,6 +56,13 @@ PathRays& ThreadRays(double frequency) {
     return rays;
 }
 
+// field (null: none) multiplied by share, handed back.
+template <typename Field>
+Field* Shared(Field* field, const Complex& share) {
+    if (field != nullptr && !(share == Complex(1.0, 0.0))) field->Multiply(share);
+    return field;
+}
+
 // Passes a far field through the transparent plates crossed by the single
 // section of path, with a field lent from source's pool.
 void TransmitFarField(EMSource& source, const RayPath& path, FieldVector& far) {
@@ -150,16 +157,19 @@ const DirectRayNF* PathFinder::OpenDirectPath(EMSource& source, const Vector3& p
     return &ray;
 }
 
-bool PathFinder::GroundPathOpen(EMSource& source, const Vector3& point, double radius) const {
-    if (utdFlag_ == 0) return true;
-    if (groundFlag_ == 0 || environment_->GetPrimaryGround() == nullptr) return false;
+Complex PathFinder::GroundPathShare(EMSource& source, const Vector3& point, double radius) const {
+    const Complex open(1.0, 0.0);
+    const Complex blocked(0.0, 0.0);
+    if (utdFlag_ == 0) return open;
+    if (groundFlag_ == 0 || environment_->GetPrimaryGround() == nullptr) return blocked;
     const Plate* plate = utd_->GetGroundPlate();
     // Without the ground's plate there is no reflection point to test by.
-    if (plate == nullptr) return true;
+    if (plate == nullptr) return open;
     RefPlateRayNF& ray = ThreadRays(frequency_).ground;
     ray.FindPaths(*plate, source.Location(), point, radius);
     // A path without a reflection point on the plate counts as shadowed.
-    return utd_->IsShadowed(ray) == 0;
+    Complex share = open;
+    return utd_->IsShadowed(ray, &share) == 0 ? share : blocked;
 }
 
 ElecField* PathFinder::DirectEField(EMSource& source, const Vector3& point, double radius) const {
@@ -195,21 +205,25 @@ FieldVector* PathFinder::DirectObserverFarField(EMSource& source, double theta, 
 }
 
 ElecField* PathFinder::GroundEField(EMSource& source, const Vector3& point, double radius) const {
-    return GroundPathOpen(source, point, radius) ? environment_->FindEField(source, point, radius)
-                                                 : nullptr;
+    const Complex share = GroundPathShare(source, point, radius);
+    return share == Complex() ? nullptr
+                              : Shared(environment_->FindEField(source, point, radius), share);
 }
 
 MagneticField* PathFinder::GroundHField(EMSource& source, const Vector3& point,
                                         double radius) const {
-    return GroundPathOpen(source, point, radius) ? environment_->FindHField(source, point, radius)
-                                                 : nullptr;
+    const Complex share = GroundPathShare(source, point, radius);
+    return share == Complex() ? nullptr
+                              : Shared(environment_->FindHField(source, point, radius), share);
 }
 
 FieldVector* PathFinder::GroundFarField(EMSource& source, double theta, double phi) const {
     // Without UTD objects every ground path is open: no observer to place.
-    const bool open =
-        utdFlag_ == 0 || GroundPathOpen(source, utd_->FarFieldObserver(theta, phi), 0.0);
-    return open ? environment_->FindFarEField(source, theta, phi) : nullptr;
+    const Complex share = utdFlag_ == 0
+                              ? Complex(1.0, 0.0)
+                              : GroundPathShare(source, utd_->FarFieldObserver(theta, phi), 0.0);
+    return share == Complex() ? nullptr
+                              : Shared(environment_->FindFarEField(source, theta, phi), share);
 }
 
 bool PathFinder::RadiatorFieldOnly() const {

@@ -214,11 +214,13 @@ private:
     // off or an object blocks the path (a point at the location itself is
     // not tested).
     const DirectRayNF* OpenDirectPath(EMSource& source, const Vector3& point, double radius) const;
-    // True when the ground's reflection reaches point from the source's
-    // location: always without UTD objects; with them, when the ground is
-    // switched on, there is a ground and the path by the reflection point on
-    // the ground's plate exists and is not blocked.
-    bool GroundPathOpen(EMSource& source, const Vector3& point, double radius) const;
+    // The share of the ground's reflection that reaches point from the
+    // source's location: 1 without UTD objects; with them, 0 unless the
+    // ground is switched on, there is a ground and the path by the
+    // reflection point on the ground's plate exists and is not blocked, and
+    // then the share that passes the plates it crosses at a wire's end on
+    // their face (UTDStructure::IsShadowed), 1 for the plain path.
+    Complex GroundPathShare(EMSource& source, const Vector3& point, double radius) const;
     // Marks every segment end that rests on a UTD object as connected to its
     // own segment, the objects in metres; a segment lying in a plate or
     // crossing one is a fatal error (UTDStructure::AdmitsSegment).

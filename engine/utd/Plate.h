@@ -87,6 +87,19 @@ public:
     // face. 1 elsewhere.
     double RimDiffractionWeight(int i, const Vector3& d, const Vector3& source,
                                 const Vector3& observer) const;
+    // The share, from 0 to 1, of a ray from p to q, which lie on either
+    // side of the plate's plane, that passes the plate where it crosses
+    // between an edge that diffracts alone and the line through a wire's
+    // end on the face parallel to it: 1 at the rim band, where the end
+    // rests on the rim and the ray, within kOnPlane of the edge, passes it
+    // lit (MeetsAtRim), falling as the edge's diffraction of the wire's
+    // rays grows back (RimDiffractionWeight) to 0 kRimFade beyond the band,
+    // where the face blocks it. The wire's rays in the plane through it
+    // parallel to the edge, which pass the rim on the edge's line while the
+    // end rests there, cross on that line. 0 for a ray that crosses
+    // elsewhere. With edge given, only the ends near that edge (the same
+    // segment as a side) count.
+    double FaceEndPassage(const Vector3& p, const Vector3& q, const Line* edge = nullptr) const;
     // For a segment that crosses the plate (Intersects), true when it meets
     // the plate's plane on its rim: on the line of an edge (RimEdgeMet), so
     // on the shadow boundary the edge casts, unless the edge is a fold whose
@@ -277,6 +290,10 @@ private:
     // Notes point, on the face, for every edge that diffracts alone within
     // kRimFade beyond the rim band (faceEnds_).
     void AddFaceEnd(const Vector3& point);
+    // The weight of the edge's diffraction for the rays of the wire whose
+    // end is end: a smooth step from 0 at the rim band to 1 kRimFade beyond
+    // it, with no slope at either end.
+    double FadeWeight(const FaceEnd& end) const;
     // Where the line from source's image to observer crosses the plane,
     // when they lie on either side of it.
     bool MirrorCrossing(const Vector3& source, const Vector3& observer, Vector3& reflection) const;

@@ -23,6 +23,12 @@ namespace {
 // reaches at 3 MHz.
 constexpr double kFaceEndReach = 100.0 * (PlanarSurface::kOnPlane + Plate::kRimFade);
 
+// How far (wavelengths) beyond the line of a wire's end on the face,
+// parallel to an edge, a ray crossing the plate counts as crossing on that
+// line (FaceEndPassage): far above the rounding of a crossing point, far
+// below the rim band.
+constexpr double kStripRounding = 1e-9;
+
 // The edge (1-based) of surface within tolerance of point, which lies
 // within tolerance of its plane; 0 when there is none.
 int EdgeAt(const PlanarSurface& surface, const Vector3& point, double tolerance) {
@@ -245,7 +251,6 @@ double Plate::RimDiffractionWeight(int i, const Vector3& d, const Vector3& sourc
     Vector3 reflection;
     if (NearRimContact(d) && ReflectsAtRimContact(source, observer, reflection)) return 0.0;
     if (faceEnds_.empty() || !MirrorCrossing(source, observer, reflection)) return 1.0;
-    const Edge& edge = *GetEdge(i);
     double weight = 1.0;
     for (const FaceEnd& end : faceEnds_) {
         if (end.edge != i) continue;
@@ -253,11 +258,32 @@ double Plate::RimDiffractionWeight(int i, const Vector3& d, const Vector3& sourc
             reflection.Distance(Inwards(i, end.share, end.depth)) > kOnPlane) {
             continue;
         }
-        const double depth = end.depth * edge.Length();
-        const double t = std::clamp((depth - kOnPlane) / kRimFade, 0.0, 1.0);
-        weight = std::min(weight, t * t * (3.0 - 2.0 * t));
+        weight = std::min(weight, FadeWeight(end));
     }
     return weight;
+}
+
+double Plate::FaceEndPassage(const Vector3& p, const Vector3& q, const Line* edge) const {
+    Vector3 crossing;
+    if (faceEnds_.empty() || !CrossesBetween(p, q, 0.0) || !PlaneCrossing(p, q, crossing)) {
+        return 0.0;
+    }
+    double passage = 0.0;
+    for (const FaceEnd& end : faceEnds_) {
+        const Edge& side = *GetEdge(end.edge);
+        if (edge != nullptr && !side.IsSame(*edge)) continue;
+        const double depth = end.depth * side.Length();
+        if (NearEdge(end.edge, crossing, depth + kStripRounding)) {
+            passage = std::max(passage, 1.0 - FadeWeight(end));
+        }
+    }
+    return passage;
+}
+
+double Plate::FadeWeight(const FaceEnd& end) const {
+    const double depth = end.depth * GetEdge(end.edge)->Length();
+    const double t = std::clamp((depth - kOnPlane) / kRimFade, 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
 }
 
 }  // namespace orvo

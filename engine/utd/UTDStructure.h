@@ -235,9 +235,10 @@ public:
     // points within it, and the ground does not block the paths that meet
     // it). With share given, a section leaving a ground reflection passes
     // near an edge the path diffracted at before by the knife-edge share
-    // (RimPassage.h) instead of the plain test, and share receives the
-    // product of those shares on the first path (1 when it has none, or is
-    // blocked).
+    // (RimPassage.h) instead of the plain test, an opaque plate crossed at
+    // a wire's end on its face near a free edge lets its share pass
+    // (Plate::FaceEndPassage), and share receives the product of those
+    // shares on the first path (1 when it has none, or is blocked).
     int IsShadowed(Ray& ray, Complex* share = nullptr) const;
     // True when plate lies in the ground plate's plane (ConnectPlates).
     bool LiesOnGround(const Plate& plate) const;

@@ -138,8 +138,8 @@ bool MetBefore(const Ray& ray, const RayPath& path, const Plate& plate, int s, V
 // another plate, on a rim the two share, and turns through plate there
 // (Plate::BlocksFromRim). The rays beside it are blocked on either side, so
 // TouchesRim and Plate::MeetsAtRim do not let it pass.
-bool PassesCorner(const UTDStructure& utd, const Ray& ray, const Plate& plate,
-                  const Line& section, int s) {
+bool PassesCorner(const UTDStructure& utd, const Ray& ray, const Plate& plate, const Line& section,
+                  int s) {
     const double tolerance = kOnRim * section.Length();
     if (plate.PassesThroughFold(section.Start(), section.End(), tolerance)) return true;
     // A turn through plate starts on its rim, in its plane.
@@ -206,10 +206,15 @@ double ClearReach(const Line& own, double moved) {
 // share, when given, is multiplied by the share of the section that
 // passes the edges the path diffracted at before a ground reflection that
 // the section leaves (RimPassage.h), whose plates then do not block it.
+// faceShare, when given, receives the least of itself and the share that
+// passes an opaque plate crossed at a wire's end on its face near a free
+// edge (Plate::FaceEndPassage), which then does not block the section
+// unless that share is 0.
 // own is the path's section s, section the one displaced off its edges
 // (SectionFor says which a plate is tested against).
 bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, const Line& own,
-                      const Line& section, int s, bool groundCovered, Complex* share) {
+                      const Line& section, int s, bool groundCovered, Complex* share,
+                      double* faceShare) {
     if (groundCovered && utd.GetGroundPlate()->HasLayers() == 0 &&
         EndsOnPlateOnGround(utd, ray, section, s)) {
         return true;
@@ -236,7 +241,13 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
             (!crosses || TouchesRim(plate, tested) || plate.MeetsAtRim(tested))) {
             continue;
         }
-        if (plate.IsTransparent() == 0) return true;
+        if (plate.IsTransparent() == 0) {
+            const double passes =
+                faceShare != nullptr ? plate.FaceEndPassage(tested.Start(), tested.End()) : 0.0;
+            if (!(passes > 0.0)) return true;
+            *faceShare = std::min(*faceShare, passes);
+            continue;
+        }
         path.AddTransparentPlate(plate, s);
     }
     for (int k = 1; k <= utd.CylinderCount(); ++k) {
@@ -248,15 +259,19 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
 
 // True when an object blocks one of the sections of path i of ray; the
 // sections after the first blocked one are not tested. share as for
-// SectionIsBlocked.
+// SectionIsBlocked, which it also receives the face ends' share in: the
+// least over the sections, as a wire's face end lets one share of the
+// path pass however often the path crosses it.
 bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i,
                    bool groundCovered, Complex* share) {
+    double faceShare = 1.0;
     for (int s = 1; s <= path.SectionCount(); ++s) {
         if (SectionIsBlocked(utd, ray, path, ray.GetSection(i, s, 0), ray.GetSection(i, s, 1), s,
-                             groundCovered, share)) {
+                             groundCovered, share, share != nullptr ? &faceShare : nullptr)) {
             return true;
         }
     }
+    if (faceShare != 1.0) *share = *share * Complex(faceShare, 0.0);
     return false;
 }
 

@@ -54,15 +54,16 @@ struct TermFactors {
 };
 
 // K and Ks of one term; x = k L a, theta = (pi + m beta) / (2n), epsilon the
-// term's angle offset from its boundary (positive on the lit side), lit the
-// side whose limit the term takes.
-TermFactors Factors(double x, double theta, double kL, double n, double epsilon, bool lit) {
+// term's angle offset from its boundary (positive on the lit side), side the
+// side whose limit the term takes: 1 the lit side, -1 the shadow side, and
+// between them the blend of the two limits, (1 + side) / 2 of the lit one.
+TermFactors Factors(double x, double theta, double kL, double n, double epsilon, double side) {
     TermFactors f;
     if (std::fabs(x) >= 1e-9) {
         const Complex F = TransitionFunction(x);
         // cot theta is odd in epsilon about the boundary, F even.
         f.k = F / std::tan(theta);
-        if (lit != (epsilon > 0.0)) f.k = -f.k;
+        f.k = f.k * (epsilon > 0.0 ? side : -side);
         Complex slope(2.0 * x * F.Imag(), 2.0 * x * (1.0 - F.Real()));
         if (std::fabs(x) > 1000.0) slope = Complex(1.0, 0.0);
         const double sinTheta = std::sin(theta);
@@ -73,9 +74,8 @@ TermFactors Factors(double x, double theta, double kL, double n, double epsilon,
     // On this term's shadow or reflection boundary: the limit of F / tan,
     // n (sgn(epsilon) sqrt(2 pi k L) e^{j pi/4} - 2 j k L epsilon).
     const double G = std::sqrt(2.0 * PI * kL);
-    const double g = lit ? 1.0 : -1.0;
     const Complex ePlus(std::cos(0.25 * PI), std::sin(0.25 * PI));
-    f.k = ePlus * (n * g * G) - Complex(0.0, 2.0 * n * kL * epsilon);
+    f.k = ePlus * (n * side * G) - Complex(0.0, 2.0 * n * kL * epsilon);
     f.slope = Complex(0.0, 4.0 * n * n * kL) * (1.0 - ePlus * (epsilon * G / 2.0));
     return f;
 }
@@ -89,7 +89,7 @@ Complex TransitionFunction(double x) {
 
 WedgeTerms WedgeDiffraction(const WaveNumber& wave, double phiPrime, double phi, double sinBeta0,
                             double n, const std::array<double, 4>& distances,
-                            const std::array<double, 4>& litWithin) {
+                            const BoundaryLight& light) {
     // P = -sqrt(lambda) e^{-j pi/4} / (4 pi n sin beta0); slope prefactor P / (2n).
     const Complex eMinus(std::cos(-0.25 * PI), std::sin(-0.25 * PI));
     const Complex prefactor = eMinus * (-std::sqrt(wave.wavelength) / (4.0 * PI * n * sinBeta0));
@@ -112,9 +112,10 @@ WedgeTerms WedgeDiffraction(const WaveNumber& wave, double phiPrime, double phi,
         const double theta = (PI + m * beta) / (2.0 * n);
         result.arguments[i] = a * distances[i] / wave.wavelength;
         const double epsilon = PI - m * (2.0 * PI * n * bigN - beta);
-        const bool lit =
-            epsilon > 0.0 || std::fabs(epsilon) < litWithin[i];
-        const TermFactors f = Factors(x, theta, kL, n, epsilon, lit);
+        const double side = std::fabs(epsilon) < light.within[i] ? 2.0 * light.share[i] - 1.0
+                            : epsilon > 0.0                      ? 1.0
+                                                                 : -1.0;
+        const TermFactors f = Factors(x, theta, kL, n, epsilon, side);
         result.terms[i] = prefactor * f.k;
         result.slopeTerms[i] = slopePrefactor * f.slope * (signs[i] * m);
     }
