@@ -38,21 +38,6 @@ std::string TiltedPlateDeck(double offset) {
            "FR 0 1 0 0 299.7925\nEX 0 1 4 0 1 0\nRP 0 3 1 1000 30 0 25 0\nEN\n";
 }
 
-struct PlateResult {
-    std::complex<double> impedance;
-    std::vector<double> gains;
-};
-
-PlateResult Solve(const std::string& deck) {
-    const SolvedDeck solved = SolveDeck(deck);
-    EXPECT_EQ(solved.exitCode, 0) << solved.console;
-    PlateResult result{FirstInputImpedance(solved.output), {}};
-    for (const std::vector<double>& row : BlockRows(solved.output, "RADIATION PATTERNS")) {
-        result.gains.push_back(row[PatternColumn::kTotalGain]);
-    }
-    return result;
-}
-
 // Moving one corner by d moves the plate solved by at most d, which changes
 // the length of every ray path over it by at most 2d: the field by a share
 // of at most 2 k d of the plate's part in it, which is less than the whole.
@@ -60,10 +45,10 @@ PlateResult Solve(const std::string& deck) {
 // digits. Before, 2 um gave 0.14 dB and 0.6 % in the impedance, 10 um 4.4
 // dB.
 TEST(PlateOutOfPlaneTest, ResultsFollowACornerOffThePlaneSmoothly) {
-    const PlateResult planar = Solve(TiltedPlateDeck(0.0));
+    const ImpedanceAndGains planar = SolveForImpedanceAndGains(TiltedPlateDeck(0.0));
     ASSERT_EQ(planar.gains.size(), 3u);
     for (const double offset : {2e-6, 7e-6, 1e-5, 2e-5, 1e-3}) {
-        const PlateResult bent = Solve(TiltedPlateDeck(offset));
+        const ImpedanceAndGains bent = SolveForImpedanceAndGains(TiltedPlateDeck(offset));
         const double share = 2.0 * kWaveNumber * offset;
         ASSERT_EQ(bent.gains.size(), 3u) << offset;
         for (std::size_t i = 0; i < 3; ++i) {

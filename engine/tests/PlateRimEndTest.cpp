@@ -310,21 +310,6 @@ std::string MonopoleWithPattern(double x, double y) {
            "RP 0 7 1 1000 0 0 30 0\nEN\n";
 }
 
-// The input impedance and the total gains (dB) of a solved deck.
-struct Solution {
-    std::complex<double> impedance;
-    std::vector<double> gains;
-};
-
-Solution Solve(const std::string& deck) {
-    const SolvedDeck solved = SolveDeck(deck);
-    EXPECT_EQ(solved.exitCode, 0) << solved.console;
-    Solution solution{FirstInputImpedance(solved.output), {}};
-    for (const auto& row : BlockRows(solved.output, "RADIATION PATTERNS")) {
-        solution.gains.push_back(row[4]);
-    }
-    return solution;
-}
 
 // The greatest and the median of the changes from each value to the next.
 struct Changes {
@@ -367,17 +352,17 @@ TEST(PlateRimEndTest, AMonopoleMovedOverTheFaceNearACornerFollowsTheMove) {
          [](double t) { return std::make_pair(0.498, 0.5 - t); }},
     };
     for (const auto& c : cases) {
-        std::vector<Solution> scan;
+        std::vector<ImpedanceAndGains> scan;
         for (int i = 0; i <= 20; ++i) {
             const std::pair<double, double> foot = c.foot(4e-4 + 1e-5 * i);
-            scan.push_back(Solve(MonopoleWithPattern(foot.first, foot.second)));
+            scan.push_back(SolveForImpedanceAndGains(MonopoleWithPattern(foot.first, foot.second)));
         }
-        const Changes impedance = ChangesAlong(scan, [](const Solution& a, const Solution& b) {
+        const Changes impedance = ChangesAlong(scan, [](const ImpedanceAndGains& a, const ImpedanceAndGains& b) {
             return std::abs(b.impedance - a.impedance);
         });
         EXPECT_LE(impedance.largest, 3.0 * impedance.median + 0.02) << c.name;
         for (std::size_t k = 0; k < scan.front().gains.size(); ++k) {
-            const Changes gain = ChangesAlong(scan, [k](const Solution& a, const Solution& b) {
+            const Changes gain = ChangesAlong(scan, [k](const ImpedanceAndGains& a, const ImpedanceAndGains& b) {
                 return std::fabs(b.gains.at(k) - a.gains.at(k));
             });
             EXPECT_LE(gain.largest, 3.0 * gain.median + 0.02) << c.name << ", theta " << 30 * k;
@@ -393,7 +378,7 @@ TEST(PlateRimEndTest, AMonopoleMovedOverTheFaceNearACornerFollowsTheMove) {
 // added up, and a foot 1e-6 off the corner moved the gain at theta 180 by
 // 5.3 dB.
 TEST(PlateRimEndTest, APatternOfAMonopoleOnACornerKeepsToTheCornersWithinTheBand) {
-    const Solution onCorner = Solve(MonopoleWithPattern(0.5, 0.5));
+    const ImpedanceAndGains onCorner = SolveForImpedanceAndGains(MonopoleWithPattern(0.5, 0.5));
     const struct {
         const char* name;
         FootAt foot;
@@ -406,7 +391,7 @@ TEST(PlateRimEndTest, APatternOfAMonopoleOnACornerKeepsToTheCornersWithinTheBand
         for (int i = -10; i <= 10; ++i) {
             const double t = 2e-7 * i;
             const std::pair<double, double> foot = c.foot(t);
-            const Solution moved = Solve(MonopoleWithPattern(foot.first, foot.second));
+            const ImpedanceAndGains moved = SolveForImpedanceAndGains(MonopoleWithPattern(foot.first, foot.second));
             ASSERT_EQ(moved.gains.size(), onCorner.gains.size()) << c.name;
             EXPECT_LE(std::abs(moved.impedance - onCorner.impedance), 0.02)
                 << c.name << ", moved " << t;
@@ -438,9 +423,9 @@ std::string EdgeMiddleInsideOverGround(double d) {
 // wavelength inside the rim in steps of 1e-5: through the edge of the rim
 // band (1e-4 wavelength), where the end stops resting on the rim and the
 // edge's diffraction of the wire's own rays grows back over the face.
-std::vector<Solution> AcrossTheBandsEdge(std::string (*deck)(double d)) {
-    std::vector<Solution> scan;
-    for (int i = 0; i <= 20; ++i) scan.push_back(Solve(deck(5e-5 + 1e-5 * i)));
+std::vector<ImpedanceAndGains> AcrossTheBandsEdge(std::string (*deck)(double d)) {
+    std::vector<ImpedanceAndGains> scan;
+    for (int i = 0; i <= 20; ++i) scan.push_back(SolveForImpedanceAndGains(deck(5e-5 + 1e-5 * i)));
     return scan;
 }
 
@@ -448,14 +433,14 @@ std::vector<Solution> AcrossTheBandsEdge(std::string (*deck)(double d)) {
 // (the smooth trend) and two units of the printed digits for the impedance,
 // nor beyond 0.3 dB for a gain at the angles given (0-based indices of the
 // pattern's rows).
-void ExpectNoStep(const std::vector<Solution>& scan, const std::vector<std::size_t>& angles,
+void ExpectNoStep(const std::vector<ImpedanceAndGains>& scan, const std::vector<std::size_t>& angles,
                   const char* name) {
-    const Changes impedance = ChangesAlong(scan, [](const Solution& a, const Solution& b) {
+    const Changes impedance = ChangesAlong(scan, [](const ImpedanceAndGains& a, const ImpedanceAndGains& b) {
         return std::abs(b.impedance - a.impedance);
     });
     EXPECT_LE(impedance.largest, 3.0 * impedance.median + 0.02) << name;
     for (const std::size_t k : angles) {
-        const Changes gain = ChangesAlong(scan, [k](const Solution& a, const Solution& b) {
+        const Changes gain = ChangesAlong(scan, [k](const ImpedanceAndGains& a, const ImpedanceAndGains& b) {
             return std::fabs(b.gains.at(k) - a.gains.at(k));
         });
         EXPECT_LE(gain.largest, 0.3) << name << ", theta " << 30 * k;

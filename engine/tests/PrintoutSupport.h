@@ -152,6 +152,23 @@ inline std::complex<double> FirstInputImpedance(const std::string& output) {
     return {rows[0].resistance, rows[0].reactance};
 }
 
+// The input impedance and the total gains (dB) of the patterns of a deck
+// that must run to completion.
+struct ImpedanceAndGains {
+    std::complex<double> impedance;
+    std::vector<double> gains;
+};
+
+inline ImpedanceAndGains SolveForImpedanceAndGains(const std::string& deck) {
+    const SolvedDeck solved = SolveDeck(deck);
+    EXPECT_EQ(solved.exitCode, 0) << solved.console;
+    ImpedanceAndGains result{FirstInputImpedance(solved.output), {}};
+    for (const std::vector<double>& row : BlockRows(solved.output, "RADIATION PATTERNS")) {
+        result.gains.push_back(row[PatternColumn::kTotalGain]);
+    }
+    return result;
+}
+
 // The output file of a deck that must run to completion (a failure when it
 // does not).
 inline std::string SolvedOutput(const std::string& deck) {
