@@ -310,7 +310,6 @@ std::string MonopoleWithPattern(double x, double y) {
            "RP 0 7 1 1000 0 0 30 0\nEN\n";
 }
 
-
 // The greatest and the median of the changes from each value to the next.
 struct Changes {
     double largest = 0.0;
