@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Constants.h"
+#include "CubicStep.h"
 #include "Cylinder.h"
 #include "EndCap.h"
 #include "FringeWave.h"
@@ -78,10 +79,7 @@ Vector3 TurnedOff(const Vector3& d, const Vector3& n, double side) {
 // The weight of the rim's fringe currents for the sine squared of the
 // angle between the rim's tangent and the incident direction: 1 from
 // kTangentFade up, falling smoothly (a cubic step) to 0 along the tangent.
-double TangentFade(double sin2BetaPrime) {
-    const double x = std::min(1.0, sin2BetaPrime / kTangentFade);
-    return x * x * (3.0 - 2.0 * x);
-}
+double TangentFade(double sin2BetaPrime) { return CubicStep(sin2BetaPrime / kTangentFade); }
 
 // The length of the chord of cap's rim from its point localPoint along the
 // direction ray in the cap's plane (both in the cylinder frame): the line

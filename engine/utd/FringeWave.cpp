@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Constants.h"
+#include "CubicStep.h"
 
 namespace orvo {
 
@@ -230,12 +231,6 @@ constexpr double kFarSide = 1.0;
 
 Complex Times(const Complex& a, double re, double im) { return a * Complex(re, im); }
 
-// 0 below t = 0, 1 above t = 1, the cubic 3 t^2 - 2 t^3 between.
-double SmoothStep(double t) {
-    const double c = std::min(1.0, std::max(0.0, t));
-    return c * c * (3.0 - 2.0 * c);
-}
-
 // (1 / x) int_0^x e^{-j t^2} dt = sum (-j)^m x^{2m} / (m! (2m + 1)), 1 at 0;
 // the term (-j)^m x^{2m} / m! is kept as its real and imaginary parts.
 Complex FresnelSeriesRatio(double x) {
@@ -347,7 +342,7 @@ TruncatedFringe LitHalfPlaneTail(double phiPrime, double phi, double reach) {
 // The share of a face's tail that is taken out for x = s min(p, q) (a
 // plate's soft tail) or s max(p, q) (a wedge's tails): 1 below kNearSide, 0
 // above kFarSide, a cubic step between.
-double TailWeight(double x) { return SmoothStep((kFarSide - x) / (kFarSide - kNearSide)); }
+double TailWeight(double x) { return CubicStep((kFarSide - x) / (kFarSide - kNearSide)); }
 
 // phiPrime and phi seen from the face's other side (phiPrime and phi taken
 // as 2 pi less them), for a wave that comes from there.
@@ -450,7 +445,7 @@ SeenFringe FadedBehindFaces(double n, double phi, double sinBeta) {
     if (phi <= n * PI) return {1.0, phi};
     const bool nearN = phi - n * PI < 2.0 * PI - phi;
     const double behind = std::sin(nearN ? phi - n * PI : 2.0 * PI - phi);
-    return {1.0 - SmoothStep(sinBeta * behind / kWedgeTransition), nearN ? n * PI : 0.0};
+    return {1.0 - CubicStep(sinBeta * behind / kWedgeTransition), nearN ? n * PI : 0.0};
 }
 
 // A wedge's faces: their vectors, the o-face's normal into the free space,
@@ -571,7 +566,7 @@ Phasor WedgeFringeField(const Vector3& edge, const Vector3& oFaceVector, const V
                            TruncatedFringe{Complex(fringe.soft, 0.0), Complex(fringe.hard, 0.0)}) *
         seen.share;
     if (sinBeta >= kWedgeTransition) return beside;
-    const double weight = SmoothStep(sinBeta / kWedgeTransition);
+    const double weight = CubicStep(sinBeta / kWedgeTransition);
     const WedgeFaces faces{oFaceVector, oNormal, nFaceVector, n, phiPrime};
     return beside * weight + WedgeLineField(edge, faces, propagation, incident, direction,
                                             oFaceCurrents, nFaceCurrents) *

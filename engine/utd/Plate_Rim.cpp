@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CubicStep.h"
 #include "Edge.h"
 #include "EdgeBoundary.h"
 #include "Line.h"
@@ -282,8 +283,7 @@ double Plate::FaceEndPassage(const Vector3& p, const Vector3& q, const Line* edg
 
 double Plate::FadeWeight(const FaceEnd& end) const {
     const double depth = end.depth * GetEdge(end.edge)->Length();
-    const double t = std::clamp((depth - kOnPlane) / kRimFade, 0.0, 1.0);
-    return t * t * (3.0 - 2.0 * t);
+    return CubicStep((depth - kOnPlane) / kRimFade);
 }
 
 }  // namespace orvo
