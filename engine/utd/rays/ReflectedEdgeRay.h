@@ -15,9 +15,9 @@
 // the corner fields; so does an edge path whose reflection after the edge
 // misses that plate, with the corners whose own reflection lies on it (the
 // plate after the edge thus hands each corner's reflection on to the
-// ground's beyond its rim as it does the edge's). A path to a far-field observer that leaves the edge
-// across the edge's own plate near its plane passes that plate's far rim
-// by GrazingPassage (towards the target).
+// ground's beyond its rim as it does the edge's). A path to a far-field
+// observer that leaves the edge across the edge's own plate near its plane
+// passes that plate's far rim by GrazingPassage (towards the target).
 // Lengths in wavelengths; edge numbers and sections 1-based. The wedge state
 // lives in the ray's own copy of the edge.
 
