@@ -113,6 +113,34 @@ TEST(EdgeCylinderRays, NoPathAtTheSourceOrOverAnInactiveEdge) {
         0, reflectThenEdge.FindPaths(cylinder, *plate, 4, Vector3(-2.0, 2.5, 0.3), above, 0.001));
 }
 
+// An edge that reaches beyond both ends of a short cylinder (the plate's
+// edge x = 2 runs from z = -6 to 6, the cylinder from z = -1 to 1): the
+// alternating search from either end of the edge finds no cylinder point,
+// and the paths were lost; from the edge's point abreast of the cylinder it
+// finds them, each kind reciprocal with its reverse (the bound of
+// CylinderReciprocity's table, 0.1 %).
+TEST(EdgeCylinderRays, AnEdgeBeyondBothEndsOfTheCylinderKeepsItsPaths) {
+    const auto scene = [](HybridModel& model) {
+        model.AddPlate(WithEdges(EdgePlate(), {4}));
+        model.AddCylinder(new Cylinder(1, Vector3(), 2.0, 1.0, 1.0, 0.0, 0.0, 1, 1));
+    };
+    struct Case {
+        const char* what;
+        int forward, backward;
+        Vector3 p1, p2;
+    } cases[] = {
+        {"DC-DE", kDifCylDifEdge, kDifEdgeDifCyl, Vector3(-9, -9, 0.2), Vector3(14, 9, 0.4)},
+        {"RC-DE", kRefCylDifEdge, kDifEdgeRefCyl, Vector3(-30, 25, 0.3), Vector3(30, 40, 0.5)},
+    };
+    for (const Case& c : cases) {
+        const Cd e12 = test::ElementCoupling(scene, c.forward, c.p1, c.p2, 1, 2);
+        const Cd e21 = test::ElementCoupling(scene, c.backward, c.p1, c.p2, 2, 1);
+        ASSERT_GT(std::abs(e12), 0.0) << c.what;
+        EXPECT_LT(std::abs(e12 - e21), 0.001 * std::abs(e12))
+            << c.what << ": " << e12 << " against " << e21;
+    }
+}
+
 // Restores the verbose flag of the DB card when the test ends.
 struct VerboseRun {
     VerboseRun() { SetVerbose(1); }

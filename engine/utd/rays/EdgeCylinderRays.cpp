@@ -95,8 +95,17 @@ bool EdgeCylinderRay::Iterate(Step step, const Vector3& start, bool earlyFails, 
 
 template <typename Step>
 bool EdgeCylinderRay::Converge(Step step, bool earlyFails, Pass& pass) const {
-    return Iterate(step, edge_.Start(), earlyFails, pass) ||
-           Iterate(step, edge_.End(), earlyFails, pass);
+    if (Iterate(step, edge_.Start(), earlyFails, pass) ||
+        Iterate(step, edge_.End(), earlyFails, pass)) {
+        return true;
+    }
+    // An edge that reaches beyond both ends of the cylinder gives no
+    // cylinder point from either of its ends (a creeping wave's height
+    // follows D); the edge's point abreast of the cylinder's centre does.
+    const double along = (cylinder_->Centre() - edge_.Start()).Dot(edge_.Direction());
+    const Vector3 abreast =
+        edge_.Start() + edge_.Direction() * std::clamp(along, 0.0, edge_.Length());
+    return Iterate(step, abreast, earlyFails, pass);
 }
 
 Line EdgeCylinderRay::GetSection(int i, int s, int displaced) const {

@@ -56,8 +56,9 @@ protected:
     // diffract (no path then).
     bool Start(const Plate& plate, int edgeNumber, const Cylinder& cylinder, double radius);
     // Alternates step (d, pass) from D at the edge's start point, then from
-    // its end point; true with the converged pass. earlyFails makes a start
-    // that converges on the second pass fail.
+    // its end point, then from its point abreast of the cylinder's centre;
+    // true with the converged pass. earlyFails makes a start that converges
+    // on the second pass fail.
     template <typename Step>
     bool Converge(Step step, bool earlyFails, Pass& pass) const;
     // The one path over the reflection point Rc and the edge point D: S, Rc,
