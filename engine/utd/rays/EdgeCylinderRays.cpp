@@ -317,7 +317,7 @@ void RefCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
             GetCylinder().ReflectedField(*field, path.GetPoint(1), rc, d, 1,
                                          {nullptr, onward, UndiffractedShare(rc, d, o)});
             path.TransmitEField(*field, nullptr, 2);
-            if (!IsCleared(*field)) DiffractAtEdge(*field, rc, d, path.GetPoint(4));
+            if (!IsCleared(*field)) DiffractAtEdge(*field, rc, d, o);
             // No rim diffraction carries the reflection on where its point
             // leaves the curved surface: it fades out before the rim instead
             // of stopping there, at each wire segment's own angle.
