@@ -61,6 +61,11 @@ public:
     // that the shadow test must not test the section against it.
     virtual int UsesPlate(const Plate& plate, int s) const = 0;
     virtual int UsesCylinder(const Cylinder& cylinder, int s) const = 0;
+    // True for the rays whose field no searched path carries on past a rim
+    // that blocks one of their sections: a plate's rim or a cylinder's
+    // outline then passes them by Fresnel's knife edge (KnifeEdgePassage.h)
+    // instead of switching them off.
+    virtual bool PassesRimsByKnifeEdge() const { return false; }
     // The E and H fields of all valid paths for source (lent from its pool).
     virtual void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) = 0;
     // The H field of path i from its E field, as a wave travelling along the
