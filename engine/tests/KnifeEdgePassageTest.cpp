@@ -3,8 +3,8 @@
 // half on the rim, the complement on the other side at the same distance
 // (Babinet's principle for a half plane), and continuous as the section
 // moves across the rim, round a corner, or turns away behind its start.
-// The plate-cylinder reflections then run on where their last section
-// passes a plate's rim or their own cylinder.
+// The plate-cylinder reflections and the caps' rim diffraction then run on
+// where a section passes a plate's rim or a cylinder.
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,18 @@
 
 #include "Cylinder.h"
 #include "KnifeEdgePassage.h"
+#include "Line.h"
 #include "PatternSteps.h"
 #include "Plate.h"
 #include "PrintoutSupport.h"
 #include "RayTestSupport.h"
-#include "Line.h"
 
 namespace orvo {
 namespace {
 
 // A section from start to end: the knife edge's share where it holds, else
 // the plain test's (plate: 0 where the section crosses it).
-double PlateShare(const Plate& plate, const Vector3& start, const Vector3& end,
-                  Complex& share) {
+double PlateShare(const Plate& plate, const Vector3& start, const Vector3& end, Complex& share) {
     if (PlateRimShare(plate, start, end, 0.0, share)) return Abs(share);
     share = Complex(plate.Intersects(Line(start, end)) != 0 ? 0.0 : 1.0, 0.0);
     return Abs(share);
@@ -110,10 +109,11 @@ TEST(KnifeEdgePassage, CylinderOutlinePassesHalfWhereTheSectionGrazesIt) {
 
 TEST(KnifeEdgePassage, CylinderShareIsContinuousAsTheSectionSweepsPastAndTurnsAway) {
     const Cylinder cylinder(1, Vector3(), 4.0, 0.5, 0.5, 0.0, 0.0, 1, 1);
-    // Sections from a point 1.5 from the axis, turned through every
-    // direction at 0.1 degree: they pass through the cylinder, graze it, and
-    // turn away with the outline behind their start.
-    const Vector3 start(1.5, 0.0, 0.3);
+    // Sections from a point 0.9 from the axis, turned through every
+    // direction at 0.1 degree: they pass through the cylinder, graze it
+    // within a wavelength of their start, and turn away with the outline
+    // behind their start.
+    const Vector3 start(0.9, 0.0, 0.3);
     Complex last = CylinderShare(cylinder, start, start + Vector3(-8.0, 0.0, 0.0));
     for (int i = 1; i <= 3600; ++i) {
         const double angle = 3.14159265358979 * (1.0 + i / 1800.0);
@@ -124,38 +124,43 @@ TEST(KnifeEdgePassage, CylinderShareIsContinuousAsTheSectionSweepsPastAndTurnsAw
     }
 }
 
-// The plate-cylinder reflections of the deck below (a 2.2 wavelength plate
-// in x = 0.73, a cylinder 2.1 long, radius 0.27, beside it, a half-wave
-// dipole between), each alone with the direct field, scanned across the
-// directions where their last section passes a rim: before, the term
-// switched off there, per segment on the theta cuts.
+// The plate-cylinder reflections and the cap's rim diffraction of the deck
+// below (a 2.2 wavelength plate in x = 0.73, a cylinder 2.1 long, radius
+// 0.27, beside it, a half-wave dipole between), each alone with the direct
+// field, scanned across the directions where a section passes a rim:
+// before, the term switched off there, per segment on the theta cuts.
 struct RimCrossing {
     const char* name;
     const char* plateWords;          // the second FC card
-    const char* plateCylinderWords;  // the sixth FC card
+    const char* capWords;            // the fourth
+    const char* plateCylinderWords;  // the sixth
     int segments;
     const char* patternCard;
 };
 
 constexpr const char* kNone = "FC 0 0 0 0 0 0 0 0\n";
+constexpr const char* kNoCap = "FC 0 0 0\n";
 // The plate's reflection, edges and corners.
 constexpr const char* kPlate = "FC 1 0 1 1 0 0 0 0\n";
 
 const RimCrossing kRimCrossings[] = {
     // RP-RC's last section passes the plate's edge y = -1.07 at phi 289.5.
     // 1.6 dB before.
-    {"PlateThenCylinderPastPlateSide", kNone, "FC 1 0 0 0 0 0 0 0\n", 21,
+    {"PlateThenCylinderPastPlateSide", kNone, kNoCap, "FC 1 0 0 0 0 0 0 0\n", 21,
      "RP 0 1 31 1000 90 286.5 0 0.2\n"},
     // ... and its top edge z = 1.09 at each segment's own theta, the plate's
     // reflection and edges on (the plate hides the direct field there): 20
     // steps of up to 0.71 dB at 11 segments, 35 at 21.
-    {"PlateThenCylinderPastPlateTop11", kPlate, "FC 1 0 0 0 0 0 0 0\n", 11,
+    {"PlateThenCylinderPastPlateTop11", kPlate, kNoCap, "FC 1 0 0 0 0 0 0 0\n", 11,
      "RP 0 91 1 1000 50 0 0.2 0\n"},
-    {"PlateThenCylinderPastPlateTop21", kPlate, "FC 1 0 0 0 0 0 0 0\n", 21,
+    {"PlateThenCylinderPastPlateTop21", kPlate, kNoCap, "FC 1 0 0 0 0 0 0 0\n", 21,
      "RP 0 91 1 1000 50 0 0.2 0\n"},
     // RC-RP's last section grazes the cylinder at phi 162.9: 2.8 dB before.
-    {"CylinderThenPlatePastCylinder", kNone, "FC 0 1 0 0 0 0 0 0\n", 21,
+    {"CylinderThenPlatePastCylinder", kNone, kNoCap, "FC 0 1 0 0 0 0 0 0\n", 21,
      "RP 0 1 31 1000 90 160 0 0.2\n"},
+    // The cap's rim diffraction, each rim ray a path of its own, passes
+    // the plate's edge y = -1.07 at phi 292.8: 0.42 dB before.
+    {"CapRimPastPlateSide", kNone, "FC 0 1 0\n", kNone, 21, "RP 0 1 41 1000 90 290 0 0.2\n"},
 };
 
 class PlateCylinderRimCrossing : public testing::TestWithParam<RimCrossing> {};
@@ -169,9 +174,9 @@ TEST_P(PlateCylinderRimCrossing, TermRunsOnWithoutSteps) {
         "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
         "CR 0 1 0.73 -1.07 1.09\nCY 1 0 0 0 0 2.1 0.27 0.27\nCB 1 1 0 0\n"
         "MC 1 1 0 0 0 -0.11 1.03 0.017\nGE 0\nFR 0 1 0 0 299.792458\n"
-        "FC 1 0\n" + c.plateWords + "FC 0 0 0 0 0 0 0 0\nFC 0 0 0\nFC 0 0 0 0 0 0\n" +
-        c.plateCylinderWords + "EX 0 1 " + std::to_string(middle) + " 0 1 0\n" +
-        c.patternCard + "EN\n";
+        "FC 1 0\n" +
+        c.plateWords + "FC 0 0 0 0 0 0 0 0\nFC 0 0 0\nFC 0 0 0 0 0 0\n" + c.plateCylinderWords +
+        "EX 0 1 " + std::to_string(middle) + " 0 1 0\n" + c.patternCard + "EN\n";
     const std::vector<test::PatternStep> steps =
         test::PatternSteps(test::PatternCuts(test::SolvedOutput(deck)));
     EXPECT_TRUE(steps.empty()) << test::DescribeSteps(steps);

@@ -99,10 +99,10 @@ bool CylinderOutlineShare(const Cylinder& cylinder, const Vector3& start, const 
     const double a = cylinder.RadiusX();
     const double b = cylinder.RadiusY();
     const double reach =
-        rho > 0.0
-            ? std::sqrt(a * a * nearest.x * nearest.x + b * b * nearest.y * nearest.y) / rho
-            : std::fmax(a, b);
-    const double nu = FresnelParameter(rho - reach, travelled + t, length - t, std::min(t, length - t));
+        rho > 0.0 ? std::sqrt(a * a * nearest.x * nearest.x + b * b * nearest.y * nearest.y) / rho
+                  : std::fmax(a, b);
+    const double nu =
+        FresnelParameter(rho - reach, travelled + t, length - t, std::min(t, length - t));
     if (!(std::fabs(nu) < kRimZone)) return false;
     share = TaperedKnifeShare(nu, nu < 0.0 ? 0.0 : 1.0);
     return true;

@@ -21,8 +21,7 @@ constexpr double kOnEdge = 1e-3;
 
 }  // namespace
 
-bool CrossesPlane(const Plate& plate, const Vector3& start, const Vector3& leg,
-                  Vector3& crossing) {
+bool CrossesPlane(const Plate& plate, const Vector3& start, const Vector3& leg, Vector3& crossing) {
     const double length = leg.Length();
     const Vector3& normal = plate.Normal();
     const double across = leg.Dot(normal);

@@ -29,8 +29,7 @@ constexpr double kRimZone = 3.0;
 // Where the leg from start to start + leg crosses the plate's plane: true,
 // with the crossing, when it crosses between its ends and does not run along
 // the plane.
-bool CrossesPlane(const Plate& plate, const Vector3& start, const Vector3& leg,
-                  Vector3& crossing);
+bool CrossesPlane(const Plate& plate, const Vector3& start, const Vector3& leg, Vector3& crossing);
 
 // The knife edge's share K(nu) within kRimZone, going over by a cos^2 taper
 // to plain (0 or 1, the plain test's verdict) at |nu| = kRimZone.

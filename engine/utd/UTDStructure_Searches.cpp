@@ -415,15 +415,15 @@ int UTDStructure::IsShadowed(Ray& ray, Complex* share) const {
     for (int i = 1; i <= ray.PathCount(); ++i) {
         RayPath& path = *ray.GetPath(i);
         if (path.IsValid() == 0) continue;
-        // Only the first path's share counts (the others serve the shadow
-        // test of the corner fields).
+        // Unless the ray takes each path's share, only the first path's
+        // counts (the others serve the shadow test of the corner fields).
         Complex passage(1.0, 0.0);
         if (PathIsBlocked(*this, ray, path, i, groundCovered,
                           share != nullptr ? &passage : nullptr)) {
             ray.SetPathValid(i, 0);
         } else {
             shadowed = 0;
-            if (i == 1 && share != nullptr) *share = passage;
+            if (share != nullptr && !ray.TakePathShare(i, passage) && i == 1) *share = passage;
         }
     }
     return shadowed;

@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "Complex.h"
 #include "FarZone.h"
 #include "Line.h"
 #include "RayPath.h"
@@ -66,6 +67,12 @@ public:
     // outline then passes them by Fresnel's knife edge (KnifeEdgePassage.h)
     // instead of switching them off.
     virtual bool PassesRimsByKnifeEdge() const { return false; }
+    // Takes the share of path i that passes the objects beside it (the
+    // knife edges' and the other passages the shadow test finds), for a ray
+    // whose paths are fields of their own, and applies it to that path
+    // alone: true. False (the default): the first path's share applies to
+    // the whole ray.
+    virtual bool TakePathShare(int, const Complex&) { return false; }
     // The E and H fields of all valid paths for source (lent from its pool).
     virtual void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) = 0;
     // The H field of path i from its E field, as a wave travelling along the
