@@ -213,7 +213,8 @@ const Structure kStructures[] = {
     // default component. The plate-cylinder reflections and the caps' rim
     // diffraction switched off per segment where a section passed the
     // plate's rim or the cylinder: 263 steps of up to 2.98 dB at 21
-    // segments (192 of up to 1.26 after they pass by the knife edge).
+    // segments; 215 of up to 1.26 dB, from the terms named below, once they
+    // pass by the knife edge.
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"

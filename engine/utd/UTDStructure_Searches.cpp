@@ -218,7 +218,8 @@ double ClearReach(const Line& own, double moved) {
 // edge (Plate::FaceEndPassage), which then does not block the section
 // unless that share is 0.
 // For a ray that passes rims by Fresnel's knife edge (and share given), an
-// opaque plate or a cylinder that the section passes near is not tested:
+// opaque plate (but one lying on the ground, left to the ground's tests) or a
+// cylinder that the section passes near is not tested:
 // share is multiplied by the share that passes it (KnifeEdgePassage.h).
 // own is the path's section s, section the one displaced off its edges
 // (SectionFor says which a plate is tested against).
@@ -245,7 +246,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
             *share = *share * passage;
             continue;
         }
-        if (knife && plate.IsTransparent() == 0 &&
+        if (knife && plate.IsTransparent() == 0 && !utd.LiesOnGround(plate) &&
             PlateRimShare(plate, own.Start(), own.End(), before, passage)) {
             *share = *share * passage;
             continue;
