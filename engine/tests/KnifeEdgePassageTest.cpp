@@ -25,11 +25,11 @@ namespace orvo {
 namespace {
 
 // A section from start to end: the knife edge's share where it holds, else
-// the plain test's (plate: 0 where the section crosses it).
-double PlateShare(const Plate& plate, const Vector3& start, const Vector3& end, Complex& share) {
-    if (PlateRimShare(plate, start, end, 0.0, share)) return Abs(share);
-    share = Complex(plate.Intersects(Line(start, end)) != 0 ? 0.0 : 1.0, 0.0);
-    return Abs(share);
+// the plain test's (0 where the section crosses the plate or the body).
+Complex PlateShare(const Plate& plate, const Vector3& start, const Vector3& end) {
+    Complex share;
+    if (PlateRimShare(plate, start, end, 0.0, share)) return share;
+    return Complex(plate.Intersects(Line(start, end)) != 0 ? 0.0 : 1.0, 0.0);
 }
 
 Complex CylinderShare(const Cylinder& cylinder, const Vector3& start, const Vector3& end) {
@@ -48,9 +48,7 @@ std::unique_ptr<Plate> CornerPlate() {
 // A vertical section through the plate's plane at (x, y), 2 wavelengths
 // either side.
 Complex VerticalPassage(const Plate& plate, double x, double y) {
-    Complex share;
-    PlateShare(plate, Vector3(x, y, 2.0), Vector3(x, y, -2.0), share);
-    return share;
+    return PlateShare(plate, Vector3(x, y, 2.0), Vector3(x, y, -2.0));
 }
 
 TEST(KnifeEdgePassage, PlateEdgePassesHalfOnItsLineAndTheComplementAcrossIt) {
