@@ -28,13 +28,13 @@ namespace {
 // the plain test's (0 where the section crosses the plate or the body).
 Complex PlateShare(const Plate& plate, const Vector3& start, const Vector3& end) {
     Complex share;
-    if (PlateRimShare(plate, start, end, 0.0, share)) return share;
+    if (PlateRimShare(plate, start, end, 0.0, 0.0, share)) return share;
     return Complex(plate.Intersects(Line(start, end)) != 0 ? 0.0 : 1.0, 0.0);
 }
 
 Complex CylinderShare(const Cylinder& cylinder, const Vector3& start, const Vector3& end) {
     Complex share;
-    if (CylinderOutlineShare(cylinder, start, end, 0.0, share)) return share;
+    if (CylinderOutlineShare(cylinder, start, end, 0.0, 0.0, share)) return share;
     return Complex(cylinder.BlocksLine(Line(start, end)) != 0 ? 0.0 : 1.0, 0.0);
 }
 

@@ -42,7 +42,7 @@ Vector3 CornerMean(const Plate& plate) {
 }  // namespace
 
 bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end, double travelled,
-                   Complex& share) {
+                   double remaining, Complex& share) {
     const Vector3 leg = end - start;
     Vector3 crossing;
     if (!CrossesPlane(plate, start, leg, crossing)) return false;
@@ -65,7 +65,7 @@ bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end,
         const double depth = (crossing - edge.Start()).Dot(inward);
         const double plain = depth > 0.0 ? 1.0 : 0.0;
         const double w = -depth * acrossPlane / direction.Cross(edge.Direction()).Length();
-        const double nu = FresnelParameter(w, travelled + s1, s2, lead);
+        const double nu = FresnelParameter(w, travelled + s1, s2 + remaining, lead);
         if (!(std::fabs(nu) < kRimZone)) {
             blocked = blocked * Complex(plain, 0.0);
             continue;
@@ -80,7 +80,7 @@ bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end,
 }
 
 bool CylinderOutlineShare(const Cylinder& cylinder, const Vector3& start, const Vector3& end,
-                          double travelled, Complex& share) {
+                          double travelled, double remaining, Complex& share) {
     const double length = (end - start).Length();
     if (!(length > 0.0)) return false;
     const Vector3 s = cylinder.ToLocal(start, 1);
@@ -102,7 +102,7 @@ bool CylinderOutlineShare(const Cylinder& cylinder, const Vector3& start, const 
         rho > 0.0 ? std::sqrt(a * a * nearest.x * nearest.x + b * b * nearest.y * nearest.y) / rho
                   : std::fmax(a, b);
     const double nu =
-        FresnelParameter(rho - reach, travelled + t, length - t, std::min(t, length - t));
+        FresnelParameter(rho - reach, travelled + t, length - t + remaining, std::min(t, length - t));
     if (!(std::fabs(nu) < kRimZone)) return false;
     share = TaperedKnifeShare(nu, nu < 0.0 ? 0.0 : 1.0);
     return true;

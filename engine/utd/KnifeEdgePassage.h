@@ -9,7 +9,7 @@
 // on the rim, for nu = w sqrt(2 (s1 + s2) / (lambda s1 s2)), w the distance
 // of the section from the rim's line (negative on the blocking side), s1 the
 // path's length from its start to where the section passes the rim and s2
-// the rest of the section. The wave is taken as spherical from the path's
+// from there to the path's end (the same for the path taken backwards). The wave is taken as spherical from the path's
 // start: exact after a plate's reflection (the image's wave), and in the
 // plane of the axis after a cylinder's. The share goes smoothly over to the
 // plain test (0 blocked, 1 passed) by kRimZone (RimPassage.h), and within a
@@ -25,7 +25,8 @@ class Cylinder;
 class Plate;
 
 // The share of the field on the section from start to end (the path having
-// travelled `travelled` before start) that passes plate. A plate's polygon
+// travelled `travelled` before start, and going on `remaining` after end)
+// that passes plate. A plate's polygon
 // blocks where the section lies inside each edge's half plane: the knife
 // edges' blocked shares multiply (Kirchhoff's integral over a rectangle
 // separates into its two edges' pairs), so that the share runs on round a
@@ -33,7 +34,7 @@ class Plate;
 // plate's plane between its ends, or passes kRimZone or more from every
 // edge's line: the plain crossing test then holds.
 bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end, double travelled,
-                   Complex& share);
+                   double remaining, Complex& share);
 
 // The same for the curved surface of cylinder, whose outline seen along the
 // section is the line on the surface parallel to the axis that the section
@@ -42,6 +43,6 @@ bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end,
 // the section runs along the axis, or when it passes kRimZone or more from
 // the outline: the plain test then holds.
 bool CylinderOutlineShare(const Cylinder& cylinder, const Vector3& start, const Vector3& end,
-                          double travelled, Complex& share);
+                          double travelled, double remaining, Complex& share);
 
 }  // namespace orvo

@@ -232,6 +232,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
     }
     const bool knife = share != nullptr && ray.PassesRimsByKnifeEdge();
     const double before = knife ? LengthBetween(path, 1, s) : 0.0;
+    const double after = knife ? LengthBetween(path, s + 1, path.PointCount()) : 0.0;
     const bool returning = share != nullptr && LeavesGround(utd, ray, own, s);
     const double moved = Displacement(own, section);
     const double reach = ClearReach(own, moved);
@@ -247,7 +248,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
             continue;
         }
         if (knife && plate.IsTransparent() == 0 && !utd.LiesOnGround(plate) &&
-            PlateRimShare(plate, own.Start(), own.End(), before, passage)) {
+            PlateRimShare(plate, own.Start(), own.End(), before, after, passage)) {
             *share = *share * passage;
             continue;
         }
@@ -272,7 +273,9 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
         const Cylinder& cylinder = *utd.GetCylinder(k);
         if (ray.UsesCylinder(cylinder, s) != 0) continue;
         Complex passage;
-        if (knife && CylinderOutlineShare(cylinder, own.Start(), own.End(), before, passage)) {
+        if (share != nullptr && ray.PassesOutlineByKnifeEdge(cylinder) &&
+            CylinderOutlineShare(cylinder, own.Start(), own.End(), LengthBetween(path, 1, s),
+                                 LengthBetween(path, s + 1, path.PointCount()), passage)) {
             *share = *share * passage;
             continue;
         }

@@ -118,6 +118,11 @@ public:
     explicit RefCylDifEdgeRayNF(double frequency);
     int FindPaths(const Cylinder& cylinder, const Plate& plate, int edgeNumber,
                   const Vector3& source, const Vector3& observer, double radius);
+    // As its partner across the plate's reflection boundary, RC-RP, its
+    // section past its own cylinder.
+    bool PassesOutlineByKnifeEdge(const Cylinder& cylinder) const override {
+        return &cylinder == &GetCylinder();
+    }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 };
 
@@ -127,6 +132,10 @@ public:
     explicit DifEdgeRefCylRayNF(double frequency);
     int FindPaths(const Plate& plate, int edgeNumber, const Cylinder& cylinder,
                   const Vector3& source, const Vector3& observer, double radius);
+    // As RC-DE, the same path taken backwards.
+    bool PassesOutlineByKnifeEdge(const Cylinder& cylinder) const override {
+        return &cylinder == &GetCylinder();
+    }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 };
 
@@ -137,6 +146,11 @@ public:
     explicit DifCylDifEdgeRayNF(double frequency);
     int FindPaths(const Cylinder& cylinder, const Plate& plate, int edgeNumber,
                   const Vector3& source, const Vector3& observer, double radius);
+    // As its partner across the plate's reflection boundary, RC-RP, its
+    // section past its own cylinder.
+    bool PassesOutlineByKnifeEdge(const Cylinder& cylinder) const override {
+        return &cylinder == &GetCylinder();
+    }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 };
 
@@ -147,6 +161,10 @@ public:
     explicit DifEdgeDifCylRayNF(double frequency);
     int FindPaths(const Plate& plate, int edgeNumber, const Cylinder& cylinder,
                   const Vector3& source, const Vector3& observer, double radius);
+    // As RC-DE, the same path taken backwards.
+    bool PassesOutlineByKnifeEdge(const Cylinder& cylinder) const override {
+        return &cylinder == &GetCylinder();
+    }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 };
 

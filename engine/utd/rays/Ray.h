@@ -67,6 +67,11 @@ public:
     // outline then passes them by Fresnel's knife edge (KnifeEdgePassage.h)
     // instead of switching them off.
     virtual bool PassesRimsByKnifeEdge() const { return false; }
+    // True where the ray passes the outline of cylinder (on a section that
+    // does not use it) by the knife edge: as it passes rims, or where its
+    // partner across a boundary does so although the ray passes plates'
+    // rims plainly.
+    virtual bool PassesOutlineByKnifeEdge(const Cylinder&) const { return PassesRimsByKnifeEdge(); }
     // Takes the share of path i that passes the objects beside it (the
     // knife edges' and the other passages the shadow test finds), for a ray
     // whose paths are fields of their own, and applies it to that path
