@@ -26,6 +26,12 @@ class Plate;
 // The Fresnel parameter beyond which the leg is simply blocked or passed.
 constexpr double kRimZone = 3.0;
 
+// The share that passes a rim at Fresnel parameter nu (negative over the
+// plate): the knife edge's K(nu) at the rim, going over to the plain test
+// (1 past the rim, 0 over the plate) with a cos^2 taper as reach goes from 0
+// to 1 (|nu| / kRimZone for a rim alone).
+Complex RimZoneShare(double nu, double reach);
+
 // The share of the field on the leg from start to end that passes plate,
 // the path having diffracted at met, on an edge of the plate, and
 // travelled `travelled` from there up to start. False (share untouched)
