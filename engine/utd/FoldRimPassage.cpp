@@ -22,6 +22,13 @@ constexpr double kAtCorner = 1e-6;
 // edge) take it whole, and so must the path, so that it jumps by exactly
 // their field where they start.
 constexpr double kCornerZone = 0.5;
+// The shortest distance (wavelengths) the knife edge takes for either part
+// of the leg: nearer the corner than that, where the reflection and the
+// diffraction points lie a fraction of a wavelength apart, Fresnel's far
+// zone no longer holds, and the share goes on from 1/2 at the corner in
+// proportion to the leg's distance from the rim (rather than its square
+// root, which would move it without bound as the corner is reached).
+constexpr double kShortestLeg = 0.25;
 
 // The side of reflecting through corner that does not lie in edgePlate's
 // plane (of the two meeting there, the one less along that plane); null
@@ -65,13 +72,16 @@ double PassingDistance(const Vector3& start, const Vector3& direction, const Vec
 }  // namespace
 
 bool FoldRimPassage(const Plate& reflecting, const Plate& edgePlate, const Vector3& corner,
-                    const Vector3& from, const Vector3& to, Vector3& crossing, Complex& share) {
+                    const Vector3& along, double depth, const Vector3& from, const Vector3& to,
+                    Vector3& crossing, Complex& share) {
     const Vector3& normal = reflecting.Normal();
     const Vector3 onPlane = reflecting.GetSide(1)->Start();
-    const double heightFrom = normal.Dot(from - onPlane);
-    const double heightTo = normal.Dot(to - onPlane);
+    // Heights on the edge's side of the plane.
+    const double side = along.Dot(normal) > 0.0 ? 1.0 : -1.0;
+    const double heightFrom = side * normal.Dot(from - onPlane);
+    const double heightTo = side * normal.Dot(to - onPlane);
     const Edge* rim = RimAt(reflecting, edgePlate, corner);
-    if (!(heightFrom * heightTo < 0.0) || rim == nullptr) return false;
+    if (heightFrom < 0.0 || !(heightTo < 0.0) || rim == nullptr) return false;
     crossing = from + (to - from) * (heightFrom / (heightFrom - heightTo));
     const Vector3 inward = IntoPlate(reflecting, *rim, corner);
     const double across = (crossing - corner).Dot(inward);
@@ -80,18 +90,13 @@ bool FoldRimPassage(const Plate& reflecting, const Plate& edgePlate, const Vecto
     // sides.
     const Vector3 onPlate = across < 0.0 ? crossing - inward * (2.0 * across) : crossing;
     if (onPlate.Distance(corner) > kAtCorner && reflecting.Contains(onPlate) == 0) return false;
-    const double s1 = crossing.Distance(from);
-    const double s2 = crossing.Distance(to);
+    const double s1 = std::max(crossing.Distance(from), kShortestLeg);
+    const double s2 = std::max(crossing.Distance(to), kShortestLeg);
     const double w = PassingDistance(from, (to - from).Normalized(), corner, rim->Direction());
-    const double nu = s1 > 0.0 && s2 > 0.0
-                          ? std::copysign(w, across) * std::sqrt(2.0 * (s1 + s2) / (s1 * s2))
-                          : 0.0;
-    const double reach =
-        std::max(std::fabs(nu) / kRimZone, crossing.Distance(corner) / kCornerZone);
-    if (!(reach < 1.0)) {
-        share = Complex(1.0, 0.0);
-        return across > 0.0;
-    }
+    const double nu = std::copysign(w, across) * std::sqrt(2.0 * (s1 + s2) / (s1 * s2));
+    const double reach = std::max({std::fabs(nu) / kRimZone,
+                                   crossing.Distance(corner) / kCornerZone, 1.0 - depth});
+    if (!(reach < 1.0)) return false;
     share = RimZoneShare(nu, reach);
     return true;
 }

@@ -14,9 +14,10 @@
 // (s1 + s2) / (lambda s1 s2)), w the distance of the reflected leg from the
 // rim's line where it passes nearest (negative beyond the rim), s1 and s2
 // the distances along the leg from its ends to there; it goes over to the
-// plain test by kRimZone (RimPassage.h) or half a wavelength from the
-// corner, whichever comes first. w and s2 vanish together at the corner, so
-// both paths take 1/2 there. Lengths in wavelengths.
+// plain test by kRimZone (RimPassage.h), half a wavelength from the corner,
+// or as the join turns from the band of angles within which it counts as
+// upright to twice that angle, whichever comes first. w and s2 vanish together at the corner,
+// so both paths take 1/2 there. Lengths in wavelengths.
 
 #include "Complex.h"
 #include "Vector3.h"
@@ -29,11 +30,17 @@ class Plate;
 // corner, a corner of reflecting at which an edge of edgePlate ends upright
 // on it: where the leg crosses reflecting's plane into crossing, and the
 // share of the reflected field that the rim through corner (the side there
-// that does not lie in edgePlate's plane) lets pass into share. False when
-// the leg does not cross the plane between its ends, or crosses it off the
-// plate other than just beyond that rim (the crossing mirrored across the
-// rim's line lies off the plate too), or beyond the rim by kRimZone or more.
+// that does not lie in edgePlate's plane) lets pass into share. along is the
+// edge's direction from corner into the edge, and `from` the diffraction
+// point, which must lie on the edge's side of the plane (the path over the
+// edge's image beyond the corner is the other ray's). depth is how
+// upright the join is: 1 within the band of angles that count as upright,
+// 0 from twice that angle on. False, the plain rule then deciding, outside
+// the knife edge's zone, and when the leg does not cross the plane between
+// its ends or crosses it off the plate other than just beyond that rim (the
+// crossing mirrored across the rim's line lies off the plate too).
 bool FoldRimPassage(const Plate& reflecting, const Plate& edgePlate, const Vector3& corner,
-                    const Vector3& from, const Vector3& to, Vector3& crossing, Complex& share);
+                    const Vector3& along, double depth, const Vector3& from, const Vector3& to,
+                    Vector3& crossing, Complex& share);
 
 }  // namespace orvo

@@ -97,10 +97,13 @@ bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& ima
     }
     // Beside the end of an upright join the reflection point leaves the
     // plate where the Keller point leaves the edge: the rim passes it.
-    if (passFoldRim && onEdge_ != 0 && reflectingPlate_->IsCorner(end_) != 0 && StandsUpright()) {
-        return FoldRimPassage(*reflectingPlate_, *edgePlate_, end_, d, image, reflection,
-                              rimShare_);
+    if (passFoldRim && onEdge_ != 0 && reflectingPlate_->IsCorner(end_) != 0 &&
+        UprightDepth() > 0.0 &&
+        FoldRimPassage(*reflectingPlate_, *edgePlate_, end_, IntoEdge(), UprightDepth(), d, image,
+                       reflection, rimShare_)) {
+        return d.Distance(reflection) >= kMinRayLength;
     }
+    rimShare_ = Complex(1.0, 0.0);
     return reflectingPlate_->IntersectLine(Line(d, image), reflection) != 0 &&
            (cornerJoin || d.Distance(reflection) >= kMinRayLength);
 }
@@ -135,6 +138,16 @@ bool EdgeReflectionRay::JoinsAtAnAngle() const {
 
 bool EdgeReflectionRay::StandsUpright() const {
     return std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal())) >= 1.0 - kStraightJoin;
+}
+
+Vector3 EdgeReflectionRay::IntoEdge() const {
+    return taken_->Start().Distance(end_) < kSameCorner ? taken_->Direction()
+                                                         : -taken_->Direction();
+}
+
+double EdgeReflectionRay::UprightDepth() const {
+    const double along = std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal()));
+    return std::clamp(2.0 - std::acos(std::min(1.0, along)) / kUprightAngle, 0.0, 1.0);
 }
 
 double EdgeReflectionRay::EndJoinShare() const {

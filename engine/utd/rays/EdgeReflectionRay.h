@@ -48,7 +48,7 @@ protected:
     // and its Keller point nears an end at a corner of that plate, the
     // reflection passes the plate's rim through that corner by
     // FoldRimPassage (its share then RimShare()), on the plate or just
-    // beyond it, and no distance is required either.
+    // beyond it.
     bool FindReflectionPoint(const Vector3& d, const Vector3& image, Vector3& reflection,
                              bool passFoldRim = false);
     // The share of the last path's field that passes the reflecting plate's
@@ -72,6 +72,11 @@ protected:
     bool JoinsAtAnAngle() const;
     // True when the edge taken stands upright on the reflecting plate.
     bool StandsUpright() const;
+    // How deep the edge taken lies in the band of upright joins: 1 upright,
+    // falling linearly to 0 at the band's edge and beyond.
+    double UprightDepth() const;
+    // The unit vector along the edge taken from end_ into the edge.
+    Vector3 IntoEdge() const;
     // The share of a path that reflects at the edge's end: 0 at the edge of
     // the band of upright joins, where the image of the edge takes over,
     // rising linearly to 1 at twice that angle; 1 for any other path. The
