@@ -17,11 +17,12 @@ constexpr double kAtCorner = 1e-6;
 // How far (wavelengths) from the corner the reflection point may lie and
 // still pass the rim by the knife edge. The edge runs along the rim's
 // reflection boundary, inside its Fresnel zone however far from the corner;
-// but away from the corner the reflections that share that boundary with
-// the path (the double reflection meeting the edge's own plate at the
-// edge) take it whole, and so must the path, so that it jumps by exactly
-// their field where they start.
-constexpr double kCornerZone = 0.5;
+// but away from the corner the double reflection that meets the edge's own
+// plate where the edge diffracts takes the first plate's reflection whole,
+// and so must the path, so that it jumps by exactly that reflection's field
+// where the reflection starts or stops (a wider zone left steps of 0.1 to
+// 0.17 dB there at five dipole segments).
+constexpr double kCornerZone = 0.1;
 // The shortest distance (wavelengths) the knife edge takes for either part
 // of the leg: nearer the corner than that, where the reflection and the
 // diffraction points lie a fraction of a wavelength apart, Fresnel's far

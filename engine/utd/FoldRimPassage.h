@@ -13,11 +13,13 @@
 // (KnifeEdge.h): the share K(nu) of Kirchhoff's half plane, for nu = w sqrt(2
 // (s1 + s2) / (lambda s1 s2)), w the distance of the reflected leg from the
 // rim's line where it passes nearest (negative beyond the rim), s1 and s2
-// the distances along the leg from its ends to there; it goes over to the
-// plain test by kRimZone (RimPassage.h), half a wavelength from the corner,
-// or as the join turns from the band of angles within which it counts as
-// upright to twice that angle, whichever comes first. w and s2 vanish together at the corner,
-// so both paths take 1/2 there. Lengths in wavelengths.
+// the distances along the leg from its ends to the reflecting plane, each
+// at least a quarter wavelength. The share goes over to the plain test by
+// kRimZone (RimPassage.h), a tenth of a wavelength from the corner, or as
+// the join turns from the band of angles within which it counts as upright
+// to twice that angle, whichever comes first. The paths cross the rim only
+// at the corner, where w vanishes: both take 1/2 there. Lengths in
+// wavelengths.
 
 #include "Complex.h"
 #include "Vector3.h"
