@@ -96,7 +96,9 @@ bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& ima
         return true;
     }
     // Beside the end of an upright join the reflection point leaves the
-    // plate where the Keller point leaves the edge: the rim passes it.
+    // plate where the Keller point leaves the edge, and the path over the
+    // edge's image carries the field on: the rim passes it by the knife
+    // edge on either side.
     if (passFoldRim && onEdge_ != 0 && reflectingPlate_->IsCorner(end_) != 0 &&
         UprightDepth() > 0.0 &&
         FoldRimPassage(*reflectingPlate_, *edgePlate_, end_, IntoEdge(), UprightDepth(), d, image,
@@ -134,10 +136,6 @@ Vector3 EdgeReflectionRay::ShadowReflectionPoint(const Vector3& reflection) cons
 bool EdgeReflectionRay::JoinsAtAnAngle() const {
     const double along = std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal()));
     return along > kInPlane && along < 1.0 - kStraightJoin;
-}
-
-bool EdgeReflectionRay::StandsUpright() const {
-    return std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal())) >= 1.0 - kStraightJoin;
 }
 
 Vector3 EdgeReflectionRay::IntoEdge() const {

@@ -45,10 +45,10 @@ protected:
     // angle other than a right one and lit from between the plates, a path
     // through that end reflects there, and no distance is required. With
     // passFoldRim set, where the edge stands upright on the reflecting plate
-    // and its Keller point nears an end at a corner of that plate, the
-    // reflection passes the plate's rim through that corner by
+    // (UprightDepth above 0) and ends at a corner of that plate, a reflection
+    // point near that corner passes the plate's rim through it by
     // FoldRimPassage (its share then RimShare()), on the plate or just
-    // beyond it.
+    // beyond it, still 0.001 from d.
     bool FindReflectionPoint(const Vector3& d, const Vector3& image, Vector3& reflection,
                              bool passFoldRim = false);
     // The share of the last path's field that passes the reflecting plate's
@@ -70,10 +70,8 @@ protected:
     // angle: neither in it nor upright on it (where its mirror image
     // continues it straight beyond its end).
     bool JoinsAtAnAngle() const;
-    // True when the edge taken stands upright on the reflecting plate.
-    bool StandsUpright() const;
-    // How deep the edge taken lies in the band of upright joins: 1 upright,
-    // falling linearly to 0 at the band's edge and beyond.
+    // How upright the edge taken stands on the reflecting plate: 1 within
+    // the band of upright joins, falling linearly to 0 at twice its angle.
     double UprightDepth() const;
     // The unit vector along the edge taken from end_ into the edge.
     Vector3 IntoEdge() const;
