@@ -98,18 +98,20 @@ const Structure kStructures[] = {
     // at 21), and the diffraction-reflection path adds a narrow step of 0.22
     // dB at theta 90 where its reflection point runs along the other plate's
     // top edge. With the double diffraction smooth, 18 steps of up to 0.15
-    // dB stay at 11 segments, 20 with it off.
+    // dB stayed at 11 segments, 20 with it off: at the fold's ends the
+    // reflection-diffraction over the edges next to the fold stopped per
+    // segment where the reflection point left the plate across its rim at
+    // the corner, as the diffraction point passed it (the knife edge there
+    // now hands the field on to the path over the edge's image). 2 steps of
+    // up to 0.14 dB stay at 11 segments, 1 at 21: the theta-90 step, and a
+    // direction within 0.001 wavelength of a corner.
     {"Fold90",
      "GW 1 %SEG% 0.604499752 0.081731573 -0.237 0.604499752 0.081731573 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 1.151377961 1.511399614 -1.13\n"
      "CR 0 1 1.151377961 1.511399614 1.17\nCR 0 1 0 0 1.17\n"
      "PL 2 0 4 0\nCR 0 1 0 0 -1.13\nCR 0 1 0 0 1.17\n"
      "CR 0 1 1.511399614 -1.151377961 1.17\nCR 0 1 1.511399614 -1.151377961 -1.13\n",
-     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the edge diffraction off one plate's top or bottom edge near the fold is blocked by the "
-     "other plate one dipole segment at a time, with nothing to carry it on (the same steps with "
-     "the double diffraction off), and the diffraction-reflection path steps where its "
-     "reflection point runs along the other plate's top edge"},
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
     // At 110 degrees (not pi/m) the reflection-diffraction paths whose edge
     // ends at the other plate's corner stopped per segment: 20 steps of up
     // to 0.15 dB at 11 segments.

@@ -72,7 +72,7 @@ bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end,
         }
         near = true;
         // The half plane blocks the share K(-nu), 1/2 on its edge.
-        blocked = blocked * TaperedKnifeShare(-nu, plain);
+        blocked = blocked * RimZoneShare(-nu, std::fabs(nu) / kRimZone);
     }
     if (!near) return false;
     share = Complex(1.0, 0.0) - blocked;
@@ -104,7 +104,7 @@ bool CylinderOutlineShare(const Cylinder& cylinder, const Vector3& start, const 
     const double nu =
         FresnelParameter(rho - reach, travelled + t, length - t + remaining, std::min(t, length - t));
     if (!(std::fabs(nu) < kRimZone)) return false;
-    share = TaperedKnifeShare(nu, nu < 0.0 ? 0.0 : 1.0);
+    share = RimZoneShare(nu, std::fabs(nu) / kRimZone);
     return true;
 }
 

@@ -32,13 +32,6 @@ bool CrossesPlane(const Plate& plate, const Vector3& start, const Vector3& leg, 
     return true;
 }
 
-Complex TaperedKnifeShare(double nu, double plain) {
-    // cos^2 taper from the knife edge at the edge to the plain test.
-    const double taper = std::cos(0.5 * PI * nu / kRimZone);
-    const Complex plainShare(plain, 0.0);
-    return plainShare + (KnifeEdgeFactor(nu) - plainShare) * (taper * taper);
-}
-
 bool RimPassage(const Plate& plate, const Vector3& start, const Vector3& end, const Vector3& met,
                 double travelled, Complex& share) {
     const Vector3 leg = end - start;
@@ -81,8 +74,15 @@ bool RimPassage(const Plate& plate, const Vector3& start, const Vector3& end, co
     const double s2 = length * (1.0 - t);
     const double nu = w * std::sqrt(2.0 * (s1 + s2) / (s1 * s2));
     if (!(std::fabs(nu) < kRimZone)) return false;
-    share = TaperedKnifeShare(nu, over ? 0.0 : 1.0);
+    share = RimZoneShare(nu, std::fabs(nu) / kRimZone);
     return true;
+}
+
+Complex RimZoneShare(double nu, double reach) {
+    // cos^2 taper from the knife edge at the edge to the plain test.
+    const double taper = std::cos(0.5 * PI * reach);
+    const Complex plain(nu > 0.0 ? 1.0 : 0.0, 0.0);
+    return plain + (KnifeEdgeFactor(nu) - plain) * (taper * taper);
 }
 
 }  // namespace orvo

@@ -31,9 +31,11 @@ constexpr double kRimZone = 3.0;
 // the plane.
 bool CrossesPlane(const Plate& plate, const Vector3& start, const Vector3& leg, Vector3& crossing);
 
-// The knife edge's share K(nu) within kRimZone, going over by a cos^2 taper
-// to plain (0 or 1, the plain test's verdict) at |nu| = kRimZone.
-Complex TaperedKnifeShare(double nu, double plain);
+// The share that passes a rim at Fresnel parameter nu (negative over the
+// plate): the knife edge's K(nu) at the rim, going over to the plain test
+// (1 past the rim, 0 over the plate) with a cos^2 taper as reach goes from 0
+// to 1 (|nu| / kRimZone for a rim alone).
+Complex RimZoneShare(double nu, double reach);
 
 // The share of the field on the leg from start to end that passes plate,
 // the path having diffracted at met, on an edge of the plate, and

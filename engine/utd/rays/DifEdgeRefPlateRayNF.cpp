@@ -28,7 +28,7 @@ int DifEdgeRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumber,
     Vector3 d;
     Vector3 reflection;
     if (!FindDiffractionPoint(source, image, &reflectingPlate, d) ||
-        !FindReflectionPoint(d, image, reflection)) {
+        !FindReflectionPoint(d, image, reflection, true)) {
         return 0;
     }
     CopyEdge(source, image);
@@ -70,10 +70,10 @@ void DifEdgeRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFie
                             slopeDiffraction_ != 0);
     incidence.Diffract(edge_, slopeDiffraction_, cornerDiffraction_, onEdge_);
     ElecField& field = incidence.Main();
-    field.Multiply(grazing_.Share(0));
+    field.Multiply(grazing_.Share(0) * RimShare());
     if (corners) {
-        incidence.Start()->Multiply(grazing_.Share(1));
-        incidence.End()->Multiply(grazing_.Share(2));
+        incidence.Start()->Multiply(grazing_.Share(1) * RimShare());
+        incidence.End()->Multiply(grazing_.Share(2) * RimShare());
     }
     path.TransmitEField(field, nullptr, 2);
     // Reflected as the image of the plate reflection is: the part along the

@@ -6,6 +6,7 @@
 #include "Constants.h"
 #include "Edge.h"
 #include "EdgePathSteps.h"
+#include "FoldRimPassage.h"
 #include "Plate.h"
 #include "ReportError.h"
 
@@ -50,6 +51,7 @@ bool EdgeReflectionRay::TakeEdge(const Plate& edgePlate, int edgeNumber,
     SetObservationRadius(radius);
     onEdge_ = 1;
     reflectsAtEnd_ = false;
+    rimShare_ = Complex(1.0, 0.0);
     taken_ = edgePlate.GetSide(edgeNumber);
     return taken_ != nullptr && taken_->IsActive();
 }
@@ -76,7 +78,7 @@ void EdgeReflectionRay::CopyEdge(const Vector3& from, const Vector3& to) {
 }
 
 bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& image,
-                                            Vector3& reflection) {
+                                            Vector3& reflection, bool passFoldRim) {
     // Where the edge ends at a corner of the reflecting plate (plates joined
     // at an angle, the ray arriving between them), the reflection points of
     // the Keller points nearing that end run into it: the path keeps its
@@ -93,6 +95,17 @@ bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& ima
         reflection = end_;
         return true;
     }
+    // Beside the end of an upright join the reflection point leaves the
+    // plate where the Keller point leaves the edge, and the path over the
+    // edge's image carries the field on: the rim passes it by the knife
+    // edge on either side.
+    if (passFoldRim && onEdge_ != 0 && reflectingPlate_->IsCorner(end_) != 0 &&
+        UprightDepth() > 0.0 &&
+        FoldRimPassage(*reflectingPlate_, *edgePlate_, end_, IntoEdge(), UprightDepth(), d, image,
+                       reflection, rimShare_)) {
+        return d.Distance(reflection) >= kMinRayLength;
+    }
+    rimShare_ = Complex(1.0, 0.0);
     return reflectingPlate_->IntersectLine(Line(d, image), reflection) != 0 &&
            (cornerJoin || d.Distance(reflection) >= kMinRayLength);
 }
@@ -123,6 +136,16 @@ Vector3 EdgeReflectionRay::ShadowReflectionPoint(const Vector3& reflection) cons
 bool EdgeReflectionRay::JoinsAtAnAngle() const {
     const double along = std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal()));
     return along > kInPlane && along < 1.0 - kStraightJoin;
+}
+
+Vector3 EdgeReflectionRay::IntoEdge() const {
+    return taken_->Start().Distance(end_) < kSameCorner ? taken_->Direction()
+                                                         : -taken_->Direction();
+}
+
+double EdgeReflectionRay::UprightDepth() const {
+    const double along = std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal()));
+    return std::clamp(2.0 - std::acos(std::min(1.0, along)) / kUprightAngle, 0.0, 1.0);
 }
 
 double EdgeReflectionRay::EndJoinShare() const {

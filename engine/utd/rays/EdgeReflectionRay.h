@@ -43,8 +43,17 @@ protected:
     // plate; false when it misses the plate or meets it within 0.001 of d.
     // Where the edge ends at a corner of the reflecting plate, joined at an
     // angle other than a right one and lit from between the plates, a path
-    // through that end reflects there, and no distance is required.
-    bool FindReflectionPoint(const Vector3& d, const Vector3& image, Vector3& reflection);
+    // through that end reflects there, and no distance is required. With
+    // passFoldRim set, where the edge stands upright on the reflecting plate
+    // (UprightDepth above 0) and ends at a corner of that plate, a reflection
+    // point near that corner passes the plate's rim through it by
+    // FoldRimPassage (its share then RimShare()), on the plate or just
+    // beyond it, still 0.001 from d.
+    bool FindReflectionPoint(const Vector3& d, const Vector3& image, Vector3& reflection,
+                             bool passFoldRim = false);
+    // The share of the last path's field that passes the reflecting plate's
+    // rim beside the end of an upright join (1 elsewhere).
+    const Complex& RimShare() const { return rimShare_; }
     // The unit vector from end_, a corner of the reflecting plate, into that
     // plate along the bisector of its sides there.
     Vector3 IntoReflectingPlate() const;
@@ -61,6 +70,11 @@ protected:
     // angle: neither in it nor upright on it (where its mirror image
     // continues it straight beyond its end).
     bool JoinsAtAnAngle() const;
+    // How upright the edge taken stands on the reflecting plate: 1 within
+    // the band of upright joins, falling linearly to 0 at twice its angle.
+    double UprightDepth() const;
+    // The unit vector along the edge taken from end_ into the edge.
+    Vector3 IntoEdge() const;
     // The share of a path that reflects at the edge's end: 0 at the edge of
     // the band of upright joins, where the image of the edge takes over,
     // rising linearly to 1 at twice that angle; 1 for any other path. The
@@ -92,6 +106,7 @@ protected:
     // through while onEdge_ is 0), and whether the path reflects there.
     Vector3 end_;
     bool reflectsAtEnd_ = false;
+    Complex rimShare_{1.0, 0.0};
     // The edge taken (borrowed) and, once a path is found, its working copy
     // with the path's wedge state.
     const Edge* taken_ = nullptr;

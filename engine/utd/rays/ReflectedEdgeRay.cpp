@@ -51,7 +51,8 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     Vector3 d;
     std::array<Vector3, kMaxReflections> reflections;
     Vector3& last = reflections[static_cast<std::size_t>(count - 1)];
-    if (!FindDiffractionPoint(image, target_, after, d) || !FindReflectionPoint(d, image, last)) {
+    if (!FindDiffractionPoint(image, target_, after, d) ||
+        !FindReflectionPoint(d, image, last, count == 1 && after == nullptr)) {
         return 0;
     }
     Vector3 afterPoint;
@@ -236,7 +237,7 @@ void ReflectedEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*&
         if (startField.operator->() != nullptr) ReflectAfterEdge(*startField, edge_.Start());
         if (endField.operator->() != nullptr) ReflectAfterEdge(*endField, edge_.End());
     }
-    const double share = EndJoinShare();
+    const Complex share = RimShare() * EndJoinShare();
     field->Multiply(grazing_.Share(0) * share);
     if (startField.operator->() != nullptr) startField->Multiply(grazing_.Share(1) * share);
     if (endField.operator->() != nullptr) endField->Multiply(grazing_.Share(2) * share);
