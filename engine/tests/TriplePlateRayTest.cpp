@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "DifEdgeDifEdgeDifEdgeRayNF.h"
 #include "DifEdgeDifEdgeRayNF.h"
@@ -15,6 +18,7 @@
 #include "DifEdgeRayNF.h"
 #include "DifEdgeRefPlateDifEdgeRayNF.h"
 #include "DifEdgeRefPlateRefPlateRayNF.h"
+#include "Constants.h"
 #include "ElecField.h"
 #include "IdealDipole.h"
 #include "Plate.h"
@@ -96,6 +100,57 @@ TEST_F(TriplePlateImageTest, TwoDiffractionsThenAReflectionIsTheImageOfTheDouble
     const CVec diffracted = RayField(twice, dipole_);
     const CVec mirrored{-diffracted[0], -diffracted[1], diffracted[2]};
     test::ExpectFieldNear(mirrored, RayField(ray, dipole_), 1e-3, 0.0, "reflected");
+}
+
+// A floor plate (z = 0, x 0..1, y 0..1.5) between two walls at right
+// angles (x = 0 and y = 0) whose edge x = 1 stands upright on the wall y = 0
+// and ends inside it. A wire's field reflected by the wall x = 0, then the
+// wall y = 0, then diffracted at that edge is the field of its double image
+// diffracted at the edge; the edge's mirror image in the wall y = 0
+// continues it straight, so where the diffraction point leaves the edge
+// across its end, the path that reflects on the wall after the edge carries
+// the field on (image theory of a right-angle corner). Scanned on a circle
+// of radius 50 at phi 60 across that end (theta 20.9 for the wire at z 0.3),
+// the field of the two reflections and the diffraction is continuous: no
+// step between neighbours 0.002 degree apart exceeds four times the
+// largest change of the scan's smooth variation elsewhere (the diffracted
+// field turns by some 0.2 radian per 0.01 degree at radius 50). Before,
+// the field ended at the end of the edge.
+TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUprightEdgesEnd) {
+    HybridModel model;
+    model.AddWire(1, 1, Vector3(0.35, 0.45, 0.29), Vector3(0.35, 0.45, 0.31), 0.001);
+    model.AddPlate(test::MakePlate(
+        1, {Vector3(0, 0, -1), Vector3(0, 2, -1), Vector3(0, 2, 2), Vector3(0, 0, 2)}));
+    model.AddPlate(test::MakePlate(
+        2, {Vector3(0, 0, -1), Vector3(0, 0, 2), Vector3(2, 0, 2), Vector3(2, 0, -1)}));
+    model.AddPlate(HorizontalPlate(3, 0, 1, 0, 1.5, 0.0));
+    model.UseComponents(ComponentWords({22}));
+    model.Finish();
+    model.Finder().SetComponents(0, 0);
+    model.SetCurrents(Cd(1.0), Cd(), Cd());
+    const double phi = 60.0 * PI / 180.0;
+    std::vector<CVec> fields;
+    for (int i = 0; i <= 200; ++i) {
+        const double theta = (20.7 + 0.002 * i) * PI / 180.0;
+        const Vector3 point(50.0 * std::sin(theta) * std::cos(phi),
+                            50.0 * std::sin(theta) * std::sin(phi), 50.0 * std::cos(theta));
+        fields.push_back(Total(model.Finder().EField(model.Segment(1), point, 0.0)));
+    }
+    double largest = 0.0;
+    double smallest = 1e300;
+    std::vector<double> changes;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        largest = std::max(largest, test::Norm(fields[i]));
+        smallest = std::min(smallest, test::Norm(fields[i]));
+        if (i > 0) changes.push_back(test::Norm(test::Difference(fields[i], fields[i - 1])));
+    }
+    ASSERT_GT(smallest, 0.2 * largest) << "the field ends within the scan";
+    std::vector<double> sorted = changes;
+    std::sort(sorted.begin(), sorted.end());
+    const double smooth = sorted[sorted.size() - 4];
+    EXPECT_LE(sorted.back(), 4.0 * sorted[sorted.size() / 2])
+        << "largest change " << sorted.back() << " against the median " << sorted[sorted.size() / 2]
+        << " (fourth largest " << smooth << ")";
 }
 
 // Restores the verbose flag of the DB card when the test ends.

@@ -55,8 +55,12 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
         return 0;
     }
     Vector3 afterPoint;
-    if (after != nullptr && (after->IntersectLine(Line(d, target_), afterPoint) == 0 ||
-                             afterPoint.Distance(d) < kMinBounceDistance)) {
+    // With the upright hand-over on, an edge upright on the plate after it
+    // keeps that reflection however near it comes.
+    if (after != nullptr &&
+        (after->IntersectLine(Line(d, target_), afterPoint) == 0 ||
+         (afterPoint.Distance(d) < kMinBounceDistance &&
+          !(uprightHandOver_ && onEdge_ != 0 && StandsUpright(*taken_, *after))))) {
         return 0;
     }
     // The earlier reflection points, traced back from the last.
