@@ -95,7 +95,7 @@ bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& ima
     }
     return reflectingPlate_->IntersectLine(Line(d, image), reflection) != 0 &&
            (cornerJoin || d.Distance(reflection) >= kMinRayLength ||
-            (uprightHandOver_ && onEdge_ != 0 && StandsUpright(*taken_, *reflectingPlate_)));
+            (uprightHandOver_ && StandsUpright(*taken_, *reflectingPlate_)));
 }
 
 bool EdgeReflectionRay::StandsUpright(const Edge& edge, const Plate& plate) {

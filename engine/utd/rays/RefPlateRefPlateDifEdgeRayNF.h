@@ -9,8 +9,11 @@
 // as the diffraction point leaves the edge across that end, the second
 // reflection passes from before the edge to after it, so the reflection,
 // diffraction and reflection on the two plates in turn
-// (RefPlateDifEdgeRefPlateRayNF) carries the path on beyond the end.
-// Debug labels "RPRPDE ED" and "RPRPDE CD".
+// (RefPlateDifEdgeRefPlateRayNF) carries the path on beyond the end. The
+// paths keep that reflection however near the edge it comes; where the
+// plate ends with the edge (a trihedral's corner) the end's corner field
+// bridges the edge's field, as at a free end. Debug labels "RPRPDE ED"
+// and "RPRPDE CD".
 
 #include "ReflectedEdgeRay.h"
 

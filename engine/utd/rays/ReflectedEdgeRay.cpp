@@ -51,7 +51,9 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     Vector3 d;
     std::array<Vector3, kMaxReflections> reflections;
     Vector3& last = reflections[static_cast<std::size_t>(count - 1)];
-    if (!FindDiffractionPoint(image, target_, after, d) || !FindReflectionPoint(d, image, last)) {
+    handOverEnd_ = HandOverEnd(after != nullptr ? *after : ReflectingAt(count));
+    if (!FindDiffractionPoint(image, target_, handOverEnd_ != 0 ? nullptr : after, d) ||
+        !FindReflectionPoint(d, image, last)) {
         return 0;
     }
     Vector3 afterPoint;
@@ -60,7 +62,7 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     if (after != nullptr &&
         (after->IntersectLine(Line(d, target_), afterPoint) == 0 ||
          (afterPoint.Distance(d) < kMinBounceDistance &&
-          !(uprightHandOver_ && onEdge_ != 0 && StandsUpright(*taken_, *after))))) {
+          !(uprightHandOver_ && StandsUpright(*taken_, *after))))) {
         return 0;
     }
     // The earlier reflection points, traced back from the last.
@@ -183,10 +185,21 @@ ElecField* ReflectedEdgeRay::ImageField(EMSource& source, const Vector3& point, 
     return field;
 }
 
+int ReflectedEdgeRay::HandOverEnd(const Plate& plate) const {
+    if (!uprightHandOver_ || !StandsUpright(*taken_, plate)) return 0;
+    for (int corner = 1; corner <= 2; ++corner) {
+        const Vector3 end = taken_->GetEndPoint(corner);
+        if (plate.Contains(end) != 0 && plate.IsOnEdge(end) == 0 && plate.IsCorner(end) == 0) {
+            return corner;
+        }
+    }
+    return 0;
+}
+
 ElecField* ReflectedEdgeRay::CornerImageField(EMSource& source, int corner, bool slope) const {
     const int i = corner + 1;
     if (cornerDiffraction_ == 0 || (slope && slopeDiffraction_ == 0) || i > PathCount() ||
-        GetPath(i)->IsValid() == 0) {
+        corner == handOverEnd_ || GetPath(i)->IsValid() == 0) {
         return nullptr;
     }
     return ImageField(source, edge_.GetEndPoint(corner), i, slope);
