@@ -158,7 +158,7 @@ const Structure kStructures[] = {
      "73.4-74.2 the plate reflection, an edge diffraction and the reflection-reflection-"
      "diffractions, at theta 118-121 the edge diffractions blocked by a plate without a double "
      "diffraction to carry them on, and a reflection-diffraction's corner path that starts on "
-     "another plate's corner is blocked by that plate on one side of its plane (theta 83.2, phi 0)"},
+     "another plate's corner is blocked by that plate on one side of its plane (theta 83.2)"},
     // The bundled cylinder example: a half-wave dipole 0.5 wavelength from
     // the axis of an upright cylinder 2 long, radius 0.2, every default
     // component. The curved surface's reflection ended at each segment's

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "Constants.h"
 #include "DifEdgeDifEdgeDifEdgeRayNF.h"
 #include "DifEdgeDifEdgeRayNF.h"
 #include "DifEdgeDifEdgeRefPlateRayNF.h"
 #include "DifEdgeRayNF.h"
 #include "DifEdgeRefPlateDifEdgeRayNF.h"
 #include "DifEdgeRefPlateRefPlateRayNF.h"
-#include "Constants.h"
 #include "ElecField.h"
 #include "IdealDipole.h"
 #include "Plate.h"
@@ -113,21 +113,28 @@ TEST_F(TriplePlateImageTest, TwoDiffractionsThenAReflectionIsTheImageOfTheDouble
 // that end's image diffract on both sides and the end on the wall diffracts
 // nothing (image theory of a right-angle corner). Where the wall ends with
 // the edge (at x = 1, a trihedral's corner), nothing continues the edge and
-// the end's corner field bridges the edge's, as at a free end. Scanned on a
-// circle of radius 50 at phi 60 across that end (theta 20.9 for the wire at
-// z 0.3), the field is continuous: no step between neighbours 0.002 degree
-// apart exceeds four times the median step (the field's smooth turn).
-// Before, the edge's field ended at the end, and the corners' fields jumped
-// there by 1.6 to 1.9 dB.
+// the end's corner field bridges the edge's, as at a free end. The walls'
+// mirrorings commute, so where the ray between the two reflections runs
+// into the walls' fold (theta 65.0), the edge path reflecting on the walls
+// in the other order reaches the same image and takes over. Scanned on a circle of
+// radius 50 at phi 60 across that end (theta 20.9 for the wire at z 0.3)
+// and across the fold, the field is continuous: no step between neighbours
+// 0.002 degree apart exceeds four times the median step (the field's smooth
+// turn). Before, the edge's field ended at the end, the corners' fields
+// jumped there by 1.6 to 1.9 dB, and both orders of the reflections were
+// refused for 0.17 degree at the fold (4.6 dB lower there).
 TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUprightEdgesEnd) {
     struct Case {
         const char* name;
         std::initializer_list<int> words;
-        double wallEnd;  // the wall y = 0 spans x 0..wallEnd
+        double wallEnd;     // the wall y = 0 spans x 0..wallEnd
+        double firstTheta;  // degrees; the scan spans 0.4 degree from there
     };
-    const Case cases[] = {{"edge", {22}, 2.0},
-                          {"edge and corners", {3, 22}, 2.0},
-                          {"edge and corners, the wall ending at the edge's end", {3, 22}, 1.0}};
+    const Case cases[] = {
+        {"edge", {22}, 2.0, 20.7},
+        {"edge and corners", {3, 22}, 2.0, 20.7},
+        {"edge and corners, the wall ending at the edge's end", {3, 22}, 1.0, 20.7},
+        {"the reflections at the walls' fold", {22}, 2.0, 64.8}};
     for (const Case& c : cases) {
         HybridModel model;
         model.AddWire(1, 1, Vector3(0.35, 0.45, 0.29), Vector3(0.35, 0.45, 0.31), 0.001);
@@ -143,7 +150,7 @@ TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUpr
         const double phi = 60.0 * PI / 180.0;
         std::vector<CVec> fields;
         for (int i = 0; i <= 200; ++i) {
-            const double theta = (20.7 + 0.002 * i) * PI / 180.0;
+            const double theta = (c.firstTheta + 0.002 * i) * PI / 180.0;
             const Vector3 point(50.0 * std::sin(theta) * std::cos(phi),
                                 50.0 * std::sin(theta) * std::sin(phi), 50.0 * std::cos(theta));
             fields.push_back(Total(model.Finder().EField(model.Segment(1), point, 0.0)));

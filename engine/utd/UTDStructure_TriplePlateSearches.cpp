@@ -68,8 +68,8 @@ void SearchRefPlateRefPlateDifEdge(const RaySearch& search) {
                     ray.FindPaths(first, second, edgePlate, e, location, search.point,
                                   search.radius);
                     search.AddOpenPaths(ray);
-                    if (d == a ||
-                        !RefPlateRefPlateDifEdgeRayNF::HandsOverAtUprightEnd(second, edgePlate, e)) {
+                    if (d == a || !RefPlateRefPlateDifEdgeRayNF::HandsOverAtUprightEnd(
+                                      second, edgePlate, e)) {
                         return;
                     }
                     beyondEnd.FindPaths(first, edgePlate, e, second, location, search.point,

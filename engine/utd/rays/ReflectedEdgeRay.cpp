@@ -7,7 +7,11 @@
 // it as the field of a source at the last image.
 #include "ReflectedEdgeRay.h"
 
+#include <cmath>
+
+#include "Constants.h"
 #include "EMSource.h"
+#include "Edge.h"
 #include "EdgeIncidence.h"
 #include "EdgePathSteps.h"
 #include "ElecField.h"
@@ -25,6 +29,18 @@ constexpr double kShadowOffset = 1e-4;
 // Consecutive reflection points nearer than this (wavelengths) give no
 // path, as a reflection point that near the diffraction point does.
 constexpr double kMinBounceDistance = 0.001;
+// Plates whose normals are this near (cosine) to a right angle meet at a
+// right angle: the angle within which a fold of two plates is a right one
+// (Edge::kImageCornerTolerance of pi/2).
+const double kRightAngleCosine = std::sin(0.5 * PI * Edge::kImageCornerTolerance);
+
+// True when a ray reflected on first and then on second may do so however
+// near the two points come: the planes meet at a right angle, so the
+// mirrorings commute and, as the points run into the planes' common line,
+// the path in the other order reaches the same image and takes over.
+bool SwapAtRightAngle(const Plate& first, const Plate& second) {
+    return std::fabs(first.Normal().Dot(second.Normal())) <= kRightAngleCosine;
+}
 
 }  // namespace
 
@@ -59,10 +75,9 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     Vector3 afterPoint;
     // With the upright hand-over on, an edge upright on the plate after it
     // keeps that reflection however near it comes.
-    if (after != nullptr &&
-        (after->IntersectLine(Line(d, target_), afterPoint) == 0 ||
-         (afterPoint.Distance(d) < kMinBounceDistance &&
-          !(uprightHandOver_ && StandsUpright(*taken_, *after))))) {
+    if (after != nullptr && (after->IntersectLine(Line(d, target_), afterPoint) == 0 ||
+                             (afterPoint.Distance(d) < kMinBounceDistance &&
+                              !(uprightHandOver_ && StandsUpright(*taken_, *after))))) {
         return 0;
     }
     // The earlier reflection points, traced back from the last.
@@ -70,7 +85,8 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
         const Vector3& next = reflections[static_cast<std::size_t>(k)];
         Vector3& point = reflections[static_cast<std::size_t>(k - 1)];
         if (ReflectingAt(k).IntersectLine(Line(next, Image(k, source)), point) == 0 ||
-            point.Distance(next) < kMinBounceDistance) {
+            (point.Distance(next) < kMinBounceDistance &&
+             !SwapAtRightAngle(ReflectingAt(k), ReflectingAt(k + 1)))) {
             return 0;
         }
     }
