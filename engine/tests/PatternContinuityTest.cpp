@@ -140,7 +140,9 @@ const Structure kStructures[] = {
     // reflection-diffraction at the next plate's edge, starting on that
     // plate's corner, is blocked by it on one side (0.9 dB at theta 83.2,
     // phi 0; the edge's own plate's far rim is passed by the knife edge):
-    // 190 steps at 11 segments, 135 at 21.
+    // 190 steps at 11 segments, 135 at 21. With the two reflections'
+    // hand-over at the edges upright on the second plate, 137 steps at 11
+    // segments (up to 1.77 dB), 114 at 21 (up to 0.85 dB).
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -154,9 +156,11 @@ const Structure kStructures[] = {
      "CR 0 1 1.418915074 0.855944296 0.379525197\n",
      "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 1 1 1 1 1 1 0\nFC 1 1 1 1 1 1 1 0\n"
      "FC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\nEX 0 1 %MID% 0 1 0\n",
-     "the reflection-reflection-diffraction paths stop per segment where their edge meets a plate "
-     "at a right angle, and a reflection-diffraction's corner path that starts on another plate's "
-     "corner is blocked by that plate on one side of its plane"},
+     "terms switched on or off for every segment at once by the direction: at theta 90, phi "
+     "73.4-74.2 the plate reflection, an edge diffraction and the reflection-reflection-"
+     "diffractions, at theta 118-121 the edge diffractions blocked by a plate without a double "
+     "diffraction to carry them on, and a reflection-diffraction's corner path that starts on "
+     "another plate's corner is blocked by that plate on one side of its plane (theta 83.2)"},
     // The bundled cylinder example: a half-wave dipole 0.5 wavelength from
     // the axis of an upright cylinder 2 long, radius 0.2, every default
     // component. The curved surface's reflection ended at each segment's

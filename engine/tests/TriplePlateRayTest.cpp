@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "Constants.h"
 #include "DifEdgeDifEdgeDifEdgeRayNF.h"
 #include "DifEdgeDifEdgeRayNF.h"
 #include "DifEdgeDifEdgeRefPlateRayNF.h"
@@ -96,6 +100,75 @@ TEST_F(TriplePlateImageTest, TwoDiffractionsThenAReflectionIsTheImageOfTheDouble
     const CVec diffracted = RayField(twice, dipole_);
     const CVec mirrored{-diffracted[0], -diffracted[1], diffracted[2]};
     test::ExpectFieldNear(mirrored, RayField(ray, dipole_), 1e-3, 0.0, "reflected");
+}
+
+// A floor plate (z = 0, x 0..1, y 0..1.5) between two walls at right
+// angles (x = 0 and y = 0) whose edge x = 1 stands upright on the wall y = 0
+// and ends on it. A wire's field reflected by the wall x = 0, then the wall
+// y = 0, then diffracted at that edge is the field of its double image
+// diffracted at the edge. Where the wall runs on beyond the edge's end (to x
+// = 2), the edge's mirror image in it continues the edge straight: where the
+// diffraction point leaves the edge across that end, the path that reflects
+// on the wall after the edge carries the field on, the edge's far end and
+// that end's image diffract on both sides and the end on the wall diffracts
+// nothing (image theory of a right-angle corner). Where the wall ends with
+// the edge (at x = 1, a trihedral's corner), nothing continues the edge and
+// the end's corner field bridges the edge's, as at a free end. The walls'
+// mirrorings commute, so where the ray between the two reflections runs
+// into the walls' fold (theta 65.0), the edge path reflecting on the walls
+// in the other order reaches the same image and takes over. Scanned on a circle of
+// radius 50 at phi 60 across that end (theta 20.9 for the wire at z 0.3)
+// and across the fold, the field is continuous: no step between neighbours
+// 0.002 degree apart exceeds four times the median step (the field's smooth
+// turn). Before, the edge's field ended at the end, the corners' fields
+// jumped there by 1.6 to 1.9 dB, and both orders of the reflections were
+// refused for 0.17 degree at the fold (4.6 dB lower there).
+TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUprightEdgesEnd) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> words;
+        double wallEnd;     // the wall y = 0 spans x 0..wallEnd
+        double firstTheta;  // degrees; the scan spans 0.4 degree from there
+    };
+    const Case cases[] = {
+        {"edge", {22}, 2.0, 20.7},
+        {"edge and corners", {3, 22}, 2.0, 20.7},
+        {"edge and corners, the wall ending at the edge's end", {3, 22}, 1.0, 20.7},
+        {"the reflections at the walls' fold", {22}, 2.0, 64.8}};
+    for (const Case& c : cases) {
+        HybridModel model;
+        model.AddWire(1, 1, Vector3(0.35, 0.45, 0.29), Vector3(0.35, 0.45, 0.31), 0.001);
+        model.AddPlate(test::MakePlate(
+            1, {Vector3(0, 0, -1), Vector3(0, 2, -1), Vector3(0, 2, 2), Vector3(0, 0, 2)}));
+        model.AddPlate(test::MakePlate(2, {Vector3(0, 0, -1), Vector3(0, 0, 2),
+                                           Vector3(c.wallEnd, 0, 2), Vector3(c.wallEnd, 0, -1)}));
+        model.AddPlate(HorizontalPlate(3, 0, 1, 0, 1.5, 0.0));
+        model.UseComponents(ComponentWords(c.words));
+        model.Finish();
+        model.Finder().SetComponents(0, 0);
+        model.SetCurrents(Cd(1.0), Cd(), Cd());
+        const double phi = 60.0 * PI / 180.0;
+        std::vector<CVec> fields;
+        for (int i = 0; i <= 200; ++i) {
+            const double theta = (c.firstTheta + 0.002 * i) * PI / 180.0;
+            const Vector3 point(50.0 * std::sin(theta) * std::cos(phi),
+                                50.0 * std::sin(theta) * std::sin(phi), 50.0 * std::cos(theta));
+            fields.push_back(Total(model.Finder().EField(model.Segment(1), point, 0.0)));
+        }
+        double largest = 0.0;
+        double smallest = 1e300;
+        std::vector<double> changes;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            largest = std::max(largest, test::Norm(fields[i]));
+            smallest = std::min(smallest, test::Norm(fields[i]));
+            if (i > 0) changes.push_back(test::Norm(test::Difference(fields[i], fields[i - 1])));
+        }
+        EXPECT_GT(smallest, 0.2 * largest) << c.name << ": the field ends within the scan";
+        std::sort(changes.begin(), changes.end());
+        const double median = changes[changes.size() / 2];
+        EXPECT_LE(changes.back(), 4.0 * median)
+            << c.name << ": largest step " << changes.back() << " against the median " << median;
+    }
 }
 
 // Restores the verbose flag of the DB card when the test ends.

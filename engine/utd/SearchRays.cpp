@@ -32,6 +32,7 @@ void SearchRays::PassFarRims(bool pass) {
     refPlateDifEdge.PassFarRims(pass);
     difEdgeRefPlate.PassFarRims(pass);
     refPlateRefPlateDifEdge.PassFarRims(pass);
+    refPlateRefPlateDifEdgeBeyondEnd.PassFarRims(pass);
     refPlateDifEdgeRefPlate.PassFarRims(pass);
 }
 
@@ -47,6 +48,7 @@ void SearchRays::SetFarZone(const FarZone& zone) {
                          &difEdgeRefPlateDifEdge,
                          &difEdgeDifEdgeDifEdge,
                          &refPlateRefPlateDifEdge,
+                         &refPlateRefPlateDifEdgeBeyondEnd,
                          &refPlateDifEdgeRefPlate,
                          &difRim,
                          &refCap,
@@ -83,6 +85,7 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
       difEdgeRefPlateDifEdge(frequency),
       difEdgeDifEdgeDifEdge(frequency),
       refPlateRefPlateDifEdge(frequency, slopeDiffraction, cornerDiffraction),
+      refPlateRefPlateDifEdgeBeyondEnd(frequency, slopeDiffraction, cornerDiffraction),
       refPlateDifEdgeRefPlate(frequency, slopeDiffraction, cornerDiffraction),
       difRim(frequency),
       refCap(frequency),
@@ -104,6 +107,7 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
       frequency_(frequency),
       slopeDiffraction_(slopeDiffraction),
       cornerDiffraction_(cornerDiffraction) {
+    refPlateRefPlateDifEdgeBeyondEnd.HandOverAtUprightEnds(true);
     for (auto& ray : difEdgeDifEdgeBeside) {
         ray = std::make_unique<DifEdgeDifEdgeRayNF>(frequency, slopeDiffraction, cornerDiffraction);
     }

@@ -102,6 +102,10 @@ public:
     DifEdgeRefPlateDifEdgeRayNF difEdgeRefPlateDifEdge;
     DifEdgeDifEdgeDifEdgeRayNF difEdgeDifEdgeDifEdge;
     RefPlateRefPlateDifEdgeRayNF refPlateRefPlateDifEdge;
+    // Beyond the end of an edge upright on the second plate, the paths of
+    // refPlateRefPlateDifEdge with that reflection after the edge (the
+    // upright hand-over on).
+    RefPlateDifEdgeRefPlateRayNF refPlateRefPlateDifEdgeBeyondEnd;
     // The ground's images of the edge paths.
     RefPlateDifEdgeRefPlateRayNF refPlateDifEdgeRefPlate;
     // The cylinder and end-cap paths.

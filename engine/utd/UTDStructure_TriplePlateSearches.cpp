@@ -48,21 +48,33 @@ void SearchDifEdgeRefPlateRefPlate(const RaySearch& search) {
 
 // Reflections on a plate a and on another plate b, then diffraction at
 // every diffracting edge of every plate d other than b (a among them: the
-// edges of a corner's plates diffract the images of its two plates).
+// edges of a corner's plates diffract the images of its two plates). Where
+// an edge of a plate other than a stands upright on b and ends on it, the
+// paths that reflect on b after the edge carry these on beyond that end.
 void SearchRefPlateRefPlateDifEdge(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
     RefPlateRefPlateDifEdgeRayNF& ray = search.rays.refPlateRefPlateDifEdge;
+    RefPlateDifEdgeRefPlateRayNF& beyondEnd = search.rays.refPlateRefPlateDifEdgeBeyondEnd;
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
+        const Plate& first = *utd.GetPlate(a);
         for (int b = 1; b <= utd.PlateCount(); ++b) {
             if (b == a) continue;
+            const Plate& second = *utd.GetPlate(b);
             for (int d = 1; d <= utd.PlateCount(); ++d) {
                 if (d == b) continue;
                 const Plate& edgePlate = *utd.GetPlate(d);
                 ForEachActiveEdge(edgePlate, [&](int e) {
-                    ray.FindPaths(*utd.GetPlate(a), *utd.GetPlate(b), edgePlate, e, location,
-                                  search.point, search.radius);
+                    ray.FindPaths(first, second, edgePlate, e, location, search.point,
+                                  search.radius);
                     search.AddOpenPaths(ray);
+                    if (d == a || !RefPlateRefPlateDifEdgeRayNF::HandsOverAtUprightEnd(
+                                      second, edgePlate, e)) {
+                        return;
+                    }
+                    beyondEnd.FindPaths(first, edgePlate, e, second, location, search.point,
+                                        search.radius);
+                    search.AddOpenPaths(beyondEnd);
                 });
             }
         }

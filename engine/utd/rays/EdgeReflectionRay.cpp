@@ -107,7 +107,12 @@ bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& ima
     }
     rimShare_ = Complex(1.0, 0.0);
     return reflectingPlate_->IntersectLine(Line(d, image), reflection) != 0 &&
-           (cornerJoin || d.Distance(reflection) >= kMinRayLength);
+           (cornerJoin || d.Distance(reflection) >= kMinRayLength ||
+            (uprightHandOver_ && StandsUpright(*taken_, *reflectingPlate_)));
+}
+
+bool EdgeReflectionRay::StandsUpright(const Edge& edge, const Plate& plate) {
+    return std::fabs(edge.Direction().Dot(plate.Normal())) >= 1.0 - kStraightJoin;
 }
 
 Vector3 EdgeReflectionRay::IntoReflectingPlate() const {

@@ -13,6 +13,15 @@ namespace orvo {
 class EdgeReflectionRay : public MultiBounceRay {
 public:
     int UsesCylinder(const Cylinder&, int) const override { return 0; }
+    // True when edge stands upright on plate's plane (within the angle in
+    // which a corner's fold is a right one): its mirror image there
+    // continues it straight beyond the plane.
+    static bool StandsUpright(const Edge& edge, const Plate& plate);
+    // Whether a path on an edge upright on a plate it reflects on (before
+    // or after the edge) keeps that reflection however near the edge it
+    // comes: where the paths reflecting on that plate before and after the
+    // edge hand over to each other at it. Off by default.
+    void HandOverAtUprightEnds(bool on) { uprightHandOver_ = on; }
 
 protected:
     // frequency in MHz; pathCount empty paths; slope and corner diffraction
@@ -40,7 +49,9 @@ protected:
     // ray from `from` to `to` (the points FindDiffractionPoint was given).
     void CopyEdge(const Vector3& from, const Vector3& to);
     // Sets reflection to where the line from d to image meets the reflecting
-    // plate; false when it misses the plate or meets it within 0.001 of d.
+    // plate; false when it misses the plate or meets it within 0.001 of d
+    // (however near, with the upright hand-over on, for a point on an edge
+    // upright on the plate).
     // Where the edge ends at a corner of the reflecting plate, joined at an
     // angle other than a right one and lit from between the plates, a path
     // through that end reflects there, and no distance is required. With
@@ -107,6 +118,8 @@ protected:
     Vector3 end_;
     bool reflectsAtEnd_ = false;
     Complex rimShare_{1.0, 0.0};
+    // HandOverAtUprightEnds.
+    bool uprightHandOver_ = false;
     // The edge taken (borrowed) and, once a path is found, its working copy
     // with the path's wedge state.
     const Edge* taken_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Edge.h"
 #include "ElecField.h"
 #include "Plate.h"
 #include "RunOutput.h"
@@ -11,7 +12,9 @@ namespace orvo {
 RefPlateRefPlateDifEdgeRayNF::RefPlateRefPlateDifEdgeRayNF(double frequency, int slopeDiffraction,
                                                            int cornerDiffraction)
     : ReflectedEdgeRay(frequency, slopeDiffraction, cornerDiffraction,
-                       "RefPlateRefPlateDifEdgeRayNF") {}
+                       "RefPlateRefPlateDifEdgeRayNF") {
+    HandOverAtUprightEnds(true);
+}
 
 int RefPlateRefPlateDifEdgeRayNF::FindPaths(const Plate& first, const Plate& second,
                                             const Plate& edgePlate, int edgeNumber,
@@ -19,6 +22,18 @@ int RefPlateRefPlateDifEdgeRayNF::FindPaths(const Plate& first, const Plate& sec
                                             double radius) {
     const Plate* const reflecting[] = {&first, &second};
     return FindReflectedPath(reflecting, 2, edgePlate, edgeNumber, source, observer, radius);
+}
+
+bool RefPlateRefPlateDifEdgeRayNF::HandsOverAtUprightEnd(const Plate& second,
+                                                         const Plate& edgePlate, int edgeNumber) {
+    const Edge* edge = edgePlate.GetSide(edgeNumber);
+    if (edge == nullptr || !StandsUpright(*edge, second)) return false;
+    for (const Vector3& end : {edge->Start(), edge->End()}) {
+        if (second.IsCorner(end) != 0 || second.IsOnEdge(end) != 0 || second.Contains(end) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void RefPlateRefPlateDifEdgeRayNF::PrintLabel(const ElecField& edgeField,

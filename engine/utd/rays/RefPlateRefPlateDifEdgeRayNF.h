@@ -4,7 +4,16 @@
 // the edge, observer (ReflectedEdgeRay with two reflections). In a corner
 // of two plates it diffracts, at the edges, the field of the images two
 // mirrorings away, and so bounds the fields that reach the observer after
-// three reflections. Debug labels "RPRPDE ED" and "RPRPDE CD".
+// three reflections. Where the edge stands upright on the second plate and
+// ends on it, the edge's mirror image in that plate continues it straight:
+// as the diffraction point leaves the edge across that end, the second
+// reflection passes from before the edge to after it, so the reflection,
+// diffraction and reflection on the two plates in turn
+// (RefPlateDifEdgeRefPlateRayNF) carries the path on beyond the end. The
+// paths keep that reflection however near the edge it comes; where the
+// plate ends with the edge (a trihedral's corner) the end's corner field
+// bridges the edge's field, as at a free end. Debug labels "RPRPDE ED"
+// and "RPRPDE CD".
 
 #include "ReflectedEdgeRay.h"
 
@@ -22,6 +31,12 @@ public:
     // diffraction on.
     int FindPaths(const Plate& first, const Plate& second, const Plate& edgePlate, int edgeNumber,
                   const Vector3& source, const Vector3& observer, double radius);
+
+    // True when edge edgeNumber of edgePlate stands upright on second (within
+    // the angle in which a corner's fold is a right one) and ends on second
+    // (at a corner, on its rim or inside): the paths then hand over there to
+    // those that reflect on second after the edge.
+    static bool HandsOverAtUprightEnd(const Plate& second, const Plate& edgePlate, int edgeNumber);
 
     // The debug lines: first and second plate, edge's plate, edge number and
     // the edge-diffracted or the corner-diffracted field.

@@ -7,7 +7,11 @@
 // it as the field of a source at the last image.
 #include "ReflectedEdgeRay.h"
 
+#include <cmath>
+
+#include "Constants.h"
 #include "EMSource.h"
+#include "Edge.h"
 #include "EdgeIncidence.h"
 #include "EdgePathSteps.h"
 #include "ElecField.h"
@@ -25,6 +29,18 @@ constexpr double kShadowOffset = 1e-4;
 // Consecutive reflection points nearer than this (wavelengths) give no
 // path, as a reflection point that near the diffraction point does.
 constexpr double kMinBounceDistance = 0.001;
+// Plates whose normals are this near (cosine) to a right angle meet at a
+// right angle: the angle within which a fold of two plates is a right one
+// (Edge::kImageCornerTolerance of pi/2).
+const double kRightAngleCosine = std::sin(0.5 * PI * Edge::kImageCornerTolerance);
+
+// True when a ray reflected on first and then on second may do so however
+// near the two points come: the planes meet at a right angle, so the
+// mirrorings commute and, as the points run into the planes' common line,
+// the path in the other order reaches the same image and takes over.
+bool SwapAtRightAngle(const Plate& first, const Plate& second) {
+    return std::fabs(first.Normal().Dot(second.Normal())) <= kRightAngleCosine;
+}
 
 }  // namespace
 
@@ -51,7 +67,8 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     Vector3 d;
     std::array<Vector3, kMaxReflections> reflections;
     Vector3& last = reflections[static_cast<std::size_t>(count - 1)];
-    if (!FindDiffractionPoint(image, target_, after, d) ||
+    handOverEnd_ = HandOverEnd(after != nullptr ? *after : ReflectingAt(count));
+    if (!FindDiffractionPoint(image, target_, handOverEnd_ != 0 ? nullptr : after, d) ||
         !FindReflectionPoint(d, image, last, count == 1 && after == nullptr)) {
         return 0;
     }
@@ -66,7 +83,12 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
         afterPoint = PlaneCrossing(*after, d, target_);
         onEdge_ = 0;
     }
-    if (after != nullptr && afterPoint.Distance(d) < kMinBounceDistance) return 0;
+    // With the upright hand-over on, an edge upright on the plate after it
+    // keeps that reflection however near it comes.
+    if (after != nullptr && afterPoint.Distance(d) < kMinBounceDistance &&
+        !(uprightHandOver_ && StandsUpright(*taken_, *after))) {
+        return 0;
+    }
     cornerReflects_ = {edgeReflectsAfter || ReflectsAfterEdge(1),
                        edgeReflectsAfter || ReflectsAfterEdge(2)};
     if (!cornerReflects_[0] && !cornerReflects_[1]) return 0;
@@ -75,7 +97,8 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
         const Vector3& next = reflections[static_cast<std::size_t>(k)];
         Vector3& point = reflections[static_cast<std::size_t>(k - 1)];
         if (ReflectingAt(k).IntersectLine(Line(next, Image(k, source)), point) == 0 ||
-            point.Distance(next) < kMinBounceDistance) {
+            (point.Distance(next) < kMinBounceDistance &&
+             !SwapAtRightAngle(ReflectingAt(k), ReflectingAt(k + 1)))) {
             return 0;
         }
     }
@@ -190,10 +213,22 @@ ElecField* ReflectedEdgeRay::ImageField(EMSource& source, const Vector3& point, 
     return field;
 }
 
+int ReflectedEdgeRay::HandOverEnd(const Plate& plate) const {
+    if (!uprightHandOver_ || !StandsUpright(*taken_, plate)) return 0;
+    for (int corner = 1; corner <= 2; ++corner) {
+        const Vector3 end = taken_->GetEndPoint(corner);
+        if (plate.Contains(end) != 0 && plate.IsOnEdge(end) == 0 && plate.IsCorner(end) == 0) {
+            return corner;
+        }
+    }
+    return 0;
+}
+
 ElecField* ReflectedEdgeRay::CornerImageField(EMSource& source, int corner, bool slope) const {
     const int i = corner + 1;
     if (cornerDiffraction_ == 0 || (slope && slopeDiffraction_ == 0) || i > PathCount() ||
-        GetPath(i)->IsValid() == 0 || !cornerReflects_[static_cast<std::size_t>(corner - 1)]) {
+        corner == handOverEnd_ || GetPath(i)->IsValid() == 0 ||
+        !cornerReflects_[static_cast<std::size_t>(corner - 1)]) {
         return nullptr;
     }
     return ImageField(source, edge_.GetEndPoint(corner), i, slope);

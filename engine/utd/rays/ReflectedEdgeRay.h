@@ -87,9 +87,19 @@ private:
     // each reflection mirrored, weighted by the reflection coefficients and
     // passed through those of the next section. Lent from source's pool.
     ElecField* ImageField(EMSource& source, const Vector3& point, int i, bool slope) const;
+    // With the upright hand-over on (EdgeReflectionRay), the end (1 start,
+    // 2 end) of the edge taken that lies inside plate (off its rim), where
+    // the edge stands upright on it; else 0. The edge's image in the plate
+    // continues the edge there: that end diffracts nothing, and a Keller
+    // point beyond it still gives the path through it, which carries the
+    // far corner's field on while the paths reflecting on the plate on the
+    // edge's other side carry the edge's field. At an end on the plate's
+    // rim the plate does not hold the image on every side of the end, and
+    // that end diffracts as any other.
+    int HandOverEnd(const Plate& plate) const;
     // The image field at corner 1 (start) or 2 (end) along its own path;
-    // null when corner (or slope) diffraction is off or the corner's path is
-    // blocked.
+    // null when corner (or slope) diffraction is off, the corner is the
+    // hand-over end or the corner's path is blocked.
     ElecField* CornerImageField(EMSource& source, int corner, bool slope) const;
 
     const char* name_;
@@ -104,6 +114,9 @@ private:
     // edge: both wherever the edge path does, else each where its own
     // reflection point lies on that plate.
     std::array<bool, 2> cornerReflects_{true, true};
+    // HandOverEnd of the plate reflecting next to the edge (after it, or
+    // else the last before it) for the last path.
+    int handOverEnd_ = 0;
     // What passes the edge's plate's far rim (GrazingPassage).
     EdgeGrazing grazing_;
 };
