@@ -9,6 +9,7 @@
 // from the cylinder frame with CylinderToCap. In the cap-plane frame the cap is
 // the ellipse with semi-axes a / sin(th) along x and b along y.
 
+#include "RimCaustics.h"
 #include "RotationMatrix.h"
 #include "Surface.h"
 #include "Vector3.h"
@@ -58,14 +59,6 @@ Vector3 CylinderFrameToLocal(const RotationMatrix& orientation, const Vector3& c
                              const Vector3& v, int isPoint);
 Vector3 CylinderFrameToGlobal(const RotationMatrix& orientation, const Vector3& centre,
                               const Vector3& v, int isPoint);
-
-// How the rim's coefficient keeps each of its four terms, by the term's
-// nearness to its own shadow or reflection boundary (1 on it, 0 a quarter
-// radian off it): `away` of a term far from it, passing to `near` on it.
-struct RimTerms {
-    double away = 1.0;
-    double near = 1.0;
-};
 
 class EndCap : public Surface {
 public:
@@ -139,14 +132,15 @@ public:
     // coming from the global source point, by the rim-diffracted field at the
     // global observer with its new wavefront, or clears it. grazing 1 is the
     // form for a ray that arrives along a face of the rim. The field is
-    // borrowed; only the point observer (observerIsPoint 1) exists. share:
-    // the ray's share beside a rim integral that stands for it (RimZone): the
-    // terms of the coefficient near their own shadow or reflection boundary
-    // stay whole (RimTerms), the integral leaving them out, so that the ray
-    // makes the whole jump of the geometrical field that ends there.
+    // borrowed; only the point observer (observerIsPoint 1) exists. kept:
+    // the ray's share beside a rim integral that stands for it (RimZone),
+    // away from the terms' boundaries and on them (the terms near their own
+    // shadow or reflection boundary stay whole as far as the integral leaves
+    // them out, so that the ray makes the jump of the geometrical field that
+    // ends there).
     void RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
                             double alphaDegrees, int observerIsPoint, int grazing,
-                            double share = 1.0) const;
+                            const RimTerms& kept = {}) const;
     // One sample of the integral of the rim's equivalent currents: replaces
     // the incident field at the rim point of angle alpha (radians) by the
     // field at the observer of the currents on `length` wavelengths of rim
@@ -155,11 +149,12 @@ public:
     // not in sight. The incident field may be a radiator's complete (near)
     // field: its part along the incident ray is left out. The currents
     // radiate as current elements do, near the rim as well. The field is
-    // borrowed. nearBoundaries: the terms of the coefficient near their own
-    // boundaries are taken (1) or left to the rays of the zone (0,
-    // RimDiffractedField's share).
+    // borrowed. kept: how much of the coefficient's terms the integral
+    // takes, away from their own boundaries and on them (the rest left to the
+    // rays of the zone, RimDiffractedField).
     void RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
-                         double alpha, int grazing, double length, int nearBoundaries = 1) const;
+                         double alpha, int grazing, double length,
+                         const RimTerms& kept = {}) const;
     // How fully the rim point of angle alpha (radians) is lit from the
     // source and sees the observer (both in the cylinder frame): 0 from
     // inside the wedge, else the fade of rays that graze the curved face

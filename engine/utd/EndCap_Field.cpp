@@ -357,7 +357,7 @@ void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazi
 
 void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
                                 double alphaDegrees, int /*observerIsPoint*/, int grazing,
-                                double share) const {
+                                const RimTerms& kept) const {
     const double alpha = DegToRad(alphaDegrees);
     RimWedge w;
     if (!PrepareRimWedge(source, observer, alpha, w)) {
@@ -365,7 +365,7 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
         return;
     }
     field.InverseRotate(orientation_);
-    ApplyRimCoefficients(field, w, grazing, RimTerms{share, 1.0});
+    ApplyRimCoefficients(field, w, grazing, kept);
 
     // Spreading from the caustic of the diffracted ray, at rhoE:
     // 1/rhoE = 1/rho - nR . (i - d) / q. Where that vanishes (a ray that
@@ -399,7 +399,8 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
 }
 
 void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
-                             double alpha, int grazing, double length, int nearBoundaries) const {
+                             double alpha, int grazing, double length,
+                             const RimTerms& kept) const {
     RimWedge w;
     if (!PrepareRimWedge(source, observer, alpha, w)) {
         field.Clear();
@@ -414,7 +415,7 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     // A radiator's complete field has a part along the incident ray, which
     // no current of the rim takes up.
     field.ApplyReflectionCoefficients(w.i, w.i, Complex(0.0, 0.0), Complex(1.0, 0.0));
-    ApplyRimCoefficients(field, w, grazing, RimTerms{1.0, nearBoundaries != 0 ? 1.0 : 0.0});
+    ApplyRimCoefficients(field, w, grazing, kept);
     // The current of a length dl of the rim radiates
     // -D sin(beta0) sqrt(k / (2 pi)) e^{j pi/4} e^{-jks} / s dl times the
     // incident field: at a rim point where the law of diffraction holds, the

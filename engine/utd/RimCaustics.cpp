@@ -30,6 +30,10 @@ constexpr double kLitStep = PI / 45.0;
 // Bisections of the step where the light ends: to 2^-20 of the step.
 constexpr int kLitBisections = 20;
 constexpr double kIntegralFocus = 12.0;
+// A ray's terms near their own boundaries stay whole beside the integral up
+// to kIntegralFocus, and are left to the integral from kCausticFocus on,
+// where the ray's field grows without bound (two rays meeting at a fold).
+constexpr double kCausticFocus = 4.0 * kIntegralFocus;
 // Two lit rays whose phases differ by less than kPairNone (radians) blend
 // into the integral, fully below kPairFull: a fold whose rays lie at Airy
 // argument -(3/4 k dPhi)^(2/3), -4.4 and -2.8, where the sum of the rays
@@ -339,6 +343,11 @@ bool RimZoneContains(const RimZone& zone, double alpha) {
     if (zone.whole != 0) return true;
     const double start = zone.first - zone.taperBefore;
     return Wrap(alpha - start) <= zone.last + zone.taperAfter - start;
+}
+
+double RimRayBoundaryShare(const RimPathFamily& family, double alpha) {
+    const double focus = Focus(family, alpha);
+    return 1.0 - SmoothStep((focus - kIntegralFocus) / (kCausticFocus - kIntegralFocus));
 }
 
 double RimRayWeight(const RimZone* zones, int zoneCount, int ray) {

@@ -59,6 +59,14 @@ struct RimZone {
     unsigned rays = 0;     // bit i - 1 set when ray i (1-based) lies in the zone
 };
 
+// How the rim's coefficient keeps each of its four terms, by the term's
+// nearness to its own shadow or reflection boundary (1 on it, 0 a quarter
+// radian off it): `away` of a term far from it, passing to `near` on it.
+struct RimTerms {
+    double away = 1.0;
+    double near = 1.0;
+};
+
 constexpr int kMaxRimZones = 4;
 
 // The zones of the family whose rays diffract at rayAngles[0..rayCount-1]
@@ -79,6 +87,13 @@ bool RimZoneContains(const RimZone& zone, double alpha);
 // The weight of ray i (1-based) beside the zones: 1 - the weight of the zone
 // that holds it, 1 outside every zone.
 double RimRayWeight(const RimZone* zones, int zoneCount, int ray);
+// How much of the terms of its coefficient near their own shadow and
+// reflection boundaries the ray at alpha keeps whole beside a zone's
+// integral (the integral leaving that out): the jump of the geometrical
+// field ending there is then the ray's alone, as the integral of the rim's
+// currents is continuous. 1 but near a caustic, where the ray's field has
+// no bound (two rays meeting at a fold): 0 there.
+double RimRayBoundaryShare(const RimPathFamily& family, double alpha);
 
 // 0 below 0, 1 above 1, and between a step with all derivatives 0 at both
 // ends.

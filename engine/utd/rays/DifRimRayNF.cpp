@@ -49,8 +49,11 @@ int DifRimRayNF::FindPaths(const Cylinder& cylinder, const EndCap& cap, const Ve
         path.AddPoint(observer);
         path.SetValid(1);
     }
-    zoneCount_ = FindRimZones(SingleRimPaths(cap, source, searched_, FarDirection()), rays,
-                              rayCount_, zones_);
+    const SingleRimPaths family(cap, source, searched_, FarDirection());
+    zoneCount_ = FindRimZones(family, rays, rayCount_, zones_);
+    for (int i = 1; i <= rayCount_; ++i) {
+        spared_[static_cast<std::size_t>(i)] = RimRayBoundaryShare(family, rays[i - 1]);
+    }
     for (int z = 0; z < zoneCount_; ++z) {
         RayPath& path = *GetPath(rayCount_ + 1 + z);
         path.AddPoint(source);
@@ -75,7 +78,7 @@ int DifRimRayNF::UsesCylinder(const Cylinder& cylinder, int) const {
 }
 
 void DifRimRayNF::AddZoneField(EMSource& source, const RimZone& zone, const RayPath& path,
-                               double weight, int nearBoundaries, ElecField& sum) const {
+                               double weight, bool sparing, ElecField& sum) const {
     const SingleRimPaths family(*cap_, path.GetPoint(1), searched_, FarDirection());
     const int count = RimZoneSampleCount(family, zone);
     for (int j = 0; j < count; ++j) {
@@ -89,13 +92,29 @@ void DifRimRayNF::AddZoneField(EMSource& source, const RimZone& zone, const RayP
         path.TransmitEField(*field, nullptr, 1);
         cap_->RimCurrentField(*field, path.GetPoint(1),
                               SeenObserver(rim, path.GetPoint(3), FarDirection()), alpha, 0,
-                              length * weight, nearBoundaries);
+                              length * weight,
+                              RimTerms{1.0, sparing ? 1.0 - NearestRaySpared(zone, alpha) : 1.0});
         path.TransmitEField(*field, nullptr, 2);
         sum.Add(*field);
     }
 }
 
-ElecField* DifRimRayNF::RayField(EMSource& source, int i, double share) const {
+double DifRimRayNF::NearestRaySpared(const RimZone& zone, double alpha) const {
+    double spared = 0.0;
+    double nearest = 2.0 * PI;
+    for (int i = 1; i <= rayCount_; ++i) {
+        if (((zone.rays >> (i - 1)) & 1U) == 0) continue;
+        const double turn = WrapAngle(alpha - DegToRad(angles_[static_cast<std::size_t>(i)]));
+        const double apart = std::min(turn, 2.0 * PI - turn);
+        if (apart < nearest) {
+            nearest = apart;
+            spared = spared_[static_cast<std::size_t>(i)];
+        }
+    }
+    return spared;
+}
+
+ElecField* DifRimRayNF::RayField(EMSource& source, int i, const RimTerms& kept) const {
     const RayPath& path = *GetPath(i);
     // The radiator's field as the reflections and the direct ray take it,
     // with the near-field terms of the whole path: the ray's jumps at its
@@ -105,7 +124,7 @@ ElecField* DifRimRayNF::RayField(EMSource& source, int i, double share) const {
                                                 (seen - path.GetPoint(2)).Length(), 0.0));
     path.TransmitEField(*field, nullptr, 1);
     cap_->RimDiffractedField(*field, path.GetPoint(1), seen, angles_[static_cast<std::size_t>(i)],
-                             1, 0, share);
+                             1, 0, kept);
     path.TransmitEField(*field, nullptr, 2);
     return field.Take();
 }
@@ -114,10 +133,12 @@ ElecField* DifRimRayNF::PathField(EMSource& source, int i) const {
     if (i > rayCount_) {
         const RimZone& zone = zones_[i - rayCount_ - 1];
         LentField<ElecField> sum(source.GetElecField());
-        AddZoneField(source, zone, *GetPath(i), zone.weight, 0, *sum);
+        AddZoneField(source, zone, *GetPath(i), zone.weight, true, *sum);
         return sum.Take();
     }
-    return RayField(source, i, RimRayWeight(zones_, zoneCount_, i));
+    const double weight = RimRayWeight(zones_, zoneCount_, i);
+    const double spared = spared_[static_cast<std::size_t>(i)];
+    return RayField(source, i, RimTerms{weight, weight + (1.0 - weight) * spared});
 }
 
 Complex DifRimRayNF::ZoneCorrection(EMSource& source, double alphaDegrees) const {
@@ -130,11 +151,11 @@ Complex DifRimRayNF::ZoneCorrection(EMSource& source, double alphaDegrees) const
     LentField<ElecField> rays(source.GetElecField());
     for (int i = 1; i <= rayCount_; ++i) {
         if (((zone.rays >> (i - 1)) & 1U) == 0) continue;
-        const LentField<ElecField> field(RayField(source, i, 1.0));
+        const LentField<ElecField> field(RayField(source, i, RimTerms{}));
         rays->Add(*field);
     }
     LentField<ElecField> integral(source.GetElecField());
-    AddZoneField(source, zone, *GetPath(rayCount_ + 1 + z), 1.0, 1, *integral);
+    AddZoneField(source, zone, *GetPath(rayCount_ + 1 + z), 1.0, false, *integral);
     // The integral's part along the rays' sum, relative to that sum.
     const ComplexVector r = rays->TotalVector();
     const ComplexVector c = integral->TotalVector();

@@ -48,17 +48,22 @@ public:
     Complex ZoneCorrection(EMSource& source, double alphaDegrees) const;
 
 private:
-    // The field of ray i (1-based) for its share beside its zone's integral
-    // (EndCap::RimDiffractedField; 1: unweighted). Lent from source's pool.
-    ElecField* RayField(EMSource& source, int i, double share) const;
+    // The field of ray i (1-based) with its terms kept as given (its share
+    // beside its zone's integral, EndCap::RimDiffractedField; {}: whole).
+    // Lent from source's pool.
+    ElecField* RayField(EMSource& source, int i, const RimTerms& kept) const;
     // The field of path i: a ray, weighted beside its zone, or a zone's
     // integral. Lent from source's pool.
     ElecField* PathField(EMSource& source, int i) const;
     // The integral over the zone whose shadow-test path is `path`, times
-    // weight, added into sum; nearBoundaries as for EndCap::RimCurrentField
-    // (0: the parts near the boundaries are left to the zone's rays).
+    // weight, added into sum; sparing: each sample leaves the terms near
+    // their boundaries to the zone's ray nearest it as far as that ray keeps
+    // them (RimRayBoundaryShare; false: the integral takes every term whole).
     void AddZoneField(EMSource& source, const RimZone& zone, const RayPath& path, double weight,
-                      int nearBoundaries, ElecField& sum) const;
+                      bool sparing, ElecField& sum) const;
+    // The spared share (spared_) of the ray of the zone whose rim point lies
+    // nearest alpha (radians); 0 for a zone without rays.
+    double NearestRaySpared(const RimZone& zone, double alpha) const;
 
     const Cylinder* cylinder_ = nullptr;
     const EndCap* cap_ = nullptr;
@@ -68,6 +73,8 @@ private:
     int zoneCount_ = 0;
     Vector3 searched_;             // the observer the family was searched towards
     std::vector<Complex> shares_;  // per path, 0-based
+    // Per ray, 1-based: RimRayBoundaryShare at its rim point.
+    ArrayDouble spared_{4};
 };
 
 }  // namespace orvo
