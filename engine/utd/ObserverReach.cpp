@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Edge.h"
+#include "MultiEdgeRay.h"
 #include "Plate.h"
 #include "UTDStructure.h"
 
@@ -11,11 +12,6 @@ namespace orvo {
 
 namespace {
 
-// How far (wavelengths) beyond its ends a point still counts as on an edge:
-// a double diffraction's points fade out there (kFadeWidth), and the Keller
-// point's roundings stay far below the rest for observers 10^4 wavelengths
-// away.
-constexpr double kEdgeSlack = kFadeWidth + 1e-3;
 // Below this sum of the two distances from the second edge's line
 // (wavelengths) the Keller point is not formed: such pairs are kept.
 constexpr double kOnLine = 1e-6;
@@ -95,13 +91,19 @@ void ObserverReach::FindPairs() {
 bool ObserverReach::SecondEdgeReachable(const Edge& first, const Edge& second) const {
     const Vector3& e = second.Direction();
     const Vector3& s = second.Start();
-    // The ends of the first edge lengthened by kBeyondEnd: over the segment
-    // between them a and rho are extreme at its ends, rho smallest at its
-    // nearest approach, and the step off the line changes each by at most
-    // kOffEdge.
-    const Vector3 lengthened = first.Direction() * kBeyondEnd;
-    const Vector3 p0 = first.Start() - lengthened - s;
-    const Vector3 p1 = first.End() + lengthened - s;
+    // Each point counts as far beyond its edge's ends as its fade reaches
+    // (FadeReach; its margin keeps the Keller point's roundings far below
+    // the rest for observers 10^4 wavelengths away). The ends of the first
+    // edge lengthened so: over the segment between them a and rho are
+    // extreme at its ends, rho smallest at its nearest approach, and the
+    // step off the line changes each by at most kOffEdge.
+    const EndReach reach1 =
+        FadeReach(EndsSharedAcrossFreeSpace(first, {&second}), MultiEdgeRay::kMinSpacing);
+    const EndReach reach2 =
+        FadeReach(EndsSharedAcrossFreeSpace(second, {&first}), MultiEdgeRay::kMinSpacing);
+    const Vector3& d = first.Direction();
+    const Vector3 p0 = first.Start() - d * reach1.start - s;
+    const Vector3 p1 = first.End() + d * reach1.end - s;
     const double aLow = std::min(p0.Dot(e), p1.Dot(e)) - kOffEdge;
     const double aHigh = std::max(p0.Dot(e), p1.Dot(e)) + kOffEdge;
     // The lengthened edge's nearest approach to the second edge's line.
@@ -128,7 +130,7 @@ bool ObserverReach::SecondEdgeReachable(const Edge& first, const Edge& second) c
             firstCorner = false;
         }
     }
-    return uHigh >= -kEdgeSlack && uLow <= second.Length() + kEdgeSlack;
+    return uHigh >= -reach2.start && uLow <= second.Length() + reach2.end;
 }
 
 }  // namespace orvo

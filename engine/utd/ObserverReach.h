@@ -50,12 +50,11 @@ public:
     // the first question.
     ObserverReach* ForImageStructure(bool mirrored);
 
-    // How far (wavelengths) beyond the first edge's ends the first point may
-    // lie (as far as a double diffraction's points fade, kFadeReach), and
-    // how far the searches move it off the edge's line at most (a double
-    // diffraction 0.01, one followed by a ground reflection 0.001): the
-    // ray starts within kOffEdge of the edge lengthened by kBeyondEnd.
-    static constexpr double kBeyondEnd = kFadeReach;
+    // How far (wavelengths) the searches move the first point off its
+    // edge's line at most (a double diffraction 0.01, one followed by a
+    // ground reflection 0.001): the ray starts within kOffEdge of the first
+    // edge lengthened beyond each end as far as a double diffraction's
+    // points fade there (FadeReach).
     static constexpr double kOffEdge = 0.02;
 
 private:

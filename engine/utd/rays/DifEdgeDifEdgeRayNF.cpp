@@ -38,9 +38,7 @@ bool DifEdgeDifEdgeRayNF::Begin(const Plate& plate1, const Plate& plate2, int ed
     // Edge pairs whose points cannot both lie within the fade of their
     // edges' ends carry no path.
     const auto reachable = [&](const Edge& first, const Edge& second) {
-        return NextEdgeReachable(first, second, observer, kIterationOffset, kFadeWidth,
-                                 kFadeReach) &&
-               NextEdgeReachable(second, first, source, 0.0, kFadeWidth, kFadeReach);
+        return PairReachable(first, second, source, observer, kIterationOffset);
     };
     if (!TakeEdges(plate1, edge1, plate2, edge2, source, observer, reachable)) return false;
     source_ = source;

@@ -6,6 +6,14 @@ namespace orvo {
 
 EdgePairRay::EdgePairRay(double frequency) : MultiEdgeRay(frequency) {}
 
+bool EdgePairRay::PairReachable(const Edge& first, const Edge& second, const Vector3& source,
+                                const Vector3& target, double offset) const {
+    const EndReach reach1 = FadeReach(shared1_, kMinSpacing);
+    const EndReach reach2 = FadeReach(shared2_, kMinSpacing);
+    return NextEdgeReachable(first, reach1, second, reach2, target, offset) &&
+           NextEdgeReachable(second, reach2, first, reach1, source, 0.0);
+}
+
 bool EdgePairRay::OnEdges(const Vector3& d1, const Vector3& d2) const {
     const bool far = d1.Length() > kFarPoint || d2.Length() > kFarPoint;
     return edge1_.InBox(d1) && edge2_.InBox(d2) && !far;
@@ -17,9 +25,8 @@ double EdgePairRay::Fades(const Vector3& before, const Vector3& d1, const Vector
         !ConsecutivelyApart({d2, after}, kMinSpacing)) {
         return 0.0;
     }
-    return CornerFade(edge1_, d1, {&edge2_}, kMinSpacing) *
-           CornerFade(edge2_, d2, {&edge1_}, kMinSpacing) *
-           SpacingFade(edge1_, d1, edge2_, d2, kMinSpacing);
+    return CornerFade(edge1_, d1, shared1_, kMinSpacing) *
+           CornerFade(edge2_, d2, shared2_, kMinSpacing) * SpacingFade(meeting_, d1, d2, kMinSpacing);
 }
 
 Line EdgePairRay::SectionOffEdges(int s, double offset) const {

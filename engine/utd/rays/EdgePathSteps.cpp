@@ -20,15 +20,20 @@ constexpr double kBackOffset = 0.001;
 
 bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target, double offset,
                        double beyond, double along) {
+    return NextEdgeReachable(previous, {along, along}, next, {beyond, beyond}, target, offset);
+}
+
+bool NextEdgeReachable(const Line& previous, const EndReach& along, const Line& next,
+                       const EndReach& beyond, const Vector3& target, double offset) {
     const Vector3& e = next.Direction();
     const Vector3& s = next.Start();
-    const Vector3 lengthened = previous.Direction() * along;
-    const double a = (previous.Start() - lengthened - s).Dot(e);
-    const double b = (previous.End() + lengthened - s).Dot(e);
+    const Vector3& d = previous.Direction();
+    const double a = (previous.Start() - d * along.start - s).Dot(e);
+    const double b = (previous.End() + d * along.end - s).Dot(e);
     const double foot = (target - s).Dot(e);
     const double low = std::min(std::min(a, b) - offset, foot);
     const double high = std::max(std::max(a, b) + offset, foot);
-    return high >= -beyond && low <= next.Length() + beyond;
+    return high >= -beyond.start && low <= next.Length() + beyond.end;
 }
 
 namespace {
@@ -52,34 +57,66 @@ bool AcrossFreeSpace(const Edge& first, const Edge& second) {
     return !InFacePlane(first, second) && !InFacePlane(second, first);
 }
 
-// The fade of a point at edge's end point end (inside: how far inside the
-// edge; negative beyond it).
-double EndFade(const Edge& edge, const Vector3& end, double inside,
-               std::initializer_list<const Edge*> neighbours, double minimum) {
+// True when end, an end of edge, is one that a neighbour shares with it
+// across free space.
+bool SharedAcrossFreeSpace(const Edge& edge, const Vector3& end,
+                           std::initializer_list<const Edge*> neighbours) {
     for (const Edge* neighbour : neighbours) {
-        if (HasEnd(*neighbour, end) && AcrossFreeSpace(edge, *neighbour)) {
-            return SmoothStep((inside + minimum) / minimum);
-        }
+        if (HasEnd(*neighbour, end) && AcrossFreeSpace(edge, *neighbour)) return true;
     }
+    return false;
+}
+
+// The fade of a point at an end of edge (inside: how far inside the edge;
+// negative beyond it), shared across free space or not.
+double EndFade(double inside, bool shared, double minimum) {
+    if (shared) return SmoothStep((inside + minimum) / minimum);
     return SmoothStep((inside + kFadeWidth) / (2.0 * kFadeWidth));
+}
+
+// How far beyond an end EndFade stays above 0, with the margin of
+// kFadeReach.
+double EndReachOf(bool shared, double minimum) {
+    constexpr double kMargin = kFadeReach - kFadeWidth;
+    return shared ? minimum + kMargin : kFadeReach;
 }
 
 }  // namespace
 
-double CornerFade(const Edge& edge, const Vector3& d, std::initializer_list<const Edge*> neighbours,
-                  double minimum) {
-    const double along = (d - edge.Start()).Dot(edge.Direction());
-    return std::min(EndFade(edge, edge.Start(), along, neighbours, minimum),
-                    EndFade(edge, edge.End(), edge.Length() - along, neighbours, minimum));
+SharedEnds EndsSharedAcrossFreeSpace(const Edge& edge,
+                                     std::initializer_list<const Edge*> neighbours) {
+    return {SharedAcrossFreeSpace(edge, edge.Start(), neighbours),
+            SharedAcrossFreeSpace(edge, edge.End(), neighbours)};
 }
 
-double SpacingFade(const Edge& first, const Vector3& d1, const Edge& second, const Vector3& d2,
-                   double minimum) {
-    const double spacing = d1.Distance(d2);
+EndReach FadeReach(const SharedEnds& shared, double minimum) {
+    return {EndReachOf(shared.start, minimum), EndReachOf(shared.end, minimum)};
+}
+
+double CornerFade(const Edge& edge, const Vector3& d, const SharedEnds& shared, double minimum) {
+    const double along = (d - edge.Start()).Dot(edge.Direction());
+    return std::min(EndFade(along, shared.start, minimum),
+                    EndFade(edge.Length() - along, shared.end, minimum));
+}
+
+EdgeMeeting Meeting(const Edge& first, const Edge& second) {
     if (!HasEnd(second, first.Start()) && !HasEnd(second, first.End())) {
-        return spacing < minimum ? 0.0 : 1.0;
+        return EdgeMeeting::kApart;
     }
-    if (AcrossFreeSpace(first, second)) return SmoothStep(2.0 * spacing / minimum - 1.0);
+    return AcrossFreeSpace(first, second) ? EdgeMeeting::kAcrossFreeSpace
+                                          : EdgeMeeting::kAlongFace;
+}
+
+double SpacingFade(EdgeMeeting meeting, const Vector3& d1, const Vector3& d2, double minimum) {
+    const double spacing = d1.Distance(d2);
+    switch (meeting) {
+        case EdgeMeeting::kApart:
+            return spacing < minimum ? 0.0 : 1.0;
+        case EdgeMeeting::kAcrossFreeSpace:
+            return SmoothStep(2.0 * spacing / minimum - 1.0);
+        case EdgeMeeting::kAlongFace:
+            break;
+    }
     return SmoothStep((spacing - minimum) / kFadeWidth);
 }
 
