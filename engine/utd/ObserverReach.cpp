@@ -97,10 +97,9 @@ bool ObserverReach::SecondEdgeReachable(const Edge& first, const Edge& second) c
     // edge lengthened so: over the segment between them a and rho are
     // extreme at its ends, rho smallest at its nearest approach, and the
     // step off the line changes each by at most kOffEdge.
-    const EndReach reach1 =
-        FadeReach(EndsSharedAcrossFreeSpace(first, {&second}), MultiEdgeRay::kMinSpacing);
-    const EndReach reach2 =
-        FadeReach(EndsSharedAcrossFreeSpace(second, {&first}), MultiEdgeRay::kMinSpacing);
+    const CornerMeeting corners = MeetingAtCorners(first, second);
+    const EndReach reach1 = FadeReach(corners.first, MultiEdgeRay::kMinSpacing);
+    const EndReach reach2 = FadeReach(corners.second, MultiEdgeRay::kMinSpacing);
     const Vector3& d = first.Direction();
     const Vector3 p0 = first.Start() - d * reach1.start - s;
     const Vector3 p1 = first.End() + d * reach1.end - s;

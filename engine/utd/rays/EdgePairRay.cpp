@@ -8,8 +8,8 @@ EdgePairRay::EdgePairRay(double frequency) : MultiEdgeRay(frequency) {}
 
 bool EdgePairRay::PairReachable(const Edge& first, const Edge& second, const Vector3& source,
                                 const Vector3& target, double offset) const {
-    const EndReach reach1 = FadeReach(shared1_, kMinSpacing);
-    const EndReach reach2 = FadeReach(shared2_, kMinSpacing);
+    const EndReach reach1 = FadeReach(corners_.first, kMinSpacing);
+    const EndReach reach2 = FadeReach(corners_.second, kMinSpacing);
     return NextEdgeReachable(first, reach1, second, reach2, target, offset) &&
            NextEdgeReachable(second, reach2, first, reach1, source, 0.0);
 }
@@ -25,19 +25,25 @@ double EdgePairRay::Fades(const Vector3& before, const Vector3& d1, const Vector
         !ConsecutivelyApart({d2, after}, kMinSpacing)) {
         return 0.0;
     }
-    return CornerFade(edge1_, d1, shared1_, kMinSpacing) *
-           CornerFade(edge2_, d2, shared2_, kMinSpacing) * SpacingFade(meeting_, d1, d2, kMinSpacing);
+    // A factor of 0 leaves the product 0 whatever the others.
+    const double fade1 = CornerFade(edge1_, d1, corners_.first, kMinSpacing);
+    if (fade1 == 0.0) return 0.0;
+    const double fade2 = CornerFade(edge2_, d2, corners_.second, kMinSpacing);
+    if (fade2 == 0.0) return 0.0;
+    return fade1 * fade2 * SpacingFade(corners_.meeting, d1, d2, kMinSpacing);
 }
 
 Line EdgePairRay::SectionOffEdges(int s, double offset) const {
     const RayPath& path = *GetPath(1);
-    Vector3 d1 = path.GetPoint(2);
-    Vector3 d2 = path.GetPoint(3);
-    edge1_.Displace(d1, offset);
-    edge2_.Displace(d2, offset);
-    if (s == 1) return Line(path.GetPoint(1), d1);
-    if (s == 2) return Line(d1, d2);
-    return Line(d2, path.GetPoint(4));
+    // Point k of the path moved off edge.
+    const auto moved = [&](const Edge& edge, int k) {
+        Vector3 point = path.GetPoint(k);
+        edge.Displace(point, offset);
+        return point;
+    };
+    if (s == 1) return Line(path.GetPoint(1), moved(edge1_, 2));
+    if (s == 2) return Line(moved(edge1_, 2), moved(edge2_, 3));
+    return Line(moved(edge2_, 3), path.GetPoint(4));
 }
 
 }  // namespace orvo

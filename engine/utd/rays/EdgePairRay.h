@@ -115,12 +115,8 @@ protected:
 
     int edgeNumber1_ = 0;
     int edgeNumber2_ = 0;
-    // How the edges meet, which the fades and their reach depend on: the
-    // ends of each that the other shares across free space, and the corner
-    // they share.
-    SharedEnds shared1_{false, false};
-    SharedEnds shared2_{false, false};
-    EdgeMeeting meeting_ = EdgeMeeting::kApart;
+    // How the edges meet, which the fades and their reach depend on.
+    CornerMeeting corners_{{false, false}, {false, false}, EdgeMeeting::kApart};
     Edge edge1_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
     Edge edge2_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
 };
@@ -137,9 +133,7 @@ bool EdgePairRay::TakeEdges(const Plate& plate1, int edge1, const Plate& plate2,
         !second->IsActive()) {
         return false;
     }
-    shared1_ = EndsSharedAcrossFreeSpace(*first, {second});
-    shared2_ = EndsSharedAcrossFreeSpace(*second, {first});
-    meeting_ = Meeting(*first, *second);
+    corners_ = MeetingAtCorners(*first, *second);
     if (!reachable(*first, *second)) return false;
     edge1_.CopyWedge(*first);
     edge2_.CopyWedge(*second);

@@ -49,22 +49,10 @@ bool InFacePlane(const Edge& edge, const Line& other) {
     return false;
 }
 
-bool HasEnd(const Line& line, const Vector3& p) { return line.Start() == p || line.End() == p; }
-
 // True when first and second meet at a corner across free space: neither
 // lies in a plane of the other's faces.
 bool AcrossFreeSpace(const Edge& first, const Edge& second) {
     return !InFacePlane(first, second) && !InFacePlane(second, first);
-}
-
-// True when end, an end of edge, is one that a neighbour shares with it
-// across free space.
-bool SharedAcrossFreeSpace(const Edge& edge, const Vector3& end,
-                           std::initializer_list<const Edge*> neighbours) {
-    for (const Edge* neighbour : neighbours) {
-        if (HasEnd(*neighbour, end) && AcrossFreeSpace(edge, *neighbour)) return true;
-    }
-    return false;
 }
 
 // The fade of a point at an end of edge (inside: how far inside the edge;
@@ -83,10 +71,24 @@ double EndReachOf(bool shared, double minimum) {
 
 }  // namespace
 
-SharedEnds EndsSharedAcrossFreeSpace(const Edge& edge,
-                                     std::initializer_list<const Edge*> neighbours) {
-    return {SharedAcrossFreeSpace(edge, edge.Start(), neighbours),
-            SharedAcrossFreeSpace(edge, edge.End(), neighbours)};
+CornerMeeting MeetingAtCorners(const Edge& first, const Edge& second) {
+    // Each end of one edge against each of the other's (the test is
+    // symmetric).
+    const Vector3 firstEnd = first.End();
+    const Vector3 secondEnd = second.End();
+    const bool startStart = first.Start() == second.Start();
+    const bool startEnd = first.Start() == secondEnd;
+    const bool endStart = firstEnd == second.Start();
+    const bool endEnd = firstEnd == secondEnd;
+    if (!(startStart || startEnd || endStart || endEnd)) {
+        return {{false, false}, {false, false}, EdgeMeeting::kApart};
+    }
+    if (!AcrossFreeSpace(first, second)) {
+        return {{false, false}, {false, false}, EdgeMeeting::kAlongFace};
+    }
+    return {{startStart || startEnd, endStart || endEnd},
+            {startStart || endStart, startEnd || endEnd},
+            EdgeMeeting::kAcrossFreeSpace};
 }
 
 EndReach FadeReach(const SharedEnds& shared, double minimum) {
@@ -97,14 +99,6 @@ double CornerFade(const Edge& edge, const Vector3& d, const SharedEnds& shared, 
     const double along = (d - edge.Start()).Dot(edge.Direction());
     return std::min(EndFade(along, shared.start, minimum),
                     EndFade(edge.Length() - along, shared.end, minimum));
-}
-
-EdgeMeeting Meeting(const Edge& first, const Edge& second) {
-    if (!HasEnd(second, first.Start()) && !HasEnd(second, first.End())) {
-        return EdgeMeeting::kApart;
-    }
-    return AcrossFreeSpace(first, second) ? EdgeMeeting::kAcrossFreeSpace
-                                          : EdgeMeeting::kAlongFace;
 }
 
 double SpacingFade(EdgeMeeting meeting, const Vector3& d1, const Vector3& d2, double minimum) {

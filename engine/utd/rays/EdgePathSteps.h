@@ -54,15 +54,26 @@ constexpr double kFadeWidth = 0.5;
 // covers the settled iteration's last move and the roundings.
 constexpr double kFadeReach = kFadeWidth + 1e-3;
 
-// Which of an edge's ends (start, end) one of the path's edges before and
-// after it shares with it across free space (neither lies in a plane of the
-// other's faces: two plates of a fold, at its end).
+// Which of an edge's ends (start, end) a neighbouring edge of the path (the
+// edge before or after it) shares with it across free space (neither lies
+// in a plane of the other's faces: two plates of a fold, at its end).
 struct SharedEnds {
     bool start;
     bool end;
 };
-SharedEnds EndsSharedAcrossFreeSpace(const Edge& edge,
-                                     std::initializer_list<const Edge*> neighbours);
+
+// How two consecutive edges of a path meet: at no corner, at a corner across
+// free space or at a corner along a face.
+enum class EdgeMeeting { kApart, kAcrossFreeSpace, kAlongFace };
+
+// How consecutive edges first and second meet, and the ends of each that
+// the other shares across free space; it depends on the two edges alone.
+struct CornerMeeting {
+    SharedEnds first;
+    SharedEnds second;
+    EdgeMeeting meeting;
+};
+CornerMeeting MeetingAtCorners(const Edge& first, const Edge& second);
 
 // How far beyond each of an edge's ends (wavelengths) a path's point on it
 // keeps a share of its field (CornerFade with shared and minimum), with the
@@ -78,7 +89,7 @@ EndReach FadeReach(const SharedEnds& shared, double minimum);
 // as the end's own diffraction takes over, which these paths do not carry;
 // a share that stepped there would draw a step in every pattern whose
 // direction moves the point past the end. An end shared across free space
-// (shared, EndsSharedAcrossFreeSpace) is no free end: there the points of
+// (shared, MeetingAtCorners) is no free end: there the points of
 // both edges close in on the corner together, each ray leaves its face at
 // an angle, and SpacingFade takes the field away as they close in. The
 // share is whole up to that corner and none minimum (the nearest spacing of
@@ -86,11 +97,6 @@ EndReach FadeReach(const SharedEnds& shared, double minimum);
 // ray grazes both faces, in the transition of either edge, and the fade
 // takes kFadeWidth.
 double CornerFade(const Edge& edge, const Vector3& d, const SharedEnds& shared, double minimum);
-
-// How two consecutive edges of a path meet: at no corner, at a corner across
-// free space (EndsSharedAcrossFreeSpace) or at a corner along a face.
-enum class EdgeMeeting { kApart, kAcrossFreeSpace, kAlongFace };
-EdgeMeeting Meeting(const Edge& first, const Edge& second);
 
 // The share of its field a path keeps for the spacing of consecutive
 // diffraction points d1 and d2 on edges that meet as meeting says. Where
