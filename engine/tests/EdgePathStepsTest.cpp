@@ -1,12 +1,13 @@
 // The pre-filters of the multi-edge searches against what they stand in
 // for: the reach of a point's fade beyond an edge's end against the fade
 // itself, scanned in fine steps, and the test that skips an edge before the
-// iteration against Keller points found by Fermat's principle (the shortest
-// path from a point to a target over the edge's line) from points all over
-// the region a ray may come from.
+// iteration and the span of Keller points against Keller points found by
+// Fermat's principle (the shortest path from a point to a target over the
+// edge's line) from points all over the region a ray may come from.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -61,15 +62,16 @@ TEST(EdgePathStepsTest, FadeReachSparesNoPointWithAShare) {
 // target over the line is shortest, by golden-section search: the path
 // length is convex along the line.
 double ShortestPathFoot(const Vector3& s, const Vector3& e, const Vector3& p,
-                        const Vector3& target) {
+                        const Vector3& target, bool far = false) {
     const auto length = [&](double u) {
         const Vector3 x = s + e * u;
         return x.Distance(p) + x.Distance(target);
     };
     const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-    double low = -100.0;
-    double high = 100.0;
-    while (high - low > 1e-9) {
+    // A target far away draws the point no farther than its own distance.
+    double low = far ? -2e4 : -100.0;
+    double high = far ? 2e4 : 100.0;
+    while (high - low > 1e-9 * (far ? 1e4 : 1.0)) {
         const double a = high - ratio * (high - low);
         const double b = low + ratio * (high - low);
         if (length(a) < length(b)) {
@@ -122,6 +124,49 @@ TEST(EdgePathStepsTest, NextEdgeReachableKeepsEveryKellerPointWithinReach) {
         }
     }
     EXPECT_GT(skipped, 0);
+}
+
+// KellerSpan: seeded random segments, offsets and targets near and far
+// (a far-field observer 10^4 wavelengths away). The Keller point of the ray
+// from every point within offset of the segment, found by Fermat's
+// principle, must lie within the span; and the span must be narrower than
+// the feet of the segment's ends and of the target (what it replaces).
+TEST(EdgePathStepsTest, KellerSpanHoldsEveryKellerPoint) {
+    std::mt19937 random(1217);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto point = [&] {
+        return Vector3(4.0 * unit(random) - 2.0, 4.0 * unit(random) - 2.0, 4.0 * unit(random) - 2.0);
+    };
+    const Line next(Vector3(-0.3, 0.2, 0.1), Vector3(0.9, -0.4, 0.5));
+    int narrower = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const Vector3 p0 = point();
+        const Vector3 p1 = point();
+        const double offset = 0.05 * unit(random);
+        const bool far = trial % 3 == 0;
+        const Vector3 target = far ? point().Normalized() * 1e4 : point();
+        double low = 0.0;
+        double high = 0.0;
+        ASSERT_TRUE(KellerSpan(p0, p1, offset, next, target, low, high)) << "trial " << trial;
+        // Golden-section search finds the point to 1e-9 of its interval,
+        // which is 1e-7 of the far target's distance.
+        const double tolerance = far ? 1e-4 : 1e-7;
+        for (int k = 0; k < 40; ++k) {
+            Vector3 step = point();
+            step = step * (offset * unit(random) / step.Length());
+            const Vector3 p = p0 + (p1 - p0) * unit(random) + step;
+            const double u = ShortestPathFoot(next.Start(), next.Direction(), p, target, far);
+            EXPECT_GE(u, low - tolerance) << "trial " << trial;
+            EXPECT_LE(u, high + tolerance) << "trial " << trial;
+        }
+        const auto foot = [&](const Vector3& q) { return (q - next.Start()).Dot(next.Direction()); };
+        const double hullLow = std::min({foot(p0), foot(p1), foot(target)}) - offset;
+        const double hullHigh = std::max({foot(p0), foot(p1), foot(target)}) + offset;
+        EXPECT_GE(low, hullLow - 1e-9);
+        EXPECT_LE(high, hullHigh + 1e-9);
+        narrower += high - low < 0.5 * (hullHigh - hullLow) ? 1 : 0;
+    }
+    EXPECT_GT(narrower, 0);
 }
 
 }  // namespace

@@ -1,17 +1,58 @@
 #include "EdgePairRay.h"
 
+#include <algorithm>
+
 #include "EdgePathSteps.h"
 
 namespace orvo {
 
 EdgePairRay::EdgePairRay(double frequency) : MultiEdgeRay(frequency) {}
 
+namespace {
+
+// How often the spans of D1 and D2 are narrowed in turn.
+constexpr int kNarrowings = 2;
+// How far (wavelengths) a span is widened for the roundings, and for the
+// settled iteration's estimate of D2 that D1 is found from.
+constexpr double kSpanMargin = 1e-3;
+
+// A span of positions along an edge's line (wavelengths from its start).
+struct Span {
+    double low;
+    double high;
+};
+
+// Narrows span, of a point on edge, to the Keller points of rays to target
+// from within offset of from's points in fromSpan; false when none is left.
+bool Narrow(Span& span, const Edge& edge, const Edge& from, const Span& fromSpan, double offset,
+            const Vector3& target) {
+    const Vector3& d = from.Direction();
+    double low = 0.0;
+    double high = 0.0;
+    if (!KellerSpan(from.Start() + d * fromSpan.low, from.Start() + d * fromSpan.high, offset,
+                    edge, target, low, high)) {
+        return true;
+    }
+    span.low = std::max(span.low, low - kSpanMargin);
+    span.high = std::min(span.high, high + kSpanMargin);
+    return span.low <= span.high;
+}
+
+}  // namespace
+
 bool EdgePairRay::PairReachable(const Edge& first, const Edge& second, const Vector3& source,
                                 const Vector3& target, double offset) const {
     const EndReach reach1 = FadeReach(corners_.first, kMinSpacing);
     const EndReach reach2 = FadeReach(corners_.second, kMinSpacing);
-    return NextEdgeReachable(first, reach1, second, reach2, target, offset) &&
-           NextEdgeReachable(second, reach2, first, reach1, source, 0.0);
+    Span span1{-reach1.start, first.Length() + reach1.end};
+    Span span2{-reach2.start, second.Length() + reach2.end};
+    for (int k = 0; k < kNarrowings; ++k) {
+        if (!Narrow(span2, second, first, span1, offset, target) ||
+            !Narrow(span1, first, second, span2, kSpanMargin, source)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool EdgePairRay::OnEdges(const Vector3& d1, const Vector3& d2) const {

@@ -72,10 +72,10 @@ protected:
                    const Vector3& source, const Vector3& observer, Reachable reachable);
     // False when no path from source over first, then second (the edges
     // taken), to target, with D1 moved offset off first as the source of
-    // second's cone, can keep a share of its field (Fades): D2 lies between
-    // the feet on second's line of the ray's two ends, D1 between those of
-    // source and D2 on first's, and each within its fade's reach
-    // (FadeReach).
+    // second's cone, can keep a share of its field (Fades): each point lies
+    // within its fade's reach of its edge (FadeReach), D2 where the rays
+    // from D1's span meet second's Keller cones and D1 where those from
+    // D2's meet first's (KellerSpan), the spans narrowed in turn.
     bool PairReachable(const Edge& first, const Edge& second, const Vector3& source,
                        const Vector3& target, double offset) const;
     // Settles D1 and D2 by at most kMaxPasses passes of the iteration from

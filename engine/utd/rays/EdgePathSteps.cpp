@@ -38,6 +38,56 @@ bool NextEdgeReachable(const Line& previous, const EndReach& along, const Line& 
 
 namespace {
 
+// The part of v across the unit direction e.
+Vector3 Across(const Vector3& v, const Vector3& e) { return v - e * v.Dot(e); }
+
+}  // namespace
+
+// With e next's direction, s its start and T the target, the Keller point of
+// a ray from P lies at u = a + rho (W - a) / (rho + rho2) along the line from
+// s, where a = (P - s).e, rho is P's distance from the line, W = (T - s).e
+// and rho2 is T's distance. For fixed rho, u grows with a; for fixed a it is
+// monotonic in rho: over a box of (a, rho) it is extreme at a corner of the
+// box. Over the segment a and rho are extreme at its ends, rho smallest at
+// its nearest approach to the line, and the step off it changes each by at
+// most offset.
+bool KellerSpan(const Vector3& p0, const Vector3& p1, double offset, const Line& next,
+                const Vector3& target, double& low, double& high) {
+    // Below this sum of the two distances from the line (wavelengths) the
+    // Keller point is not formed.
+    constexpr double kOnLine = 1e-6;
+    const Vector3& e = next.Direction();
+    const Vector3& s = next.Start();
+    const Vector3 from0 = p0 - s;
+    const Vector3 from1 = p1 - s;
+    const double aLow = std::min(from0.Dot(e), from1.Dot(e)) - offset;
+    const double aHigh = std::max(from0.Dot(e), from1.Dot(e)) + offset;
+    const Vector3 across0 = Across(from0, e);
+    const Vector3 across1 = Across(from1, e);
+    const Vector3 span = across1 - across0;
+    const double spanSquared = span.Dot(span);
+    const double nearest =
+        spanSquared > 0.0 ? std::clamp(-across0.Dot(span) / spanSquared, 0.0, 1.0) : 0.0;
+    const double rhoLow = std::max(0.0, (across0 + span * nearest).Length() - offset);
+    const double rhoHigh = std::max(across0.Length(), across1.Length()) + offset;
+    const Vector3 toTarget = target - s;
+    const double w = toTarget.Dot(e);
+    const double rho2 = Across(toTarget, e).Length();
+    if (rhoLow + rho2 < kOnLine) return false;
+    bool firstCorner = true;
+    for (const double a : {aLow, aHigh}) {
+        for (const double rho : {rhoLow, rhoHigh}) {
+            const double u = a + rho * (w - a) / (rho + rho2);
+            low = firstCorner ? u : std::min(low, u);
+            high = firstCorner ? u : std::max(high, u);
+            firstCorner = false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
 // True when other's line lies in the plane of one of edge's faces, within
 // the cards' digits.
 bool InFacePlane(const Edge& edge, const Line& other) {

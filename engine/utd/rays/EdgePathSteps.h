@@ -44,6 +44,13 @@ struct EndReach {
 bool NextEdgeReachable(const Line& previous, const EndReach& along, const Line& next,
                        const EndReach& beyond, const Vector3& target, double offset);
 
+// The span [low, high] (wavelengths along next's line from its start) that
+// holds the Keller point on next's line of every ray to target from a point
+// within offset of the segment from p0 to p1. False when nothing bounds it:
+// such a point may lie on next's line where target does too.
+bool KellerSpan(const Vector3& p0, const Vector3& p1, double offset, const Line& next,
+                const Vector3& target, double& low, double& high);
+
 // How far (wavelengths) a path without corner terms fades about an edge's
 // end and beyond its nearest spacing (CornerFade, SpacingFade), unless the
 // ray between two consecutive edges that meet there crosses free space.
