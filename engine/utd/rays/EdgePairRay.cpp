@@ -10,8 +10,6 @@ EdgePairRay::EdgePairRay(double frequency) : MultiEdgeRay(frequency) {}
 
 namespace {
 
-// How often the spans of D1 and D2 are narrowed in turn.
-constexpr int kNarrowings = 2;
 // How far (wavelengths) a span is widened for the roundings, and for the
 // settled iteration's estimate of D2 that D1 is found from.
 constexpr double kSpanMargin = 1e-3;
@@ -46,13 +44,10 @@ bool EdgePairRay::PairReachable(const Edge& first, const Edge& second, const Vec
     const EndReach reach2 = FadeReach(corners_.second, kMinSpacing);
     Span span1{-reach1.start, first.Length() + reach1.end};
     Span span2{-reach2.start, second.Length() + reach2.end};
-    for (int k = 0; k < kNarrowings; ++k) {
-        if (!Narrow(span2, second, first, span1, offset, target) ||
-            !Narrow(span1, first, second, span2, kSpanMargin, source)) {
-            return false;
-        }
-    }
-    return true;
+    // D1 first: the searches that ask for a pair have mostly found already
+    // that D2 can reach its observer from D1's whole span (ObserverReach).
+    return Narrow(span1, first, second, span2, kSpanMargin, source) &&
+           Narrow(span2, second, first, span1, offset, target);
 }
 
 bool EdgePairRay::OnEdges(const Vector3& d1, const Vector3& d2) const {

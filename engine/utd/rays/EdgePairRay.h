@@ -73,9 +73,9 @@ protected:
     // False when no path from source over first, then second (the edges
     // taken), to target, with D1 moved offset off first as the source of
     // second's cone, can keep a share of its field (Fades): each point lies
-    // within its fade's reach of its edge (FadeReach), D2 where the rays
-    // from D1's span meet second's Keller cones and D1 where those from
-    // D2's meet first's (KellerSpan), the spans narrowed in turn.
+    // within its fade's reach of its edge (FadeReach), D1 where the rays
+    // from D2's span meet first's Keller cones, and D2 where those from
+    // D1's narrowed span meet second's (KellerSpan).
     bool PairReachable(const Edge& first, const Edge& second, const Vector3& source,
                        const Vector3& target, double offset) const;
     // Settles D1 and D2 by at most kMaxPasses passes of the iteration from

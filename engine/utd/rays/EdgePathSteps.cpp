@@ -47,8 +47,8 @@ Vector3 Across(const Vector3& v, const Vector3& e) { return v - e * v.Dot(e); }
 // a ray from P lies at u = a + rho (W - a) / (rho + rho2) along the line from
 // s, where a = (P - s).e, rho is P's distance from the line, W = (T - s).e
 // and rho2 is T's distance. For fixed rho, u grows with a; for fixed a it is
-// monotonic in rho: over a box of (a, rho) it is extreme at a corner of the
-// box. Over the segment a and rho are extreme at its ends, rho smallest at
+// monotonic in rho, growing where a < W: over a box of (a, rho) it is
+// extreme at a corner of the box. Over the segment a and rho are extreme at its ends, rho smallest at
 // its nearest approach to the line, and the step off it changes each by at
 // most offset.
 bool KellerSpan(const Vector3& p0, const Vector3& p1, double offset, const Line& next,
@@ -74,15 +74,11 @@ bool KellerSpan(const Vector3& p0, const Vector3& p1, double offset, const Line&
     const double w = toTarget.Dot(e);
     const double rho2 = Across(toTarget, e).Length();
     if (rhoLow + rho2 < kOnLine) return false;
-    bool firstCorner = true;
-    for (const double a : {aLow, aHigh}) {
-        for (const double rho : {rhoLow, rhoHigh}) {
-            const double u = a + rho * (w - a) / (rho + rho2);
-            low = firstCorner ? u : std::min(low, u);
-            high = firstCorner ? u : std::max(high, u);
-            firstCorner = false;
-        }
-    }
+    // The least u at aLow, the greatest at aHigh, each at the rho that the
+    // sign of W - a picks.
+    const auto u = [&](double a, double rho) { return a + rho * (w - a) / (rho + rho2); };
+    low = u(aLow, w >= aLow ? rhoLow : rhoHigh);
+    high = u(aHigh, w >= aHigh ? rhoHigh : rhoLow);
     return true;
 }
 
