@@ -48,8 +48,8 @@ TEST(EdgePathStepsTest, FadeReachSparesNoPointWithAShare) {
                 const double beyond = 1e-4 * k;
                 const double fade = CornerFade(edge, end + outward * beyond, c.shared, c.minimum);
                 if (beyond > limit) {
-                    EXPECT_EQ(fade, 0.0) << c.name << (atStart ? ", start" : ", end") << ", "
-                                         << beyond << " beyond";
+                    EXPECT_EQ(fade, 0.0)
+                        << c.name << (atStart ? ", start" : ", end") << ", " << beyond << " beyond";
                 }
             }
             EXPECT_GT(CornerFade(edge, end + outward * (0.9 * limit), c.shared, c.minimum), 0.0)
@@ -61,8 +61,8 @@ TEST(EdgePathStepsTest, FadeReachSparesNoPointWithAShare) {
 // The point on line (start s, unit direction e) where the path from p to
 // target over the line is shortest, by golden-section search: the path
 // length is convex along the line.
-double ShortestPathFoot(const Vector3& s, const Vector3& e, const Vector3& p,
-                        const Vector3& target, bool far = false) {
+double ShortestPathFoot(const Vector3& s, const Vector3& e, const Vector3& p, const Vector3& target,
+                        bool far = false) {
     const auto length = [&](double u) {
         const Vector3 x = s + e * u;
         return x.Distance(p) + x.Distance(target);
@@ -135,7 +135,8 @@ TEST(EdgePathStepsTest, KellerSpanHoldsEveryKellerPoint) {
     std::mt19937 random(1217);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const auto point = [&] {
-        return Vector3(4.0 * unit(random) - 2.0, 4.0 * unit(random) - 2.0, 4.0 * unit(random) - 2.0);
+        return Vector3(4.0 * unit(random) - 2.0, 4.0 * unit(random) - 2.0,
+                       4.0 * unit(random) - 2.0);
     };
     const Line next(Vector3(-0.3, 0.2, 0.1), Vector3(0.9, -0.4, 0.5));
     int narrower = 0;
@@ -159,7 +160,9 @@ TEST(EdgePathStepsTest, KellerSpanHoldsEveryKellerPoint) {
             EXPECT_GE(u, low - tolerance) << "trial " << trial;
             EXPECT_LE(u, high + tolerance) << "trial " << trial;
         }
-        const auto foot = [&](const Vector3& q) { return (q - next.Start()).Dot(next.Direction()); };
+        const auto foot = [&](const Vector3& q) {
+            return (q - next.Start()).Dot(next.Direction());
+        };
         const double hullLow = std::min({foot(p0), foot(p1), foot(target)}) - offset;
         const double hullHigh = std::max({foot(p0), foot(p1), foot(target)}) + offset;
         EXPECT_GE(low, hullLow - 1e-9);

@@ -43,11 +43,10 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
     const CornerMeeting meetings[2] = {MeetingAtCorners(*given[0], *given[1]),
                                        MeetingAtCorners(*given[1], *given[2])};
     // Edge 2's ends shared across free space with either neighbour.
-    const SharedEnds shared[3] = {
-        meetings[0].first,
-        {meetings[0].second.start || meetings[1].first.start,
-         meetings[0].second.end || meetings[1].first.end},
-        meetings[1].second};
+    const SharedEnds shared[3] = {meetings[0].first,
+                                  {meetings[0].second.start || meetings[1].first.start,
+                                   meetings[0].second.end || meetings[1].first.end},
+                                  meetings[1].second};
     const EndReach reach[3] = {FadeReach(shared[0], kMinSpacing), FadeReach(shared[1], kMinSpacing),
                                FadeReach(shared[2], kMinSpacing)};
     if (!NextEdgeReachable(*given[1], reach[1], *given[2], reach[2], observer, kOffset) ||

@@ -27,8 +27,8 @@ bool Narrow(Span& span, const Edge& edge, const Edge& from, const Span& fromSpan
     const Vector3& d = from.Direction();
     double low = 0.0;
     double high = 0.0;
-    if (!KellerSpan(from.Start() + d * fromSpan.low, from.Start() + d * fromSpan.high, offset,
-                    edge, target, low, high)) {
+    if (!KellerSpan(from.Start() + d * fromSpan.low, from.Start() + d * fromSpan.high, offset, edge,
+                    target, low, high)) {
         return true;
     }
     span.low = std::max(span.low, low - kSpanMargin);

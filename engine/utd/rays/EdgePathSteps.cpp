@@ -48,9 +48,9 @@ Vector3 Across(const Vector3& v, const Vector3& e) { return v - e * v.Dot(e); }
 // s, where a = (P - s).e, rho is P's distance from the line, W = (T - s).e
 // and rho2 is T's distance. For fixed rho, u grows with a; for fixed a it is
 // monotonic in rho, growing where a < W: over a box of (a, rho) it is
-// extreme at a corner of the box. Over the segment a and rho are extreme at its ends, rho smallest at
-// its nearest approach to the line, and the step off it changes each by at
-// most offset.
+// extreme at a corner of the box. Over the segment a and rho are extreme at
+// its ends, rho smallest at its nearest approach to the line, and the step
+// off it changes each by at most offset.
 bool KellerSpan(const Vector3& p0, const Vector3& p1, double offset, const Line& next,
                 const Vector3& target, double& low, double& high) {
     // Below this sum of the two distances from the line (wavelengths) the
