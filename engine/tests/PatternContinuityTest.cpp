@@ -208,6 +208,21 @@ const Structure kStructures[] = {
      "CR 0 1 1.608942127 -0.500103523 0.561437172\n",
      "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 0 1 1 0 0 0 0\nFC 0 0 0 0 0 0 0 1\nFC 1 1 0\n"
      "FC 0 0 0 0 0 0\nFC 0 0 0 0 0 0 0 0\nEX 0 1 %MID% 0 1 0\n"},
+    // The example's cylinder turned 30 degrees about y, its top cap above
+    // and beside the dipole, every default component: where a rim's ray
+    // grazes the curved side its diffraction faded whole, also the part
+    // that bridges the shadow boundary the rim casts, and the share of the
+    // rim's rays beside the rim's integral took the lit length of the rim in
+    // steps of 4 degrees: 49 steps of up to 1.4 dB at 11 segments, 24 of up
+    // to 1.3 dB now.
+    {"CylinderTurned30AboutY",
+     "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+     "MC 1 1 0 30 0 -0.5 0 0\n",
+     "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1 0\n",
+     "near the zenith the top rim's rays meet at a fold caustic where they graze the curved "
+     "side, and their share beside the rim's integral falls with their light there (1.3 dB at "
+     "theta 0.8, phi 90); the side's reflection ends per segment where its point leaves over "
+     "the rim (0.46 dB at theta 15.6, phi 90)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),

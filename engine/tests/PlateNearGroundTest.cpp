@@ -390,7 +390,12 @@ TEST(PlateNearGroundTest, FieldComponentsSetAfterTheJoinReachTheBlend) {
 // the top plate (a crossing 2e-5 inside its rim at the observer's finite
 // distance) while its twin by the ground passed by the knife-edge share,
 // the gain stepped by 5.2 dB at theta 10 (10 % of the peak's amplitude)
-// and 0.3 dB at theta 20 (1.9 %) as the plate left the band.
+// and 0.3 dB at theta 20 (1.9 %) as the plate left the band. Across the
+// cuts (phi 45), where the raised plate's reflection of the Keller point
+// on a top plate's edge fell beyond its rim, the path was dropped with the
+// edge's start corner, whose own reflection lay on the plate (its twin by
+// the ground is blocked by the plate): the gain stepped by 0.15 dB at
+// theta 50 (1.7 %).
 TEST(PlateNearGroundTest, FlatPlateRaisedThroughTheGroundBandKeepsItsGains) {
     const double heights[] = {0.9e-4, 0.95e-4, 0.99e-4, 1.01e-4, 1.05e-4, 1.1e-4, 1.2e-4, 1.3e-4};
     std::vector<std::vector<std::vector<double>>> cuts;
@@ -404,9 +409,9 @@ TEST(PlateNearGroundTest, FlatPlateRaisedThroughTheGroundBandKeepsItsGains) {
         const std::string deck = "CM flat plate through the ground band\nCE\n" +
                                  PlateCards(flat, 1) + wire + PlateCards(top, 2) +
                                  "GE 1\nFR 0 1 0 0 299.792458\nGN 1\nEX 0 1 3 0 1 0\n"
-                                 "RP 0 8 2 1000 10 0 10 90\nEN\n";
+                                 "RP 0 8 3 1000 10 0 10 45\nEN\n";
         cuts.push_back(Pattern(SolvedOutput(deck)));
-        ASSERT_EQ(16u, cuts.back().size()) << "height " << h;
+        ASSERT_EQ(24u, cuts.back().size()) << "height " << h;
     }
     const auto amplitude = [](const std::vector<double>& row) {
         return std::pow(10.0, row[PatternColumn::kTotalGain] / 20.0);

@@ -370,12 +370,18 @@ TEST(PlateRimEndTest, AMonopoleMovedOverTheFaceNearACornerFollowsTheMove) {
 }
 
 // The monopole standing on the free corner, its foot moved by up to 2e-6
-// wavelength about it (within the rim band, where it rests on the corner),
-// keeps the pattern of the foot drawn on the corner to 0.02 dB. Before, the
-// far field's Keller point on an edge up to 1e-6 beyond the corner counted
-// as on the edge while the corner's diffraction took it as beyond: the two
-// added up, and a foot 1e-6 off the corner moved the gain at theta 180 by
-// 5.3 dB.
+// wavelength about it, or up to 9e-5 inwards along the diagonal (within the
+// rim band of both edges, where it rests on the corner), keeps the pattern
+// of the foot drawn on the corner to 0.02 dB. Before, the far field's
+// Keller point on an edge up to 1e-6 beyond the corner counted as on the
+// edge while the corner's diffraction took it as beyond: the two added up,
+// and a foot 1e-6 off the corner moved the gain at theta 180 by 5.3 dB.
+// Grazing the plate along edge 3 (theta 90), the double diffraction along
+// the face from edge 4 near the corner the edges share to edge 3 found its
+// point on edge 3 as far along it as the observer's distance times the
+// first point's offset from edge 3's line over the structure's centre's:
+// a point at infinity for the far field, but on the edge for a foot 7e-5 to
+// 1.2e-4 inside, and the gain rose by 0.22 dB there.
 TEST(PlateRimEndTest, APatternOfAMonopoleOnACornerKeepsToTheCornersWithinTheBand) {
     const ImpedanceAndGains onCorner = SolveForImpedanceAndGains(MonopoleWithPattern(0.5, 0.5));
     const struct {
@@ -385,6 +391,11 @@ TEST(PlateRimEndTest, APatternOfAMonopoleOnACornerKeepsToTheCornersWithinTheBand
         {"diagonal", [](double t) { return std::make_pair(0.5 + t, 0.5 + t); }},
         {"along x", [](double t) { return std::make_pair(0.5 + t, 0.5); }},
         {"along y", [](double t) { return std::make_pair(0.5, 0.5 + t); }},
+        {"inwards along the diagonal to 9e-5",
+         [](double t) {
+             const double inside = 45.0 * std::fabs(t);
+             return std::make_pair(0.5 - inside, 0.5 - inside);
+         }},
     };
     for (const auto& c : cases) {
         for (int i = -10; i <= 10; ++i) {
@@ -460,8 +471,6 @@ TEST(PlateRimEndTest, AMonopoleMovedOutOfTheRimBandFollowsTheMove) {
 
 // Off a corner, grazing the plate (theta 90).
 TEST(PlateRimEndTest, AMonopoleMovedOutOfTheRimBandAtACornerFollowsTheMoveGrazingThePlate) {
-    GTEST_SKIP() << "openFault: at a corner the gain grazing the plate (theta 90) turns by 0.5 "
-                    "dB within the band and steps back by 0.5 dB where the end leaves it";
     ExpectNoStep(AcrossTheBandsEdge(CornerInside), {3}, "diagonal at a corner");
 }
 

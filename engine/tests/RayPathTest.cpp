@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "DirectRayNF.h"
+#include "Edge.h"
 #include "ElecField.h"
+#include "FarZone.h"
 #include "MagneticField.h"
 #include "Plate.h"
 #include "RayPath.h"
@@ -183,6 +185,46 @@ TEST(RayPathTest, FarZoneObserversAreRecognisedFromTheZonesCentre) {
     ASSERT_EQ(1, ray.FindPaths(*plate, centre + Vector3(0, 0, 1), zone.Observer(direction), 0.0));
     EXPECT_EQ(1, ray.IsFarField());
     expectDirection(ray.FarFieldDirection());
+}
+
+// A Keller point on an edge towards a far-zone observer is the one towards
+// infinity: from a point eps = 2e-5 off the edge's line beside its start,
+// the ray to the far direction at angle beta with the edge diffracts
+// eps cot(beta) along it, whatever the zone's distance and however far the
+// zone's centre lies off the edge's line (0.5 here). Taken towards the
+// observer as it stands, the centre's offset stood in for the distance
+// times sin(beta): along the edge (beta 0) the point lay distance x eps /
+// 0.5 along it, on a 1-wavelength edge for a zone 2.5e4 out, instead of at
+// infinity, and the double diffraction of a ray grazing a plate along its
+// edge came and went with the distance and with eps.
+TEST(RayPathTest, AKellerPointTowardsAFarObserverIsTheOneTowardsInfinity) {
+    const Edge edge(Vector3(-0.5, 0.5, 0.0), Vector3(0.5, 0.5, 0.0));
+    const double eps = 2e-5;
+    const Edge::LineFoot source = edge.FootOf(Vector3(-0.5, 0.5 - eps, 0.0));
+    for (const double radius : {1.0, 15.8}) {  // distances 1e4 and 2.5e4
+        const FarZone zone(Vector3(0.0, 0.0, 0.0), radius);
+        for (const double beta : {0.0, 1e-5, 4e-5, 1e-3, 0.3}) {
+            const Vector3 direction(std::cos(beta), -std::sin(beta), 0.0);
+            const Vector3 target = zone.KellerTarget(zone.Observer(direction), edge);
+            const double along = (edge.KellerPoint(source, edge.FootOf(target)) - edge.Start())
+                                     .Dot(edge.Direction());
+            if (beta == 0.0) {
+                EXPECT_GT(along, 1e3) << "distance " << zone.Distance();
+            } else {
+                // Within twice the relative error of a finite distance: the
+                // offsets across (eps / sin(beta)) and along the edge (up to
+                // its length, 1) over the distance.
+                const double expected = eps / std::tan(beta);
+                const double error = (eps / std::sin(beta) + 1.0) / zone.Distance();
+                EXPECT_NEAR(along, expected, 2.0 * error * expected)
+                    << "distance " << zone.Distance() << ", beta " << beta;
+            }
+        }
+    }
+    // Any other point is its own target.
+    const FarZone zone;
+    const Vector3 near(3.0, -1.0, 2.0);
+    EXPECT_EQ(0.0, zone.KellerTarget(near, edge).Distance(near));
 }
 
 TEST(RayPathTest, PathsAndPointsOutsideTheCountAreRefused) {

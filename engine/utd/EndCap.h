@@ -59,6 +59,14 @@ Vector3 CylinderFrameToLocal(const RotationMatrix& orientation, const Vector3& c
 Vector3 CylinderFrameToGlobal(const RotationMatrix& orientation, const Vector3& centre,
                               const Vector3& v, int isPoint);
 
+// How the rim's coefficient keeps each of its four terms, by the term's
+// nearness to its own shadow or reflection boundary (1 on it, 0 a quarter
+// radian off it): `away` of a term far from it, passing to `near` on it.
+struct RimTerms {
+    double away = 1.0;
+    double near = 1.0;
+};
+
 class EndCap : public Surface {
 public:
     // endNumber 1 (positive end of the axis) or 2; centre is the cylinder's
@@ -131,9 +139,14 @@ public:
     // coming from the global source point, by the rim-diffracted field at the
     // global observer with its new wavefront, or clears it. grazing 1 is the
     // form for a ray that arrives along a face of the rim. The field is
-    // borrowed; only the point observer (observerIsPoint 1) exists.
+    // borrowed; only the point observer (observerIsPoint 1) exists. share:
+    // the ray's share beside a rim integral that stands for it (RimZone): the
+    // terms of the coefficient near their own shadow or reflection boundary
+    // stay whole (RimTerms), the integral leaving them out, so that the ray
+    // makes the whole jump of the geometrical field that ends there.
     void RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
-                            double alphaDegrees, int observerIsPoint, int grazing) const;
+                            double alphaDegrees, int observerIsPoint, int grazing,
+                            double share = 1.0) const;
     // One sample of the integral of the rim's equivalent currents: replaces
     // the incident field at the rim point of angle alpha (radians) by the
     // field at the observer of the currents on `length` wavelengths of rim
@@ -142,9 +155,11 @@ public:
     // not in sight. The incident field may be a radiator's complete (near)
     // field: its part along the incident ray is left out. The currents
     // radiate as current elements do, near the rim as well. The field is
-    // borrowed.
+    // borrowed. nearBoundaries: the terms of the coefficient near their own
+    // boundaries are taken (1) or left to the rays of the zone (0,
+    // RimDiffractedField's share).
     void RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
-                         double alpha, int grazing, double length) const;
+                         double alpha, int grazing, double length, int nearBoundaries = 1) const;
     // How fully the rim point of angle alpha (radians) is lit from the
     // source and sees the observer (both in the cylinder frame): 0 from
     // inside the wedge, else the fade of rays that graze the curved face
@@ -251,8 +266,9 @@ private:
     // leave it unlit.
     void CurvedFaceCoefficients(const RimWedge& wedge, Complex& hard, Complex& soft) const;
     // The wedge's diffraction coefficients applied to the field (in the
-    // cylinder frame).
-    void ApplyRimCoefficients(ElecField& field, const RimWedge& wedge, int grazing) const;
+    // cylinder frame), its terms kept by `kept` (RimTerms).
+    void ApplyRimCoefficients(ElecField& field, const RimWedge& wedge, int grazing,
+                              const RimTerms& kept) const;
     struct CrossingProblem;
     // The second rim angle for the first at alpha (radians), with the check
     // of the law in space and its warnings.

@@ -29,7 +29,9 @@ namespace {
 // into its shadow. The flat wedge's coefficient overstates the field there
 // (the face curves away: the wave along it sheds as a creeping wave), and
 // its abrupt end at the face is a jump of the field and, in the rim
-// integral, a spurious end-point wave.
+// integral, a spurious end-point wave. A term of the coefficient within
+// this range of its own shadow or reflection boundary is spared the fade
+// (KeptTerms).
 constexpr double kCurveFade = 0.25;
 // A ray within this angle (radians) of the cap face grazes it; that of a
 // far-field observer in the plane of a cap leaves every rim point at zero.
@@ -55,6 +57,32 @@ double FaceAngle(double angle, double upper) {
     if (angle > upper) angle = 0.0;
     if (angle < 0.0) angle += 2.0 * PI;
     return angle;
+}
+
+// How near a term of the rim's coefficient lies to its own shadow or
+// reflection boundary: 1 on it, 0 from kCurveFade (radians) off it. a = 2
+// sin^2(eps / 2) for the angle eps from the boundary; argument is a L /
+// wavelength, distance L.
+double Nearness(double argument, double distance, double wavelength) {
+    const double a = distance > 0.0 ? std::max(argument * wavelength / distance, 0.0) : 2.0;
+    return 1.0 - SmoothStep(std::sqrt(2.0 * a) / kCurveFade);
+}
+
+// The wedge's terms, each kept by its nearness to its own boundary. The
+// curved face's fade (below 1) spares a term near its boundary: the jump it
+// makes there stays that of the geometrical field ending there (the fade
+// alone took a part of it: a step in the pattern wherever a cap's rim casts
+// a boundary near the side). kept shares the rest between a ray and the rim
+// integral beside it.
+std::array<Complex, 4> KeptTerms(const WedgeTerms& terms, const std::array<double, 4>& distances,
+                                 double fade, const RimTerms& kept, double wavelength) {
+    std::array<Complex, 4> result = terms.terms;
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        const double near = Nearness(terms.arguments[i], distances[i], wavelength);
+        const double faded = fade + (1.0 - fade) * near;
+        result[i] = result[i] * (faded * (kept.away + (kept.near - kept.away) * near));
+    }
+    return result;
 }
 
 Vector3 PhiUnit(double phi, const Vector3& nc, const Vector3& t) {
@@ -278,7 +306,8 @@ void EndCap::CurvedFaceCoefficients(const RimWedge& w, Complex& hard, Complex& s
     soft = flatSoft + (curvedSoft - flatSoft) * lit;
 }
 
-void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazing) const {
+void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazing,
+                                  const RimTerms& kept) const {
     // The distance parameter of the incident wave taken as spherical from S:
     // L = s s' sin^2(beta0) / (s + s'), symmetric in the two ends of the ray.
     const double sin2Beta = w.sinBeta * w.sinBeta;
@@ -291,6 +320,7 @@ void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazi
     const double lCurved = CurvedFaceReflectionDistance(field, w);
     const std::array<double, 4> distances = {lIncident, lIncident,
                                              lCurved > 0.0 ? lCurved : lIncident, lIncident};
+    const double fade = CurvedFaceFade(w);
     Complex hard;
     Complex soft;
     if (grazing != 0) {
@@ -300,9 +330,10 @@ void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazi
         const bool onBoundary = std::fabs(w.phiOut - PI) < kOnFace;
         for (const double side : {-1.0, 1.0}) {
             const double phi = onBoundary ? PI + side * kOnFace : w.phiOut;
-            const WedgeTerms terms =
-                WedgeDiffraction(wave_, w.phiIn, phi, w.sinBeta, w.wedge, distances);
-            hard += (terms.terms[0] + terms.terms[1]) * 0.5;
+            const std::array<Complex, 4> t = KeptTerms(
+                WedgeDiffraction(wave_, w.phiIn, phi, w.sinBeta, w.wedge, distances), distances,
+                fade, kept, wave_.wavelength);
+            hard += (t[0] + t[1]) * 0.5;
         }
     } else {
         const WedgeTerms terms =
@@ -315,7 +346,7 @@ void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazi
         Complex faceHard;
         Complex faceSoft;
         CurvedFaceCoefficients(w, faceHard, faceSoft);
-        const std::array<Complex, 4>& t = terms.terms;
+        const std::array<Complex, 4> t = KeptTerms(terms, distances, fade, kept, wave_.wavelength);
         hard = t[0] + t[1] + faceHard * t[2] + t[3];
         soft = t[0] + t[1] + faceSoft * t[2] - t[3];
     }
@@ -325,7 +356,8 @@ void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazi
 }
 
 void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
-                                double alphaDegrees, int /*observerIsPoint*/, int grazing) const {
+                                double alphaDegrees, int /*observerIsPoint*/, int grazing,
+                                double share) const {
     const double alpha = DegToRad(alphaDegrees);
     RimWedge w;
     if (!PrepareRimWedge(source, observer, alpha, w)) {
@@ -333,7 +365,7 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
         return;
     }
     field.InverseRotate(orientation_);
-    ApplyRimCoefficients(field, w, grazing);
+    ApplyRimCoefficients(field, w, grazing, RimTerms{share, 1.0});
 
     // Spreading from the caustic of the diffracted ray, at rhoE:
     // 1/rhoE = 1/rho - nR . (i - d) / q. Where that vanishes (a ray that
@@ -356,7 +388,7 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
         spread = -spread;
         phase = phase * Complex(0.0, 1.0);
     }
-    field.Multiply(phase * (std::sqrt(spread) * CurvedFaceFade(w)));
+    field.Multiply(phase * std::sqrt(spread));
     field.ChangeFrame(w.phiHatIn, w.betaHatIn, w.phiHatOut, w.betaHatOut);
     // The diffracted wavefront's caustics lie on the rim and at rhoE from it
     // (the rim's curvature moves the second one off the incident wave's): a
@@ -367,7 +399,7 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
 }
 
 void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vector3& observer,
-                             double alpha, int grazing, double length) const {
+                             double alpha, int grazing, double length, int nearBoundaries) const {
     RimWedge w;
     if (!PrepareRimWedge(source, observer, alpha, w)) {
         field.Clear();
@@ -382,14 +414,12 @@ void EndCap::RimCurrentField(ElecField& field, const Vector3& source, const Vect
     // A radiator's complete field has a part along the incident ray, which
     // no current of the rim takes up.
     field.ApplyReflectionCoefficients(w.i, w.i, Complex(0.0, 0.0), Complex(1.0, 0.0));
-    ApplyRimCoefficients(field, w, grazing);
+    ApplyRimCoefficients(field, w, grazing, RimTerms{1.0, nearBoundaries != 0 ? 1.0 : 0.0});
     // The current of a length dl of the rim radiates
     // -D sin(beta0) sqrt(k / (2 pi)) e^{j pi/4} e^{-jks} / s dl times the
     // incident field: at a rim point where the law of diffraction holds, the
     // integral's stationary phase gives the ray's spreading.
-    const double fade = CurvedFaceFade(w);
-    const double magnitude =
-        length * fade * w.sinBeta * std::sqrt(wave_.k / (2.0 * PI)) / w.s;
+    const double magnitude = length * w.sinBeta * std::sqrt(wave_.k / (2.0 * PI)) / w.s;
     const double phase = PI / 4.0 - wave_.k * w.s;
     field.Multiply(Complex(std::cos(phase), std::sin(phase)) * magnitude);
     field.ChangeFrame(w.phiHatIn, w.betaHatIn, w.phiHatOut, w.betaHatOut);

@@ -27,6 +27,8 @@ constexpr double kRayFocus = 4.0;
 // the rim, times the ratio of the zone's half-width to the lit length.
 constexpr double kFresnelFocus = 0.5;
 constexpr double kLitStep = PI / 45.0;
+// Bisections of the step where the light ends: to 2^-20 of the step.
+constexpr int kLitBisections = 20;
 constexpr double kIntegralFocus = 12.0;
 // Two lit rays whose phases differ by less than kPairNone (radians) blend
 // into the integral, fully below kPairFull: a fold whose rays lie at Airy
@@ -77,6 +79,28 @@ double Torsion(const RimPathFamily& family, double alpha) {
            (step * step);
 }
 
+// The length of rim lit from alpha on to the side (-1 or 1), measured up to
+// reach: in steps of kLitStep, and within the step where the light ends, up
+// to where it does (by bisection), so that the length runs on continuously
+// as that end moves.
+double LitArc(const RimPathFamily& family, double alpha, double side, double reach) {
+    double arc = 0.0;
+    for (double step = 0.0; step < PI && arc < reach; step += kLitStep) {
+        double length = kLitStep;
+        if (family.Light(alpha + side * (step + kLitStep)) == 0.0) {
+            double lit = 0.0;
+            for (int i = 0; i < kLitBisections; ++i) {
+                const double middle = 0.5 * (lit + length);
+                (family.Light(alpha + side * (step + middle)) == 0.0 ? length : lit) = middle;
+            }
+            length = lit;
+        }
+        arc += family.ArcRate(alpha + side * (step + 0.5 * length)) * length;
+        if (length < kLitStep) break;
+    }
+    return arc;
+}
+
 // The focus of a ray at alpha: how many times its spreading exceeds that of
 // a straight edge.
 double Focus(const RimPathFamily& family, double alpha) {
@@ -89,11 +113,7 @@ double Focus(const RimPathFamily& family, double alpha) {
     const double fresnel = std::sqrt(2.0 * PI / (kWaveNumber * curvature));
     double lit = 0.0;
     for (const double side : {-1.0, 1.0}) {
-        double arc = 0.0;
-        for (double step = 0.0; step < PI && arc < fresnel; step += kLitStep) {
-            if (family.Light(alpha + side * (step + kLitStep)) == 0.0) break;
-            arc += family.ArcRate(alpha + side * (step + 0.5 * kLitStep)) * kLitStep;
-        }
+        const double arc = LitArc(family, alpha, side, fresnel);
         lit = side < 0.0 ? arc : std::min(lit, arc);
     }
     const double unlit = fresnel > lit ? kFresnelFocus * (fresnel / std::max(lit, 1e-3)) : 0.0;

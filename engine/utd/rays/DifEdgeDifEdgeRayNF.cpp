@@ -52,7 +52,7 @@ bool DifEdgeDifEdgeRayNF::Begin(const Plate& plate1, const Plate& plate2, int ed
     wedgeSet_ = edge1_.FaceCount() <= 1;
     if (wedgeSet_) step_ = edge1_.Displacement(kIterationOffset);
     sourceFoot_ = edge1_.FootOf(source);
-    observerFoot_ = edge2_.FootOf(observer);
+    observerFoot_ = edge2_.FootOf(GetFarZone().KellerTarget(observer, edge2_));
     iteration_.emplace(edge2_, StartOn(edge2_, edge1_), TightlySettled(), kTightPasses);
     return true;
 }

@@ -67,7 +67,7 @@ int DifRimRayNF::UsesCylinder(const Cylinder& cylinder, int) const {
 }
 
 void DifRimRayNF::AddZoneField(EMSource& source, const RimZone& zone, const RayPath& path,
-                               double weight, ElecField& sum) const {
+                               double weight, int nearBoundaries, ElecField& sum) const {
     const SingleRimPaths family(*cap_, path.GetPoint(1), searched_, FarDirection());
     const int count = RimZoneSampleCount(family, zone);
     for (int j = 0; j < count; ++j) {
@@ -81,13 +81,13 @@ void DifRimRayNF::AddZoneField(EMSource& source, const RimZone& zone, const RayP
         path.TransmitEField(*field, nullptr, 1);
         cap_->RimCurrentField(*field, path.GetPoint(1),
                               SeenObserver(rim, path.GetPoint(3), FarDirection()), alpha, 0,
-                              length * weight);
+                              length * weight, nearBoundaries);
         path.TransmitEField(*field, nullptr, 2);
         sum.Add(*field);
     }
 }
 
-ElecField* DifRimRayNF::RayField(EMSource& source, int i) const {
+ElecField* DifRimRayNF::RayField(EMSource& source, int i, double share) const {
     const RayPath& path = *GetPath(i);
     // The radiator's field as the reflections and the direct ray take it,
     // with the near-field terms of the whole path: the ray's jumps at its
@@ -97,7 +97,7 @@ ElecField* DifRimRayNF::RayField(EMSource& source, int i) const {
                                                 (seen - path.GetPoint(2)).Length(), 0.0));
     path.TransmitEField(*field, nullptr, 1);
     cap_->RimDiffractedField(*field, path.GetPoint(1), seen, angles_[static_cast<std::size_t>(i)],
-                             1, 0);
+                             1, 0, share);
     path.TransmitEField(*field, nullptr, 2);
     return field.Take();
 }
@@ -106,13 +106,10 @@ ElecField* DifRimRayNF::PathField(EMSource& source, int i) const {
     if (i > rayCount_) {
         const RimZone& zone = zones_[i - rayCount_ - 1];
         LentField<ElecField> sum(source.GetElecField());
-        AddZoneField(source, zone, *GetPath(i), zone.weight, *sum);
+        AddZoneField(source, zone, *GetPath(i), zone.weight, 0, *sum);
         return sum.Take();
     }
-    ElecField* field = RayField(source, i);
-    const double weight = RimRayWeight(zones_, zoneCount_, i);
-    if (weight < 1.0) field->Scale(weight);
-    return field;
+    return RayField(source, i, RimRayWeight(zones_, zoneCount_, i));
 }
 
 Complex DifRimRayNF::ZoneCorrection(EMSource& source, double alphaDegrees) const {
@@ -125,11 +122,11 @@ Complex DifRimRayNF::ZoneCorrection(EMSource& source, double alphaDegrees) const
     LentField<ElecField> rays(source.GetElecField());
     for (int i = 1; i <= rayCount_; ++i) {
         if (((zone.rays >> (i - 1)) & 1U) == 0) continue;
-        const LentField<ElecField> field(RayField(source, i));
+        const LentField<ElecField> field(RayField(source, i, 1.0));
         rays->Add(*field);
     }
     LentField<ElecField> integral(source.GetElecField());
-    AddZoneField(source, zone, *GetPath(rayCount_ + 1 + z), 1.0, *integral);
+    AddZoneField(source, zone, *GetPath(rayCount_ + 1 + z), 1.0, 1, *integral);
     // The integral's part along the rays' sum, relative to that sum.
     const ComplexVector r = rays->TotalVector();
     const ComplexVector c = integral->TotalVector();

@@ -42,15 +42,17 @@ public:
     Complex ZoneCorrection(EMSource& source, double alphaDegrees) const;
 
 private:
-    // The field of ray i (1-based), unweighted. Lent from source's pool.
-    ElecField* RayField(EMSource& source, int i) const;
+    // The field of ray i (1-based) for its share beside its zone's integral
+    // (EndCap::RimDiffractedField; 1: unweighted). Lent from source's pool.
+    ElecField* RayField(EMSource& source, int i, double share) const;
     // The field of path i: a ray, weighted beside its zone, or a zone's
     // integral. Lent from source's pool.
     ElecField* PathField(EMSource& source, int i) const;
     // The integral over the zone whose shadow-test path is `path`, times
-    // weight, added into sum.
+    // weight, added into sum; nearBoundaries as for EndCap::RimCurrentField
+    // (0: the parts near the boundaries are left to the zone's rays).
     void AddZoneField(EMSource& source, const RimZone& zone, const RayPath& path, double weight,
-                      ElecField& sum) const;
+                      int nearBoundaries, ElecField& sum) const;
 
     const Cylinder* cylinder_ = nullptr;
     const EndCap* cap_ = nullptr;

@@ -39,6 +39,13 @@ bool FarZone::IsObserver(const Vector3& point) const {
     return std::fabs(point.Distance(centre_) - distance_) < kObserverTolerance;
 }
 
+Vector3 FarZone::KellerTarget(const Vector3& point, const Line& line) const {
+    if (!IsObserver(point)) return point;
+    const Vector3& along = line.Direction();
+    const Vector3 offset = centre_ - line.Start();
+    return point - (offset - along * offset.Dot(along));
+}
+
 void FarZone::AddFarField(FieldVector& far, const ElecField& e, const Vector3& direction) const {
     Complex x;
     Complex y;

@@ -11,6 +11,7 @@
 // Lengths in wavelengths. A value type: the container of the objects makes
 // one per frequency, and every ray object keeps a copy.
 
+#include "Line.h"
 #include "Vector3.h"
 
 namespace orvo {
@@ -40,6 +41,14 @@ public:
     bool IsObserver(const Vector3& point) const;
     // The unit direction in which point lies from the centre.
     Vector3 DirectionOf(const Vector3& point) const { return (point - centre_).Normalized(); }
+    // The point a Keller point on line (its start and unit direction) is
+    // found towards: an observer moved across the line by the centre's
+    // offset from it, so that its distance from the line is the distance
+    // times the sine of its direction's angle with the line, as at infinity;
+    // any other point as it is. Else, for a direction along the line, the
+    // offset would stand in for that sine and put the Keller point of a ray
+    // arriving a little off the line at distance times its angle along it.
+    Vector3 KellerTarget(const Vector3& point, const Line& line) const;
     // Adds into far the far field of e, the field at the observer of the unit
     // direction: e times the distance (e^{-jk distance} is 1 at a whole
     // number of wavelengths) times e^{jk direction . centre}.

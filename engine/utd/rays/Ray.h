@@ -71,6 +71,7 @@ public:
     // The far zone whose observers the ray recognises (FarZone.h; the one
     // around the origin until set).
     void SetFarZone(const FarZone& zone) { farZone_ = zone; }
+    const FarZone& GetFarZone() const { return farZone_; }
     // 1 when the last observation point was an observer of the far zone,
     // whose unit direction is then FarFieldDirection().
     int IsFarField() const { return farField_; }

@@ -55,10 +55,20 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
         return 0;
     }
     Vector3 afterPoint;
-    if (after != nullptr && (after->IntersectLine(Line(d, target_), afterPoint) == 0 ||
-                             afterPoint.Distance(d) < kMinBounceDistance)) {
-        return 0;
+    // Where the edge path's reflection after the edge misses that plate, its
+    // corners still reflect on it wherever their own reflection points lie
+    // on it: the path then carries those corner fields alone.
+    const bool edgeReflectsAfter =
+        after == nullptr || after->IntersectLine(Line(d, target_), afterPoint) != 0;
+    if (!edgeReflectsAfter) {
+        if (cornerDiffraction_ == 0) return 0;
+        afterPoint = PlaneCrossing(*after, d, target_);
+        onEdge_ = 0;
     }
+    if (after != nullptr && afterPoint.Distance(d) < kMinBounceDistance) return 0;
+    cornerReflects_ = {edgeReflectsAfter || ReflectsAfterEdge(1),
+                       edgeReflectsAfter || ReflectsAfterEdge(2)};
+    if (!cornerReflects_[0] && !cornerReflects_[1]) return 0;
     // The earlier reflection points, traced back from the last.
     for (int k = count - 1; k >= 1; --k) {
         const Vector3& next = reflections[static_cast<std::size_t>(k)];
@@ -182,10 +192,15 @@ ElecField* ReflectedEdgeRay::ImageField(EMSource& source, const Vector3& point, 
 ElecField* ReflectedEdgeRay::CornerImageField(EMSource& source, int corner, bool slope) const {
     const int i = corner + 1;
     if (cornerDiffraction_ == 0 || (slope && slopeDiffraction_ == 0) || i > PathCount() ||
-        GetPath(i)->IsValid() == 0) {
+        GetPath(i)->IsValid() == 0 || !cornerReflects_[static_cast<std::size_t>(corner - 1)]) {
         return nullptr;
     }
     return ImageField(source, edge_.GetEndPoint(corner), i, slope);
+}
+
+bool ReflectedEdgeRay::ReflectsAfterEdge(int corner) const {
+    Vector3 crossing;
+    return after_->IntersectLine(Line(taken_->GetEndPoint(corner), target_), crossing) != 0;
 }
 
 void ReflectedEdgeRay::ReflectAfterEdge(ElecField& field, const Vector3& point) const {

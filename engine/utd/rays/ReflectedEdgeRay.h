@@ -12,9 +12,12 @@
 // diffraction, paths 2 and 3 run through the edge's start and end corners
 // and serve the shadow test of the corner fields. A diffraction point beyond
 // the edge still gives a path through the nearer end, which carries only
-// the corner fields. A path to a far-field observer that leaves the edge
-// across the edge's own plate near its plane passes that plate's far rim
-// by GrazingPassage (towards the target).
+// the corner fields; so does an edge path whose reflection after the edge
+// misses that plate, with the corners whose own reflection lies on it (the
+// plate after the edge thus hands each corner's reflection on to the
+// ground's beyond its rim as it does the edge's). A path to a far-field
+// observer that leaves the edge across the edge's own plate near its plane
+// passes that plate's far rim by GrazingPassage (towards the target).
 // Lengths in wavelengths; edge numbers and sections 1-based. The wedge state
 // lives in the ray's own copy of the edge.
 
@@ -70,6 +73,9 @@ private:
     Vector3 Image(int k, const Vector3& radiator) const;
     // The number of sections of each path.
     int SectionsOfPath() const { return count_ + (after_ != nullptr ? 3 : 2); }
+    // True when the ray from corner 1 (start) or 2 (end) of the edge taken
+    // to the target reflects on the plate after the edge within its rim.
+    bool ReflectsAfterEdge(int corner) const;
     // Reflects field, diffracted at point towards the target, on the plate
     // after the edge towards the observer; nothing without that plate.
     void ReflectAfterEdge(ElecField& field, const Vector3& point) const;
@@ -94,6 +100,10 @@ private:
     // the observer.
     const Plate* after_ = nullptr;
     Vector3 target_;
+    // Whether corner 1 (start) and 2 (end) reflect on the plate after the
+    // edge: both wherever the edge path does, else each where its own
+    // reflection point lies on that plate.
+    std::array<bool, 2> cornerReflects_{true, true};
     // What passes the edge's plate's far rim (GrazingPassage).
     EdgeGrazing grazing_;
 };

@@ -1,0 +1,69 @@
+// The diffraction at a cap's rim carries the field on where the rim ends a
+// geometrical field, also where the ray it diffracts grazes the curved side
+// and the rim's field fades into the creeping wave's. A short dipole stands
+// beside a cylinder (length 2, radius 0.2 wavelength) turned 30 degrees
+// about y, its top cap above and beside the dipole: the rim casts the
+// shadow boundary of the dipole's field across the pattern near the zenith.
+// Scanned in fine steps of direction, the pattern has no step there.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "PatternSteps.h"
+#include "PrintoutSupport.h"
+
+namespace orvo {
+namespace {
+
+std::string TurnedCylinderDeck(const std::string& patternCards) {
+    return "CE\nGW 1 1 0 0 -0.02 0 0 0.02 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+           "MC 1 1 0 30 0 -0.5 0 0\nGE\nFR 0 1 0 0 299.7925\nEX 0 1 1 0 1 0\n" +
+           patternCards + "EN\n";
+}
+
+struct Scan {
+    const char* what;
+    double firstTheta;
+    double phi;
+};
+
+// theta from firstTheta over 0.4 degree in steps of 0.004: no two
+// neighbours more than 0.1 dB apart (the pattern turns by at most 0.03 dB
+// between them there).
+TEST(CylinderRimBoundary, FineScansAcrossTheRimsBoundariesHaveNoStep) {
+    constexpr double kStep = 0.004;
+    constexpr int kCount = 101;
+    const Scan scans[] = {
+        // The ray from the dipole passes the top rim where it leaves the
+        // side (theta 13.1842): the rim's diffraction faded as that ray
+        // nears the side, and with it the jump that bridges the direct
+        // field's shadow boundary: 3.3 dB.
+        {"the direct field's shadow boundary at the rim", 13.0, 45.0},
+        // Two rim rays near a caustic share their field with the rim's
+        // integral by a weight that took the lit length of the rim in steps
+        // of 4 degrees: it jumped (0.32 to 0.62) as the end of the lit
+        // stretch passed a step, 2.1 to 3.2 dB.
+        {"the rim's rays beside its integral", 5.35, 45.0},
+        {"the rim's rays beside its integral", 8.3, 45.0},
+    };
+    for (const Scan& scan : scans) {
+        std::ostringstream card;
+        card << "RP 0 " << kCount << " 1 1000 " << scan.firstTheta << " " << scan.phi << " "
+             << kStep << " 0\n";
+        const std::vector<test::PatternCut> cuts =
+            test::PatternCuts(test::SolvedOutput(TurnedCylinderDeck(card.str())));
+        ASSERT_EQ(1u, cuts.size());
+        const std::vector<double>& gain = cuts[0].gain;
+        ASSERT_EQ(static_cast<std::size_t>(kCount), gain.size());
+        for (std::size_t i = 1; i < gain.size(); ++i) {
+            EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.1)
+                << scan.what << ": theta " << cuts[0].theta[i] << " phi " << scan.phi;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvo
