@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Cylinder.h"
+#include "GeometryFunctions.h"
 #include "EdgeCylinderRays.h"
 #include "RayTestSupport.h"
 #include "RunOutput.h"
@@ -110,6 +113,34 @@ TEST(EdgeCylinderRays, NoPathAtTheSourceOrOverAnInactiveEdge) {
         0, reflectThenEdge.FindPaths(cylinder, *plate, 4, Vector3(-2.0, 2.5, 0.3), above, 0.001));
 }
 
+// An edge that reaches beyond both ends of a short cylinder (the plate's
+// edge x = 2 runs from z = -6 to 6, the cylinder from z = -1 to 1): the
+// alternating search from either end of the edge finds no cylinder point,
+// and the paths were lost; from the edge's point abreast of the cylinder it
+// finds them, each kind reciprocal with its reverse (the bound of
+// CylinderReciprocity's table, 0.1 %).
+TEST(EdgeCylinderRays, AnEdgeBeyondBothEndsOfTheCylinderKeepsItsPaths) {
+    const auto scene = [](HybridModel& model) {
+        model.AddPlate(WithEdges(EdgePlate(), {4}));
+        model.AddCylinder(new Cylinder(1, Vector3(), 2.0, 1.0, 1.0, 0.0, 0.0, 1, 1));
+    };
+    struct Case {
+        const char* what;
+        int forward, backward;
+        Vector3 p1, p2;
+    } cases[] = {
+        {"DC-DE", kDifCylDifEdge, kDifEdgeDifCyl, Vector3(-9, -9, 0.2), Vector3(14, 9, 0.4)},
+        {"RC-DE", kRefCylDifEdge, kDifEdgeRefCyl, Vector3(-30, 25, 0.3), Vector3(30, 40, 0.5)},
+    };
+    for (const Case& c : cases) {
+        const Cd e12 = test::ElementCoupling(scene, c.forward, c.p1, c.p2, 1, 2);
+        const Cd e21 = test::ElementCoupling(scene, c.backward, c.p1, c.p2, 2, 1);
+        ASSERT_GT(std::abs(e12), 0.0) << c.what;
+        EXPECT_LT(std::abs(e12 - e21), 0.001 * std::abs(e12))
+            << c.what << ": " << e12 << " against " << e21;
+    }
+}
+
 // Restores the verbose flag of the DB card when the test ends.
 struct VerboseRun {
     VerboseRun() { SetVerbose(1); }
@@ -156,6 +187,113 @@ TEST(EdgeCylinderRays, LabelsAndBlockage) {
         EXPECT_GT(open.first, 0.0) << c.label;
         EXPECT_EQ(0u, open.second.find(c.label)) << open.second;
         EXPECT_EQ(0.0, field(true).first) << c.label;
+    }
+}
+
+// A cylinder reflection that an edge cuts off: on the edge's shadow
+// boundary of the reflected ray (RC-DE), of the ray on its way to the
+// cylinder (DE-RC), or on the reflection boundary where the plate reflects
+// the cylinder's ray (RC-DE against RC-RP), the diffracted field jumps by
+// exactly the geometrical field that ends there (UTD's half of it on either
+// side), so that their sum is continuous. The boundary is found by bisection
+// on the geometrical term alone; the sum is then compared a hair's breadth
+// either side with the field that ends, and scanned in fine steps across it.
+// A reflection's transition taken for the edge point rather than for the
+// path's end put a step of 5 % of the reflected field into the sum where the
+// reflection is oblique (0.37 dB in the pattern of the first case).
+TEST(EdgeCylinderRays, DiffractedFieldJoinsTheReflectionItBridges) {
+    constexpr int kRefCyl = 14, kRefCylRefPlate = 30;
+    struct Case {
+        const char* what;
+        int geometrical, diffracted;
+        Vector3 source;
+        std::vector<Vector3> plate;
+        Vector3 centre;
+        double length, radius;
+        // The observer's direction (degrees) at t: theta0 + dTheta t,
+        // phi0 + dPhi t, with the boundary for t in [0, 1].
+        double theta0, dTheta, phi0, dPhi;
+    } cases[] = {
+        {"RC-DE, edge along the axis beside the cylinder", kRefCyl, kRefCylDifEdge,
+         Vector3(0.013, 0.021, 0.0),
+         {Vector3(0.73, -1.07, -1.11), Vector3(0.73, 1.13, -1.11), Vector3(0.73, 1.13, 1.09),
+          Vector3(0.73, -1.07, 1.09)},
+         Vector3(-0.11, 1.03, 0.017), 2.1, 0.27, 90.0, 0.0, 22.0, 1.5},
+        {"RC-DE, the far edge along the axis", kRefCyl, kRefCylDifEdge,
+         Vector3(0.013, 0.021, 0.0),
+         {Vector3(0.73, -1.07, -1.11), Vector3(0.73, 1.13, -1.11), Vector3(0.73, 1.13, 1.09),
+          Vector3(0.73, -1.07, 1.09)},
+         Vector3(-0.11, 1.03, 0.017), 2.1, 0.27, 90.0, 0.0, 292.0, 1.5},
+        {"RC-DE against RC-RP, the plate's reflection boundary", kRefCylRefPlate,
+         kRefCylDifEdge, Vector3(0.013, 0.021, 0.0),
+         {Vector3(0.73, -1.07, -1.11), Vector3(0.73, 1.13, -1.11), Vector3(0.73, 1.13, 1.09),
+          Vector3(0.73, -1.07, 1.09)},
+         Vector3(-0.11, 1.03, 0.017), 2.1, 0.27, 90.0, 0.0, 156.5, 1.5},
+        {"RC-DE, edge across the axis", kRefCyl, kRefCylDifEdge, Vector3(0.0, 0.0, 0.1),
+         {Vector3(1.5, -2.0, -2.0), Vector3(1.5, 2.0, -2.0), Vector3(1.5, 2.0, 0.5),
+          Vector3(1.5, -2.0, 0.5)},
+         Vector3(-1.0, 0.2, 0.0), 4.0, 0.3, 80.0, 5.0, 5.0, 0.0},
+        {"DE-RC, the edge cuts the ray to the cylinder", kRefCyl, kDifEdgeRefCyl,
+         Vector3(0.0, 0.0, 0.0),
+         {Vector3(0.6, -1.5, -1.2), Vector3(0.6, 0.2, -1.2), Vector3(0.6, 0.2, 1.2),
+          Vector3(0.6, -1.5, 1.2)},
+         Vector3(1.6, 0.5, 0.0), 3.0, 0.3, 90.0, 0.0, 185.5, 1.5},
+    };
+    const double distance = 1000.0;
+    for (const Case& c : cases) {
+        HybridModel model;
+        SegmentAt(model, 1, c.source, Vector3(0.0, 0.0, 1.0));
+        model.AddPlate(test::MakePlate(1, c.plate));
+        model.AddCylinder(
+            new Cylinder(1, c.centre, c.length, c.radius, c.radius, 0.0, 0.0, 1, 1));
+        model.Finish();
+        model.SetCurrents(Cd(1.0), Cd(), Cd());
+        const auto observer = [&](double t) {
+            const double theta = DegToRad(c.theta0 + c.dTheta * t);
+            const double phi = DegToRad(c.phi0 + c.dPhi * t);
+            return Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                           std::cos(theta)) *
+                   distance;
+        };
+        const auto field = [&](std::initializer_list<int> words, double t) {
+            OnlyWords(model, words);
+            return Total(model.UTD().EField(model.Segment(1), observer(t), 0.0));
+        };
+        // The bisection keeps lo on the side of the bracket's start.
+        const bool litAtStart = Norm(field({c.geometrical}, 0.0)) > 0.0;
+        ASSERT_NE(litAtStart, Norm(field({c.geometrical}, 1.0)) > 0.0) << c.what;
+        double lo = 0.0, hi = 1.0;
+        for (int n = 0; n < 48; ++n) {
+            const double mid = 0.5 * (lo + hi);
+            ((Norm(field({c.geometrical}, mid)) > 0.0) == litAtStart ? lo : hi) = mid;
+        }
+        // 1e-6 of the bracket (some 3e-8 radian) either side of the boundary,
+        // outside the band of about 1e-10 radian where the plate's blocking
+        // test and the edge's side rule, each within its rounding, may still
+        // disagree.
+        const double hair = 1e-6;
+        const CVec geometrical = field({c.geometrical}, litAtStart ? lo - hair : hi + hair);
+        const CVec before = field({c.geometrical, c.diffracted}, lo - hair);
+        const CVec after = field({c.geometrical, c.diffracted}, hi + hair);
+        // 0.5 % of the field that ends: the rest of the mismatch, from the
+        // diffraction point's and the reflection point's rounding, is far
+        // smaller; the fault it guards gave 5 %.
+        EXPECT_LE(Norm(test::Difference(after, before)), 0.005 * Norm(geometrical)) << c.what;
+        // Steps of 1e-3 of the bracket (0.0015 or 0.005 degree), the middle
+        // one across the boundary: the sum changes there no more than twice
+        // as much as over its neighbours, give or take the same 0.5 % of the
+        // field that ends.
+        const double h = 1e-3;
+        std::vector<double> changes;
+        CVec last = field({c.geometrical, c.diffracted}, lo - 2.5 * h);
+        for (int i = 1; i <= 5; ++i) {
+            const CVec next = field({c.geometrical, c.diffracted}, lo + (i - 2.5) * h);
+            changes.push_back(Norm(test::Difference(next, last)));
+            last = next;
+        }
+        const double neighbours =
+            std::max({changes[0], changes[1], changes[3], changes[4]});
+        EXPECT_LE(changes[2], 2.0 * neighbours + 0.005 * Norm(geometrical)) << c.what;
     }
 }
 

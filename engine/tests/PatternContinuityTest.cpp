@@ -223,6 +223,23 @@ const Structure kStructures[] = {
      "side, and their share beside the rim's integral falls with their light there (1.3 dB at "
      "theta 0.8, phi 90); the side's reflection ends per segment where its point leaves over "
      "the rim (0.46 dB at theta 15.6, phi 90)"},
+    // A 2.2 wavelength plate in x = 0.73, an upright cylinder 2.1 long,
+    // radius 0.27, at (-0.11, 1.03), a half-wave dipole between, every
+    // default component. The plate-cylinder reflections and the caps' rim
+    // diffraction switched off per segment where a section passed the
+    // plate's rim or the cylinder: 263 steps of up to 2.98 dB at 21
+    // segments; 215 of up to 1.26 dB, from the terms named below, once they
+    // pass by the knife edge.
+    {"PlateWithCylinder",
+     "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
+     "CR 0 1 0.73 -1.07 1.09\nCY 1 0 0 0 0 2.1 0.27 0.27\nCB 1 1 0 0\n"
+     "MC 1 1 0 0 0 -0.11 1.03 0.017\n",
+     "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
+     "the plate's edge and corner diffractions are blocked by the cylinder per segment with no "
+     "creeping continuation, the cylinder's reflection ends where the plate's rim blocks it "
+     "without the reflection-diffraction jumping by as much, and the reflection-diffraction's "
+     "boundaries jump per segment"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),

@@ -26,6 +26,24 @@ namespace orvo {
 class ElecField;
 class EndCap;
 
+// The transition (the coefficients' distance parameter) of a cylinder
+// reflection where an edge diffracts the ray before or after it. On the
+// edge's shadow boundary it is that of the undiffracted ray over the whole
+// path, the transition of the cylinder's own reflection seen where the
+// boundary passes, so that the edge's diffracted field jumps there by exactly
+// that field; off it, that of the field that meets the surface and of the
+// observer, with which the reflection halves that field where it grazes.
+struct ReflectionTransition {
+    // The undiffracted incident wavefront at the reflection point (global
+    // directions); null: the field's own.
+    const Wavefront* incident = nullptr;
+    // How much further (wavelengths) the undiffracted ray runs beyond the
+    // observer.
+    double onward = 0.0;
+    // The undiffracted ray's share (0..1) of the distance parameter.
+    double share = 0.0;
+};
+
 class Cylinder {
 public:
     // One CY card with its CB continuation: location (global), length and the
@@ -153,8 +171,11 @@ public:
     // incident wavefront) into the reflected field at the global observer O,
     // with the reflected wavefront; clears it when no reflection exists. The
     // field is borrowed. Only the point observer (observerIsPoint 1) exists.
+    // transition sets the wave whose transition the coefficients take where
+    // an edge diffraction on the path changes the field's own.
     void ReflectedField(ElecField& field, const Vector3& source, const Vector3& reflectionPoint,
-                        const Vector3& observer, int observerIsPoint) const;
+                        const Vector3& observer, int observerIsPoint,
+                        const ReflectionTransition& transition = {}) const;
     // The near-normal form: the field on entry is the image radiator's field at
     // O; only the reflection coefficients are applied, along the incident
     // parallel direction, with no spreading and no phase.
@@ -247,7 +268,8 @@ private:
     // turned into the cylinder frame; false (field cleared) when there is no
     // reflection.
     bool PrepareReflection(ElecField& field, const Vector3& source, const Vector3& reflectionPoint,
-                           const Vector3& observer, ReflectionGeometry& geometry) const;
+                           const Vector3& observer, const ReflectionTransition& transition,
+                           ReflectionGeometry& geometry) const;
 
     // Near normal incidence (the incident ray's trace on the tangent plane
     // shorter than kNormalCone) the coefficients of the plane of incidence

@@ -6,6 +6,7 @@
 
 #include "ArrayComplex.h"
 #include "Constants.h"
+#include "CubicStep.h"
 #include "Cylinder.h"
 #include "ElecField.h"
 #include "EndCap.h"
@@ -35,6 +36,10 @@ constexpr double kShadowClearance = 1e-7;
 // plane of the axis off the exact series, which the flat plane of incidence
 // there follows to about a degree.
 constexpr double kNormalCone = 0.02;
+// The transition argument 2 k L cos^2(theta) of a reflection below which it
+// counts as grazing: the transition function there is near its small-argument
+// form sqrt(pi x) e^{j pi/4}, which sets the share of the field it cancels.
+constexpr double kGrazingTransition = 1.0;
 
 const double kSqrtPi = std::sqrt(PI);
 
@@ -329,6 +334,7 @@ void Cylinder::BlendNearNormal(double rhoC, double sinPsi, double cosTheta, doub
 
 bool Cylinder::PrepareReflection(ElecField& field, const Vector3& source,
                                  const Vector3& reflectionPoint, const Vector3& observer,
+                                 const ReflectionTransition& transition,
                                  ReflectionGeometry& geometry) const {
     const Vector3 localSource = ToLocal(source, 1);
     const Vector3 localPoint = ToLocal(reflectionPoint, 1);
@@ -379,22 +385,39 @@ bool Cylinder::PrepareReflection(ElecField& field, const Vector3& source,
     // radius across the plane of incidence may be far larger, or a
     // reflection). The parameter from the reflected caustic grows without
     // bound at grazing incidence (rho1r ~ a cos(theta) / 2), where it should
-    // cancel half the incident field at the shadow boundary.
+    // cancel half the incident field at the shadow boundary. Where an edge
+    // diffracts the ray too, the undiffracted ray's parameter takes its share
+    // (ReflectionTransition).
     const double rhoP = field.EffectiveRadius(geometry.parallelIncident);
-    const double L = geometry.s * rhoP / (geometry.s + rhoP);
-    ReflectionCoefficients(rhoI, n.Dot(r), L, geometry.hard, geometry.soft);
+    double L = geometry.s * rhoP / (geometry.s + rhoP);
+    const double cosTheta = n.Dot(r);
+    // Near grazing (the reflection's own transition argument below
+    // kGrazingTransition) the field that meets the surface keeps the
+    // transition, which halves it on the surface's shadow boundary.
+    const double share = transition.share *
+                         CubicStep(2.0 * wave_.k * L * cosTheta * cosTheta / kGrazingTransition);
+    if (share > 0.0) {
+        const Wavefront* incident = transition.incident;
+        const double rhoU = incident == nullptr
+                                ? rhoP
+                                : incident->RadiusAlong(ToGlobal(geometry.parallelIncident, 0));
+        const double reflected = geometry.s + transition.onward;
+        L += share * (reflected * rhoU / (reflected + rhoU) - L);
+    }
+    ReflectionCoefficients(rhoI, cosTheta, L, geometry.hard, geometry.soft);
     // The length of the incident ray's trace on the tangent plane: the sine
     // of the angle of incidence.
     const double trace = std::sqrt(tau.Dot(i) * tau.Dot(i) + i.z * i.z);
-    BlendNearNormal(rhoC, sinPsi, n.Dot(r), L, trace, geometry.hard, geometry.soft);
+    BlendNearNormal(rhoC, sinPsi, cosTheta, L, trace, geometry.hard, geometry.soft);
     return true;
 }
 
 void Cylinder::ReflectedField(ElecField& field, const Vector3& source,
                               const Vector3& reflectionPoint, const Vector3& observer,
-                              int /*observerIsPoint*/) const {
+                              int /*observerIsPoint*/,
+                              const ReflectionTransition& transition) const {
     ReflectionGeometry geometry;
-    if (!PrepareReflection(field, source, reflectionPoint, observer, geometry)) {
+    if (!PrepareReflection(field, source, reflectionPoint, observer, transition, geometry)) {
         return;
     }
     const double s = geometry.s;
@@ -417,7 +440,7 @@ void Cylinder::NormalIncidenceReflectedField(ElecField& field, const Vector3& so
                                              const Vector3& observer,
                                              int /*observerIsPoint*/) const {
     ReflectionGeometry geometry;
-    if (!PrepareReflection(field, source, reflectionPoint, observer, geometry)) {
+    if (!PrepareReflection(field, source, reflectionPoint, observer, {}, geometry)) {
         return;
     }
     const double s = geometry.s;

@@ -21,18 +21,32 @@ constexpr double kOnEdge = 1e-3;
 
 }  // namespace
 
-bool RimPassage(const Plate& plate, const Vector3& start, const Vector3& end, const Vector3& met,
-                double travelled, Complex& share) {
-    const Vector3 leg = end - start;
+bool CrossesPlane(const Plate& plate, const Vector3& start, const Vector3& leg, Vector3& crossing) {
     const double length = leg.Length();
     const Vector3& normal = plate.Normal();
     const double across = leg.Dot(normal);
     if (!(length > 0.0) || std::fabs(across) <= kAlongPlane * length) return false;
-    // Where the leg crosses the plate's plane, and the nearest point of the
-    // rim to that: it must lie beside the edge the path diffracted at.
     const double tPlane = (plate.GetSide(1)->Start() - start).Dot(normal) / across;
     if (!(tPlane > 0.0 && tPlane < 1.0)) return false;
-    const Vector3 crossing = start + leg * tPlane;
+    crossing = start + leg * tPlane;
+    return true;
+}
+
+Complex TaperedKnifeShare(double nu, double plain) {
+    // cos^2 taper from the knife edge at the edge to the plain test.
+    const double taper = std::cos(0.5 * PI * nu / kRimZone);
+    const Complex plainShare(plain, 0.0);
+    return plainShare + (KnifeEdgeFactor(nu) - plainShare) * (taper * taper);
+}
+
+bool RimPassage(const Plate& plate, const Vector3& start, const Vector3& end, const Vector3& met,
+                double travelled, Complex& share) {
+    const Vector3 leg = end - start;
+    const double length = leg.Length();
+    // Where the leg crosses the plate's plane, and the nearest point of the
+    // rim to that: it must lie beside the edge the path diffracted at.
+    Vector3 crossing;
+    if (!CrossesPlane(plate, start, leg, crossing)) return false;
     const Edge* edge = nullptr;
     double nearest = 0.0;
     Vector3 rim;
@@ -67,10 +81,7 @@ bool RimPassage(const Plate& plate, const Vector3& start, const Vector3& end, co
     const double s2 = length * (1.0 - t);
     const double nu = w * std::sqrt(2.0 * (s1 + s2) / (s1 * s2));
     if (!(std::fabs(nu) < kRimZone)) return false;
-    // cos^2 taper from the knife edge at the edge to the plain test.
-    const double taper = std::cos(0.5 * PI * nu / kRimZone);
-    const Complex plain(over ? 0.0 : 1.0, 0.0);
-    share = plain + (KnifeEdgeFactor(nu) - plain) * (taper * taper);
+    share = TaperedKnifeShare(nu, over ? 0.0 : 1.0);
     return true;
 }
 

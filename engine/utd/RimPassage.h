@@ -26,6 +26,15 @@ class Plate;
 // The Fresnel parameter beyond which the leg is simply blocked or passed.
 constexpr double kRimZone = 3.0;
 
+// Where the leg from start to start + leg crosses the plate's plane: true,
+// with the crossing, when it crosses between its ends and does not run along
+// the plane.
+bool CrossesPlane(const Plate& plate, const Vector3& start, const Vector3& leg, Vector3& crossing);
+
+// The knife edge's share K(nu) within kRimZone, going over by a cos^2 taper
+// to plain (0 or 1, the plain test's verdict) at |nu| = kRimZone.
+Complex TaperedKnifeShare(double nu, double plain);
+
 // The share of the field on the leg from start to end that passes plate,
 // the path having diffracted at met, on an edge of the plate, and
 // travelled `travelled` from there up to start. False (share untouched)

@@ -12,6 +12,7 @@
 #include "FieldStore.h"
 #include "FieldVector.h"
 #include "GroundProximity.h"
+#include "KnifeEdgePassage.h"
 #include "MagneticField.h"
 #include "ObserverReach.h"
 #include "Plate.h"
@@ -117,6 +118,13 @@ bool LeavesGround(const UTDStructure& utd, const Ray& ray, const Line& section, 
     return false;
 }
 
+// The path's length from its point `from` to its point `to` (1-based).
+double LengthBetween(const RayPath& path, int from, int to) {
+    double length = 0.0;
+    for (int m = from; m < to; ++m) length += path.GetPoint(m).Distance(path.GetPoint(m + 1));
+    return length;
+}
+
 // True when path met plate on a section before s; met receives the point
 // of that meeting (the start of the last such section), travelled the
 // path's length from there to the start of section s.
@@ -125,8 +133,7 @@ bool MetBefore(const Ray& ray, const RayPath& path, const Plate& plate, int s, V
     for (int j = s - 1; j >= 1; --j) {
         if (ray.UsesPlate(plate, j) == 0) continue;
         met = path.GetPoint(j);
-        travelled = 0.0;
-        for (int m = j; m < s; ++m) travelled += path.GetPoint(m).Distance(path.GetPoint(m + 1));
+        travelled = LengthBetween(path, j, s);
         return true;
     }
     return false;
@@ -210,6 +217,10 @@ double ClearReach(const Line& own, double moved) {
 // passes an opaque plate crossed at a wire's end on its face near a free
 // edge (Plate::FaceEndPassage), which then does not block the section
 // unless that share is 0.
+// For a ray that passes rims by Fresnel's knife edge (and share given), an
+// opaque plate (but one lying on the ground, left to the ground's tests) or a
+// cylinder that the section passes near is not tested:
+// share is multiplied by the share that passes it (KnifeEdgePassage.h).
 // own is the path's section s, section the one displaced off its edges
 // (SectionFor says which a plate is tested against).
 bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, const Line& own,
@@ -219,6 +230,8 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
         EndsOnPlateOnGround(utd, ray, section, s)) {
         return true;
     }
+    const bool knife = share != nullptr && ray.PassesRimsByKnifeEdge();
+    const double before = knife ? LengthBetween(path, 1, s) : 0.0;
     const bool returning = share != nullptr && LeavesGround(utd, ray, own, s);
     const double moved = Displacement(own, section);
     const double reach = ClearReach(own, moved);
@@ -230,6 +243,11 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
         Complex passage;
         if (returning && MetBefore(ray, path, plate, s, met, travelled) &&
             RimPassage(plate, section.Start(), section.End(), met, travelled, passage)) {
+            *share = *share * passage;
+            continue;
+        }
+        if (knife && plate.IsTransparent() == 0 && !utd.LiesOnGround(plate) &&
+            PlateRimShare(plate, own.Start(), own.End(), before, passage)) {
             *share = *share * passage;
             continue;
         }
@@ -252,7 +270,13 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
     }
     for (int k = 1; k <= utd.CylinderCount(); ++k) {
         const Cylinder& cylinder = *utd.GetCylinder(k);
-        if (ray.UsesCylinder(cylinder, s) == 0 && cylinder.BlocksLine(section) != 0) return true;
+        if (ray.UsesCylinder(cylinder, s) != 0) continue;
+        Complex passage;
+        if (knife && CylinderOutlineShare(cylinder, own.Start(), own.End(), before, passage)) {
+            *share = *share * passage;
+            continue;
+        }
+        if (cylinder.BlocksLine(section) != 0) return true;
     }
     return false;
 }
@@ -392,15 +416,15 @@ int UTDStructure::IsShadowed(Ray& ray, Complex* share) const {
     for (int i = 1; i <= ray.PathCount(); ++i) {
         RayPath& path = *ray.GetPath(i);
         if (path.IsValid() == 0) continue;
-        // Only the first path's share counts (the others serve the shadow
-        // test of the corner fields).
+        // Unless the ray takes each path's share, only the first path's
+        // counts (the others serve the shadow test of the corner fields).
         Complex passage(1.0, 0.0);
         if (PathIsBlocked(*this, ray, path, i, groundCovered,
                           share != nullptr ? &passage : nullptr)) {
             ray.SetPathValid(i, 0);
         } else {
             shadowed = 0;
-            if (i == 1 && share != nullptr) *share = passage;
+            if (share != nullptr && !ray.TakePathShare(i, passage) && i == 1) *share = passage;
         }
     }
     return shadowed;

@@ -24,7 +24,9 @@ constexpr int kMaxRimPoints = 4;
 
 }  // namespace
 
-DifRimRayNF::DifRimRayNF(double frequency) : Ray(frequency, kMaxRimPoints + kMaxRimZones) {}
+DifRimRayNF::DifRimRayNF(double frequency)
+    : Ray(frequency, kMaxRimPoints + kMaxRimZones),
+      shares_(kMaxRimPoints + kMaxRimZones, Complex(1.0, 0.0)) {}
 
 int DifRimRayNF::FindPaths(const Cylinder& cylinder, const EndCap& cap, const Vector3& source,
                            const Vector3& observer, double radius) {
@@ -57,9 +59,15 @@ int DifRimRayNF::FindPaths(const Cylinder& cylinder, const EndCap& cap, const Ve
         path.SetValid(1);
     }
     SetPathCount(rayCount_ + zoneCount_);
+    for (Complex& share : shares_) share = Complex(1.0, 0.0);
     if (PathCount() == 0) return 0;
     SetFound(1);
     return 1;
+}
+
+bool DifRimRayNF::TakePathShare(int i, const Complex& share) {
+    shares_[static_cast<std::size_t>(i - 1)] = share;
+    return true;
 }
 
 int DifRimRayNF::UsesCylinder(const Cylinder& cylinder, int) const {
@@ -143,6 +151,8 @@ void DifRimRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
         if (GetPath(i)->IsValid() == 0) continue;
         if (i <= rayCount_ && RimRayWeight(zones_, zoneCount_, i) == 0.0) continue;
         const LentField<ElecField> field(PathField(source, i));
+        const Complex& share = shares_[static_cast<std::size_t>(i - 1)];
+        if (share.re != 1.0 || share.im != 0.0) field->Multiply(share);
         const LentField<MagneticField> pathH(PathHField(source, *field, i));
         sumE->Add(*field);
         sumH->Add(*pathH);

@@ -8,6 +8,8 @@
 // "ENDIF". The radiator, the cylinder and its cap are only read. Lengths in
 // wavelengths.
 
+#include <vector>
+
 #include "ArrayDouble.h"
 #include "Complex.h"
 #include "Ray.h"
@@ -32,6 +34,10 @@ public:
     int UsesPlate(const Plate&, int) const override { return 0; }
     // 1 for this ray's cylinder in every section.
     int UsesCylinder(const Cylinder& cylinder, int s) const override;
+    // No diffraction at a rim that blocks a rim ray is searched after it.
+    bool PassesRimsByKnifeEdge() const override { return true; }
+    // Each path's share scales that path's field (1 after FindPaths).
+    bool TakePathShare(int i, const Complex& share) override;
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
     // After FindPaths: the factor that takes the rays of the stretch that
@@ -60,7 +66,8 @@ private:
     int rayCount_ = 0;
     RimZone zones_[kMaxRimZones];
     int zoneCount_ = 0;
-    Vector3 searched_;  // the observer the family was searched towards
+    Vector3 searched_;             // the observer the family was searched towards
+    std::vector<Complex> shares_;  // per path, 0-based
 };
 
 }  // namespace orvo

@@ -1,9 +1,13 @@
 #include "EdgeCylinderRays.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "CarriedBackField.h"
 #include "Cylinder.h"
+#include "Constants.h"
+#include "CubicStep.h"
 #include "EMSource.h"
 #include "ElecField.h"
 #include "FieldStore.h"
@@ -22,6 +26,11 @@ constexpr double kMinRayLength = 0.001;
 // How far (wavelengths) the shadow test moves the diffraction point off the
 // edge.
 constexpr double kShadowOffset = 1e-4;
+// The edge's transition argument beyond which a cylinder reflection beside
+// it takes its own transition alone: the transition function there is
+// within 1 % of 1, the edge's diffracted field far below the geometrical
+// field it bridges.
+constexpr double kEdgeTransition = 10.0;
 
 bool Moved(const Vector3& a, const Vector3& b) { return (a - b).Length() >= kConverged; }
 
@@ -86,8 +95,17 @@ bool EdgeCylinderRay::Iterate(Step step, const Vector3& start, bool earlyFails, 
 
 template <typename Step>
 bool EdgeCylinderRay::Converge(Step step, bool earlyFails, Pass& pass) const {
-    return Iterate(step, edge_.Start(), earlyFails, pass) ||
-           Iterate(step, edge_.End(), earlyFails, pass);
+    if (Iterate(step, edge_.Start(), earlyFails, pass) ||
+        Iterate(step, edge_.End(), earlyFails, pass)) {
+        return true;
+    }
+    // An edge that reaches beyond both ends of the cylinder gives no
+    // cylinder point from either of its ends (a creeping wave's height
+    // follows D); the edge's point abreast of the cylinder's centre does.
+    const double along = (cylinder_->Centre() - edge_.Start()).Dot(edge_.Direction());
+    const Vector3 abreast =
+        edge_.Start() + edge_.Direction() * std::clamp(along, 0.0, edge_.Length());
+    return Iterate(step, abreast, earlyFails, pass);
 }
 
 Line EdgeCylinderRay::GetSection(int i, int s, int displaced) const {
@@ -121,10 +139,8 @@ void EdgeCylinderRay::DiffractAtEdge(ElecField& field, const Vector3& p1, const 
 }
 
 template <typename Spreading>
-double EdgeCylinderRay::DistanceFactor(ElecField& incident, const Vector3& p1, const Vector3& d,
-                                       const Vector3& p2, Spreading spreading) const {
-    Wavefront diffracted, undiffracted;
-    edge_.DiffractedWavefront(incident, p1, d, p2, diffracted, undiffracted);
+double EdgeCylinderRay::DistanceFactor(const Wavefront& diffracted, const Wavefront& undiffracted,
+                                       Spreading spreading) {
     const double factor = spreading(undiffracted) / spreading(diffracted);
     return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
 }
@@ -235,6 +251,29 @@ int EdgeCylinderRay::FindCreepingPaths(const Vector3& source, const Vector3& obs
     return found;
 }
 
+double EdgeCylinderRay::UndiffractedShare(const Vector3& rc, const Vector3& d,
+                                          const Vector3& far) const {
+    const Vector3& along = edge_.Direction();
+    const auto across = [&](const Vector3& v) {
+        const Vector3 w = v - along * v.Dot(along);
+        const double length = w.Length();
+        return length > 0.0 ? w / length : Vector3();
+    };
+    // The incoming leg continued, and mirrored in each face for the
+    // reflection boundaries, against the outgoing one.
+    const Vector3 incoming = across(d - rc);
+    const Vector3 outgoing = across(far - d);
+    double cosDelta = incoming.Dot(outgoing);
+    for (int i = 1; i <= edge_.FaceCount(); ++i) {
+        const Vector3& face = edge_.FaceVector(i);
+        const Vector3 mirrored = face * (2.0 * incoming.Dot(face)) - incoming;
+        cosDelta = std::max(cosDelta, mirrored.Dot(outgoing));
+    }
+    // Lengths in wavelengths: k = 2 pi.
+    const double argument = 2.0 * PI * (d - rc).Length() * (1.0 - cosDelta);
+    return 1.0 - CubicStep(argument / kEdgeTransition);
+}
+
 void EdgeCylinderRay::Sum(EMSource& source, ElecField*& e, MagneticField*& h,
                           const std::function<ElecField*(const RayPath&, int)>& pathField,
                           const char* label, bool cylinderFirst) {
@@ -264,11 +303,21 @@ void RefCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
         [&](const RayPath& path, int) {
             const Vector3 rc = path.GetPoint(2);
             const Vector3 d = path.GetPoint(3);
-            LentField<ElecField> field(source.Field(rc, 0.0));
+            // The reflection as the cylinder's own ray takes it for an
+            // observer as far along: the radiator's field carried back over
+            // the whole path and the coefficients' transition of its end, so
+            // that this field jumps by that ray's field across the edge's
+            // shadow boundary.
+            const Vector3 o = path.GetPoint(4);
+            const double onward = (o - d).Length();
+            LentField<ElecField> field(CarriedBackField(source, path.GetPoint(1), rc,
+                                                        (d - rc).Length() + onward,
+                                                        ObservationRadius()));
             path.TransmitEField(*field, nullptr, 1);
-            GetCylinder().ReflectedField(*field, path.GetPoint(1), rc, d, 1);
+            GetCylinder().ReflectedField(*field, path.GetPoint(1), rc, d, 1,
+                                         {nullptr, onward, UndiffractedShare(rc, d, o)});
             path.TransmitEField(*field, nullptr, 2);
-            if (!IsCleared(*field)) DiffractAtEdge(*field, rc, d, path.GetPoint(4));
+            if (!IsCleared(*field)) DiffractAtEdge(*field, rc, d, o);
             // No rim diffraction carries the reflection on where its point
             // leaves the curved surface: it fades out before the rim instead
             // of stopping there, at each wire segment's own angle.
@@ -295,16 +344,27 @@ void DifEdgeRefCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
         [&](const RayPath& path, int) {
             const Vector3 d = path.GetPoint(2);
             const Vector3 rc = path.GetPoint(3);
-            LentField<ElecField> field(source.Field(d, 0.0));
+            const Vector3 o = path.GetPoint(4);
+            // As for RC-DE: the radiator's field over the whole path, and the
+            // reflection's transition that of the undiffracted ray.
+            LentField<ElecField> field(CarriedBackField(
+                source, path.GetPoint(1), d, (rc - d).Length() + (o - rc).Length(),
+                ObservationRadius()));
             path.TransmitEField(*field, nullptr, 1);
+            Wavefront diffracted, undiffracted;
+            GetEdge().DiffractedWavefront(*field, path.GetPoint(1), d, rc, diffracted,
+                                          undiffracted);
             const double factor =
-                DistanceFactor(*field, path.GetPoint(1), d, rc, [&](const Wavefront& w) {
-                    return GetCylinder().ReflectedSpreading(w, d, rc, path.GetPoint(4));
+                DistanceFactor(diffracted, undiffracted, [&](const Wavefront& w) {
+                    return GetCylinder().ReflectedSpreading(w, d, rc, o);
                 });
             DiffractAtEdge(*field, path.GetPoint(1), d, rc, factor);
             path.TransmitEField(*field, nullptr, 2);
-            if (!IsCleared(*field))
-                GetCylinder().ReflectedField(*field, d, rc, path.GetPoint(4), 1);
+            if (!IsCleared(*field)) {
+                GetCylinder().ReflectedField(
+                    *field, d, rc, o, 1,
+                    {&undiffracted, 0.0, UndiffractedShare(rc, d, path.GetPoint(1))});
+            }
             // As for RC-DE.
             GetCylinder().FadeAtEnd(*field, rc);
             return field.Take();
@@ -360,8 +420,11 @@ void DifEdgeDifCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
             const Vector3 q1 = path.GetPoint(3);
             LentField<ElecField> field(source.Field(d, 0.0));
             path.TransmitEField(*field, nullptr, 1);
+            Wavefront diffracted, undiffracted;
+            GetEdge().DiffractedWavefront(*field, path.GetPoint(1), d, q1, diffracted,
+                                          undiffracted);
             const double factor =
-                DistanceFactor(*field, path.GetPoint(1), d, q1, [&](const Wavefront& w) {
+                DistanceFactor(diffracted, undiffracted, [&](const Wavefront& w) {
                     return GetCylinder().CreepingSpreading(w, d, q1, path.GetPoint(4),
                                                            path.GetPoint(5), Sense(i));
                 });

@@ -56,8 +56,9 @@ protected:
     // diffract (no path then).
     bool Start(const Plate& plate, int edgeNumber, const Cylinder& cylinder, double radius);
     // Alternates step (d, pass) from D at the edge's start point, then from
-    // its end point; true with the converged pass. earlyFails makes a start
-    // that converges on the second pass fail.
+    // its end point, then from its point abreast of the cylinder's centre;
+    // true with the converged pass. earlyFails makes a start that converges
+    // on the second pass fail.
     template <typename Step>
     bool Converge(Step step, bool earlyFails, Pass& pass) const;
     // The one path over the reflection point Rc and the edge point D: S, Rc,
@@ -74,15 +75,24 @@ protected:
     // distanceFactor.
     void DiffractAtEdge(ElecField& field, const Vector3& p1, const Vector3& d, const Vector3& p2,
                         double distanceFactor = 1.0);
-    // The factor of the distance parameter of the diffraction from p1 over d
-    // to p2 when the cylinder takes the ray on at p2: spreading (undiffracted)
-    // over spreading (diffracted), spreading being the cylinder's squared
-    // spreading factor of a wavefront that arrives at p2. With it the field
-    // at the path's end joins across the edge's shadow boundary, as the
-    // reverse path's does with its diffraction last.
+    // The factor of the distance parameter of a diffraction when the
+    // cylinder takes the ray on: spreading (undiffracted) over spreading
+    // (diffracted), the two wavefronts arriving at the cylinder and
+    // spreading being the cylinder's squared spreading factor of a wavefront
+    // that arrives there. With it the field at the path's end joins across
+    // the edge's shadow boundary, as the reverse path's does with its
+    // diffraction last.
     template <typename Spreading>
-    double DistanceFactor(ElecField& incident, const Vector3& p1, const Vector3& d,
-                          const Vector3& p2, Spreading spreading) const;
+    static double DistanceFactor(const Wavefront& diffracted, const Wavefront& undiffracted,
+                                 Spreading spreading);
+    // The undiffracted ray's share of the transition of the cylinder
+    // reflection at rc beside the diffraction at d whose other leg runs to
+    // far (ReflectionTransition): 1 on the edge's shadow and reflection
+    // boundaries, where the legs through d continue each other across the
+    // edge or in a face, falling to 0 where the edge's transition argument
+    // k |d - rc| (1 - cos delta), delta their angle seen along the edge,
+    // reaches kEdgeTransition. The same for either sense of the path.
+    double UndiffractedShare(const Vector3& rc, const Vector3& d, const Vector3& far) const;
     // The label with the numbers in the class's order.
     void Sum(EMSource& source, ElecField*& e, MagneticField*& h,
              const std::function<ElecField*(const RayPath&, int)>& pathField, const char* label,

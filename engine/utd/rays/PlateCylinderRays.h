@@ -46,6 +46,9 @@ public:
                   const Vector3& observer, double radius);
     int UsesPlate(const Plate& plate, int s) const override;
     int UsesCylinder(const Cylinder& cylinder, int s) const override;
+    // No path diffracting at a rim that blocks one of its sections is
+    // searched.
+    bool PassesRimsByKnifeEdge() const override { return true; }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 };
 
@@ -57,6 +60,9 @@ public:
                   const Vector3& observer, double radius);
     int UsesPlate(const Plate& plate, int s) const override;
     int UsesCylinder(const Cylinder& cylinder, int s) const override;
+    // No path diffracting at a rim that blocks one of its sections is
+    // searched.
+    bool PassesRimsByKnifeEdge() const override { return true; }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 };
 

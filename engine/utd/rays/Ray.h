@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "Complex.h"
 #include "FarZone.h"
 #include "Line.h"
 #include "RayPath.h"
@@ -61,6 +62,17 @@ public:
     // that the shadow test must not test the section against it.
     virtual int UsesPlate(const Plate& plate, int s) const = 0;
     virtual int UsesCylinder(const Cylinder& cylinder, int s) const = 0;
+    // True for the rays whose field no searched path carries on past a rim
+    // that blocks one of their sections: a plate's rim or a cylinder's
+    // outline then passes them by Fresnel's knife edge (KnifeEdgePassage.h)
+    // instead of switching them off.
+    virtual bool PassesRimsByKnifeEdge() const { return false; }
+    // Takes the share of path i that passes the objects beside it (the
+    // knife edges' and the other passages the shadow test finds), for a ray
+    // whose paths are fields of their own, and applies it to that path
+    // alone: true. False (the default): the first path's share applies to
+    // the whole ray.
+    virtual bool TakePathShare(int, const Complex&) { return false; }
     // The E and H fields of all valid paths for source (lent from its pool).
     virtual void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) = 0;
     // The H field of path i from its E field, as a wave travelling along the

@@ -1,0 +1,111 @@
+#include "KnifeEdgePassage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CubicStep.h"
+#include "Cylinder.h"
+#include "Edge.h"
+#include "Plate.h"
+#include "RimPassage.h"
+
+namespace orvo {
+
+namespace {
+
+// Within this distance (wavelengths) of either end of the section, the
+// place where it passes the rim widens the Fresnel parameter towards the
+// plain test's verdict: a section that turns away from the rim behind its
+// start passes it whole, and the share must meet that as the place reaches
+// the start. Widening nu (not fading the share) keeps the share's value on
+// the rim, where the verdict flips.
+constexpr double kLead = 1.0;
+
+// nu = w sqrt(2 (s1 + s2) / (s1 s2)) for the section passing w from the
+// rim, s1 from the path's start and s2 before the section's end, divided by
+// the lead fade for lead, the distance of the passing place from the nearer
+// end of the section; kRimZone or more (the plain test) where the fade is 0.
+double FresnelParameter(double w, double s1, double s2, double lead) {
+    const double fade = CubicStep(lead / kLead);
+    const double nu = w * std::sqrt(2.0 * (s1 + s2) / (s1 * s2));
+    if (!(std::fabs(nu) < kRimZone * fade)) return nu < 0.0 ? -kRimZone : kRimZone;
+    return nu / fade;
+}
+
+// The middle of the plate's corners: inside a convex polygon.
+Vector3 CornerMean(const Plate& plate) {
+    Vector3 sum;
+    for (int e = 1; e <= plate.EdgeCount(); ++e) sum = sum + plate.GetSide(e)->Start();
+    return sum / static_cast<double>(plate.EdgeCount());
+}
+
+}  // namespace
+
+bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end, double travelled,
+                   Complex& share) {
+    const Vector3 leg = end - start;
+    Vector3 crossing;
+    if (!CrossesPlane(plate, start, leg, crossing)) return false;
+    const Vector3 direction = leg / leg.Length();
+    const double s1 = crossing.Distance(start);
+    const double s2 = crossing.Distance(end);
+    const double lead = std::min(s1, s2);
+    // The section's distance from an edge's line is the crossing's distance
+    // d from it in the plane times |u . n| / |u x e| (u the section's
+    // direction, e the edge's, n the plate's normal).
+    const double acrossPlane = std::fabs(direction.Dot(plate.Normal()));
+    const Vector3 middle = CornerMean(plate);
+    Complex blocked(1.0, 0.0);
+    bool near = false;
+    for (int e = 1; e <= plate.EdgeCount(); ++e) {
+        const Edge& edge = *plate.GetSide(e);
+        Vector3 inward = plate.Normal().Cross(edge.Direction());
+        if (inward.Dot(middle - edge.Start()) < 0.0) inward = inward * -1.0;
+        // Positive within the edge's half plane, which blocks.
+        const double depth = (crossing - edge.Start()).Dot(inward);
+        const double plain = depth > 0.0 ? 1.0 : 0.0;
+        const double w = -depth * acrossPlane / direction.Cross(edge.Direction()).Length();
+        const double nu = FresnelParameter(w, travelled + s1, s2, lead);
+        if (!(std::fabs(nu) < kRimZone)) {
+            blocked = blocked * Complex(plain, 0.0);
+            continue;
+        }
+        near = true;
+        // The half plane blocks the share K(-nu), 1/2 on its edge.
+        blocked = blocked * TaperedKnifeShare(-nu, plain);
+    }
+    if (!near) return false;
+    share = Complex(1.0, 0.0) - blocked;
+    return true;
+}
+
+bool CylinderOutlineShare(const Cylinder& cylinder, const Vector3& start, const Vector3& end,
+                          double travelled, Complex& share) {
+    const double length = (end - start).Length();
+    if (!(length > 0.0)) return false;
+    const Vector3 s = cylinder.ToLocal(start, 1);
+    const Vector3 d = cylinder.ToLocal((end - start) / length, 0);
+    const double planar2 = d.x * d.x + d.y * d.y;
+    if (!(planar2 > 1e-12)) return false;
+    // The nearest approach to the axis across it: s + t d.
+    const double t = -(s.x * d.x + s.y * d.y) / planar2;
+    if (!(t > 0.0 && t < length)) return false;
+    const Vector3 nearest = s + d * t;
+    if (cylinder.IsBetweenCaps(nearest) == 0) return false;
+    // The section's distance from the axis across it, less the
+    // cross-section's reach along that line (its support function): the
+    // distance from the tangent line on the surface parallel to the axis.
+    const double rho = std::sqrt(nearest.x * nearest.x + nearest.y * nearest.y);
+    const double a = cylinder.RadiusX();
+    const double b = cylinder.RadiusY();
+    const double reach =
+        rho > 0.0 ? std::sqrt(a * a * nearest.x * nearest.x + b * b * nearest.y * nearest.y) / rho
+                  : std::fmax(a, b);
+    const double nu =
+        FresnelParameter(rho - reach, travelled + t, length - t, std::min(t, length - t));
+    if (!(std::fabs(nu) < kRimZone)) return false;
+    share = TaperedKnifeShare(nu, nu < 0.0 ? 0.0 : 1.0);
+    return true;
+}
+
+}  // namespace orvo
