@@ -8,7 +8,10 @@
 namespace orvo {
 
 ObserverReach::ObserverReach(const UTDStructure& utd, const Vector3& observer)
-    : utd_(utd), observer_(observer) {
+    : ObserverReach(utd, observer, utd.GetFarZone()) {}
+
+ObserverReach::ObserverReach(const UTDStructure& utd, const Vector3& observer, const FarZone& zone)
+    : utd_(utd), observer_(observer), farZone_(zone) {
     if (utd.ClosedGaps() != nullptr) {
         closedGaps_ = std::make_unique<ObserverReach>(*utd.ClosedGaps(), observer);
     }
@@ -27,8 +30,10 @@ ObserverReach* ObserverReach::ForImageStructure(bool mirrored) {
     if (images == nullptr) return nullptr;
     std::unique_ptr<ObserverReach>& reach = imageStructure_[mirrored ? 1 : 0];
     if (reach == nullptr) {
+        // The images are searched by the rays of utd_.
         reach = std::make_unique<ObserverReach>(
-            *images, mirrored ? utd_.GetGroundPlate()->MirrorPoint(observer_) : observer_);
+            *images, mirrored ? utd_.GetGroundPlate()->MirrorPoint(observer_) : observer_,
+            farZone_);
     }
     return reach.get();
 }
@@ -76,13 +81,18 @@ bool ObserverReach::SecondEdgeReachable(const Edge& first, const Edge& second) c
     const EndReach reach1 = FadeReach(corners.first, MultiEdgeRay::kMinSpacing);
     const EndReach reach2 = FadeReach(corners.second, MultiEdgeRay::kMinSpacing);
     const Vector3& d = first.Direction();
-    double low = 0.0;
-    double high = 0.0;
-    if (!KellerSpan(first.Start() - d * reach1.start, first.End() + d * reach1.end, kOffEdge,
-                    second, observer_, low, high)) {
-        return true;
+    const Vector3 p0 = first.Start() - d * reach1.start;
+    const Vector3 p1 = first.End() + d * reach1.end;
+    // A double diffraction aims its last point at the far zone's target for
+    // a far-field observer, one followed by a ground reflection at the
+    // observer's image itself: either may be asked.
+    for (const Vector3& target : {observer_, farZone_.KellerTarget(observer_, second)}) {
+        double low = 0.0;
+        double high = 0.0;
+        if (!KellerSpan(p0, p1, kOffEdge, second, target, low, high)) return true;
+        if (high >= -reach2.start && low <= second.Length() + reach2.end) return true;
     }
-    return high >= -reach2.start && low <= second.Length() + reach2.end;
+    return false;
 }
 
 }  // namespace orvo
