@@ -419,6 +419,56 @@ TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForAnObserverCarryNoPath) {
     EXPECT_GT(keptWithPath, 0);
 }
 
+// The same for far-field observers nearly end-on to the box's edges (within
+// 6 degrees of their lines), where the last point aims at the far zone's
+// target (FarZone::KellerTarget) and the Keller points beside the edges'
+// ends move farthest with it: the rays carry the structure's far zone, as
+// the searches' rays do.
+TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForEndOnObserversCarryNoPath) {
+    HybridModel model;
+    AddBoxBesideTiltedPlate(model);
+    const UTDStructure& utd = model.UTD();
+    const double degree = kPiD / 180.0;
+    std::vector<Vector3> observers;
+    for (int k = -12; k <= 12; ++k) {
+        observers.push_back(utd.FarFieldObserver(90.0 * degree, 0.5 * k * degree));
+        observers.push_back(utd.FarFieldObserver((90.0 + 0.5 * k) * degree, 90.0 * degree));
+        if (k > 0) observers.push_back(utd.FarFieldObserver(0.5 * k * degree, 30.0 * degree));
+    }
+    const Vector3 sources[] = {Vector3(0.1, 0.2, 1.1), Vector3(-1.0, 0.3, 0.2),
+                               Vector3(0.8, -0.9, 0.4)};
+    DifEdgeDifEdgeRayNF ray(299.7925, 0, 0);
+    ray.SetFarZone(utd.GetFarZone());
+    int kept = 0;
+    for (const Vector3& observer : observers) {
+        ObserverReach reach(utd, observer);
+        for (int a = 1; a <= utd.PlateCount(); ++a) {
+            const Plate& first = *utd.GetPlate(a);
+            for (int b = 1; b <= utd.PlateCount(); ++b) {
+                const Plate& second = *utd.GetPlate(b);
+                for (int e = 1; e <= first.EdgeCount(); ++e) {
+                    for (int g = 1; g <= second.EdgeCount(); ++g) {
+                        if (!first.GetSide(e)->IsActive() || !second.GetSide(g)->IsActive() ||
+                            (a == b && e == g)) {
+                            continue;
+                        }
+                        if (reach.MayReach(a, e, b, g)) {
+                            ++kept;
+                            continue;
+                        }
+                        for (const Vector3& source : sources) {
+                            EXPECT_EQ(0, ray.FindPaths(first, second, e, g, source, observer, 0.0))
+                                << "plate " << a << " edge " << e << ", plate " << b << " edge "
+                                << g;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(kept, 0);
+}
+
 // The double-diffraction search settles several edge pairs at once, their
 // iterations interleaved (DifEdgeDifEdgeRayNF::Settle). Each ray must end
 // with the path FindPaths finds for its pair alone, bit for bit, and with

@@ -1,32 +1,17 @@
 #include "ObserverReach.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Edge.h"
+#include "MultiEdgeRay.h"
 #include "Plate.h"
 #include "UTDStructure.h"
 
 namespace orvo {
 
-namespace {
-
-// How far (wavelengths) beyond its ends a point still counts as on an edge:
-// a double diffraction's points fade out there (kFadeWidth), and the Keller
-// point's roundings stay far below the rest for observers 10^4 wavelengths
-// away.
-constexpr double kEdgeSlack = kFadeWidth + 1e-3;
-// Below this sum of the two distances from the second edge's line
-// (wavelengths) the Keller point is not formed: such pairs are kept.
-constexpr double kOnLine = 1e-6;
-
-// The part of v across the unit direction e.
-Vector3 Across(const Vector3& v, const Vector3& e) { return v - e * v.Dot(e); }
-
-}  // namespace
-
 ObserverReach::ObserverReach(const UTDStructure& utd, const Vector3& observer)
-    : utd_(utd), observer_(observer) {
+    : ObserverReach(utd, observer, utd.GetFarZone()) {}
+
+ObserverReach::ObserverReach(const UTDStructure& utd, const Vector3& observer, const FarZone& zone)
+    : utd_(utd), observer_(observer), farZone_(zone) {
     if (utd.ClosedGaps() != nullptr) {
         closedGaps_ = std::make_unique<ObserverReach>(*utd.ClosedGaps(), observer);
     }
@@ -45,8 +30,10 @@ ObserverReach* ObserverReach::ForImageStructure(bool mirrored) {
     if (images == nullptr) return nullptr;
     std::unique_ptr<ObserverReach>& reach = imageStructure_[mirrored ? 1 : 0];
     if (reach == nullptr) {
+        // The images are searched by the rays of utd_.
         reach = std::make_unique<ObserverReach>(
-            *images, mirrored ? utd_.GetGroundPlate()->MirrorPoint(observer_) : observer_);
+            *images, mirrored ? utd_.GetGroundPlate()->MirrorPoint(observer_) : observer_,
+            farZone_);
     }
     return reach.get();
 }
@@ -86,49 +73,26 @@ void ObserverReach::FindPairs() {
     }
 }
 
-// With e the second edge's direction, s its start and O the observer, the
-// Keller point of a ray from P lies at u = a + rho (W - a) / (rho + rho2)
-// along the edge from s, where a = (P - s).e, rho is P's distance from the
-// edge's line, W = (O - s).e and rho2 is O's distance. For fixed rho, u grows
-// with a; for fixed a it is monotonic in rho: over a box of (a, rho) it is
-// extreme at a corner of the box.
 bool ObserverReach::SecondEdgeReachable(const Edge& first, const Edge& second) const {
-    const Vector3& e = second.Direction();
-    const Vector3& s = second.Start();
-    // The ends of the first edge lengthened by kBeyondEnd: over the segment
-    // between them a and rho are extreme at its ends, rho smallest at its
-    // nearest approach, and the step off the line changes each by at most
-    // kOffEdge.
-    const Vector3 lengthened = first.Direction() * kBeyondEnd;
-    const Vector3 p0 = first.Start() - lengthened - s;
-    const Vector3 p1 = first.End() + lengthened - s;
-    const double aLow = std::min(p0.Dot(e), p1.Dot(e)) - kOffEdge;
-    const double aHigh = std::max(p0.Dot(e), p1.Dot(e)) + kOffEdge;
-    // The lengthened edge's nearest approach to the second edge's line.
-    const Vector3 across0 = Across(p0, e);
-    const Vector3 across1 = Across(p1, e);
-    const Vector3 span = across1 - across0;
-    const double spanSquared = span.Dot(span);
-    const double nearest =
-        spanSquared > 0.0 ? std::clamp(-across0.Dot(span) / spanSquared, 0.0, 1.0) : 0.0;
-    const double rhoLow = std::max(0.0, (across0 + span * nearest).Length() - kOffEdge);
-    const double rhoHigh = std::max(across0.Length(), across1.Length()) + kOffEdge;
-    const Vector3 toObserver = observer_ - s;
-    const double w = toObserver.Dot(e);
-    const double rho2 = Across(toObserver, e).Length();
-    if (rhoLow + rho2 < kOnLine) return true;
-    double uLow = 0.0;
-    double uHigh = 0.0;
-    bool firstCorner = true;
-    for (const double a : {aLow, aHigh}) {
-        for (const double rho : {rhoLow, rhoHigh}) {
-            const double u = a + rho * (w - a) / (rho + rho2);
-            uLow = firstCorner ? u : std::min(uLow, u);
-            uHigh = firstCorner ? u : std::max(uHigh, u);
-            firstCorner = false;
-        }
+    // Each point counts as far beyond its edge's ends as its fade reaches
+    // (FadeReach; its margin keeps the Keller point's roundings far below
+    // the rest for observers 10^4 wavelengths away).
+    const CornerMeeting corners = MeetingAtCorners(first, second);
+    const EndReach reach1 = FadeReach(corners.first, MultiEdgeRay::kMinSpacing);
+    const EndReach reach2 = FadeReach(corners.second, MultiEdgeRay::kMinSpacing);
+    const Vector3& d = first.Direction();
+    const Vector3 p0 = first.Start() - d * reach1.start;
+    const Vector3 p1 = first.End() + d * reach1.end;
+    // A double diffraction aims its last point at the far zone's target for
+    // a far-field observer, one followed by a ground reflection at the
+    // observer's image itself: either may be asked.
+    for (const Vector3& target : {observer_, farZone_.KellerTarget(observer_, second)}) {
+        double low = 0.0;
+        double high = 0.0;
+        if (!KellerSpan(p0, p1, kOffEdge, second, target, low, high)) return true;
+        if (high >= -reach2.start && low <= second.Length() + reach2.end) return true;
     }
-    return uHigh >= -kEdgeSlack && uLow <= second.Length() + kEdgeSlack;
+    return false;
 }
 
 }  // namespace orvo

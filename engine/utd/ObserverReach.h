@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "EdgePathSteps.h"
+#include "FarZone.h"
 #include "Vector3.h"
 
 namespace orvo {
@@ -31,8 +32,11 @@ class UTDStructure;
 class ObserverReach {
 public:
     // The plates of utd (borrowed, unchanged while the object is used) seen
-    // from observer. The pairs are found at the first question.
+    // from observer, searched by rays of utd's far zone. The pairs are found
+    // at the first question.
     ObserverReach(const UTDStructure& utd, const Vector3& observer);
+    // The same, searched by rays of the far zone zone.
+    ObserverReach(const UTDStructure& utd, const Vector3& observer, const FarZone& zone);
 
     // False when no double diffraction at edge e of plate a, then at edge g
     // of plate b, can reach the observer.
@@ -50,12 +54,11 @@ public:
     // the first question.
     ObserverReach* ForImageStructure(bool mirrored);
 
-    // How far (wavelengths) beyond the first edge's ends the first point may
-    // lie (as far as a double diffraction's points fade, kFadeReach), and
-    // how far the searches move it off the edge's line at most (a double
-    // diffraction 0.01, one followed by a ground reflection 0.001): the
-    // ray starts within kOffEdge of the edge lengthened by kBeyondEnd.
-    static constexpr double kBeyondEnd = kFadeReach;
+    // How far (wavelengths) the searches move the first point off its
+    // edge's line at most (a double diffraction 0.01, one followed by a
+    // ground reflection 0.001): the ray starts within kOffEdge of the first
+    // edge lengthened beyond each end as far as a double diffraction's
+    // points fade there (FadeReach).
     static constexpr double kOffEdge = 0.02;
 
 private:
@@ -66,6 +69,9 @@ private:
 
     const UTDStructure& utd_;
     const Vector3 observer_;
+    // The far zone of the rays that search utd_, whose target for a
+    // far-field observer the last diffraction aims at.
+    const FarZone farZone_;
     // The slot of edge 1 of each plate (index plate - 1), then the slot
     // count; empty until the first question.
     std::vector<int> firstSlot_;

@@ -37,9 +37,20 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
     for (const Edge* edge : given) {
         if (edge == nullptr || !edge->IsActive()) return 0;
     }
-    if (given[0] == given[1] || given[1] == given[2] ||
-        !NextEdgeReachable(*given[1], *given[2], observer, kOffset, kFadeWidth, kFadeReach) ||
-        !NextEdgeReachable(*given[1], *given[0], source, 0.0, kFadeWidth, kFadeReach)) {
+    if (given[0] == given[1] || given[1] == given[2]) return 0;
+    // Triples whose points cannot all lie within the fades of their edges'
+    // ends carry no path.
+    const CornerMeeting meetings[2] = {MeetingAtCorners(*given[0], *given[1]),
+                                       MeetingAtCorners(*given[1], *given[2])};
+    // Edge 2's ends shared across free space with either neighbour.
+    const SharedEnds shared[3] = {meetings[0].first,
+                                  {meetings[0].second.start || meetings[1].first.start,
+                                   meetings[0].second.end || meetings[1].first.end},
+                                  meetings[1].second};
+    const EndReach reach[3] = {FadeReach(shared[0], kMinSpacing), FadeReach(shared[1], kMinSpacing),
+                               FadeReach(shared[2], kMinSpacing)};
+    if (!NextEdgeReachable(*given[1], reach[1], *given[2], reach[2], observer, kOffset) ||
+        !NextEdgeReachable(*given[1], reach[1], *given[0], reach[0], source, 0.0)) {
         return 0;
     }
     for (int k = 0; k < 3; ++k) edges_[k].CopyWedge(*given[k]);
@@ -49,11 +60,11 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
         !ConsecutivelyApart({d[2], observer}, kMinSpacing)) {
         return 0;
     }
-    double share = SpacingFade(edges_[0], d[0], edges_[1], d[1], kMinSpacing) *
-                   SpacingFade(edges_[1], d[1], edges_[2], d[2], kMinSpacing);
-    share *= CornerFade(edges_[0], d[0], {&edges_[1]}, kMinSpacing) *
-             CornerFade(edges_[1], d[1], {&edges_[0], &edges_[2]}, kMinSpacing) *
-             CornerFade(edges_[2], d[2], {&edges_[1]}, kMinSpacing);
+    double share = SpacingFade(meetings[0].meeting, d[0], d[1], kMinSpacing) *
+                   SpacingFade(meetings[1].meeting, d[1], d[2], kMinSpacing);
+    share *= CornerFade(edges_[0], d[0], shared[0], kMinSpacing) *
+             CornerFade(edges_[1], d[1], shared[1], kMinSpacing) *
+             CornerFade(edges_[2], d[2], shared[2], kMinSpacing);
     if (share == 0.0) return 0;
     return KeepPath({source, d[0], d[1], d[2], observer}, share);
 }

@@ -36,11 +36,12 @@ bool DifEdgeDifEdgeRayNF::Begin(const Plate& plate1, const Plate& plate2, int ed
     plate1_ = &plate1;
     plate2_ = &plate2;
     // Edge pairs whose points cannot both lie within the fade of their
-    // edges' ends carry no path.
+    // edges' ends carry no path. D2's cone aims at target (the far zone's
+    // for a far-field observer).
+    Vector3 target;
     const auto reachable = [&](const Edge& first, const Edge& second) {
-        return NextEdgeReachable(first, second, observer, kIterationOffset, kFadeWidth,
-                                 kFadeReach) &&
-               NextEdgeReachable(second, first, source, 0.0, kFadeWidth, kFadeReach);
+        target = GetFarZone().KellerTarget(observer, second);
+        return PairReachable(first, second, source, target, kIterationOffset);
     };
     if (!TakeEdges(plate1, edge1, plate2, edge2, source, observer, reachable)) return false;
     source_ = source;
@@ -54,7 +55,7 @@ bool DifEdgeDifEdgeRayNF::Begin(const Plate& plate1, const Plate& plate2, int ed
     wedgeSet_ = edge1_.FaceCount() <= 1;
     if (wedgeSet_) step_ = edge1_.Displacement(kIterationOffset);
     sourceFoot_ = edge1_.FootOf(source);
-    observerFoot_ = edge2_.FootOf(GetFarZone().KellerTarget(observer, edge2_));
+    observerFoot_ = edge2_.FootOf(target);
     iteration_.emplace(edge2_, StartOn(edge2_, edge1_), TightlySettled(), kTightPasses);
     return true;
 }

@@ -35,8 +35,7 @@ int DifEdgeDifEdgeRefPlateRayNF::FindPaths(const Plate& plateA, const Plate& pla
     SetObservationRadius(radius);
     const Vector3 image = plateC.MirrorPoint(observer);
     const auto reachable = [&](const Edge& first, const Edge& second) {
-        return NextEdgeReachable(first, second, image, kOffset, kFadeWidth, kFadeReach) &&
-               NextEdgeReachable(second, first, source, 0.0, kFadeWidth, kFadeReach);
+        return PairReachable(first, second, source, image, kOffset);
     };
     if (!TakeEdges(plateA, edge1, plateB, edge2, source, observer, reachable)) return 0;
     const auto pass = [&](const Vector3& x, Vector3& d1, Vector3& d2) {

@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "Edge.h"
+#include "EdgePathSteps.h"
 #include "FixedPointStep.h"
 #include "MultiEdgeRay.h"
 #include "Plate.h"
@@ -62,12 +63,21 @@ protected:
     explicit EdgePairRay(double frequency);
 
     // Clears the last path and takes edge edge1 of plate1 and edge edge2 of
-    // plate2 (numbers kept); their wedges are copied when reachable (first,
-    // second), the given edges, holds. False when source is observer, an
-    // edge is missing or does not diffract, or reachable fails.
+    // plate2 (numbers kept, and how they meet at their corners); their
+    // wedges are copied when reachable (first, second), the given edges,
+    // holds. False when source is observer, an edge is missing or does not
+    // diffract, or reachable fails.
     template <typename Reachable>
     bool TakeEdges(const Plate& plate1, int edge1, const Plate& plate2, int edge2,
                    const Vector3& source, const Vector3& observer, Reachable reachable);
+    // False when no path from source over first, then second (the edges
+    // taken), to target, with D1 moved offset off first as the source of
+    // second's cone, can keep a share of its field (Fades): each point lies
+    // within its fade's reach of its edge (FadeReach), D1 where the rays
+    // from D2's span meet first's Keller cones, and D2 where those from
+    // D1's narrowed span meet second's (KellerSpan).
+    bool PairReachable(const Edge& first, const Edge& second, const Vector3& source,
+                       const Vector3& target, double offset) const;
     // Settles D1 and D2 by at most kMaxPasses passes of the iteration from
     // x, the first estimate of D2: pass (x, d1, d2) sets the points that the
     // estimate x gives.
@@ -105,6 +115,8 @@ protected:
 
     int edgeNumber1_ = 0;
     int edgeNumber2_ = 0;
+    // How the edges meet, which the fades and their reach depend on.
+    CornerMeeting corners_{{false, false}, {false, false}, EdgeMeeting::kApart};
     Edge edge1_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
     Edge edge2_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
 };
@@ -118,9 +130,11 @@ bool EdgePairRay::TakeEdges(const Plate& plate1, int edge1, const Plate& plate2,
     const Edge* first = plate1.GetSide(edge1);
     const Edge* second = plate2.GetSide(edge2);
     if (source == observer || first == nullptr || second == nullptr || !first->IsActive() ||
-        !second->IsActive() || !reachable(*first, *second)) {
+        !second->IsActive()) {
         return false;
     }
+    corners_ = MeetingAtCorners(*first, *second);
+    if (!reachable(*first, *second)) return false;
     edge1_.CopyWedge(*first);
     edge2_.CopyWedge(*second);
     return true;

@@ -20,15 +20,66 @@ constexpr double kBackOffset = 0.001;
 
 bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target, double offset,
                        double beyond, double along) {
+    return NextEdgeReachable(previous, {along, along}, next, {beyond, beyond}, target, offset);
+}
+
+bool NextEdgeReachable(const Line& previous, const EndReach& along, const Line& next,
+                       const EndReach& beyond, const Vector3& target, double offset) {
     const Vector3& e = next.Direction();
     const Vector3& s = next.Start();
-    const Vector3 lengthened = previous.Direction() * along;
-    const double a = (previous.Start() - lengthened - s).Dot(e);
-    const double b = (previous.End() + lengthened - s).Dot(e);
+    const Vector3& d = previous.Direction();
+    const double a = (previous.Start() - d * along.start - s).Dot(e);
+    const double b = (previous.End() + d * along.end - s).Dot(e);
     const double foot = (target - s).Dot(e);
     const double low = std::min(std::min(a, b) - offset, foot);
     const double high = std::max(std::max(a, b) + offset, foot);
-    return high >= -beyond && low <= next.Length() + beyond;
+    return high >= -beyond.start && low <= next.Length() + beyond.end;
+}
+
+namespace {
+
+// The part of v across the unit direction e.
+Vector3 Across(const Vector3& v, const Vector3& e) { return v - e * v.Dot(e); }
+
+}  // namespace
+
+// With e next's direction, s its start and T the target, the Keller point of
+// a ray from P lies at u = a + rho (W - a) / (rho + rho2) along the line from
+// s, where a = (P - s).e, rho is P's distance from the line, W = (T - s).e
+// and rho2 is T's distance. For fixed rho, u grows with a; for fixed a it is
+// monotonic in rho, growing where a < W: over a box of (a, rho) it is
+// extreme at a corner of the box. Over the segment a and rho are extreme at
+// its ends, rho smallest at its nearest approach to the line, and the step
+// off it changes each by at most offset.
+bool KellerSpan(const Vector3& p0, const Vector3& p1, double offset, const Line& next,
+                const Vector3& target, double& low, double& high) {
+    // Below this sum of the two distances from the line (wavelengths) the
+    // Keller point is not formed.
+    constexpr double kOnLine = 1e-6;
+    const Vector3& e = next.Direction();
+    const Vector3& s = next.Start();
+    const Vector3 from0 = p0 - s;
+    const Vector3 from1 = p1 - s;
+    const double aLow = std::min(from0.Dot(e), from1.Dot(e)) - offset;
+    const double aHigh = std::max(from0.Dot(e), from1.Dot(e)) + offset;
+    const Vector3 across0 = Across(from0, e);
+    const Vector3 across1 = Across(from1, e);
+    const Vector3 span = across1 - across0;
+    const double spanSquared = span.Dot(span);
+    const double nearest =
+        spanSquared > 0.0 ? std::clamp(-across0.Dot(span) / spanSquared, 0.0, 1.0) : 0.0;
+    const double rhoLow = std::max(0.0, (across0 + span * nearest).Length() - offset);
+    const double rhoHigh = std::max(across0.Length(), across1.Length()) + offset;
+    const Vector3 toTarget = target - s;
+    const double w = toTarget.Dot(e);
+    const double rho2 = Across(toTarget, e).Length();
+    if (rhoLow + rho2 < kOnLine) return false;
+    // The least u at aLow, the greatest at aHigh, each at the rho that the
+    // sign of W - a picks.
+    const auto u = [&](double a, double rho) { return a + rho * (w - a) / (rho + rho2); };
+    low = u(aLow, w >= aLow ? rhoLow : rhoHigh);
+    high = u(aHigh, w >= aHigh ? rhoHigh : rhoLow);
+    return true;
 }
 
 namespace {
@@ -44,42 +95,68 @@ bool InFacePlane(const Edge& edge, const Line& other) {
     return false;
 }
 
-bool HasEnd(const Line& line, const Vector3& p) { return line.Start() == p || line.End() == p; }
-
 // True when first and second meet at a corner across free space: neither
 // lies in a plane of the other's faces.
 bool AcrossFreeSpace(const Edge& first, const Edge& second) {
     return !InFacePlane(first, second) && !InFacePlane(second, first);
 }
 
-// The fade of a point at edge's end point end (inside: how far inside the
-// edge; negative beyond it).
-double EndFade(const Edge& edge, const Vector3& end, double inside,
-               std::initializer_list<const Edge*> neighbours, double minimum) {
-    for (const Edge* neighbour : neighbours) {
-        if (HasEnd(*neighbour, end) && AcrossFreeSpace(edge, *neighbour)) {
-            return SmoothStep((inside + minimum) / minimum);
-        }
-    }
+// The fade of a point at an end of edge (inside: how far inside the edge;
+// negative beyond it), shared across free space or not.
+double EndFade(double inside, bool shared, double minimum) {
+    if (shared) return SmoothStep((inside + minimum) / minimum);
     return SmoothStep((inside + kFadeWidth) / (2.0 * kFadeWidth));
+}
+
+// How far beyond an end EndFade stays above 0, with the margin of
+// kFadeReach.
+double EndReachOf(bool shared, double minimum) {
+    constexpr double kMargin = kFadeReach - kFadeWidth;
+    return shared ? minimum + kMargin : kFadeReach;
 }
 
 }  // namespace
 
-double CornerFade(const Edge& edge, const Vector3& d, std::initializer_list<const Edge*> neighbours,
-                  double minimum) {
-    const double along = (d - edge.Start()).Dot(edge.Direction());
-    return std::min(EndFade(edge, edge.Start(), along, neighbours, minimum),
-                    EndFade(edge, edge.End(), edge.Length() - along, neighbours, minimum));
+CornerMeeting MeetingAtCorners(const Edge& first, const Edge& second) {
+    // Each end of one edge against each of the other's (the test is
+    // symmetric).
+    const Vector3 firstEnd = first.End();
+    const Vector3 secondEnd = second.End();
+    const bool startStart = first.Start() == second.Start();
+    const bool startEnd = first.Start() == secondEnd;
+    const bool endStart = firstEnd == second.Start();
+    const bool endEnd = firstEnd == secondEnd;
+    if (!(startStart || startEnd || endStart || endEnd)) {
+        return {{false, false}, {false, false}, EdgeMeeting::kApart};
+    }
+    if (!AcrossFreeSpace(first, second)) {
+        return {{false, false}, {false, false}, EdgeMeeting::kAlongFace};
+    }
+    return {{startStart || startEnd, endStart || endEnd},
+            {startStart || endStart, startEnd || endEnd},
+            EdgeMeeting::kAcrossFreeSpace};
 }
 
-double SpacingFade(const Edge& first, const Vector3& d1, const Edge& second, const Vector3& d2,
-                   double minimum) {
+EndReach FadeReach(const SharedEnds& shared, double minimum) {
+    return {EndReachOf(shared.start, minimum), EndReachOf(shared.end, minimum)};
+}
+
+double CornerFade(const Edge& edge, const Vector3& d, const SharedEnds& shared, double minimum) {
+    const double along = (d - edge.Start()).Dot(edge.Direction());
+    return std::min(EndFade(along, shared.start, minimum),
+                    EndFade(edge.Length() - along, shared.end, minimum));
+}
+
+double SpacingFade(EdgeMeeting meeting, const Vector3& d1, const Vector3& d2, double minimum) {
     const double spacing = d1.Distance(d2);
-    if (!HasEnd(second, first.Start()) && !HasEnd(second, first.End())) {
-        return spacing < minimum ? 0.0 : 1.0;
+    switch (meeting) {
+        case EdgeMeeting::kApart:
+            return spacing < minimum ? 0.0 : 1.0;
+        case EdgeMeeting::kAcrossFreeSpace:
+            return SmoothStep(2.0 * spacing / minimum - 1.0);
+        case EdgeMeeting::kAlongFace:
+            break;
     }
-    if (AcrossFreeSpace(first, second)) return SmoothStep(2.0 * spacing / minimum - 1.0);
     return SmoothStep((spacing - minimum) / kFadeWidth);
 }
 

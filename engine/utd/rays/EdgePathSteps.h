@@ -31,6 +31,26 @@ class Plate;
 bool NextEdgeReachable(const Line& previous, const Line& next, const Vector3& target, double offset,
                        double beyond = 1e-5, double along = 0.0);
 
+// How far (wavelengths) beyond an edge's start and beyond its end a point
+// may lie on the edge's line.
+struct EndReach {
+    double start;
+    double end;
+};
+
+// NextEdgeReachable with each end's own reach: previous lengthened by along
+// (the ray comes from within offset of it), the point on next counting up
+// to beyond past next's ends.
+bool NextEdgeReachable(const Line& previous, const EndReach& along, const Line& next,
+                       const EndReach& beyond, const Vector3& target, double offset);
+
+// The span [low, high] (wavelengths along next's line from its start) that
+// holds the Keller point on next's line of every ray to target from a point
+// within offset of the segment from p0 to p1. False when nothing bounds it:
+// such a point may lie on next's line where target does too.
+bool KellerSpan(const Vector3& p0, const Vector3& p1, double offset, const Line& next,
+                const Vector3& target, double& low, double& high);
+
 // How far (wavelengths) a path without corner terms fades about an edge's
 // end and beyond its nearest spacing (CornerFade, SpacingFade), unless the
 // ray between two consecutive edges that meet there crosses free space.
@@ -41,37 +61,62 @@ constexpr double kFadeWidth = 0.5;
 // covers the settled iteration's last move and the roundings.
 constexpr double kFadeReach = kFadeWidth + 1e-3;
 
+// Which of an edge's ends (start, end) a neighbouring edge of the path (the
+// edge before or after it) shares with it across free space (neither lies
+// in a plane of the other's faces: two plates of a fold, at its end).
+struct SharedEnds {
+    bool start;
+    bool end;
+};
+
+// How two consecutive edges of a path meet: at no corner, at a corner across
+// free space or at a corner along a face.
+enum class EdgeMeeting { kApart, kAcrossFreeSpace, kAlongFace };
+
+// How consecutive edges first and second meet, and the ends of each that
+// the other shares across free space; it depends on the two edges alone.
+struct CornerMeeting {
+    SharedEnds first;
+    SharedEnds second;
+    EdgeMeeting meeting;
+};
+CornerMeeting MeetingAtCorners(const Edge& first, const Edge& second);
+
+// How far beyond each of an edge's ends (wavelengths) a path's point on it
+// keeps a share of its field (CornerFade with shared and minimum), with the
+// margin of kFadeReach: minimum at an end shared across free space, else
+// kFadeWidth. A search that lets its points lie no farther skips only paths
+// that fade out entirely.
+EndReach FadeReach(const SharedEnds& shared, double minimum);
+
 // The share of its field a path without corner terms keeps for its
 // diffraction point d on edge's line: whole farther than kFadeWidth inside
 // the edge, half at an end, none kFadeWidth beyond it, and smooth between
 // (SmoothStep). The field of a truncated edge falls through half at its end
 // as the end's own diffraction takes over, which these paths do not carry;
 // a share that stepped there would draw a step in every pattern whose
-// direction moves the point past the end. An end that is a corner edge
-// shares with one of neighbours (the path's edges before and after it)
-// across free space (neither lies in a plane of the other's faces: two
-// plates of a fold, at its end) is no free end: there the points of both
-// close in on the corner together, each ray leaves its face at an angle,
-// and SpacingFade takes the field away as they close in. The share is whole
-// up to that corner and none minimum (the nearest spacing of consecutive
-// points) beyond it. Along a face (two edges of one plate) the ray grazes
-// both faces, in the transition of either edge, and the fade takes
-// kFadeWidth.
-double CornerFade(const Edge& edge, const Vector3& d, std::initializer_list<const Edge*> neighbours,
-                  double minimum);
+// direction moves the point past the end. An end shared across free space
+// (shared, MeetingAtCorners) is no free end: there the points of
+// both edges close in on the corner together, each ray leaves its face at
+// an angle, and SpacingFade takes the field away as they close in. The
+// share is whole up to that corner and none minimum (the nearest spacing of
+// consecutive points) beyond it. Along a face (two edges of one plate) the
+// ray grazes both faces, in the transition of either edge, and the fade
+// takes kFadeWidth.
+double CornerFade(const Edge& edge, const Vector3& d, const SharedEnds& shared, double minimum);
 
 // The share of its field a path keeps for the spacing of consecutive
-// diffraction points d1 on first and d2 on second. Where the edges share a
-// corner the points close in on it together, where the rays' fields (of
-// caustics at the edges) stop meaning anything and the corner's diffraction
-// takes over: across free space (CornerFade) none nearer than half minimum
-// and whole from minimum on; along a face none nearer than minimum and whole
-// from minimum + kFadeWidth on; smooth between. Edges that share no corner
-// keep their points as far apart as the edges lie (a plate's edge and its
-// image in a ground near it, whose path is the ray the ground reflects
-// between the edge's diffractions): whole from minimum on, none nearer.
-double SpacingFade(const Edge& first, const Vector3& d1, const Edge& second, const Vector3& d2,
-                   double minimum);
+// diffraction points d1 and d2 on edges that meet as meeting says. Where
+// the edges share a corner the points close in on it together, where the
+// rays' fields (of caustics at the edges) stop meaning anything and the
+// corner's diffraction takes over: across free space (CornerFade) none
+// nearer than half minimum and whole from minimum on; along a face none
+// nearer than minimum and whole from minimum + kFadeWidth on; smooth
+// between. Edges that share no corner keep their points as far apart as the
+// edges lie (a plate's edge and its image in a ground near it, whose path is
+// the ray the ground reflects between the edge's diffractions): whole from
+// minimum on, none nearer.
+double SpacingFade(EdgeMeeting meeting, const Vector3& d1, const Vector3& d2, double minimum);
 
 // The first estimate of a point on next after a diffraction on previous:
 // next's start, unless previous ends there (the iteration would start at a

@@ -22,6 +22,10 @@ public:
     // The debug line: the plates, the edges and the field.
     virtual void PrintLabel(const ElecField& field) const = 0;
 
+    // Consecutive points of a path nearer than this (wavelengths) give no
+    // path.
+    static constexpr double kMinSpacing = 0.01;
+
 protected:
     // The iteration's passes at the most.
     static constexpr int kMaxPasses = 20;
@@ -37,9 +41,6 @@ protected:
     // A diffraction point farther than this (wavelengths) from the origin
     // gives no path.
     static constexpr double kFarPoint = 1e6;
-    // Consecutive points of a path nearer than this (wavelengths) give no
-    // path.
-    static constexpr double kMinSpacing = 0.01;
 
     // frequency in MHz; one path.
     explicit MultiEdgeRay(double frequency);
