@@ -370,6 +370,26 @@ void AddBoxBesideTiltedPlate(HybridModel& model) {
     model.Finish();
 }
 
+// Calls visit(a, e, b, g) for every ordered pair of active edges, edge e of
+// plate a and edge g of plate b (1-based), but an edge with itself.
+template <typename Visit>
+void ForEachEdgePair(const UTDStructure& utd, Visit visit) {
+    for (int a = 1; a <= utd.PlateCount(); ++a) {
+        const Plate& first = *utd.GetPlate(a);
+        for (int b = 1; b <= utd.PlateCount(); ++b) {
+            const Plate& second = *utd.GetPlate(b);
+            for (int e = 1; e <= first.EdgeCount(); ++e) {
+                for (int g = 1; g <= second.EdgeCount(); ++g) {
+                    if (first.GetSide(e)->IsActive() && second.GetSide(g)->IsActive() &&
+                        !(a == b && e == g)) {
+                        visit(a, e, b, g);
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A structure-wide sum leaves out, once per observation point, the edge
 // pairs ObserverReach finds cannot carry a double diffraction to the point.
 // Each pair it leaves out must carry no path from any source: the box
@@ -389,31 +409,18 @@ TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForAnObserverCarryNoPath) {
     int keptWithPath = 0;
     for (const Vector3& observer : observers) {
         ObserverReach reach(utd, observer);
-        for (int a = 1; a <= utd.PlateCount(); ++a) {
-            const Plate& first = *utd.GetPlate(a);
-            for (int b = 1; b <= utd.PlateCount(); ++b) {
-                const Plate& second = *utd.GetPlate(b);
-                for (int e = 1; e <= first.EdgeCount(); ++e) {
-                    for (int g = 1; g <= second.EdgeCount(); ++g) {
-                        if (!first.GetSide(e)->IsActive() || !second.GetSide(g)->IsActive() ||
-                            (a == b && e == g)) {
-                            continue;
-                        }
-                        const bool mayReach = reach.MayReach(a, e, b, g);
-                        leftOut += mayReach ? 0 : 1;
-                        for (const Vector3& source : sources) {
-                            const int found =
-                                ray.FindPaths(first, second, e, g, source, observer, 0.0);
-                            EXPECT_TRUE(mayReach || found == 0)
-                                << "plate " << a << " edge " << e << ", plate " << b << " edge "
-                                << g << ", observer " << observer.x << " " << observer.y << " "
-                                << observer.z;
-                            keptWithPath += found;
-                        }
-                    }
-                }
+        ForEachEdgePair(utd, [&](int a, int e, int b, int g) {
+            const bool mayReach = reach.MayReach(a, e, b, g);
+            leftOut += mayReach ? 0 : 1;
+            for (const Vector3& source : sources) {
+                const int found = ray.FindPaths(*utd.GetPlate(a), *utd.GetPlate(b), e, g, source,
+                                                observer, 0.0);
+                EXPECT_TRUE(mayReach || found == 0)
+                    << "plate " << a << " edge " << e << ", plate " << b << " edge " << g
+                    << ", observer " << observer.x << " " << observer.y << " " << observer.z;
+                keptWithPath += found;
             }
-        }
+        });
     }
     EXPECT_GT(leftOut, 0);
     EXPECT_GT(keptWithPath, 0);
@@ -442,29 +449,17 @@ TEST(EdgeDiffractionRayTest, EdgePairsLeftOutForEndOnObserversCarryNoPath) {
     int kept = 0;
     for (const Vector3& observer : observers) {
         ObserverReach reach(utd, observer);
-        for (int a = 1; a <= utd.PlateCount(); ++a) {
-            const Plate& first = *utd.GetPlate(a);
-            for (int b = 1; b <= utd.PlateCount(); ++b) {
-                const Plate& second = *utd.GetPlate(b);
-                for (int e = 1; e <= first.EdgeCount(); ++e) {
-                    for (int g = 1; g <= second.EdgeCount(); ++g) {
-                        if (!first.GetSide(e)->IsActive() || !second.GetSide(g)->IsActive() ||
-                            (a == b && e == g)) {
-                            continue;
-                        }
-                        if (reach.MayReach(a, e, b, g)) {
-                            ++kept;
-                            continue;
-                        }
-                        for (const Vector3& source : sources) {
-                            EXPECT_EQ(0, ray.FindPaths(first, second, e, g, source, observer, 0.0))
-                                << "plate " << a << " edge " << e << ", plate " << b << " edge "
-                                << g;
-                        }
-                    }
-                }
+        ForEachEdgePair(utd, [&](int a, int e, int b, int g) {
+            if (reach.MayReach(a, e, b, g)) {
+                ++kept;
+                return;
             }
-        }
+            for (const Vector3& source : sources) {
+                EXPECT_EQ(0, ray.FindPaths(*utd.GetPlate(a), *utd.GetPlate(b), e, g, source,
+                                           observer, 0.0))
+                    << "plate " << a << " edge " << e << ", plate " << b << " edge " << g;
+            }
+        });
     }
     EXPECT_GT(kept, 0);
 }
