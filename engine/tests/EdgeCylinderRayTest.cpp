@@ -213,31 +213,29 @@ TEST(EdgeCylinderRays, DiffractedFieldJoinsTheReflectionItBridges) {
         // The observer's direction (degrees) at t: theta0 + dTheta t,
         // phi0 + dPhi t, with the boundary for t in [0, 1].
         double theta0, dTheta, phi0, dPhi;
-    } cases[] = {
-        {"RC-DE, edge along the axis beside the cylinder", kRefCyl, kRefCylDifEdge,
-         Vector3(0.013, 0.021, 0.0),
-         {Vector3(0.73, -1.07, -1.11), Vector3(0.73, 1.13, -1.11), Vector3(0.73, 1.13, 1.09),
-          Vector3(0.73, -1.07, 1.09)},
-         Vector3(-0.11, 1.03, 0.017), 2.1, 0.27, 90.0, 0.0, 22.0, 1.5},
-        {"RC-DE, the far edge along the axis", kRefCyl, kRefCylDifEdge,
-         Vector3(0.013, 0.021, 0.0),
-         {Vector3(0.73, -1.07, -1.11), Vector3(0.73, 1.13, -1.11), Vector3(0.73, 1.13, 1.09),
-          Vector3(0.73, -1.07, 1.09)},
-         Vector3(-0.11, 1.03, 0.017), 2.1, 0.27, 90.0, 0.0, 292.0, 1.5},
-        {"RC-DE against RC-RP, the plate's reflection boundary", kRefCylRefPlate,
-         kRefCylDifEdge, Vector3(0.013, 0.021, 0.0),
-         {Vector3(0.73, -1.07, -1.11), Vector3(0.73, 1.13, -1.11), Vector3(0.73, 1.13, 1.09),
-          Vector3(0.73, -1.07, 1.09)},
-         Vector3(-0.11, 1.03, 0.017), 2.1, 0.27, 90.0, 0.0, 156.5, 1.5},
-        {"RC-DE, edge across the axis", kRefCyl, kRefCylDifEdge, Vector3(0.0, 0.0, 0.1),
-         {Vector3(1.5, -2.0, -2.0), Vector3(1.5, 2.0, -2.0), Vector3(1.5, 2.0, 0.5),
-          Vector3(1.5, -2.0, 0.5)},
+    };
+    // A 2.2 wavelength plate in x = 0.73 beside a dipole at the origin and a
+    // cylinder (the first three cases), one across a longer cylinder's axis,
+    // and one cutting the ray to a cylinder.
+    const std::vector<Vector3> beside = {Vector3(0.73, -1.07, -1.11), Vector3(0.73, 1.13, -1.11),
+                                         Vector3(0.73, 1.13, 1.09), Vector3(0.73, -1.07, 1.09)};
+    const std::vector<Vector3> across = {Vector3(1.5, -2.0, -2.0), Vector3(1.5, 2.0, -2.0),
+                                         Vector3(1.5, 2.0, 0.5), Vector3(1.5, -2.0, 0.5)};
+    const std::vector<Vector3> cutting = {Vector3(0.6, -1.5, -1.2), Vector3(0.6, 0.2, -1.2),
+                                          Vector3(0.6, 0.2, 1.2), Vector3(0.6, -1.5, 1.2)};
+    const Vector3 dipole(0.013, 0.021, 0.0), cylinder(-0.11, 1.03, 0.017);
+    const Case cases[] = {
+        {"RC-DE, edge along the axis beside the cylinder", kRefCyl, kRefCylDifEdge, dipole,
+         beside, cylinder, 2.1, 0.27, 90.0, 0.0, 22.0, 1.5},
+        {"RC-DE, the far edge along the axis", kRefCyl, kRefCylDifEdge, dipole, beside, cylinder,
+         2.1, 0.27, 90.0, 0.0, 292.0, 1.5},
+        {"RC-DE against RC-RP, the plate's reflection boundary", kRefCylRefPlate, kRefCylDifEdge,
+         dipole, beside, cylinder, 2.1, 0.27, 90.0, 0.0, 156.5, 1.5},
+        {"RC-DE, edge across the axis", kRefCyl, kRefCylDifEdge, Vector3(0.0, 0.0, 0.1), across,
          Vector3(-1.0, 0.2, 0.0), 4.0, 0.3, 80.0, 5.0, 5.0, 0.0},
         {"DE-RC, the edge cuts the ray to the cylinder", kRefCyl, kDifEdgeRefCyl,
-         Vector3(0.0, 0.0, 0.0),
-         {Vector3(0.6, -1.5, -1.2), Vector3(0.6, 0.2, -1.2), Vector3(0.6, 0.2, 1.2),
-          Vector3(0.6, -1.5, 1.2)},
-         Vector3(1.6, 0.5, 0.0), 3.0, 0.3, 90.0, 0.0, 185.5, 1.5},
+         Vector3(0.0, 0.0, 0.0), cutting, Vector3(1.6, 0.5, 0.0), 3.0, 0.3, 90.0, 0.0, 185.5,
+         1.5},
     };
     const double distance = 1000.0;
     for (const Case& c : cases) {
