@@ -406,18 +406,21 @@ TEST(TypedCornerOpening, ImpedanceRunsOnThroughTheRightAngle) {
 }
 
 // On across the edge of the band within which a fold counts as a right
-// angle (7.85e-4 rad either way) and across twice that angle, in fine steps,
-// the dipole alone: the monopole on the fold is refused beyond the band.
-// Beyond the band the reflection-diffraction at a side next to the fold
-// reflects at the fold's end and adds that end's corner field, which does
-// not tend to zero as the fold nears the right angle (within the band the
-// plate's image continues the side). Taken in full at once it stepped the
-// dipole by 0.29 % (145.23+54.03j to 145.45+53.63j at 7.85e-4) and 0.31 % at
-// -7.85e-4; it now fades in up to twice the band's angle. Smaller steps stay
-// at the band's edge, 0.021 % opening and 0.088 % closing: there the fold's
-// own diffraction and the multiple reflections as a fold off the right angle
-// takes them meet those of the exact corner's images. The bound, 1e-3 of
-// abs(Z) per step, holds those and catches a third of the corner field's.
+// angle (7.85e-4 rad either way) and across twice that angle, where the
+// fold has become a diffracting one, in fine steps, the dipole alone: the
+// monopole on the fold is refused beyond the band. Beyond the band the
+// reflection-diffraction at a side next to the fold reflects at the fold's
+// end and adds that end's corner field, which does not tend to zero as the
+// fold nears the right angle (within the band the plate's image continues
+// the side). Taken in full at once it stepped the dipole by 0.29 %
+// (145.23+54.03j to 145.45+53.63j at 7.85e-4) and 0.31 % at -7.85e-4; faded
+// in up to twice the band's angle it left steps of 0.026 % and 0.025 %
+// there (145.14+54.140j to 145.17+54.113j), where the fold's own diffraction
+// and the multiple reflections of a fold off the right angle met those of
+// the exact corner's images. Between the band and twice its angle the
+// fields are now blended from those of the corner of images into those of
+// the diffracting fold, and the neighbours differ by the print digits
+// (1e-4 of abs(Z)) besides the turn's 10 |delta|.
 TEST(TypedCornerOpening, ImpedanceRunsOnAcrossTheRightAnglesBand) {
     const double opens[] = {-2e-3,   -1.58e-3, -1.56e-3, -1.2e-3, -1e-3,  -8.5e-4,
                             -7.9e-4, -7.86e-4, -7.84e-4, -7.8e-4, -7e-4,  7e-4,
@@ -432,7 +435,7 @@ TEST(TypedCornerOpening, ImpedanceRunsOnAcrossTheRightAnglesBand) {
     for (std::size_t i = 1; i < impedances.size(); ++i) {
         if (opens[i - 1] < 0.0 && opens[i] > 0.0) continue;  // within the band: the test above
         EXPECT_LE(std::abs(impedances[i] - impedances[i - 1]),
-                  (1e-3 + 10.0 * (opens[i] - opens[i - 1])) * size)
+                  (1e-4 + 10.0 * (opens[i] - opens[i - 1])) * size)
             << "opened " << opens[i - 1] << " to " << opens[i] << ": " << impedances[i - 1]
             << " to " << impedances[i];
     }

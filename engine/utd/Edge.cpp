@@ -97,6 +97,7 @@ Edge::Edge(const Edge& other)
     wedge_.n = other.wedge_.n;
     wedge_.oFace = other.wedge_.oFace;
     wedge_.nFace = other.wedge_.nFace;
+    imageCornerTolerance_ = other.imageCornerTolerance_;
 }
 
 void Edge::CopyWedge(const Edge& other) {
@@ -115,6 +116,7 @@ void Edge::CopyWedge(const Edge& other) {
     facePlates_.assign(other.facePlates_.begin(), other.facePlates_.end());
     faceCount_ = other.faceCount_;
     groundBelow_ = other.groundBelow_;
+    imageCornerTolerance_ = other.imageCornerTolerance_;
 }
 
 void Edge::Reset() {
@@ -544,7 +546,7 @@ EdgeCoefficients Edge::Coefficients(const std::array<Complex, 4>& terms,
 bool Edge::IsImageCorner() const {
     if (faceCount_ < 2 || !(wedge_.n < 1.0)) return false;
     const double m = std::round(1.0 / wedge_.n);
-    return m >= 2.0 && std::fabs(m * wedge_.n - 1.0) < kImageCornerTolerance;
+    return m >= 2.0 && std::fabs(m * wedge_.n - 1.0) < imageCornerTolerance_;
 }
 
 bool Edge::IsFlat() const {

@@ -44,6 +44,9 @@ public:
     // the relative accuracy to which the fold's geometry takes a typed corner
     // as lying on the fold (PlateFold).
     static constexpr double kImageCornerTolerance = 5e-4;
+    // Beyond the tolerance a fold is blended from an image corner into a
+    // diffracting fold up to this share (UTDStructure::BlendImageCorners).
+    static constexpr double kImageCornerBlendEnd = 2.0 * kImageCornerTolerance;
 
     Edge(double x1, double y1, double z1, double x2, double y2, double z2);
     Edge(const Vector3& start, const Vector3& end);
@@ -229,6 +232,11 @@ public:
     // within kImageCornerTolerance): the source's images in the two faces
     // then make the whole field there, and the fold diffracts nothing.
     bool IsImageCorner() const;
+    // The share |m n - 1| within which IsImageCorner takes the fold for a
+    // corner of images: kImageCornerTolerance, or wider on the plates of a
+    // structure's twin that takes its folds near pi/m as image corners.
+    double ImageCornerTolerance() const { return imageCornerTolerance_; }
+    void SetImageCornerTolerance(double tolerance) { imageCornerTolerance_ = tolerance; }
     // True when the edge diffracts the field of a source at p: it is active,
     // its wedge seen from p is neither a corner of images (IsImageCorner)
     // nor flat (coplanar faces), and no ground it lies on has taken its
@@ -345,6 +353,7 @@ private:
     int faceCount_ = 0;
     // The ground below a plate lying parallel to it; null otherwise.
     const PlanarSurface* groundBelow_ = nullptr;
+    double imageCornerTolerance_ = kImageCornerTolerance;
 
     // The wedges of several faces that ComputeWedgeNormals last computed
     // for sources outside the face planes, with what each was computed from.

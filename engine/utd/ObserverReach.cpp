@@ -15,6 +15,9 @@ ObserverReach::ObserverReach(const UTDStructure& utd, const Vector3& observer, c
     if (utd.ClosedGaps() != nullptr) {
         closedGaps_ = std::make_unique<ObserverReach>(*utd.ClosedGaps(), observer);
     }
+    if (utd.ImageCorners() != nullptr) {
+        imageCorners_ = std::make_unique<ObserverReach>(*utd.ImageCorners(), observer);
+    }
 }
 
 ObserverReach& ObserverReach::ForGroundImage() {

@@ -44,6 +44,9 @@ public:
     // The same for the twin of utd whose gaps under standing plates are
     // closed (UTDStructure::ClosedGaps); null without it.
     ObserverReach* ForClosedGaps() { return closedGaps_.get(); }
+    // The same for the twin of utd whose folds near pi/m are corners of
+    // images (UTDStructure::ImageCorners); null without it.
+    ObserverReach* ForImageCorners() { return imageCorners_.get(); }
     // The same for the observer's mirror image in the ground's plate, which
     // a double diffraction followed by a ground reflection aims at; made at
     // the first question. utd must have a ground plate.
@@ -77,8 +80,10 @@ private:
     std::vector<int> firstSlot_;
     // slot count x slot count: 1 where the pair may reach the observer.
     std::vector<unsigned char> reach_;
-    // The twin's (ForClosedGaps) and the ground image's (ForGroundImage).
+    // The twins' (ForClosedGaps, ForImageCorners) and the ground image's
+    // (ForGroundImage).
     std::unique_ptr<ObserverReach> closedGaps_;
+    std::unique_ptr<ObserverReach> imageCorners_;
     std::unique_ptr<ObserverReach> groundImage_;
     // ForImageStructure's, from the observer and from its mirror image.
     std::unique_ptr<ObserverReach> imageStructure_[2];

@@ -40,6 +40,7 @@ Plate::Plate(int number, int edgeCount, PVector<Edge>& edges, int layerCount,
       layerCount_(layerCount > 0 ? layerCount : 0),
       transparent_(transparent),
       number_(number),
+      imageCornerTolerance_(Edge::kImageCornerTolerance),
       frequencyMHz_(SPEED_OF_LIGHT),
       k_(2.0 * PI) {
     for (int i = 1; i <= layerCount_; ++i) {
@@ -58,6 +59,7 @@ Plate::Plate(const Plate& other)
       number_(other.number_),
       cardTilts_(other.cardTilts_),
       cornerMoveShare_(other.cornerMoveShare_),
+      imageCornerTolerance_(other.imageCornerTolerance_),
       frequencyMHz_(other.frequencyMHz_),
       wavelength_(other.wavelength_),
       k_(other.k_) {
@@ -81,11 +83,17 @@ Plate* Plate::WithCorners(const std::vector<Vector3>& corners) const {
     Plate* copy = new Plate(number_, count, edges, layerCount_, layers, transparent_);
     copy->cardTilts_ = cardTilts_;
     copy->cornerMoveShare_ = cornerMoveShare_;
+    copy->SetImageCornerTolerance(imageCornerTolerance_);
     copy->SetFrequency(frequencyMHz_);
     return copy;
 }
 
 Plate::~Plate() = default;
+
+void Plate::SetImageCornerTolerance(double tolerance) {
+    imageCornerTolerance_ = tolerance;
+    for (int i = 1; i <= EdgeCount(); ++i) GetEdge(i)->SetImageCornerTolerance(tolerance);
+}
 
 void Plate::AttachEdges() {
     for (int i = 1; i <= EdgeCount(); ++i) GetEdge(i)->AttachToPlate(*this);

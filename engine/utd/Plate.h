@@ -45,6 +45,10 @@ public:
 
     // Edge i, 1-based; an index outside 1..EdgeCount() is fatal (null then).
     Edge* GetSide(int i) const;
+    // The share within which the plate's folds count as corners of images
+    // (Edge::ImageCornerTolerance); setting it sets its edges' too.
+    double ImageCornerTolerance() const { return imageCornerTolerance_; }
+    void SetImageCornerTolerance(double tolerance);
     int IsTransparent() const { return transparent_; }
     int HasLayers() const { return layerCount_ != 0 ? 1 : 0; }
     int Number() const { return number_; }
@@ -306,6 +310,7 @@ private:
     bool CarriesRimContact(int i) const;
     std::vector<double> cardTilts_;
     double cornerMoveShare_ = 0.0;
+    double imageCornerTolerance_;
     double frequencyMHz_;
     double wavelength_ = 1.0;
     double k_;

@@ -14,13 +14,15 @@ namespace orvo {
 
 namespace {
 
-// The widening of the beam, relative to the distance from the apex: far
-// above the rounding of the image construction (about 1e-15 of it per
-// mirroring), and above the distance within which the ray counts a pass
-// near the fold of a corner of pi/m (RPMultiRayNF: up to 1.5 times 2 pi
-// Edge::kImageCornerTolerance of the nearer end's distance from the fold,
-// in a corner that far from pi/m); far below any beam that holds a path.
-constexpr double kSlack = 4.0 * PI * Edge::kImageCornerTolerance;
+// The widening of the beam, relative to the distance from the apex, as a
+// multiple of the plates' image-corner tolerance (Plate::
+// ImageCornerTolerance): far above the rounding of the image construction
+// (about 1e-15 of it per mirroring), and above the distance within which
+// the ray counts a pass near the fold of a corner of pi/m (RPMultiRayNF: up
+// to 1.5 times 2 pi times the tolerance of the nearer end's distance from
+// the fold, in a corner that far from pi/m); far below any beam that holds
+// a path.
+constexpr double kSlackPerTolerance = 4.0 * PI;
 // Lengths below this share of the window's size give no direction: the apex
 // in the window's plane, an edge of the window too short, a window too thin
 // to tell its sides.
@@ -71,6 +73,7 @@ void ReflectionBeam::ConvexHull(const Plate& plate, std::vector<Vector3>& hull) 
 void ReflectionBeam::Start(const Vector3& point, const Plate& plate,
                            const std::vector<Vector3>& hull) {
     window_ = hull;
+    slack_ = kSlackPerTolerance * plate.ImageCornerTolerance();
     Settle(plate.MirrorPoint(point), plate);
 }
 
@@ -81,17 +84,18 @@ bool ReflectionBeam::Continue(const ReflectionBeam& beam, const Plate& plate,
         double size = 0.0;
         for (const Vector3& corner : hull) size = std::max(size, corner.Distance(beam.apex_));
         for (const Bound& bound : beam.bounds_) {
-            Clip(bound, kSlack * size);
+            Clip(bound, beam.slack_ * size);
             if (window_.empty()) return false;
         }
     }
+    slack_ = std::max(beam.slack_, kSlackPerTolerance * plate.ImageCornerTolerance());
     Settle(plate.MirrorPoint(beam.apex_), plate);
     return true;
 }
 
 bool ReflectionBeam::Reaches(const Vector3& point) const {
     if (!bounded_) return true;
-    const double slack = kSlack * point.Distance(apex_);
+    const double slack = slack_ * point.Distance(apex_);
     for (const Bound& bound : bounds_) {
         if (bound.normal.Dot(point - bound.onPlane) < -slack) return false;
     }

@@ -8,8 +8,8 @@
 // sequence whose beam runs empty before it is complete, together with all
 // the sequences that end the same way.
 //
-// The beam is a little wider than the exact one (by 4 pi times the image
-// corners' tolerance, about 6e-3, of its size, and
+// The beam is a little wider than the exact one (by 4 pi times the widest
+// image-corner tolerance of its plates, about 6e-3, of its size, and
 // edges of the window too short or too thin to give a direction are left
 // unbounded), so that neither rounding nor the ray's own allowance at the
 // fold of a corner drops a sequence whose path the ray itself would find:
@@ -46,7 +46,7 @@ private:
     // The boundary planes of the beam: the window's own plane, and the
     // planes through the apex and each edge of the window. The beam is where
     // every bound's height normal . (x - onPlane) is at least -slack, the
-    // slack being kSlack times the distance from the apex.
+    // slack being slack_ times the distance from the apex.
     struct Bound {
         Vector3 normal;
         Vector3 onPlane;
@@ -65,6 +65,9 @@ private:
     // False when the apex lies in the window's plane: the rays then fill
     // the space and no bound is kept.
     bool bounded_ = false;
+    // The beam's widening relative to the distance from the apex, for the
+    // widest image-corner tolerance of the plates met so far.
+    double slack_ = 0.0;
 };
 
 }  // namespace orvo

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Constants.h"
+#include "CubicStep.h"
 #include "Cylinder.h"
 #include "Disk.h"
 #include "Edge.h"
@@ -110,7 +111,7 @@ void UTDStructure::SetFieldComponents(const UTDFieldComponents::Words& words) {
 }
 
 void UTDStructure::ShareComponents() {
-    for (UTDStructure* twin : {closedGaps_.get(), groundImage_.get()}) {
+    for (UTDStructure* twin : {closedGaps_.get(), groundImage_.get(), imageCorners_.get()}) {
         if (twin == nullptr) continue;
         twin->components_ = components_;
         twin->ShareComponents();
@@ -123,6 +124,7 @@ void UTDStructure::SetFrequency(double frequency) {
     groundContact_ *= frequency / frequency_;
     if (closedGaps_ != nullptr) closedGaps_->SetFrequency(frequency);
     if (groundImage_ != nullptr) groundImage_->SetFrequency(frequency);
+    if (imageCorners_ != nullptr) imageCorners_->SetFrequency(frequency);
     frequency_ = frequency;
     for (int i = 1; i <= plateCount_; ++i) plates_[i]->SetFrequency(frequency);
     for (int i = 1; i <= cylinderCount_; ++i) cylinders_[i]->SetFrequency(frequency);
@@ -272,6 +274,7 @@ void UTDStructure::ClearJoins() {
     platesOnGround_.clear();
     closedGaps_.reset();
     groundImage_.reset();
+    imageCorners_.reset();
     flatTop_ = 0.0;
 }
 
@@ -420,6 +423,63 @@ void UTDStructure::CloseGaps() {
     lowestGap_ = lowest;
 }
 
+namespace {
+
+// The share of the ray sums that the twin of BlendImageCorners takes for the
+// fold of a and b; 0 when they are not joined at such a fold.
+double ImageCornerShare(const Plate& a, const Plate& b) {
+    if (!JoinedTo(a, b) && !JoinedTo(b, a)) return 0.0;
+    const double angle = PlateFold(a, b).Angle();
+    if (!(angle > 0.0)) return 0.0;
+    const double m = std::round(PI / angle);
+    if (m < 2.0) return 0.0;
+    const double miss = std::fabs(m * angle / PI - 1.0);
+    const double tolerance = std::max(a.ImageCornerTolerance(), b.ImageCornerTolerance());
+    if (miss < tolerance || !(miss < Edge::kImageCornerBlendEnd)) return 0.0;
+    return CubicStep((Edge::kImageCornerBlendEnd - miss) /
+                     (Edge::kImageCornerBlendEnd - tolerance));
+}
+
+}  // namespace
+
+void UTDStructure::BlendImageCorners() {
+    imageCorners_.reset();
+    std::vector<bool> widened(static_cast<std::size_t>(plateCount_) + 1, false);
+    double share = 1.0;
+    bool blends = false;
+    for (int i = 1; i <= plateCount_; ++i) {
+        for (int j = i + 1; j <= plateCount_; ++j) {
+            const double fold = ImageCornerShare(*plates_[i], *plates_[j]);
+            if (!(fold > 0.0)) continue;
+            share *= fold;
+            blends = true;
+            widened[static_cast<std::size_t>(i)] = true;
+            widened[static_cast<std::size_t>(j)] = true;
+        }
+    }
+    if (!blends) return;
+    auto twin = std::make_unique<UTDStructure>();
+    for (int i = 1; i <= plateCount_; ++i) {
+        twin->plates_[i] = new Plate(*plates_[i]);
+        if (widened[static_cast<std::size_t>(i)]) {
+            twin->plates_[i]->SetImageCornerTolerance(Edge::kImageCornerBlendEnd);
+        }
+    }
+    for (int i = 1; i <= cylinderCount_; ++i) twin->cylinders_[i] = new Cylinder(*cylinders_[i]);
+    twin->plateCount_ = plateCount_;
+    twin->cylinderCount_ = cylinderCount_;
+    twin->groundPlateIndex_ = groundPlateIndex_;
+    twin->components_ = components_;
+    twin->frequency_ = frequency_;
+    twin->farZone_ = farZone_;
+    twin->JoinAll(false);
+    twin->PlaceOnGround();
+    twin->MirrorInGround();
+    twin->CloseGaps();
+    imageCorners_ = std::move(twin);
+    imageCornerShare_ = share;
+}
+
 void UTDStructure::MeetAtSharedCorners() {
     std::vector<Plate*> plates;
     std::vector<int> corners;
@@ -470,6 +530,7 @@ void UTDStructure::ConnectPlates() {
     PlaceOnGround();
     MirrorInGround();
     CloseGaps();
+    BlendImageCorners();
 }
 
 bool UTDStructure::IsOnObject(const Vector3& point) const {
@@ -494,6 +555,7 @@ UTDStructure::RimEnd UTDStructure::AddRimContacts(const Vector3& point) {
         const Plate::RimSpot spot = plates_[i]->AddRimContact(point);
         if (spot.free && end.plate == 0) end = {plates_[i]->Number(), spot};
     }
+    if (imageCorners_ != nullptr) imageCorners_->AddRimContacts(point);
     return end;
 }
 
@@ -569,6 +631,7 @@ void UTDStructure::PlaceFarZone(const Vector3& low, const Vector3& high) {
     }
     farZone_ = FarZone(centre, radius);
     if (closedGaps_ != nullptr) closedGaps_->farZone_ = farZone_;
+    if (imageCorners_ != nullptr) imageCorners_->PlaceFarZone(low, high);
 }
 
 void UTDStructure::Print(std::FILE* out) const {

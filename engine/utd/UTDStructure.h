@@ -249,6 +249,10 @@ public:
     // The twin in which the plates that stand a gap above the ground reach
     // down to it (ConnectPlates); null without such plates.
     const UTDStructure* ClosedGaps() const { return closedGaps_.get(); }
+    // The twin in which the folds a little beyond the image-corner
+    // tolerance of pi/m are corners of images (BlendImageCorners); null
+    // without such folds.
+    const UTDStructure* ImageCorners() const { return imageCorners_.get(); }
     // Over a perfect ground whose plates all stand clear of it
     // (StandsClearOfGround) or lie on it (left out): the plates with their
     // mirror images in the ground's plane, in free space, whose double
@@ -303,8 +307,17 @@ private:
     // With a perfect ground plate: makes groundImage_ (GroundImage); else
     // drops it.
     void MirrorInGround();
-    // Gives the twins (ClosedGaps, GroundImage, and theirs) this
-    // structure's field components.
+    // With joined plates whose fold misses pi/m (m = 2, 3, ..) by a share
+    // |m n - 1| from their image-corner tolerance up to Edge::
+    // kImageCornerBlendEnd: makes imageCorners_, a copy of the structure in
+    // which those plates take their folds for corners of images, and its
+    // share of the ray sums, a cubic step from 1 at the tolerance, where
+    // this structure takes the fold for one itself, to 0 at the blend's
+    // end; else drops it. Several such folds take the product of their
+    // shares.
+    void BlendImageCorners();
+    // Gives the twins (ClosedGaps, GroundImage, ImageCorners and theirs)
+    // this structure's field components.
     void ShareComponents();
     // PlanarSurface::kOnPlane wavelengths at frequency (MHz) in the objects'
     // current unit.
@@ -312,8 +325,12 @@ private:
     // RestOnGround in metres, the parts touching within onPlane (metres).
     bool RestBodies(double onPlane, std::vector<Vector3>& ends,
                     const TouchingSegments& touchingSegments);
+    // The ray sums of this structure and of its twin whose gaps are
+    // closed (RayFields without ImageCorners).
+    void GapBlendedFields(EMSource& source, ElecField*& e, MagneticField*& h, const Vector3& point,
+                          double radius, ObserverReach* reach);
     // The ray sums of the searches over this structure alone (RayFields
-    // without the twin).
+    // without the twins).
     void SumRayPaths(EMSource& source, ElecField*& e, MagneticField*& h, const Vector3& point,
                      double radius, ObserverReach* reach);
 
@@ -338,6 +355,10 @@ private:
     std::unique_ptr<UTDStructure> closedGaps_;
     // See GroundImage.
     std::unique_ptr<UTDStructure> groundImage_;
+    // See ImageCorners; the ray sums take it with the weight
+    // imageCornerShare_, this structure's own with the rest.
+    std::unique_ptr<UTDStructure> imageCorners_;
+    double imageCornerShare_ = 0.0;
     // The lowest of those gaps (wavelengths at frequency_).
     double lowestGap_ = 0.0;
     // The greatest height over the ground of a plate parallel to it

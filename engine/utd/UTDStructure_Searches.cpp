@@ -334,8 +334,23 @@ void UTDStructure::SumRayPaths(EMSource& source, ElecField*& e, MagneticField*& 
     h = sumH.Take();
 }
 
-void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
-                             const Vector3& point, double radius, ObserverReach* reach) {
+namespace {
+
+// e and h times share, plus twinE and twinH times twinShare.
+void Blend(ElecField& e, MagneticField& h, double share, ElecField& twinE, MagneticField& twinH,
+           double twinShare) {
+    e.Multiply(Complex(share, 0.0));
+    h.Multiply(Complex(share, 0.0));
+    twinE.Multiply(Complex(twinShare, 0.0));
+    twinH.Multiply(Complex(twinShare, 0.0));
+    e.Add(twinE);
+    h.Add(twinH);
+}
+
+}  // namespace
+
+void UTDStructure::GapBlendedFields(EMSource& source, ElecField*& e, MagneticField*& h,
+                                    const Vector3& point, double radius, ObserverReach* reach) {
     SumRayPaths(source, e, h, point, radius, reach);
     if (closedGaps_ == nullptr) return;
     // The plates standing a gap above the ground, blended with themselves
@@ -347,12 +362,22 @@ void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
     const LentField<ElecField> heldE(closedE);
     const LentField<MagneticField> heldH(closedH);
     const double open = OpenGapShare(lowestGap_);
-    e->Multiply(Complex(open, 0.0));
-    h->Multiply(Complex(open, 0.0));
-    closedE->Multiply(Complex(1.0 - open, 0.0));
-    closedH->Multiply(Complex(1.0 - open, 0.0));
-    e->Add(*closedE);
-    h->Add(*closedH);
+    Blend(*e, *h, open, *closedE, *closedH, 1.0 - open);
+}
+
+void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
+                             const Vector3& point, double radius, ObserverReach* reach) {
+    GapBlendedFields(source, e, h, point, radius, reach);
+    if (imageCorners_ == nullptr) return;
+    // The folds a little off pi/m, blended from diffracting folds into the
+    // corners of images they are within the tolerance.
+    ElecField* cornersE = nullptr;
+    MagneticField* cornersH = nullptr;
+    imageCorners_->RayFields(source, cornersE, cornersH, point, radius,
+                             reach != nullptr ? reach->ForImageCorners() : nullptr);
+    const LentField<ElecField> heldE(cornersE);
+    const LentField<MagneticField> heldH(cornersH);
+    Blend(*e, *h, 1.0 - imageCornerShare_, *cornersE, *cornersH, imageCornerShare_);
 }
 
 ElecField* UTDStructure::EField(EMSource& source, const Vector3& point, double radius,

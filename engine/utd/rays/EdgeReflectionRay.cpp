@@ -21,13 +21,19 @@ constexpr double kMinRayLength = 0.001;
 constexpr double kSameCorner = 1e-6;
 // An edge within this angle (radians) of the reflecting plate's normal
 // stands upright on it: its mirror image continues it beyond the end. It is
-// the angle within which a fold of two plates is a right angle
-// (Edge::kImageCornerTolerance of pi/2), so that the plates of a corner
-// typed to a few decimals join as those of the exact corner do.
-constexpr double kUprightAngle = 0.5 * PI * Edge::kImageCornerTolerance;
-// 1 - cos(kUprightAngle), as angle^2 / 2: the next term, angle^4 / 24, is
-// 1e-7 of it.
-constexpr double kStraightJoin = 0.5 * kUprightAngle * kUprightAngle;
+// the angle within which a fold of two plates is a right angle (the image-
+// corner tolerance of pi/2, the wider of the edge's and the plate's), so
+// that the plates of a corner typed to a few decimals join as those of the
+// exact corner do.
+double UprightAngle(const Edge& edge, const Plate& plate) {
+    return 0.5 * PI * std::max(edge.ImageCornerTolerance(), plate.ImageCornerTolerance());
+}
+// 1 - cos(UprightAngle), as angle^2 / 2: the next term, angle^4 / 24, is
+// 1e-6 of it or less.
+double StraightJoin(const Edge& edge, const Plate& plate) {
+    const double upright = UprightAngle(edge, plate);
+    return 0.5 * upright * upright;
+}
 // An edge this near (sine) to the reflecting plate's plane lies in it.
 constexpr double kInPlane = 1e-6;
 // How far (wavelengths) a reflection at a corner moves into the reflecting
@@ -112,7 +118,7 @@ bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& ima
 }
 
 bool EdgeReflectionRay::StandsUpright(const Edge& edge, const Plate& plate) {
-    return std::fabs(edge.Direction().Dot(plate.Normal())) >= 1.0 - kStraightJoin;
+    return std::fabs(edge.Direction().Dot(plate.Normal())) >= 1.0 - StraightJoin(edge, plate);
 }
 
 Vector3 EdgeReflectionRay::IntoReflectingPlate() const {
@@ -140,7 +146,7 @@ Vector3 EdgeReflectionRay::ShadowReflectionPoint(const Vector3& reflection) cons
 
 bool EdgeReflectionRay::JoinsAtAnAngle() const {
     const double along = std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal()));
-    return along > kInPlane && along < 1.0 - kStraightJoin;
+    return along > kInPlane && along < 1.0 - StraightJoin(*taken_, *reflectingPlate_);
 }
 
 Vector3 EdgeReflectionRay::IntoEdge() const {
@@ -150,14 +156,16 @@ Vector3 EdgeReflectionRay::IntoEdge() const {
 
 double EdgeReflectionRay::UprightDepth() const {
     const double along = std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal()));
-    return std::clamp(2.0 - std::acos(std::min(1.0, along)) / kUprightAngle, 0.0, 1.0);
+    return std::clamp(
+        2.0 - std::acos(std::min(1.0, along)) / UprightAngle(*taken_, *reflectingPlate_), 0.0, 1.0);
 }
 
 double EdgeReflectionRay::EndJoinShare() const {
     if (!reflectsAtEnd_) return 1.0;
     const double along = std::fabs(taken_->Direction().Dot(reflectingPlate_->Normal()));
     const double fromUpright = std::acos(std::min(1.0, along));
-    return std::min(1.0, std::max(0.0, fromUpright / kUprightAngle - 1.0));
+    return std::min(1.0,
+                    std::max(0.0, fromUpright / UprightAngle(*taken_, *reflectingPlate_) - 1.0));
 }
 
 bool EdgeReflectionRay::FacesImage(const Vector3& d, const Vector3& image) const {

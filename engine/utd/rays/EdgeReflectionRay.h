@@ -89,7 +89,10 @@ protected:
     // The share of a path that reflects at the edge's end: 0 at the edge of
     // the band of upright joins, where the image of the edge takes over,
     // rising linearly to 1 at twice that angle; 1 for any other path. The
-    // end's corner field thus fades in as the join leaves the right angle.
+    // end's corner field thus fades in as the join leaves the right angle,
+    // also where a side not square to a right-angled fold leaves it (a fold
+    // itself near the right angle is blended whole:
+    // UTDStructure::BlendImageCorners).
     double EndJoinShare() const;
     // True when d and image lie on opposite sides of the reflecting plate's
     // plane: a ray between them can reflect on it.

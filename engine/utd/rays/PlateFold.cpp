@@ -120,15 +120,10 @@ double PlateFold::Angle() const {
     return std::acos(std::clamp(fa.Dot(fb), -1.0, 1.0));
 }
 
-namespace {
-
-// True when count times angle is pi within the image-corner tolerance.
-bool SpansPi(double count, double angle) {
-    return count >= 2.0 && angle > 0.0 &&
-           std::fabs(count * angle / PI - 1.0) < Edge::kImageCornerTolerance;
+bool PlateFold::SpansPi(double count, double angle) const {
+    const double tolerance = std::max(a_.ImageCornerTolerance(), b_.ImageCornerTolerance());
+    return count >= 2.0 && angle > 0.0 && std::fabs(count * angle / PI - 1.0) < tolerance;
 }
-
-}  // namespace
 
 bool PlateFold::IsImageCorner(int count) const { return SpansPi(count, Angle()); }
 

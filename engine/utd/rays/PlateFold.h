@@ -26,7 +26,7 @@ public:
     bool Nearest(const Vector3& p, const Vector3& q, Vector3& point, double& distance) const;
     // True when both plates end at the fold (each lies on one side of it in
     // its plane) and the free space between them spans pi / count within the
-    // image-corner tolerance of the edges (Edge::kImageCornerTolerance): the
+    // image-corner tolerance of the plates (Plate::ImageCornerTolerance): the
     // corner in which count reflections, alternating between the plates,
     // reach the image opposite the source.
     bool IsImageCorner(int count) const;
@@ -49,6 +49,9 @@ public:
     bool Holds(const Vector3& before, const Vector3& after) const;
 
 private:
+    // True when count (2 or more) times angle is pi within the larger of the
+    // plates' image-corner tolerances.
+    bool SpansPi(double count, double angle) const;
     // The unit vector in plate's plane, across the fold, from the fold into
     // the plate; zero when the plate lies on both sides of the fold.
     Vector3 IntoPlate(const Plate& plate) const;
