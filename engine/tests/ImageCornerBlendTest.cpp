@@ -1,9 +1,10 @@
-// The ray fields of a corner of two plates opened a little off the right
-// angle. Within the image-corner tolerance (|2 alpha / pi - 1| below 5e-4)
-// the fold is a corner of images; from there to twice the tolerance its
-// fields are blended into those of a diffracting fold by a twin of the
-// structure. The fields follow the opening continuously through both ends
-// of that blend, and the twin exists only while a fold lies within it.
+// The ray fields of a corner of two plates, and of a plate standing on a
+// perfect ground, opened a little off the right angle. Within the
+// image-corner tolerance (|2 alpha / pi - 1| below 5e-4) the fold is a
+// corner of images; from there to twice the tolerance its fields are
+// blended into those of a diffracting fold by a twin of the structure. The
+// fields follow the opening continuously through both ends of that blend,
+// and the twin exists only while a fold lies within it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ElecField.h"
+#include "GndFinite.h"
 #include "RayTestSupport.h"
 #include "UTDStructure.h"
 
@@ -26,20 +28,37 @@ constexpr double kHalfPi = 1.57079632679489661923;
 constexpr double kTolerance = 5e-4;
 constexpr double kBlendEnd = 1e-3;
 
-// A corner reflector's plates, 1 wide and 1.5 along the fold (the z axis),
-// the free space between them pi/2 (1 + miss) wide, opening towards +x, and
-// a half-wave dipole (5 segments) 0.5 from the fold, a little off the
-// bisector; every field component at its default (reflections to order 2,
-// single and double diffraction, corner and slope diffraction).
-void BuildCorner(HybridModel& model, double miss) {
-    const double half = 0.5 * kHalfPi * (1.0 + miss);
-    const Vector3 side1(std::cos(half), std::sin(half), 0.0);
-    const Vector3 side2(std::cos(half), -std::sin(half), 0.0);
-    const Vector3 fold0(0.0, 0.0, -0.75);
-    const Vector3 fold1(0.0, 0.0, 0.75);
-    model.AddWire(1, 5, Vector3(0.5, 0.07, -0.25), Vector3(0.5, 0.07, 0.25), 0.001);
-    model.AddPlate(MakePlate(1, {fold0, fold0 + side1, fold1 + side1, fold1}));
-    model.AddPlate(MakePlate(2, {fold0, fold1, fold1 + side2, fold0 + side2}));
+enum class Fold { kTwoPlates, kOnGround };
+
+// kTwoPlates: a corner reflector's plates, 1 wide and 1.5 along the fold
+// (the z axis), the free space between them pi/2 (1 + miss) wide, opening
+// towards +x, and a half-wave dipole (5 segments) 0.5 from the fold, a
+// little off the bisector. kOnGround: a plate 1.5 wide and 1 high standing
+// on a perfect ground along the y axis, leaning so that the free space
+// between it and the ground towards +x is pi/2 (1 + miss) wide, and the
+// dipole upright 0.5 in front of it, from 0.25 to 0.75 high. Every field
+// component at its default (reflections to order 2, single and double
+// diffraction, corner and slope diffraction).
+void Build(HybridModel& model, Fold fold, double miss) {
+    if (fold == Fold::kTwoPlates) {
+        const double half = 0.5 * kHalfPi * (1.0 + miss);
+        const Vector3 side1(std::cos(half), std::sin(half), 0.0);
+        const Vector3 side2(std::cos(half), -std::sin(half), 0.0);
+        const Vector3 fold0(0.0, 0.0, -0.75);
+        const Vector3 fold1(0.0, 0.0, 0.75);
+        model.AddWire(1, 5, Vector3(0.5, 0.07, -0.25), Vector3(0.5, 0.07, 0.25), 0.001);
+        model.AddPlate(MakePlate(1, {fold0, fold0 + side1, fold1 + side1, fold1}));
+        model.AddPlate(MakePlate(2, {fold0, fold1, fold1 + side2, fold0 + side2}));
+    } else {
+        const double angle = kHalfPi * (1.0 + miss);
+        const Vector3 up(std::cos(angle), 0.0, std::sin(angle));
+        const Vector3 foot0(0.0, -0.75, 0.0);
+        const Vector3 foot1(0.0, 0.75, 0.0);
+        model.AddWire(1, 5, Vector3(0.5, 0.07, 0.25), Vector3(0.5, 0.07, 0.75), 0.001);
+        model.AddPlate(MakePlate(1, {foot0, foot1, foot1 + up, foot0 + up}));
+        model.UTD().SetGroundPlate(GroundPlate());
+        model.Grounds().AddGround(new GndPerfect(0, -1e10, 1e10));
+    }
     const UTDFieldComponents defaults;
     UTDFieldComponents::Words words{};
     for (int k = 1; k <= UTDFieldComponents::kWordCount; ++k) {
@@ -50,21 +69,25 @@ void BuildCorner(HybridModel& model, double miss) {
     model.SetCurrents(Cd(1.0), Cd(0.3, 0.2), Cd(-0.4, 0.1));
 }
 
-// The ray fields of the dipole's middle segment at points around the corner:
-// on the dipole, in front of the corner, beside a plate and behind it.
-std::vector<CVec> RayFields(double miss) {
+// The ray fields of the dipole's middle segment at points around the fold:
+// on the dipole, in front of the fold, beside a plate and behind it (all
+// above the ground).
+std::vector<CVec> RayFields(Fold fold, double miss) {
     HybridModel model;
-    BuildCorner(model, miss);
+    Build(model, fold, miss);
+    const double lift = fold == Fold::kOnGround ? 0.5 : 0.0;
     std::vector<CVec> fields;
     for (const Vector3& point : {Vector3(0.5, 0.07, 0.1), Vector3(2.0, 0.6, 0.3),
                                  Vector3(0.9, 1.4, -0.2), Vector3(-1.2, 0.3, 0.4)}) {
-        fields.push_back(Total(model.UTD().EField(model.Segment(3), point, 0.0)));
+        fields.push_back(
+            Total(model.UTD().EField(model.Segment(3), point + Vector3(0.0, 0.0, lift), 0.0)));
     }
     return fields;
 }
 
 struct TwinCase {
     const char* name;
+    Fold fold;
     double miss;
     bool twin;
 };
@@ -78,21 +101,26 @@ class ImageCornerTwin : public testing::TestWithParam<TwinCase> {};
 TEST_P(ImageCornerTwin, ExistsOnlyForAFoldWithinTheBlend) {
     const TwinCase& c = GetParam();
     HybridModel model;
-    BuildCorner(model, c.miss);
+    Build(model, c.fold, c.miss);
     EXPECT_EQ(c.twin, model.UTD().ImageCorners() != nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corner, ImageCornerTwin,
-                         testing::Values(TwinCase{"RightAngle", 0.0, false},
-                                         TwinCase{"WithinTheTolerance", 4.9e-4, false},
-                                         TwinCase{"ClosedWithinTheTolerance", -4.9e-4, false},
-                                         TwinCase{"JustBeyondTheTolerance", 5.1e-4, true},
-                                         TwinCase{"ClosedJustBeyondTheTolerance", -5.1e-4, true},
-                                         TwinCase{"NearTheBlendsEnd", 9.9e-4, true},
-                                         TwinCase{"BeyondTheBlend", 1.01e-3, false},
-                                         TwinCase{"ClosedBeyondTheBlend", -1.01e-3, false},
-                                         TwinCase{"FarBeyond", 1e-2, false}),
-                         TwinCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Corner, ImageCornerTwin,
+    testing::Values(TwinCase{"RightAngle", Fold::kTwoPlates, 0.0, false},
+                    TwinCase{"WithinTheTolerance", Fold::kTwoPlates, 4.9e-4, false},
+                    TwinCase{"ClosedWithinTheTolerance", Fold::kTwoPlates, -4.9e-4, false},
+                    TwinCase{"JustBeyondTheTolerance", Fold::kTwoPlates, 5.1e-4, true},
+                    TwinCase{"ClosedJustBeyondTheTolerance", Fold::kTwoPlates, -5.1e-4, true},
+                    TwinCase{"NearTheBlendsEnd", Fold::kTwoPlates, 9.9e-4, true},
+                    TwinCase{"BeyondTheBlend", Fold::kTwoPlates, 1.01e-3, false},
+                    TwinCase{"ClosedBeyondTheBlend", Fold::kTwoPlates, -1.01e-3, false},
+                    TwinCase{"FarBeyond", Fold::kTwoPlates, 1e-2, false},
+                    TwinCase{"UprightOnGround", Fold::kOnGround, 0.0, false},
+                    TwinCase{"LeaningOnGroundWithinTheTolerance", Fold::kOnGround, 4.9e-4, false},
+                    TwinCase{"LeaningOnGroundWithinTheBlend", Fold::kOnGround, -7e-4, true},
+                    TwinCase{"LeaningOnGroundBeyondTheBlend", Fold::kOnGround, 1.01e-3, false}),
+    TwinCaseName);
 
 // Either side of each end of the blend, 2e-9 apart in the share (3e-9
 // radian): the plates move by 3e-9 wavelength at most, so the fields may
@@ -101,15 +129,18 @@ INSTANTIATE_TEST_SUITE_P(Corner, ImageCornerTwin,
 // fold taken for a corner of images on one side and for a diffracting fold
 // on the other stepped the fields by 1e-3 to 1e-2 of themselves.
 TEST(ImageCornerBlend, RayFieldsRunOnThroughBothEndsOfTheBlend) {
-    for (const double edge : {kTolerance, -kTolerance, kBlendEnd, -kBlendEnd}) {
-        const std::vector<CVec> inside = RayFields(edge * (1.0 - 2e-6));
-        const std::vector<CVec> outside = RayFields(edge * (1.0 + 2e-6));
-        double largest = 0.0;
-        for (const CVec& v : inside) largest = std::max(largest, Norm(v));
-        for (std::size_t i = 0; i < inside.size(); ++i) {
-            EXPECT_LE(Norm(Difference(outside[i], inside[i])), 1e-6 * largest)
-                << "share " << edge << ", point " << i << ": " << Norm(inside[i]) << " to "
-                << Norm(outside[i]);
+    for (const Fold fold : {Fold::kTwoPlates, Fold::kOnGround}) {
+        const char* what = fold == Fold::kTwoPlates ? "two plates" : "plate on the ground";
+        for (const double edge : {kTolerance, -kTolerance, kBlendEnd, -kBlendEnd}) {
+            const std::vector<CVec> inside = RayFields(fold, edge * (1.0 - 2e-6));
+            const std::vector<CVec> outside = RayFields(fold, edge * (1.0 + 2e-6));
+            double largest = 0.0;
+            for (const CVec& v : inside) largest = std::max(largest, Norm(v));
+            for (std::size_t i = 0; i < inside.size(); ++i) {
+                EXPECT_LE(Norm(Difference(outside[i], inside[i])), 1e-6 * largest)
+                    << what << ", share " << edge << ", point " << i << ": " << Norm(inside[i])
+                    << " to " << Norm(outside[i]);
+            }
         }
     }
 }

@@ -425,11 +425,22 @@ void UTDStructure::CloseGaps() {
 
 namespace {
 
+// The narrowest corner of free space at the fold of joined plates a and b
+// (radians): between them where both end at the fold, else (an edge of one
+// on the other's face, or on the ground) the smaller of the two corners on
+// either side, whose planes' angle it is; 0 for parallel plates.
+double FoldAngle(const Plate& a, const Plate& b) {
+    const PlateFold fold(a, b);
+    const double between = fold.Angle();
+    if (between > 0.0 || !fold.IsLine()) return between;
+    return std::acos(std::min(1.0, std::fabs(a.Normal().Dot(b.Normal()))));
+}
+
 // The share of the ray sums that the twin of BlendImageCorners takes for the
 // fold of a and b; 0 when they are not joined at such a fold.
 double ImageCornerShare(const Plate& a, const Plate& b) {
     if (!JoinedTo(a, b) && !JoinedTo(b, a)) return 0.0;
-    const double angle = PlateFold(a, b).Angle();
+    const double angle = FoldAngle(a, b);
     if (!(angle > 0.0)) return 0.0;
     const double m = std::round(PI / angle);
     if (m < 2.0) return 0.0;
