@@ -409,18 +409,22 @@ void UTDStructure::CloseGaps() {
         twin->plates_[i] = closed != nullptr ? closed : new Plate(*plates_[i]);
     }
     if (!(lowest < kOpenGapHeight)) return;
-    for (int i = 1; i <= cylinderCount_; ++i) twin->cylinders_[i] = new Cylinder(*cylinders_[i]);
-    twin->plateCount_ = plateCount_;
-    twin->cylinderCount_ = cylinderCount_;
-    twin->groundPlateIndex_ = groundPlateIndex_;
-    twin->components_ = components_;
-    twin->frequency_ = frequency_;
-    twin->farZone_ = farZone_;
-    twin->JoinAll(false);
-    twin->PlaceOnGround();
-    twin->MirrorInGround();
+    CompleteTwin(*twin);
     closedGaps_ = std::move(twin);
     lowestGap_ = lowest;
+}
+
+void UTDStructure::CompleteTwin(UTDStructure& twin) const {
+    for (int i = 1; i <= cylinderCount_; ++i) twin.cylinders_[i] = new Cylinder(*cylinders_[i]);
+    twin.plateCount_ = plateCount_;
+    twin.cylinderCount_ = cylinderCount_;
+    twin.groundPlateIndex_ = groundPlateIndex_;
+    twin.components_ = components_;
+    twin.frequency_ = frequency_;
+    twin.farZone_ = farZone_;
+    twin.JoinAll(false);
+    twin.PlaceOnGround();
+    twin.MirrorInGround();
 }
 
 namespace {
@@ -476,16 +480,7 @@ void UTDStructure::BlendImageCorners() {
             twin->plates_[i]->SetImageCornerTolerance(Edge::kImageCornerBlendEnd);
         }
     }
-    for (int i = 1; i <= cylinderCount_; ++i) twin->cylinders_[i] = new Cylinder(*cylinders_[i]);
-    twin->plateCount_ = plateCount_;
-    twin->cylinderCount_ = cylinderCount_;
-    twin->groundPlateIndex_ = groundPlateIndex_;
-    twin->components_ = components_;
-    twin->frequency_ = frequency_;
-    twin->farZone_ = farZone_;
-    twin->JoinAll(false);
-    twin->PlaceOnGround();
-    twin->MirrorInGround();
+    CompleteTwin(*twin);
     twin->CloseGaps();
     imageCorners_ = std::move(twin);
     imageCornerShare_ = share;

@@ -304,6 +304,12 @@ private:
     // structure with those plates reaching down to the ground, joined, and
     // the share the ray sums give the structure as it is; else drops it.
     void CloseGaps();
+    // Gives twin, whose plates_ hold a copy of each plate (slots 1 to
+    // PlateCount()), copies of the cylinders, the ground plate's slot, the
+    // field components, the frequency and the far zone of this structure,
+    // and joins its plates without printing (JoinAll, PlaceOnGround,
+    // MirrorInGround).
+    void CompleteTwin(UTDStructure& twin) const;
     // With a perfect ground plate: makes groundImage_ (GroundImage); else
     // drops it.
     void MirrorInGround();
