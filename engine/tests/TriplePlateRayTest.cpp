@@ -120,9 +120,13 @@ TEST_F(TriplePlateImageTest, TwoDiffractionsThenAReflectionIsTheImageOfTheDouble
 // radius 50 at phi 60 across that end (theta 20.9 for the wire at z 0.3)
 // and across the fold, the field is continuous: no step between neighbours
 // 0.002 degree apart exceeds four times the median step (the field's smooth
-// turn). Before, the edge's field ended at the end, the corners' fields
-// jumped there by 1.6 to 1.9 dB, and both orders of the reflections were
-// refused for 0.17 degree at the fold (4.6 dB lower there).
+// turn). Each corner's path takes its own order of the walls, which near
+// the fold differs from the edge path's. Before, the edge's field ended at
+// the end, the corners' fields jumped there by 1.6 to 1.9 dB, both orders
+// of the reflections were refused for 0.17 degree at the fold (4.6 dB lower
+// there), and a corner traced in the edge path's order crossed the other
+// wall and was blocked near the fold (with the wall ending at the edge's
+// end, a step of 35 % of the field).
 TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUprightEdgesEnd) {
     struct Case {
         const char* name;
@@ -134,7 +138,9 @@ TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUpr
         {"edge", {22}, 2.0, 20.7},
         {"edge and corners", {3, 22}, 2.0, 20.7},
         {"edge and corners, the wall ending at the edge's end", {3, 22}, 1.0, 20.7},
-        {"the reflections at the walls' fold", {22}, 2.0, 64.8}};
+        {"the reflections at the walls' fold", {22}, 2.0, 64.8},
+        {"the reflections and the corners at the walls' fold, the wall ending at the edge's end",
+         {3, 22}, 1.0, 64.8}};
     for (const Case& c : cases) {
         HybridModel model;
         model.AddWire(1, 1, Vector3(0.35, 0.45, 0.29), Vector3(0.35, 0.45, 0.31), 0.001);
