@@ -55,7 +55,8 @@ bool FoldReflectionPassage(const Plate& reflecting, const Plate& joined, bool bo
                            const Vector3& from, const Vector3& to, Vector3& crossing,
                            Complex& share) {
     const Edge* fold = bothFaces ? SharedSide(reflecting, joined) : nullptr;
-    if (fold == nullptr || fold->IsActive() || !CrossesPlane(reflecting, from, to - from, crossing)) {
+    if (fold == nullptr || fold->IsActive() ||
+        !CrossesPlane(reflecting, from, to - from, crossing)) {
         return false;
     }
     const Vector3 inward = IntoPlate(reflecting, *fold);
@@ -67,7 +68,8 @@ bool FoldReflectionPassage(const Plate& reflecting, const Plate& joined, bool bo
     if (reflecting.Contains(onPlate) == 0) return false;
     const double s1 = std::max(crossing.Distance(from), kShortestLeg);
     const double s2 = std::max(crossing.Distance(to), kShortestLeg);
-    const double w = PassingDistance(from, (to - from).Normalized(), fold->Start(), fold->Direction());
+    const double w =
+        PassingDistance(from, (to - from).Normalized(), fold->Start(), fold->Direction());
     const double nu = std::copysign(w, across) * std::sqrt(2.0 * (s1 + s2) / (s1 * s2));
     if (!(std::fabs(nu) < kRimZone)) return false;
     share = RimZoneShare(nu, std::fabs(nu) / kRimZone);

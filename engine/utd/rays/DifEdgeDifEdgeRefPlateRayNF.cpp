@@ -64,8 +64,8 @@ bool DifEdgeDifEdgeRefPlateRayNF::ReflectionPoint(const Plate& plateB, const Pla
                                                   const Vector3& d2, const Vector3& image,
                                                   Vector3& reflection) {
     foldShare_ = Complex(1.0, 0.0);
-    if (FoldReflectionPassage(plateC, plateB, HalfPlane2(), d2, image, reflection, foldShare_)) return true;
-    return plateC.IntersectLine(Line(d2, image), reflection) != 0;
+    return FoldReflectionPassage(plateC, plateB, HalfPlane2(), d2, image, reflection, foldShare_) ||
+           plateC.IntersectLine(Line(d2, image), reflection) != 0;
 }
 
 Line DifEdgeDifEdgeRefPlateRayNF::GetSection(int i, int s, int displaced) const {
