@@ -142,7 +142,15 @@ const Structure kStructures[] = {
     // phi 0; the edge's own plate's far rim is passed by the knife edge):
     // 190 steps at 11 segments, 135 at 21. With the two reflections'
     // hand-over at the edges upright on the second plate, 137 steps at 11
-    // segments (up to 1.77 dB), 114 at 21 (up to 0.85 dB).
+    // segments (up to 1.77 dB), 114 at 21 (up to 0.85 dB); 79 (up to 0.87
+    // dB) and 40 (up to 0.84 dB) later. Where the direction crosses a plate's
+    // plane, two diffractions on that plate's edges followed by a reflection
+    // on the plate joined to it ended at the fold (0.87 dB at theta 83.2, phi
+    // 0), and near the two walls' fold a corner of the two reflections
+    // before an edge diffraction, traced in the edge path's order, crossed
+    // the other wall (0.54 dB at theta 90, phi 74): with the fold passed by
+    // the knife edge and each corner traced in its own order, 68 steps at 11
+    // segments, 32 at 21 (both up to 0.48 dB).
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -156,11 +164,13 @@ const Structure kStructures[] = {
      "CR 0 1 1.418915074 0.855944296 0.379525197\n",
      "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 1 1 1 1 1 1 0\nFC 1 1 1 1 1 1 1 0\n"
      "FC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\nEX 0 1 %MID% 0 1 0\n",
-     "terms switched on or off for every segment at once by the direction: at theta 90, phi "
-     "73.4-74.2 the plate reflection, an edge diffraction and the reflection-reflection-"
-     "diffractions, at theta 118-121 the edge diffractions blocked by a plate without a double "
-     "diffraction to carry them on, and a reflection-diffraction's corner path that starts on "
-     "another plate's corner is blocked by that plate on one side of its plane (theta 83.2)"},
+     "terms switched on or off for every segment at once by the direction: at theta 118.3, phi "
+     "90 a diffraction-reflection blocked by a plate's far edge, whose corner fields and the "
+     "reverse diffraction-reflection-diffraction end with it; at theta 75.5, phi 45 (a plate's "
+     "plane) a diffraction-reflection whose reflection point crosses the fold, and "
+     "diffraction-reflections and a reflection-diffraction-reflection whose reflection leaves "
+     "across a free edge with the double diffraction off; single edge diffractions blocked by a "
+     "plate (theta 90, phi 133) and a diffraction-reflection-diffraction at theta 16, phi 0"},
     // The bundled cylinder example: a half-wave dipole 0.5 wavelength from
     // the axis of an upright cylinder 2 long, radius 0.2, every default
     // component. The curved surface's reflection ended at each segment's

@@ -120,9 +120,13 @@ TEST_F(TriplePlateImageTest, TwoDiffractionsThenAReflectionIsTheImageOfTheDouble
 // radius 50 at phi 60 across that end (theta 20.9 for the wire at z 0.3)
 // and across the fold, the field is continuous: no step between neighbours
 // 0.002 degree apart exceeds four times the median step (the field's smooth
-// turn). Before, the edge's field ended at the end, the corners' fields
-// jumped there by 1.6 to 1.9 dB, and both orders of the reflections were
-// refused for 0.17 degree at the fold (4.6 dB lower there).
+// turn). Each corner's path takes its own order of the walls, which near
+// the fold differs from the edge path's. Before, the edge's field ended at
+// the end, the corners' fields jumped there by 1.6 to 1.9 dB, both orders
+// of the reflections were refused for 0.17 degree at the fold (4.6 dB lower
+// there), and a corner traced in the edge path's order crossed the other
+// wall and was blocked near the fold (with the wall ending at the edge's
+// end, a step of 35 % of the field).
 TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUprightEdgesEnd) {
     struct Case {
         const char* name;
@@ -134,7 +138,8 @@ TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUpr
         {"edge", {22}, 2.0, 20.7},
         {"edge and corners", {3, 22}, 2.0, 20.7},
         {"edge and corners, the wall ending at the edge's end", {3, 22}, 1.0, 20.7},
-        {"the reflections at the walls' fold", {22}, 2.0, 64.8}};
+        {"the reflections at the walls' fold", {22}, 2.0, 64.8},
+        {"corners at the walls' fold, the wall ending at the edge's end", {3, 22}, 1.0, 64.8}};
     for (const Case& c : cases) {
         HybridModel model;
         model.AddWire(1, 1, Vector3(0.35, 0.45, 0.29), Vector3(0.35, 0.45, 0.31), 0.001);
@@ -169,6 +174,57 @@ TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUpr
         EXPECT_LE(changes.back(), 4.0 * median)
             << c.name << ": largest step " << changes.back() << " against the median " << median;
     }
+}
+
+// A floor (z = 0, x and y 0..1.5) joined at a right angle to a wall (x = 0)
+// along the y axis, a dipole in the corner. The field diffracted at the
+// floor's far edge (x = 1.5), then at its edge y = 1.5, which ends on the
+// fold, runs along the floor to the wall and is reflected there. As the
+// direction crosses the floor's plane (theta 90), the reflection point
+// reaches the fold, and below the plane the ray leaves the second edge on the
+// floor's underside, which the wall does not face. The reflected field then
+// passes the fold by Fresnel's knife edge: the wave of the floor's upper
+// face (the other face's wave negated) by K(nu), 1/2 on the fold. Scanned in
+// steps of 0.002 degree across the plane at phi -30, the field is
+// continuous: no step between neighbours exceeds four times the median step
+// (the field's smooth turn), and 0.4 degree below the plane it keeps more
+// than half its strength 0.4 degree above (the fold lies 0.6 wavelength
+// from the second edge, well inside the knife edge's zone). Before, the path
+// ended at the plane, a step of its whole field.
+TEST(TriplePlateFoldTest, TwoDiffractionsThenAReflectionPassTheFoldOfTheEdgesPlate) {
+    HybridModel model;
+    model.AddPlate(HorizontalPlate(1, 0, 1.5, 0, 1.5, 0.0));
+    model.AddPlate(test::MakePlate(
+        2, {Vector3(0, 0, 0), Vector3(0, 0, 1.5), Vector3(0, 1.5, 1.5), Vector3(0, 1.5, 0)}));
+    model.Finish();
+    const Plate& floor = *model.UTD().GetPlate(1);
+    const Plate& wall = *model.UTD().GetPlate(2);
+    const Vector3 source(0.6, 0.4, 0.4);
+    IdealDipole dipole(nullptr, nullptr, &model.Store(), source,
+                       Vector3(0.3, 0.5, 0.81).Normalized(), 0.7);
+    const double phi = -30.0 * PI / 180.0;
+    const auto field = [&](double thetaDegrees) {
+        const double theta = thetaDegrees * PI / 180.0;
+        const Vector3 observer(50.0 * std::sin(theta) * std::cos(phi),
+                               50.0 * std::sin(theta) * std::sin(phi), 50.0 * std::cos(theta));
+        DifEdgeDifEdgeRefPlateRayNF ray(299.7925);
+        if (ray.FindPaths(floor, floor, wall, 2, 3, source, observer, 0.0) == 0) return CVec{};
+        return RayField(ray, dipole);
+    };
+    std::vector<double> changes;
+    CVec previous = field(89.6);
+    for (int i = 1; i <= 400; ++i) {
+        const CVec next = field(89.6 + 0.002 * i);
+        changes.push_back(test::Norm(test::Difference(next, previous)));
+        previous = next;
+    }
+    std::sort(changes.begin(), changes.end());
+    const double median = changes[changes.size() / 2];
+    EXPECT_GT(median, 0.0);
+    EXPECT_LE(changes.back(), 4.0 * median)
+        << "largest step " << changes.back() << " against the median " << median;
+    EXPECT_GT(test::Norm(field(90.4)), 0.5 * test::Norm(field(89.6)))
+        << "the field ends below the plane";
 }
 
 // Restores the verbose flag of the DB card when the test ends.

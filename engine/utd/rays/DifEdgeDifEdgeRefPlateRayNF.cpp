@@ -8,6 +8,7 @@
 
 #include "EdgePathSteps.h"
 #include "ElecField.h"
+#include "FoldReflectionPassage.h"
 #include "Plate.h"
 #include "RunOutput.h"
 #include "ShadowBoundaryWaves.h"
@@ -48,7 +49,7 @@ int DifEdgeDifEdgeRefPlateRayNF::FindPaths(const Plate& plateA, const Plate& pla
     Vector3 d2;
     Vector3 reflection;
     if (!SettleTightly(StartOn(edge2_, edge1_), pass, d1, d2) ||
-        plateC.IntersectLine(Line(d2, image), reflection) == 0 ||
+        !ReflectionPoint(plateB, plateC, d2, image, reflection) ||
         !ConsecutivelyApart({d2, reflection, observer}, kMinSpacing)) {
         return 0;
     }
@@ -57,6 +58,14 @@ int DifEdgeDifEdgeRefPlateRayNF::FindPaths(const Plate& plateA, const Plate& pla
     const double share = Fades(source, d1, d2, image);
     if (share == 0.0) return 0;
     return KeepPath({source, d1, d2, reflection, observer}, share);
+}
+
+bool DifEdgeDifEdgeRefPlateRayNF::ReflectionPoint(const Plate& plateB, const Plate& plateC,
+                                                  const Vector3& d2, const Vector3& image,
+                                                  Vector3& reflection) {
+    foldShare_ = Complex(1.0, 0.0);
+    return FoldReflectionPassage(plateC, plateB, HalfPlane2(), d2, image, reflection, foldShare_) ||
+           plateC.IntersectLine(Line(d2, image), reflection) != 0;
 }
 
 Line DifEdgeDifEdgeRefPlateRayNF::GetSection(int i, int s, int displaced) const {
@@ -86,6 +95,7 @@ bool DifEdgeDifEdgeRefPlateRayNF::CarryField(ElecField& field) {
     path.TransmitEField(field, nullptr, 3);
     ReflectFormedImage(*plateC_, field, image, d2, path.GetPoint(4), p2);
     path.TransmitEField(field, nullptr, 4);
+    if (foldShare_.re != 1.0 || foldShare_.im != 0.0) field.Multiply(foldShare_);
     return true;
 }
 

@@ -7,6 +7,7 @@
 // Debug label "DE-DE-RP". Lengths in wavelengths; edge numbers and sections
 // 1-based. The wedge states live in the ray's own copies of the edges.
 
+#include "Complex.h"
 #include "EdgePairRay.h"
 
 namespace orvo {
@@ -20,10 +21,11 @@ public:
     // The path over edge edge1 of plateA, edge edge2 of plateB and a
     // reflection on plateC (all borrowed). 1 when the iteration settles
     // tightly with both diffraction points short of kFadeWidth beyond their
-    // edges' ends, the reflection point lies on C, and the path's
-    // consecutive points (the diffraction points' to the observer's image)
-    // lie more than 0.01 apart; the path's field fades as the double
-    // diffraction's (EdgePairRay::Fades).
+    // edges' ends, the reflection point lies on C (or just beyond the side
+    // C shares with B: ReflectionPoint), and the path's consecutive points
+    // (the diffraction points' to the observer's image) lie more than 0.01
+    // apart; the path's field fades as the double diffraction's
+    // (EdgePairRay::Fades).
     int FindPaths(const Plate& plateA, const Plate& plateB, const Plate& plateC, int edge1,
                   int edge2, const Vector3& source, const Vector3& observer, double radius);
 
@@ -41,10 +43,18 @@ private:
     // The two diffractions, the second to the observer's image, then the
     // reflection.
     bool CarryField(ElecField& field) override;
+    // The reflection on plateC of the line from D2 (on plateB's edge) to
+    // the observer's image: on the plate, or beside the fold it shares with
+    // plateB by the share that passes the fold (FoldReflectionPassage.h,
+    // kept in foldShare_); false when there is none.
+    bool ReflectionPoint(const Plate& plateB, const Plate& plateC, const Vector3& d2,
+                         const Vector3& image, Vector3& reflection);
 
     const Plate* plateA_ = nullptr;
     const Plate* plateB_ = nullptr;
     const Plate* plateC_ = nullptr;
+    // What passes the fold beside the reflection point (1: all).
+    Complex foldShare_{1.0, 0.0};
 };
 
 }  // namespace orvo

@@ -12,8 +12,15 @@
 // (RefPlateDifEdgeRefPlateRayNF) carries the path on beyond the end. The
 // paths keep that reflection however near the edge it comes; where the
 // plate ends with the edge (a trihedral's corner) the end's corner field
-// bridges the edge's field, as at a free end. Debug labels "RPRPDE ED"
-// and "RPRPDE CD".
+// bridges the edge's field, as at a free end. On plates at a right angle
+// the two mirrorings commute, and each corner's path takes the order in
+// which the line from the corner to the radiator's image meets the two
+// planes on the plates, whichever order the edge's own path takes: near the
+// plates' common line the two differ, and a corner traced in the edge's
+// order would cross the other plate and be blocked. Debug labels
+// "RPRPDE ED" and "RPRPDE CD".
+
+#include <array>
 
 #include "ReflectedEdgeRay.h"
 
@@ -41,6 +48,25 @@ public:
     // The debug lines: first and second plate, edge's plate, edge number and
     // the edge-diffracted or the corner-diffracted field.
     void PrintLabel(const ElecField& edgeField, const ElecField& cornerField) const override;
+
+    // As ReflectedEdgeRay's; a corner's path traced in the other order has
+    // its first section end, and its third start, kOffPlane short of the
+    // plate it meets there (the shadow test takes the plates by the edge
+    // path's order).
+    Line GetSection(int i, int s, int displaced) const override;
+
+private:
+    // Where the two reflecting plates meet at a right angle and the path
+    // through corner (1 start, 2 end) in the edge path's order misses them,
+    // retraces it in the other order when that one meets both on the plates.
+    void TraceCornerInOrder(int corner);
+
+    // How far (wavelengths) the swapped corner paths' sections stop short
+    // of the plates they meet.
+    static constexpr double kOffPlane = 1e-4;
+
+    // Whether corner 1 (start) and 2 (end) run in the other order.
+    std::array<bool, 2> swappedCorner_{false, false};
 };
 
 }  // namespace orvo
