@@ -455,7 +455,8 @@ TEST(PlateNearGroundTest, FlatPlateRaisedThroughTheGroundBandKeepsItsGains) {
 // Before, the flat plate dropped its path with the corners: the gain fell
 // by up to 0.14 dB from theta 30 to 80 (1.6 % of the peak's amplitude at
 // theta 40) as the plate left the band.
-TEST(PlateNearGroundTest, FlatPlateRaisedThroughTheGroundBandKeepsTheCornersOfRaysReflectedBeforeAnEdge) {
+TEST(PlateNearGroundTest,
+     FlatPlateRaisedThroughTheGroundBandKeepsTheCornersOfRaysReflectedBeforeAnEdge) {
     const std::vector<double> heights = {0.99e-4, 1.01e-4, 1.1e-4, 1.3e-4};
     ExpectGainsKeptThroughTheBand(heights, 31, [](double h) {
         const RectangularPlate flat{Vector3(-0.5, -0.5, h), Vector3(1.0, 0.0, 0.0),

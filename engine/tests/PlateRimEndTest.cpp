@@ -516,7 +516,8 @@ TEST(PlateRimEndTest, TheNearFieldBelowAMonopoleOnTheFaceNearAFreeEdgeRunsOn) {
             "CR 0 1 0.5 -0.5 0\nCR 0 1 0.5 0.5 0\nCR 0 1 -0.5 0.5 0\n" +
             std::string(cards);
         std::vector<double> field;
-        for (const std::vector<double>& row : BlockRows(SolvedOutput(deck), "NEAR ELECTRIC FIELDS")) {
+        for (const std::vector<double>& row :
+             BlockRows(SolvedOutput(deck), "NEAR ELECTRIC FIELDS")) {
             if (row.size() >= 9) {
                 field.push_back(std::sqrt(row[3] * row[3] + row[5] * row[5] + row[7] * row[7]));
             }

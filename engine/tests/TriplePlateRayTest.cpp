@@ -313,8 +313,8 @@ TEST(TriplePlateRayTest, TheLastPointTowardsAFarObserverIsTheOneTowardsInfinity)
         {
             DifEdgeRefPlateDifEdgeRayNF ray(299.7925);
             ray.SetFarZone(zone);
-            ASSERT_EQ(1, ray.FindPaths(plate(1), plate(3), plate(4), 2, 4, source,
-                                       zone.Observer(u), 0.0))
+            ASSERT_EQ(
+                1, ray.FindPaths(plate(1), plate(3), plate(4), 2, 4, source, zone.Observer(u), 0.0))
                 << "DE-RP-DE, beta " << degrees;
             const Vector3 image = plate(3).MirrorPoint(ray.GetPath(1)->GetPoint(2));
             const Vector3 d = ray.GetPath(1)->GetPoint(4);

@@ -44,8 +44,7 @@ private:
     // Settles the three points of the ray from source to target (D3's
     // cone aims at it) to kTightlySettled of the longest edge by at most
     // kTightPasses passes of the iteration; false when they do not settle.
-    bool SettlePoints(const Vector3& source, const Vector3& target,
-                      std::array<Vector3, 3>& points);
+    bool SettlePoints(const Vector3& source, const Vector3& target, std::array<Vector3, 3>& points);
     // The three diffractions, each later one seeing its ray come from the
     // point before, moved off that edge.
     bool CarryField(ElecField& field) override;
