@@ -17,6 +17,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,35 @@ TEST(PlateNearGroundTest, FieldComponentsSetAfterTheJoinReachTheBlend) {
               1e-12 * (Abs(b.x) + Abs(b.y) + Abs(b.z)));
 }
 
+// Solves deckAt(h) at each height (the first within the ground band, the
+// structure rested on the ground) and expects rows pattern rows each time;
+// the field's amplitude in each direction moves between neighbouring
+// heights by less than 0.6 % of the first pattern's peak, and stays within
+// 1 % of that peak of the first's.
+void ExpectGainsKeptThroughTheBand(const std::vector<double>& heights, std::size_t rows,
+                                   const std::function<std::string(double)>& deckAt) {
+    std::vector<std::vector<std::vector<double>>> cuts;
+    for (double h : heights) {
+        cuts.push_back(Pattern(SolvedOutput(deckAt(h))));
+        ASSERT_EQ(rows, cuts.back().size()) << "height " << h;
+    }
+    const auto amplitude = [](const std::vector<double>& row) {
+        return std::pow(10.0, row[PatternColumn::kTotalGain] / 20.0);
+    };
+    double peak = 0.0;
+    for (const std::vector<double>& row : cuts[0]) peak = std::max(peak, amplitude(row));
+    for (std::size_t k = 1; k < cuts.size(); ++k) {
+        for (std::size_t i = 0; i < cuts[k].size(); ++i) {
+            const double field = amplitude(cuts[k][i]);
+            const std::string where = "height " + std::to_string(heights[k]) + " theta " +
+                                      std::to_string(cuts[k][i][0]) + " phi " +
+                                      std::to_string(cuts[k][i][1]);
+            EXPECT_LT(std::abs(field - amplitude(cuts[k - 1][i])), 0.006 * peak) << where;
+            EXPECT_LT(std::abs(field - amplitude(cuts[0][i])), 0.01 * peak) << where;
+        }
+    }
+}
+
 // A flat 1 x 1 plate with a monopole (9 segments, fed on the third) standing
 // from its centre up to a 0.4 x 0.4 plate 0.5 above it, over GN 1, raised
 // through the height (1e-4 wavelength) below which the plate is taken to
@@ -397,37 +427,49 @@ TEST(PlateNearGroundTest, FieldComponentsSetAfterTheJoinReachTheBlend) {
 // the ground is blocked by the plate): the gain stepped by 0.15 dB at
 // theta 50 (1.7 %).
 TEST(PlateNearGroundTest, FlatPlateRaisedThroughTheGroundBandKeepsItsGains) {
-    const double heights[] = {0.9e-4, 0.95e-4, 0.99e-4, 1.01e-4, 1.05e-4, 1.1e-4, 1.2e-4, 1.3e-4};
-    std::vector<std::vector<std::vector<double>>> cuts;
-    for (double h : heights) {
+    const std::vector<double> heights = {0.9e-4,  0.95e-4, 0.99e-4, 1.01e-4,
+                                         1.05e-4, 1.1e-4,  1.2e-4,  1.3e-4};
+    ExpectGainsKeptThroughTheBand(heights, 24, [](double h) {
         const RectangularPlate flat{Vector3(-0.5, -0.5, h), Vector3(1.0, 0.0, 0.0),
                                     Vector3(0.0, 1.0, 0.0)};
         const RectangularPlate top{Vector3(-0.2, -0.2, h + 0.5), Vector3(0.4, 0.0, 0.0),
                                    Vector3(0.0, 0.4, 0.0)};
         char wire[120];
         std::snprintf(wire, sizeof wire, "GW 1 9 0 0 %.9g 0 0 %.9g 0.001\n", h, h + 0.5);
-        const std::string deck = "CM flat plate through the ground band\nCE\n" +
-                                 PlateCards(flat, 1) + wire + PlateCards(top, 2) +
-                                 "GE 1\nFR 0 1 0 0 299.792458\nGN 1\nEX 0 1 3 0 1 0\n"
-                                 "RP 0 8 3 1000 10 0 10 45\nEN\n";
-        cuts.push_back(Pattern(SolvedOutput(deck)));
-        ASSERT_EQ(24u, cuts.back().size()) << "height " << h;
-    }
-    const auto amplitude = [](const std::vector<double>& row) {
-        return std::pow(10.0, row[PatternColumn::kTotalGain] / 20.0);
-    };
-    double peak = 0.0;
-    for (const std::vector<double>& row : cuts[0]) peak = std::max(peak, amplitude(row));
-    for (std::size_t k = 1; k < cuts.size(); ++k) {
-        for (std::size_t i = 0; i < cuts[k].size(); ++i) {
-            const double field = amplitude(cuts[k][i]);
-            const std::string where = "height " + std::to_string(heights[k]) + " theta " +
-                                      std::to_string(cuts[k][i][0]) + " phi " +
-                                      std::to_string(cuts[k][i][1]);
-            EXPECT_LT(std::abs(field - amplitude(cuts[k - 1][i])), 0.006 * peak) << where;
-            EXPECT_LT(std::abs(field - amplitude(cuts[0][i])), 0.01 * peak) << where;
-        }
-    }
+        return "CM flat plate through the ground band\nCE\n" + PlateCards(flat, 1) + wire +
+               PlateCards(top, 2) +
+               "GE 1\nFR 0 1 0 0 299.792458\nGN 1\nEX 0 1 3 0 1 0\n"
+               "RP 0 8 3 1000 10 0 10 45\nEN\n";
+    });
+}
+
+// The same flat plate with a quarter-wave monopole 0.05 inside its rim and
+// a 0.6 x 0.4 plate half a wavelength up that reaches out beyond that rim,
+// over the cut across the top plate's edges (phi 45) in steps of a degree.
+// The rays from the monopole's image in the flat plate (or in the ground)
+// to the top plate's edges along x reflect beyond the flat plate's rim
+// where the Keller point lies on their outer half, while the inner corners'
+// own rays reflect on it. Raised, the flat plate blocks the ground's
+// reflections of those corners, and its own must carry them on, as it does
+// the same path taken backwards (reflecting after the edge, above).
+// Before, the flat plate dropped its path with the corners: the gain fell
+// by up to 0.14 dB from theta 30 to 80 (1.6 % of the peak's amplitude at
+// theta 40) as the plate left the band.
+TEST(PlateNearGroundTest,
+     FlatPlateRaisedThroughTheGroundBandKeepsTheCornersOfRaysReflectedBeforeAnEdge) {
+    const std::vector<double> heights = {0.99e-4, 1.01e-4, 1.1e-4, 1.3e-4};
+    ExpectGainsKeptThroughTheBand(heights, 31, [](double h) {
+        const RectangularPlate flat{Vector3(-0.5, -0.5, h), Vector3(1.0, 0.0, 0.0),
+                                    Vector3(0.0, 1.0, 0.0)};
+        const RectangularPlate top{Vector3(0.3, -0.2, h + 0.5), Vector3(0.6, 0.0, 0.0),
+                                   Vector3(0.0, 0.4, 0.0)};
+        char wire[120];
+        std::snprintf(wire, sizeof wire, "GW 1 9 0.45 0 %.9g 0.45 0 %.9g 0.001\n", h, h + 0.25);
+        return "CM monopole near the rim of a flat plate through the ground band\nCE\n" +
+               PlateCards(flat, 1) + wire + PlateCards(top, 2) +
+               "GE 1\nFR 0 1 0 0 299.792458\nGN 1\nEX 0 1 1 0 1 0\n"
+               "RP 0 31 1 1000 30 45 1 0\nEN\n";
+    });
 }
 
 }  // namespace

@@ -486,6 +486,51 @@ TEST(PlateRimEndTest, AMonopoleMovedOutOfTheRimBandOverAGroundFollowsTheMove) {
     ExpectNoStep(AcrossTheBandsEdge(EdgeMiddleInsideOverGround), {0, 1, 2, 3}, "middle of an edge");
 }
 
+// A quarter-wave monopole (5 segments) standing on the face of the 1 x 1
+// wavelength plate in free space, 2e-4, 5e-4 and 8e-4 wavelength inside
+// the middle of a free edge (beyond the rim band, within the edge's fade),
+// and its near field 0.05 below the plate, in steps of 1e-5 across the
+// edge from 2e-4 inside the foot's line to 1.2e-3 beyond the edge. The
+// rays from the wire that cross the plate between the edge and the foot's
+// line pass with the share the fade leaves them, as the edge's diffraction
+// takes their boundary: the field runs on. The second difference of |E|
+// stays below 4 % of |E| (found: 1.3 to 2.6 % on the foot's line, where
+// the edge's term, whose jump is the direct field only on the geometric
+// boundary, takes it; 0.7 % for a foot within the band, 0.07 % for one
+// beyond the fade). Before, the direct rays crossing there were blocked
+// whole while the edge's term took them as lit, and the share counted
+// beyond the edge as well: right below the foot |E| stood at 31.8 V/m
+// against 8.1 on either side (second differences up to 480 %).
+TEST(PlateRimEndTest, TheNearFieldBelowAMonopoleOnTheFaceNearAFreeEdgeRunsOn) {
+    for (const double depth : {2e-4, 5e-4, 8e-4}) {
+        const double foot = 0.5 - depth;
+        const double first = foot - 2e-4;
+        const int count = static_cast<int>(std::lround((0.5012 - first) / 1e-5)) + 1;
+        char cards[240];
+        std::snprintf(cards, sizeof cards,
+                      "GW 1 5 %.9g 0 0 %.9g 0 0.25 0.001\nGE 0\nFR 0 1 0 0 299.792458\n"
+                      "EX 0 1 1 0 1 0\nNE 0 %d 1 1 %.9g 0 -0.05 1e-5 0 0\nEN\n",
+                      foot, foot, count, first);
+        const std::string deck =
+            "CM monopole on the face near a free edge\nCE\nPL 1 0 4 0\nCR 0 1 -0.5 -0.5 0\n"
+            "CR 0 1 0.5 -0.5 0\nCR 0 1 0.5 0.5 0\nCR 0 1 -0.5 0.5 0\n" +
+            std::string(cards);
+        std::vector<double> field;
+        for (const std::vector<double>& row :
+             BlockRows(SolvedOutput(deck), "NEAR ELECTRIC FIELDS")) {
+            if (row.size() >= 9) {
+                field.push_back(std::sqrt(row[3] * row[3] + row[5] * row[5] + row[7] * row[7]));
+            }
+        }
+        ASSERT_EQ(static_cast<std::size_t>(count), field.size()) << "depth " << depth;
+        for (std::size_t i = 1; i + 1 < field.size(); ++i) {
+            EXPECT_LT(std::fabs(field[i - 1] - 2.0 * field[i] + field[i + 1]), 0.04 * field[i])
+                << "depth " << depth << ", x " << first + 1e-5 * static_cast<double>(i) << ": "
+                << field[i - 1] << " " << field[i] << " " << field[i + 1];
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace orvo

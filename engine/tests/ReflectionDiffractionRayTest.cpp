@@ -14,6 +14,7 @@
 #include "Plate.h"
 #include "RayTestSupport.h"
 #include "RefPlateDifEdgeRayNF.h"
+#include "RefPlateDifEdgeRefPlateRayNF.h"
 
 namespace orvo {
 namespace {
@@ -179,6 +180,48 @@ TEST(ReflectionDiffractionRayTest, ReflectionDiffractionIsReciprocalToDiffractio
         const Cd y = coupling(c.otherWay, 2, 1);
         EXPECT_GT(std::abs(x), 0.0) << c.name;
         EXPECT_LE(std::abs(x - y), c.tolerance * std::abs(x)) << c.name << ": " << x << " vs " << y;
+    }
+}
+
+// A reflection on a floor, a diffraction at a plate's edge and a second
+// reflection on the floor is its own reverse: two dipoles couple alike
+// either way over it, with corner diffraction on, where the floor (cut back
+// to y <= 0.1) misses the edge path's reflection on the side of one dipole
+// (at y = 0.17 on the edge x = 1), before the edge one way and after it
+// the other, while the corner at y = -1.5 reflects on it on both sides:
+// the plate 2 x 3 at height 3 above the floor, its edges along y alone
+// diffracting, the dipoles 17 apart across it. Each way the path carries
+// that corner's field alone, the same to rounding. Before, only the path
+// missing the floor after the edge kept it; the reverse had no path.
+TEST(ReflectionDiffractionRayTest,
+     ReflectionsBeforeAndAfterAnEdgeWhoseOwnMissTheFloorAreReciprocal) {
+    HybridModel model;
+    Plate* plate = HorizontalPlate(1, -1, 1, -1.5, 1.5, 3.0);
+    plate->GetSide(1)->SetActive(false);
+    plate->GetSide(3)->SetActive(false);
+    model.AddPlate(plate);
+    model.AddPlate(HorizontalPlate(2, -40, 40, -40, 0.1, 0.0));
+    model.Finish();
+    const Vector3 axisA = Vector3(0.3, 0.5, 0.81).Normalized();
+    const Vector3 axisB = Vector3(-0.6, 0.2, 0.77).Normalized();
+    IdealDipole a(nullptr, nullptr, &model.Store(), Vector3(-8.0, 1.0, 6.0), axisA, 1.0);
+    IdealDipole b(nullptr, nullptr, &model.Store(), Vector3(9.0, -1.5, 7.0), axisB, 1.0);
+    const auto along = [](const CVec& e, const Vector3& u) {
+        return e[0] * u.x + e[1] * u.y + e[2] * u.z;
+    };
+    const Plate& edgePlate = *model.UTD().GetPlate(1);
+    const Plate& floor = *model.UTD().GetPlate(2);
+    RefPlateDifEdgeRefPlateRayNF ray(299.7925, 0, 1);
+    for (const int edge : {2, 4}) {
+        ASSERT_EQ(1, ray.FindPaths(floor, edgePlate, edge, floor, a.Location(), b.Location(), 0.0))
+            << "edge " << edge;
+        const Cd x = along(RayField(ray, a), axisB);
+        ASSERT_EQ(1, ray.FindPaths(floor, edgePlate, edge, floor, b.Location(), a.Location(), 0.0))
+            << "edge " << edge;
+        const Cd y = along(RayField(ray, b), axisA);
+        EXPECT_GT(std::abs(x), 0.0) << "edge " << edge;
+        EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
+            << "edge " << edge << ": " << x << " vs " << y;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "DifEdgeRefPlateDifEdgeRayNF.h"
 #include "DifEdgeRefPlateRefPlateRayNF.h"
 #include "ElecField.h"
+#include "FarZone.h"
 #include "IdealDipole.h"
 #include "Plate.h"
 #include "RayTestSupport.h"
@@ -317,6 +318,80 @@ TEST(TriplePlateRayTest, SelfReverseSequencesAreReciprocal) {
         const Cd y = along(RayField(ray, b), axisA);
         EXPECT_GT(std::abs(x), 0.0);
         EXPECT_LE(std::abs(x - y), 0.01 * std::abs(x)) << "DE-DE-DE: " << x << " vs " << y;
+    }
+}
+
+// A path's last diffraction point towards a far-zone observer is the one
+// towards infinity in the observer's direction, however far the zone's
+// centre lies off the last edge's line (200 wavelengths across it here, the
+// zone 1e4 out): the half planes of the reciprocity test above, over the
+// diffraction-reflection-diffraction and the three diffractions to the
+// last edge (x = 4, along y) at angles beta of 20 to 50 degrees with it.
+// After the reflection the last point is the Keller point of the ray from
+// D1's image in the floor, t = t_image + rho cot(beta) along the edge
+// (closed form); after three diffractions it is aimed from D2 moved 0.02
+// off its edge, and the reference is the same search towards a point 1e9
+// out in the observer's direction. Both within twice the error a finite
+// distance leaves (0.04 to 0.4 along the edge here; found: 0.004 to 0.045).
+// Taken towards the observer as it stands, the centre's offset added to
+// the observer's own across the line, and the points lay 0.2 to 1.8 off.
+TEST(TriplePlateRayTest, TheLastPointTowardsAFarObserverIsTheOneTowardsInfinity) {
+    HybridModel model;
+    model.AddPlate(HorizontalPlate(1, -60, -1, -60, 60, 2.0));   // edge 2 at x = -1
+    model.AddPlate(HorizontalPlate(2, 0.2, 60, -60, 60, 5.0));   // edge 4 at x = 0.2
+    model.AddPlate(HorizontalPlate(3, -60, 60, -60, 60, -3.0));  // the floor
+    model.AddPlate(HorizontalPlate(4, 4, 60, -60, 60, 1.0));     // edge 4 at x = 4
+    model.Finish();
+    const auto plate = [&](int k) -> const Plate& { return *model.UTD().GetPlate(k); };
+    const Edge& last = *plate(4).GetSide(4);
+    // Across the last edge's line in the observers' direction, 200 from it,
+    // beside the points along it; 1e4 out.
+    const Vector3 across(0.8, 0.0, 0.6);
+    const FarZone zone(Vector3(4.0, -20.0, 1.0) + across * 200.0, 1.0);
+    const Vector3 source(-3.0, 1.0, 4.0);
+    const auto along = [&](const Vector3& p) { return (p - last.Start()).Dot(last.Direction()); };
+    const auto offLine = [&](const Vector3& p) {
+        const Vector3 offset = p - last.Start();
+        return (offset - last.Direction() * offset.Dot(last.Direction())).Length();
+    };
+    for (const double degrees : {20.0, 35.0, 50.0}) {
+        const double beta = degrees * test::kPiD / 180.0;
+        const Vector3 u = last.Direction() * std::cos(beta) + across * std::sin(beta);
+        // Twice the finite distance's error of a Keller point aimed from a
+        // point rho off the line and t along it: rho (|t_centre - t| + rho)
+        // / (distance sin^2(beta)); slack, how far rho and t may be off.
+        const auto tolerance = [&](const Vector3& from, double slack) {
+            const double rho = offLine(from) + slack;
+            const double sine = std::sin(beta);
+            return 2.0 * rho * (std::fabs(along(zone.Centre()) - along(from)) + slack + rho) /
+                   (zone.Distance() * sine * sine);
+        };
+        {
+            DifEdgeRefPlateDifEdgeRayNF ray(299.7925);
+            ray.SetFarZone(zone);
+            ASSERT_EQ(
+                1, ray.FindPaths(plate(1), plate(3), plate(4), 2, 4, source, zone.Observer(u), 0.0))
+                << "DE-RP-DE, beta " << degrees;
+            const Vector3 image = plate(3).MirrorPoint(ray.GetPath(1)->GetPoint(2));
+            const Vector3 d = ray.GetPath(1)->GetPoint(4);
+            const double expected = along(image) + offLine(image) / std::tan(beta);
+            EXPECT_NEAR(along(d), expected, tolerance(image, 0.0)) << "DE-RP-DE, beta " << degrees;
+        }
+        {
+            DifEdgeDifEdgeDifEdgeRayNF ray(299.7925);
+            ray.SetFarZone(zone);
+            ASSERT_EQ(1, ray.FindPaths(plate(1), plate(2), plate(4), 2, 4, 4, source,
+                                       zone.Observer(u), 0.0))
+                << "DE-DE-DE, beta " << degrees;
+            const Vector3 d = ray.GetPath(1)->GetPoint(4);
+            DifEdgeDifEdgeDifEdgeRayNF towardsInfinity(299.7925);
+            ASSERT_EQ(1, towardsInfinity.FindPaths(plate(1), plate(2), plate(4), 2, 4, 4, source,
+                                                   zone.Centre() + u * 1e9, 0.0))
+                << "DE-DE-DE towards infinity, beta " << degrees;
+            const Vector3 expected = towardsInfinity.GetPath(1)->GetPoint(4);
+            EXPECT_NEAR(along(d), along(expected), tolerance(ray.GetPath(1)->GetPoint(3), 0.02))
+                << "DE-DE-DE, beta " << degrees;
+        }
     }
 }
 

@@ -153,7 +153,9 @@ const DirectRayNF* PathFinder::OpenDirectPath(EMSource& source, const Vector3& p
     DirectRayNF& ray = ThreadRays(frequency_).direct;
     const Vector3 location = source.Location();
     ray.FindPaths(location, point, radius);
-    if (location != point && utd_->IsShadowed(ray) != 0) return nullptr;
+    // The ray keeps the share that passes the objects (DirectRayNF::Share).
+    Complex share(1.0, 0.0);
+    if (location != point && utd_->IsShadowed(ray, &share) != 0) return nullptr;
     return &ray;
 }
 
@@ -191,6 +193,7 @@ FieldVector* PathFinder::DirectFarField(EMSource& source, double theta, double p
     LentField<FieldVector> far(source.FarField(theta, phi));
     const RayPath& path = *ray->GetPath(1);
     if (path.CrossesPlates()) TransmitFarField(source, path, *far);
+    if (ray->Share().re != 1.0 || ray->Share().im != 0.0) far->Multiply(ray->Share());
     return far.Take();
 }
 

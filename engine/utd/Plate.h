@@ -101,8 +101,8 @@ public:
     // where the face blocks it. The wire's rays in the plane through it
     // parallel to the edge, which pass the rim on the edge's line while the
     // end rests there, cross on that line. 0 for a ray that crosses
-    // elsewhere. With edge given, only the ends near that edge (the same
-    // segment as a side) count.
+    // elsewhere, beyond the edge among them. With edge given, only the ends
+    // near that edge (the same segment as a side) count.
     double FaceEndPassage(const Vector3& p, const Vector3& q, const Line* edge = nullptr) const;
     // For a segment that crosses the plate (Intersects), true when it meets
     // the plate's plane on its rim: on the line of an edge (RimEdgeMet), so

@@ -274,7 +274,11 @@ double Plate::FaceEndPassage(const Vector3& p, const Vector3& q, const Line* edg
         const Edge& side = *GetEdge(end.edge);
         if (edge != nullptr && !side.IsSame(*edge)) continue;
         const double depth = end.depth * side.Length();
-        if (NearEdge(end.edge, crossing, depth + kStripRounding)) {
+        // Only on the plate's side of the edge: beyond it the ray passes
+        // whole, and the edge's diffraction takes the side its angles give.
+        const bool inside =
+            (crossing - side.Start()).Dot(Inward(*this, end.edge)) >= -kStripRounding;
+        if (inside && NearEdge(end.edge, crossing, depth + kStripRounding)) {
             passage = std::max(passage, 1.0 - FadeWeight(end));
         }
     }

@@ -49,13 +49,15 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
                                   meetings[1].second};
     const EndReach reach[3] = {FadeReach(shared[0], kMinSpacing), FadeReach(shared[1], kMinSpacing),
                                FadeReach(shared[2], kMinSpacing)};
-    if (!NextEdgeReachable(*given[1], reach[1], *given[2], reach[2], observer, kOffset) ||
+    // D3's cone aims at target (the far zone's for a far-field observer).
+    const Vector3 target = GetFarZone().KellerTarget(observer, *given[2]);
+    if (!NextEdgeReachable(*given[1], reach[1], *given[2], reach[2], target, kOffset) ||
         !NextEdgeReachable(*given[1], reach[1], *given[0], reach[0], source, 0.0)) {
         return 0;
     }
     for (int k = 0; k < 3; ++k) edges_[k].CopyWedge(*given[k]);
     std::array<Vector3, 3> d;
-    if (!SettlePoints(source, observer, d)) return 0;
+    if (!SettlePoints(source, target, d)) return 0;
     if (!ConsecutivelyApart({source, d[0]}, kMinSpacing) ||
         !ConsecutivelyApart({d[2], observer}, kMinSpacing)) {
         return 0;
@@ -69,7 +71,7 @@ int DifEdgeDifEdgeDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& plat
     return KeepPath({source, d[0], d[1], d[2], observer}, share);
 }
 
-bool DifEdgeDifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vector3& observer,
+bool DifEdgeDifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vector3& target,
                                               std::array<Vector3, 3>& points) {
     // The estimates of D2 and D3 that each pass maps to new ones.
     std::array<Vector3, 2> estimates{StartOn(edges_[1], edges_[0]), StartOn(edges_[2], edges_[1])};
@@ -83,7 +85,7 @@ bool DifEdgeDifEdgeDifEdgeRayNF::SettlePoints(const Vector3& source, const Vecto
         for (int k = 1; k < 3; ++k) {
             Vector3 off = points[k - 1];
             edges_[k - 1].Displace(off, kOffset);
-            points[k] = edges_[k].DiffractionPoint(off, k == 2 ? observer : estimates[1]);
+            points[k] = edges_[k].DiffractionPoint(off, k == 2 ? target : estimates[1]);
         }
         const bool moving = points[0].Distance(previous) >= settled ||
                             points[1].Distance(estimates[0]) >= settled ||

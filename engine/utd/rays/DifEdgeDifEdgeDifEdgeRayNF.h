@@ -41,11 +41,10 @@ public:
     void PrintLabel(const ElecField& field) const override;
 
 private:
-    // Settles the three points to kTightlySettled of the longest edge by at
-    // most kTightPasses passes of the iteration; false when they do not
-    // settle.
-    bool SettlePoints(const Vector3& source, const Vector3& observer,
-                      std::array<Vector3, 3>& points);
+    // Settles the three points of the ray from source to target (D3's
+    // cone aims at it) to kTightlySettled of the longest edge by at most
+    // kTightPasses passes of the iteration; false when they do not settle.
+    bool SettlePoints(const Vector3& source, const Vector3& target, std::array<Vector3, 3>& points);
     // The three diffractions, each later one seeing its ray come from the
     // point before, moved off that edge.
     bool CarryField(ElecField& field) override;

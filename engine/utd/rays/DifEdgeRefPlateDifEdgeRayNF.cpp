@@ -34,12 +34,15 @@ int DifEdgeRefPlateDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& pla
     SetObservationRadius(radius);
     // Edge pairs whose points cannot both lie on their edges (D2 aimed from
     // D1's image, D1 from D2's image once the iteration settles) carry no
-    // path.
+    // path. D2's cone aims at target (the far zone's for a far-field
+    // observer).
+    Vector3 target;
     const auto reachable = [&](const Edge& first, const Edge& second) {
         const Line firstImage(plateB.MirrorPoint(first.Start()), plateB.MirrorPoint(first.End()));
         const Line secondImage(plateB.MirrorPoint(second.Start()),
                                plateB.MirrorPoint(second.End()));
-        return NextEdgeReachable(firstImage, second, observer, 0.0) &&
+        target = GetFarZone().KellerTarget(observer, second);
+        return NextEdgeReachable(firstImage, second, target, 0.0) &&
                NextEdgeReachable(secondImage, first, source, kSettled);
     };
     if (!TakeEdges(plateA, edge1, plateC, edge2, source, observer, reachable)) return 0;
@@ -47,7 +50,7 @@ int DifEdgeRefPlateDifEdgeRayNF::FindPaths(const Plate& plateA, const Plate& pla
     const auto pass = [&](const Vector3& x, Vector3& d1, Vector3& d2) {
         d1 = edge1_.DiffractionPoint(source, plateB.MirrorPoint(x));
         image1 = plateB.MirrorPoint(d1);
-        d2 = edge2_.DiffractionPoint(image1, observer);
+        d2 = edge2_.DiffractionPoint(image1, target);
     };
     Vector3 d1;
     Vector3 d2;

@@ -68,9 +68,16 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     std::array<Vector3, kMaxReflections> reflections;
     Vector3& last = reflections[static_cast<std::size_t>(count - 1)];
     handOverEnd_ = HandOverEnd(after != nullptr ? *after : ReflectingAt(count));
-    if (!FindDiffractionPoint(image, target_, handOverEnd_ != 0 ? nullptr : after, d) ||
-        !FindReflectionPoint(d, image, last, count == 1 && after == nullptr)) {
-        return 0;
+    if (!FindDiffractionPoint(image, target_, handOverEnd_ != 0 ? nullptr : after, d)) return 0;
+    // Where the edge path's reflection before the edge misses that plate,
+    // its corners still reflect on it wherever their own reflection points
+    // lie on it: the path then carries those corner fields alone, as it does
+    // past a plate after the edge (the same path taken backwards).
+    edgeReflectsBefore_ = FindReflectionPoint(d, image, last, count == 1 && after == nullptr);
+    if (!edgeReflectsBefore_) {
+        if (!MissesBeforeEdge(d, image)) return 0;
+        last = PlaneCrossing(ReflectingAt(count), d, image);
+        onEdge_ = 0;
     }
     Vector3 afterPoint;
     // Where the edge path's reflection after the edge misses that plate, its
@@ -89,16 +96,23 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
         !(uprightHandOver_ && StandsUpright(*taken_, *after))) {
         return 0;
     }
-    cornerReflects_ = {edgeReflectsAfter || ReflectsAfterEdge(1),
-                       edgeReflectsAfter || ReflectsAfterEdge(2)};
+    for (int corner = 1; corner <= 2; ++corner) {
+        cornerReflects_[static_cast<std::size_t>(corner - 1)] =
+            (edgeReflectsBefore_ || ReflectsBeforeEdge(corner, source)) &&
+            (edgeReflectsAfter || ReflectsAfterEdge(corner));
+    }
     if (!cornerReflects_[0] && !cornerReflects_[1]) return 0;
-    // The earlier reflection points, traced back from the last.
+    // The earlier reflection points, traced back from the last (where the
+    // last misses its plate, the planes' crossings, which only the shadow
+    // test reads).
     for (int k = count - 1; k >= 1; --k) {
         const Vector3& next = reflections[static_cast<std::size_t>(k)];
         Vector3& point = reflections[static_cast<std::size_t>(k - 1)];
-        if (ReflectingAt(k).IntersectLine(Line(next, Image(k, source)), point) == 0 ||
-            (point.Distance(next) < kMinBounceDistance &&
-             !SwapAtRightAngle(ReflectingAt(k), ReflectingAt(k + 1)))) {
+        if (!edgeReflectsBefore_) {
+            point = PlaneCrossing(ReflectingAt(k), next, Image(k, source));
+        } else if (ReflectingAt(k).IntersectLine(Line(next, Image(k, source)), point) == 0 ||
+                   (point.Distance(next) < kMinBounceDistance &&
+                    !SwapAtRightAngle(ReflectingAt(k), ReflectingAt(k + 1)))) {
             return 0;
         }
     }
@@ -142,7 +156,10 @@ Line ReflectedEdgeRay::GetSection(int i, int s, int displaced) const {
     const RayPath& path = *GetPath(i);
     // The last reflection point as the shadow tests take it.
     const Vector3 reflection = ShadowReflectionPoint(GetPath(1)->GetPoint(count_ + 1));
-    if (s == 1) return Line(path.GetPoint(1), count_ == 1 ? reflection : path.GetPoint(2));
+    if (s == 1) {
+        return Line(path.GetPoint(1),
+                    count_ == 1 && (i == 1 || edgeReflectsBefore_) ? reflection : path.GetPoint(2));
+    }
     if (s == count_) return Line(path.GetPoint(s), i == 1 ? reflection : path.GetPoint(s + 1));
     if (s < count_ || s > count_ + 2) return Line(path.GetPoint(s), path.GetPoint(s + 1));
     Vector3 d = path.GetPoint(count_ + 2);
@@ -232,6 +249,33 @@ ElecField* ReflectedEdgeRay::CornerImageField(EMSource& source, int corner, bool
         return nullptr;
     }
     return ImageField(source, edge_.GetEndPoint(corner), i, slope);
+}
+
+bool ReflectedEdgeRay::MissesBeforeEdge(const Vector3& d, const Vector3& image) const {
+    const Plate& plate = ReflectingAt(count_);
+    Vector3 crossing;
+    if (cornerDiffraction_ == 0 || reflectsAtEnd_ || !FacesImage(d, image) ||
+        plate.IntersectLine(Line(d, image), crossing) != 0) {
+        return false;
+    }
+    for (int corner = 1; corner <= 2; ++corner) {
+        const Vector3 end = taken_->GetEndPoint(corner);
+        if (plate.IsCorner(end) != 0 || plate.IsOnEdge(end) != 0) return false;
+    }
+    return true;
+}
+
+bool ReflectedEdgeRay::ReflectsBeforeEdge(int corner, const Vector3& source) const {
+    Vector3 next = taken_->GetEndPoint(corner);
+    for (int k = count_; k >= 1; --k) {
+        Vector3 point;
+        if (ReflectingAt(k).IntersectLine(Line(next, Image(k, source)), point) == 0 ||
+            point.Distance(next) < kMinBounceDistance) {
+            return false;
+        }
+        next = point;
+    }
+    return true;
 }
 
 bool ReflectedEdgeRay::ReflectsAfterEdge(int corner) const {

@@ -12,10 +12,11 @@
 // diffraction, paths 2 and 3 run through the edge's start and end corners
 // and serve the shadow test of the corner fields. A diffraction point beyond
 // the edge still gives a path through the nearer end, which carries only
-// the corner fields; so does an edge path whose reflection after the edge
-// misses that plate, with the corners whose own reflection lies on it (the
-// plate after the edge thus hands each corner's reflection on to the
-// ground's beyond its rim as it does the edge's). A path to a far-field
+// the corner fields; so does an edge path whose reflection before or after
+// the edge misses that plate, with the corners whose own reflections lie on
+// it (a plate thus hands each corner's reflection on to the ground's beyond
+// its rim as it does the edge's, and a path and its reverse keep the same
+// corners). A path to a far-field
 // observer that leaves the edge across the edge's own plate near its plane
 // passes that plate's far rim by GrazingPassage (towards the target).
 // Lengths in wavelengths; edge numbers and sections 1-based. The wedge state
@@ -73,6 +74,15 @@ private:
     Vector3 Image(int k, const Vector3& radiator) const;
     // The number of sections of each path.
     int SectionsOfPath() const { return count_ + (after_ != nullptr ? 3 : 2); }
+    // True when the edge path's reflection before the edge (d towards
+    // image, the last image) misses its plate only by lying beyond its rim,
+    // corner diffraction is on and neither end of the edge lies on that
+    // plate's rim: the corners may still reflect on it.
+    bool MissesBeforeEdge(const Vector3& d, const Vector3& image) const;
+    // True when the ray from corner 1 (start) or 2 (end) of the edge taken
+    // back to the images of source reflects on every plate before the edge
+    // within its rim, each point apart from the one before.
+    bool ReflectsBeforeEdge(int corner, const Vector3& source) const;
     // True when the ray from corner 1 (start) or 2 (end) of the edge taken
     // to the target reflects on the plate after the edge within its rim.
     bool ReflectsAfterEdge(int corner) const;
@@ -110,9 +120,13 @@ private:
     // the observer.
     const Plate* after_ = nullptr;
     Vector3 target_;
-    // Whether corner 1 (start) and 2 (end) reflect on the plate after the
-    // edge: both wherever the edge path does, else each where its own
-    // reflection point lies on that plate.
+    // Whether the edge path reflects before the edge within the plates'
+    // rims (else its reflection points are the planes' crossings and the
+    // corner paths take their own in the shadow test).
+    bool edgeReflectsBefore_ = true;
+    // Whether corner 1 (start) and 2 (end) reflect on the plates before and
+    // after the edge: on each side wherever the edge path does, else where
+    // the corner's own reflection points lie on those plates.
     std::array<bool, 2> cornerReflects_{true, true};
     // HandOverEnd of the plate reflecting next to the edge (after it, or
     // else the last before it) for the last path.
