@@ -7,6 +7,7 @@
 // it as the field of a source at the last image.
 #include "ReflectedEdgeRay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Constants.h"
@@ -29,17 +30,17 @@ constexpr double kShadowOffset = 1e-4;
 // Consecutive reflection points nearer than this (wavelengths) give no
 // path, as a reflection point that near the diffraction point does.
 constexpr double kMinBounceDistance = 0.001;
-// Plates whose normals are this near (cosine) to a right angle meet at a
-// right angle: the angle within which a fold of two plates is a right one
-// (Edge::kImageCornerTolerance of pi/2).
-const double kRightAngleCosine = std::sin(0.5 * PI * Edge::kImageCornerTolerance);
 
 // True when a ray reflected on first and then on second may do so however
-// near the two points come: the planes meet at a right angle, so the
-// mirrorings commute and, as the points run into the planes' common line,
-// the path in the other order reaches the same image and takes over.
+// near the two points come: the planes meet at a right angle within the
+// wider of the plates' image-corner tolerances (Plate::ImageCornerTolerance,
+// a share of pi/2), so the mirrorings commute and, as the points run into
+// the planes' common line, the path in the other order reaches the same
+// image and takes over.
 bool SwapAtRightAngle(const Plate& first, const Plate& second) {
-    return std::fabs(first.Normal().Dot(second.Normal())) <= kRightAngleCosine;
+    const double tolerance =
+        std::max(first.ImageCornerTolerance(), second.ImageCornerTolerance());
+    return std::fabs(first.Normal().Dot(second.Normal())) <= std::sin(0.5 * PI * tolerance);
 }
 
 }  // namespace
