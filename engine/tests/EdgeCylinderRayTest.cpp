@@ -30,7 +30,7 @@ using test::Norm;
 using test::Total;
 
 // Words of the UTD field components used here.
-constexpr int kDifEdge = 6;
+constexpr int kCornerDiffraction = 3, kDifEdge = 6;
 constexpr int kRefCylDifEdge = 31, kDifEdgeRefCyl = 32, kDifCylDifEdge = 35, kDifEdgeDifCyl = 36;
 
 // Only the listed words on, and the direct field off.
@@ -48,7 +48,7 @@ Plate* EdgePlate(int number = 1) {
 }
 
 // plate with only the edges listed diffracting.
-Plate* WithEdges(Plate* plate, std::initializer_list<int> active) {
+Plate* WithEdges(Plate* plate, const std::vector<int>& active) {
     for (int e = 1; e <= plate->EdgeCount(); ++e) plate->GetSide(e)->SetActive(false);
     for (int e : active) plate->GetSide(e)->SetActive(true);
     return plate;
@@ -95,6 +95,44 @@ TEST(EdgeCylinderRays, LargeCylinderReflectsLikeItsTangentPlane) {
         0.005, 0.0, "RC-DE");
 }
 
+// With corner diffraction on, the corners of a very large cylinder's
+// reflection (RC-DE) are those of the radiator's image in its tangent plane
+// (the single edge ray with its corners, DE ED + DE CD): the reflected wave
+// seen from the edge is spherical from the image, so the corners, which take
+// it as spherical from its apparent source, match the image's where the
+// Keller point lies on the edge and where it lies beyond an end (the
+// corners alone). Observers below, level with and above the edge, whose
+// Keller points lie on it and beyond each end; the tolerance is the one of
+// the case above.
+TEST(EdgeCylinderRays, LargeCylindersCornersAreThoseOfItsTangentPlane) {
+    const double radius = 1e5;
+    const Vector3 centre(-24.0, 20.0, 0.5), direction(0.3, 0.2, 1.0);
+    const Vector3 observers[] = {Vector3(12.0, 8.0, 1.0), Vector3(12.0, 8.0, 14.0),
+                                 Vector3(12.0, 8.0, -30.0), Vector3(4.0, 9.0, 40.0)};
+    HybridModel cylinderModel;
+    SegmentAt(cylinderModel, 1, centre, direction);
+    cylinderModel.AddPlate(EdgePlate());
+    cylinderModel.AddCylinder(
+        new Cylinder(1, Vector3(0, -radius, 0), 400.0, radius, radius, 0.0, 0.0, 1, 1));
+    cylinderModel.Finish();
+    cylinderModel.SetCurrents(Cd(1.0, 0.2), Cd(), Cd());
+    OnlyWords(cylinderModel, {kRefCylDifEdge, kCornerDiffraction});
+    HybridModel image;
+    SegmentAt(image, 1, Vector3(centre.x, -centre.y, centre.z),
+              Vector3(direction.x, -direction.y, direction.z));
+    image.AddPlate(EdgePlate());
+    image.Finish();
+    image.SetCurrents(Cd(-1.0, -0.2), Cd(), Cd());
+    OnlyWords(image, {kDifEdge, kCornerDiffraction});
+    for (const Vector3& observer : observers) {
+        const CVec expected = Total(image.Finder().EField(image.Segment(1), observer, 0.0));
+        ASSERT_GT(Norm(expected), 0.0);
+        test::ExpectFieldNear(
+            expected, Total(cylinderModel.Finder().EField(cylinderModel.Segment(1), observer, 0.0)),
+            0.005, 0.0, "RC-DE with its corners");
+    }
+}
+
 // A segment observed at itself has no path around the cylinder and over an
 // edge; an edge that does not diffract gives no path of any of the four.
 TEST(EdgeCylinderRays, NoPathAtTheSourceOrOverAnInactiveEdge) {
@@ -108,7 +146,7 @@ TEST(EdgeCylinderRays, NoPathAtTheSourceOrOverAnInactiveEdge) {
     ASSERT_EQ(1, creepThenEdge.FindPaths(cylinder, *plate, 4, behind, above, 0.001));
     plate->GetSide(4)->SetActive(false);
     EXPECT_EQ(0, creepThenEdge.FindPaths(cylinder, *plate, 4, behind, above, 0.001));
-    RefCylDifEdgeRayNF reflectThenEdge(299.7925);
+    RefCylDifEdgeRayNF reflectThenEdge(299.7925, 0);
     EXPECT_EQ(
         0, reflectThenEdge.FindPaths(cylinder, *plate, 4, Vector3(-2.0, 2.5, 0.3), above, 0.001));
 }
@@ -213,6 +251,8 @@ TEST(EdgeCylinderRays, DiffractedFieldJoinsTheReflectionItBridges) {
         // The observer's direction (degrees) at t: theta0 + dTheta t,
         // phi0 + dPhi t, with the boundary for t in [0, 1].
         double theta0, dTheta, phi0, dPhi;
+        // The plate's diffracting edges; all when empty.
+        std::vector<int> edges;
     };
     // A 2.2 wavelength plate in x = 0.73 beside a dipole at the origin and a
     // cylinder (the first three cases), one across a longer cylinder's axis,
@@ -226,22 +266,32 @@ TEST(EdgeCylinderRays, DiffractedFieldJoinsTheReflectionItBridges) {
     const Vector3 dipole(0.013, 0.021, 0.0), cylinder(-0.11, 1.03, 0.017);
     const Case cases[] = {
         {"RC-DE, edge along the axis beside the cylinder", kRefCyl, kRefCylDifEdge, dipole,
-         beside, cylinder, 2.1, 0.27, 90.0, 0.0, 22.0, 1.5},
+         beside, cylinder, 2.1, 0.27, 90.0, 0.0, 22.0, 1.5, {}},
         {"RC-DE, the far edge along the axis", kRefCyl, kRefCylDifEdge, dipole, beside, cylinder,
-         2.1, 0.27, 90.0, 0.0, 292.0, 1.5},
+         2.1, 0.27, 90.0, 0.0, 292.0, 1.5, {}},
         {"RC-DE against RC-RP, the plate's reflection boundary", kRefCylRefPlate, kRefCylDifEdge,
-         dipole, beside, cylinder, 2.1, 0.27, 90.0, 0.0, 156.5, 1.5},
+         dipole, beside, cylinder, 2.1, 0.27, 90.0, 0.0, 156.5, 1.5, {}},
         {"RC-DE, edge across the axis", kRefCyl, kRefCylDifEdge, Vector3(0.0, 0.0, 0.1), across,
-         Vector3(-1.0, 0.2, 0.0), 4.0, 0.3, 80.0, 5.0, 5.0, 0.0},
+         Vector3(-1.0, 0.2, 0.0), 4.0, 0.3, 80.0, 5.0, 5.0, 0.0, {}},
         {"DE-RC, the edge cuts the ray to the cylinder", kRefCyl, kDifEdgeRefCyl,
          Vector3(0.0, 0.0, 0.0), cutting, Vector3(1.6, 0.5, 0.0), 3.0, 0.3, 90.0, 0.0, 185.5,
-         1.5},
+         1.5, {}},
+        // The edge beside the cylinder along its axis, whose RC-DE Keller
+        // point leaves it at its lower end: the corners carry the field on
+        // (the geometrical term here is RC-DE without them, and the sum
+        // RC-DE with them). A segment of the pattern row's dipole; without
+        // the corners this was a step of the segment's RC-DE field, 0.26 dB
+        // of the pattern at 21 segments.
+        {"RC-DE's Keller point leaves the edge, its corners carry it on", kRefCylDifEdge,
+         kCornerDiffraction, Vector3(0.013, 0.021, -0.082), beside, cylinder, 2.1, 0.27, 122.0,
+         4.0, 0.0, 0.0, {2}},
     };
     const double distance = 1000.0;
     for (const Case& c : cases) {
         HybridModel model;
         SegmentAt(model, 1, c.source, Vector3(0.0, 0.0, 1.0));
-        model.AddPlate(test::MakePlate(1, c.plate));
+        Plate* plate = test::MakePlate(1, c.plate);
+        model.AddPlate(c.edges.empty() ? plate : WithEdges(plate, c.edges));
         model.AddCylinder(
             new Cylinder(1, c.centre, c.length, c.radius, c.radius, 0.0, 0.0, 1, 1));
         model.Finish();

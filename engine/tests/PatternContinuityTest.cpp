@@ -252,10 +252,13 @@ const Structure kStructures[] = {
      "CR 0 1 0.73 -1.07 1.09\nCY 1 0 0 0 0 2.1 0.27 0.27\nCB 1 1 0 0\n"
      "MC 1 1 0 0 0 -0.11 1.03 0.017\n",
      "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the plate's edge and corner diffractions are blocked by the cylinder per segment with no "
-     "creeping continuation, the cylinder's reflection ends where the plate's rim blocks it "
-     "without the reflection-diffraction jumping by as much, and the reflection-diffraction's "
-     "boundaries jump per segment"},
+     "the direct ray blocked by a cap of the cylinder where its rim diffraction takes over, and "
+     "the rim diffraction's own jumps per segment (phi 90, theta 42-49 and 132-142), the "
+     "cylinder's reflection ending per segment (phi 0 and 45, theta 124-142), the edge-"
+     "diffracted ray's reflection and creeping wave on the cylinder not joining at its shadow "
+     "boundary (theta 90, phi 168 and 205), and the edge-diffracted ray's reflection on the "
+     "cylinder blocked by its own plate's rim with no continuation (theta 90, phi 6.6 and "
+     "287)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),

@@ -98,7 +98,7 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
       difCylDifCyl(frequency),
       refPlateRefCyl(frequency),
       refCylRefPlate(frequency),
-      refCylDifEdge(frequency),
+      refCylDifEdge(frequency, cornerDiffraction),
       difEdgeRefCyl(frequency),
       difCylRefPlate(frequency),
       refPlateDifCyl(frequency),

@@ -8,6 +8,7 @@
 #include "Cylinder.h"
 #include "Constants.h"
 #include "CubicStep.h"
+#include "EdgePathSteps.h"
 #include "EMSource.h"
 #include "ElecField.h"
 #include "FieldStore.h"
@@ -41,6 +42,23 @@ int Sense(int i) { return i == 1 ? 1 : 0; }
 
 // True when the field no longer carries a ray (an interaction cleared it).
 bool IsCleared(const ElecField& field) { return field.GetSourceKind() == 0; }
+
+// The point the field arriving at d along the unit direction `along` seems
+// to come from as the edge sees it: back along the ray by the wavefront's
+// radius in the plane of the ray and the edge (unit edge direction), the
+// radius the edge's diffraction spreads with. After a cylinder's
+// reflection it lies behind the reflection point; a corner that takes the
+// wave as spherical from there (Edge::CornerField) meets the edge's field
+// where the Keller point reaches it. fallback where that radius is not a
+// finite positive length (a caustic).
+Vector3 ApparentSource(const ElecField& field, const Vector3& d, const Vector3& along,
+                       const Vector3& edge, const Vector3& fallback) {
+    const Vector3 across = edge - along * along.Dot(edge);
+    const double length = across.Length();
+    if (!(length > 1e-9)) return fallback;
+    const double radius = field.EffectiveRadius(across / length);
+    return std::isfinite(radius) && radius > 0.0 ? d - along * radius : fallback;
+}
 
 }  // namespace
 
@@ -146,7 +164,7 @@ double EdgeCylinderRay::DistanceFactor(const Wavefront& diffracted, const Wavefr
 }
 
 int EdgeCylinderRay::FindReflectionPath(const Vector3& source, const Vector3& observer,
-                                        double radius, bool cylinderFirst) {
+                                        double radius, bool cylinderFirst, bool beyondEnds) {
     const Vector3 searched = source == observer ? observer + Vector3(radius, 0.0, 0.0) : observer;
     const Cylinder& cylinder = *cylinder_;
     // The neighbours of the reflection for the edge point d, and those of the
@@ -171,8 +189,18 @@ int EdgeCylinderRay::FindReflectionPath(const Vector3& source, const Vector3& ob
         },
         false, pass);
     if (!converged) return 0;
-    const Vector3 rc = pass.cylinderPoints[0];
-    const Vector3 d = pass.edgePoint;
+    Vector3 rc = pass.cylinderPoints[0];
+    Vector3 d = pass.edgePoint;
+    onEdge_ = true;
+    if (beyondEnds && !edge_.SpansFoot(d)) {
+        // As the single edge ray's: the nearer end moved inwards, so that
+        // the corner's own side of the boundary is exact (Edge::CornerField).
+        onEdge_ = false;
+        d = NearerEnd(edge_, d);
+        edge_.DisplaceAlongEdge(d);
+        const auto ends = reflectionEnds(d);
+        if (cylinder.FindReflectionPoints(ends.first, ends.second, rc) == 0) return 0;
+    }
     const auto [from, to] = reflectionEnds(d);
     const auto [before, after] = diffractionEnds(rc);
     if (cylinder.IsOnSurface(rc) == 0 || !edge_.InBox(d) || cylinder.Blocks(from, rc, 1) != 0 ||
@@ -288,13 +316,45 @@ void EdgeCylinderRay::Sum(EMSource& source, ElecField*& e, MagneticField*& h,
 
 // ---- RC-DE ----------------------------------------------------------------------------
 
-RefCylDifEdgeRayNF::RefCylDifEdgeRayNF(double frequency)
-    : EdgeCylinderRay(frequency, {1, 3, Bit(2) | Bit(3), 0, Bit(1) | Bit(2)}) {}
+RefCylDifEdgeRayNF::RefCylDifEdgeRayNF(double frequency, int cornerDiffraction)
+    : EdgeCylinderRay(frequency, {1, 3, Bit(2) | Bit(3), 0, Bit(1) | Bit(2)}),
+      cornerDiffraction_(cornerDiffraction) {}
 
 int RefCylDifEdgeRayNF::FindPaths(const Cylinder& cylinder, const Plate& plate, int edgeNumber,
                                   const Vector3& source, const Vector3& observer, double radius) {
     if (!Start(plate, edgeNumber, cylinder, radius)) return 0;
-    return FindReflectionPath(source, observer, radius, true);
+    return FindReflectionPath(source, observer, radius, true, cornerDiffraction_ != 0);
+}
+
+ElecField* RefCylDifEdgeRayNF::ReflectedTowards(EMSource& source, const Vector3& s,
+                                                const Vector3& rc, const Vector3& q,
+                                                const Vector3& o) {
+    // The reflection as the cylinder's own ray takes it for an observer as
+    // far along: the radiator's field carried back over the whole path and
+    // the coefficients' transition of its end, so that the diffracted field
+    // jumps by that ray's field across the edge's shadow boundary.
+    const double onward = (o - q).Length();
+    LentField<ElecField> field(
+        CarriedBackField(source, s, rc, (q - rc).Length() + onward, ObservationRadius()));
+    const RayPath& path = *GetPath(1);
+    path.TransmitEField(*field, nullptr, 1);
+    GetCylinder().ReflectedField(*field, s, rc, q, 1,
+                                 {nullptr, onward, UndiffractedShare(rc, q, o)});
+    path.TransmitEField(*field, nullptr, 2);
+    return field.Take();
+}
+
+ElecField* RefCylDifEdgeRayNF::CornerIncidence(EMSource& source, const Vector3& s,
+                                               const Vector3& corner, const Vector3& o) {
+    const Cylinder& cylinder = GetCylinder();
+    Vector3 rc;
+    if (cylinder.FindReflectionPoints(s, corner, rc) != 0 && cylinder.IsOnSurface(rc) != 0 &&
+        cylinder.Blocks(s, rc, 1) == 0) {
+        return ReflectedTowards(source, s, rc, corner, o);
+    }
+    LentField<ElecField> none(source.GetElecField());
+    none->Clear();
+    return none.Take();
 }
 
 void RefCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
@@ -303,21 +363,26 @@ void RefCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
         [&](const RayPath& path, int) {
             const Vector3 rc = path.GetPoint(2);
             const Vector3 d = path.GetPoint(3);
-            // The reflection as the cylinder's own ray takes it for an
-            // observer as far along: the radiator's field carried back over
-            // the whole path and the coefficients' transition of its end, so
-            // that this field jumps by that ray's field across the edge's
-            // shadow boundary.
             const Vector3 o = path.GetPoint(4);
-            const double onward = (o - d).Length();
-            LentField<ElecField> field(CarriedBackField(source, path.GetPoint(1), rc,
-                                                        (d - rc).Length() + onward,
-                                                        ObservationRadius()));
-            path.TransmitEField(*field, nullptr, 1);
-            GetCylinder().ReflectedField(*field, path.GetPoint(1), rc, d, 1,
-                                         {nullptr, onward, UndiffractedShare(rc, d, o)});
-            path.TransmitEField(*field, nullptr, 2);
-            if (!IsCleared(*field)) DiffractAtEdge(*field, rc, d, o);
+            LentField<ElecField> field(ReflectedTowards(source, path.GetPoint(1), rc, d, o));
+            if (IsCleared(*field)) return field.Take();
+            if (cornerDiffraction_ == 0) {
+                DiffractAtEdge(*field, rc, d, o);
+            } else {
+                // Each corner takes the field the cylinder reflects to it,
+                // as from the apparent source of the wave at d.
+                Edge& edge = WorkingEdge();
+                const Vector3 apparent =
+                    ApparentSource(*field, d, (d - rc).Normalized(), edge.Direction(), rc);
+                LentField<ElecField> start(
+                    CornerIncidence(source, path.GetPoint(1), edge.Start(), o));
+                LentField<ElecField> end(CornerIncidence(source, path.GetPoint(1), edge.End(), o));
+                edge.ComputeWedgeNormals(rc, o);
+                edge.DiffractedField(*field, &*start, &*end, nullptr, nullptr, nullptr, apparent, d,
+                                     o, 1, 0, 1, OnEdge() ? 1 : 0);
+                field->Add(*start);
+                field->Add(*end);
+            }
             // No rim diffraction carries the reflection on where its point
             // leaves the curved surface: it fades out before the rim instead
             // of stopping there, at each wire segment's own angle.

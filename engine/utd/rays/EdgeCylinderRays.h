@@ -63,9 +63,12 @@ protected:
     bool Converge(Step step, bool earlyFails, Pass& pass) const;
     // The one path over the reflection point Rc and the edge point D: S, Rc,
     // D, O when cylinderFirst, else S, D, Rc, O; 1 when found. Start must
-    // have been called.
+    // have been called. With beyondEnds set, a Keller point beyond an end of
+    // the edge gives the path over that end moved 1e-5 inwards, with the
+    // reflection point found for it, for the corners' diffraction alone
+    // (OnEdge() false); without it, no path.
     int FindReflectionPath(const Vector3& source, const Vector3& observer, double radius,
-                           bool cylinderFirst);
+                           bool cylinderFirst, bool beyondEnds = false);
     // The two creeping paths (1 counter-clockwise, 2 clockwise) over Q1, Q2
     // and the edge point D: S, Q1, Q2, D, O when cylinderFirst, else S, D,
     // Q1, Q2, O; 1 when either is found. Start must have been called.
@@ -100,6 +103,9 @@ protected:
 
     const Cylinder& GetCylinder() const { return *cylinder_; }
     const Edge& GetEdge() const { return edge_; }
+    Edge& WorkingEdge() { return edge_; }
+    // False when the last path found runs over an end of the edge.
+    bool OnEdge() const { return onEdge_; }
 
 private:
     template <typename Step>
@@ -109,13 +115,19 @@ private:
     const Cylinder* cylinder_ = nullptr;
     const Plate* plate_ = nullptr;
     int edgeNumber_ = 0;
+    bool onEdge_ = true;
     Edge edge_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
 };
 
-// RC-DE: S, cylinder reflection Rc, edge diffraction D, O.
+// RC-DE: S, cylinder reflection Rc, edge diffraction D, O. With corner
+// diffraction on, the edge's corners diffract the reflected field too, and
+// carry it on where the Keller point leaves the edge (as the single edge
+// ray's corner fields do): the label's field is the edge's and the corners'
+// sum.
 class RefCylDifEdgeRayNF : public EdgeCylinderRay {
 public:
-    explicit RefCylDifEdgeRayNF(double frequency);
+    // cornerDiffraction: 0 or 1.
+    RefCylDifEdgeRayNF(double frequency, int cornerDiffraction);
     int FindPaths(const Cylinder& cylinder, const Plate& plate, int edgeNumber,
                   const Vector3& source, const Vector3& observer, double radius);
     // As its partner across the plate's reflection boundary, RC-RP, its
@@ -124,6 +136,19 @@ public:
         return &cylinder == &GetCylinder();
     }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+
+private:
+    // The field the cylinder reflects at rc towards q (the edge point or a
+    // corner) on the way from s to the observer o, through the path's
+    // transparent plates.
+    ElecField* ReflectedTowards(EMSource& source, const Vector3& s, const Vector3& rc,
+                                const Vector3& q, const Vector3& o);
+    // The same over the corner's own reflection point; cleared where the
+    // cylinder has none that s sees.
+    ElecField* CornerIncidence(EMSource& source, const Vector3& s, const Vector3& corner,
+                               const Vector3& o);
+
+    int cornerDiffraction_;
 };
 
 // DE-RC: S, D, Rc, O.
