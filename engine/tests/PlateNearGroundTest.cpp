@@ -345,7 +345,8 @@ TEST(PlateNearGroundTest, DoubleDiffractionOverTheGroundIsTheImageStructures) {
 // 89), gains floored 40 dB below the peak (the depth of a null is no
 // measure of either model), at each height of the bottom edge:
 // - a ground of 1e8 S/m reflects as a perfect one (its coefficients lie
-//   within 1e-4 of -1 and 1 at 299.7925 MHz): the gains equal those over
+//   within 2.6e-5 / cos theta of -1 and 1 at 299.7925 MHz, theta the
+//   angle from the normal): the gains equal those over
 //   GN 1 within 0.05 dB rms (they agree within 0.003). Before, the finite
 //   ground had the double diffractions by the plate alone and those
 //   reflected by the ground after the second edge only: 1.23, 1.09, 2.76
