@@ -249,10 +249,13 @@ public:
     // The twin in which the plates that stand a gap above the ground reach
     // down to it (ConnectPlates); null without such plates.
     const UTDStructure* ClosedGaps() const { return closedGaps_.get(); }
-    // Over a perfect ground whose plates all stand clear of it
-    // (StandsClearOfGround) or lie on it (left out): the plates with their
-    // mirror images in the ground's plane, in free space, whose double
-    // diffractions are the ground's (MirrorInGround); null otherwise. A
+    // Over a ground whose plates all stand clear of it (StandsClearOfGround)
+    // or lie on it (left out): the plates with their mirror images in the
+    // ground's plane, whose double diffractions are the ground's
+    // (MirrorInGround); null otherwise. Over a perfect ground they stand in
+    // free space; over a finite one the ground's plane stands between them
+    // (Plate::MirrorPlane), weighting each ray that crosses it by the
+    // ground's reflection coefficients there. A
     // plate parallel to the ground faces its image across a gap that the
     // ground's own paths treat (GroundProximity.h), and one touching it is
     // joined to it.
@@ -300,8 +303,7 @@ private:
     // structure with those plates reaching down to the ground, joined, and
     // the share the ray sums give the structure as it is; else drops it.
     void CloseGaps();
-    // With a perfect ground plate: makes groundImage_ (GroundImage); else
-    // drops it.
+    // With a ground plate: makes groundImage_ (GroundImage); else drops it.
     void MirrorInGround();
     // Gives the twins (ClosedGaps, GroundImage, and theirs) this
     // structure's field components.
