@@ -398,6 +398,49 @@ TEST(PlateNearGroundTest, FiniteGroundTakesTheImagePathsWithItsReflectionCoeffic
     }
 }
 
+// Which structures take their double diffractions from the plates with
+// their images (UTDStructure::GroundImage): over a perfect and over a finite
+// ground alike where the plates stand clear of the ground, and where a plate
+// lies on a perfect ground, which it then is. A plate lying on a finite
+// ground is metal set into it, where the ground's plane among the images
+// would weight the rays as the ground does, and a plate lying level above
+// the ground faces its image across a gap that the ground's own paths treat:
+// those structures keep their own searches.
+TEST(PlateNearGroundTest, ImageStructureWherePlatesStandClearOfEitherGround) {
+    const auto standing = [] {
+        return MakePlate(1, {Vector3(0, -0.5, 0.2), Vector3(0, 0.5, 0.2), Vector3(0, 0.5, 1.2),
+                             Vector3(0, -0.5, 1.2)});
+    };
+    const auto lying = [] { return HorizontalPlate(2, 0.5, 1.5, -0.5, 0.5, 0.0); };
+    const auto level = [] { return HorizontalPlate(2, 0.5, 1.5, -0.5, 0.5, 0.3); };
+    struct Case {
+        const char* name;
+        bool finite;
+        std::vector<Plate* (*)()> plates;
+        bool image;
+    };
+    const Case cases[] = {{"perfect, standing", false, {standing}, true},
+                          {"finite, standing", true, {standing}, true},
+                          {"perfect, standing and lying", false, {standing, lying}, true},
+                          {"finite, standing and lying", true, {standing, lying}, false},
+                          {"finite, standing and level", true, {standing, level}, false}};
+    for (const Case& c : cases) {
+        HybridModel model;
+        model.AddWire(1, 5, Vector3(-0.3, -0.25, 0.6), Vector3(-0.3, 0.25, 0.6), 0.001);
+        for (Plate* (*plate)() : c.plates) model.AddPlate(plate());
+        Plate* ground =
+            c.finite ? HorizontalPlate(100, -1e9, 1e9, -1e9, 1e9, 0.0, {{1e9, 0.01, 10.0, 1.0}})
+                     : GroundPlate();
+        for (int i = 1; i <= 4; ++i) ground->GetSide(i)->SetActive(false);
+        model.UTD().SetGroundPlate(ground);
+        model.Grounds().AddGround(
+            c.finite ? static_cast<Ground*>(new GndFinite(0.01, 10.0, 0, -1e10, 1e10))
+                     : new GndPerfect(0, -1e10, 1e10));
+        model.Finish();
+        EXPECT_EQ(c.image, model.UTD().GroundImage() != nullptr) << c.name;
+    }
+}
+
 // FC cards read after the plates were joined switch the paths of the plate
 // as it is and of the plate reaching down to the ground that the rays blend
 // with it alike: the ray fields of a plate standing a twentieth above the

@@ -250,15 +250,14 @@ public:
     // down to it (ConnectPlates); null without such plates.
     const UTDStructure* ClosedGaps() const { return closedGaps_.get(); }
     // Over a ground whose plates all stand clear of it (StandsClearOfGround)
-    // or lie on it (left out): the plates with their mirror images in the
-    // ground's plane, whose double diffractions are the ground's
-    // (MirrorInGround); null otherwise. Over a perfect ground they stand in
-    // free space; over a finite one the ground's plane stands between them
-    // (Plate::MirrorPlane), weighting each ray that crosses it by the
-    // ground's reflection coefficients there. A
-    // plate parallel to the ground faces its image across a gap that the
-    // ground's own paths treat (GroundProximity.h), and one touching it is
-    // joined to it.
+    // or lie on a perfect one (left out): the plates with their mirror
+    // images in the ground's plane, whose double diffractions are the
+    // ground's (MirrorInGround); null otherwise. Over a perfect ground they
+    // stand in free space; over a finite one the ground's plane stands
+    // between them (Plate::MirrorPlane), weighting each ray that crosses it
+    // by the ground's reflection coefficients there. A plate parallel to the
+    // ground faces its image across a gap that the ground's own paths treat
+    // (GroundProximity.h), and one touching it is joined to it.
     const UTDStructure* GroundImage() const { return groundImage_.get(); }
     bool HasPlatesOnGround() const { return !platesOnGround_.empty(); }
     // True when section s of ray meets a plate that lies in the ground's

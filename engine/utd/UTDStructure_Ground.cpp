@@ -168,8 +168,12 @@ void UTDStructure::MirrorInGround() {
     if (ground == nullptr) return;
     std::vector<const Plate*> plates;
     for (int i = 1; i <= plateCount_; ++i) {
-        // A plate lying on a perfect ground is the ground itself.
-        if (i == groundPlateIndex_ || LiesOnGround(*plates_[i])) continue;
+        // A plate lying on a perfect ground is the ground itself; on a finite
+        // one it is metal set into the ground, where the ground's plane among
+        // the images would weight the rays as the ground and not as metal:
+        // such a structure keeps its own searches (StandsClearOfGround).
+        if (i == groundPlateIndex_) continue;
+        if (ground->HasLayers() == 0 && LiesOnGround(*plates_[i])) continue;
         if (!StandsClearOfGround(*plates_[i], *ground)) return;
         plates.push_back(plates_[i]);
     }
