@@ -247,5 +247,44 @@ TEST(LayerCoefficientsTest, SlabsThickerThanHalfAWaveFollowTheirClosedForms) {
     }
 }
 
+// A ground's plane, crossed by a field that image theory carries on into the
+// ground, passes it as the ground reflects it against a perfect ground's
+// image (which passes it whole): the perpendicular part by minus the
+// Fresnel coefficient, the rest by the parallel one, and it reflects
+// nothing. Grounds of relative permittivity eps and conductivity sigma (S/m,
+// at 1 m): lossless (whose parallel part passes nothing at the Brewster
+// angle, atan 2), average, sea water, and a conductor so good that the
+// plane passes the image's field whole within 2 / (sqrt|eps| cos theta),
+// 2.6e-5 / cos theta: within 1e-4 up to 75 degrees from the normal.
+TEST(LayerCoefficientsTest, MirrorPlanePassesTheFieldAsItsHalfSpaceReflectsIt) {
+    struct Ground {
+        double eps;
+        double sigma;
+    };
+    const double brewster = std::atan(2.0);
+    for (const Ground& g : {Ground{4.0, 0.0}, Ground{10.0, 0.01}, Ground{80.0, 5.0}}) {
+        const DielectricLayer half(1e9, g.sigma, g.eps, 1.0);
+        for (double theta : {0.0, 0.4, brewster, 1.2, 1.55}) {
+            const LayerCoefficientSet c = MirrorPlaneCoefficients({&half}, K, theta);
+            Cd perp;
+            Cd par;
+            Fresnel(Cd(g.eps, -59.96 * g.sigma), theta, perp, par);
+            // The same Fresnel forms: a few roundings.
+            EXPECT_LT(std::abs(ToStd(c.transmissionPerp) + perp), 1e-14) << g.eps << theta;
+            EXPECT_LT(std::abs(ToStd(c.transmissionPar) - par), 1e-14) << g.eps << theta;
+            EXPECT_EQ(c.reflectionPerp, Complex());
+            EXPECT_EQ(c.reflectionPar, Complex());
+        }
+    }
+    const DielectricLayer lossless(1e9, 0.0, 4.0, 1.0);
+    EXPECT_LT(Abs(MirrorPlaneCoefficients({&lossless}, K, brewster).transmissionPar), 1e-15);
+    const DielectricLayer conductor(1e9, 1e8, 10.0, 1.0);
+    for (double theta : {0.0, 0.7, 1.2}) {
+        const LayerCoefficientSet c = MirrorPlaneCoefficients({&conductor}, K, theta);
+        EXPECT_LT(Abs(c.transmissionPerp - Complex(1.0, 0.0)), 1e-4) << theta;
+        EXPECT_LT(Abs(c.transmissionPar - Complex(1.0, 0.0)), 1e-4) << theta;
+    }
+}
+
 }  // namespace
 }  // namespace orvo

@@ -1,7 +1,8 @@
-// Plates over a perfect ground (GN 1), solved from their decks, against
-// models that share no code with the ray fields: image theory (the plates
-// and the dipole with their mirror images in free space) and the same
-// plates as wire grids over the ground, solved by our own method of moments.
+// Plates over a perfect ground (GN 1), and over a finite one, solved from
+// their decks, against models that share no code with the ray fields: image
+// theory (the plates and the dipole with their mirror images in free space)
+// and the same plates as wire grids over the ground, solved by our own
+// method of moments.
 // At 299.7925 MHz a metre is a wavelength.
 //
 // Over the ground every edge diffracts four ways (alone, after a ground
@@ -334,6 +335,110 @@ TEST(PlateNearGroundTest, DoubleDiffractionOverTheGroundIsTheImageStructures) {
         }
         EXPECT_LT(std::sqrt(sum / static_cast<double>(ground.size())), 0.3)
             << "bottom edge " << height << " over the ground";
+    }
+}
+
+// The plate and dipole of DoubleDiffractionOverTheGroundIsTheImageStructures
+// over a finite ground (GN 0, the reflection-coefficient ground), whose
+// double diffractions are those of the plate with its image too, each ray
+// crossing the ground's plane weighted by the ground's reflection
+// coefficients there. Four cuts (phi 0, 45, 90 and 135 degrees, theta 0 to
+// 89), gains floored 40 dB below the peak (the depth of a null is no
+// measure of either model), at each height of the bottom edge:
+// - a ground of 1e8 S/m reflects as a perfect one (its coefficients lie
+//   within 2.6e-5 / cos theta of -1 and 1 at 299.7925 MHz, theta the
+//   angle from the normal): the gains equal those over
+//   GN 1 within 0.05 dB rms (they agree within 0.003). Before, the finite
+//   ground had the double diffractions by the plate alone and those
+//   reflected by the ground after the second edge only: 1.23, 1.09, 2.76
+//   and 2.27 dB rms at 1, 0.5, 0.25 and 0.1 wavelength.
+// - an average ground (relative permittivity 10, 0.01 S/m) against the
+//   plate as a wire grid (0.1 spacing) over the same ground, solved by our
+//   own method of moments, whose ground is the same reflection-coefficient
+//   ground: 1.64, 1.52, 1.51 and 1.28 dB rms at 1, 0.5, 0.25 and 0.1
+//   wavelength, each bound lying between that and the figure before (2.14,
+//   2.01, 1.79, 1.91).
+TEST(PlateNearGroundTest, FiniteGroundTakesTheImagePathsWithItsReflectionCoefficients) {
+    struct Case {
+        double height;   // of the plate's bottom edge
+        double gridRms;  // dB, the bound against the wire grid
+    };
+    const Case cases[] = {{1.0, 1.9}, {0.5, 1.8}, {0.25, 1.65}, {0.1, 1.6}};
+    const std::string requests = "RP 0 90 4 1000 0 0 1 45\n";
+    constexpr double kFloor = 40.0;  // dB below the peak
+    const auto rms = [&](const std::vector<std::vector<double>>& a,
+                         const std::vector<std::vector<double>>& b) {
+        const double floor = std::max(Peak(a), Peak(b)) - kFloor;
+        double sum = 0.0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const double gap = std::max(a[i][PatternColumn::kTotalGain], floor) -
+                               std::max(b[i][PatternColumn::kTotalGain], floor);
+            sum += gap * gap;
+        }
+        return std::sqrt(sum / static_cast<double>(a.size()));
+    };
+    for (const Case& c : cases) {
+        const double centre = c.height + 1.1;
+        const RectangularPlate plate{Vector3(0.0, -1.5, c.height), Vector3(0.0, 3.0, 0.0),
+                                     Vector3(0.0, 0.0, 2.0)};
+        const std::string dipole =
+            Dipole(1, Vector3(-0.75, 0.2, centre - 0.25), Vector3(-0.75, 0.2, centre + 0.25));
+        const auto over = [&](const std::string& ground, const std::string& body) {
+            return Pattern(SolvedOutput(Deck(dipole + body, ground, "", {1}, requests)));
+        };
+        const auto perfect = over("GN 1\n", PlateCards(plate, 1));
+        const auto conducting = over("GN 0 0 0 0 10 1e8\n", PlateCards(plate, 1));
+        const std::string average = "GN 0 0 0 0 10 0.01\n";
+        const auto rays = over(average, PlateCards(plate, 1));
+        const auto grid = over(average, WireGridCards(plate, kGridSpacing, 2));
+        ASSERT_EQ(360u, perfect.size());
+        ASSERT_EQ(perfect.size(), conducting.size());
+        ASSERT_EQ(rays.size(), grid.size());
+        EXPECT_LT(rms(conducting, perfect), 0.05) << "bottom edge " << c.height;
+        EXPECT_LT(rms(rays, grid), c.gridRms) << "bottom edge " << c.height;
+    }
+}
+
+// Which structures take their double diffractions from the plates with
+// their images (UTDStructure::GroundImage): over a perfect and over a finite
+// ground alike where the plates stand clear of the ground, and where a plate
+// lies on a perfect ground, which it then is. A plate lying on a finite
+// ground is metal set into it, where the ground's plane among the images
+// would weight the rays as the ground does, and a plate lying level above
+// the ground faces its image across a gap that the ground's own paths treat:
+// those structures keep their own searches.
+TEST(PlateNearGroundTest, ImageStructureWherePlatesStandClearOfEitherGround) {
+    const auto standing = [] {
+        return MakePlate(1, {Vector3(0, -0.5, 0.2), Vector3(0, 0.5, 0.2), Vector3(0, 0.5, 1.2),
+                             Vector3(0, -0.5, 1.2)});
+    };
+    const auto lying = [] { return HorizontalPlate(2, 0.5, 1.5, -0.5, 0.5, 0.0); };
+    const auto level = [] { return HorizontalPlate(2, 0.5, 1.5, -0.5, 0.5, 0.3); };
+    struct Case {
+        const char* name;
+        bool finite;
+        std::vector<Plate* (*)()> plates;
+        bool image;
+    };
+    const Case cases[] = {{"perfect, standing", false, {standing}, true},
+                          {"finite, standing", true, {standing}, true},
+                          {"perfect, standing and lying", false, {standing, lying}, true},
+                          {"finite, standing and lying", true, {standing, lying}, false},
+                          {"finite, standing and level", true, {standing, level}, false}};
+    for (const Case& c : cases) {
+        HybridModel model;
+        model.AddWire(1, 5, Vector3(-0.3, -0.25, 0.6), Vector3(-0.3, 0.25, 0.6), 0.001);
+        for (Plate* (*plate)() : c.plates) model.AddPlate(plate());
+        Plate* ground =
+            c.finite ? HorizontalPlate(100, -1e9, 1e9, -1e9, 1e9, 0.0, {{1e9, 0.01, 10.0, 1.0}})
+                     : GroundPlate();
+        for (int i = 1; i <= 4; ++i) ground->GetSide(i)->SetActive(false);
+        model.UTD().SetGroundPlate(ground);
+        model.Grounds().AddGround(
+            c.finite ? static_cast<Ground*>(new GndFinite(0.01, 10.0, 0, -1e10, 1e10))
+                     : new GndPerfect(0, -1e10, 1e10));
+        model.Finish();
+        EXPECT_EQ(c.image, model.UTD().GroundImage() != nullptr) << c.name;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Edge.h"
 #include "ElecField.h"
 #include "FarZone.h"
+#include "ImageFields.h"
 #include "MagneticField.h"
 #include "Plate.h"
 #include "RayPath.h"
@@ -238,6 +239,39 @@ TEST(RayPathTest, PathsAndPointsOutsideTheCountAreRefused) {
               FatalText([&] { ray.GetPath(1)->GetPoint(3); }));
     EXPECT_EQ("Ray : Requesting invalid point in ray path",
               FatalText([&] { ray.GetSection(1, 2, 1); }));
+}
+
+// A finite ground's plane among the plates with their images (Plate::
+// MirrorPlane) passes the field of a ray crossing it so that the image's
+// field, mirrored back with a perfect ground image's sign, is the field the
+// ground itself reflects, as a plate reflection takes it (the radiator's
+// field at the mirror point, mirrored, then reflected): for incidence
+// normal, oblique and grazing, on a field with a part along each axis.
+TEST(RayPathTest, GroundsMirrorPlanePassesWhatTheGroundReflects) {
+    std::unique_ptr<Plate> ground(
+        HorizontalPlate(100, -1e9, 1e9, -1e9, 1e9, 0.0, {{1e9, 0.01, 10.0, 1.0}}));
+    ground->SetFrequency(299.7925);
+    const std::unique_ptr<Plate> plane(ground->MirrorPlane());
+    EXPECT_NE(0, plane->IsTransparent());
+    const ComplexVector value(Vector3(0.3, -0.2, 0.1), Vector3(0.7, 0.4, -0.5));
+    const Vector3 point(0.4, -0.3, 1.5);
+    for (double theta : {0.0, 0.5, 1.3, 1.56}) {
+        const Vector3 incident(std::sin(theta) * 0.6, std::sin(theta) * 0.8, -std::cos(theta));
+        const Vector3 reflected = ground->MirrorDirection(incident);
+        ElecFieldCSC byGround;
+        byGround.PartVector(1) = value;
+        MirrorToImage(byGround, *ground, point);
+        ground->ReflectIncidentEField(byGround, incident, reflected);
+        ElecFieldCSC byPlane;
+        byPlane.PartVector(1) = value;
+        plane->TransmitEField(byPlane, incident);
+        MirrorToImage(byPlane, *ground, point);
+        byPlane.Multiply(Complex(-1.0, 0.0));
+        const ComplexVector a = byGround.PartVector(1);
+        const ComplexVector b = byPlane.PartVector(1);
+        // The same coefficients by two routes: a few roundings.
+        EXPECT_LT(Abs(a.x - b.x) + Abs(a.y - b.y) + Abs(a.z - b.z), 1e-14) << theta;
+    }
 }
 
 }  // namespace

@@ -170,4 +170,13 @@ LayerCoefficientSet LayerCoefficients(const std::vector<const DielectricLayer*>&
     return c;
 }
 
+LayerCoefficientSet MirrorPlaneCoefficients(const std::vector<const DielectricLayer*>& layers,
+                                            double k, double theta) {
+    const LayerCoefficientSet ground = LayerCoefficients(layers, false, k, theta);
+    LayerCoefficientSet c;
+    c.transmissionPerp = -ground.reflectionPerp;
+    c.transmissionPar = ground.reflectionPar;
+    return c;
+}
+
 }  // namespace orvo

@@ -28,4 +28,17 @@ struct LayerCoefficientSet {
 LayerCoefficientSet LayerCoefficients(const std::vector<const DielectricLayer*>& layers,
                                       bool transparent, double k, double theta);
 
+// The coefficients of a ground's plane (the ground's stack, layers) crossed
+// by a field that image theory carries on straight into the ground: the
+// field passes as the ground reflects it, against a perfect ground's
+// image, which passes it whole. A perfect ground's image is its radiator's
+// field mirrored with its tangential part reversed; the ground reflects
+// the part perpendicular to the plane of incidence by reflectionPerp and
+// the rest by reflectionPar (-1 and 1 for a perfect conductor), so the
+// plane transmits -reflectionPerp and reflectionPar, both 1 for a perfect
+// ground, and reflects nothing. Both weights act alike in the image's
+// frame and in the field's, and at normal incidence they are equal.
+LayerCoefficientSet MirrorPlaneCoefficients(const std::vector<const DielectricLayer*>& layers,
+                                            double k, double theta);
+
 }  // namespace orvo

@@ -51,7 +51,7 @@ public:
     // a double diffraction followed by a ground reflection aims at; made at
     // the first question. utd must have a ground plate.
     ObserverReach& ForGroundImage();
-    // The same for the plates with their images in a perfect ground
+    // The same for the plates with their images in the ground
     // (UTDStructure::GroundImage) seen from the observer, or, mirrored, from
     // its mirror image in the ground's plate; null without them. Made at
     // the first question.

@@ -56,6 +56,7 @@ Plate::Plate(const Plate& other)
       layers_(static_cast<std::size_t>(other.layerCount_ + 1)),
       layerCount_(other.layerCount_),
       transparent_(other.transparent_),
+      mirrorPlane_(other.mirrorPlane_),
       number_(other.number_),
       cardTilts_(other.cardTilts_),
       cornerMoveShare_(other.cornerMoveShare_),
@@ -86,6 +87,13 @@ Plate* Plate::WithCorners(const std::vector<Vector3>& corners) const {
     copy->SetImageCornerTolerance(imageCornerTolerance_);
     copy->SetFrequency(frequencyMHz_);
     return copy;
+}
+
+Plate* Plate::MirrorPlane() const {
+    Plate* plane = new Plate(*this);
+    plane->transparent_ = 1;
+    plane->mirrorPlane_ = true;
+    return plane;
 }
 
 Plate::~Plate() = default;
@@ -294,6 +302,7 @@ int Plate::CheckFlatness() const {
 }
 
 LayerCoefficientSet Plate::LayerCoefficients(double theta) const {
+    if (mirrorPlane_) return MirrorPlaneCoefficients(stack_, k_, theta);
     return orvo::LayerCoefficients(stack_, transparent_ != 0, k_, theta);
 }
 

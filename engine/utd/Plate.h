@@ -34,6 +34,11 @@ public:
     // transparency and the edges' card flags, but with corners (in order,
     // metres) for its corners, at this plate's frequency.
     Plate* WithCorners(const std::vector<Vector3>& corners) const;
+    // A transparent copy (owned by the caller) of this plate, a ground's,
+    // that stands for the ground's plane among the plates with their images
+    // in it (UTDStructure::GroundImage): a ray crossing it passes as the
+    // ground reflects it (MirrorPlaneCoefficients).
+    Plate* MirrorPlane() const;
     Plate& operator=(const Plate&) = delete;
     // Deletes the layers, then the polygon.
     ~Plate() override;
@@ -271,6 +276,8 @@ private:
     std::vector<const DielectricLayer*> stack_;
     int layerCount_;
     int transparent_;
+    // See MirrorPlane.
+    bool mirrorPlane_ = false;
     int number_;
     // SetCardFlatness: empty, and 0, for a plate made in one plane.
     // A place on the rim: edge (1-based) and the share of its length from

@@ -253,13 +253,15 @@ public:
     // tolerance of pi/m are corners of images (BlendImageCorners); null
     // without such folds.
     const UTDStructure* ImageCorners() const { return imageCorners_.get(); }
-    // Over a perfect ground whose plates all stand clear of it
-    // (StandsClearOfGround) or lie on it (left out): the plates with their
-    // mirror images in the ground's plane, in free space, whose double
-    // diffractions are the ground's (MirrorInGround); null otherwise. A
-    // plate parallel to the ground faces its image across a gap that the
-    // ground's own paths treat (GroundProximity.h), and one touching it is
-    // joined to it.
+    // Over a ground whose plates all stand clear of it (StandsClearOfGround)
+    // or lie on a perfect one (left out): the plates with their mirror
+    // images in the ground's plane, whose double diffractions are the
+    // ground's (MirrorInGround); null otherwise. Over a perfect ground they
+    // stand in free space; over a finite one the ground's plane stands
+    // between them (Plate::MirrorPlane), weighting each ray that crosses it
+    // by the ground's reflection coefficients there. A plate parallel to the
+    // ground faces its image across a gap that the ground's own paths treat
+    // (GroundProximity.h), and one touching it is joined to it.
     const UTDStructure* GroundImage() const { return groundImage_.get(); }
     bool HasPlatesOnGround() const { return !platesOnGround_.empty(); }
     // True when section s of ray meets a plate that lies in the ground's
@@ -310,8 +312,7 @@ private:
     // and joins its plates without printing (JoinAll, PlaceOnGround,
     // MirrorInGround).
     void CompleteTwin(UTDStructure& twin) const;
-    // With a perfect ground plate: makes groundImage_ (GroundImage); else
-    // drops it.
+    // With a ground plate: makes groundImage_ (GroundImage); else drops it.
     void MirrorInGround();
     // With joined plates whose fold misses pi/m (m = 2, 3, ..) by a share
     // |m n - 1| from their image-corner tolerance up to Edge::

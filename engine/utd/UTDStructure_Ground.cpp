@@ -165,11 +165,15 @@ bool UTDStructure::StandsClearOfGround(const Plate& plate, const Plate& ground) 
 void UTDStructure::MirrorInGround() {
     groundImage_.reset();
     const Plate* ground = GetGroundPlate();
-    if (ground == nullptr || ground->HasLayers() != 0) return;
+    if (ground == nullptr) return;
     std::vector<const Plate*> plates;
     for (int i = 1; i <= plateCount_; ++i) {
-        // A plate lying on a perfect ground is the ground itself.
-        if (i == groundPlateIndex_ || LiesOnGround(*plates_[i])) continue;
+        // A plate lying on a perfect ground is the ground itself; on a finite
+        // one it is metal set into the ground, where the ground's plane among
+        // the images would weight the rays as the ground and not as metal:
+        // such a structure keeps its own searches (StandsClearOfGround).
+        if (i == groundPlateIndex_) continue;
+        if (ground->HasLayers() == 0 && LiesOnGround(*plates_[i])) continue;
         if (!StandsClearOfGround(*plates_[i], *ground)) return;
         plates.push_back(plates_[i]);
     }
@@ -186,6 +190,9 @@ void UTDStructure::MirrorInGround() {
         }
         twin->AddPlate(plate->WithCorners(corners));
     }
+    // Over a finite ground each ray that crosses the ground's plane between
+    // a plate and an image passes there as the ground reflects it.
+    if (ground->HasLayers() != 0) twin->AddPlate(ground->MirrorPlane());
     for (int i = 1; i <= cylinderCount_; ++i) twin->AddCylinder(new Cylinder(*cylinders_[i]));
     twin->ClearJoins();
     twin->JoinAll(false);

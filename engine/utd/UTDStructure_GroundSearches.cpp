@@ -6,10 +6,13 @@
 // reflection, before one, and between two. The plate searches find the
 // first three; these searches add the last, and, for the paths that end
 // with a second plate interaction, the twin that reaches the observer by the
-// ground. Over a perfect ground the double diffractions are taken from the
-// plates with their images in free space instead (UTDStructure::
-// GroundImage): a pair of edges then also diffracts by way of the ground
-// between them. A plate lying level just above a perfect ground takes the
+// ground. Where the plates stand clear of the ground the double
+// diffractions are taken from the plates with their images instead
+// (UTDStructure::GroundImage), in free space over a perfect ground, with
+// the ground's plane passing each ray that crosses it as the ground
+// reflects it over a finite one: a pair of edges then also diffracts by
+// way of the ground between them. A plate lying level just above a perfect
+// ground takes the
 // ground's part in the last reflection where it blocks the ground's
 // (SearchLevelPlatePaths). Without them an edge's image is missing wherever
 // it is seen directly, and towards the horizon (where a path and its twin
@@ -137,13 +140,16 @@ void SearchLevelPlatePaths(const RaySearch& search, const Plate& ground, bool af
     }
 }
 
-// The double diffractions over a perfect ground: those of the plates with
-// their images in free space (UTDStructure::GroundImage), towards the
-// observer and towards its mirror image, whose field is the image radiator's
-// at the observer, mirrored and, the ground being a perfect conductor,
-// negated. Each of the four pairs of an edge and the other's image, each
-// edge lit by the radiator or by its image, is then seen as image theory
-// sees it, whichever sections of the path the ground reflects.
+// The double diffractions over a ground: those of the plates with their
+// images (UTDStructure::GroundImage), towards the observer and towards its
+// mirror image, whose field is the image radiator's at the observer,
+// mirrored and negated, as a perfect ground's image is. Each of the four
+// pairs of an edge and the other's image, each edge lit by the radiator or
+// by its image, is then seen as image theory sees it, whichever sections of
+// the path the ground reflects; over a finite ground each section that
+// crosses the ground's plane, each such reflection, has passed it weighted
+// by the ground's coefficients against the perfect image's
+// (MirrorPlaneCoefficients).
 void SearchDoubleDiffractionWithImage(const RaySearch& search, const Plate& ground) {
     const UTDStructure& image = *search.utd.GroundImage();
     ObserverReach* direct =
