@@ -3,8 +3,9 @@
 // and the rim's field fades into the creeping wave's. A short dipole stands
 // beside a cylinder (length 2, radius 0.2 wavelength) turned 30 degrees
 // about y, its top cap above and beside the dipole: the rim casts the
-// shadow boundary of the dipole's field across the pattern near the zenith.
-// Scanned in fine steps of direction, the pattern has no step there.
+// shadow boundary of the dipole's field across the pattern near the zenith,
+// and the side casts its own just beside the rim. Scanned in fine steps of
+// direction, the pattern has no step there.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,11 @@ TEST(CylinderRimBoundary, FineScansAcrossTheRimsBoundariesHaveNoStep) {
         // stretch passed a step, 2.1 to 3.2 dB.
         {"the rim's rays beside its integral", 5.35, 45.0},
         {"the rim's rays beside its integral", 8.3, 45.0},
+        // The dipole's ray grazes the side 0.16 below the top cap's plane
+        // (theta 14.605): the creeping wave that carries the direct and
+        // reflected fields on there faded near the cap as deep in the
+        // shadow, and left a part of them out: 4.4 dB.
+        {"the side's shadow boundary near the top cap", 14.45, 90.0},
     };
     for (const Scan& scan : scans) {
         std::ostringstream card;
