@@ -71,5 +71,29 @@ TEST(CylinderRimBoundary, FineScansAcrossTheRimsBoundariesHaveNoStep) {
     }
 }
 
+// The plane phi = 0 holds the cylinder's axis and the dipole: a plane of
+// symmetry, in which the field has no phi component. Near theta 120 the
+// curved side reflects at normal incidence (the direction is the side's
+// normal there); its plane of incidence took a floor on the incident ray's
+// components and turned at once by up to 90 degrees where they crossed it,
+// and the coefficients, mixed without their cross terms, gave E_phi up to
+// 0.04 of E_theta. A half-wave dipole of 11 segments, so that the rays of
+// most segments are near normal incidence but not on it.
+TEST(CylinderRimBoundary, SymmetryPlaneStaysLinearlyPolarisedNearNormalIncidence) {
+    const std::string deck =
+        "CE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+        "MC 1 1 0 30 0 -0.5 0 0\nGE\nFR 0 1 0 0 299.7925\nEX 0 1 6 0 1 0\n"
+        "RP 0 51 1 1000 119.5 0 0.02 0\nEN\n";
+    const std::vector<std::vector<double>> rows =
+        test::BlockRows(test::SolvedOutput(deck), "RADIATION PATTERNS");
+    ASSERT_EQ(51u, rows.size());
+    for (const std::vector<double>& row : rows) {
+        // |E_phi| below 1e-6 of |E_theta|: rounding of the mirror image.
+        EXPECT_LT(row[test::PatternColumn::kPhiMagnitude],
+                  1e-6 * row[test::PatternColumn::kThetaMagnitude])
+            << "theta " << row[0];
+    }
+}
+
 }  // namespace
 }  // namespace orvo
