@@ -71,6 +71,28 @@ TEST(CylinderRimBoundary, FineScansAcrossTheRimsBoundariesHaveNoStep) {
     }
 }
 
+// The double diffraction across a cap in the plane of symmetry phi = 0
+// equals that beside it: the rays crossing a cap's diameter diffract at rim
+// angles 0 and 180, where the search's intervals met, and were lost
+// (theta 30, along the axis, and the zenith); and the passage share of the
+// ray's first path, which crosses by another chord, scaled every path
+// (theta 10 and 50): 0.04 to 1.06 dB below the directions 0.001 degree
+// either side.
+// Within 0.01 dB of the mean of its neighbours (print digits).
+TEST(CylinderRimBoundary, DoubleDiffractionInThePlaneOfSymmetryEqualsThatBesideIt) {
+    std::ostringstream cards;
+    for (const double theta : {10.0, 30.0, 50.0}) {
+        cards << "RP 0 1 3 1000 " << theta << " -0.001 0 0.001\n";
+    }
+    const std::vector<test::PatternCut> cuts =
+        test::PatternCuts(test::SolvedOutput(TurnedCylinderDeck(cards.str())));
+    ASSERT_EQ(3u, cuts.size());
+    for (const test::PatternCut& cut : cuts) {
+        ASSERT_EQ(3u, cut.gain.size());
+        EXPECT_NEAR(0.5 * (cut.gain[0] + cut.gain[2]), cut.gain[1], 0.01) << "theta " << cut.theta[1];
+    }
+}
+
 // The plane phi = 0 holds the cylinder's axis and the dipole: a plane of
 // symmetry, in which the field has no phi component. Near theta 120 the
 // curved side reflects at normal incidence (the direction is the side's

@@ -29,10 +29,12 @@ constexpr double kEndFade = 0.25;
 // At its shadow boundary the creeping wave carries on the direct and
 // reflected fields that end there, which no end fades: its fade there spans
 // only this distance (wavelengths) from the cap's plane, and widens to
-// kEndFade as the wave runs into the shadow, over the Fock parameters up to
-// kEndFadeFock (the span of the Fock functions' transition).
+// kEndFade as the wave runs into the shadow, up to the Fock parameter
+// kEndFadeFock (17 degrees round a cylinder of radius 0.2 wavelength):
+// wider, the fade of a wave that leaves the surface past a cap's plane
+// just inside the shadow grows steep.
 constexpr double kGrazingEndFade = 0.05;
-constexpr double kEndFadeFock = 1.0;
+constexpr double kEndFadeFock = 0.25;
 // A Fock parameter below this is taken at its limit 0 (the coefficient's
 // transition term divides by it).
 constexpr double kSmallFock = 1e-9;
