@@ -71,6 +71,28 @@ TEST(CylinderRimBoundary, FineScansAcrossTheRimsBoundariesHaveNoStep) {
     }
 }
 
+// A short dipole 0.045 above the origin: near theta 22, phi 45 the top
+// rim's ray leaves nearly along the cap's normal, 0.15 radian from its own
+// shadow boundary, with its trace on the face nearly along the rim. The
+// far rim it passed a thousandth of a wavelength along the face counted as
+// a second rim, and the ray's distance parameter fell from the observer's
+// distance to that short chord at once: 1.5 dB. In steps of 0.01 degree no
+// two neighbours more than 0.1 dB apart (0.09 remains where the curved
+// face's reflection of the ray first exists).
+TEST(CylinderRimBoundary, SteepRimRayKeepsItsDistanceParameter) {
+    const std::string deck =
+        "CE\nGW 1 1 0 0 0.025 0 0 0.065 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+        "MC 1 1 0 30 0 -0.5 0 0\nGE\nFR 0 1 0 0 299.7925\nEX 0 1 1 0 1 0\n"
+        "RP 0 61 1 1000 21.7 45 0.01 0\nEN\n";
+    const std::vector<test::PatternCut> cuts = test::PatternCuts(test::SolvedOutput(deck));
+    ASSERT_EQ(1u, cuts.size());
+    const std::vector<double>& gain = cuts[0].gain;
+    ASSERT_EQ(61u, gain.size());
+    for (std::size_t i = 1; i < gain.size(); ++i) {
+        EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.1) << "theta " << cuts[0].theta[i];
+    }
+}
+
 // The double diffraction across a cap in the plane of symmetry phi = 0
 // equals that beside it: the rays crossing a cap's diameter diffract at rim
 // angles 0 and 180, where the search's intervals met, and were lost
