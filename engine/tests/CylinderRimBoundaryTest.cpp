@@ -3,8 +3,9 @@
 // and the rim's field fades into the creeping wave's. A short dipole stands
 // beside a cylinder (length 2, radius 0.2 wavelength) turned 30 degrees
 // about y, its top cap above and beside the dipole: the rim casts the
-// shadow boundary of the dipole's field across the pattern near the zenith.
-// Scanned in fine steps of direction, the pattern has no step there.
+// shadow boundary of the dipole's field across the pattern near the zenith,
+// and the side casts its own just beside the rim. Scanned in fine steps of
+// direction, the pattern has no step there.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,11 @@ TEST(CylinderRimBoundary, FineScansAcrossTheRimsBoundariesHaveNoStep) {
         // stretch passed a step, 2.1 to 3.2 dB.
         {"the rim's rays beside its integral", 5.35, 45.0},
         {"the rim's rays beside its integral", 8.3, 45.0},
+        // The dipole's ray grazes the side 0.16 below the top cap's plane
+        // (theta 14.605): the creeping wave that carries the direct and
+        // reflected fields on there faded near the cap as deep in the
+        // shadow, and left a part of them out: 4.4 dB.
+        {"the side's shadow boundary near the top cap", 14.45, 90.0},
     };
     for (const Scan& scan : scans) {
         std::ostringstream card;
@@ -62,6 +68,74 @@ TEST(CylinderRimBoundary, FineScansAcrossTheRimsBoundariesHaveNoStep) {
             EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.1)
                 << scan.what << ": theta " << cuts[0].theta[i] << " phi " << scan.phi;
         }
+    }
+}
+
+// A short dipole 0.045 above the origin: near theta 22, phi 45 the top
+// rim's ray leaves nearly along the cap's normal, 0.15 radian from its own
+// shadow boundary, with its trace on the face nearly along the rim. The
+// far rim it passed a thousandth of a wavelength along the face counted as
+// a second rim, and the ray's distance parameter fell from the observer's
+// distance to that short chord at once: 1.5 dB. In steps of 0.01 degree no
+// two neighbours more than 0.1 dB apart (0.09 remains where the curved
+// face's reflection of the ray first exists).
+TEST(CylinderRimBoundary, SteepRimRayKeepsItsDistanceParameter) {
+    const std::string deck =
+        "CE\nGW 1 1 0 0 0.025 0 0 0.065 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+        "MC 1 1 0 30 0 -0.5 0 0\nGE\nFR 0 1 0 0 299.7925\nEX 0 1 1 0 1 0\n"
+        "RP 0 61 1 1000 21.7 45 0.01 0\nEN\n";
+    const std::vector<test::PatternCut> cuts = test::PatternCuts(test::SolvedOutput(deck));
+    ASSERT_EQ(1u, cuts.size());
+    const std::vector<double>& gain = cuts[0].gain;
+    ASSERT_EQ(61u, gain.size());
+    for (std::size_t i = 1; i < gain.size(); ++i) {
+        EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.1) << "theta " << cuts[0].theta[i];
+    }
+}
+
+// The double diffraction across a cap in the plane of symmetry phi = 0
+// equals that beside it: the rays crossing a cap's diameter diffract at rim
+// angles 0 and 180, where the search's intervals met, and were lost
+// (theta 30, along the axis, and the zenith); and the passage share of the
+// ray's first path, which crosses by another chord, scaled every path
+// (theta 10 and 50): 0.04 to 1.06 dB below the directions 0.001 degree
+// either side.
+// Within 0.01 dB of the mean of its neighbours (print digits).
+TEST(CylinderRimBoundary, DoubleDiffractionInThePlaneOfSymmetryEqualsThatBesideIt) {
+    std::ostringstream cards;
+    for (const double theta : {10.0, 30.0, 50.0}) {
+        cards << "RP 0 1 3 1000 " << theta << " -0.001 0 0.001\n";
+    }
+    const std::vector<test::PatternCut> cuts =
+        test::PatternCuts(test::SolvedOutput(TurnedCylinderDeck(cards.str())));
+    ASSERT_EQ(3u, cuts.size());
+    for (const test::PatternCut& cut : cuts) {
+        ASSERT_EQ(3u, cut.gain.size());
+        EXPECT_NEAR(0.5 * (cut.gain[0] + cut.gain[2]), cut.gain[1], 0.01) << "theta " << cut.theta[1];
+    }
+}
+
+// The plane phi = 0 holds the cylinder's axis and the dipole: a plane of
+// symmetry, in which the field has no phi component. Near theta 120 the
+// curved side reflects at normal incidence (the direction is the side's
+// normal there); its plane of incidence took a floor on the incident ray's
+// components and turned at once by up to 90 degrees where they crossed it,
+// and the coefficients, mixed without their cross terms, gave E_phi up to
+// 0.04 of E_theta. A half-wave dipole of 11 segments, so that the rays of
+// most segments are near normal incidence but not on it.
+TEST(CylinderRimBoundary, SymmetryPlaneStaysLinearlyPolarisedNearNormalIncidence) {
+    const std::string deck =
+        "CE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+        "MC 1 1 0 30 0 -0.5 0 0\nGE\nFR 0 1 0 0 299.7925\nEX 0 1 6 0 1 0\n"
+        "RP 0 51 1 1000 119.5 0 0.02 0\nEN\n";
+    const std::vector<std::vector<double>> rows =
+        test::BlockRows(test::SolvedOutput(deck), "RADIATION PATTERNS");
+    ASSERT_EQ(51u, rows.size());
+    for (const std::vector<double>& row : rows) {
+        // |E_phi| below 1e-6 of |E_theta|: rounding of the mirror image.
+        EXPECT_LT(row[test::PatternColumn::kPhiMagnitude],
+                  1e-6 * row[test::PatternColumn::kThetaMagnitude])
+            << "theta " << row[0];
     }
 }
 

@@ -230,15 +230,24 @@ const Structure kStructures[] = {
     // that bridges the shadow boundary the rim casts, and the share of the
     // rim's rays beside the rim's integral took the lit length of the rim in
     // steps of 4 degrees: 49 steps of up to 1.4 dB at 11 segments, 24 of up
-    // to 1.3 dB now.
+    // to 1.3 dB after. The creeping wave faded near the top cap also at the
+    // side's shadow boundary, the side's plane of incidence turned at once
+    // near normal incidence, the caps' double diffraction lost its paths in
+    // the plane of symmetry, and a steep rim ray took a short chord's
+    // distance parameter: 15 steps of up to 1.3 dB at 11 segments, 13 at
+    // 21, now.
     {"CylinderTurned30AboutY",
      "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
      "MC 1 1 0 30 0 -0.5 0 0\n",
      "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1 0\n",
      "near the zenith the top rim's rays meet at a fold caustic where they graze the curved "
-     "side, and their share beside the rim's integral falls with their light there (1.3 dB at "
-     "theta 0.8, phi 90); the side's reflection ends per segment where its point leaves over "
-     "the rim (0.46 dB at theta 15.6, phi 90)"},
+     "side, and their share beside the rim's integral falls with their light there, faster than "
+     "the integral's faded currents take them over (1.3 dB at theta 0.8, phi 90); the bottom "
+     "cap's double diffraction near its caustic in the far zone spreads from a caustic at the "
+     "observer's distance, per segment (0.27 dB at theta 166.8 and 175.8, phi 0; 0.16 dB at "
+     "theta 90, phi 168.6); the top rim's ray near theta 22, phi 45 takes the incident wave's "
+     "distance parameter for the curved face's reflection boundary until that face's "
+     "reflection of it exists (0.22 dB)"},
     // A 2.2 wavelength plate in x = 0.73, an upright cylinder 2.1 long,
     // radius 0.27, at (-0.11, 1.03), a half-wave dipole between, every
     // default component. The plate-cylinder reflections and the caps' rim

@@ -229,6 +229,10 @@ public:
     // to 0 at either: the weight of a creeping wave through the point, and
     // of a reflection there that no diffraction at the rim carries on.
     double EndFade(const Vector3& point) const;
+    // The end fade of a creeping wave from the global attachment to the
+    // global launch point at Fock parameter fock: EndFade's at both points,
+    // over a width that narrows towards the shadow boundary (fock 0).
+    double CreepingEndFade(const Vector3& attachment, const Vector3& launch, double fock) const;
     // Scales the field (borrowed) by EndFade of the global point.
     void FadeAtEnd(ElecField& field, const Vector3& point) const;
 
@@ -304,6 +308,9 @@ private:
     // The axial bounds of the cap planes at local x.
     double LowerCapHeight(double x) const;
     double UpperCapHeight(double x) const;
+    // The axial distance (wavelengths) of the global point of the surface
+    // from the nearer cap's plane; negative beyond it.
+    double CapDistance(const Vector3& point) const;
     // True when the (x, y) of the local point lies inside the ellipse; the
     // ellipse itself counts as outside.
     bool IsInsideCrossSection(const Vector3& local) const;

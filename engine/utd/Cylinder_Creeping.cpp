@@ -26,6 +26,15 @@ constexpr double kShadowClearance = 1e-7;
 // The distance (wavelengths, along the axis) from a cap's plane over which
 // a creeping wave fades out at the end of the cylinder.
 constexpr double kEndFade = 0.25;
+// At its shadow boundary the creeping wave carries on the direct and
+// reflected fields that end there, which no end fades: its fade there spans
+// only this distance (wavelengths) from the cap's plane, and widens to
+// kEndFade as the wave runs into the shadow, up to the Fock parameter
+// kEndFadeFock (17 degrees round a cylinder of radius 0.2 wavelength):
+// wider, the fade of a wave that leaves the surface past a cap's plane
+// just inside the shadow grows steep.
+constexpr double kGrazingEndFade = 0.05;
+constexpr double kEndFadeFock = 0.25;
 // A Fock parameter below this is taken at its limit 0 (the coefficient's
 // transition term divides by it).
 constexpr double kSmallFock = 1e-9;
@@ -208,8 +217,20 @@ void Cylinder::DiffractedField(ElecField& field, const Vector3& source, const Ve
     } else {
         CreepingField(field, source, attachment, launch, observer, counterClockwise);
     }
-    FadeAtEnd(field, attachment);
-    FadeAtEnd(field, launch);
+    const Vector3 q1 = ToLocal(attachment, 1);
+    const Vector3 q2 = ToLocal(launch, 1);
+    const double t1 = EllipticalAngle(q1);
+    const double t2 = t1 + SenseInterval(t1, EllipticalAngle(q2), counterClockwise);
+    const double delta = AxisAngle((ToLocal(observer, 1) - q2).Normalized());
+    const double fade = CreepingEndFade(attachment, launch, FockParameter(delta, t1, t2));
+    if (fade < 1.0) field.Scale(fade);
+}
+
+double Cylinder::CreepingEndFade(const Vector3& attachment, const Vector3& launch,
+                                 double fock) const {
+    const double width =
+        kGrazingEndFade + (kEndFade - kGrazingEndFade) * SmoothStep(fock / kEndFadeFock);
+    return SmoothStep(CapDistance(attachment) / width) * SmoothStep(CapDistance(launch) / width);
 }
 
 void Cylinder::FadeAtEnd(ElecField& field, const Vector3& point) const {
@@ -222,9 +243,12 @@ double Cylinder::EndFade(const Vector3& point) const {
     // (what reaches the rim diffracts at it): it fades out smoothly as its
     // points come within kEndFade of a cap's plane, instead of vanishing
     // at once when a point passes it.
+    return SmoothStep(CapDistance(point) / kEndFade);
+}
+
+double Cylinder::CapDistance(const Vector3& point) const {
     const Vector3 p = ToLocal(point, 1);
-    const double distance = std::min(UpperCapHeight(p.x) - p.z, p.z - LowerCapHeight(p.x));
-    return SmoothStep(distance / kEndFade);
+    return std::min(UpperCapHeight(p.x) - p.z, p.z - LowerCapHeight(p.x));
 }
 
 void Cylinder::CreepingField(ElecField& field, const Vector3& source, const Vector3& attachment,

@@ -356,13 +356,12 @@ bool Cylinder::PrepareReflection(ElecField& field, const Vector3& source,
         field.Clear();
         return false;
     }
-    // The angle of incidence in the tangent plane, from the axis.
-    double d = -tau.Dot(i);
-    if (std::fabs(d) < 0.001) {
-        d = d < 0.0 ? -0.001 : 0.001;
-    }
-    const double b = std::fabs(i.z) < 0.001 ? 0.0 : -i.z;
-    const double psi = PlanarAngle(d, b);
+    // The angle of incidence in the tangent plane, from the axis, taken from
+    // the incident ray's own components: near normal incidence the plane of
+    // incidence turns with them continuously (a floor on either component
+    // turned it at once, by up to 90 degrees at normal incidence itself,
+    // and the coefficients with it).
+    const double psi = PlanarAngle(-tau.Dot(i), -i.z);
     const Vector3 axis(0.0, 0.0, 1.0);
     const double rho1 = field.GetRadius1();
     const double rho2 = field.GetRadius2();

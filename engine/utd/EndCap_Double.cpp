@@ -198,7 +198,7 @@ int EndCap::FindDoubleDiffractionPaths(const Vector3& source, const Vector3& obs
     const CrossingProblem problem{local, CylinderToCap(local), ToLocal(observer, 1)};
     CrossingSample ends[kIntervals + 1];
     for (int j = 0; j <= kIntervals; ++j) {
-        ends[j].alpha = j * width;
+        ends[j].alpha = (j + 0.5) * width;
         ends[j].beta = SecondAngle(problem, ends[j].alpha);
         ends[j].residual = SecondResidual(problem.observer, ends[j].alpha, ends[j].beta);
     }
@@ -209,8 +209,8 @@ int EndCap::FindDoubleDiffractionPaths(const Vector3& source, const Vector3& obs
             continue;
         }
         const double residual = std::fabs(SecondResidual(problem.observer, alpha, beta));
-        if (alpha <= 0.0) alpha += 2.0 * PI;
-        if (beta <= 0.0) beta += 2.0 * PI;
+        alpha = WrapAngle(alpha);
+        beta = WrapAngle(beta);
         // One path found from the ends of two intervals counts once, also
         // where the ends are 0 and 2 pi; of two bisections that end within
         // kSamePath of each other the better one stays.

@@ -44,6 +44,10 @@ constexpr double kAlongRim = 1e-6;
 // A point this far (wavelengths) past the far rim lies beyond it; the
 // second rim point of a double diffraction lies on it.
 constexpr double kBeyondRim = 1e-6;
+// A ray at least twice this steep (radians of elevation above the cap's
+// plane) passes a far rim nearer than half a wavelength along the face as
+// its own rim, one below this steepness as the far rim it is (OverFace).
+constexpr double kSteepOverFace = 0.25;
 // The curved face's reflection coefficients in the rim's coefficient pass to
 // the flat face's +-1 as the cosine of incidence falls from this to 0, and
 // are held to at most this magnitude.
@@ -226,7 +230,19 @@ double EndCap::OverFace(double alpha, const RimGeometry& g, const Vector3& direc
     // that the pair stays continuous across the boundary. The far rim's
     // transition spans about 1 / sqrt(k chord) radians.
     const double span = 1.0 / std::sqrt(wave_.k * chord);
-    return chord + (distance - chord) * SmoothStep(std::fabs(above) / span);
+    const double nearFarRim = 1.0 - SmoothStep(std::fabs(above) / span);
+    // A ray that rises steeply from the face passes a far rim a small part
+    // of a wavelength along the face (its trace on the face nearly along
+    // the rim) within its own rim point's neighbourhood, where no second
+    // rim diffracts apart from the first: its parameter stays the distance
+    // (it fell to the short chord at once as the trace turned a little
+    // inwards, a jump of the transition near the ray's own shadow
+    // boundary). Grazing the face, the far rim's transition keeps the
+    // chord's parameter at any chord.
+    const double rise = std::min(std::fabs(g.normal.Dot(direction)), 1.0);
+    const double apart = SmoothStep(wave_.k * chord * std::sqrt(1.0 - rise * rise) / PI);
+    const double steep = SmoothStep(std::asin(rise) / kSteepOverFace - 1.0);
+    return distance - (distance - chord) * nearFarRim * (1.0 - (1.0 - apart) * steep);
 }
 
 double EndCap::ReflectedWaveDistance(const RimWedge& w, const Vector3& incident,

@@ -31,7 +31,9 @@ double StraightOnFade(double phi) {
 }  // namespace
 
 DifRimDifRimRayNF::DifRimDifRimRayNF(double frequency)
-    : Ray(frequency, kMaxPairs + kMaxRimZones), straightOn_(frequency) {}
+    : Ray(frequency, kMaxPairs + kMaxRimZones),
+      straightOn_(frequency),
+      shares_(kMaxPairs + kMaxRimZones, Complex(1.0, 0.0)) {}
 
 int DifRimDifRimRayNF::FindPaths(const Cylinder& cylinder, const EndCap& cap, const Vector3& source,
                                  const Vector3& observer, double radius) {
@@ -74,9 +76,15 @@ int DifRimDifRimRayNF::FindPaths(const Cylinder& cylinder, const EndCap& cap, co
         path.SetValid(1);
     }
     SetPathCount(rayCount_ + zoneCount_);
+    for (Complex& share : shares_) share = Complex(1.0, 0.0);
     if (PathCount() == 0) return 0;
     SetFound(1);
     return 1;
+}
+
+bool DifRimDifRimRayNF::TakePathShare(int i, const Complex& share) {
+    shares_[static_cast<std::size_t>(i - 1)] = share;
+    return true;
 }
 
 int DifRimDifRimRayNF::UsesCylinder(const Cylinder& cylinder, int) const {
@@ -157,6 +165,8 @@ void DifRimDifRimRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*
         if (GetPath(i)->IsValid() == 0) continue;
         if (i <= rayCount_ && RimRayWeight(zones_, zoneCount_, i) == 0.0) continue;
         const LentField<ElecField> field(PathField(source, i));
+        const Complex& share = shares_[static_cast<std::size_t>(i - 1)];
+        if (share.re != 1.0 || share.im != 0.0) field->Multiply(share);
         const LentField<MagneticField> pathH(PathHField(source, *field, i));
         sumE->Add(*field);
         sumH->Add(*pathH);

@@ -7,7 +7,10 @@
 // end-cap search keeps one per thread. Debug label "DL-DL". The radiator,
 // the cylinder and its cap are only read. Lengths in wavelengths.
 
+#include <vector>
+
 #include "ArrayDouble.h"
+#include "Complex.h"
 #include "DifRimRayNF.h"
 #include "Ray.h"
 #include "RimCaustics.h"
@@ -29,6 +32,10 @@ public:
     int UsesPlate(const Plate&, int) const override { return 0; }
     // 1 for this ray's cylinder in every section.
     int UsesCylinder(const Cylinder& cylinder, int s) const override;
+    // Each path's share scales that path's field (1 after FindPaths): the
+    // paths cross the cap by different chords and pass other structures
+    // each its own way.
+    bool TakePathShare(int i, const Complex& share) override;
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
 private:
@@ -55,6 +62,7 @@ private:
     RimZone zones_[kMaxRimZones];
     int zoneCount_ = 0;
     DifRimRayNF straightOn_;  // the single rim diffraction across the cap
+    std::vector<Complex> shares_;  // per path, 0-based
 };
 
 }  // namespace orvo
