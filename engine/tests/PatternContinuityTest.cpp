@@ -268,6 +268,43 @@ const Structure kStructures[] = {
      "boundary (theta 90, phi 168 and 205), and the edge-diffracted ray's reflection on the "
      "cylinder blocked by its own plate's rim with no continuation (theta 90, phi 6.6 and "
      "287)"},
+    // The right-angled corner reflector: a half-wave dipole half a
+    // wavelength from the fold of two 1 x 1.5 wavelength plates, every
+    // default component; 44 steps of up to 0.30 dB at 11 segments, all at
+    // theta 90, phi 69-70.4 and its mirror.
+    {"CornerReflectorUpright",
+     "GW 1 %SEG% 0.5 0 -0.25 0.5 0 0.25 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0 0 -0.75\nCR 0 1 0.707106781187 0.707106781187 -0.75\n"
+     "CR 0 1 0.707106781187 0.707106781187 0.75\nCR 0 1 0 0 0.75\n"
+     "PL 2 0 4 0\nCR 0 1 0 0 -0.75\nCR 0 1 0 0 0.75\n"
+     "CR 0 1 0.707106781187 -0.707106781187 0.75\nCR 0 1 0.707106781187 -0.707106781187 -0.75\n",
+     "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1.0 0.0\n",
+     "at theta 90 the far-field point lies 10 km off, so the rays from the rim edges beside the "
+     "fold cross the other plate just below its rim and are blocked, while the corner's ray, "
+     "leaving from that plate's rim, is tested from the point moved off its edge and passes: "
+     "the edge's and its corner's terms take opposite sides where each segment's Keller point "
+     "leaves the edge at the fold (0.3 dB at phi 69-70.4)"},
+    // The same corner turned 37.3 degrees about (1, 2, 3): 44 steps of up to
+    // 1.71 dB at 11 segments, the largest where the direction lies in the
+    // plane of the rim edges (theta 85.41, phi 90); 45 of up to 0.59 dB once
+    // the double diffraction takes its shadow boundary from the first
+    // diffraction point, the largest at theta 111.6, phi 0.
+    {"CornerReflectorTurned37",
+     "GW 1 %SEG% 0.313105874937 0.276120603228 -0.371782360465 0.496976642999 0.238969108254 "
+     "0.091695046831 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 -0.275806152093 0.055727242462 -0.695216110943\n"
+     "CR 0 1 -0.025894141500 1.023755959685 -0.716765811437\n"
+     "CR 0 1 0.525718162687 0.912301474762 0.673666410449\n"
+     "CR 0 1 0.275806152093 -0.055727242462 0.695216110943\n"
+     "PL 2 0 4 0\nCR 0 1 -0.275806152093 0.055727242462 -0.695216110943\n"
+     "CR 0 1 0.275806152093 -0.055727242462 0.695216110943\n"
+     "CR 0 1 1.171523825007 -0.295309103868 0.320662533848\n"
+     "CR 0 1 0.619911520820 -0.183854618945 -1.069769688039\n",
+     "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1.0 0.0\n",
+     "the upright corner's hand-over between each rim edge and its corner at the fold, turned "
+     "into the other cuts; the corner fields, blocked with their edge's ray where it crosses "
+     "the other plate's rim, which no double diffraction carries on (0.14 dB at theta 85.41, "
+     "phi 90); a jump of 0.18 dB at theta 111.63, phi 0, not traced yet"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),
