@@ -154,7 +154,11 @@ const Structure kStructures[] = {
     // knife edge for the diffraction-reflection at theta 75.5, phi 45 makes
     // that step larger (0.56 dB): the term ending there had partly cancelled
     // the diffraction-reflections switching on across the next plate's free
-    // rim. Passing every rim by the knife edge for the diffraction-
+    // rim. For an edge that ends on the fold that knife edge is wrong: the
+    // edge's image in the other plate continues it straight, and its own
+    // diffraction carries the reflection on (taken for such edges too, it
+    // lowered a 90-degree corner reflector's reflections far from the fold
+    // and moved its impedance). Passing every rim by the knife edge for the diffraction-
     // reflection-diffraction halves the step at theta 118.3 (0.23 dB) but
     // brings out that term's own per-segment ends elsewhere (73 steps).
     {"TrihedralThreePlate",
