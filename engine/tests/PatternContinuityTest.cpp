@@ -150,7 +150,17 @@ const Structure kStructures[] = {
     // before an edge diffraction, traced in the edge path's order, crossed
     // the other wall (0.54 dB at theta 90, phi 74): with the fold passed by
     // the knife edge and each corner traced in its own order, 68 steps at 11
-    // segments, 32 at 21 (both up to 0.48 dB).
+    // segments, 31 at 21 (both up to 0.48 dB). Passing the fold by the same
+    // knife edge for the diffraction-reflection at theta 75.5, phi 45 makes
+    // that step larger (0.56 dB): the term ending there had partly cancelled
+    // the diffraction-reflections switching on across the next plate's free
+    // rim. For an edge that ends on the fold that knife edge is wrong: the
+    // edge's image in the other plate continues it straight, and its own
+    // diffraction carries the reflection on (taken for such edges too, it
+    // lowered a 90-degree corner reflector's reflections far from the fold
+    // and moved its impedance). Passing every rim by the knife edge for the diffraction-
+    // reflection-diffraction halves the step at theta 118.3 (0.23 dB) but
+    // brings out that term's own per-segment ends elsewhere (73 steps).
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -167,7 +177,9 @@ const Structure kStructures[] = {
      "terms switched on or off for every segment at once by the direction: at theta 118.3, phi "
      "90 a diffraction-reflection blocked by a plate's far edge, whose corner fields and the "
      "reverse diffraction-reflection-diffraction end with it; at theta 75.5, phi 45 (a plate's "
-     "plane) a diffraction-reflection whose reflection point crosses the fold, and "
+     "plane) a diffraction-reflection whose reflection point crosses the fold (a knife edge "
+     "there must take its sign from the edge's own face decision and leave observers near the "
+     "fold inside a corner reflector alone), and "
      "diffraction-reflections and a reflection-diffraction-reflection whose reflection leaves "
      "across a free edge with the double diffraction off; single edge diffractions blocked by a "
      "plate (theta 90, phi 133) and a diffraction-reflection-diffraction at theta 16, phi 0"},

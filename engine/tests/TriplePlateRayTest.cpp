@@ -127,7 +127,10 @@ TEST_F(TriplePlateImageTest, TwoDiffractionsThenAReflectionIsTheImageOfTheDouble
 // of the reflections were refused for 0.17 degree at the fold (4.6 dB lower
 // there), and a corner traced in the edge path's order crossed the other
 // wall and was blocked near the fold (with the wall ending at the edge's
-// end, a step of 35 % of the field).
+// end, a step of 35 % of the field); with the wall running on past that
+// end, the end diffracted in one order of the walls and not in the other,
+// whose last wall the edge does not stand on (a step of 0.0034 against a
+// median of 7.7e-6 across the fold).
 TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUprightEdgesEnd) {
     struct Case {
         const char* name;
@@ -140,7 +143,8 @@ TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUpr
         {"edge and corners", {3, 22}, 2.0, 20.7},
         {"edge and corners, the wall ending at the edge's end", {3, 22}, 1.0, 20.7},
         {"the reflections at the walls' fold", {22}, 2.0, 64.8},
-        {"corners at the walls' fold, the wall ending at the edge's end", {3, 22}, 1.0, 64.8}};
+        {"corners at the walls' fold, the wall ending at the edge's end", {3, 22}, 1.0, 64.8},
+        {"corners at the walls' fold, the wall running on past the edge's end", {3, 22}, 2.0, 64.8}};
     for (const Case& c : cases) {
         HybridModel model;
         model.AddWire(1, 1, Vector3(0.35, 0.45, 0.29), Vector3(0.35, 0.45, 0.31), 0.001);

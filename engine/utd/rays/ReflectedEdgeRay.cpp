@@ -68,7 +68,7 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     Vector3 d;
     std::array<Vector3, kMaxReflections> reflections;
     Vector3& last = reflections[static_cast<std::size_t>(count - 1)];
-    handOverEnd_ = HandOverEnd(after != nullptr ? *after : ReflectingAt(count));
+    handOverEnd_ = HandOverEndOfPath();
     if (!FindDiffractionPoint(image, target_, handOverEnd_ != 0 ? nullptr : after, d)) return 0;
     // Where the edge path's reflection before the edge misses that plate,
     // its corners still reflect on it wherever their own reflection points
@@ -240,6 +240,13 @@ int ReflectedEdgeRay::HandOverEnd(const Plate& plate) const {
         }
     }
     return 0;
+}
+
+int ReflectedEdgeRay::HandOverEndOfPath() const {
+    if (after_ != nullptr) return HandOverEnd(*after_);
+    const int end = HandOverEnd(ReflectingAt(count_));
+    if (end != 0 || count_ < 2 || !SwapAtRightAngle(ReflectingAt(1), ReflectingAt(2))) return end;
+    return HandOverEnd(ReflectingAt(1));
 }
 
 ElecField* ReflectedEdgeRay::CornerImageField(EMSource& source, int corner, bool slope) const {

@@ -107,6 +107,13 @@ private:
     // rim the plate does not hold the image on every side of the end, and
     // that end diffracts as any other.
     int HandOverEnd(const Plate& plate) const;
+    // HandOverEnd of the plate reflecting next to the edge (after it, or
+    // else the last before it). Two reflections before the edge on plates
+    // at a right angle take it from either plate: their mirrorings commute,
+    // so the path in either order has the same continuation beyond the end
+    // (the edge's image in the plate it stands upright on), and that end
+    // diffracts nothing in either order.
+    int HandOverEndOfPath() const;
     // The image field at corner 1 (start) or 2 (end) along its own path;
     // null when corner (or slope) diffraction is off, the corner is the
     // hand-over end or the corner's path is blocked.
@@ -128,8 +135,7 @@ private:
     // after the edge: on each side wherever the edge path does, else where
     // the corner's own reflection points lie on those plates.
     std::array<bool, 2> cornerReflects_{true, true};
-    // HandOverEnd of the plate reflecting next to the edge (after it, or
-    // else the last before it) for the last path.
+    // HandOverEndOfPath for the last path.
     int handOverEnd_ = 0;
     // What passes the edge's plate's far rim (GrazingPassage).
     EdgeGrazing grazing_;
