@@ -111,7 +111,8 @@ TEST(CylinderRimBoundary, DoubleDiffractionInThePlaneOfSymmetryEqualsThatBesideI
     ASSERT_EQ(3u, cuts.size());
     for (const test::PatternCut& cut : cuts) {
         ASSERT_EQ(3u, cut.gain.size());
-        EXPECT_NEAR(0.5 * (cut.gain[0] + cut.gain[2]), cut.gain[1], 0.01) << "theta " << cut.theta[1];
+        EXPECT_NEAR(0.5 * (cut.gain[0] + cut.gain[2]), cut.gain[1], 0.01)
+            << "theta " << cut.theta[1];
     }
 }
 

@@ -158,9 +158,10 @@ const Structure kStructures[] = {
     // edge's image in the other plate continues it straight, and its own
     // diffraction carries the reflection on (taken for such edges too, it
     // lowered a 90-degree corner reflector's reflections far from the fold
-    // and moved its impedance). Passing every rim by the knife edge for the diffraction-
-    // reflection-diffraction halves the step at theta 118.3 (0.23 dB) but
-    // brings out that term's own per-segment ends elsewhere (73 steps).
+    // and moved its impedance). Passing every rim by the knife edge for the
+    // diffraction-reflection-diffraction halves the step at theta 118.3 (0.23
+    // dB) but brings out that term's own per-segment ends elsewhere (73
+    // steps).
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -265,8 +266,10 @@ const Structure kStructures[] = {
     // default component. The plate-cylinder reflections and the caps' rim
     // diffraction switched off per segment where a section passed the
     // plate's rim or the cylinder: 263 steps of up to 2.98 dB at 21
-    // segments; 215 of up to 1.26 dB, from the terms named below, once they
-    // pass by the knife edge.
+    // segments; 215 of up to 1.26 dB once they pass by the knife edge; 155
+    // of up to 1.31 dB (177 of up to 1.95 at 11 segments), from the terms
+    // named below, once the cylinder's reflection diffracts at the edge's
+    // corners too.
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"

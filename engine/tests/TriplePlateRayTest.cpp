@@ -144,7 +144,10 @@ TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUpr
         {"edge and corners, the wall ending at the edge's end", {3, 22}, 1.0, 20.7},
         {"the reflections at the walls' fold", {22}, 2.0, 64.8},
         {"corners at the walls' fold, the wall ending at the edge's end", {3, 22}, 1.0, 64.8},
-        {"corners at the walls' fold, the wall running on past the edge's end", {3, 22}, 2.0, 64.8}};
+        {"corners at the walls' fold, the wall running on past the edge's end",
+         {3, 22},
+         2.0,
+         64.8}};
     for (const Case& c : cases) {
         HybridModel model;
         model.AddWire(1, 1, Vector3(0.35, 0.45, 0.29), Vector3(0.35, 0.45, 0.31), 0.001);
