@@ -14,6 +14,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -204,6 +205,34 @@ TEST(CornerReflectorDeck, PatternRunsOnWhereTheDoubleImagePassesTheFold) {
         EXPECT_LE(std::fabs(gains[1] - 0.5 * (gains[0] + gains[2])), 0.3)
             << (cut == 0 ? "phi 19, 20, 21: " : "phi -21, -20, -19: ") << gains[0] << ", "
             << gains[1] << ", " << gains[2] << " dB";
+    }
+}
+
+// The right-angled corner with its dipole a quarter wavelength from the
+// fold, reflections to order 2 and the two reflections before a
+// diffraction: behind the plates, in the plane halfway between their rims
+// (theta 90), the rays each rim edge diffracts graze the other plate's rim,
+// and the double diffraction across the two rims carries each on. The gain
+// there equals the mean of the gains 0.1 degree above and below within
+// 0.05 dB. Taking that double diffraction's boundary at the second rim from
+// the first diffraction point itself, while the far observer's rays from
+// the rims tilt by 7.5e-5 radian, put theta 90 0.87 dB below its
+// neighbours at phi 95.
+TEST(CornerReflectorDeck, GainBehindThePlatesRunsOnThroughTheirRimsPlane) {
+    const std::string words =
+        "FC 1 1\nFC 1 1 1 1 1 1 1 1\nFC 0 1 0 0 0 0 0 0\nFC 1 1 1\nFC 1 1 1 1 1 1\n"
+        "FC 1 1 1 1 1 1 1 1\n";
+    const double phis[] = {70.0, 95.0, 130.0};
+    std::string cuts;
+    for (const double phi : phis) cuts += "RP 0 3 1 1000 89.9 " + std::to_string(phi) + " 0.1 0\n";
+    const std::string utd =
+        SolvedOutput(Deck(Dipole(1, 0.25, 0.0) + CornerPlates(90.0), words, kSource, cuts));
+    for (std::size_t cut = 0; cut < std::size(phis); ++cut) {
+        const std::vector<double> gains = Gains(utd, cut);
+        ASSERT_EQ(3u, gains.size());
+        EXPECT_LE(std::fabs(gains[1] - 0.5 * (gains[0] + gains[2])), 0.05)
+            << "phi " << phis[cut] << ", theta 89.9, 90, 90.1: " << gains[0] << ", " << gains[1]
+            << ", " << gains[2] << " dB";
     }
 }
 

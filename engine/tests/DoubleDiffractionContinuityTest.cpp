@@ -81,43 +81,5 @@ TEST(DoubleDiffractionContinuityTest, CornersTypedToFiveDecimalsKeepThePattern) 
     }
 }
 
-// The right-angled corner reflector (a half-wave dipole half a wavelength
-// from the fold of two 1 x 1.5 wavelength plates) turned 37.3 degrees about
-// (1, 2, 3), every default component: where the direction crosses the plane
-// of the rim edges beside the fold (theta 85.41, phi 90), each plate's
-// rim blocks the rays the other's rim edge diffracts, and the double
-// diffraction over the two rims must take the field over. Its second
-// diffraction saw its source 0.001 wavelength back along the first
-// diffraction's incident ray, which tilted its shadow boundary off that
-// plane by up to a degree: the pattern jumped 0.67 dB between directions
-// 0.002 degree apart. Scanned at that step the largest difference now stays
-// below 0.2 dB: 0.14 dB remain, the corner fields, which are blocked with
-// their edge's ray and which no double diffraction carries on (the field's
-// own change over the step is below 0.005 dB).
-TEST(DoubleDiffractionContinuityTest, TurnedCornerReflectorCrossesItsRimPlaneWithoutAJump) {
-    const std::string deck =
-        "CE\nGW 1 11 0.313105874937 0.276120603228 -0.371782360465 0.496976642999 "
-        "0.238969108254 0.091695046831 0.001\n"
-        "PL 1 0 4 0\nCR 0 1 -0.275806152093 0.055727242462 -0.695216110943\n"
-        "CR 0 1 -0.025894141500 1.023755959685 -0.716765811437\n"
-        "CR 0 1 0.525718162687 0.912301474762 0.673666410449\n"
-        "CR 0 1 0.275806152093 -0.055727242462 0.695216110943\n"
-        "PL 2 0 4 0\nCR 0 1 -0.275806152093 0.055727242462 -0.695216110943\n"
-        "CR 0 1 0.275806152093 -0.055727242462 0.695216110943\n"
-        "CR 0 1 1.171523825007 -0.295309103868 0.320662533848\n"
-        "CR 0 1 0.619911520820 -0.183854618945 -1.069769688039\n"
-        "GE\nFR 0 1 0 0 299.7925\nEX 0 1 6 0 1.0 0.0\nRP 0 101 1 1000 85.31 90 0.002 0\nEN\n";
-    std::vector<double> gains;
-    for (const std::vector<double>& row :
-         test::BlockRows(test::SolvedOutput(deck), "RADIATION PATTERNS")) {
-        gains.push_back(row[test::PatternColumn::kTotalGain]);
-    }
-    ASSERT_EQ(101u, gains.size());
-    for (std::size_t i = 0; i + 1 < gains.size(); ++i) {
-        EXPECT_LE(std::fabs(gains[i + 1] - gains[i]), 0.2)
-            << "theta " << 85.31 + 0.002 * static_cast<double>(i);
-    }
-}
-
 }  // namespace
 }  // namespace orvo

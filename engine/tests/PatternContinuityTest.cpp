@@ -301,9 +301,11 @@ const Structure kStructures[] = {
      "leaves the edge at the fold (0.3 dB at phi 69-70.4)"},
     // The same corner turned 37.3 degrees about (1, 2, 3): 44 steps of up to
     // 1.71 dB at 11 segments, the largest where the direction lies in the
-    // plane of the rim edges (theta 85.41, phi 90); 45 of up to 0.59 dB once
-    // the double diffraction takes its shadow boundary from the first
-    // diffraction point, the largest at theta 111.6, phi 0.
+    // plane of the rim edges (theta 85.41, phi 90). Taking the double
+    // diffraction's shadow boundary at the second edge from the first
+    // diffraction point itself brings that to 0.59 dB, but moves the
+    // textbook corner's gains beside theta 90 off its value there (0.87 dB
+    // at phi 95, CornerReflectorDeckTest).
     {"CornerReflectorTurned37",
      "GW 1 %SEG% 0.313105874937 0.276120603228 -0.371782360465 0.496976642999 0.238969108254 "
      "0.091695046831 0.001\n"
@@ -317,9 +319,11 @@ const Structure kStructures[] = {
      "CR 0 1 0.619911520820 -0.183854618945 -1.069769688039\n",
      "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1.0 0.0\n",
      "the upright corner's hand-over between each rim edge and its corner at the fold, turned "
-     "into the other cuts; the corner fields, blocked with their edge's ray where it crosses "
-     "the other plate's rim, which no double diffraction carries on (0.14 dB at theta 85.41, "
-     "phi 90); a jump of 0.18 dB at theta 111.63, phi 0, not traced yet"},
+     "into the other cuts; where the direction lies in the rim edges' plane the double "
+     "diffraction across the two rims takes its shadow boundary at the second edge from a "
+     "source moved back along the ray, a degree off where the other plate's rim blocks the "
+     "single diffraction (1.71 dB at theta 85.41, phi 90); a jump of 0.18 dB at theta 111.63, "
+     "phi 0, not traced yet"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),

@@ -120,8 +120,7 @@ bool DifEdgeDifEdgeRayNF::CarryField(ElecField& field) {
                waves.DistanceFactor());
     path.TransmitEField(field, nullptr, 2);
     if (field.GetSourceKind() == 0) return false;
-    DiffractAt(edge2_, field, SecondEdgeSource(edge1_, edge2_, d1, p2, p1, kShadowOffset), d2, p2,
-               1);
+    DiffractAt(edge2_, field, OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2, p2, 1);
     path.TransmitEField(field, nullptr, 3);
     return true;
 }

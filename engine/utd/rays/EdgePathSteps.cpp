@@ -6,7 +6,6 @@
 #include "Edge.h"
 #include "ElecField.h"
 #include "ImageFields.h"
-#include "PlanarSurface.h"
 #include "Plate.h"
 #include "RimCaustics.h"
 
@@ -190,21 +189,6 @@ Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3&
     Vector3 off = point;
     previous.Displace(off, distance);
     return off;
-}
-
-Vector3 SecondEdgeSource(const Edge& previous, const Edge& next, const Vector3& point,
-                         const Vector3& after, const Vector3& before, double distance) {
-    bool across = false;
-    for (int f = 1; f <= next.FaceCount(); ++f) {
-        const Vector3 normal = next.Direction().Cross(next.FaceVector(f));
-        const double height = (point - next.Start()).Dot(normal);
-        if (std::fabs(height) <= PlanarSurface::kOnPlane) {
-            return OffEdgeSource(previous, point, before, distance);
-        }
-        across = across || height * (after - next.Start()).Dot(normal) < 0.0;
-    }
-    return across && previous.SpansFoot(point) ? point
-                                               : OffEdgeSource(previous, point, before, distance);
 }
 
 Vector3 SameSideTarget(Edge& previous, const Vector3& at, const Vector3& point,

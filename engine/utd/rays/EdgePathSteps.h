@@ -138,20 +138,6 @@ int TouchesSection(std::initializer_list<bool> touching, int s);
 Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3& before,
                       double distance);
 
-// Where a diffraction on next sees the source of its ray after a diffraction
-// at point on previous, the ray going on to after. Where a plane of next's
-// faces parts point from after, the ray can pass next on the side away from
-// point, and its shadow boundary is the line from point over next's edge,
-// the very line along which next's plate starts to block the single
-// diffraction's ray from point: the source is point itself, so that the two
-// switch together and the geometrical field the second diffraction takes
-// over is exactly the one that plate's rim cuts off. Elsewhere, and where
-// point lies within PlanarSurface::kOnPlane of a plane of next's faces
-// (both edges on one plate, or on coplanar plates), whose side would stay
-// undecided, OffEdgeSource.
-Vector3 SecondEdgeSource(const Edge& previous, const Edge& next, const Vector3& point,
-                         const Vector3& after, const Vector3& before, double distance);
-
 // The point a diffraction at at on previous aims at for the next point of
 // its ray, point, which may lie exactly in a plane of previous's faces (a
 // ray between two edges of one plate runs along its face), where the
