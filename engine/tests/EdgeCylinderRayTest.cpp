@@ -351,6 +351,11 @@ TEST(EdgeCylinderRays, DiffractedFieldJoinsTheReflectionItBridges) {
         {"RC-DE's Keller point leaves the edge, its corners carry it on", kRefCylDifEdge,
          kCornerDiffraction, Vector3(0.013, 0.021, -0.082), beside, cylinder, 2.1, 0.27, 122.0,
          4.0, 0.0, 0.0, {2}},
+        // The same for its reverse, DE-RC, whose Keller point leaves the
+        // edge at its lower end.
+        {"DE-RC's Keller point leaves the edge, its corners carry it on", kDifEdgeRefCyl,
+         kCornerDiffraction, Vector3(0.013, 0.021, -0.082), beside, cylinder, 2.1, 0.27, 114.0,
+         4.0, 90.0, 0.0, {2}},
     };
     const double distance = 1000.0;
     for (const Case& c : cases) {
