@@ -131,6 +131,37 @@ TEST(EdgeCylinderRays, LargeCylindersCornersAreThoseOfItsTangentPlane) {
             expected, Total(cylinderModel.Finder().EField(cylinderModel.Segment(1), observer, 0.0)),
             0.005, 0.0, "RC-DE with its corners");
     }
+    // DE-RC the other way: the segment where the observers were, seen where
+    // the segment was; its image field is the single edge ray's at the
+    // observer's image, mirrored in the plane with its tangential part
+    // reversed. Keller points on the edge, one near its end: beyond the ends
+    // the single edge ray's corners are not each other's reverse themselves
+    // (up to some 70 % here), so there DE-RC is held to RC-DE by reciprocity
+    // (CornersOfAReflectionAndEdgeAreReciprocal).
+    const Vector3 seen = centre;
+    for (const Vector3& at : {Vector3(12.0, 8.0, 1.0), Vector3(12.0, 8.0, 7.0)}) {
+        HybridModel forward;
+        SegmentAt(forward, 1, at, direction);
+        forward.AddPlate(EdgePlate());
+        forward.AddCylinder(
+            new Cylinder(1, Vector3(0, -radius, 0), 400.0, radius, radius, 0.0, 0.0, 1, 1));
+        forward.Finish();
+        forward.SetCurrents(Cd(1.0, 0.2), Cd(), Cd());
+        OnlyWords(forward, {kDifEdgeRefCyl, kCornerDiffraction});
+        HybridModel direct;
+        SegmentAt(direct, 1, at, direction);
+        direct.AddPlate(EdgePlate());
+        direct.Finish();
+        direct.SetCurrents(Cd(1.0, 0.2), Cd(), Cd());
+        OnlyWords(direct, {kDifEdge, kCornerDiffraction});
+        const CVec atImage =
+            Total(direct.Finder().EField(direct.Segment(1), Vector3(seen.x, -seen.y, seen.z), 0.0));
+        const CVec expected{-atImage[0], atImage[1], -atImage[2]};
+        ASSERT_GT(Norm(expected), 0.0);
+        test::ExpectFieldNear(expected,
+                              Total(forward.Finder().EField(forward.Segment(1), seen, 0.0)),
+                              0.005, 0.0, "DE-RC with its corners");
+    }
 }
 
 // A segment observed at itself has no path around the cylinder and over an
@@ -176,6 +207,41 @@ TEST(EdgeCylinderRays, AnEdgeBeyondBothEndsOfTheCylinderKeepsItsPaths) {
         ASSERT_GT(std::abs(e12), 0.0) << c.what;
         EXPECT_LT(std::abs(e12 - e21), 0.001 * std::abs(e12))
             << c.what << ": " << e12 << " against " << e21;
+    }
+}
+
+// With corner diffraction on, RC-DE and DE-RC are still each other's
+// reverse: the corners' fields too, where the Keller point lies on the edge
+// (the edge x = 2 from z = -6 to 6) and beyond each end (the corners alone,
+// nothing without them), beside a cylinder of radius one wavelength, whose
+// reflected wave is far from spherical at the edge. On the edge the two
+// agree to rounding, beyond its ends within 0.3 %; 1 % is the bound.
+TEST(EdgeCylinderRays, CornersOfAReflectionAndEdgeAreReciprocal) {
+    const auto scene = [](HybridModel& model) {
+        model.AddPlate(WithEdges(EdgePlate(), {4}));
+        model.AddCylinder(new Cylinder(1, Vector3(), 30.0, 1.0, 1.0, 0.0, 0.0, 1, 1));
+    };
+    const Vector3 behind(-30, 25, 0.3);
+    struct Case {
+        const char* what;
+        Vector3 observer;
+        bool onEdge;
+    } cases[] = {
+        {"on the edge", Vector3(30, 40, 0.5), true},
+        {"near its upper end", Vector3(30, 40, 9.0), true},
+        {"beyond its upper end", Vector3(30, 40, 14.0), false},
+        {"beyond its lower end", Vector3(30, 40, -16.0), false},
+    };
+    for (const Case& c : cases) {
+        const Cd e12 = test::ElementCoupling(scene, {kRefCylDifEdge, kCornerDiffraction}, behind,
+                                             c.observer, 1, 2);
+        const Cd e21 = test::ElementCoupling(scene, {kDifEdgeRefCyl, kCornerDiffraction}, behind,
+                                             c.observer, 2, 1);
+        const Cd plain = test::ElementCoupling(scene, kDifEdgeRefCyl, behind, c.observer, 2, 1);
+        ASSERT_GT(std::abs(e12), 0.0) << c.what;
+        EXPECT_LT(std::abs(e12 - e21), 0.01 * std::abs(e12))
+            << c.what << ": " << e12 << " against " << e21;
+        EXPECT_EQ(c.onEdge, std::abs(plain) > 0.0) << c.what;
     }
 }
 
@@ -285,6 +351,11 @@ TEST(EdgeCylinderRays, DiffractedFieldJoinsTheReflectionItBridges) {
         {"RC-DE's Keller point leaves the edge, its corners carry it on", kRefCylDifEdge,
          kCornerDiffraction, Vector3(0.013, 0.021, -0.082), beside, cylinder, 2.1, 0.27, 122.0,
          4.0, 0.0, 0.0, {2}},
+        // The same for its reverse, DE-RC, whose Keller point leaves the
+        // edge at its lower end.
+        {"DE-RC's Keller point leaves the edge, its corners carry it on", kDifEdgeRefCyl,
+         kCornerDiffraction, Vector3(0.013, 0.021, -0.082), beside, cylinder, 2.1, 0.27, 114.0,
+         4.0, 90.0, 0.0, {2}},
     };
     const double distance = 1000.0;
     for (const Case& c : cases) {

@@ -194,11 +194,12 @@ inline void ExpectFieldNear(const CVec& expected, const CVec& actual, double rel
 }
 
 // The component along element `to` of the field that element `from` makes
-// over the paths of word beside the scene: two elements 0.01 long at p1 and
-// p2, tilted unlike each other, the sending one carrying 1 A. Reciprocity
-// asks ElementCoupling(.., 1, 2) = ElementCoupling(.., 2, 1).
-inline Cd ElementCoupling(const std::function<void(HybridModel&)>& scene, int word,
-                          const Vector3& p1, const Vector3& p2, int from, int to) {
+// over the paths of the words beside the scene: two elements 0.01 long at p1
+// and p2, tilted unlike each other, the sending one carrying 1 A.
+// Reciprocity asks ElementCoupling(.., 1, 2) = ElementCoupling(.., 2, 1).
+inline Cd ElementCoupling(const std::function<void(HybridModel&)>& scene,
+                          std::initializer_list<int> words, const Vector3& p1, const Vector3& p2,
+                          int from, int to) {
     HybridModel model;
     const Vector3 d1 = Vector3(0, 0.6, 0.8) * 0.005, d2 = Vector3(0.6, 0, 0.8) * 0.005;
     model.AddWire(1, 1, p1 - d1, p1 + d1, 0.001);
@@ -208,13 +209,18 @@ inline Cd ElementCoupling(const std::function<void(HybridModel&)>& scene, int wo
     model.SetCurrents(Cd(1.0), Cd(), Cd());
     {
         CapturedOutput output;
-        model.UTD().SetFieldComponents(ComponentWords({word}));
+        model.UTD().SetFieldComponents(ComponentWords(words));
     }
     model.Finder().SetComponents(0, 1);
     NECSeg& target = model.Segment(to);
     const CVec e = Total(model.Finder().EField(model.Segment(from), target.Location(), 0.0));
     const Vector3 u = target.UnitVector();
     return e[0] * u.x + e[1] * u.y + e[2] * u.z;
+}
+// The same over the paths of one word.
+inline Cd ElementCoupling(const std::function<void(HybridModel&)>& scene, int word,
+                          const Vector3& p1, const Vector3& p2, int from, int to) {
+    return ElementCoupling(scene, {word}, p1, p2, from, to);
 }
 
 }  // namespace test

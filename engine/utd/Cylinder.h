@@ -242,6 +242,12 @@ public:
     // of the ray from S to O.
     double ReflectedSpreading(const Wavefront& incident, const Vector3& source,
                               const Vector3& reflectionPoint, const Vector3& observer) const;
+    // The radius of curvature, at the global point `at` on the reflected
+    // ray, of the wave from a point source at the global S that the cylinder
+    // reflects at the global specular point R, in the plane of the ray and
+    // the global unit vector across it.
+    double ReflectedRadius(const Vector3& source, const Vector3& reflectionPoint,
+                           const Vector3& at, const Vector3& across) const;
     // The square of the creeping wave's spreading from Q1 to O for the
     // incident wavefront (global directions) at Q1, rho_b / ((rho_b + arc + s) s)
     // with rho_b its radius across the surface rays; at coinciding Q1 and Q2

@@ -301,6 +301,24 @@ double Cylinder::ReflectedSpreading(const Wavefront& incident, const Vector3& so
     return std::fabs(w.rho1r * w.rho2r / ((w.rho1r + s) * (w.rho2r + s)));
 }
 
+double Cylinder::ReflectedRadius(const Vector3& source, const Vector3& reflectionPoint,
+                                 const Vector3& at, const Vector3& across) const {
+    const Vector3 localSource = ToLocal(source, 1);
+    const Vector3 localPoint = ToLocal(reflectionPoint, 1);
+    const Vector3 localAt = ToLocal(at, 1);
+    const Vector3 i = (localPoint - localSource).Normalized();
+    // The spherical incident wave: any pair of directions across the ray.
+    Vector3 x1 = i.Cross(Vector3(0.0, 0.0, 1.0));
+    if (x1.Length() < 1e-6) x1 = i.Cross(Vector3(1.0, 0.0, 0.0));
+    x1 = x1.Normalized();
+    const double rho = (localPoint - localSource).Length();
+    const double s = (localAt - localPoint).Length();
+    const ReflectedWavefrontResult w =
+        LocalReflectedWavefront(x1, i.Cross(x1), rho, rho, EllipticalAngle(localPoint), i,
+                                (localAt - localPoint).Normalized());
+    return Wavefront{w.x1r, w.x2r, w.rho1r + s, w.rho2r + s}.RadiusAlong(ToLocal(across, 0));
+}
+
 struct Cylinder::ReflectionGeometry {
     double s = 0.0;  // reflected distance R -> O
     Vector3 eperp;   // perpendicular to the plane of incidence

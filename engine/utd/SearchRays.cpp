@@ -99,7 +99,7 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
       refPlateRefCyl(frequency),
       refCylRefPlate(frequency),
       refCylDifEdge(frequency, cornerDiffraction),
-      difEdgeRefCyl(frequency),
+      difEdgeRefCyl(frequency, cornerDiffraction),
       difCylRefPlate(frequency),
       refPlateDifCyl(frequency),
       difCylDifEdge(frequency),

@@ -43,20 +43,22 @@ int Sense(int i) { return i == 1 ? 1 : 0; }
 // True when the field no longer carries a ray (an interaction cleared it).
 bool IsCleared(const ElecField& field) { return field.GetSourceKind() == 0; }
 
-// The point the field arriving at d along the unit direction `along` seems
-// to come from as the edge sees it: back along the ray by the wavefront's
-// radius in the plane of the ray and the edge (unit edge direction), the
+// The point the wave arriving at d along the unit direction `along` seems
+// to come from as the edge sees it: back along the ray by radiusAcross(u),
+// the wavefront's radius in the plane of the ray and the unit vector u
+// across it in the plane of the ray and the edge (unit edge direction), the
 // radius the edge's diffraction spreads with. After a cylinder's
 // reflection it lies behind the reflection point; a corner that takes the
 // wave as spherical from there (Edge::CornerField) meets the edge's field
 // where the Keller point reaches it. fallback where that radius is not a
 // finite positive length (a caustic).
-Vector3 ApparentSource(const ElecField& field, const Vector3& d, const Vector3& along,
-                       const Vector3& edge, const Vector3& fallback) {
+template <typename RadiusAcross>
+Vector3 ApparentSource(const Vector3& d, const Vector3& along, const Vector3& edge,
+                       const Vector3& fallback, RadiusAcross radiusAcross) {
     const Vector3 across = edge - along * along.Dot(edge);
     const double length = across.Length();
     if (!(length > 1e-9)) return fallback;
-    const double radius = field.EffectiveRadius(across / length);
+    const double radius = radiusAcross(across / length);
     return std::isfinite(radius) && radius > 0.0 ? d - along * radius : fallback;
 }
 
@@ -154,6 +156,30 @@ void EdgeCylinderRay::DiffractAtEdge(ElecField& field, const Vector3& p1, const 
     edge_.ComputeWedgeNormals(p1, p2);
     edge_.DiffractedField(field, nullptr, nullptr, nullptr, nullptr, nullptr, p1, d, p2, 1, 0, 0, 1,
                           distanceFactor);
+}
+
+Vector3 EdgeCylinderRay::CornerPoint(int corner) const {
+    return corner == 1 ? edge_.Start() : edge_.End();
+}
+
+bool EdgeCylinderRay::CornerReflectionPoint(const Vector3& q, const Vector3& far,
+                                            Vector3& rc) const {
+    return cylinder_->FindReflectionPoints(far, q, rc) != 0 && cylinder_->IsOnSurface(rc) != 0 &&
+           cylinder_->Blocks(far, rc, 1) == 0;
+}
+
+void EdgeCylinderRay::DiffractAtCorner(EMSource& source, ElecField& field, int corner,
+                                       const ElecField& atEdge, const Vector3& p1,
+                                       const Vector3& d, const Vector3& p2,
+                                       double distanceFactor) {
+    // The edge's own field of this call is not used: the corner takes the
+    // edge's coefficients for its ray from p1 to p2.
+    LentField<ElecField> edgeField(source.GetElecField());
+    edgeField->CopyFrom(atEdge);
+    edge_.ComputeWedgeNormals(p1, p2);
+    edge_.DiffractedField(*edgeField, corner == 1 ? &field : nullptr,
+                          corner == 1 ? nullptr : &field, nullptr, nullptr, nullptr, p1, d, p2, 1,
+                          0, 1, onEdge_ ? 1 : 0, distanceFactor);
 }
 
 template <typename Spreading>
@@ -346,10 +372,8 @@ ElecField* RefCylDifEdgeRayNF::ReflectedTowards(EMSource& source, const Vector3&
 
 ElecField* RefCylDifEdgeRayNF::CornerIncidence(EMSource& source, const Vector3& s,
                                                const Vector3& corner, const Vector3& o) {
-    const Cylinder& cylinder = GetCylinder();
     Vector3 rc;
-    if (cylinder.FindReflectionPoints(s, corner, rc) != 0 && cylinder.IsOnSurface(rc) != 0 &&
-        cylinder.Blocks(s, rc, 1) == 0) {
+    if (CornerReflectionPoint(corner, s, rc)) {
         return ReflectedTowards(source, s, rc, corner, o);
     }
     LentField<ElecField> none(source.GetElecField());
@@ -373,7 +397,8 @@ void RefCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
                 // as from the apparent source of the wave at d.
                 Edge& edge = WorkingEdge();
                 const Vector3 apparent =
-                    ApparentSource(*field, d, (d - rc).Normalized(), edge.Direction(), rc);
+                    ApparentSource(d, (d - rc).Normalized(), edge.Direction(), rc,
+                                   [&](const Vector3& u) { return field->EffectiveRadius(u); });
                 LentField<ElecField> start(
                     CornerIncidence(source, path.GetPoint(1), edge.Start(), o));
                 LentField<ElecField> end(CornerIncidence(source, path.GetPoint(1), edge.End(), o));
@@ -394,13 +419,63 @@ void RefCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
 
 // ---- DE-RC ----------------------------------------------------------------------------
 
-DifEdgeRefCylRayNF::DifEdgeRefCylRayNF(double frequency)
-    : EdgeCylinderRay(frequency, {1, 2, Bit(1) | Bit(2), 0, Bit(2) | Bit(3)}) {}
+DifEdgeRefCylRayNF::DifEdgeRefCylRayNF(double frequency, int cornerDiffraction)
+    : EdgeCylinderRay(frequency, {1, 2, Bit(1) | Bit(2), 0, Bit(2) | Bit(3)}),
+      cornerDiffraction_(cornerDiffraction) {}
 
 int DifEdgeRefCylRayNF::FindPaths(const Plate& plate, int edgeNumber, const Cylinder& cylinder,
                                   const Vector3& source, const Vector3& observer, double radius) {
     if (!Start(plate, edgeNumber, cylinder, radius)) return 0;
-    return FindReflectionPath(source, observer, radius, false);
+    return FindReflectionPath(source, observer, radius, false, cornerDiffraction_ != 0);
+}
+
+ElecField* DifEdgeRefCylRayNF::CornerField(EMSource& source, const ElecField& atEdge,
+                                           const Vector3& d, const Vector3& apparent, int corner,
+                                           const Vector3& o, double distanceFactor) {
+    const RayPath& path = *GetPath(1);
+    const Vector3& s = path.GetPoint(1);
+    const Vector3 q = CornerPoint(corner);
+    Vector3 rc;
+    const bool reflects = CornerReflectionPoint(q, o, rc);
+    // The incident field, carried back over the corner's own path beyond it.
+    const double onward = reflects ? (rc - q).Length() + (o - rc).Length() : (o - q).Length();
+    LentField<ElecField> field(CarriedBackField(source, s, q, onward, ObservationRadius()));
+    if (!reflects) {
+        field->Clear();
+        return field.Take();
+    }
+    path.TransmitEField(*field, nullptr, 1);
+    const Cylinder& cylinder = GetCylinder();
+    // The edge's coefficients at d are those of the edge's own path (its
+    // distance parameter over |rc - d| times distanceFactor), here taken
+    // over the distance to the apparent point: the incident wave at d is a
+    // radiator's, spherical.
+    const double radius = atEdge.GetRadius1();
+    const double keller = (path.GetPoint(3) - d).Length();
+    const double toPoint = (apparent - d).Length();
+    const double edgeFactor =
+        distanceFactor * (keller / (keller + radius)) / (toPoint / (toPoint + radius));
+    DiffractAtCorner(source, *field, corner, atEdge, s, d, apparent, edgeFactor);
+    if (IsCleared(*field)) return field.Take();
+    // From the apparent point back to the reflection point: the spreading
+    // and phase of the spherical wave from the corner.
+    const double toApparent = (apparent - q).Length();
+    const double toReflection = (rc - q).Length();
+    const double phase = -cylinder.Wave().k * (toReflection - toApparent);
+    field->Multiply(Complex(std::cos(phase), std::sin(phase)) * (toApparent / toReflection));
+    const Vector3 ray = (rc - q) / toReflection;
+    Vector3 x1 = GetEdge().Direction().Cross(ray);
+    if (x1.Length() < 1e-6) x1 = ray.Cross(Vector3(0.0, 0.0, 1.0));
+    if (x1.Length() < 1e-6) x1 = ray.Cross(Vector3(1.0, 0.0, 0.0));
+    x1 = x1.Normalized();
+    const Vector3 x2 = ray.Cross(x1);
+    field->SetSource(4, x1, x2, toReflection, toReflection);
+    path.TransmitEField(*field, nullptr, 2);
+    // The undiffracted ray from s over the corner, as for the edge.
+    const double undiffractedRadius = (q - s).Length() + toReflection;
+    const Wavefront undiffracted{x1, x2, undiffractedRadius, undiffractedRadius};
+    cylinder.ReflectedField(*field, q, rc, o, 1, {&undiffracted, 0.0, UndiffractedShare(rc, q, s)});
+    return field.Take();
 }
 
 void DifEdgeRefCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
@@ -423,13 +498,33 @@ void DifEdgeRefCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
                 DistanceFactor(diffracted, undiffracted, [&](const Wavefront& w) {
                     return GetCylinder().ReflectedSpreading(w, d, rc, o);
                 });
-            DiffractAtEdge(*field, path.GetPoint(1), d, rc, factor);
-            path.TransmitEField(*field, nullptr, 2);
-            if (!IsCleared(*field)) {
-                GetCylinder().ReflectedField(
-                    *field, d, rc, o, 1,
-                    {&undiffracted, 0.0, UndiffractedShare(rc, d, path.GetPoint(1))});
+            LentField<ElecField> corners(source.GetElecField());
+            corners->Clear();
+            if (cornerDiffraction_ != 0 && !IsCleared(*field)) {
+                // The point the wave from the observer, reflected at rc,
+                // seems to come from at d: RC-DE's corners diffract as from
+                // there.
+                const Vector3 apparent = ApparentSource(
+                    d, (d - rc).Normalized(), GetEdge().Direction(), rc,
+                    [&](const Vector3& u) { return GetCylinder().ReflectedRadius(o, rc, d, u); });
+                for (int corner = 1; corner <= 2; ++corner) {
+                    LentField<ElecField> one(
+                        CornerField(source, *field, d, apparent, corner, o, factor));
+                    corners->Add(*one);
+                }
             }
+            if (OnEdge()) {
+                DiffractAtEdge(*field, path.GetPoint(1), d, rc, factor);
+                path.TransmitEField(*field, nullptr, 2);
+                if (!IsCleared(*field)) {
+                    GetCylinder().ReflectedField(
+                        *field, d, rc, o, 1,
+                        {&undiffracted, 0.0, UndiffractedShare(rc, d, path.GetPoint(1))});
+                }
+            } else {
+                field->Clear();
+            }
+            if (cornerDiffraction_ != 0) field->Add(*corners);
             // As for RC-DE.
             GetCylinder().FadeAtEnd(*field, rc);
             return field.Take();

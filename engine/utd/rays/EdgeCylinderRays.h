@@ -78,6 +78,18 @@ protected:
     // distanceFactor.
     void DiffractAtEdge(ElecField& field, const Vector3& p1, const Vector3& d, const Vector3& p2,
                         double distanceFactor = 1.0);
+    // The edge's start (corner 1) or end (corner 2).
+    Vector3 CornerPoint(int corner) const;
+    // True with the reflection point rc between the point far and the corner
+    // q, on the curved surface and seen from far.
+    bool CornerReflectionPoint(const Vector3& q, const Vector3& far, Vector3& rc) const;
+    // Replaces field, the field arriving at corner (1 start, 2 end), by that
+    // corner's diffracted field at p2 of its ray from p1, with the edge's
+    // coefficients at the path's edge point d for the field atEdge arriving
+    // there (both borrowed), its distance parameter times distanceFactor.
+    void DiffractAtCorner(EMSource& source, ElecField& field, int corner, const ElecField& atEdge,
+                          const Vector3& p1, const Vector3& d, const Vector3& p2,
+                          double distanceFactor = 1.0);
     // The factor of the distance parameter of a diffraction when the
     // cylinder takes the ray on: spreading (undiffracted) over spreading
     // (diffracted), the two wavefronts arriving at the cylinder and
@@ -151,10 +163,15 @@ private:
     int cornerDiffraction_;
 };
 
-// DE-RC: S, D, Rc, O.
+// DE-RC: S, D, Rc, O, RC-DE's path taken backwards, corners too: with
+// corner diffraction on, each corner sends the field it diffracts over its
+// own reflection point, and the corners carry the field on where the Keller
+// point leaves the edge. The label's field is the edge's and the corners'
+// sum.
 class DifEdgeRefCylRayNF : public EdgeCylinderRay {
 public:
-    explicit DifEdgeRefCylRayNF(double frequency);
+    // cornerDiffraction: 0 or 1.
+    DifEdgeRefCylRayNF(double frequency, int cornerDiffraction);
     int FindPaths(const Plate& plate, int edgeNumber, const Cylinder& cylinder,
                   const Vector3& source, const Vector3& observer, double radius);
     // As RC-DE, the same path taken backwards.
@@ -162,6 +179,21 @@ public:
         return &cylinder == &GetCylinder();
     }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
+
+private:
+    // The field of corner (1 the edge's start, 2 its end) at the observer
+    // o, RC-DE's corner field taken backwards: diffracted towards apparent,
+    // the point the wave from o reflected at the path's reflection point
+    // seems to come from at d (RC-DE's corners diffract as from there), with
+    // the coefficients of the edge at d (atEdge, the field arriving there);
+    // then spreading from the corner to its own reflection point and
+    // reflected to o. Cleared where the cylinder has no such point.
+    // distanceFactor: that of the edge's own path.
+    ElecField* CornerField(EMSource& source, const ElecField& atEdge, const Vector3& d,
+                           const Vector3& apparent, int corner, const Vector3& o,
+                           double distanceFactor);
+
+    int cornerDiffraction_;
 };
 
 // DC-DE: S, attachment Q1, launch Q2, D, O; path 1 counter-clockwise, path
