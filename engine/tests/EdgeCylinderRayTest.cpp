@@ -60,6 +60,25 @@ void SegmentAt(HybridModel& model, int tag, const Vector3& centre, const Vector3
     model.AddWire(tag, 1, centre - half, centre + half, 0.001);
 }
 
+// A segment at centre along direction carrying current beside EdgePlate's
+// edge, with a cylinder of the radius whose surface touches the plane y = 0
+// at the origin (none for radius 0), only the words on.
+void EdgeModel(HybridModel& model, const Vector3& centre, const Vector3& direction,
+               const Cd& current, double radius, std::initializer_list<int> words) {
+    SegmentAt(model, 1, centre, direction);
+    model.AddPlate(EdgePlate());
+    if (radius > 0.0) {
+        model.AddCylinder(
+            new Cylinder(1, Vector3(0, -radius, 0), 400.0, radius, radius, 0.0, 0.0, 1, 1));
+    }
+    model.Finish();
+    model.SetCurrents(current, Cd(), Cd());
+    OnlyWords(model, words);
+}
+
+// v mirrored in the plane y = 0.
+Vector3 Mirrored(const Vector3& v) { return Vector3(v.x, -v.y, v.z); }
+
 // A very large cylinder is its tangent plane: the reflection off a cylinder
 // of radius 1e5 whose surface touches the plane y = 0 at the origin, then
 // the diffraction at the edge, is the edge-diffracted field of the
@@ -74,20 +93,9 @@ TEST(EdgeCylinderRays, LargeCylinderReflectsLikeItsTangentPlane) {
     const Vector3 centre(-24.0, 20.0, 0.5), direction(0.3, 0.2, 1.0);
     const Vector3 observer(12.0, 8.0, 1.0);
     HybridModel cylinderModel;
-    SegmentAt(cylinderModel, 1, centre, direction);
-    cylinderModel.AddPlate(EdgePlate());
-    cylinderModel.AddCylinder(
-        new Cylinder(1, Vector3(0, -radius, 0), 400.0, radius, radius, 0.0, 0.0, 1, 1));
-    cylinderModel.Finish();
-    cylinderModel.SetCurrents(Cd(1.0, 0.2), Cd(), Cd());
-    OnlyWords(cylinderModel, {kRefCylDifEdge});
+    EdgeModel(cylinderModel, centre, direction, Cd(1.0, 0.2), radius, {kRefCylDifEdge});
     HybridModel image;
-    SegmentAt(image, 1, Vector3(centre.x, -centre.y, centre.z),
-              Vector3(direction.x, -direction.y, direction.z));
-    image.AddPlate(EdgePlate());
-    image.Finish();
-    image.SetCurrents(Cd(-1.0, -0.2), Cd(), Cd());
-    OnlyWords(image, {kDifEdge});
+    EdgeModel(image, Mirrored(centre), Mirrored(direction), Cd(-1.0, -0.2), 0.0, {kDifEdge});
     const CVec expected = Total(image.Finder().EField(image.Segment(1), observer, 0.0));
     ASSERT_GT(Norm(expected), 0.0);
     test::ExpectFieldNear(
@@ -110,20 +118,11 @@ TEST(EdgeCylinderRays, LargeCylindersCornersAreThoseOfItsTangentPlane) {
     const Vector3 observers[] = {Vector3(12.0, 8.0, 1.0), Vector3(12.0, 8.0, 14.0),
                                  Vector3(12.0, 8.0, -30.0), Vector3(4.0, 9.0, 40.0)};
     HybridModel cylinderModel;
-    SegmentAt(cylinderModel, 1, centre, direction);
-    cylinderModel.AddPlate(EdgePlate());
-    cylinderModel.AddCylinder(
-        new Cylinder(1, Vector3(0, -radius, 0), 400.0, radius, radius, 0.0, 0.0, 1, 1));
-    cylinderModel.Finish();
-    cylinderModel.SetCurrents(Cd(1.0, 0.2), Cd(), Cd());
-    OnlyWords(cylinderModel, {kRefCylDifEdge, kCornerDiffraction});
+    EdgeModel(cylinderModel, centre, direction, Cd(1.0, 0.2), radius,
+              {kRefCylDifEdge, kCornerDiffraction});
     HybridModel image;
-    SegmentAt(image, 1, Vector3(centre.x, -centre.y, centre.z),
-              Vector3(direction.x, -direction.y, direction.z));
-    image.AddPlate(EdgePlate());
-    image.Finish();
-    image.SetCurrents(Cd(-1.0, -0.2), Cd(), Cd());
-    OnlyWords(image, {kDifEdge, kCornerDiffraction});
+    EdgeModel(image, Mirrored(centre), Mirrored(direction), Cd(-1.0, -0.2), 0.0,
+              {kDifEdge, kCornerDiffraction});
     for (const Vector3& observer : observers) {
         const CVec expected = Total(image.Finder().EField(image.Segment(1), observer, 0.0));
         ASSERT_GT(Norm(expected), 0.0);
@@ -141,21 +140,11 @@ TEST(EdgeCylinderRays, LargeCylindersCornersAreThoseOfItsTangentPlane) {
     const Vector3 seen = centre;
     for (const Vector3& at : {Vector3(12.0, 8.0, 1.0), Vector3(12.0, 8.0, 7.0)}) {
         HybridModel forward;
-        SegmentAt(forward, 1, at, direction);
-        forward.AddPlate(EdgePlate());
-        forward.AddCylinder(
-            new Cylinder(1, Vector3(0, -radius, 0), 400.0, radius, radius, 0.0, 0.0, 1, 1));
-        forward.Finish();
-        forward.SetCurrents(Cd(1.0, 0.2), Cd(), Cd());
-        OnlyWords(forward, {kDifEdgeRefCyl, kCornerDiffraction});
+        EdgeModel(forward, at, direction, Cd(1.0, 0.2), radius,
+                  {kDifEdgeRefCyl, kCornerDiffraction});
         HybridModel direct;
-        SegmentAt(direct, 1, at, direction);
-        direct.AddPlate(EdgePlate());
-        direct.Finish();
-        direct.SetCurrents(Cd(1.0, 0.2), Cd(), Cd());
-        OnlyWords(direct, {kDifEdge, kCornerDiffraction});
-        const CVec atImage =
-            Total(direct.Finder().EField(direct.Segment(1), Vector3(seen.x, -seen.y, seen.z), 0.0));
+        EdgeModel(direct, at, direction, Cd(1.0, 0.2), 0.0, {kDifEdge, kCornerDiffraction});
+        const CVec atImage = Total(direct.Finder().EField(direct.Segment(1), Mirrored(seen), 0.0));
         const CVec expected{-atImage[0], atImage[1], -atImage[2]};
         ASSERT_GT(Norm(expected), 0.0);
         test::ExpectFieldNear(expected,

@@ -27,28 +27,6 @@ const Edge* SharedSide(const Plate& reflecting, const Plate& joined) {
     return nullptr;
 }
 
-// The unit vector in reflecting's plane across side towards the plate:
-// towards the mean of its corners.
-Vector3 IntoPlate(const Plate& reflecting, const Edge& side) {
-    Vector3 mean;
-    for (int i = 1; i <= reflecting.EdgeCount(); ++i) mean += reflecting.GetSide(i)->Start();
-    mean = mean / static_cast<double>(reflecting.EdgeCount());
-    const Vector3 inward = reflecting.Normal().Cross(side.Direction()).Normalized();
-    return inward.Dot(mean - side.Start()) < 0.0 ? -inward : inward;
-}
-
-// The distance of the line through start along the unit vector direction
-// from the line through point along the unit vector along, where they pass
-// nearest (the distance of start from the second line when they run
-// parallel).
-double PassingDistance(const Vector3& start, const Vector3& direction, const Vector3& point,
-                       const Vector3& along) {
-    const Vector3 normal = direction.Cross(along);
-    const Vector3 offset = start - point;
-    if (normal.Length() > 1e-9) return std::fabs(offset.Dot(normal.Normalized()));
-    return (offset - along * offset.Dot(along)).Length();
-}
-
 }  // namespace
 
 bool FoldReflectionPassage(const Plate& reflecting, const Plate& joined, bool bothFaces,
@@ -59,7 +37,7 @@ bool FoldReflectionPassage(const Plate& reflecting, const Plate& joined, bool bo
         !CrossesPlane(reflecting, from, to - from, crossing)) {
         return false;
     }
-    const Vector3 inward = IntoPlate(reflecting, *fold);
+    const Vector3 inward = IntoPlate(reflecting, *fold, fold->Start());
     const double across = (crossing - fold->Start()).Dot(inward);
     // Beyond the fold the crossing mirrored back across it must lie on the
     // plate: the line passes beside the fold, not beyond the plate's other

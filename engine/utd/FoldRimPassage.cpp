@@ -48,28 +48,6 @@ const Edge* RimAt(const Plate& reflecting, const Plate& edgePlate, const Vector3
     return nullptr;
 }
 
-// The unit vector in reflecting's plane across rim (through corner)
-// towards the plate: towards the mean of its corners.
-Vector3 IntoPlate(const Plate& reflecting, const Edge& rim, const Vector3& corner) {
-    Vector3 mean;
-    for (int i = 1; i <= reflecting.EdgeCount(); ++i) mean += reflecting.GetSide(i)->Start();
-    mean = mean / static_cast<double>(reflecting.EdgeCount());
-    const Vector3 inward = reflecting.Normal().Cross(rim.Direction()).Normalized();
-    return inward.Dot(mean - corner) < 0.0 ? -inward : inward;
-}
-
-// The distance of the line through start along the unit vector direction
-// from the line through point along the unit vector along, where they pass
-// nearest (the distance of start from the second line when they run
-// parallel).
-double PassingDistance(const Vector3& start, const Vector3& direction, const Vector3& point,
-                       const Vector3& along) {
-    const Vector3 normal = direction.Cross(along);
-    const Vector3 offset = start - point;
-    if (normal.Length() > 1e-9) return std::fabs(offset.Dot(normal.Normalized()));
-    return (offset - along * offset.Dot(along)).Length();
-}
-
 }  // namespace
 
 bool FoldRimPassage(const Plate& reflecting, const Plate& edgePlate, const Vector3& corner,

@@ -85,4 +85,20 @@ Complex RimZoneShare(double nu, double reach) {
     return plain + (KnifeEdgeFactor(nu) - plain) * (taper * taper);
 }
 
+Vector3 IntoPlate(const Plate& plate, const Edge& rim, const Vector3& point) {
+    Vector3 mean;
+    for (int i = 1; i <= plate.EdgeCount(); ++i) mean += plate.GetSide(i)->Start();
+    mean = mean / static_cast<double>(plate.EdgeCount());
+    const Vector3 inward = plate.Normal().Cross(rim.Direction()).Normalized();
+    return inward.Dot(mean - point) < 0.0 ? -inward : inward;
+}
+
+double PassingDistance(const Vector3& start, const Vector3& direction, const Vector3& point,
+                       const Vector3& along) {
+    const Vector3 normal = direction.Cross(along);
+    const Vector3 offset = start - point;
+    if (normal.Length() > 1e-9) return std::fabs(offset.Dot(normal.Normalized()));
+    return (offset - along * offset.Dot(along)).Length();
+}
+
 }  // namespace orvo

@@ -21,6 +21,7 @@
 
 namespace orvo {
 
+class Edge;
 class Plate;
 
 // The Fresnel parameter beyond which the leg is simply blocked or passed.
@@ -36,6 +37,17 @@ bool CrossesPlane(const Plate& plate, const Vector3& start, const Vector3& leg, 
 // (1 past the rim, 0 over the plate) with a cos^2 taper as reach goes from 0
 // to 1 (|nu| / kRimZone for a rim alone).
 Complex RimZoneShare(double nu, double reach);
+
+// The unit vector in plate's plane across rim, through point on its line,
+// towards the plate: towards the mean of its corners.
+Vector3 IntoPlate(const Plate& plate, const Edge& rim, const Vector3& point);
+
+// The distance of the line through start along the unit vector direction
+// from the line through point along the unit vector along, where they pass
+// nearest (the distance of start from the second line when they run
+// parallel).
+double PassingDistance(const Vector3& start, const Vector3& direction, const Vector3& point,
+                       const Vector3& along);
 
 // The share of the field on the leg from start to end that passes plate,
 // the path having diffracted at met, on an edge of the plate, and
