@@ -36,6 +36,17 @@ using test::HorizontalPlate;
 using test::HybridModel;
 using test::Total;
 
+// Three level plates whose edges run along y at x = -1 (plate 1's edge 2,
+// height 2), 0.2 (plate 2's edge 4, height 5) and 4 (plate 4's edge 4,
+// height 1), over a floor (plate 3) at height -3; the model finished.
+void AddEdgesOverAFloor(HybridModel& model) {
+    model.AddPlate(HorizontalPlate(1, -60, -1, -60, 60, 2.0));
+    model.AddPlate(HorizontalPlate(2, 0.2, 60, -60, 60, 5.0));
+    model.AddPlate(HorizontalPlate(3, -60, 60, -60, 60, -3.0));
+    model.AddPlate(HorizontalPlate(4, 4, 60, -60, 60, 1.0));
+    model.Finish();
+}
+
 // The E field of ray's paths for source, handed back to the pool.
 CVec RayField(Ray& ray, EMSource& source) {
     ElecField* e = nullptr;
@@ -291,11 +302,7 @@ TEST_F(TriplePlateImageTest, VerboseFlagWritesTheLabels) {
 // (order 1/(kR)) at the 40 to 50 wavelengths used.
 TEST(TriplePlateRayTest, SelfReverseSequencesAreReciprocal) {
     HybridModel model;
-    model.AddPlate(HorizontalPlate(1, -60, -1, -60, 60, 2.0));   // edge 2 at x = -1
-    model.AddPlate(HorizontalPlate(2, 0.2, 60, -60, 60, 5.0));   // edge 4 at x = 0.2
-    model.AddPlate(HorizontalPlate(3, -60, 60, -60, 60, -3.0));  // the floor
-    model.AddPlate(HorizontalPlate(4, 4, 60, -60, 60, 1.0));     // edge 4 at x = 4
-    model.Finish();
+    AddEdgesOverAFloor(model);
     const Vector3 axisA = Vector3(0.3, 0.5, 0.81).Normalized();
     const Vector3 axisB = Vector3(-0.6, 0.2, 0.77).Normalized();
     IdealDipole a(nullptr, nullptr, &model.Store(), Vector3(-40.0, 1.0, 30.0), axisA, 1.0);
@@ -344,11 +351,7 @@ TEST(TriplePlateRayTest, SelfReverseSequencesAreReciprocal) {
 // the observer's own across the line, and the points lay 0.2 to 1.8 off.
 TEST(TriplePlateRayTest, TheLastPointTowardsAFarObserverIsTheOneTowardsInfinity) {
     HybridModel model;
-    model.AddPlate(HorizontalPlate(1, -60, -1, -60, 60, 2.0));   // edge 2 at x = -1
-    model.AddPlate(HorizontalPlate(2, 0.2, 60, -60, 60, 5.0));   // edge 4 at x = 0.2
-    model.AddPlate(HorizontalPlate(3, -60, 60, -60, 60, -3.0));  // the floor
-    model.AddPlate(HorizontalPlate(4, 4, 60, -60, 60, 1.0));     // edge 4 at x = 4
-    model.Finish();
+    AddEdgesOverAFloor(model);
     const auto plate = [&](int k) -> const Plate& { return *model.UTD().GetPlate(k); };
     const Edge& last = *plate(4).GetSide(4);
     // Across the last edge's line in the observers' direction, 200 from it,

@@ -336,15 +336,18 @@ void UTDStructure::SumRayPaths(EMSource& source, ElecField*& e, MagneticField*& 
 
 namespace {
 
-// e and h times share, plus twinE and twinH times twinShare.
-void Blend(ElecField& e, MagneticField& h, double share, ElecField& twinE, MagneticField& twinH,
+// e and h times share, plus twinE and twinH (taken from the twin's sums
+// and released here) times twinShare.
+void Blend(ElecField& e, MagneticField& h, double share, ElecField* twinE, MagneticField* twinH,
            double twinShare) {
+    const LentField<ElecField> heldE(twinE);
+    const LentField<MagneticField> heldH(twinH);
     e.Multiply(Complex(share, 0.0));
     h.Multiply(Complex(share, 0.0));
-    twinE.Multiply(Complex(twinShare, 0.0));
-    twinH.Multiply(Complex(twinShare, 0.0));
-    e.Add(twinE);
-    h.Add(twinH);
+    twinE->Multiply(Complex(twinShare, 0.0));
+    twinH->Multiply(Complex(twinShare, 0.0));
+    e.Add(*twinE);
+    h.Add(*twinH);
 }
 
 }  // namespace
@@ -359,10 +362,8 @@ void UTDStructure::GapBlendedFields(EMSource& source, ElecField*& e, MagneticFie
     MagneticField* closedH = nullptr;
     closedGaps_->SumRayPaths(source, closedE, closedH, point, radius,
                              reach != nullptr ? reach->ForClosedGaps() : nullptr);
-    const LentField<ElecField> heldE(closedE);
-    const LentField<MagneticField> heldH(closedH);
     const double open = OpenGapShare(lowestGap_);
-    Blend(*e, *h, open, *closedE, *closedH, 1.0 - open);
+    Blend(*e, *h, open, closedE, closedH, 1.0 - open);
 }
 
 void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
@@ -375,9 +376,7 @@ void UTDStructure::RayFields(EMSource& source, ElecField*& e, MagneticField*& h,
     MagneticField* cornersH = nullptr;
     imageCorners_->RayFields(source, cornersE, cornersH, point, radius,
                              reach != nullptr ? reach->ForImageCorners() : nullptr);
-    const LentField<ElecField> heldE(cornersE);
-    const LentField<MagneticField> heldH(cornersH);
-    Blend(*e, *h, 1.0 - imageCornerShare_, *cornersE, *cornersH, imageCornerShare_);
+    Blend(*e, *h, 1.0 - imageCornerShare_, cornersE, cornersH, imageCornerShare_);
 }
 
 ElecField* UTDStructure::EField(EMSource& source, const Vector3& point, double radius,
