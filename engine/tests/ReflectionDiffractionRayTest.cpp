@@ -9,7 +9,9 @@
 #include <string>
 
 #include "DifEdgeRayNF.h"
+#include "DifEdgeRefPlateRayNF.h"
 #include "ElecField.h"
+#include "GndFinite.h"
 #include "IdealDipole.h"
 #include "Plate.h"
 #include "RayTestSupport.h"
@@ -222,6 +224,115 @@ TEST(ReflectionDiffractionRayTest,
         EXPECT_GT(std::abs(x), 0.0) << "edge " << edge;
         EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
             << "edge " << edge << ": " << x << " vs " << y;
+    }
+}
+
+
+// A reflection on a floor and then a diffraction at a plate's edge is the
+// reverse of that diffraction followed by the reflection: two dipoles couple
+// alike either way with corner diffraction on, also where the floor (cut to
+// y >= 0.5) misses the edge path's reflection on the side of one dipole
+// while a corner's own reflection lands on it. Each way the path then
+// carries the corners whose own reflections lie on the floor, each
+// reflected at its own point, the same to rounding; before, only the
+// reflection before the edge kept them and the reverse had no path. The
+// plate 2 x 3 at height 3 above the floor, its edges along y alone
+// diffracting, the dipoles 17 apart across it.
+TEST(ReflectionDiffractionRayTest, DiffractionReflectionKeepsTheCornersOfAnEdgePathMissingTheFloor) {
+    HybridModel model;
+    Plate* plate = HorizontalPlate(1, -1, 1, -1.5, 1.5, 3.0);
+    plate->GetSide(1)->SetActive(false);
+    plate->GetSide(3)->SetActive(false);
+    model.AddPlate(plate);
+    model.AddPlate(HorizontalPlate(2, -40, 40, 0.5, 40, 0.0));
+    model.Finish();
+    const Vector3 axisA = Vector3(0.3, 0.5, 0.81).Normalized();
+    const Vector3 axisB = Vector3(-0.6, 0.2, 0.77).Normalized();
+    IdealDipole a(nullptr, nullptr, &model.Store(), Vector3(-8.0, 1.0, 6.0), axisA, 1.0);
+    IdealDipole b(nullptr, nullptr, &model.Store(), Vector3(9.0, -1.5, 7.0), axisB, 1.0);
+    const auto along = [](const CVec& e, const Vector3& u) {
+        return e[0] * u.x + e[1] * u.y + e[2] * u.z;
+    };
+    const Plate& edgePlate = *model.UTD().GetPlate(1);
+    const Plate& floor = *model.UTD().GetPlate(2);
+    RefPlateDifEdgeRayNF reflectedFirst(299.7925, 0, 1);
+    DifEdgeRefPlateRayNF diffractedFirst(299.7925, 0, 1);
+    for (const int edge : {2, 4}) {
+        ASSERT_EQ(1, reflectedFirst.FindPaths(floor, edgePlate, edge, a.Location(), b.Location(),
+                                              0.0))
+            << "edge " << edge;
+        EXPECT_LT(reflectedFirst.GetPath(1)->GetPoint(2).y, 0.5) << "edge " << edge;
+        const Cd x = along(RayField(reflectedFirst, a), axisB);
+        ASSERT_EQ(1, diffractedFirst.FindPaths(edgePlate, edge, floor, b.Location(), a.Location(),
+                                               0.0))
+            << "edge " << edge;
+        EXPECT_LT(diffractedFirst.GetPath(1)->GetPoint(3).y, 0.5) << "edge " << edge;
+        const Cd y = along(RayField(diffractedFirst, b), axisA);
+        EXPECT_GT(std::abs(x), 0.0) << "edge " << edge;
+        EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
+            << "edge " << edge << ": " << x << " vs " << y;
+    }
+}
+
+
+// The same reciprocity between two short segments, with the shadow tests
+// and over a perfect ground: the field of one at the other through the
+// reflection-diffraction paths and that of the other at the one through the
+// diffraction-reflection paths, with corner diffraction on, the floor cut
+// to y >= 0.5 so that every edge path misses it and only corner fields are
+// left (in free space), or join the ground's paths. The floor on the ground's
+// plane, within its band and half a wavelength up, the rest raised with it.
+// Roundings only: 1e-6 allowed (1e-14 found). Before, the diffraction-
+// reflection carried nothing where the reflection-diffraction carried the
+// corners (-0.0024+0.0016j in free space).
+TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePathsMissTheFloor) {
+    struct Case {
+        const char* name;
+        double lift;
+        bool ground;
+    };
+    const Case cases[] = {
+        {"free space", 0.0, false},
+        {"floor on the ground", 0.0, true},
+        {"floor in the ground's band", 1e-4, true},
+        {"floor half a wavelength up", 0.5, true},
+    };
+    const Vector3 ends[2][2] = {{Vector3(-8.0, 1.0, 6.0), Vector3(-7.99, 1.01, 6.02)},
+                                {Vector3(9.0, -1.5, 7.0), Vector3(9.01, -1.52, 7.01)}};
+    // The field of segment from at segment to, tangential to it, with the
+    // corner terms and the paths of word.
+    const auto coupling = [&](const Case& c, int word, int from, int to) {
+        const Vector3 up(0.0, 0.0, c.lift);
+        HybridModel model;
+        model.AddWire(1, 1, ends[0][0] + up, ends[0][1] + up, 0.002);
+        model.AddWire(2, 1, ends[1][0] + up, ends[1][1] + up, 0.002);
+        Plate* plate = HorizontalPlate(1, -1, 1, -1.5, 1.5, 3.0 + c.lift);
+        plate->GetSide(1)->SetActive(false);
+        plate->GetSide(3)->SetActive(false);
+        model.AddPlate(plate);
+        Plate* floor = HorizontalPlate(2, -40, 40, 0.5, 40, c.lift);
+        for (int k = 1; k <= 4; ++k) floor->GetSide(k)->SetActive(false);
+        model.AddPlate(floor);
+        if (c.ground) {
+            model.UTD().SetGroundPlate(test::GroundPlate());
+            model.Grounds().AddGround(new GndPerfect(0, -1e10, 1e10));
+        }
+        model.UseComponents(ComponentWords({3, word}));
+        model.Finish();
+        model.Finder().SetComponents(0, 0);
+        NECSeg& a = model.Segment(from);
+        NECSeg& b = model.Segment(to);
+        ElecField* field = model.Finder().EField(a, b.Location(), b.GetRadius());
+        field->ComputeTangential(b.UnitVector());
+        const Cd tangential = test::ToCd(static_cast<const ElecFieldCSC&>(*field).EtanConst());
+        field->Release();
+        return tangential;
+    };
+    for (const Case& c : cases) {
+        const Cd x = coupling(c, 8, 1, 2);
+        const Cd y = coupling(c, 9, 2, 1);
+        EXPECT_GT(std::abs(x), 0.0) << c.name;
+        EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x)) << c.name << ": " << x << " vs " << y;
     }
 }
 

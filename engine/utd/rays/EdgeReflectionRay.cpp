@@ -174,6 +174,26 @@ bool EdgeReflectionRay::FacesImage(const Vector3& d, const Vector3& image) const
     return normal.Dot(d - onPlane) * normal.Dot(image - onPlane) < 0.0;
 }
 
+bool EdgeReflectionRay::MissesBeyondRim(const Vector3& d, const Vector3& image) const {
+    Vector3 crossing;
+    if (cornerDiffraction_ == 0 || reflectsAtEnd_ || !FacesImage(d, image) ||
+        reflectingPlate_->IntersectLine(Line(d, image), crossing) != 0) {
+        return false;
+    }
+    for (int corner = 1; corner <= 2; ++corner) {
+        const Vector3 end = taken_->GetEndPoint(corner);
+        if (reflectingPlate_->IsCorner(end) != 0 || reflectingPlate_->IsOnEdge(end) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EdgeReflectionRay::ReflectsFrom(const Plate& plate, const Vector3& q, const Vector3& image,
+                                     Vector3& point) {
+    return plate.IntersectLine(Line(q, image), point) != 0 && point.Distance(q) >= kMinRayLength;
+}
+
 int EdgeReflectionRay::UsesPlateInTurn(const Plate& plate, int s, const Plate* first,
                                        const Plate* second, const char* rayName) const {
     if (s < 1 || s > 3) {

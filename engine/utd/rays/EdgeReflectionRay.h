@@ -97,6 +97,16 @@ protected:
     // True when d and image lie on opposite sides of the reflecting plate's
     // plane: a ray between them can reflect on it.
     bool FacesImage(const Vector3& d, const Vector3& image) const;
+    // True when the edge path's reflection next to the edge (the line from
+    // d to image) misses the reflecting plate only by lying beyond its rim,
+    // corner diffraction is on and neither end of the edge lies on that
+    // plate's rim: the corners may still reflect on it, and the path then
+    // carries their fields alone.
+    bool MissesBeyondRim(const Vector3& d, const Vector3& image) const;
+    // Sets point to where the ray from q towards image reflects on plate;
+    // false when it misses the plate or reflects within 0.001 of q.
+    static bool ReflectsFrom(const Plate& plate, const Vector3& q, const Vector3& image,
+                             Vector3& point);
     // Non-zero when section s touches plate: section 1 touches the plate the
     // path meets first, section 3 the one it meets second, section 2 both.
     // Any other section is a fatal error naming rayName.

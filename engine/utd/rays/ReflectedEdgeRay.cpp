@@ -76,7 +76,7 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     // past a plate after the edge (the same path taken backwards).
     edgeReflectsBefore_ = FindReflectionPoint(d, image, last, count == 1 && after == nullptr);
     if (!edgeReflectsBefore_) {
-        if (!MissesBeforeEdge(d, image)) return 0;
+        if (!MissesBeyondRim(d, image)) return 0;
         last = PlaneCrossing(ReflectingAt(count), d, image);
         onEdge_ = 0;
     }
@@ -259,28 +259,11 @@ ElecField* ReflectedEdgeRay::CornerImageField(EMSource& source, int corner, bool
     return ImageField(source, edge_.GetEndPoint(corner), i, slope);
 }
 
-bool ReflectedEdgeRay::MissesBeforeEdge(const Vector3& d, const Vector3& image) const {
-    const Plate& plate = ReflectingAt(count_);
-    Vector3 crossing;
-    if (cornerDiffraction_ == 0 || reflectsAtEnd_ || !FacesImage(d, image) ||
-        plate.IntersectLine(Line(d, image), crossing) != 0) {
-        return false;
-    }
-    for (int corner = 1; corner <= 2; ++corner) {
-        const Vector3 end = taken_->GetEndPoint(corner);
-        if (plate.IsCorner(end) != 0 || plate.IsOnEdge(end) != 0) return false;
-    }
-    return true;
-}
-
 bool ReflectedEdgeRay::ReflectsBeforeEdge(int corner, const Vector3& source) const {
     Vector3 next = taken_->GetEndPoint(corner);
     for (int k = count_; k >= 1; --k) {
         Vector3 point;
-        if (ReflectingAt(k).IntersectLine(Line(next, Image(k, source)), point) == 0 ||
-            point.Distance(next) < kMinBounceDistance) {
-            return false;
-        }
+        if (!ReflectsFrom(ReflectingAt(k), next, Image(k, source), point)) return false;
         next = point;
     }
     return true;

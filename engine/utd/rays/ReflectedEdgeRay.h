@@ -74,11 +74,6 @@ private:
     Vector3 Image(int k, const Vector3& radiator) const;
     // The number of sections of each path.
     int SectionsOfPath() const { return count_ + (after_ != nullptr ? 3 : 2); }
-    // True when the edge path's reflection before the edge (d towards
-    // image, the last image) misses its plate only by lying beyond its rim,
-    // corner diffraction is on and neither end of the edge lies on that
-    // plate's rim: the corners may still reflect on it.
-    bool MissesBeforeEdge(const Vector3& d, const Vector3& image) const;
     // True when the ray from corner 1 (start) or 2 (end) of the edge taken
     // back to the images of source reflects on every plate before the edge
     // within its rim, each point apart from the one before.
