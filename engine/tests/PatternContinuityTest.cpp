@@ -161,7 +161,13 @@ const Structure kStructures[] = {
     // and moved its impedance). Passing every rim by the knife edge for the
     // diffraction-reflection-diffraction halves the step at theta 118.3 (0.23
     // dB) but brings out that term's own per-segment ends elsewhere (73
-    // steps).
+    // steps). The diffraction-reflections keep the corners whose own
+    // reflections land on the plate where the edge path's misses it beyond
+    // the rim, as the reflection-diffractions do: two such corner terms end
+    // where their own reflections leave their plates (0.2 dB at theta 38,
+    // phi 0), 71 steps at 11 segments, 33 at 21. The corner fields at theta
+    // 118.3 leave the plate along the edge path's last section, which plate
+    // 1's far rim blocks.
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -183,7 +189,9 @@ const Structure kStructures[] = {
      "fold inside a corner reflector alone), and "
      "diffraction-reflections and a reflection-diffraction-reflection whose reflection leaves "
      "across a free edge with the double diffraction off; single edge diffractions blocked by a "
-     "plate (theta 90, phi 133) and a diffraction-reflection-diffraction at theta 16, phi 0"},
+     "plate (theta 90, phi 133), a diffraction-reflection-diffraction at theta 16, phi 0, and "
+     "the corners of diffraction-reflections ending where their own reflections leave the "
+     "plate (theta 38, phi 0)"},
     // The bundled cylinder example: a half-wave dipole 0.5 wavelength from
     // the axis of an upright cylinder 2 long, radius 0.2, every default
     // component. The curved surface's reflection ended at each segment's

@@ -227,7 +227,6 @@ TEST(ReflectionDiffractionRayTest,
     }
 }
 
-
 // A reflection on a floor and then a diffraction at a plate's edge is the
 // reverse of that diffraction followed by the reflection: two dipoles couple
 // alike either way with corner diffraction on, also where the floor (cut to
@@ -238,7 +237,8 @@ TEST(ReflectionDiffractionRayTest,
 // reflection before the edge kept them and the reverse had no path. The
 // plate 2 x 3 at height 3 above the floor, its edges along y alone
 // diffracting, the dipoles 17 apart across it.
-TEST(ReflectionDiffractionRayTest, DiffractionReflectionKeepsTheCornersOfAnEdgePathMissingTheFloor) {
+TEST(ReflectionDiffractionRayTest,
+     DiffractionReflectionKeepsTheCornersOfAnEdgePathMissingTheFloor) {
     HybridModel model;
     Plate* plate = HorizontalPlate(1, -1, 1, -1.5, 1.5, 3.0);
     plate->GetSide(1)->SetActive(false);
@@ -258,13 +258,13 @@ TEST(ReflectionDiffractionRayTest, DiffractionReflectionKeepsTheCornersOfAnEdgeP
     RefPlateDifEdgeRayNF reflectedFirst(299.7925, 0, 1);
     DifEdgeRefPlateRayNF diffractedFirst(299.7925, 0, 1);
     for (const int edge : {2, 4}) {
-        ASSERT_EQ(1, reflectedFirst.FindPaths(floor, edgePlate, edge, a.Location(), b.Location(),
-                                              0.0))
+        ASSERT_EQ(1,
+                  reflectedFirst.FindPaths(floor, edgePlate, edge, a.Location(), b.Location(), 0.0))
             << "edge " << edge;
         EXPECT_LT(reflectedFirst.GetPath(1)->GetPoint(2).y, 0.5) << "edge " << edge;
         const Cd x = along(RayField(reflectedFirst, a), axisB);
-        ASSERT_EQ(1, diffractedFirst.FindPaths(edgePlate, edge, floor, b.Location(), a.Location(),
-                                               0.0))
+        ASSERT_EQ(
+            1, diffractedFirst.FindPaths(edgePlate, edge, floor, b.Location(), a.Location(), 0.0))
             << "edge " << edge;
         EXPECT_LT(diffractedFirst.GetPath(1)->GetPoint(3).y, 0.5) << "edge " << edge;
         const Cd y = along(RayField(diffractedFirst, b), axisA);
@@ -273,7 +273,6 @@ TEST(ReflectionDiffractionRayTest, DiffractionReflectionKeepsTheCornersOfAnEdgeP
             << "edge " << edge << ": " << x << " vs " << y;
     }
 }
-
 
 // The same reciprocity between two short segments, with the shadow tests
 // and over a perfect ground: the field of one at the other through the
