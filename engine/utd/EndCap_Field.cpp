@@ -392,12 +392,10 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
     const double inverse = 1.0 / rho - w.g.rimNormal.Dot(w.i - w.d) / q;
     const double s = w.s;
     const double rhoE = inverse != 0.0 ? 1.0 / inverse : kFarCaustic;
-    double spread = 1.0 / s;
-    if (inverse != 0.0) {
-        double sum = s + rhoE;
-        if (std::fabs(sum) < 0.001) sum = sum > 0.0 ? 0.001 : -0.001;
-        spread = rhoE / (s * sum);
-    }
+    // The distance from the observer to the caustic, kept off 0.
+    double sum = s + rhoE;
+    if (std::fabs(sum) < 0.001) sum = sum > 0.0 ? 0.001 : -0.001;
+    double spread = inverse != 0.0 ? rhoE / (s * sum) : 1.0 / s;
     Complex phase(std::cos(-wave_.k * s), std::sin(-wave_.k * s));
     if (spread < 0.0) {
         // A caustic has been passed.
@@ -409,8 +407,10 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
     // The diffracted wavefront's caustics lie on the rim and at rhoE from it
     // (the rim's curvature moves the second one off the incident wave's): a
     // second diffraction across the cap spreads from there, which keeps the
-    // pair of diffractions reciprocal.
-    field.SetSource(4, w.phiHatOut, w.betaHatOut, s, rhoE + s);
+    // pair of diffractions reciprocal. Kept off 0 as the spreading above
+    // keeps it: where the second rim point lies on that caustic, the second
+    // diffraction's spreading then makes up for this one's.
+    field.SetSource(4, w.phiHatOut, w.betaHatOut, s, sum);
     field.Rotate(orientation_);
 }
 
