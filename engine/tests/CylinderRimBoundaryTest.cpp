@@ -76,9 +76,13 @@ TEST(CylinderRimBoundary, FineScansAcrossTheRimsBoundariesHaveNoStep) {
 // shadow boundary, with its trace on the face nearly along the rim. The
 // far rim it passed a thousandth of a wavelength along the face counted as
 // a second rim, and the ray's distance parameter fell from the observer's
-// distance to that short chord at once: 1.5 dB. In steps of 0.01 degree no
-// two neighbours more than 0.1 dB apart (0.09 remains where the curved
-// face's reflection of the ray first exists).
+// distance to that short chord at once: 1.5 dB. Where the observer crosses
+// the side's tangent plane at the rim (theta 22.005) the side's reflection
+// of the wave from the observer began grazing, and the parameter of the
+// curved face's reflection boundary, 0.15 radian away, jumped from the
+// incident wave's (that reflection missing) to near 0: 0.09 dB. In steps of
+// 0.01 degree no two neighbours more than 0.03 dB apart (two printed values
+// rounded to 0.01 dB, and the pattern's slope, below 0.01 dB a step).
 TEST(CylinderRimBoundary, SteepRimRayKeepsItsDistanceParameter) {
     const std::string deck =
         "CE\nGW 1 1 0 0 0.025 0 0 0.065 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
@@ -89,7 +93,7 @@ TEST(CylinderRimBoundary, SteepRimRayKeepsItsDistanceParameter) {
     const std::vector<double>& gain = cuts[0].gain;
     ASSERT_EQ(61u, gain.size());
     for (std::size_t i = 1; i < gain.size(); ++i) {
-        EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.1) << "theta " << cuts[0].theta[i];
+        EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.03) << "theta " << cuts[0].theta[i];
     }
 }
 
