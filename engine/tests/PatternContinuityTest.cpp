@@ -258,9 +258,12 @@ const Structure kStructures[] = {
      "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1 0\n",
      "near the zenith the top rim's lit ray nears the fold where it meets a ray the curved "
      "side darkens, and its share passes to the rim's integral, which comes out about 7 times "
-     "smaller than the ray (1.3, 0.6 and 0.2 dB at theta 0.8, 0.6 and 0.4, phi 90); the side's "
-     "reflection near normal incidence in the plane of symmetry (0.11 dB at theta 120.2, "
-     "phi 0)"},
+     "smaller than the ray (1.3, 0.6 and 0.2 dB at theta 0.8, 0.6 and 0.4, phi 90): the rim "
+     "carries currents only on the arc the dipole lights directly, up to the side's shadow "
+     "boundary and faded near it, shorter than the ray's Fresnel zone (a wire grid of the "
+     "cylinder gives -9.0 dB, smooth, over theta 0-3 at phi 0, 45 and 90; this build -10 to "
+     "-29.5); the side's reflection near normal incidence in the plane of symmetry (0.11 dB at "
+     "theta 120.2, phi 0)"},
     // A 2.2 wavelength plate in x = 0.73, an upright cylinder 2.1 long,
     // radius 0.27, at (-0.11, 1.03), a half-wave dipole between, every
     // default component. The plate-cylinder reflections and the caps' rim
