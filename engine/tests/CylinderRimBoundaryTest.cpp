@@ -76,9 +76,13 @@ TEST(CylinderRimBoundary, FineScansAcrossTheRimsBoundariesHaveNoStep) {
 // shadow boundary, with its trace on the face nearly along the rim. The
 // far rim it passed a thousandth of a wavelength along the face counted as
 // a second rim, and the ray's distance parameter fell from the observer's
-// distance to that short chord at once: 1.5 dB. In steps of 0.01 degree no
-// two neighbours more than 0.1 dB apart (0.09 remains where the curved
-// face's reflection of the ray first exists).
+// distance to that short chord at once: 1.5 dB. Where the observer crosses
+// the side's tangent plane at the rim (theta 22.005) the side's reflection
+// of the wave from the observer began grazing, and the parameter of the
+// curved face's reflection boundary, 0.15 radian away, jumped from the
+// incident wave's (that reflection missing) to near 0: 0.09 dB. In steps of
+// 0.01 degree no two neighbours more than 0.03 dB apart (two printed values
+// rounded to 0.01 dB, and the pattern's slope, below 0.01 dB a step).
 TEST(CylinderRimBoundary, SteepRimRayKeepsItsDistanceParameter) {
     const std::string deck =
         "CE\nGW 1 1 0 0 0.025 0 0 0.065 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
@@ -89,7 +93,7 @@ TEST(CylinderRimBoundary, SteepRimRayKeepsItsDistanceParameter) {
     const std::vector<double>& gain = cuts[0].gain;
     ASSERT_EQ(61u, gain.size());
     for (std::size_t i = 1; i < gain.size(); ++i) {
-        EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.1) << "theta " << cuts[0].theta[i];
+        EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.03) << "theta " << cuts[0].theta[i];
     }
 }
 
@@ -116,6 +120,51 @@ TEST(CylinderRimBoundary, DoubleDiffractionInThePlaneOfSymmetryEqualsThatBesideI
     }
 }
 
+// The half-wave dipole of the pattern continuity table's turned cylinder, 11
+// segments, with the given pattern cards.
+std::string TurnedCylinderHalfWaveDeck(const std::string& patternCards) {
+    return "CE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
+           "MC 1 1 0 30 0 -0.5 0 0\nGE\nFR 0 1 0 0 299.7925\nEX 0 1 6 0 1 0\n" +
+           patternCards + "EN\n";
+}
+
+struct CausticScan {
+    const char* what;
+    const char* card;
+};
+
+// The double diffraction across a cap passes caustics, one segment at a
+// time, where the pattern has none: no second difference of the gain above
+// 0.05 dB (three printed values rounded to 0.01 dB, and the pattern's own
+// curvature below 0.01 dB at these steps).
+TEST(CylinderRimBoundary, DoubleDiffractionPassesItsCausticsSmoothly) {
+    const CausticScan scans[] = {
+        // A segment's rays across the bottom cap leave it parallel towards
+        // the far field (their caustic at infinity): the rays, faded to 0.62
+        // by the curved side beside the second rim, kept 0.38 of their
+        // field beside the rim's integral however strong their spreading
+        // near the caustic; 0.86 and 0.44 dB between neighbours.
+        {"the double diffraction's caustic in the far zone", "RP 0 41 1 1000 166.5 0 0.02 0\n"},
+        {"the double diffraction's caustic in the far zone", "RP 0 41 1 1000 175.4 0 0.02 0\n"},
+        // The first rim's diffracted wave has its caustic on the second rim
+        // point: the first diffraction's spreading was kept off the caustic
+        // by a floor on the distance to it, and the second diffraction's
+        // wavefront took that distance without it (0.16 dB at phi 168.6).
+        {"the first diffraction's caustic at the second rim", "RP 0 1 11 1000 90 167.6 0 0.2\n"},
+    };
+    for (const CausticScan& scan : scans) {
+        const std::vector<test::PatternCut> cuts =
+            test::PatternCuts(test::SolvedOutput(TurnedCylinderHalfWaveDeck(scan.card)));
+        ASSERT_EQ(1u, cuts.size());
+        const std::vector<double>& gain = cuts[0].gain;
+        ASSERT_GE(gain.size(), 11u);
+        for (std::size_t i = 1; i + 1 < gain.size(); ++i) {
+            EXPECT_LT(std::fabs(gain[i + 1] - 2.0 * gain[i] + gain[i - 1]), 0.05)
+                << scan.what << ": theta " << cuts[0].theta[i] << " phi " << cuts[0].phi[i];
+        }
+    }
+}
+
 // The plane phi = 0 holds the cylinder's axis and the dipole: a plane of
 // symmetry, in which the field has no phi component. Near theta 120 the
 // curved side reflects at normal incidence (the direction is the side's
@@ -125,12 +174,9 @@ TEST(CylinderRimBoundary, DoubleDiffractionInThePlaneOfSymmetryEqualsThatBesideI
 // 0.04 of E_theta. A half-wave dipole of 11 segments, so that the rays of
 // most segments are near normal incidence but not on it.
 TEST(CylinderRimBoundary, SymmetryPlaneStaysLinearlyPolarisedNearNormalIncidence) {
-    const std::string deck =
-        "CE\nGW 1 11 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
-        "MC 1 1 0 30 0 -0.5 0 0\nGE\nFR 0 1 0 0 299.7925\nEX 0 1 6 0 1 0\n"
-        "RP 0 51 1 1000 119.5 0 0.02 0\nEN\n";
-    const std::vector<std::vector<double>> rows =
-        test::BlockRows(test::SolvedOutput(deck), "RADIATION PATTERNS");
+    const std::vector<std::vector<double>> rows = test::BlockRows(
+        test::SolvedOutput(TurnedCylinderHalfWaveDeck("RP 0 51 1 1000 119.5 0 0.02 0\n")),
+        "RADIATION PATTERNS");
     ASSERT_EQ(51u, rows.size());
     for (const std::vector<double>& row : rows) {
         // |E_phi| below 1e-6 of |E_theta|: rounding of the mirror image.

@@ -256,19 +256,22 @@ const Structure kStructures[] = {
     // near normal incidence, the caps' double diffraction lost its paths in
     // the plane of symmetry, and a steep rim ray took a short chord's
     // distance parameter: 15 steps of up to 1.3 dB at 11 segments, 13 at
-    // 21, now.
+    // 21, after. The caps' double diffraction near its caustics, and the
+    // curved face's reflection boundary where the observer crosses the
+    // side's tangent plane at the rim: 4 steps of up to 1.3 dB at 11 and 21
+    // segments, now.
     {"CylinderTurned30AboutY",
      "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
      "MC 1 1 0 30 0 -0.5 0 0\n",
      "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1 0\n",
-     "near the zenith the top rim's rays meet at a fold caustic where they graze the curved "
-     "side, and their share beside the rim's integral falls with their light there, faster than "
-     "the integral's faded currents take them over (1.3 dB at theta 0.8, phi 90); the bottom "
-     "cap's double diffraction near its caustic in the far zone spreads from a caustic at the "
-     "observer's distance, per segment (0.27 dB at theta 166.8 and 175.8, phi 0; 0.16 dB at "
-     "theta 90, phi 168.6); the top rim's ray near theta 22, phi 45 takes the incident wave's "
-     "distance parameter for the curved face's reflection boundary until that face's "
-     "reflection of it exists (0.22 dB)"},
+     "near the zenith the top rim's lit ray nears the fold where it meets a ray the curved "
+     "side darkens, and its share passes to the rim's integral, which comes out about 7 times "
+     "smaller than the ray (1.3, 0.6 and 0.2 dB at theta 0.8, 0.6 and 0.4, phi 90): the rim "
+     "carries currents only on the arc the dipole lights directly, up to the side's shadow "
+     "boundary and faded near it, shorter than the ray's Fresnel zone (a wire grid of the "
+     "cylinder gives -9.0 dB, smooth, over theta 0-3 at phi 0, 45 and 90; this build -10 to "
+     "-29.5); the side's reflection near normal incidence in the plane of symmetry (0.11 dB at "
+     "theta 120.2, phi 0)"},
     // A 2.2 wavelength plate in x = 0.73, an upright cylinder 2.1 long,
     // radius 0.27, at (-0.11, 1.03), a half-wave dipole between, every
     // default component. The plate-cylinder reflections and the caps' rim

@@ -244,15 +244,22 @@ private:
     // The distance parameter (wavelengths) of the wave that the curved face
     // reflects at the rim point, arriving along incident (cylinder frame)
     // with principal radii rho1 (along axis) and rho2, observed onward
-    // beyond the rim; 0 when that wave has no finite positive radii.
+    // beyond the rim, at the angle of incidence of the given cosine (the
+    // incident ray turned about the face's normal to it); 0 when that wave
+    // has no finite positive radii.
     double ReflectedWaveDistance(const RimWedge& wedge, const Vector3& incident,
-                                 const Vector3& axis, double rho1, double rho2,
-                                 double onward) const;
+                                 const Vector3& axis, double rho1, double rho2, double onward,
+                                 double cosine) const;
     // The distance parameter of the curved face's reflection boundary: the
     // geometric mean of ReflectedWaveDistance for the incident field's
     // wavefront and for a spherical wave from the observer, which agree on
     // the boundary (both measure the detour of the reflected path) and keep
-    // the coefficient reciprocal; 0 when either is.
+    // the coefficient reciprocal; 0 when either is. Both take the angle of
+    // incidence of the reflection that the boundary continues, as the
+    // face's coefficients do (CurvedFaceCoefficients): each ray's own angle
+    // with the face would let the observer's wave graze it, its radii
+    // vanish and the parameter jump, wherever the observer crosses the
+    // face's tangent plane at the rim, also far from the boundary.
     double CurvedFaceReflectionDistance(ElecField& field, const RimWedge& wedge) const;
     // The curved face's own reflection coefficients at the rim point for the
     // rays of the wedge (Cylinder::ConvexReflectionCoefficients), the same

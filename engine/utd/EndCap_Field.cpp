@@ -245,16 +245,26 @@ double EndCap::OverFace(double alpha, const RimGeometry& g, const Vector3& direc
     return distance - (distance - chord) * nearFarRim * (1.0 - (1.0 - apart) * steep);
 }
 
-double EndCap::ReflectedWaveDistance(const RimWedge& w, const Vector3& incident,
-                                     const Vector3& axis, double rho1, double rho2,
-                                     double onward) const {
+double EndCap::ReflectedWaveDistance(const RimWedge& w, const Vector3& arriving,
+                                     const Vector3& axis, double rho1, double rho2, double onward,
+                                     double cosine) const {
+    if (cosine <= 0.0) return 0.0;
+    const Vector3 normal = RimNormalAtAngle(w.alpha);
+    // The arriving ray turned about the normal to the given angle of
+    // incidence, its trace on the face kept.
+    const Vector3 trace = arriving - normal * normal.Dot(arriving);
+    const double traceLength = trace.Length();
+    const Vector3 incident =
+        traceLength < 1e-9
+            ? normal * -1.0
+            : trace * (std::sqrt(std::max(1.0 - cosine * cosine, 0.0)) / traceLength) -
+                  normal * cosine;
     // The incident principal directions across the ray (any pair for a
     // spherical wave).
     Vector3 x1 = axis - incident * incident.Dot(axis);
     if (rho1 == rho2 || x1.Length() < 1e-6) x1 = w.g.tangent.Cross(incident);
     x1 = x1.Normalized();
     const Vector3 x2 = incident.Cross(x1);
-    const Vector3 normal = RimNormalAtAngle(w.alpha);
     const Vector3 reflected = incident - normal * (2.0 * normal.Dot(incident));
     const ReflectedWavefrontResult r =
         ReflectedWavefront(x1, x2, RimTangentAtAngle(w.alpha), Vector3(0.0, 0.0, 1.0), incident,
@@ -274,11 +284,17 @@ double EndCap::ReflectedWaveDistance(const RimWedge& w, const Vector3& incident,
 }
 
 double EndCap::CurvedFaceReflectionDistance(ElecField& field, const RimWedge& w) const {
+    // The cosine of incidence of the reflection that the boundary continues
+    // (CurvedFaceCoefficients); beyond the incident ray's shadow boundary,
+    // where it falls below 0, its mirror: the parameter falls to 0 on that
+    // boundary from either side.
+    const Vector3 normal = RimNormalAtAngle(w.alpha);
+    const double cosine = std::fabs(0.5 * (normal.Dot(w.d) - normal.Dot(w.i)));
     const double forward = ReflectedWaveDistance(w, w.i, field.GetSourceAxis(), field.GetRadius1(),
-                                                 field.GetRadius2(), w.lengthOut);
+                                                 field.GetRadius2(), w.lengthOut, cosine);
     // The same path taken from the observer's end, as a spherical wave.
     const double backward =
-        ReflectedWaveDistance(w, w.d * -1.0, w.d, w.lengthOut, w.lengthOut, w.lengthIn);
+        ReflectedWaveDistance(w, w.d * -1.0, w.d, w.lengthOut, w.lengthOut, w.lengthIn, cosine);
     return std::sqrt(forward * backward);
 }
 
@@ -392,12 +408,10 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
     const double inverse = 1.0 / rho - w.g.rimNormal.Dot(w.i - w.d) / q;
     const double s = w.s;
     const double rhoE = inverse != 0.0 ? 1.0 / inverse : kFarCaustic;
-    double spread = 1.0 / s;
-    if (inverse != 0.0) {
-        double sum = s + rhoE;
-        if (std::fabs(sum) < 0.001) sum = sum > 0.0 ? 0.001 : -0.001;
-        spread = rhoE / (s * sum);
-    }
+    // The distance from the observer to the caustic, kept off 0.
+    double sum = s + rhoE;
+    if (std::fabs(sum) < 0.001) sum = sum > 0.0 ? 0.001 : -0.001;
+    double spread = inverse != 0.0 ? rhoE / (s * sum) : 1.0 / s;
     Complex phase(std::cos(-wave_.k * s), std::sin(-wave_.k * s));
     if (spread < 0.0) {
         // A caustic has been passed.
@@ -409,8 +423,10 @@ void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const V
     // The diffracted wavefront's caustics lie on the rim and at rhoE from it
     // (the rim's curvature moves the second one off the incident wave's): a
     // second diffraction across the cap spreads from there, which keeps the
-    // pair of diffractions reciprocal.
-    field.SetSource(4, w.phiHatOut, w.betaHatOut, s, rhoE + s);
+    // pair of diffractions reciprocal. Kept off 0 as the spreading above
+    // keeps it: where the second rim point lies on that caustic, the second
+    // diffraction's spreading then makes up for this one's.
+    field.SetSource(4, w.phiHatOut, w.betaHatOut, s, sum);
     field.Rotate(orientation_);
 }
 

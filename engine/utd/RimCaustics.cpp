@@ -105,23 +105,35 @@ double LitArc(const RimPathFamily& family, double alpha, double side, double rea
     return arc;
 }
 
-// The focus of a ray at alpha: how many times its spreading exceeds that of
-// a straight edge.
-double Focus(const RimPathFamily& family, double alpha) {
-    const double curvature = std::fabs(Curvature(family, alpha));
+// How many times the spreading of the ray at alpha exceeds that of a
+// straight edge, reference / |d^2 Phi/dl^2| (large near a caustic), given
+// that curvature.
+double CausticFocus(const RimPathFamily& family, double alpha, double curvature) {
     const double reference = family.ReferenceCurvature(alpha);
-    if (curvature * 1e6 < reference) return 1e6;
-    // The stretch of rim that the ray stands for, its Fresnel zone, must be
-    // lit: where it reaches past the end of the lit stretch the ray holds
-    // no better than near a caustic.
-    const double fresnel = std::sqrt(2.0 * PI / (kWaveNumber * curvature));
+    return std::fabs(curvature) * 1e6 < reference ? 1e6 : reference / std::fabs(curvature);
+}
+
+// The focus of a ray at alpha: its CausticFocus (returned in caustic as
+// well), or more where the stretch of rim that the ray stands for, its
+// Fresnel zone, reaches past the end of the lit stretch: the ray then holds
+// no better than near a caustic.
+double Focus(const RimPathFamily& family, double alpha, double& caustic) {
+    const double curvature = Curvature(family, alpha);
+    caustic = CausticFocus(family, alpha, curvature);
+    if (caustic >= 1e6) return caustic;
+    const double fresnel = std::sqrt(2.0 * PI / (kWaveNumber * std::fabs(curvature)));
     double lit = 0.0;
     for (const double side : {-1.0, 1.0}) {
         const double arc = LitArc(family, alpha, side, fresnel);
         lit = side < 0.0 ? arc : std::min(lit, arc);
     }
     const double unlit = fresnel > lit ? kFresnelFocus * (fresnel / std::max(lit, 1e-3)) : 0.0;
-    return std::max(reference / curvature, unlit);
+    return std::max(caustic, unlit);
+}
+
+// The integral's weight beside a ray of the given focus.
+double FocusWeight(double focus) {
+    return SmoothStep((focus - kRayFocus) / (kIntegralFocus - kRayFocus));
 }
 
 // Airy's function Ai(x) for x >= 0: its Maclaurin series up to 3, its
@@ -346,7 +358,8 @@ bool RimZoneContains(const RimZone& zone, double alpha) {
 }
 
 double RimRayBoundaryShare(const RimPathFamily& family, double alpha) {
-    const double focus = Focus(family, alpha);
+    double caustic = 0.0;
+    const double focus = Focus(family, alpha, caustic);
     return 1.0 - SmoothStep((focus - kIntegralFocus) / (kCausticFocus - kIntegralFocus));
 }
 
@@ -375,9 +388,21 @@ int FindRimZones(const RimPathFamily& family, const double* rayAngles, int rayCo
     double light[kMaxRays];
     for (int i = 0; i < rayCount; ++i) light[i] = family.Light(rayAngles[i]);
     for (int i = 0; i < rayCount; ++i) {
-        if (light[i] == 0.0) continue;
-        const double focus = Focus(family, rayAngles[i]);
-        double weight = SmoothStep((focus - kRayFocus) / (kIntegralFocus - kRayFocus));
+        // Near a caustic the ray's spreading has no bound, however faint the
+        // curved face's fade leaves it: where the family lets it, the
+        // integral takes its place there whole, lit or not (its currents
+        // fade with the face themselves).
+        const bool causticWhole = family.CausticOutlastsFade();
+        double caustic = 0.0;
+        if (light[i] == 0.0) {
+            if (!causticWhole) continue;
+            caustic = CausticFocus(family, rayAngles[i], Curvature(family, rayAngles[i]));
+            if (FocusWeight(caustic) > 0.0) {
+                seeds[seedCount++] = {rayAngles[i], 0.0, FocusWeight(caustic), i + 1};
+            }
+            continue;
+        }
+        double weight = FocusWeight(Focus(family, rayAngles[i], caustic));
         // Two lit rays whose phases differ little are the two sides of one
         // caustic (a fold, or the ring of a rim seen along its axis): the
         // Airy argument of a fold is -(3/4 k dPhi)^(2/3).
@@ -389,8 +414,10 @@ int FindRimZones(const RimPathFamily& family, const double* rayAngles, int rayCo
                                           light[j]);
         }
         // A ray that fades out as it grazes the curved face takes the
-        // integral in with it.
+        // integral in with it, but for its own caustic where the family
+        // lets the integral take that whole.
         weight *= light[i];
+        if (causticWhole) weight = std::max(weight, FocusWeight(caustic));
         if (weight > 0.0) seeds[seedCount++] = {rayAngles[i], 0.0, weight, i + 1};
     }
     seedCount = DarkSeeds(family, seeds, seedCount, kMaxRays + kScanSamples);

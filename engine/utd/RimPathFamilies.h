@@ -46,6 +46,10 @@ public:
     double Residual(double alpha) const override;
     double ReferenceCurvature(double alpha) const override;
     double Light(double alpha) const override;
+    // The second diffraction's caustic in the far zone (its rays leaving
+    // parallel) lies where the second rim's fade may leave the ray a part
+    // of its field: the integral takes it whole.
+    bool CausticOutlastsFade() const override { return true; }
     // The second rim point's angle for the first at alpha.
     double SecondAngle(double alpha) const;
 
