@@ -141,8 +141,12 @@ public:
     // True when a path that reflects on reflecting at rimPoint, a point on
     // the rims of both plates (within tolerance), passes this plate on its
     // way to toward: moved off the rim onto reflecting, the path from there
-    // to toward would cross this plate. So the path through the corner the
-    // two plates form is blocked on the side where it reflects.
+    // to toward would cross this plate within its rim. So the path through
+    // the corner the two plates form is blocked on the side where it
+    // reflects. At a corner of either plate the move and the rim are those
+    // of the corner's two edges: a step across one edge alone would run
+    // along the other, which on a fold lies in both plates' planes, and the
+    // roundings would decide.
     bool BlocksFromRim(const Plate& reflecting, const Vector3& rimPoint, const Vector3& toward,
                        double tolerance) const;
     // True when the line from a source's image to observer, which crosses
