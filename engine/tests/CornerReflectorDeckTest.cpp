@@ -316,16 +316,17 @@ std::string Typed(const Vector3& v, int decimals) {
 enum class Radiator { kDipole, kMonopoleOnFold };
 
 // The corner's angle (degrees), the dipole's distance from the bisector
-// plane and the FC cards (none: the defaults).
+// plane, the FC cards (none: the defaults) and the requests.
 struct CornerShape {
     double angle = 90.0;
     double offBisector = 0.0;
     std::string fieldComponents;
+    std::string requests = "XQ\n";
 };
 
 // The corner reflector's plates with plate 2 turned about the fold by open
 // (radians, widening the corner), and the radiator, turned as o and typed
-// with decimals digits; the input impedance asked for alone.
+// with decimals digits; the shape's requests (the input impedance alone).
 std::string TypedCornerDeck(const Orientation& o, int decimals, double open, Radiator radiator,
                             const CornerShape& shape = CornerShape()) {
     const double half = 0.5 * shape.angle * kDegree;
@@ -348,7 +349,7 @@ std::string TypedCornerDeck(const Orientation& o, int decimals, double open, Rad
     const std::string plates = corners(1, {fold0, fold0 + side1, fold1 + side1, fold1}) +
                                corners(2, {fold0, fold1, fold1 + side2, fold0 + side2});
     return Deck(wire + plates, shape.fieldComponents, dipole ? kSource : "EX 0 1 1 0 1.0 0.0\n",
-                "XQ\n");
+                shape.requests);
 }
 
 const Orientation kUpright{Vector3(0, 0, 1), 0.0};
@@ -510,6 +511,40 @@ TEST(TypedCornerOpening, SixtyDegreeImpedanceRunsOnInFineSteps) {
                 }
                 before = z;
             }
+        }
+    }
+}
+
+// The right-angled corner turned 37.3 degrees, its 5-degree pattern over
+// the upper half (near the fold's line, at theta 15 to 20, the gains lie 14
+// to 25 dB below the peak), opened by 2e-6 radian in turn, within the band
+// of the right angle and within the blend beyond it: no gain within 30 dB
+// of the peak moves by more than the print digits and 0.05 dB. Before,
+// the double diffraction from plate 2's lower edge to its upper one along
+// its face, whose step off the edges put it across plate 1's plane at the
+// fold's line, was blocked or not as the roundings fell: up to 1.1 dB
+// (theta 20, phi 40: 0.59 dB).
+TEST(TypedCornerOpening, TurnedPatternRunsOnInFineSteps) {
+    CornerShape shape;
+    shape.requests = "RP 0 19 72 1000 0 0 5 5\n";
+    for (const double start : {-2e-6, 1e-3}) {
+        std::vector<double> before;
+        for (int k = 0; k < 3; ++k) {
+            const double open = start + k * 2e-6;
+            const std::vector<double> gains = Gains(
+                SolvedOutput(TypedCornerDeck(kTurned37, 12, open, Radiator::kDipole, shape)));
+            ASSERT_EQ(19u * 72u, gains.size());
+            if (k > 0) {
+                const double peak = *std::max_element(gains.begin(), gains.end());
+                for (std::size_t i = 0; i < gains.size(); ++i) {
+                    if (gains[i] < peak - 30.0) continue;
+                    EXPECT_LE(std::fabs(gains[i] - before[i]), 0.05)
+                        << "theta " << 5 * (i % 19) << ", phi " << 5 * (i / 19) << ", opened "
+                        << open - 2e-6 << " to " << open << ": " << before[i] << " to "
+                        << gains[i] << " dB";
+                }
+            }
+            before = gains;
         }
     }
 }

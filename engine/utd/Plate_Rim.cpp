@@ -150,6 +150,20 @@ bool Plate::FacesApart(int i, const Vector3& p, const Vector3& q) const {
     return above && below;
 }
 
+bool Plate::HoldsInJoinedFace(int i, const Line& segment) const {
+    const Edge& edge = *GetEdge(i);
+    const double reach = kInFacePlane * segment.Length();
+    for (int f = 1; f <= edge.FaceCount(); ++f) {
+        const Vector3 normal = edge.FaceVector(f).Cross(edge.Direction());
+        if (std::fabs((segment.Start() - edge.Start()).Dot(normal)) <= reach &&
+            std::fabs((segment.End() - edge.Start()).Dot(normal)) <= reach &&
+            std::fabs(normal.Dot(Normal())) < 1.0 - kInFacePlane) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Plate::MeetsAtRim(const Line& segment) const {
     Vector3 crossing;
     const int met = RimEdgeMet(segment.Start(), segment.End(), crossing);
@@ -158,6 +172,12 @@ bool Plate::MeetsAtRim(const Line& segment) const {
     // the crossing test.
     if (!PlaneCrossing(segment.Start(), segment.End(), crossing)) return false;
     if (NearRimContact(crossing)) return true;
+    for (int i = 1; i <= EdgeCount(); ++i) {
+        if (GetEdge(i)->FaceCount() > 1 && NearEdge(i, crossing, kOnPlane) &&
+            HoldsInJoinedFace(i, segment)) {
+            return true;
+        }
+    }
     for (int i = 1; i <= EdgeCount(); ++i) {
         if (DiffractsAlone(i) && NearEdge(i, crossing, kOnPlane) && CarriesRimContact(i)) {
             return true;
