@@ -315,11 +315,21 @@ std::string Typed(const Vector3& v, int decimals) {
 
 enum class Radiator { kDipole, kMonopoleOnFold };
 
+// The corner's angle (degrees), the dipole's distance from the bisector
+// plane, the FC cards (none: the defaults) and the requests.
+struct CornerShape {
+    double angle = 90.0;
+    double offBisector = 0.0;
+    std::string fieldComponents;
+    std::string requests = "XQ\n";
+};
+
 // The corner reflector's plates with plate 2 turned about the fold by open
 // (radians, widening the corner), and the radiator, turned as o and typed
-// with decimals digits; the input impedance asked for alone.
-std::string TypedCornerDeck(const Orientation& o, int decimals, double open, Radiator radiator) {
-    const double half = 45.0 * kDegree;
+// with decimals digits; the shape's requests (the input impedance alone).
+std::string TypedCornerDeck(const Orientation& o, int decimals, double open, Radiator radiator,
+                            const CornerShape& shape = CornerShape()) {
+    const double half = 0.5 * shape.angle * kDegree;
     const Vector3 fold0(0.0, 0.0, -0.5 * kLength);
     const Vector3 fold1(0.0, 0.0, 0.5 * kLength);
     const Vector3 side1 = Vector3(std::cos(half), std::sin(half), 0.0) * kWidth;
@@ -330,14 +340,16 @@ std::string TypedCornerDeck(const Orientation& o, int decimals, double open, Rad
         return cards;
     };
     const bool dipole = radiator == Radiator::kDipole;
-    const Vector3 end0 = dipole ? Vector3(kDistance, 0.0, -0.25) : Vector3();
-    const Vector3 end1 = dipole ? Vector3(kDistance, 0.0, 0.25) : Vector3(0.25, 0.0, 0.0);
+    const double y = shape.offBisector;
+    const Vector3 end0 = dipole ? Vector3(kDistance, y, -0.25) : Vector3();
+    const Vector3 end1 = dipole ? Vector3(kDistance, y, 0.25) : Vector3(0.25, 0.0, 0.0);
     const std::string wire = std::string("GW 1 ") + (dipole ? "11 " : "5 ") +
                              Typed(Turned(end0, o), decimals) + " " +
                              Typed(Turned(end1, o), decimals) + " 0.001\n";
     const std::string plates = corners(1, {fold0, fold0 + side1, fold1 + side1, fold1}) +
                                corners(2, {fold0, fold1, fold1 + side2, fold0 + side2});
-    return Deck(wire + plates, "", dipole ? kSource : "EX 0 1 1 0 1.0 0.0\n", "XQ\n");
+    return Deck(wire + plates, shape.fieldComponents, dipole ? kSource : "EX 0 1 1 0 1.0 0.0\n",
+                shape.requests);
 }
 
 const Orientation kUpright{Vector3(0, 0, 1), 0.0};
@@ -467,6 +479,73 @@ TEST(TypedCornerOpening, ImpedanceRunsOnAcrossTheRightAnglesBand) {
                   (1e-4 + 10.0 * (opens[i] - opens[i - 1])) * size)
             << "opened " << opens[i - 1] << " to " << opens[i] << ": " << impedances[i - 1]
             << " to " << impedances[i];
+    }
+}
+
+// The 60-degree corner with reflections to order 4 and the two reflections
+// before a diffraction, turned, its dipole on the bisector and 0.05 off
+// it, opened in steps of 2e-6 radian: inside the band within which the
+// fold is a corner of images, at its edge and beyond. Neighbours differ by
+// the print digits (1e-4 of abs(Z)) besides 10 times their openings'
+// difference. Before, the impedance toggled between two values 3.4e-4 of
+// abs(Z) apart (95.233+137.81j and 95.205+137.86j) from one opening to the
+// next: the corner field of a plate's upper edge at the fold's end, which
+// the radiator's image in both plates reaches with every reflection on
+// that end, was kept or blocked as the roundings fell.
+TEST(TypedCornerOpening, SixtyDegreeImpedanceRunsOnInFineSteps) {
+    const double starts[] = {-2e-6, 5.16e-4, 1.04e-3};
+    constexpr int kSteps = 5;
+    constexpr double kStep = 2e-6;
+    for (const double offBisector : {0.0, 0.05}) {
+        const CornerShape shape{60.0, offBisector, kFourthOrder};
+        for (const double start : starts) {
+            Cd before;
+            for (int k = 0; k < kSteps; ++k) {
+                const double open = start + k * kStep;
+                const Cd z = FirstInputImpedance(
+                    SolvedOutput(TypedCornerDeck(kTurned37, 12, open, Radiator::kDipole, shape)));
+                if (k > 0) {
+                    EXPECT_LE(std::abs(z - before), (1e-4 + 10.0 * kStep) * std::abs(z))
+                        << offBisector << " off the bisector, opened " << open - kStep << " to "
+                        << open << ": " << before << " to " << z;
+                }
+                before = z;
+            }
+        }
+    }
+}
+
+// The right-angled corner turned 37.3 degrees, its 5-degree pattern over
+// the upper half (near the fold's line, at theta 15 to 20, the gains lie 14
+// to 25 dB below the peak), opened by 2e-6 radian in turn, within the band
+// of the right angle and within the blend beyond it: no gain within 30 dB
+// of the peak moves by more than the print digits and 0.05 dB. Before,
+// the double diffraction from plate 2's lower edge to its upper one along
+// its face, whose step off the edges put it across plate 1's plane at the
+// fold's line, was blocked or not as the roundings fell: up to 1.1 dB
+// (theta 20, phi 40: 0.59 dB).
+TEST(TypedCornerOpening, TurnedPatternRunsOnInFineSteps) {
+    CornerShape shape;
+    shape.requests = "RP 0 19 72 1000 0 0 5 5\n";
+    for (const double start : {-2e-6, 1e-3}) {
+        std::vector<double> before;
+        for (int k = 0; k < 3; ++k) {
+            const double open = start + k * 2e-6;
+            const std::vector<double> gains = Gains(
+                SolvedOutput(TypedCornerDeck(kTurned37, 12, open, Radiator::kDipole, shape)));
+            ASSERT_EQ(19u * 72u, gains.size());
+            if (k > 0) {
+                const double peak = *std::max_element(gains.begin(), gains.end());
+                for (std::size_t i = 0; i < gains.size(); ++i) {
+                    if (gains[i] < peak - 30.0) continue;
+                    EXPECT_LE(std::fabs(gains[i] - before[i]), 0.05)
+                        << "theta " << 5 * (i % 19) << ", phi " << 5 * (i / 19) << ", opened "
+                        << open - 2e-6 << " to " << open << ": " << before[i] << " to "
+                        << gains[i] << " dB";
+                }
+            }
+            before = gains;
+        }
     }
 }
 

@@ -85,6 +85,9 @@ public:
     // grows back to its whole for the rays of a wire that ends on the face
     // there.
     static constexpr double kRimFade = 1e-3;
+    // How near a segment lies to a plane that holds it, as a share of its
+    // length: the cards' digits.
+    static constexpr double kInFacePlane = 1e-6;
     // The weight, from 0 to 1, of edge i's (1-based) diffraction at d of the
     // ray from source to observer. 0 where a wire's end rests on the rim
     // near d and the plate reflects the ray there (NearRimContact,
@@ -118,7 +121,18 @@ public:
     // and the wire, and meet the plate on the edge's line, within the
     // tolerance within which the end rests there); or within kOnPlane of the
     // place where the end rests (AddRimContact).
+    // Also on the line of a fold, within kOnPlane of it, when the segment
+    // lies in the plane of the plate joined there (HoldsInJoinedFace): a ray
+    // along that plate's face grazes the fold, and meets this plate's plane
+    // on the fold's line, within the roundings of the points it is built
+    // from (a path between two edges of that plate moved off them by a
+    // step: some 1e-9 off the line on a turned corner, which the crossing
+    // test put inside or outside this plate as the roundings fell).
     bool MeetsAtRim(const Line& segment) const;
+    // True when both ends of segment lie within kInFacePlane of its length
+    // of the plane of a face joined to the plate at edge i (1-based) other
+    // than the plate's own.
+    bool HoldsInJoinedFace(int i, const Line& segment) const;
     // The edge (1-based) on whose line (MeetsEdgeLine) the line from p
     // through q meets the plate's plane, there or within kOnPlane beyond
     // its ends; crossing receives the meeting point. 0 when there is none.
@@ -141,8 +155,12 @@ public:
     // True when a path that reflects on reflecting at rimPoint, a point on
     // the rims of both plates (within tolerance), passes this plate on its
     // way to toward: moved off the rim onto reflecting, the path from there
-    // to toward would cross this plate. So the path through the corner the
-    // two plates form is blocked on the side where it reflects.
+    // to toward would cross this plate within its rim. So the path through
+    // the corner the two plates form is blocked on the side where it
+    // reflects. At a corner of either plate the move and the rim are those
+    // of the corner's two edges: a step across one edge alone would run
+    // along the other, which on a fold lies in both plates' planes, and the
+    // roundings would decide.
     bool BlocksFromRim(const Plate& reflecting, const Vector3& rimPoint, const Vector3& toward,
                        double tolerance) const;
     // True when the line from a source's image to observer, which crosses

@@ -8,6 +8,7 @@
 // beside it on either side.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "CubicStep.h"
 #include "Edge.h"
@@ -30,20 +31,41 @@ constexpr double kFaceEndReach = 100.0 * (PlanarSurface::kOnPlane + Plate::kRimF
 // below the rim band.
 constexpr double kStripRounding = 1e-9;
 
-// The edge (1-based) of surface within tolerance of point, which lies
-// within tolerance of its plane; 0 when there is none.
-int EdgeAt(const PlanarSurface& surface, const Vector3& point, double tolerance) {
-    if (!(surface.DistanceToPlane(point) <= tolerance)) return 0;
-    for (int i = 1; i <= surface.EdgeCount(); ++i) {
-        if (surface.NearEdge(i, point, tolerance)) return i;
-    }
-    return 0;
-}
-
 // The unit vector in the plane of surface, across edge i, into the polygon
 // (the corners run counter-clockwise about the normal).
 Vector3 Inward(const PlanarSurface& surface, int i) {
     return surface.Normal().Cross(surface.GetEdge(i)->Direction());
+}
+
+// The edges (1-based) of surface within tolerance of point, which lies
+// within tolerance of its plane: one on an edge, two at a corner; none off
+// the rim.
+std::vector<int> EdgesAt(const PlanarSurface& surface, const Vector3& point, double tolerance) {
+    std::vector<int> edges;
+    if (!(surface.DistanceToPlane(point) <= tolerance)) return edges;
+    for (int i = 1; i <= surface.EdgeCount(); ++i) {
+        if (surface.NearEdge(i, point, tolerance)) edges.push_back(i);
+    }
+    return edges;
+}
+
+// The direction in the plane of surface from a point on the edges, into the
+// polygon: across the edge, or at a corner along the sum of its two edges'
+// inward vectors, which bisects the (convex) corner. A step along it leaves
+// every edge at the point; across one edge of a corner it would run along
+// the other, on the rim.
+Vector3 IntoPolygon(const PlanarSurface& surface, const std::vector<int>& edges) {
+    Vector3 into;
+    for (const int i : edges) into += Inward(surface, i);
+    return into;
+}
+
+// True when the step from a point on the edges of surface lies inwards of
+// every one of them: into the polygon.
+bool StepsInwards(const PlanarSurface& surface, const std::vector<int>& edges,
+                  const Vector3& step) {
+    return std::all_of(edges.begin(), edges.end(),
+                       [&](int i) { return step.Dot(Inward(surface, i)) > 0.0; });
 }
 
 }  // namespace
@@ -128,6 +150,20 @@ bool Plate::FacesApart(int i, const Vector3& p, const Vector3& q) const {
     return above && below;
 }
 
+bool Plate::HoldsInJoinedFace(int i, const Line& segment) const {
+    const Edge& edge = *GetEdge(i);
+    const double reach = kInFacePlane * segment.Length();
+    for (int f = 1; f <= edge.FaceCount(); ++f) {
+        const Vector3 normal = edge.FaceVector(f).Cross(edge.Direction());
+        if (std::fabs((segment.Start() - edge.Start()).Dot(normal)) <= reach &&
+            std::fabs((segment.End() - edge.Start()).Dot(normal)) <= reach &&
+            std::fabs(normal.Dot(Normal())) < 1.0 - kInFacePlane) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Plate::MeetsAtRim(const Line& segment) const {
     Vector3 crossing;
     const int met = RimEdgeMet(segment.Start(), segment.End(), crossing);
@@ -136,6 +172,12 @@ bool Plate::MeetsAtRim(const Line& segment) const {
     // the crossing test.
     if (!PlaneCrossing(segment.Start(), segment.End(), crossing)) return false;
     if (NearRimContact(crossing)) return true;
+    for (int i = 1; i <= EdgeCount(); ++i) {
+        if (GetEdge(i)->FaceCount() > 1 && NearEdge(i, crossing, kOnPlane) &&
+            HoldsInJoinedFace(i, segment)) {
+            return true;
+        }
+    }
     for (int i = 1; i <= EdgeCount(); ++i) {
         if (DiffractsAlone(i) && NearEdge(i, crossing, kOnPlane) && CarriesRimContact(i)) {
             return true;
@@ -157,19 +199,18 @@ bool Plate::PassesThroughFold(const Vector3& p, const Vector3& q, double toleran
 
 bool Plate::BlocksFromRim(const Plate& reflecting, const Vector3& rimPoint, const Vector3& toward,
                           double tolerance) const {
-    const int own = EdgeAt(*this, rimPoint, tolerance);
-    const int other = EdgeAt(reflecting, rimPoint, tolerance);
-    if (own == 0 || other == 0) return false;
-    // The path moved onto reflecting by delta across its edge, starting at
+    const std::vector<int> own = EdgesAt(*this, rimPoint, tolerance);
+    const std::vector<int> other = EdgesAt(reflecting, rimPoint, tolerance);
+    if (own.empty() || other.empty()) return false;
+    // The path moved onto reflecting by delta off its rim, starting at
     // rimPoint + delta onto, meets this plane at delta (onto + t d), t =
     // -(onto . normal) / (d . normal) > 0; inside where that lies inwards.
-    const Vector3 onto = Inward(reflecting, other);
-    const Vector3 inward = Inward(*this, own);
+    const Vector3 onto = IntoPolygon(reflecting, other);
     const Vector3 d = toward - rimPoint;
     const double ontoHeight = onto.Dot(Normal());
     const double height = d.Dot(Normal());
     if (!(ontoHeight * height < 0.0)) return false;
-    return onto.Dot(inward) - d.Dot(inward) * (ontoHeight / height) > 0.0;
+    return StepsInwards(*this, own, onto - d * (ontoHeight / height));
 }
 
 bool Plate::ReflectsOnRim(const Vector3& image, const Vector3& observer,
