@@ -80,10 +80,16 @@ bool EdgeCylinderRay::Start(const Plate& plate, int edgeNumber, const Cylinder& 
     plate_ = &plate;
     cylinder_ = &cylinder;
     edgeNumber_ = edgeNumber;
+    pathShares_.fill(Complex(1.0, 0.0));
     SetObservationRadius(radius);
     const Edge* edge = plate.GetSide(edgeNumber);
     if (edge == nullptr || !edge->IsActive()) return false;
     edge_.CopyWedge(*edge);
+    return true;
+}
+
+bool EdgeCylinderRay::KeepPathShare(int i, const Complex& share) {
+    pathShares_[i == 1 ? 0 : 1] = share;
     return true;
 }
 
@@ -625,6 +631,7 @@ void DifCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
                 *field, q2, d, path.GetPoint(5),
                 StraightFactor(*field, straight, q2, d, path.GetPoint(5),
                                CreepingGrazingShare(GetCylinder().CreepingFockParameter(q1, q2, d, Sense(i)))));
+            field->Multiply(PathShare(i));
             return field.Take();
         },
         "DC-DE   (%i, %i, %i)  ", true);
@@ -668,6 +675,7 @@ void DifEdgeDifCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
             if (IsCleared(*field)) return field.Take();
             path.TransmitEField(*field, nullptr, 2);
             GetCylinder().DiffractedField(*field, d, q1, q2, o, Sense(i), 1);
+            field->Multiply(PathShare(i));
             return field.Take();
         },
         "DE-DC   (%i, %i, %i)  ", false);

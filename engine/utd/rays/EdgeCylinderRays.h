@@ -143,6 +143,11 @@ protected:
     Edge& WorkingEdge() { return edge_; }
     // False when the last path found runs over an end of the edge.
     bool OnEdge() const { return onEdge_; }
+    // The two creeping classes' paths pass their cylinder's outline each by
+    // its own knife-edge share (the two senses run past different sides):
+    // keeps path i's share (true), which PathShare then gives.
+    bool KeepPathShare(int i, const Complex& share);
+    const Complex& PathShare(int i) const { return pathShares_[i == 1 ? 0 : 1]; }
 
 private:
     template <typename Step>
@@ -153,6 +158,7 @@ private:
     const Plate* plate_ = nullptr;
     int edgeNumber_ = 0;
     bool onEdge_ = true;
+    std::array<Complex, 2> pathShares_{Complex(1.0, 0.0), Complex(1.0, 0.0)};
     Edge edge_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
 };
 
@@ -235,6 +241,7 @@ public:
     bool PassesOutlineByKnifeEdge(const Cylinder& cylinder) const override {
         return &cylinder == &GetCylinder();
     }
+    bool TakePathShare(int i, const Complex& share) override { return KeepPathShare(i, share); }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 };
 
@@ -249,6 +256,7 @@ public:
     bool PassesOutlineByKnifeEdge(const Cylinder& cylinder) const override {
         return &cylinder == &GetCylinder();
     }
+    bool TakePathShare(int i, const Complex& share) override { return KeepPathShare(i, share); }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 };
 
