@@ -440,23 +440,41 @@ Cd LineSourceBesideCylinder(double a, double rhoSource, double psi, bool hard) {
 // a line source seen from afar: beside and across the cylinder's shadow
 // boundary the edge's field with its reflection (DE ED + DE-RC, lit) or its
 // creeping waves (DE-DC, shadowed) over the edge's field without the
-// cylinder follows the exact series. The radiator lies 32 wavelengths off,
-// where the edge's pattern is smooth over the cylinder (soft: the field
-// along the edge). 0.03 of the edge's field: the radiator at the edge's
-// place (DF + REFCYL + DIFCYL) is within 0.01 of the series here, and the
-// edge's pattern changes by some 2 % over the angles the reflection leaves
-// at. The edge's distance parameter taken from the cylinder's spreading up
-// to its shadow boundary was 0.09 off in the lit region and 0.05 in the
-// shadow, and the sum jumped at the boundary.
-TEST(EdgeCylinderRays, EdgeDiffractedWaveAroundACylinderFollowsTheLineSourceSeries) {
+// cylinder follows the exact series, for the field along the edge (soft)
+// and across it (hard). The radiator lies 32 wavelengths off, where the
+// edge's pattern changes little over the cylinder: for the field along the
+// edge the half plane runs away from the cylinder, for the field across it
+// (whose half-plane pattern vanishes along the plane) it stands across the
+// line to the cylinder. 0.03 of the edge's field: the radiator at the
+// edge's place (DF + REFCYL + DIFCYL) is within 0.01 of the series here
+// (soft; for the hard case a dipole across the plane, whose own pattern
+// changes by 5 % over the cylinder, is within 0.09), and the edge's pattern
+// changes by some 2 % over the angles the reflection leaves at. The
+// edge's distance parameter taken from the cylinder's spreading up to its
+// shadow boundary was 0.09 off in the lit region and 0.05 in the shadow
+// (soft), and the sum jumped at the boundary.
+//
+// One case: the field along the edge (soft) or across it (hard); the
+// plate's corners and its one diffracting edge; the radiator's place and
+// direction (across its ray to the edge, in the plane across the edge); the
+// open fault that keeps the case from running.
+struct LineSourceCase {
+    bool hard;
+    std::vector<Vector3> plate;
+    int edge;
+    Vector3 radiator, direction;
+    const char* openFault;
+};
+
+// Compares the case at 6, 3 and 1 degrees either side of the boundary and
+// on it, and checks the field joins across it.
+void ExpectEdgeFieldFollowsLineSourceSeries(const LineSourceCase& c) {
+    if (c.openFault != nullptr) GTEST_SKIP() << c.openFault;
     const double a = 0.27, rhoEdge = 0.846;
     const Vector3 d(rhoEdge, 0.0, 0.0);
-    // The half plane y = 0, x > rhoEdge, its edge 4 the only one diffracting.
     const auto model = [&](HybridModel& m, bool cylinder) {
-        SegmentAt(m, 1, d + Vector3(10.0, 30.0, 0.0), Vector3(0.0, 0.0, 1.0));
-        m.AddPlate(WithEdges(test::MakePlate(1, {Vector3(rhoEdge, 0, -6), Vector3(rhoEdge + 8, 0, -6),
-                                                 Vector3(rhoEdge + 8, 0, 6), Vector3(rhoEdge, 0, 6)}),
-                             {4}));
+        SegmentAt(m, 1, c.radiator, c.direction);
+        m.AddPlate(WithEdges(test::MakePlate(1, c.plate), {c.edge}));
         if (cylinder) m.AddCylinder(new Cylinder(1, Vector3(), 400.0, a, a, 0.0, 0.0, 1, 1));
         m.Finish();
         m.SetCurrents(Cd(1.0), Cd(), Cd());
@@ -467,14 +485,18 @@ TEST(EdgeCylinderRays, EdgeDiffractedWaveAroundACylinderFollowsTheLineSourceSeri
     OnlyWords(with, {kDifEdge, kDifEdgeRefCyl, kDifEdgeDifCyl});
     OnlyWords(without, {kDifEdge});
     const double boundary = PI - std::asin(a / rhoEdge);
+    // The field along the axis, or across it in the plane of the cut.
     const auto ratio = [&](double psi) {
         const Vector3 o = d + Vector3(std::cos(psi), std::sin(psi), 0.0) * 1000.0;
-        return Total(with.UTD().EField(with.Segment(1), o, 0.0))[2] /
-               Total(without.UTD().EField(without.Segment(1), o, 0.0))[2];
+        const Vector3 e =
+            c.hard ? Vector3(-std::sin(psi), std::cos(psi), 0.0) : Vector3(0.0, 0.0, 1.0);
+        const auto along = [&](const CVec& v) { return v[0] * e.x + v[1] * e.y + v[2] * e.z; };
+        return along(Total(with.UTD().EField(with.Segment(1), o, 0.0))) /
+               along(Total(without.UTD().EField(without.Segment(1), o, 0.0)));
     };
     for (double degrees : {-6.0, -3.0, -1.0, 0.0, 1.0, 3.0, 6.0}) {
         const double psi = boundary + DegToRad(degrees);
-        const Cd exact = LineSourceBesideCylinder(a, rhoEdge, psi, false);
+        const Cd exact = LineSourceBesideCylinder(a, rhoEdge, psi, c.hard);
         const Cd ours = ratio(psi);
         EXPECT_LT(std::abs(ours - exact), 0.03)
             << degrees << " degrees from the boundary: " << ours << " against " << exact;
@@ -485,6 +507,30 @@ TEST(EdgeCylinderRays, EdgeDiffractedWaveAroundACylinderFollowsTheLineSourceSeri
     // disagrees with the cylinder's boundary; the series changes there by
     // 0.002.
     EXPECT_LT(std::abs(ratio(boundary - 1e-3) - ratio(boundary + 1e-3)), 0.01);
+}
+
+// The field along the edge: the half plane y = 0, x > 0.846, runs away from
+// the cylinder.
+TEST(EdgeCylinderRays, EdgeFieldAlongTheEdgeFollowsTheLineSourceSeries) {
+    ExpectEdgeFieldFollowsLineSourceSeries(
+        {false,
+         {Vector3(0.846, 0, -6), Vector3(8.846, 0, -6), Vector3(8.846, 0, 6), Vector3(0.846, 0, 6)},
+         4, Vector3(10.846, 30.0, 0.0), Vector3(0.0, 0.0, 1.0), nullptr});
+}
+
+// The field across the edge, whose half-plane pattern vanishes along the
+// plane: the half plane x = 0.846, y < 0, stands across the line to the
+// cylinder.
+TEST(EdgeCylinderRays, EdgeFieldAcrossTheEdgeFollowsTheLineSourceSeries) {
+    ExpectEdgeFieldFollowsLineSourceSeries(
+        {true,
+         {Vector3(0.846, -8, -6), Vector3(0.846, 0, -6), Vector3(0.846, 0, 6),
+          Vector3(0.846, -8, 6)},
+         2, Vector3(-14.954, -27.37, 0.0), Vector3(0.866, -0.5, 0.0),
+         "across the edge DE-RC reflects 0.22 of the edge's field at the boundary where some "
+         "0.5 is due, so the sum jumps there (0.84 to 0.49 of the edge's field across 0.2 "
+         "degree, the series 0.73), while a radiator at the edge's place (REFCYL, DIFCYL) "
+         "follows the series: the cylinder's reflection of the hard edge-diffracted field"});
 }
 
 }  // namespace
