@@ -449,9 +449,8 @@ void RefCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
             LentField<ElecField> field(
                 ReflectedTowards(source, path.GetPoint(1), rc, d, o, &straight));
             if (IsCleared(*field)) return field.Take();
-            const double factor = StraightFactor(
-                *field, straight, rc, d, o,
-                ReflectionGrazingShare(path.GetPoint(1), rc, d));
+            const double factor = StraightFactor(*field, straight, rc, d, o,
+                                                 ReflectionGrazingShare(path.GetPoint(1), rc, d));
             if (cornerDiffraction_ == 0) {
                 DiffractAtEdge(*field, rc, d, o, factor);
             } else {
@@ -627,10 +626,10 @@ void DifCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
             GetCylinder().DiffractedField(*field, path.GetPoint(1), q1, q2, d, Sense(i), 1);
             if (IsCleared(*field)) return field.Take();
             path.TransmitEField(*field, nullptr, 3);
-            DiffractAtEdge(
-                *field, q2, d, path.GetPoint(5),
-                StraightFactor(*field, straight, q2, d, path.GetPoint(5),
-                               CreepingGrazingShare(GetCylinder().CreepingFockParameter(q1, q2, d, Sense(i)))));
+            const double share =
+                CreepingGrazingShare(GetCylinder().CreepingFockParameter(q1, q2, d, Sense(i)));
+            DiffractAtEdge(*field, q2, d, path.GetPoint(5),
+                           StraightFactor(*field, straight, q2, d, path.GetPoint(5), share));
             field->Multiply(PathShare(i));
             return field.Take();
         },
