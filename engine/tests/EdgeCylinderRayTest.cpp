@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Constants.h"
 #include "Cylinder.h"
 #include "GeometryFunctions.h"
 #include "EdgeCylinderRays.h"
@@ -403,6 +405,132 @@ TEST(EdgeCylinderRays, DiffractedFieldJoinsTheReflectionItBridges) {
             std::max({changes[0], changes[1], changes[3], changes[4]});
         EXPECT_LE(changes[2], 2.0 * neighbours + 0.005 * Norm(geometrical)) << c.what;
     }
+}
+
+// The far field of a line source at distance rhoSource from the axis of a
+// perfectly conducting circular cylinder of radius a (wavelengths) over the
+// line source's own, in the direction at psi (radians) from the source's
+// side, by the eigenfunction series: the sum over n of j^n e^{j n psi}
+// (J_n(k rhoSource) - c_n H_n(k rhoSource)) over e^{j k rhoSource cos psi},
+// H the Hankel function of the second kind (time e^{j omega t}) and c_n =
+// J_n(ka) / H_n(ka) for the electric field along the axis (soft), J_n'(ka)
+// / H_n'(ka) for the magnetic field along it (hard).
+Cd LineSourceBesideCylinder(double a, double rhoSource, double psi, bool hard) {
+    const double k = 2.0 * PI;
+    const auto derivative = [](auto f, int n, double x) {
+        return n == 0 ? -f(1, x) : 0.5 * (f(n - 1, x) - f(n + 1, x));
+    };
+    const auto j = [](int n, double x) { return std::cyl_bessel_j(n, x); };
+    const auto y = [](int n, double x) { return std::cyl_neumann(n, x); };
+    Cd sum = 0.0;
+    Cd power = 1.0;  // j^n
+    for (int n = 0; n < 60; ++n, power *= Cd(0.0, 1.0)) {
+        const double jn = hard ? derivative(j, n, k * a) : j(n, k * a);
+        const double yn = hard ? derivative(y, n, k * a) : y(n, k * a);
+        const Cd hankel(j(n, k * rhoSource), -y(n, k * rhoSource));
+        // The modes -n and n alike.
+        sum += (n == 0 ? 1.0 : 2.0) * power * std::cos(n * psi) *
+               (j(n, k * rhoSource) - jn / Cd(jn, -yn) * hankel);
+    }
+    return sum / std::exp(Cd(0.0, k * rhoSource * std::cos(psi)));
+}
+
+// An edge along the axis of a cylinder of radius 0.27 (ka = 1.70) at 0.846
+// from it, the row PlateWithCylinder's edge and cylinder, its diffracted wave
+// a line source seen from afar: beside and across the cylinder's shadow
+// boundary the edge's field with its reflection (DE ED + DE-RC, lit) or its
+// creeping waves (DE-DC, shadowed) over the edge's field without the
+// cylinder follows the exact series, for the field along the edge (soft)
+// and across it (hard). The radiator lies 32 wavelengths off, where the
+// edge's pattern changes little over the cylinder: for the field along the
+// edge the half plane runs away from the cylinder, for the field across it
+// (whose half-plane pattern vanishes along the plane) it stands across the
+// line to the cylinder. 0.03 of the edge's field: the radiator at the
+// edge's place (DF + REFCYL + DIFCYL) is within 0.01 of the series here
+// (soft; for the hard case a dipole across the plane, whose own pattern
+// changes by 5 % over the cylinder, is within 0.09), and the edge's pattern
+// changes by some 2 % over the angles the reflection leaves at. The
+// edge's distance parameter taken from the cylinder's spreading up to its
+// shadow boundary was 0.09 off in the lit region and 0.05 in the shadow
+// (soft), and the sum jumped at the boundary.
+//
+// One case: the field along the edge (soft) or across it (hard); the
+// plate's corners and its one diffracting edge; the radiator's place and
+// direction (across its ray to the edge, in the plane across the edge); the
+// open fault that keeps the case from running.
+struct LineSourceCase {
+    bool hard;
+    std::vector<Vector3> plate;
+    int edge;
+    Vector3 radiator, direction;
+    const char* openFault;
+};
+
+// Compares the case at 6, 3 and 1 degrees either side of the boundary and
+// on it, and checks the field joins across it.
+void ExpectEdgeFieldFollowsLineSourceSeries(const LineSourceCase& c) {
+    if (c.openFault != nullptr) GTEST_SKIP() << c.openFault;
+    const double a = 0.27, rhoEdge = 0.846;
+    const Vector3 d(rhoEdge, 0.0, 0.0);
+    const auto model = [&](HybridModel& m, bool cylinder) {
+        SegmentAt(m, 1, c.radiator, c.direction);
+        m.AddPlate(WithEdges(test::MakePlate(1, c.plate), {c.edge}));
+        if (cylinder) m.AddCylinder(new Cylinder(1, Vector3(), 400.0, a, a, 0.0, 0.0, 1, 1));
+        m.Finish();
+        m.SetCurrents(Cd(1.0), Cd(), Cd());
+    };
+    HybridModel with, without;
+    model(with, true);
+    model(without, false);
+    OnlyWords(with, {kDifEdge, kDifEdgeRefCyl, kDifEdgeDifCyl});
+    OnlyWords(without, {kDifEdge});
+    const double boundary = PI - std::asin(a / rhoEdge);
+    // The field along the axis, or across it in the plane of the cut.
+    const auto ratio = [&](double psi) {
+        const Vector3 o = d + Vector3(std::cos(psi), std::sin(psi), 0.0) * 1000.0;
+        const Vector3 e =
+            c.hard ? Vector3(-std::sin(psi), std::cos(psi), 0.0) : Vector3(0.0, 0.0, 1.0);
+        const auto along = [&](const CVec& v) { return v[0] * e.x + v[1] * e.y + v[2] * e.z; };
+        return along(Total(with.UTD().EField(with.Segment(1), o, 0.0))) /
+               along(Total(without.UTD().EField(without.Segment(1), o, 0.0)));
+    };
+    for (double degrees : {-6.0, -3.0, -1.0, 0.0, 1.0, 3.0, 6.0}) {
+        const double psi = boundary + DegToRad(degrees);
+        const Cd exact = LineSourceBesideCylinder(a, rhoEdge, psi, c.hard);
+        const Cd ours = ratio(psi);
+        EXPECT_LT(std::abs(ours - exact), 0.03)
+            << degrees << " degrees from the boundary: " << ours << " against " << exact;
+    }
+    // Either side of the boundary the field joins: 1e-3 radian off, outside
+    // the band of some 1e-4 radian where the edge's own ray, whose blockage
+    // test moves its diffraction point 1e-4 wavelength off the edge, still
+    // disagrees with the cylinder's boundary; the series changes there by
+    // 0.002.
+    EXPECT_LT(std::abs(ratio(boundary - 1e-3) - ratio(boundary + 1e-3)), 0.01);
+}
+
+// The field along the edge: the half plane y = 0, x > 0.846, runs away from
+// the cylinder.
+TEST(EdgeCylinderRays, EdgeFieldAlongTheEdgeFollowsTheLineSourceSeries) {
+    ExpectEdgeFieldFollowsLineSourceSeries(
+        {false,
+         {Vector3(0.846, 0, -6), Vector3(8.846, 0, -6), Vector3(8.846, 0, 6), Vector3(0.846, 0, 6)},
+         4, Vector3(10.846, 30.0, 0.0), Vector3(0.0, 0.0, 1.0), nullptr});
+}
+
+// The field across the edge, whose half-plane pattern vanishes along the
+// plane: the half plane x = 0.846, y < 0, stands across the line to the
+// cylinder.
+TEST(EdgeCylinderRays, EdgeFieldAcrossTheEdgeFollowsTheLineSourceSeries) {
+    ExpectEdgeFieldFollowsLineSourceSeries(
+        {true,
+         {Vector3(0.846, -8, -6), Vector3(0.846, 0, -6), Vector3(0.846, 0, 6),
+          Vector3(0.846, -8, 6)},
+         2, Vector3(-14.954, -27.37, 0.0), Vector3(0.866, -0.5, 0.0),
+         "across the edge DE-RC reflects 0.22 of the edge's field at the boundary where some "
+         "0.5 is due, so the sum jumps there (0.84 to 0.49 of the edge's field across 0.2 "
+         "degree, the series 0.73), while a radiator at the edge's place (REFCYL, DIFCYL) "
+         "follows the series: the cylinder's reflection of the hard edge-diffracted field"});
 }
 
 }  // namespace

@@ -278,9 +278,11 @@ const Structure kStructures[] = {
     // diffraction switched off per segment where a section passed the
     // plate's rim or the cylinder: 263 steps of up to 2.98 dB at 21
     // segments; 215 of up to 1.26 dB once they pass by the knife edge; 155
-    // of up to 1.31 dB (177 of up to 1.95 at 11 segments), from the terms
-    // named below, once the cylinder's reflection diffracts at the edge's
-    // corners too.
+    // of up to 1.31 dB (177 of up to 1.95 at 11 segments) once the
+    // cylinder's reflection diffracts at the edge's corners too; 146 of up
+    // to 1.33 (174 of up to 1.98), from the terms named below, once the
+    // edge's field that the cylinder reflects or carries round joins the
+    // edge's own ray at the cylinder's shadow boundary.
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
@@ -289,11 +291,9 @@ const Structure kStructures[] = {
      "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
      "the direct ray blocked by a cap of the cylinder where its rim diffraction takes over, and "
      "the rim diffraction's own jumps per segment (phi 90, theta 42-49 and 132-142), the "
-     "cylinder's reflection ending per segment (phi 0 and 45, theta 124-142), the edge-"
-     "diffracted ray's reflection and creeping wave on the cylinder not joining at its shadow "
-     "boundary (theta 90, phi 168 and 205), and the edge-diffracted ray's reflection on the "
-     "cylinder blocked by its own plate's rim with no continuation (theta 90, phi 6.6 and "
-     "287)"},
+     "cylinder's reflection ending per segment (phi 0 and 45, theta 124-142), and the edge-"
+     "diffracted ray's reflection on the cylinder blocked by its own plate's rim with no "
+     "continuation (0.37 dB at theta 90, phi 6.6; 0.19 dB at phi 287)"},
     // The right-angled corner reflector: a half-wave dipole half a
     // wavelength from the fold of two 1 x 1.5 wavelength plates, every
     // default component; 44 steps of up to 0.30 dB at 11 segments, all at

@@ -212,6 +212,11 @@ public:
     // The Fock parameter of the helix at angle delta to the axis from
     // elliptical angle ta to tb; 0 for an interval below 1e-6.
     double FockParameter(double delta, double ta, double tb) const;
+    // The Fock parameter of the creeping wave from the global attachment to
+    // the global launch point towards the global observer in the given
+    // sense: 0 on the shadow boundary, growing into the shadow.
+    double CreepingFockParameter(const Vector3& attachment, const Vector3& launch,
+                                 const Vector3& observer, int counterClockwise) const;
     // The UTD creeping-wave coefficients for the geodesic radii rho1, rho2 at
     // the ends, the helix length arc and the distance parameter L.
     void DiffractionCoefficients(double rho1, double rho2, double arc, double L, double delta,

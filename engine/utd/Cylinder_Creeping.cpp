@@ -217,13 +217,18 @@ void Cylinder::DiffractedField(ElecField& field, const Vector3& source, const Ve
     } else {
         CreepingField(field, source, attachment, launch, observer, counterClockwise);
     }
+    const double fade = CreepingEndFade(
+        attachment, launch, CreepingFockParameter(attachment, launch, observer, counterClockwise));
+    if (fade < 1.0) field.Scale(fade);
+}
+
+double Cylinder::CreepingFockParameter(const Vector3& attachment, const Vector3& launch,
+                                       const Vector3& observer, int counterClockwise) const {
     const Vector3 q1 = ToLocal(attachment, 1);
     const Vector3 q2 = ToLocal(launch, 1);
     const double t1 = EllipticalAngle(q1);
     const double t2 = t1 + SenseInterval(t1, EllipticalAngle(q2), counterClockwise);
-    const double delta = AxisAngle((ToLocal(observer, 1) - q2).Normalized());
-    const double fade = CreepingEndFade(attachment, launch, FockParameter(delta, t1, t2));
-    if (fade < 1.0) field.Scale(fade);
+    return FockParameter(AxisAngle((ToLocal(observer, 1) - q2).Normalized()), t1, t2);
 }
 
 double Cylinder::CreepingEndFade(const Vector3& attachment, const Vector3& launch,
@@ -337,10 +342,15 @@ void Cylinder::GrazingCreepingField(ElecField& field, const Vector3& source, con
     field.ToLocalFrame(n, b);
     FlipForSense(field, counterClockwise == 0);
     field.FromLocalFrame(phiHat, thetaHat);
+    // As the creeping field at zero arc: the Fock part spreads from the
+    // surface with the incident radius rhoB across the surface rays, the
+    // distance parameter a1^2 takes the radius rhoN in the plane of the ray
+    // and the normal (the two differ for a wave off an edge, whose caustic
+    // lies in that plane).
     const double rhoB = field.EffectiveRadius(b);
     const double rhoN = field.EffectiveRadius(n);
-    const double a1 = std::sqrt(s * rhoB / (rhoB + s));
-    const double a2 = std::sqrt(rhoN / (s * (s + rhoN)));
+    const double a1 = std::sqrt(s * rhoN / (rhoN + s));
+    const double a2 = std::sqrt(rhoB / (s * (s + rhoB)));
     const Complex K = Phase(-PI / 4.0) * (std::sqrt(2.0 / wave_.k) * m);
     // The shadow boundary carries half the incident field.
     const Complex half(sigma * a1 / 2.0, 0.0);
@@ -348,7 +358,7 @@ void Cylinder::GrazingCreepingField(ElecField& field, const Vector3& source, con
     const Complex soft = K * SoftFock(0.0) + half;
     field.ApplyReflectionCoefficients(phiHat, thetaHat, hard, soft);
     field.Multiply(Phase(-wave_.k * s) * a2);
-    field.SetSource(4, n, b, s, rhoN + s);
+    field.SetSource(4, n, b, s, rhoB + s);
     field.Rotate(orientation_);
 }
 

@@ -32,6 +32,13 @@ constexpr double kShadowOffset = 1e-4;
 // within 1 % of 1, the edge's diffracted field far below the geometrical
 // field it bridges.
 constexpr double kEdgeTransition = 10.0;
+// The reflection's transition argument and the creeping wave's Fock
+// parameter beyond which the edge's distance parameter is the cylinder's
+// own: the reflection's as the cylinder's own grazing rule takes it
+// (Cylinder_Reflection.cpp), the creeping wave's the shadow end of the
+// Fock functions' table, where they take their residue form.
+constexpr double kGrazingTransition = 1.0;
+constexpr double kGrazingFock = 2.0;
 
 bool Moved(const Vector3& a, const Vector3& b) { return (a - b).Length() >= kConverged; }
 
@@ -73,10 +80,16 @@ bool EdgeCylinderRay::Start(const Plate& plate, int edgeNumber, const Cylinder& 
     plate_ = &plate;
     cylinder_ = &cylinder;
     edgeNumber_ = edgeNumber;
+    pathShares_.fill(Complex(1.0, 0.0));
     SetObservationRadius(radius);
     const Edge* edge = plate.GetSide(edgeNumber);
     if (edge == nullptr || !edge->IsActive()) return false;
     edge_.CopyWedge(*edge);
+    return true;
+}
+
+bool EdgeCylinderRay::KeepPathShare(int i, const Complex& share) {
+    pathShares_[i == 1 ? 0 : 1] = share;
     return true;
 }
 
@@ -187,6 +200,45 @@ double EdgeCylinderRay::DistanceFactor(const Wavefront& diffracted, const Wavefr
                                        Spreading spreading) {
     const double factor = spreading(undiffracted) / spreading(diffracted);
     return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
+}
+
+double EdgeCylinderRay::StraightSpreading(const Wavefront& w, double r) {
+    return (w.rho1 / (w.rho1 + r)) * (w.rho2 / (w.rho2 + r));
+}
+
+double EdgeCylinderRay::ReflectionGrazingShare(const Vector3& p1, const Vector3& rc,
+                                               const Vector3& p2) const {
+    const double s1 = (rc - p1).Length();
+    const double s2 = (p2 - rc).Length();
+    const double cosTheta = cylinder_->SurfaceNormal(rc).Dot((p2 - rc) / s2);
+    // Lengths in wavelengths: k = 2 pi.
+    const double argument = 4.0 * PI * s1 * s2 / (s1 + s2) * cosTheta * cosTheta;
+    return 1.0 - CubicStep(argument / kGrazingTransition);
+}
+
+double EdgeCylinderRay::CreepingGrazingShare(double fock) {
+    return 1.0 - CubicStep(fock / kGrazingFock);
+}
+
+double EdgeCylinderRay::BlendFactors(double curved, double straight, double share) {
+    return std::pow(curved, 1.0 - share) * std::pow(straight, share);
+}
+
+double EdgeCylinderRay::StraightFactor(ElecField& field, const Wavefront& straight,
+                                       const Vector3& p1, const Vector3& d, const Vector3& p2,
+                                       double share) const {
+    if (share <= 0.0) return 1.0;
+    // The edge's distance parameter is the undiffracted over the diffracted
+    // squared spreading from d to p2 (Edge::EdgeDistanceParameter).
+    const auto parameter = [&](const Wavefront& w) {
+        Wavefront undiffracted;
+        edge_.DiffractedWavefront(w, p1, d, p2, undiffracted);
+        return (w.rho1 / undiffracted.rho1) * (w.rho2 / undiffracted.rho2) /
+               edge_.DiffractedSpreading(w, p1, d, p2);
+    };
+    const Wavefront own{field.GetSourceAxis(), Vector3(), field.GetRadius1(), field.GetRadius2()};
+    const double ratio = parameter(straight) / parameter(own);
+    return std::isfinite(ratio) && ratio > 0.0 ? std::pow(ratio, share) : 1.0;
 }
 
 int EdgeCylinderRay::FindReflectionPath(const Vector3& source, const Vector3& observer,
@@ -354,7 +406,7 @@ int RefCylDifEdgeRayNF::FindPaths(const Cylinder& cylinder, const Plate& plate, 
 
 ElecField* RefCylDifEdgeRayNF::ReflectedTowards(EMSource& source, const Vector3& s,
                                                 const Vector3& rc, const Vector3& q,
-                                                const Vector3& o) {
+                                                const Vector3& o, Wavefront* straight) {
     // The reflection as the cylinder's own ray takes it for an observer as
     // far along: the radiator's field carried back over the whole path and
     // the coefficients' transition of its end, so that the diffracted field
@@ -364,6 +416,11 @@ ElecField* RefCylDifEdgeRayNF::ReflectedTowards(EMSource& source, const Vector3&
         CarriedBackField(source, s, rc, (q - rc).Length() + onward, ObservationRadius()));
     const RayPath& path = *GetPath(1);
     path.TransmitEField(*field, nullptr, 1);
+    if (straight != nullptr) {
+        const double on = (q - rc).Length();
+        *straight = {field->GetSourceAxis(), Vector3(), field->GetRadius1() + on,
+                     field->GetRadius2() + on};
+    }
     GetCylinder().ReflectedField(*field, s, rc, q, 1,
                                  {nullptr, onward, UndiffractedShare(rc, q, o)});
     path.TransmitEField(*field, nullptr, 2);
@@ -388,10 +445,14 @@ void RefCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
             const Vector3 rc = path.GetPoint(2);
             const Vector3 d = path.GetPoint(3);
             const Vector3 o = path.GetPoint(4);
-            LentField<ElecField> field(ReflectedTowards(source, path.GetPoint(1), rc, d, o));
+            Wavefront straight;
+            LentField<ElecField> field(
+                ReflectedTowards(source, path.GetPoint(1), rc, d, o, &straight));
             if (IsCleared(*field)) return field.Take();
+            const double factor = StraightFactor(*field, straight, rc, d, o,
+                                                 ReflectionGrazingShare(path.GetPoint(1), rc, d));
             if (cornerDiffraction_ == 0) {
-                DiffractAtEdge(*field, rc, d, o);
+                DiffractAtEdge(*field, rc, d, o, factor);
             } else {
                 // Each corner takes the field the cylinder reflects to it,
                 // as from the apparent source of the wave at d.
@@ -404,7 +465,7 @@ void RefCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
                 LentField<ElecField> end(CornerIncidence(source, path.GetPoint(1), edge.End(), o));
                 edge.ComputeWedgeNormals(rc, o);
                 edge.DiffractedField(*field, &*start, &*end, nullptr, nullptr, nullptr, apparent, d,
-                                     o, 1, 0, 1, OnEdge() ? 1 : 0);
+                                     o, 1, 0, 1, OnEdge() ? 1 : 0, factor);
                 field->Add(*start);
                 field->Add(*end);
             }
@@ -494,10 +555,15 @@ void DifEdgeRefCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
             Wavefront diffracted, undiffracted;
             GetEdge().DiffractedWavefront(*field, path.GetPoint(1), d, rc, diffracted,
                                           undiffracted);
-            const double factor =
-                DistanceFactor(diffracted, undiffracted, [&](const Wavefront& w) {
-                    return GetCylinder().ReflectedSpreading(w, d, rc, o);
-                });
+            const double onward = (o - rc).Length();
+            const double factor = BlendFactors(
+                DistanceFactor(diffracted, undiffracted,
+                               [&](const Wavefront& w) {
+                                   return GetCylinder().ReflectedSpreading(w, d, rc, o);
+                               }),
+                DistanceFactor(diffracted, undiffracted,
+                               [&](const Wavefront& w) { return StraightSpreading(w, onward); }),
+                ReflectionGrazingShare(d, rc, o));
             LentField<ElecField> corners(source.GetElecField());
             corners->Clear();
             if (cornerDiffraction_ != 0 && !IsCleared(*field)) {
@@ -549,13 +615,22 @@ void DifCylDifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
         [&](const RayPath& path, int i) {
             const Vector3 q2 = path.GetPoint(3);
             const Vector3 d = path.GetPoint(4);
-            LentField<ElecField> field(source.Field(path.GetPoint(2), 0.0));
+            const Vector3 q1 = path.GetPoint(2);
+            LentField<ElecField> field(source.Field(q1, 0.0));
             path.TransmitEField(*field, nullptr, 1);
-            GetCylinder().DiffractedField(*field, path.GetPoint(1), path.GetPoint(2), q2, d,
-                                          Sense(i), 1);
+            // The incident wave carried on to d past the surface (the
+            // creeping arc taken as its chord, as its reverse takes it).
+            const double on = (q2 - q1).Length() + (d - q2).Length();
+            const Wavefront straight{field->GetSourceAxis(), Vector3(), field->GetRadius1() + on,
+                                     field->GetRadius2() + on};
+            GetCylinder().DiffractedField(*field, path.GetPoint(1), q1, q2, d, Sense(i), 1);
             if (IsCleared(*field)) return field.Take();
             path.TransmitEField(*field, nullptr, 3);
-            DiffractAtEdge(*field, q2, d, path.GetPoint(5));
+            const double share =
+                CreepingGrazingShare(GetCylinder().CreepingFockParameter(q1, q2, d, Sense(i)));
+            DiffractAtEdge(*field, q2, d, path.GetPoint(5),
+                           StraightFactor(*field, straight, q2, d, path.GetPoint(5), share));
+            field->Multiply(PathShare(i));
             return field.Take();
         },
         "DC-DE   (%i, %i, %i)  ", true);
@@ -583,16 +658,23 @@ void DifEdgeDifCylRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField
             Wavefront diffracted, undiffracted;
             GetEdge().DiffractedWavefront(*field, path.GetPoint(1), d, q1, diffracted,
                                           undiffracted);
-            const double factor =
-                DistanceFactor(diffracted, undiffracted, [&](const Wavefront& w) {
-                    return GetCylinder().CreepingSpreading(w, d, q1, path.GetPoint(4),
-                                                           path.GetPoint(5), Sense(i));
-                });
+            const Vector3 q2 = path.GetPoint(4);
+            const Vector3 o = path.GetPoint(5);
+            const double onward = (q2 - q1).Length() + (o - q2).Length();
+            const double factor = BlendFactors(
+                DistanceFactor(diffracted, undiffracted,
+                               [&](const Wavefront& w) {
+                                   return GetCylinder().CreepingSpreading(w, d, q1, q2, o,
+                                                                          Sense(i));
+                               }),
+                DistanceFactor(diffracted, undiffracted,
+                               [&](const Wavefront& w) { return StraightSpreading(w, onward); }),
+                CreepingGrazingShare(GetCylinder().CreepingFockParameter(q1, q2, o, Sense(i))));
             DiffractAtEdge(*field, path.GetPoint(1), d, q1, factor);
             if (IsCleared(*field)) return field.Take();
             path.TransmitEField(*field, nullptr, 2);
-            GetCylinder().DiffractedField(*field, d, q1, path.GetPoint(4), path.GetPoint(5),
-                                          Sense(i), 1);
+            GetCylinder().DiffractedField(*field, d, q1, q2, o, Sense(i), 1);
+            field->Multiply(PathShare(i));
             return field.Take();
         },
         "DE-DC   (%i, %i, %i)  ", false);

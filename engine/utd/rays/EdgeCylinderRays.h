@@ -100,6 +100,31 @@ protected:
     template <typename Spreading>
     static double DistanceFactor(const Wavefront& diffracted, const Wavefront& undiffracted,
                                  Spreading spreading);
+    // The square of wavefront w's spreading over the straight distance r.
+    static double StraightSpreading(const Wavefront& w, double r);
+    // The share of the edge's distance parameter that the ray takes as if
+    // it ran on straight past the cylinder: 1 on the cylinder's shadow
+    // boundary. Grazing, the reflection and the creeping wave carry on the
+    // incident wave itself (half of it on either side), not a wave from the
+    // surface's caustic, so the edge's field they carry must join the
+    // edge's own ray that passes the cylinder, whose parameter is that of
+    // the straight ray to the observer. Off the boundary the cylinder's own
+    // spreading takes over, with which the path joins the cylinder's ray
+    // across the edge's shadow boundary. For the reflection at rc between
+    // p1 and p2 the share falls to 0 where the reflection's transition
+    // argument 2 k L cos^2(theta), L = s1 s2 / (s1 + s2) of its two legs,
+    // reaches kGrazingTransition; for a creeping wave where its Fock
+    // parameter reaches kGrazingFock. Both are the same for the reverse path.
+    double ReflectionGrazingShare(const Vector3& p1, const Vector3& rc, const Vector3& p2) const;
+    static double CreepingGrazingShare(double fock);
+    // curved^(1 - share) straight^share: reciprocal where both are.
+    static double BlendFactors(double curved, double straight, double share);
+    // The factor of the edge's distance parameter for the field arriving at
+    // d from p1 with its own wavefront (after the cylinder) and observed at
+    // p2, that gives it the parameter of the wavefront straight (the field
+    // that met the cylinder carried on to d undeviated) by share.
+    double StraightFactor(ElecField& field, const Wavefront& straight, const Vector3& p1,
+                          const Vector3& d, const Vector3& p2, double share) const;
     // The undiffracted ray's share of the transition of the cylinder
     // reflection at rc beside the diffraction at d whose other leg runs to
     // far (ReflectionTransition): 1 on the edge's shadow and reflection
@@ -118,6 +143,11 @@ protected:
     Edge& WorkingEdge() { return edge_; }
     // False when the last path found runs over an end of the edge.
     bool OnEdge() const { return onEdge_; }
+    // The two creeping classes' paths pass their cylinder's outline each by
+    // its own knife-edge share (the two senses run past different sides):
+    // keeps path i's share (true), which PathShare then gives.
+    bool KeepPathShare(int i, const Complex& share);
+    const Complex& PathShare(int i) const { return pathShares_[i == 1 ? 0 : 1]; }
 
 private:
     template <typename Step>
@@ -128,6 +158,7 @@ private:
     const Plate* plate_ = nullptr;
     int edgeNumber_ = 0;
     bool onEdge_ = true;
+    std::array<Complex, 2> pathShares_{Complex(1.0, 0.0), Complex(1.0, 0.0)};
     Edge edge_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
 };
 
@@ -153,8 +184,10 @@ private:
     // The field the cylinder reflects at rc towards q (the edge point or a
     // corner) on the way from s to the observer o, through the path's
     // transparent plates.
+    // straight (may be null) receives the incident wavefront at rc carried
+    // on to q unreflected.
     ElecField* ReflectedTowards(EMSource& source, const Vector3& s, const Vector3& rc,
-                                const Vector3& q, const Vector3& o);
+                                const Vector3& q, const Vector3& o, Wavefront* straight = nullptr);
     // The same over the corner's own reflection point; cleared where the
     // cylinder has none that s sees.
     ElecField* CornerIncidence(EMSource& source, const Vector3& s, const Vector3& corner,
@@ -208,6 +241,7 @@ public:
     bool PassesOutlineByKnifeEdge(const Cylinder& cylinder) const override {
         return &cylinder == &GetCylinder();
     }
+    bool TakePathShare(int i, const Complex& share) override { return KeepPathShare(i, share); }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 };
 
@@ -222,6 +256,7 @@ public:
     bool PassesOutlineByKnifeEdge(const Cylinder& cylinder) const override {
         return &cylinder == &GetCylinder();
     }
+    bool TakePathShare(int i, const Complex& share) override { return KeepPathShare(i, share); }
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 };
 
