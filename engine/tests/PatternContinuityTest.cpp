@@ -282,7 +282,11 @@ const Structure kStructures[] = {
     // cylinder's reflection diffracts at the edge's corners too; 146 of up
     // to 1.33 (174 of up to 1.98), from the terms named below, once the
     // edge's field that the cylinder reflects or carries round joins the
-    // edge's own ray at the cylinder's shadow boundary.
+    // edge's own ray at the cylinder's shadow boundary; 128 of up to 1.45
+    // (147 of up to 2.13), once the curved face's reflection boundary takes
+    // its distance parameter at the reflection's own angle of incidence,
+    // which moves the cap's rim diffraction where it spikes (theta 44.8 and
+    // 135.6, phi 90).
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
