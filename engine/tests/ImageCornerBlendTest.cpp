@@ -168,13 +168,13 @@ std::string LeaningPlateDeck(double miss, const std::vector<int>& phis) {
     return deck + "EN\n";
 }
 
-// The cuts of the leaning plate's deck, each deck solved once.
-const std::vector<PatternCut>& LeaningPlateCuts(double miss, const std::vector<int>& phis) {
-    static std::map<std::pair<double, std::vector<int>>, std::vector<PatternCut>> solved;
+// The print-out of the leaning plate's deck, each deck solved once.
+const std::string& LeaningPlateOutput(double miss, const std::vector<int>& phis) {
+    static std::map<std::pair<double, std::vector<int>>, std::string> solved;
     const auto key = std::make_pair(miss, phis);
     auto found = solved.find(key);
     if (found == solved.end()) {
-        found = solved.emplace(key, PatternCuts(SolvedOutput(LeaningPlateDeck(miss, phis)))).first;
+        found = solved.emplace(key, SolvedOutput(LeaningPlateDeck(miss, phis))).first;
     }
     return found->second;
 }
@@ -196,8 +196,9 @@ protected:
     // of the upright one, among directions within 20 dB of the upright
     // one's peak on the theta cuts at phis; where into where.
     double LargestDifference(const std::vector<int>& phis, std::string& where) const {
-        const std::vector<PatternCut>& upright = LeaningPlateCuts(0.0, phis);
-        const std::vector<PatternCut>& leaning = LeaningPlateCuts(GetParam().miss, phis);
+        const std::vector<PatternCut> upright = PatternCuts(LeaningPlateOutput(0.0, phis));
+        const std::vector<PatternCut> leaning =
+            PatternCuts(LeaningPlateOutput(GetParam().miss, phis));
         double peak = -1e9;
         for (const PatternCut& cut : upright) {
             for (const double g : cut.gain) peak = std::max(peak, g);
@@ -232,6 +233,18 @@ TEST_P(LeaningPlate, GainsOffThePlatesPlaneFollowTheUprightPlate) {
     EXPECT_LE(largest, GetParam().tolerance) << "at " << where;
 }
 
+// The impedance runs on from the upright plate's in proportion to the lean
+// (about 1e-3 of itself for a lean of 4.9e-4). The lost reflection moved it
+// by 0.7 % at a lean of 1e-6.
+TEST_P(LeaningPlate, ImpedanceFollowsTheUprightPlate) {
+    const std::complex<double> upright = FirstInputImpedance(LeaningPlateOutput(0.0, {0, 45}));
+    const std::complex<double> leaning =
+        FirstInputImpedance(LeaningPlateOutput(GetParam().miss, {0, 45}));
+    EXPECT_LE(std::abs(leaning - upright), (1e-4 + 10.0 * std::fabs(GetParam().miss)) *
+                                               std::abs(upright))
+        << leaning << " against " << upright;
+}
+
 // The cut at phi 90 runs along the plate's plane: the edge-diffracted rays
 // that reflect on the ground run down the plate's face.
 TEST_P(LeaningPlate, GainsAlongThePlatesPlaneFollowTheUprightPlate) {
@@ -254,7 +267,9 @@ constexpr const char* kAlongThePlane =
 
 INSTANTIATE_TEST_SUITE_P(
     OnGround, LeaningPlate,
-    testing::Values(LeanCase{"Away2e5", 2e-5, 0.05, kBehindThePlate},
+    testing::Values(LeanCase{"Away1e6", 1e-6, 0.05, nullptr},
+                    LeanCase{"Towards1e6", -1e-6, 0.05, nullptr},
+                    LeanCase{"Away2e5", 2e-5, 0.05, kBehindThePlate},
                     LeanCase{"Towards2e5", -2e-5, 0.05, kAlongThePlane},
                     LeanCase{"Away1e4", 1e-4, 0.05, kBehindThePlate},
                     LeanCase{"Towards1e4", -1e-4, 0.05, kAlongThePlane},
