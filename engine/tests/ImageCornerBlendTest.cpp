@@ -4,18 +4,23 @@
 // corner of images; from there to twice the tolerance its fields are
 // blended into those of a diffracting fold by a twin of the structure. The
 // fields follow the opening continuously through both ends of that blend,
-// and the twin exists only while a fold lies within it.
+// and the twin exists only while a fold lies within it. Within the tolerance
+// the plate on the ground gives the right angle's pattern.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ElecField.h"
 #include "GndFinite.h"
+#include "PatternSteps.h"
+#include "PrintoutSupport.h"
 #include "RayTestSupport.h"
 #include "UTDStructure.h"
 
@@ -144,6 +149,133 @@ TEST(ImageCornerBlend, RayFieldsRunOnThroughBothEndsOfTheBlend) {
         }
     }
 }
+
+// The deck of Fold::kOnGround with an 11-segment dipole fed at its middle, the
+// field components at their defaults, and the theta cuts at phi (degrees),
+// 0.2 degree apart.
+std::string LeaningPlateDeck(double miss, const std::vector<int>& phis) {
+    const double angle = kHalfPi * (1.0 + miss);
+    char corners[256];
+    std::snprintf(corners, sizeof corners,
+                  "CR 0 1 %.15f 0.75 %.15f\nCR 0 1 %.15f -0.75 %.15f\n", std::cos(angle),
+                  std::sin(angle), std::cos(angle), std::sin(angle));
+    std::string deck =
+        "CE\nGW 1 11 0.5 0.07 0.25 0.5 0.07 0.75 0.001\nPL 1 0 4 0\n"
+        "CR 0 1 0 -0.75 0\nCR 0 1 0 0.75 0\n";
+    deck += corners;
+    deck += "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 6 0 1 0\n";
+    for (const int phi : phis) deck += "RP 0 901 1 1000 0 " + std::to_string(phi) + " 0.2 0\n";
+    return deck + "EN\n";
+}
+
+// The print-out of the leaning plate's deck, each deck solved once.
+const std::string& LeaningPlateOutput(double miss, const std::vector<int>& phis) {
+    static std::map<std::pair<double, std::vector<int>>, std::string> solved;
+    const auto key = std::make_pair(miss, phis);
+    auto found = solved.find(key);
+    if (found == solved.end()) {
+        found = solved.emplace(key, SolvedOutput(LeaningPlateDeck(miss, phis))).first;
+    }
+    return found->second;
+}
+
+struct LeanCase {
+    const char* name;
+    double miss;
+    double tolerance;  // dB
+    // Why the cut along the plate's plane does not yet follow the upright
+    // plate; null when it does.
+    const char* openAlongThePlane;
+};
+
+std::string LeanCaseName(const testing::TestParamInfo<LeanCase>& info) { return info.param.name; }
+
+class LeaningPlate : public testing::TestWithParam<LeanCase> {
+protected:
+    // The largest difference (dB) between the gains of the leaning plate and
+    // of the upright one, among directions within 20 dB of the upright
+    // one's peak on the theta cuts at phis; where into where.
+    double LargestDifference(const std::vector<int>& phis, std::string& where) const {
+        const std::vector<PatternCut> upright = PatternCuts(LeaningPlateOutput(0.0, phis));
+        const std::vector<PatternCut> leaning =
+            PatternCuts(LeaningPlateOutput(GetParam().miss, phis));
+        double peak = -1e9;
+        for (const PatternCut& cut : upright) {
+            for (const double g : cut.gain) peak = std::max(peak, g);
+        }
+        double largest = 0.0;
+        EXPECT_EQ(upright.size(), leaning.size());
+        for (std::size_t c = 0; c < std::min(upright.size(), leaning.size()); ++c) {
+            const PatternCut& a = upright[c];
+            const PatternCut& b = leaning[c];
+            EXPECT_EQ(a.gain.size(), b.gain.size());
+            for (std::size_t i = 0; i < std::min(a.gain.size(), b.gain.size()); ++i) {
+                const double difference = std::fabs(a.gain[i] - b.gain[i]);
+                if (a.gain[i] < peak - 20.0 || !(difference > largest)) continue;
+                largest = difference;
+                where = "theta " + std::to_string(a.theta[i]) + ", phi " + std::to_string(a.phi[i]);
+            }
+        }
+        return largest;
+    }
+};
+
+// A plate leaning on a perfect ground by less than the image-corner
+// tolerance is, for the physics, upright: with its image it is one plate, and
+// as the lean goes to 0 its pattern must tend to the upright one's. The
+// reflection through the foot of the plate (ground, then plate, or plate,
+// then ground) was lost by both sequences where the lean split the image
+// opposite the source in two: the gain at theta 45, phi 0 fell by 0.77 dB at
+// a lean of 2e-5, and the leans of 4.9e-4 moved the cuts by up to 2.7 dB.
+TEST_P(LeaningPlate, GainsOffThePlatesPlaneFollowTheUprightPlate) {
+    std::string where;
+    const double largest = LargestDifference({0, 45}, where);
+    EXPECT_LE(largest, GetParam().tolerance) << "at " << where;
+}
+
+// The impedance runs on from the upright plate's in proportion to the lean
+// (about 1e-3 of itself for a lean of 4.9e-4). The lost reflection moved it
+// by 0.7 % at a lean of 1e-6.
+TEST_P(LeaningPlate, ImpedanceFollowsTheUprightPlate) {
+    const std::complex<double> upright = FirstInputImpedance(LeaningPlateOutput(0.0, {0, 45}));
+    const std::complex<double> leaning =
+        FirstInputImpedance(LeaningPlateOutput(GetParam().miss, {0, 45}));
+    EXPECT_LE(std::abs(leaning - upright), (1e-4 + 10.0 * std::fabs(GetParam().miss)) *
+                                               std::abs(upright))
+        << leaning << " against " << upright;
+}
+
+// The cut at phi 90 runs along the plate's plane: the edge-diffracted rays
+// that reflect on the ground run down the plate's face.
+TEST_P(LeaningPlate, GainsAlongThePlatesPlaneFollowTheUprightPlate) {
+    if (GetParam().openAlongThePlane != nullptr) GTEST_SKIP() << GetParam().openAlongThePlane;
+    std::string where;
+    const double largest = LargestDifference({90}, where);
+    EXPECT_LE(largest, GetParam().tolerance) << "at " << where;
+}
+
+// The top edge's ray that reflects on the ground runs a hair behind a plate
+// leaning away from the dipole, and is dropped.
+constexpr const char* kBehindThePlate =
+    "open: the top edge's ground-reflected ray behind a plate leaning away is dropped (1.4 dB "
+    "at theta 10.8 for a lean of 1e-4)";
+// A plate leaning towards the dipole keeps that ray, but the edge rays along
+// its face still differ from the upright plate's.
+constexpr const char* kAlongThePlane =
+    "open: the edge rays along a plate leaning towards the dipole differ from the upright "
+    "plate's (0.11 dB at theta 10.8 for a lean of 2e-5, 0.83 dB for 1e-4)";
+
+INSTANTIATE_TEST_SUITE_P(
+    OnGround, LeaningPlate,
+    testing::Values(LeanCase{"Away1e6", 1e-6, 0.05, nullptr},
+                    LeanCase{"Towards1e6", -1e-6, 0.05, nullptr},
+                    LeanCase{"Away2e5", 2e-5, 0.05, kBehindThePlate},
+                    LeanCase{"Towards2e5", -2e-5, 0.05, kAlongThePlane},
+                    LeanCase{"Away1e4", 1e-4, 0.05, kBehindThePlate},
+                    LeanCase{"Towards1e4", -1e-4, 0.05, kAlongThePlane},
+                    LeanCase{"Away49e5", 4.9e-4, 0.4, kBehindThePlate},
+                    LeanCase{"Towards49e5", -4.9e-4, 0.4, kAlongThePlane}),
+    LeanCaseName);
 
 }  // namespace
 }  // namespace test

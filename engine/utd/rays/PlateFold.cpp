@@ -120,28 +120,42 @@ double PlateFold::Angle() const {
     return std::acos(std::clamp(fa.Dot(fb), -1.0, 1.0));
 }
 
+double PlateFold::CornerAngle(const Vector3& point) const {
+    if (!line_) return 0.0;
+    const Vector3 fa = IntoPlate(a_);
+    const Vector3 fb = IntoPlate(b_);
+    const bool aEnds = fa.Length() > 0.0;
+    const bool bEnds = fb.Length() > 0.0;
+    if (aEnds && bEnds) return std::acos(std::clamp(fa.Dot(fb), -1.0, 1.0));
+    if (aEnds == bEnds) return 0.0;
+    const Vector3& across = aEnds ? b_.Normal() : a_.Normal();
+    const Vector3& into = aEnds ? fa : fb;
+    if (into.Dot(across) * across.Dot(point - origin_) <= 0.0) return 0.0;
+    return PlanesCorner(point);
+}
+
 bool PlateFold::SpansPi(double count, double angle) const {
     const double tolerance = std::max(a_.ImageCornerTolerance(), b_.ImageCornerTolerance());
     return count >= 2.0 && angle > 0.0 && std::fabs(count * angle / PI - 1.0) < tolerance;
 }
 
-bool PlateFold::IsImageCorner(int count) const { return SpansPi(count, Angle()); }
-
-double PlateFold::MissesPi(int count) const { return std::fabs(count * Angle() / PI - 1.0); }
-
-bool PlateFold::IsImageFold(const Vector3& point) const {
-    if (!line_) return false;
+double PlateFold::PlanesCorner(const Vector3& point) const {
     const Vector3& na = a_.Normal();
     const Vector3& nb = b_.Normal();
     const double ha = na.Dot(point - origin_);
     const double hb = nb.Dot(point - origin_);
-    if (ha == 0.0 || hb == 0.0) return false;
+    if (ha == 0.0 || hb == 0.0) return 0.0;
     // Each plane's half across the fold on the point's side of the other.
     Vector3 halfA = direction_.Cross(na);
     if (halfA.Dot(nb) * hb < 0.0) halfA = -halfA;
     Vector3 halfB = direction_.Cross(nb);
     if (halfB.Dot(na) * ha < 0.0) halfB = -halfB;
-    const double angle = std::acos(std::clamp(halfA.Dot(halfB), -1.0, 1.0));
+    return std::acos(std::clamp(halfA.Dot(halfB), -1.0, 1.0));
+}
+
+bool PlateFold::IsImageFold(const Vector3& point) const {
+    if (!line_) return false;
+    const double angle = PlanesCorner(point);
     return angle > 0.0 && SpansPi(std::round(PI / angle), angle);
 }
 

@@ -24,15 +24,18 @@ public:
     // False when the line runs along the fold or meets it only behind p or
     // beyond q.
     bool Nearest(const Vector3& p, const Vector3& q, Vector3& point, double& distance) const;
-    // True when both plates end at the fold (each lies on one side of it in
-    // its plane) and the free space between them spans pi / count within the
-    // image-corner tolerance of the plates (Plate::ImageCornerTolerance): the
+    // The free space at the fold in which point lies (radians): between the
+    // plates when both end at the fold (each lies on one side of it in its
+    // plane); when one ends there and the other reaches both sides of it (an
+    // edge on another plate's face, or on the ground), between the one that
+    // ends and the other's half on point's side, provided point lies on the
+    // side of that half where the one that ends lies; 0 otherwise.
+    double CornerAngle(const Vector3& point) const;
+    // True when count (2 or more) times angle is pi within the larger of the
+    // plates' image-corner tolerances (Plate::ImageCornerTolerance): the
     // corner in which count reflections, alternating between the plates,
     // reach the image opposite the source.
-    bool IsImageCorner(int count) const;
-    // |count Angle() / pi - 1|: the share by which count reflections miss
-    // the image opposite the source.
-    double MissesPi(int count) const;
+    bool SpansPi(double count, double angle) const;
     // True when the corner of the planes in which point lies (bounded by
     // the half of each plane on the side of the other plane where point
     // lies) spans pi/m for a whole m >= 2 within the image-corner
@@ -49,9 +52,10 @@ public:
     bool Holds(const Vector3& before, const Vector3& after) const;
 
 private:
-    // True when count (2 or more) times angle is pi within the larger of the
-    // plates' image-corner tolerances.
-    bool SpansPi(double count, double angle) const;
+    // The angle of the corner of the two planes in which point lies, bounded
+    // by the half of each plane on the side of the other plane where point
+    // lies; 0 when point lies in either plane.
+    double PlanesCorner(const Vector3& point) const;
     // The unit vector in plate's plane, across the fold, from the fold into
     // the plate; zero when the plate lies on both sides of the fold.
     Vector3 IntoPlate(const Plate& plate) const;

@@ -155,7 +155,9 @@ RPMultiRayNF::FoldCrossing RPMultiRayNF::CrossesFold(int k, const Vector3& next,
         return FoldCrossing::kNoFold;
     }
     tolerance = kRounding * next.Distance(Image(k));
-    // A corner within the tolerance of pi/m splits the image opposite the
+    // A corner within the tolerance of pi/m (between two plates that end at
+    // the fold, or, on the path's side, between a plate's edge and the face
+    // or the ground it stands on) splits the image opposite the
     // source into the two that the sequences beginning on either plate
     // reach; their rays pass the fold within pi |m n - 1| of the nearer of
     // the source and the observer (n pi being the corner's angle, |m n - 1|
@@ -163,8 +165,10 @@ RPMultiRayNF::FoldCrossing RPMultiRayNF::CrossesFold(int k, const Vector3& next,
     // decide by the ray to the point halfway between the two images, and
     // count the pass when that ray passes within twice that.
     const int run = AlternatingRun(k);
-    const bool imageCorner = geometry.IsImageCorner(run);
-    const double share = imageCorner ? std::max(kCardDigits, geometry.MissesPi(run)) : kCardDigits;
+    const double corner = geometry.CornerAngle(next);
+    const bool imageCorner = geometry.SpansPi(run, corner);
+    const double share =
+        imageCorner ? std::max(kCardDigits, std::fabs(run * corner / PI - 1.0)) : kCardDigits;
     const double reach = std::min(fold.Distance(next), fold.Distance(Image(k)));
     const double split = 2.0 * PI * share * reach;
     if (distance > tolerance + 1.5 * split) return FoldCrossing::kNoFold;
