@@ -47,14 +47,14 @@ public:
     // on the side of either plate's plane where the other plate lies (a
     // plate that reaches both sides of the other's plane bounds nothing).
     bool Holds(const Vector3& before, const Vector3& after) const;
+    // The unit vector in plate's plane, across the fold, from the fold into
+    // the plate; zero when the plate lies on both sides of the fold.
+    Vector3 IntoPlate(const Plate& plate) const;
 
 private:
     // True when count (2 or more) times angle is pi within the larger of the
     // plates' image-corner tolerances.
     bool SpansPi(double count, double angle) const;
-    // The unit vector in plate's plane, across the fold, from the fold into
-    // the plate; zero when the plate lies on both sides of the fold.
-    Vector3 IntoPlate(const Plate& plate) const;
 
     const Plate& a_;
     const Plate& b_;
