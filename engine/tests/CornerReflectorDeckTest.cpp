@@ -33,11 +33,12 @@ constexpr double kWidth = 1.0;
 constexpr double kLength = 1.5;
 constexpr double kDistance = 0.5;
 
-// A half-wave dipole along z centred at (x, y, 0), tag, 11 segments.
-std::string Dipole(int tag, double x, double y) {
+// A half-wave dipole along z centred at (x, y, 0), tag, of segments
+// segments.
+std::string Dipole(int tag, double x, double y, int segments = 11) {
     char card[120];
-    std::snprintf(card, sizeof card, "GW %d 11 %.9g %.9g -0.25 %.9g %.9g 0.25 0.001\n", tag, x, y,
-                  x, y);
+    std::snprintf(card, sizeof card, "GW %d %d %.9g %.9g -0.25 %.9g %.9g 0.25 0.001\n", tag,
+                  segments, x, y, x, y);
     return card;
 }
 
@@ -233,6 +234,57 @@ TEST(CornerReflectorDeck, GainBehindThePlatesRunsOnThroughTheirRimsPlane) {
         EXPECT_LE(std::fabs(gains[1] - 0.5 * (gains[0] + gains[2])), 0.05)
             << "phi " << phis[cut] << ", theta 89.9, 90, 90.1: " << gains[0] << ", " << gains[1]
             << ", " << gains[2] << " dB";
+    }
+}
+
+// The right-angled corner, default components, across the directions at
+// phi 0 where each segment's reflections leave the plates through their top
+// rims: the ray from the segment's image in either plate (kDistance from
+// the fold, at the segment's height z) meets that plate at z + kDistance cot
+// theta, which reaches the rim (kLength / 2) at tan theta = kDistance /
+// (kLength / 2 - z); the double reflection's ray through the fold leaves
+// the fold's top end in the same direction. Scanned 0.002 degree apart
+// within 0.05 degree of that direction for every segment, and of its
+// mirror below, at 11 and 21 segments: the gain's second differences stay
+// within the print digits (three gains rounded to 0.01 dB: 0.02 dB, and a
+// little more for the double's own rounding). Before, the double
+// reflection stopped 0.002 degree beyond the single ones (the fold's point
+// counted on the plates within a tolerance along the fold), and the
+// diffraction-reflection
+// paths at each rim, upright on the other plate, stopped 0.001 wavelength
+// short of the corner on either side instead of handing over in that
+// direction: steps of up to 0.28 dB within 0.03 degree of it.
+TEST(CornerReflectorDeck, PatternRunsOnWhereTheReflectionsLeaveTheTopRims) {
+    constexpr double kStep = 0.002;
+    constexpr double kHalfWindow = 0.05;
+    constexpr std::size_t kCount = 51;
+    for (const int segments : {11, 21}) {
+        std::vector<double> starts;
+        for (int i = 0; i < segments; ++i) {
+            const double z = -0.25 + (i + 0.5) * 0.5 / segments;
+            const double theta = std::atan2(kDistance, 0.5 * kLength - z) / kDegree;
+            starts.push_back(theta - kHalfWindow);
+            starts.push_back(180.0 - theta - kHalfWindow);
+        }
+        std::string cuts;
+        for (const double start : starts) {
+            char card[80];
+            std::snprintf(card, sizeof card, "RP 0 %zu 1 1000 %.4f 0 %g 0\n", kCount, start, kStep);
+            cuts += card;
+        }
+        char source[40];
+        std::snprintf(source, sizeof source, "EX 0 1 %d 0 1.0 0.0\n", segments / 2 + 1);
+        const std::string utd = SolvedOutput(
+            Deck(Dipole(1, kDistance, 0.0, segments) + CornerPlates(90.0), "", source, cuts));
+        for (std::size_t cut = 0; cut < starts.size(); ++cut) {
+            const std::vector<double> gains = Gains(utd, cut);
+            ASSERT_EQ(kCount, gains.size());
+            for (std::size_t i = 1; i + 1 < kCount; ++i) {
+                EXPECT_LE(std::fabs(gains[i + 1] - 2.0 * gains[i] + gains[i - 1]), 0.025)
+                    << segments << " segments, theta " << starts[cut] + kStep * i << ": "
+                    << gains[i - 1] << ", " << gains[i] << ", " << gains[i + 1] << " dB";
+            }
+        }
     }
 }
 

@@ -300,7 +300,7 @@ const Structure kStructures[] = {
      "continuation (0.37 dB at theta 90, phi 6.6; 0.19 dB at phi 287)"},
     // The right-angled corner reflector: a half-wave dipole half a
     // wavelength from the fold of two 1 x 1.5 wavelength plates, every
-    // default component; 44 steps of up to 0.30 dB at 11 segments, all at
+    // default component; 30 steps of up to 0.30 dB at 11 segments, all at
     // theta 90, phi 69-70.4 and its mirror.
     {"CornerReflectorUpright",
      "GW 1 %SEG% 0.5 0 -0.25 0.5 0 0.25 0.001\n"

@@ -37,7 +37,8 @@ int DifEdgeRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumber,
     // corners still reflect on it wherever their own reflection points lie
     // on it: the path then carries those corner fields alone, through the
     // plane's crossing, which only the shadow test reads.
-    edgeReflects_ = FindReflectionPoint(d, image, reflection, true);
+    edgeReflects_ =
+        FindReflectionPoint(d, image, reflection, true, GetFarZone().IsObserver(observer));
     if (!edgeReflects_) {
         if (!MissesBeyondRim(d, image)) return 0;
         reflection = PlaneCrossing(reflectingPlate, d, image);

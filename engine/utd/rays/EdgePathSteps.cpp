@@ -15,6 +15,9 @@ namespace {
 
 // A half plane's point moves this far (wavelengths) back along the ray.
 constexpr double kBackOffset = 0.001;
+// Two points of a path this near (wavelengths) coincide within the
+// rounding of the points that found them.
+constexpr double kCoincident = 1e-9;
 
 }  // namespace
 
@@ -247,7 +250,12 @@ Vector3 PlaneCrossing(const Plate& plate, const Vector3& q, const Vector3& image
 void ReflectFormedImage(const Plate& plate, ElecField& field, const Vector3& formedAt,
                         const Vector3& before, const Vector3& at, const Vector3& after) {
     MirrorToImage(field, plate, plate.MirrorPoint(formedAt));
-    plate.ReflectIncidentEField(field, (at - before).Normalized(), (after - at).Normalized());
+    // A reflection point that coincides with the point before it (a path
+    // through the corner where an upright edge's paths hand over) is met
+    // along the line towards the image, which holds both.
+    const Vector3 leg = at - before;
+    const Vector3 incident = leg.Length() > kCoincident ? leg : formedAt - before;
+    plate.ReflectIncidentEField(field, incident.Normalized(), (after - at).Normalized());
 }
 
 }  // namespace orvo

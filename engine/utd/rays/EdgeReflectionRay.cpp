@@ -84,7 +84,8 @@ void EdgeReflectionRay::CopyEdge(const Vector3& from, const Vector3& to) {
 }
 
 bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& image,
-                                            Vector3& reflection, bool passFoldRim) {
+                                            Vector3& reflection, bool passFoldRim,
+                                            bool farObserver) {
     // Where the edge ends at a corner of the reflecting plate (plates joined
     // at an angle, the ray arriving between them), the reflection points of
     // the Keller points nearing that end run into it: the path keeps its
@@ -109,7 +110,15 @@ bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& ima
         UprightDepth() > 0.0 &&
         FoldRimPassage(*reflectingPlate_, *edgePlate_, end_, IntoEdge(), UprightDepth(), d, image,
                        reflection, rimShare_)) {
-        return d.Distance(reflection) >= kMinRayLength;
+        // Seen from the far zone, the diffraction and reflection points reach
+        // the corner together in the one direction where the path hands the
+        // field on to its image path, as the double reflection through the
+        // corner starts or stops: the path keeps its reflection however near,
+        // so that the hand-over falls on that direction. Near observers keep
+        // the least ray length: a wire on the join puts both points at the
+        // corner for every pair of its segments.
+        return d.Distance(reflection) >= kMinRayLength ||
+               (farObserver && d.Distance(reflection) > 0.0);
     }
     rimShare_ = Complex(1.0, 0.0);
     return reflectingPlate_->IntersectLine(Line(d, image), reflection) != 0 &&

@@ -59,9 +59,10 @@ protected:
     // (UprightDepth above 0) and ends at a corner of that plate, a reflection
     // point near that corner passes the plate's rim through it by
     // FoldRimPassage (its share then RimShare()), on the plate or just
-    // beyond it, still 0.001 from d.
+    // beyond it, still 0.001 from d unless farObserver is set (the path's
+    // observer stands in the far zone), where it may come however near d.
     bool FindReflectionPoint(const Vector3& d, const Vector3& image, Vector3& reflection,
-                             bool passFoldRim = false);
+                             bool passFoldRim = false, bool farObserver = false);
     // The share of the last path's field that passes the reflecting plate's
     // rim beside the end of an upright join (1 elsewhere).
     const Complex& RimShare() const { return rimShare_; }

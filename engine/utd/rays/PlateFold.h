@@ -50,15 +50,15 @@ public:
     // on the side of either plate's plane where the other plate lies (a
     // plate that reaches both sides of the other's plane bounds nothing).
     bool Holds(const Vector3& before, const Vector3& after) const;
+    // The unit vector in plate's plane, across the fold, from the fold into
+    // the plate; zero when the plate lies on both sides of the fold.
+    Vector3 IntoPlate(const Plate& plate) const;
 
 private:
     // The angle of the corner of the two planes in which point lies, bounded
     // by the half of each plane on the side of the other plane where point
     // lies; 0 when point lies in either plane.
     double PlanesCorner(const Vector3& point) const;
-    // The unit vector in plate's plane, across the fold, from the fold into
-    // the plate; zero when the plate lies on both sides of the fold.
-    Vector3 IntoPlate(const Plate& plate) const;
 
     const Plate& a_;
     const Plate& b_;

@@ -43,6 +43,20 @@ bool OnPlate(const Plate& plate, const Vector3& point, double tolerance) {
     return false;
 }
 
+// True when point, a point of fold, lies on plate, one of its two plates:
+// moved tolerance across the fold into a plate that ends there, so that the
+// plate's other sides decide exactly where along the fold it lies, as they
+// decide for the single reflection on the plate (a tolerance along the fold
+// kept the pass on where that reflection had stopped, a few 1e-5 wavelength
+// beyond the plate's end); within tolerance of the outline of a plate that
+// spans the fold.
+bool OnFoldOfPlate(const PlateFold& fold, const Plate& plate, const Vector3& point,
+                   double tolerance) {
+    const Vector3 into = fold.IntoPlate(plate);
+    if (into.Length() == 0.0) return OnPlate(plate, point, tolerance);
+    return plate.Contains(point + into * tolerance) != 0;
+}
+
 }  // namespace
 
 RPMultiRayNF::RPMultiRayNF(double frequency, int order)
@@ -181,7 +195,8 @@ RPMultiRayNF::FoldCrossing RPMultiRayNF::CrossesFold(int k, const Vector3& next,
     // image, which the fold's diffraction bridges: the plates' outlines
     // decide whether it reflects.
     if (distance > tolerance || !geometry.IsImageFold(next)) return FoldCrossing::kNoFold;
-    return OnPlate(PlateAt(k), fold, tolerance) && OnPlate(PlateAt(k - 1), fold, tolerance)
+    return OnFoldOfPlate(geometry, PlateAt(k), fold, tolerance) &&
+                   OnFoldOfPlate(geometry, PlateAt(k - 1), fold, tolerance)
                ? FoldCrossing::kFold
                : FoldCrossing::kOffPlates;
 }

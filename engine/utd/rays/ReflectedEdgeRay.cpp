@@ -74,7 +74,8 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     // its corners still reflect on it wherever their own reflection points
     // lie on it: the path then carries those corner fields alone, as it does
     // past a plate after the edge (the same path taken backwards).
-    edgeReflectsBefore_ = FindReflectionPoint(d, image, last, count == 1 && after == nullptr);
+    edgeReflectsBefore_ = FindReflectionPoint(d, image, last, count == 1 && after == nullptr,
+                                              GetFarZone().IsObserver(observer));
     if (!edgeReflectsBefore_) {
         if (!MissesBeyondRim(d, image)) return 0;
         last = PlaneCrossing(ReflectingAt(count), d, image);
