@@ -37,6 +37,47 @@ CVec RayField(Ray& ray, EMSource& source) {
     return Total(e);
 }
 
+// The plate 2 x 3 at height, its edges along y (2 and 4) alone diffracting.
+Plate* PlateWithEdgesAlongY(double height) {
+    Plate* plate = HorizontalPlate(1, -1, 1, -1.5, 1.5, height);
+    plate->GetSide(1)->SetActive(false);
+    plate->GetSide(3)->SetActive(false);
+    return plate;
+}
+
+// Two ideal dipoles 17 apart across that plate, and the field each gets
+// from the other along its own axis.
+struct DipolesAcross {
+    explicit DipolesAcross(HybridModel& model)
+        : axisA(Vector3(0.3, 0.5, 0.81).Normalized()),
+          axisB(Vector3(-0.6, 0.2, 0.77).Normalized()),
+          a(nullptr, nullptr, &model.Store(), Vector3(-8.0, 1.0, 6.0), axisA, 1.0),
+          b(nullptr, nullptr, &model.Store(), Vector3(9.0, -1.5, 7.0), axisB, 1.0) {}
+    // The field of ray's paths from a along b's axis.
+    Cd AtB(Ray& ray) { return Along(RayField(ray, a), axisB); }
+    // The field of ray's paths from b along a's axis.
+    Cd AtA(Ray& ray) { return Along(RayField(ray, b), axisA); }
+    static Cd Along(const CVec& e, const Vector3& u) { return e[0] * u.x + e[1] * u.y + e[2] * u.z; }
+
+    Vector3 axisA;
+    Vector3 axisB;
+    IdealDipole a;
+    IdealDipole b;
+};
+
+// The field of the finished model's segment from at segment to, tangential
+// to it, through the path finder (shadow tests and every path of the words).
+Cd TangentialCoupling(HybridModel& model, int from, int to) {
+    model.Finder().SetComponents(0, 0);
+    NECSeg& a = model.Segment(from);
+    NECSeg& b = model.Segment(to);
+    ElecField* field = model.Finder().EField(a, b.Location(), b.GetRadius());
+    field->ComputeTangential(b.UnitVector());
+    const Cd tangential = test::ToCd(static_cast<const ElecFieldCSC&>(*field).EtanConst());
+    field->Release();
+    return tangential;
+}
+
 // A dipole 0.5 wavelength above a perfectly conducting floor, under the
 // plate x <= 0 at height 1 whose edge 2 runs along y at x = 0, and an
 // observer far above the plate's open side. Reflected in the floor and then
@@ -168,14 +209,7 @@ TEST(ReflectionDiffractionRayTest, ReflectionDiffractionIsReciprocalToDiffractio
         model.AddPlate(HorizontalPlate(2, -40, 40, -40, 40, 0.0));
         model.UseComponents(ComponentWords(words));
         model.Finish();
-        model.Finder().SetComponents(0, 0);
-        NECSeg& a = model.Segment(from);
-        NECSeg& b = model.Segment(to);
-        ElecField* field = model.Finder().EField(a, b.Location(), b.GetRadius());
-        field->ComputeTangential(b.UnitVector());
-        const Cd tangential = test::ToCd(static_cast<const ElecFieldCSC&>(*field).EtanConst());
-        field->Release();
-        return tangential;
+        return TangentialCoupling(model, from, to);
     };
     for (const Case& c : cases) {
         const Cd x = coupling(c.oneWay, 1, 2);
@@ -198,29 +232,22 @@ TEST(ReflectionDiffractionRayTest, ReflectionDiffractionIsReciprocalToDiffractio
 TEST(ReflectionDiffractionRayTest,
      ReflectionsBeforeAndAfterAnEdgeWhoseOwnMissTheFloorAreReciprocal) {
     HybridModel model;
-    Plate* plate = HorizontalPlate(1, -1, 1, -1.5, 1.5, 3.0);
-    plate->GetSide(1)->SetActive(false);
-    plate->GetSide(3)->SetActive(false);
-    model.AddPlate(plate);
+    model.AddPlate(PlateWithEdgesAlongY(3.0));
     model.AddPlate(HorizontalPlate(2, -40, 40, -40, 0.1, 0.0));
     model.Finish();
-    const Vector3 axisA = Vector3(0.3, 0.5, 0.81).Normalized();
-    const Vector3 axisB = Vector3(-0.6, 0.2, 0.77).Normalized();
-    IdealDipole a(nullptr, nullptr, &model.Store(), Vector3(-8.0, 1.0, 6.0), axisA, 1.0);
-    IdealDipole b(nullptr, nullptr, &model.Store(), Vector3(9.0, -1.5, 7.0), axisB, 1.0);
-    const auto along = [](const CVec& e, const Vector3& u) {
-        return e[0] * u.x + e[1] * u.y + e[2] * u.z;
-    };
+    DipolesAcross dipoles(model);
+    const IdealDipole& a = dipoles.a;
+    const IdealDipole& b = dipoles.b;
     const Plate& edgePlate = *model.UTD().GetPlate(1);
     const Plate& floor = *model.UTD().GetPlate(2);
     RefPlateDifEdgeRefPlateRayNF ray(299.7925, 0, 1);
     for (const int edge : {2, 4}) {
         ASSERT_EQ(1, ray.FindPaths(floor, edgePlate, edge, floor, a.Location(), b.Location(), 0.0))
             << "edge " << edge;
-        const Cd x = along(RayField(ray, a), axisB);
+        const Cd x = dipoles.AtB(ray);
         ASSERT_EQ(1, ray.FindPaths(floor, edgePlate, edge, floor, b.Location(), a.Location(), 0.0))
             << "edge " << edge;
-        const Cd y = along(RayField(ray, b), axisA);
+        const Cd y = dipoles.AtA(ray);
         EXPECT_GT(std::abs(x), 0.0) << "edge " << edge;
         EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
             << "edge " << edge << ": " << x << " vs " << y;
@@ -240,19 +267,12 @@ TEST(ReflectionDiffractionRayTest,
 TEST(ReflectionDiffractionRayTest,
      DiffractionReflectionKeepsTheCornersOfAnEdgePathMissingTheFloor) {
     HybridModel model;
-    Plate* plate = HorizontalPlate(1, -1, 1, -1.5, 1.5, 3.0);
-    plate->GetSide(1)->SetActive(false);
-    plate->GetSide(3)->SetActive(false);
-    model.AddPlate(plate);
+    model.AddPlate(PlateWithEdgesAlongY(3.0));
     model.AddPlate(HorizontalPlate(2, -40, 40, 0.5, 40, 0.0));
     model.Finish();
-    const Vector3 axisA = Vector3(0.3, 0.5, 0.81).Normalized();
-    const Vector3 axisB = Vector3(-0.6, 0.2, 0.77).Normalized();
-    IdealDipole a(nullptr, nullptr, &model.Store(), Vector3(-8.0, 1.0, 6.0), axisA, 1.0);
-    IdealDipole b(nullptr, nullptr, &model.Store(), Vector3(9.0, -1.5, 7.0), axisB, 1.0);
-    const auto along = [](const CVec& e, const Vector3& u) {
-        return e[0] * u.x + e[1] * u.y + e[2] * u.z;
-    };
+    DipolesAcross dipoles(model);
+    const IdealDipole& a = dipoles.a;
+    const IdealDipole& b = dipoles.b;
     const Plate& edgePlate = *model.UTD().GetPlate(1);
     const Plate& floor = *model.UTD().GetPlate(2);
     RefPlateDifEdgeRayNF reflectedFirst(299.7925, 0, 1);
@@ -262,12 +282,12 @@ TEST(ReflectionDiffractionRayTest,
                   reflectedFirst.FindPaths(floor, edgePlate, edge, a.Location(), b.Location(), 0.0))
             << "edge " << edge;
         EXPECT_LT(reflectedFirst.GetPath(1)->GetPoint(2).y, 0.5) << "edge " << edge;
-        const Cd x = along(RayField(reflectedFirst, a), axisB);
+        const Cd x = dipoles.AtB(reflectedFirst);
         ASSERT_EQ(
             1, diffractedFirst.FindPaths(edgePlate, edge, floor, b.Location(), a.Location(), 0.0))
             << "edge " << edge;
         EXPECT_LT(diffractedFirst.GetPath(1)->GetPoint(3).y, 0.5) << "edge " << edge;
-        const Cd y = along(RayField(diffractedFirst, b), axisA);
+        const Cd y = dipoles.AtA(diffractedFirst);
         EXPECT_GT(std::abs(x), 0.0) << "edge " << edge;
         EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
             << "edge " << edge << ": " << x << " vs " << y;
@@ -305,10 +325,7 @@ TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePaths
         HybridModel model;
         model.AddWire(1, 1, ends[0][0] + up, ends[0][1] + up, 0.002);
         model.AddWire(2, 1, ends[1][0] + up, ends[1][1] + up, 0.002);
-        Plate* plate = HorizontalPlate(1, -1, 1, -1.5, 1.5, 3.0 + c.lift);
-        plate->GetSide(1)->SetActive(false);
-        plate->GetSide(3)->SetActive(false);
-        model.AddPlate(plate);
+        model.AddPlate(PlateWithEdgesAlongY(3.0 + c.lift));
         Plate* floor = HorizontalPlate(2, -40, 40, 0.5, 40, c.lift);
         for (int k = 1; k <= 4; ++k) floor->GetSide(k)->SetActive(false);
         model.AddPlate(floor);
@@ -318,14 +335,7 @@ TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePaths
         }
         model.UseComponents(ComponentWords({3, word}));
         model.Finish();
-        model.Finder().SetComponents(0, 0);
-        NECSeg& a = model.Segment(from);
-        NECSeg& b = model.Segment(to);
-        ElecField* field = model.Finder().EField(a, b.Location(), b.GetRadius());
-        field->ComputeTangential(b.UnitVector());
-        const Cd tangential = test::ToCd(static_cast<const ElecFieldCSC&>(*field).EtanConst());
-        field->Release();
-        return tangential;
+        return TangentialCoupling(model, from, to);
     };
     for (const Case& c : cases) {
         const Cd x = coupling(c, 8, 1, 2);

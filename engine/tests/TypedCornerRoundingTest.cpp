@@ -29,6 +29,38 @@ Vector3 Turned(const Vector3& v, const Vector3& k, double angle) {
            k * (k.Dot(v) * (1.0 - std::cos(angle)));
 }
 
+// Two plates 1 wide and 1.5 along their fold (on z, from -0.75 to 0.75),
+// the space between them 2 half wide (radians), turned about a seeded
+// random axis by up to 3 radians and moved up to 1 off the origin.
+struct TurnedCorner {
+    TurnedCorner(double half, std::mt19937& random)
+        : side1(std::cos(half), std::sin(half), 0.0), side2(std::cos(half), -std::sin(half), 0.0) {
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        axis = Vector3(unit(random), unit(random), unit(random)).Normalized();
+        angle = 3.0 * unit(random);
+        offset = Vector3(unit(random), unit(random), unit(random));
+        low = Placed(kAlong * -0.75);
+        high = Placed(kAlong * 0.75);
+        const Vector3 far1 = Placed(kAlong * 0.75 + side1) - high;
+        const Vector3 far2 = Placed(kAlong * 0.75 + side2) - high;
+        first.reset(MakePlate(1, {low, low + far1, high + far1, high}));
+        second.reset(MakePlate(2, {low, high, high + far2, low + far2}));
+    }
+    // A point given in the upright corner, turned and moved as the plates.
+    Vector3 Placed(const Vector3& v) const { return Turned(v, axis, angle) + offset; }
+
+    static inline const Vector3 kAlong{0.0, 0.0, 1.0};
+    Vector3 side1;  // along plate 1, away from the fold (upright)
+    Vector3 side2;  // along plate 2
+    Vector3 axis;
+    double angle = 0.0;
+    Vector3 offset;
+    Vector3 low;   // the fold's ends, placed
+    Vector3 high;
+    std::unique_ptr<Plate> first;
+    std::unique_ptr<Plate> second;
+};
+
 struct FoldCornerCase {
     const char* name;
     double degrees;  // the free space between the plates
@@ -55,28 +87,20 @@ class FoldEndReflection : public testing::TestWithParam<FoldCornerCase> {};
 TEST_P(FoldEndReflection, BlockedFromTheGeometryInEveryTurn) {
     const FoldCornerCase& c = GetParam();
     const double half = 0.5 * c.degrees * kDegree;
-    const Vector3 along(0.0, 0.0, 1.0);
-    const Vector3 side1(std::cos(half), std::sin(half), 0.0);
-    const Vector3 side2(std::cos(half), -std::sin(half), 0.0);
+    const Vector3 along = TurnedCorner::kAlong;
     // Unit normals of the planes, towards the space between the plates.
     const Vector3 in1(std::sin(half), -std::cos(half), 0.0);
     const Vector3 in2(std::sin(half), std::cos(half), 0.0);
     const Vector3 between(0.5, 0.03, 0.1);
     std::mt19937 random(72);
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
     for (int turn = 0; turn < 40; ++turn) {
-        const Vector3 axis = Vector3(unit(random), unit(random), unit(random)).Normalized();
-        const double angle = 3.0 * unit(random);
-        const Vector3 offset(unit(random), unit(random), unit(random));
-        const auto placed = [&](const Vector3& v) { return Turned(v, axis, angle) + offset; };
-        const Vector3 low = placed(along * -0.75);
-        const Vector3 high = placed(along * 0.75);
-        const Vector3 far1 = placed(along * 0.75 + side1) - high;
-        const Vector3 far2 = placed(along * 0.75 + side2) - high;
-        const std::unique_ptr<Plate> first(MakePlate(1, {low, low + far1, high + far1, high}));
-        const std::unique_ptr<Plate> second(MakePlate(2, {low, high, high + far2, low + far2}));
-        const Vector3 behind1 = placed(along * 0.45 + side1 * 0.5 - in1 * 0.2);
-        const Vector3 behind2 = placed(along * 0.45 + side2 * 0.5 - in2 * 0.2);
+        const TurnedCorner corner(half, random);
+        const auto placed = [&](const Vector3& v) { return corner.Placed(v); };
+        const Vector3& high = corner.high;
+        const Plate* first = corner.first.get();
+        const Plate* second = corner.second.get();
+        const Vector3 behind1 = placed(along * 0.45 + corner.side1 * 0.5 - in1 * 0.2);
+        const Vector3 behind2 = placed(along * 0.45 + corner.side2 * 0.5 - in2 * 0.2);
         const double tolerance = 1e-9 * high.Distance(placed(between));
         EXPECT_FALSE(second->BlocksFromRim(*first, high, placed(between), tolerance))
             << "turn " << turn << ": off plate 1 between the plates";
@@ -111,30 +135,21 @@ INSTANTIATE_TEST_SUITE_P(Corner, FoldEndReflection,
 // openings 2e-6 radian apart: 0.59 dB in the turned corner's pattern.
 TEST(FoldFaceGrazing, RayAlongTheJoinedFaceMeetsTheFold) {
     const double half = 0.5 * (90.0 * kDegree + 1e-3);
-    const Vector3 along(0.0, 0.0, 1.0);
-    const Vector3 side1(std::cos(half), std::sin(half), 0.0);
-    const Vector3 side2(std::cos(half), -std::sin(half), 0.0);
+    const Vector3 along = TurnedCorner::kAlong;
     const Vector3 in2(std::sin(half), std::cos(half), 0.0);
     std::mt19937 random(37);
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
     for (int turn = 0; turn < 40; ++turn) {
-        const Vector3 axis = Vector3(unit(random), unit(random), unit(random)).Normalized();
-        const double angle = 3.0 * unit(random);
-        const Vector3 offset(unit(random), unit(random), unit(random));
-        const auto placed = [&](const Vector3& v) { return Turned(v, axis, angle) + offset; };
-        const Vector3 low = placed(along * -0.75);
-        const Vector3 high = placed(along * 0.75);
-        const Vector3 far1 = placed(along * 0.75 + side1) - high;
-        const Vector3 far2 = placed(along * 0.75 + side2) - high;
-        const std::unique_ptr<Plate> first(MakePlate(1, {low, low + far1, high + far1, high}));
-        const std::unique_ptr<Plate> second(MakePlate(2, {low, high, high + far2, low + far2}));
+        const TurnedCorner corner(half, random);
+        const auto placed = [&](const Vector3& v) { return corner.Placed(v); };
+        Plate* first = corner.first.get();
+        const Plate* second = corner.second.get();
         {
             OutputCapture capture;
             first->JoinEdges(*second);
         }
         ASSERT_EQ(2, first->GetSide(4)->FaceCount());
         // From the lower edge 0.3 out, through the fold's line at 0.6 up.
-        const Vector3 start = side2 * 0.3 - along * 0.77;
+        const Vector3 start = corner.side2 * 0.3 - along * 0.77;
         const Vector3 through = along * 0.6;
         const Vector3 end = start + (through - start) * 1.05;
         for (const double off : {-1e-8, -3e-9, 0.0, 3e-9, 1e-8}) {
