@@ -65,6 +65,26 @@ struct DipolesAcross {
     IdealDipole b;
 };
 
+// That plate at height 3 over a floor at height 0 cut to floorFrom <= y <=
+// floorTo, finished, with the two dipoles across it.
+struct EdgeAboveFloor {
+    EdgeAboveFloor(double floorFrom, double floorTo)
+        : dipoles(Finished(model, floorFrom, floorTo)),
+          edgePlate(*model.UTD().GetPlate(1)),
+          floor(*model.UTD().GetPlate(2)) {}
+    static HybridModel& Finished(HybridModel& model, double floorFrom, double floorTo) {
+        model.AddPlate(PlateWithEdgesAlongY(3.0));
+        model.AddPlate(HorizontalPlate(2, -40, 40, floorFrom, floorTo, 0.0));
+        model.Finish();
+        return model;
+    }
+
+    HybridModel model;
+    DipolesAcross dipoles;
+    const Plate& edgePlate;
+    const Plate& floor;
+};
+
 // The field of the finished model's segment from at segment to, tangential
 // to it, through the path finder (shadow tests and every path of the words).
 Cd TangentialCoupling(HybridModel& model, int from, int to) {
@@ -231,15 +251,12 @@ TEST(ReflectionDiffractionRayTest, ReflectionDiffractionIsReciprocalToDiffractio
 // missing the floor after the edge kept it; the reverse had no path.
 TEST(ReflectionDiffractionRayTest,
      ReflectionsBeforeAndAfterAnEdgeWhoseOwnMissTheFloorAreReciprocal) {
-    HybridModel model;
-    model.AddPlate(PlateWithEdgesAlongY(3.0));
-    model.AddPlate(HorizontalPlate(2, -40, 40, -40, 0.1, 0.0));
-    model.Finish();
-    DipolesAcross dipoles(model);
+    EdgeAboveFloor scene(-40.0, 0.1);
+    DipolesAcross& dipoles = scene.dipoles;
     const IdealDipole& a = dipoles.a;
     const IdealDipole& b = dipoles.b;
-    const Plate& edgePlate = *model.UTD().GetPlate(1);
-    const Plate& floor = *model.UTD().GetPlate(2);
+    const Plate& edgePlate = scene.edgePlate;
+    const Plate& floor = scene.floor;
     RefPlateDifEdgeRefPlateRayNF ray(299.7925, 0, 1);
     for (const int edge : {2, 4}) {
         ASSERT_EQ(1, ray.FindPaths(floor, edgePlate, edge, floor, a.Location(), b.Location(), 0.0))
@@ -266,15 +283,12 @@ TEST(ReflectionDiffractionRayTest,
 // diffracting, the dipoles 17 apart across it.
 TEST(ReflectionDiffractionRayTest,
      DiffractionReflectionKeepsTheCornersOfAnEdgePathMissingTheFloor) {
-    HybridModel model;
-    model.AddPlate(PlateWithEdgesAlongY(3.0));
-    model.AddPlate(HorizontalPlate(2, -40, 40, 0.5, 40, 0.0));
-    model.Finish();
-    DipolesAcross dipoles(model);
+    EdgeAboveFloor scene(0.5, 40.0);
+    DipolesAcross& dipoles = scene.dipoles;
     const IdealDipole& a = dipoles.a;
     const IdealDipole& b = dipoles.b;
-    const Plate& edgePlate = *model.UTD().GetPlate(1);
-    const Plate& floor = *model.UTD().GetPlate(2);
+    const Plate& edgePlate = scene.edgePlate;
+    const Plate& floor = scene.floor;
     RefPlateDifEdgeRayNF reflectedFirst(299.7925, 0, 1);
     DifEdgeRefPlateRayNF diffractedFirst(299.7925, 0, 1);
     for (const int edge : {2, 4}) {
