@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -138,6 +139,48 @@ TEST(CylinderSeries, ReflectionFollowsTheExactSeries) {
         EXPECT_LE(std::fabs(std::abs(ray / exact) - 1.0), c.amplitude)
             << "radius " << c.radius << ", distance " << c.distance;
     }
+}
+
+// On a thin cylinder (radius 0.2, ka 1.3), with the dipole and observer in
+// the plane of the axis, the reflection a few degrees off normal incidence
+// against the series. The curvature's correction there is that of the
+// cross-section: the flat plane of incidence (which contains the axis) left
+// it out from a degree on, 9 % and 9 degrees off the series.
+TEST(CylinderSeries, ThinCylinderNearNormalReflectionFollowsTheSeries) {
+    const double radius = 0.2;
+    const double x = radius + 1.15;
+    const Cd unit = SegmentEz(0.0, Vector3(1.0, 0.0, 0.0), 0.0) / FreeEz(1.0);
+    for (const double z : {0.0, 0.05, 0.1, 0.15, 0.2}) {
+        const Cd exact = ScatteredEz(radius, x, z) * unit;
+        const Cd ray = SegmentEz(x, Vector3(x, 0.0, z), radius);
+        EXPECT_LE(std::fabs(std::arg(ray / exact)) * 180.0 / kPi, 3.0) << "height " << z;
+        EXPECT_LE(std::fabs(std::abs(ray / exact) - 1.0), 0.04) << "height " << z;
+    }
+}
+
+// Far out in the plane of the axis, the thin cylinder's reflection alone in
+// steps of 0.02 degree across normal incidence: its level (dB) bends by no
+// more than the geometry's own curvature. The coefficients passed from
+// those of the cross-section to the flat plane of incidence's within a
+// degree, a second difference of 0.003 dB here (0.1 dB in a pattern in
+// steps of 0.2 degree); now 0.00003.
+TEST(CylinderSeries, ReflectionIsSmoothAcrossNormalIncidence) {
+    const double radius = 0.2;
+    const double x = radius + 0.35;
+    const double distance = 200.0;
+    const double step = 0.02 * kPi / 180.0;
+    std::vector<double> level;
+    for (int i = -50; i <= 100; ++i) {
+        const double angle = i * step;
+        const Vector3 observer(radius + distance * std::cos(angle), 0.0,
+                               distance * std::sin(angle));
+        level.push_back(20.0 * std::log10(std::abs(SegmentEz(x, observer, radius))));
+    }
+    double worst = 0.0;
+    for (size_t i = 1; i + 1 < level.size(); ++i) {
+        worst = std::max(worst, std::fabs(level[i - 1] + level[i + 1] - 2.0 * level[i]));
+    }
+    EXPECT_LT(worst, 0.0003);
 }
 
 }  // namespace

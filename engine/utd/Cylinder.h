@@ -287,7 +287,8 @@ private:
                            ReflectionGeometry& geometry) const;
 
     // Near normal incidence (the incident ray's trace on the tangent plane
-    // shorter than kNormalCone) the coefficients of the plane of incidence
+    // shorter than a cone that narrows as the cross-section's radius of
+    // curvature rhoC grows) the coefficients of the plane of incidence
     // at angle psi (its trace with the axis) pass to those of the plane of
     // the cross-section (radius of curvature rhoC), turned into that frame:
     // normal incidence takes the latter, and the plane of incidence is not

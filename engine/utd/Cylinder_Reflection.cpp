@@ -29,13 +29,19 @@ namespace {
 // pattern across the boundary.
 constexpr double kAxisClearance = 0.005;
 constexpr double kShadowClearance = 1e-7;
-// Within this sine of the angle of incidence (about a degree) the plane of
-// incidence turns through every direction at once: the coefficients pass
-// smoothly to those of the cross-section's plane, which normal incidence
-// itself takes. Wider, it would move the near-normal reflection in the
-// plane of the axis off the exact series, which the flat plane of incidence
-// there follows to about a degree.
-constexpr double kNormalCone = 0.02;
+// The coefficients pass smoothly to those of the cross-section's plane,
+// which normal incidence itself takes (the plane of incidence turns through
+// every direction there), while the incident wave's phase along the axis
+// over the cross-section's radius of curvature, k rhoC times the sine of the
+// angle of incidence, stays below this (radians). The cone so narrows as
+// the cylinder thickens: in the plane of the axis the exact series of a
+// thin cylinder (radius 0.2, a cone of 11 degrees) follows the
+// cross-section's coefficients to 4 % and 3 degrees, the flat plane of
+// incidence's only to 9 % and 9 degrees from a degree on; on a thick one
+// (radius 2, a cone of a degree) the flat plane's are the closer from a
+// degree on. A cone of a degree on the thin cylinder bent the pattern
+// across normal incidence by 0.1 dB in 0.2 degree.
+constexpr double kNormalPhase = 0.25;
 // The transition argument 2 k L cos^2(theta) of a reflection below which it
 // counts as grazing: the transition function there is near its small-argument
 // form sqrt(pi x) e^{j pi/4}, which sets the share of the field it cancels.
@@ -331,7 +337,8 @@ struct Cylinder::ReflectionGeometry {
 
 void Cylinder::BlendNearNormal(double rhoC, double sinPsi, double cosTheta, double L, double trace,
                                Complex& hard, Complex& soft) const {
-    const double weight = 1.0 - SmoothStep(trace / kNormalCone);
+    const double cone = kNormalPhase / (wave_.k * rhoC);
+    const double weight = 1.0 - SmoothStep(trace / cone);
     if (weight == 0.0) return;
     // The coefficients of the plane of the cross-section (the frame taken at
     // normal incidence itself), turned into the frame of the plane of
