@@ -259,7 +259,8 @@ const Structure kStructures[] = {
     // 21, after. The caps' double diffraction near its caustics, and the
     // curved face's reflection boundary where the observer crosses the
     // side's tangent plane at the rim: 4 steps of up to 1.3 dB at 11 and 21
-    // segments, now.
+    // segments. The side's coefficients passed to the cross-section's within
+    // a degree of normal incidence: 3 steps of up to 1.3 dB, now.
     {"CylinderTurned30AboutY",
      "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
      "MC 1 1 0 30 0 -0.5 0 0\n",
@@ -270,8 +271,7 @@ const Structure kStructures[] = {
      "carries currents only on the arc the dipole lights directly, up to the side's shadow "
      "boundary and faded near it, shorter than the ray's Fresnel zone (a wire grid of the "
      "cylinder gives -9.0 dB, smooth, over theta 0-3 at phi 0, 45 and 90; this build -10 to "
-     "-29.5); the side's reflection near normal incidence in the plane of symmetry (0.11 dB at "
-     "theta 120.2, phi 0)"},
+     "-29.5)"},
     // A 2.2 wavelength plate in x = 0.73, an upright cylinder 2.1 long,
     // radius 0.27, at (-0.11, 1.03), a half-wave dipole between, every
     // default component. The plate-cylinder reflections and the caps' rim
