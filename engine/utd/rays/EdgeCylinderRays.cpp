@@ -362,8 +362,8 @@ double EdgeCylinderRay::UndiffractedShare(const Vector3& rc, const Vector3& d,
     return EdgeTransitionShare(rc, d, far, (d - rc).Length());
 }
 
-double EdgeCylinderRay::EdgeTransitionShare(const Vector3& in, const Vector3& d,
-                                            const Vector3& out, double length) const {
+double EdgeCylinderRay::EdgeTransitionShare(const Vector3& in, const Vector3& d, const Vector3& out,
+                                            double distance) const {
     const Vector3& along = edge_.Direction();
     const auto across = [&](const Vector3& v) {
         const Vector3 w = v - along * v.Dot(along);
@@ -381,7 +381,7 @@ double EdgeCylinderRay::EdgeTransitionShare(const Vector3& in, const Vector3& d,
         cosDelta = std::max(cosDelta, mirrored.Dot(outgoing));
     }
     // Lengths in wavelengths: k = 2 pi.
-    const double argument = 2.0 * PI * length * (1.0 - cosDelta);
+    const double argument = 2.0 * PI * distance * (1.0 - cosDelta);
     return 1.0 - CubicStep(argument / kEdgeTransition);
 }
 

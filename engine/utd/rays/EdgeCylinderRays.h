@@ -46,8 +46,7 @@ public:
     // undiffracted ray through d (EdgeTransitionShare, of the whole legs),
     // so that on the edge's shadow and reflection boundaries the path
     // passes the outline as the partner it joins there does.
-    void KnifeEdgeLengths(const RayPath& path, int s, double& before,
-                          double& after) const override;
+    void KnifeEdgeLengths(const RayPath& path, int s, double& before, double& after) const override;
 
 protected:
     // The cylinder points of one pass for the edge point d, and the point
@@ -141,9 +140,9 @@ protected:
     // reaches kEdgeTransition. The same for either sense of the path.
     double UndiffractedShare(const Vector3& rc, const Vector3& d, const Vector3& far) const;
     // The same for the legs from in to d and from d to out, with the
-    // transition's length given.
+    // transition's distance given.
     double EdgeTransitionShare(const Vector3& in, const Vector3& d, const Vector3& out,
-                               double length) const;
+                               double distance) const;
     // The label with the numbers in the class's order.
     void Sum(EMSource& source, ElecField*& e, MagneticField*& h,
              const std::function<ElecField*(const RayPath&, int)>& pathField, const char* label,
