@@ -457,7 +457,8 @@ Cd LineSourceBesideCylinder(double a, double rhoSource, double psi, bool hard) {
 // One case: the field along the edge (soft) or across it (hard); the
 // plate's corners and its one diffracting edge; the radiator's place and
 // direction (across its ray to the edge, in the plane across the edge); the
-// open fault that keeps the case from running.
+// open fault that holds the comparison with the series (the join across the
+// boundary runs all the same).
 struct LineSourceCase {
     bool hard;
     std::vector<Vector3> plate;
@@ -469,7 +470,6 @@ struct LineSourceCase {
 // Compares the case at 6, 3 and 1 degrees either side of the boundary and
 // on it, and checks the field joins across it.
 void ExpectEdgeFieldFollowsLineSourceSeries(const LineSourceCase& c) {
-    if (c.openFault != nullptr) GTEST_SKIP() << c.openFault;
     const double a = 0.27, rhoEdge = 0.846;
     const Vector3 d(rhoEdge, 0.0, 0.0);
     const auto model = [&](HybridModel& m, bool cylinder) {
@@ -494,6 +494,13 @@ void ExpectEdgeFieldFollowsLineSourceSeries(const LineSourceCase& c) {
         return along(Total(with.UTD().EField(with.Segment(1), o, 0.0))) /
                along(Total(without.UTD().EField(without.Segment(1), o, 0.0)));
     };
+    // Either side of the boundary the field joins: 1e-3 radian off, outside
+    // the band of some 1e-4 radian where the edge's own ray, whose blockage
+    // test moves its diffraction point 1e-4 wavelength off the edge, still
+    // disagrees with the cylinder's boundary; the series changes there by
+    // 0.002.
+    EXPECT_LT(std::abs(ratio(boundary - 1e-3) - ratio(boundary + 1e-3)), 0.01);
+    if (c.openFault != nullptr) GTEST_SKIP() << c.openFault;
     for (double degrees : {-6.0, -3.0, -1.0, 0.0, 1.0, 3.0, 6.0}) {
         const double psi = boundary + DegToRad(degrees);
         const Cd exact = LineSourceBesideCylinder(a, rhoEdge, psi, c.hard);
@@ -501,12 +508,6 @@ void ExpectEdgeFieldFollowsLineSourceSeries(const LineSourceCase& c) {
         EXPECT_LT(std::abs(ours - exact), 0.03)
             << degrees << " degrees from the boundary: " << ours << " against " << exact;
     }
-    // Either side of the boundary the field joins: 1e-3 radian off, outside
-    // the band of some 1e-4 radian where the edge's own ray, whose blockage
-    // test moves its diffraction point 1e-4 wavelength off the edge, still
-    // disagrees with the cylinder's boundary; the series changes there by
-    // 0.002.
-    EXPECT_LT(std::abs(ratio(boundary - 1e-3) - ratio(boundary + 1e-3)), 0.01);
 }
 
 // The field along the edge: the half plane y = 0, x > 0.846, runs away from
@@ -520,17 +521,23 @@ TEST(EdgeCylinderRays, EdgeFieldAlongTheEdgeFollowsTheLineSourceSeries) {
 
 // The field across the edge, whose half-plane pattern vanishes along the
 // plane: the half plane x = 0.846, y < 0, stands across the line to the
-// cylinder.
+// cylinder. The radiator's ray to the edge passes 0.46 from the cylinder,
+// 0.42 before the edge: the cylinder's knife edge there took the Fresnel
+// zone of the whole path on past the edge, passed 0.69 of DE-RC and DE-DC
+// (not of the edge's own ray), and the sum jumped across the boundary by
+// 0.36 of the edge's field.
 TEST(EdgeCylinderRays, EdgeFieldAcrossTheEdgeFollowsTheLineSourceSeries) {
     ExpectEdgeFieldFollowsLineSourceSeries(
         {true,
          {Vector3(0.846, -8, -6), Vector3(0.846, 0, -6), Vector3(0.846, 0, 6),
           Vector3(0.846, -8, 6)},
          2, Vector3(-14.954, -27.37, 0.0), Vector3(0.866, -0.5, 0.0),
-         "across the edge DE-RC reflects 0.22 of the edge's field at the boundary where some "
-         "0.5 is due, so the sum jumps there (0.84 to 0.49 of the edge's field across 0.2 "
-         "degree, the series 0.73), while a radiator at the edge's place (REFCYL, DIFCYL) "
-         "follows the series: the cylinder's reflection of the hard edge-diffracted field"});
+         "across the edge the half plane's pattern falls to 0.64 of its value from the "
+         "cylinder's near tangent to its far one, which the series for an even line source "
+         "leaves out (DE-DC's far creeping wave is some half the radiator's there): 0.08 off "
+         "the series at -6 degrees, 0.05 at -1 and 0.035 at +1; on the boundary itself the "
+         "edge's own ray, whose blockage test moves d 1e-4 off the edge, still passes the "
+         "cylinder beside DE-DC (1.66 against 0.73)"});
 }
 
 }  // namespace

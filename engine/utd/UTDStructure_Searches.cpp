@@ -125,6 +125,16 @@ double LengthBetween(const RayPath& path, int from, int to) {
     return length;
 }
 
+// CylinderOutlineShare for section own (number s) of path, with the lengths
+// of the path before and after it that the ray's knife edge takes.
+bool PassesOutline(const Ray& ray, const RayPath& path, int s, const Cylinder& cylinder,
+                   const Line& own, Complex& passage) {
+    double before = LengthBetween(path, 1, s);
+    double after = LengthBetween(path, s + 1, path.PointCount());
+    ray.KnifeEdgeLengths(path, s, before, after);
+    return CylinderOutlineShare(cylinder, own.Start(), own.End(), before, after, passage);
+}
+
 // True when path met plate on a section before s; met receives the point
 // of that meeting (the start of the last such section), travelled the
 // path's length from there to the start of section s.
@@ -274,8 +284,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
         if (ray.UsesCylinder(cylinder, s) != 0) continue;
         Complex passage;
         if (share != nullptr && ray.PassesOutlineByKnifeEdge(cylinder) &&
-            CylinderOutlineShare(cylinder, own.Start(), own.End(), LengthBetween(path, 1, s),
-                                 LengthBetween(path, s + 1, path.PointCount()), passage)) {
+            PassesOutline(ray, path, s, cylinder, own, passage)) {
             *share = *share * passage;
             continue;
         }

@@ -359,6 +359,11 @@ int EdgeCylinderRay::FindCreepingPaths(const Vector3& source, const Vector3& obs
 
 double EdgeCylinderRay::UndiffractedShare(const Vector3& rc, const Vector3& d,
                                           const Vector3& far) const {
+    return EdgeTransitionShare(rc, d, far, (d - rc).Length());
+}
+
+double EdgeCylinderRay::EdgeTransitionShare(const Vector3& in, const Vector3& d, const Vector3& out,
+                                            double distance) const {
     const Vector3& along = edge_.Direction();
     const auto across = [&](const Vector3& v) {
         const Vector3 w = v - along * v.Dot(along);
@@ -367,8 +372,8 @@ double EdgeCylinderRay::UndiffractedShare(const Vector3& rc, const Vector3& d,
     };
     // The incoming leg continued, and mirrored in each face for the
     // reflection boundaries, against the outgoing one.
-    const Vector3 incoming = across(d - rc);
-    const Vector3 outgoing = across(far - d);
+    const Vector3 incoming = across(d - in);
+    const Vector3 outgoing = across(out - d);
     double cosDelta = incoming.Dot(outgoing);
     for (int i = 1; i <= edge_.FaceCount(); ++i) {
         const Vector3& face = edge_.FaceVector(i);
@@ -376,8 +381,28 @@ double EdgeCylinderRay::UndiffractedShare(const Vector3& rc, const Vector3& d,
         cosDelta = std::max(cosDelta, mirrored.Dot(outgoing));
     }
     // Lengths in wavelengths: k = 2 pi.
-    const double argument = 2.0 * PI * (d - rc).Length() * (1.0 - cosDelta);
+    const double argument = 2.0 * PI * distance * (1.0 - cosDelta);
     return 1.0 - CubicStep(argument / kEdgeTransition);
+}
+
+void EdgeCylinderRay::KnifeEdgeLengths(const RayPath& path, int s, double& before,
+                                       double& after) const {
+    const int k = layout_.edgePoint;
+    double toD = 0.0;
+    for (int m = 1; m < k; ++m) toD += path.GetPoint(m).Distance(path.GetPoint(m + 1));
+    double pastD = 0.0;
+    for (int m = k; m < path.PointCount(); ++m) {
+        pastD += path.GetPoint(m).Distance(path.GetPoint(m + 1));
+    }
+    if (!(toD > 0.0 && pastD > 0.0)) return;
+    // The undiffracted ray's Fresnel distance over the whole legs.
+    const double share = EdgeTransitionShare(path.GetPoint(k - 1), path.GetPoint(k),
+                                             path.GetPoint(k + 1), toD * pastD / (toD + pastD));
+    if (s < k) {
+        after -= (1.0 - share) * pastD;
+    } else {
+        before -= (1.0 - share) * toD;
+    }
 }
 
 void EdgeCylinderRay::Sum(EMSource& source, ElecField*& e, MagneticField*& h,

@@ -41,6 +41,12 @@ public:
     Line GetSection(int i, int s, int displaced) const override;
     int UsesPlate(const Plate& plate, int s) const override;
     int UsesCylinder(const Cylinder& cylinder, int s) const override;
+    // The edge's diffracted wave starts afresh at d: the Fresnel zone of a
+    // section on one side of d reaches across d only by the share of the
+    // undiffracted ray through d (EdgeTransitionShare, of the whole legs),
+    // so that on the edge's shadow and reflection boundaries the path
+    // passes the outline as the partner it joins there does.
+    void KnifeEdgeLengths(const RayPath& path, int s, double& before, double& after) const override;
 
 protected:
     // The cylinder points of one pass for the edge point d, and the point
@@ -133,6 +139,10 @@ protected:
     // k |d - rc| (1 - cos delta), delta their angle seen along the edge,
     // reaches kEdgeTransition. The same for either sense of the path.
     double UndiffractedShare(const Vector3& rc, const Vector3& d, const Vector3& far) const;
+    // The same for the legs from in to d and from d to out, with the
+    // transition's distance given.
+    double EdgeTransitionShare(const Vector3& in, const Vector3& d, const Vector3& out,
+                               double distance) const;
     // The label with the numbers in the class's order.
     void Sum(EMSource& source, ElecField*& e, MagneticField*& h,
              const std::function<ElecField*(const RayPath&, int)>& pathField, const char* label,

@@ -72,6 +72,12 @@ public:
     // partner across a boundary does so although the ray passes plates'
     // rims plainly.
     virtual bool PassesOutlineByKnifeEdge(const Cylinder&) const { return PassesRimsByKnifeEdge(); }
+    // The lengths of path before section s and after it that the knife
+    // edge of a cylinder's outline takes for its Fresnel parameter: the
+    // path's own (unchanged here), or shorter where a point of the path
+    // starts its wave afresh.
+    virtual void KnifeEdgeLengths(const RayPath& /*path*/, int /*s*/, double& /*before*/,
+                                  double& /*after*/) const {}
     // Takes the share of path i that passes the objects beside it (the
     // knife edges' and the other passages the shadow test finds), for a ray
     // whose paths are fields of their own, and applies it to that path
