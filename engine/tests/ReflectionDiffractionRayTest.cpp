@@ -252,11 +252,9 @@ TEST(ReflectionDiffractionRayTest, ReflectionDiffractionIsReciprocalToDiffractio
 TEST(ReflectionDiffractionRayTest,
      ReflectionsBeforeAndAfterAnEdgeWhoseOwnMissTheFloorAreReciprocal) {
     EdgeAboveFloor scene(-40.0, 0.1);
-    DipolesAcross& dipoles = scene.dipoles;
+    auto& [model, dipoles, edgePlate, floor] = scene;
     const IdealDipole& a = dipoles.a;
     const IdealDipole& b = dipoles.b;
-    const Plate& edgePlate = scene.edgePlate;
-    const Plate& floor = scene.floor;
     RefPlateDifEdgeRefPlateRayNF ray(299.7925, 0, 1);
     for (const int edge : {2, 4}) {
         ASSERT_EQ(1, ray.FindPaths(floor, edgePlate, edge, floor, a.Location(), b.Location(), 0.0))
@@ -284,11 +282,9 @@ TEST(ReflectionDiffractionRayTest,
 TEST(ReflectionDiffractionRayTest,
      DiffractionReflectionKeepsTheCornersOfAnEdgePathMissingTheFloor) {
     EdgeAboveFloor scene(0.5, 40.0);
-    DipolesAcross& dipoles = scene.dipoles;
+    auto& [model, dipoles, edgePlate, floor] = scene;
     const IdealDipole& a = dipoles.a;
     const IdealDipole& b = dipoles.b;
-    const Plate& edgePlate = scene.edgePlate;
-    const Plate& floor = scene.floor;
     RefPlateDifEdgeRayNF reflectedFirst(299.7925, 0, 1);
     DifEdgeRefPlateRayNF diffractedFirst(299.7925, 0, 1);
     for (const int edge : {2, 4}) {
