@@ -10,6 +10,7 @@
 
 #include "DifEdgeRayNF.h"
 #include "DifEdgeRefPlateRayNF.h"
+#include "DifEdgeRefPlateRefPlateRayNF.h"
 #include "ElecField.h"
 #include "GndFinite.h"
 #include "IdealDipole.h"
@@ -17,6 +18,7 @@
 #include "RayTestSupport.h"
 #include "RefPlateDifEdgeRayNF.h"
 #include "RefPlateDifEdgeRefPlateRayNF.h"
+#include "RefPlateRefPlateDifEdgeRayNF.h"
 
 namespace orvo {
 namespace {
@@ -57,7 +59,9 @@ struct DipolesAcross {
     Cd AtB(Ray& ray) { return Along(RayField(ray, a), axisB); }
     // The field of ray's paths from b along a's axis.
     Cd AtA(Ray& ray) { return Along(RayField(ray, b), axisA); }
-    static Cd Along(const CVec& e, const Vector3& u) { return e[0] * u.x + e[1] * u.y + e[2] * u.z; }
+    static Cd Along(const CVec& e, const Vector3& u) {
+        return e[0] * u.x + e[1] * u.y + e[2] * u.z;
+    }
 
     Vector3 axisA;
     Vector3 axisB;
@@ -65,16 +69,23 @@ struct DipolesAcross {
     IdealDipole b;
 };
 
+// The height of the ceiling above the dipoles (plate 3) where a scene has
+// one.
+constexpr double kCeilingHeight = 12.0;
+
 // That plate at height 3 over a floor at height 0 cut to floorFrom <= y <=
-// floorTo, finished, with the two dipoles across it.
+// floorTo, and with ceiling set under a ceiling 80 x 80 at kCeilingHeight,
+// finished, with the two dipoles across it.
 struct EdgeAboveFloor {
-    EdgeAboveFloor(double floorFrom, double floorTo)
-        : dipoles(Finished(model, floorFrom, floorTo)),
+    EdgeAboveFloor(double floorFrom, double floorTo, bool ceiling = false)
+        : dipoles(Finished(model, floorFrom, floorTo, ceiling)),
           edgePlate(*model.UTD().GetPlate(1)),
           floor(*model.UTD().GetPlate(2)) {}
-    static HybridModel& Finished(HybridModel& model, double floorFrom, double floorTo) {
+    static HybridModel& Finished(HybridModel& model, double floorFrom, double floorTo,
+                                 bool ceiling) {
         model.AddPlate(PlateWithEdgesAlongY(3.0));
         model.AddPlate(HorizontalPlate(2, -40, 40, floorFrom, floorTo, 0.0));
+        if (ceiling) model.AddPlate(HorizontalPlate(3, -40, 40, -40, 40, kCeilingHeight));
         model.Finish();
         return model;
     }
@@ -311,9 +322,13 @@ TEST(ReflectionDiffractionRayTest,
 // to y >= 0.5 so that every edge path misses it and only corner fields are
 // left (in free space), or join the ground's paths. The floor on the ground's
 // plane, within its band and half a wavelength up, the rest raised with it.
-// Roundings only: 1e-6 allowed (1e-14 found). Before, the diffraction-
-// reflection carried nothing where the reflection-diffraction carried the
-// corners (-0.0024+0.0016j in free space).
+// Likewise two reflections before the edge against the diffraction followed
+// by two reflections, with a ceiling 12 above the floor (its edges
+// diffracting nothing): every sequence of the plates either way, in free
+// space. Roundings only: 1e-6 allowed (1e-14 found). Before, the
+// diffraction-reflection carried nothing where the reflection-diffraction
+// carried the corners (-0.0024+0.0016j in free space), and the diffraction
+// followed by two reflections carried no corner fields at all.
 TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePathsMissTheFloor) {
     struct Case {
         const char* name;
@@ -326,19 +341,43 @@ TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePaths
         {"floor in the ground's band", 1e-4, true},
         {"floor half a wavelength up", 0.5, true},
     };
+    // The words of a sequence and of its reverse, whether the scene has the
+    // ceiling, and why the cases over the ground are left out (null: they
+    // are not).
+    struct Sequence {
+        const char* name;
+        int oneWay;
+        int otherWay;
+        bool ceiling;
+        const char* openOverGround;
+    };
+    const Sequence sequences[] = {
+        {"reflection-diffraction", 8, 9, false, nullptr},
+        {"two reflections and a diffraction", 22, 25, true,
+         "the path finder passes a section leaving the ground's reflection past the rim of a "
+         "plate the path diffracted at before it by the knife edge (RimPassage), but tests the "
+         "same section run the other way, arriving at the ground before the diffraction, "
+         "plainly: the two ways differ by 5 to 7 % here, and agree to rounding without that "
+         "share"},
+    };
     const Vector3 ends[2][2] = {{Vector3(-8.0, 1.0, 6.0), Vector3(-7.99, 1.01, 6.02)},
                                 {Vector3(9.0, -1.5, 7.0), Vector3(9.01, -1.52, 7.01)}};
     // The field of segment from at segment to, tangential to it, with the
     // corner terms and the paths of word.
-    const auto coupling = [&](const Case& c, int word, int from, int to) {
+    const auto coupling = [&](const Case& c, bool ceiling, int word, int from, int to) {
         const Vector3 up(0.0, 0.0, c.lift);
         HybridModel model;
         model.AddWire(1, 1, ends[0][0] + up, ends[0][1] + up, 0.002);
         model.AddWire(2, 1, ends[1][0] + up, ends[1][1] + up, 0.002);
         model.AddPlate(PlateWithEdgesAlongY(3.0 + c.lift));
-        Plate* floor = HorizontalPlate(2, -40, 40, 0.5, 40, c.lift);
-        for (int k = 1; k <= 4; ++k) floor->GetSide(k)->SetActive(false);
-        model.AddPlate(floor);
+        const auto inert = [](Plate* plate) {
+            for (int k = 1; k <= 4; ++k) plate->GetSide(k)->SetActive(false);
+            return plate;
+        };
+        model.AddPlate(inert(HorizontalPlate(2, -40, 40, 0.5, 40, c.lift)));
+        if (ceiling) {
+            model.AddPlate(inert(HorizontalPlate(3, -40, 40, -40, 40, kCeilingHeight + c.lift)));
+        }
         if (c.ground) {
             model.UTD().SetGroundPlate(test::GroundPlate());
             model.Grounds().AddGround(new GndPerfect(0, -1e10, 1e10));
@@ -347,11 +386,57 @@ TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePaths
         model.Finish();
         return TangentialCoupling(model, from, to);
     };
-    for (const Case& c : cases) {
-        const Cd x = coupling(c, 8, 1, 2);
-        const Cd y = coupling(c, 9, 2, 1);
-        EXPECT_GT(std::abs(x), 0.0) << c.name;
-        EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x)) << c.name << ": " << x << " vs " << y;
+    for (const Sequence& q : sequences) {
+        for (const Case& c : cases) {
+            if (c.ground && q.openOverGround != nullptr) continue;
+            const Cd x = coupling(c, q.ceiling, q.oneWay, 1, 2);
+            const Cd y = coupling(c, q.ceiling, q.otherWay, 2, 1);
+            EXPECT_GT(std::abs(x), 0.0) << q.name << ", " << c.name;
+            EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
+                << q.name << ", " << c.name << ": " << x << " vs " << y;
+        }
+    }
+}
+
+// Two reflections, on a ceiling and then on a floor, before a diffraction
+// at a plate's edge are the reverse of that diffraction followed by the
+// reflections on the floor and then the ceiling: two dipoles couple alike
+// either way with corner diffraction on, with the whole floor and with the
+// floor cut to y >= 0.5, 1 or 1.2, where the edge path's reflection next
+// to the edge (at y = -0.54 on edge 2, -0.44 on edge 4) misses it beyond
+// its rim while the corner at y = 1.5 reflects on it. Each way the path
+// then carries that corner's field alone, each reflection at its own
+// points, the same to rounding (1e-6 allowed, 1e-14 found). Before, the
+// diffraction followed by two reflections had no corner fields (with the
+// whole floor, 39 % and 107 % of the coupling on edges 2 and 4) and no path
+// at all where the floor misses the edge path. The plate 2 x 3 at height 3 above the floor,
+// its edges along y alone diffracting, the ceiling 12 up, the dipoles 17
+// apart across the plate.
+TEST(ReflectionDiffractionRayTest, TwoReflectionsBeforeAnEdgeAreReciprocalToThoseAfterIt) {
+    for (const double floorFrom : {-40.0, 0.5, 1.0, 1.2}) {
+        EdgeAboveFloor scene(floorFrom, 40.0, true);
+        auto& [model, dipoles, edgePlate, floor] = scene;
+        const Plate& ceiling = *model.UTD().GetPlate(3);
+        const IdealDipole& a = dipoles.a;
+        const IdealDipole& b = dipoles.b;
+        RefPlateRefPlateDifEdgeRayNF reflectedFirst(299.7925, 0, 1);
+        DifEdgeRefPlateRefPlateRayNF diffractedFirst(299.7925, 1);
+        for (const int edge : {2, 4}) {
+            const std::string what =
+                "floor from y = " + std::to_string(floorFrom) + ", edge " + std::to_string(edge);
+            ASSERT_EQ(1, reflectedFirst.FindPaths(ceiling, floor, edgePlate, edge, a.Location(),
+                                                  b.Location(), 0.0))
+                << what;
+            const Cd x = dipoles.AtB(reflectedFirst);
+            ASSERT_EQ(1, diffractedFirst.FindPaths(edgePlate, edge, floor, ceiling, b.Location(),
+                                                   a.Location(), 0.0))
+                << what;
+            EXPECT_EQ(floorFrom > 0.0, diffractedFirst.GetPath(1)->GetPoint(3).y < floorFrom)
+                << what << ": whether the edge path misses the floor";
+            const Cd y = dipoles.AtA(diffractedFirst);
+            EXPECT_GT(std::abs(x), 0.0) << what;
+            EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x)) << what << ": " << x << " vs " << y;
+        }
     }
 }
 

@@ -85,7 +85,7 @@ TEST_F(TriplePlateImageTest, DiffractionThenTwoReflectionsIsTheDiffractionToTheD
     const Vector3 doubleImage(observer.x, observer.y, observer.z - 8.0);
     DifEdgeRayNF diffraction(299.7925, 0, 0);
     ASSERT_EQ(1, diffraction.FindPaths(PlateAt(1), 2, source_, doubleImage, 0.0));
-    DifEdgeRefPlateRefPlateRayNF ray(299.7925);
+    DifEdgeRefPlateRefPlateRayNF ray(299.7925, 0);
     ASSERT_EQ(1, ray.FindPaths(PlateAt(1), 2, PlateAt(2), PlateAt(3), source_, observer, 0.0));
     EXPECT_NEAR(0.0, ray.GetPath(1)->GetPoint(3).z, 1e-12);
     EXPECT_NEAR(4.0, ray.GetPath(1)->GetPoint(4).z, 1e-12);
@@ -266,7 +266,7 @@ TEST_F(TriplePlateImageTest, VerboseFlagWritesTheLabels) {
     DifEdgeDifEdgeDifEdgeRayNF thrice(299.7925);
     ASSERT_EQ(
         1, thrice.FindPaths(PlateAt(1), PlateAt(4), PlateAt(4), 2, 4, 2, source_, observer, 0.0));
-    DifEdgeRefPlateRefPlateRayNF reflectedTwice(299.7925);
+    DifEdgeRefPlateRefPlateRayNF reflectedTwice(299.7925, 0);
     ASSERT_EQ(1, reflectedTwice.FindPaths(PlateAt(1), 2, PlateAt(2), PlateAt(3), source_,
                                           Vector3(3.0, -0.5, 1.5), 0.0));
     const VerboseRun verbose;

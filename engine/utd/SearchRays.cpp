@@ -80,7 +80,7 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
       refPlateDifEdge(frequency, slopeDiffraction, cornerDiffraction),
       difEdgeRefPlate(frequency, slopeDiffraction, cornerDiffraction),
       difEdgeDifEdge(frequency, slopeDiffraction, cornerDiffraction),
-      difEdgeRefPlateRefPlate(frequency),
+      difEdgeRefPlateRefPlate(frequency, cornerDiffraction),
       difEdgeDifEdgeRefPlate(frequency),
       difEdgeRefPlateDifEdge(frequency),
       difEdgeDifEdgeDifEdge(frequency),
