@@ -322,13 +322,14 @@ TEST(ReflectionDiffractionRayTest,
 // to y >= 0.5 so that every edge path misses it and only corner fields are
 // left (in free space), or join the ground's paths. The floor on the ground's
 // plane, within its band and half a wavelength up, the rest raised with it.
-// Likewise two reflections before the edge against the diffraction followed
-// by two reflections, with a ceiling 12 above the floor (its edges
-// diffracting nothing): every sequence of the plates either way, in free
-// space. Roundings only: 1e-6 allowed (1e-14 found). Before, the
-// diffraction-reflection carried nothing where the reflection-diffraction
-// carried the corners (-0.0024+0.0016j in free space), and the diffraction
-// followed by two reflections carried no corner fields at all.
+// Likewise, with a ceiling 12 above the floor (its edges diffracting
+// nothing), the diffraction-reflection-diffraction between the plate's two
+// edges either way, and two reflections before the edge against the
+// diffraction followed by two reflections (in free space): every sequence
+// of the plates either way. Roundings only: 1e-6 allowed (1e-13 found).
+// Before, the diffraction-reflection carried nothing where the reflection-
+// diffraction carried the corners (-0.0024+0.0016j in free space), and the
+// diffraction followed by two reflections carried no corner fields at all.
 TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePathsMissTheFloor) {
     struct Case {
         const char* name;
@@ -353,6 +354,7 @@ TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePaths
     };
     const Sequence sequences[] = {
         {"reflection-diffraction", 8, 9, false, nullptr},
+        {"diffraction-reflection-diffraction", 26, 26, true, nullptr},
         {"two reflections and a diffraction", 22, 25, true,
          "the path finder passes a section leaving the ground's reflection past the rim of a "
          "plate the path diffracted at before it by the knife edge (RimPassage), but tests the "
