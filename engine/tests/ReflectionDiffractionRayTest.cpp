@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 
@@ -74,18 +75,18 @@ struct DipolesAcross {
 constexpr double kCeilingHeight = 12.0;
 
 // That plate at height 3 over a floor at height 0 cut to floorFrom <= y <=
-// floorTo, and with ceiling set under a ceiling 80 x 80 at kCeilingHeight,
-// finished, with the two dipoles across it.
+// floorTo, and third (borrowed and then owned by the model; null: none) as
+// plate 3, finished, with the two dipoles across it.
 struct EdgeAboveFloor {
-    EdgeAboveFloor(double floorFrom, double floorTo, bool ceiling = false)
-        : dipoles(Finished(model, floorFrom, floorTo, ceiling)),
+    EdgeAboveFloor(double floorFrom, double floorTo, Plate* third = nullptr)
+        : dipoles(Finished(model, floorFrom, floorTo, third)),
           edgePlate(*model.UTD().GetPlate(1)),
           floor(*model.UTD().GetPlate(2)) {}
     static HybridModel& Finished(HybridModel& model, double floorFrom, double floorTo,
-                                 bool ceiling) {
+                                 Plate* third) {
         model.AddPlate(PlateWithEdgesAlongY(3.0));
         model.AddPlate(HorizontalPlate(2, -40, 40, floorFrom, floorTo, 0.0));
-        if (ceiling) model.AddPlate(HorizontalPlate(3, -40, 40, -40, 40, kCeilingHeight));
+        if (third != nullptr) model.AddPlate(third);
         model.Finish();
         return model;
     }
@@ -400,40 +401,64 @@ TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePaths
     }
 }
 
-// Two reflections, on a ceiling and then on a floor, before a diffraction
-// at a plate's edge are the reverse of that diffraction followed by the
-// reflections on the floor and then the ceiling: two dipoles couple alike
-// either way with corner diffraction on, with the whole floor and with the
-// floor cut to y >= 0.5, 1 or 1.2, where the edge path's reflection next
-// to the edge (at y = -0.54 on edge 2, -0.44 on edge 4) misses it beyond
-// its rim while the corner at y = 1.5 reflects on it. Each way the path
-// then carries that corner's field alone, each reflection at its own
-// points, the same to rounding (1e-6 allowed, 1e-14 found). Before, the
-// diffraction followed by two reflections had no corner fields (with the
-// whole floor, 39 % and 107 % of the coupling on edges 2 and 4) and no path
-// at all where the floor misses the edge path. The plate 2 x 3 at height 3 above the floor,
-// its edges along y alone diffracting, the ceiling 12 up, the dipoles 17
-// apart across the plate.
+// Two reflections, on a ceiling or a wall and then on a floor, before a
+// diffraction at a plate's edge are the reverse of that diffraction
+// followed by the reflections on the floor and then the ceiling or wall:
+// two dipoles couple alike either way with corner diffraction on, with the
+// whole floor and with the floor cut back where the edge path's reflection
+// next to the edge misses it beyond its rim while the corner at y = 1.5
+// reflects on it: under a ceiling 12 up, the edge path meets the floor's
+// plane at y = -0.54 (edge 2) and -0.44 (edge 4); with the floor (up to y =
+// 3) folded up at 80 degrees into the wall, at y = 1.09 and 1.30. Each way
+// the path then carries that corner's field alone, each reflection at its
+// own points, the same to rounding (1e-6 allowed, 1e-14 found). Before, the
+// diffraction followed by two reflections had no corner fields (under the
+// ceiling with the whole floor, 39 % and 107 % of the coupling on edges 2
+// and 4) and no path at all where the floor misses the edge path. The plate
+// 2 x 3 at height 3 above the floor, its edges along y alone diffracting,
+// the dipoles 17 apart across it.
 TEST(ReflectionDiffractionRayTest, TwoReflectionsBeforeAnEdgeAreReciprocalToThoseAfterIt) {
-    for (const double floorFrom : {-40.0, 0.5, 1.0, 1.2}) {
-        EdgeAboveFloor scene(floorFrom, 40.0, true);
+    struct Case {
+        const char* name;
+        double floorFrom;
+        double floorTo;
+        double foldDegrees;  // the wall's fold with the floor; 0: the ceiling
+        bool edgeMisses;     // the edge path misses the floor
+    };
+    const Case cases[] = {
+        {"ceiling, whole floor", -40.0, 40.0, 0.0, false},
+        {"ceiling, floor from y = 0.5", 0.5, 40.0, 0.0, true},
+        {"ceiling, floor from y = 1", 1.0, 40.0, 0.0, true},
+        {"ceiling, floor from y = 1.2", 1.2, 40.0, 0.0, true},
+        {"80-degree fold, whole floor", -40.0, 3.0, 80.0, false},
+        {"80-degree fold, floor from y = 1.5", 1.5, 3.0, 80.0, true},
+    };
+    for (const Case& c : cases) {
+        const double fold = c.foldDegrees * test::kPiD / 180.0;
+        const Vector3 up = Vector3(0.0, -std::cos(fold), std::sin(fold)) * 14.0;
+        const Vector3 foot(0.0, c.floorTo, 0.0);
+        EdgeAboveFloor scene(
+            c.floorFrom, c.floorTo,
+            c.foldDegrees == 0.0
+                ? HorizontalPlate(3, -40, 40, -40, 40, kCeilingHeight)
+                : test::MakePlate(3, {foot - Vector3(40, 0, 0), foot - Vector3(40, 0, 0) + up,
+                                      foot + Vector3(40, 0, 0) + up, foot + Vector3(40, 0, 0)}));
         auto& [model, dipoles, edgePlate, floor] = scene;
-        const Plate& ceiling = *model.UTD().GetPlate(3);
+        const Plate& third = *model.UTD().GetPlate(3);
         const IdealDipole& a = dipoles.a;
         const IdealDipole& b = dipoles.b;
         RefPlateRefPlateDifEdgeRayNF reflectedFirst(299.7925, 0, 1);
         DifEdgeRefPlateRefPlateRayNF diffractedFirst(299.7925, 1);
         for (const int edge : {2, 4}) {
-            const std::string what =
-                "floor from y = " + std::to_string(floorFrom) + ", edge " + std::to_string(edge);
-            ASSERT_EQ(1, reflectedFirst.FindPaths(ceiling, floor, edgePlate, edge, a.Location(),
+            const std::string what = std::string(c.name) + ", edge " + std::to_string(edge);
+            ASSERT_EQ(1, reflectedFirst.FindPaths(third, floor, edgePlate, edge, a.Location(),
                                                   b.Location(), 0.0))
                 << what;
             const Cd x = dipoles.AtB(reflectedFirst);
-            ASSERT_EQ(1, diffractedFirst.FindPaths(edgePlate, edge, floor, ceiling, b.Location(),
+            ASSERT_EQ(1, diffractedFirst.FindPaths(edgePlate, edge, floor, third, b.Location(),
                                                    a.Location(), 0.0))
                 << what;
-            EXPECT_EQ(floorFrom > 0.0, diffractedFirst.GetPath(1)->GetPoint(3).y < floorFrom)
+            EXPECT_EQ(c.edgeMisses, diffractedFirst.GetPath(1)->GetPoint(3).y < c.floorFrom)
                 << what << ": whether the edge path misses the floor";
             const Cd y = dipoles.AtA(diffractedFirst);
             EXPECT_GT(std::abs(x), 0.0) << what;
