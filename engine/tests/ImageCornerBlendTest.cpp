@@ -156,9 +156,8 @@ TEST(ImageCornerBlend, RayFieldsRunOnThroughBothEndsOfTheBlend) {
 std::string LeaningPlateDeck(double miss, const std::vector<int>& phis) {
     const double angle = kHalfPi * (1.0 + miss);
     char corners[256];
-    std::snprintf(corners, sizeof corners,
-                  "CR 0 1 %.15f 0.75 %.15f\nCR 0 1 %.15f -0.75 %.15f\n", std::cos(angle),
-                  std::sin(angle), std::cos(angle), std::sin(angle));
+    std::snprintf(corners, sizeof corners, "CR 0 1 %.15f 0.75 %.15f\nCR 0 1 %.15f -0.75 %.15f\n",
+                  std::cos(angle), std::sin(angle), std::cos(angle), std::sin(angle));
     std::string deck =
         "CE\nGW 1 11 0.5 0.07 0.25 0.5 0.07 0.75 0.001\nPL 1 0 4 0\n"
         "CR 0 1 0 -0.75 0\nCR 0 1 0 0.75 0\n";
@@ -240,8 +239,8 @@ TEST_P(LeaningPlate, ImpedanceFollowsTheUprightPlate) {
     const std::complex<double> upright = FirstInputImpedance(LeaningPlateOutput(0.0, {0, 45}));
     const std::complex<double> leaning =
         FirstInputImpedance(LeaningPlateOutput(GetParam().miss, {0, 45}));
-    EXPECT_LE(std::abs(leaning - upright), (1e-4 + 10.0 * std::fabs(GetParam().miss)) *
-                                               std::abs(upright))
+    EXPECT_LE(std::abs(leaning - upright),
+              (1e-4 + 10.0 * std::fabs(GetParam().miss)) * std::abs(upright))
         << leaning << " against " << upright;
 }
 
@@ -254,28 +253,56 @@ TEST_P(LeaningPlate, GainsAlongThePlatesPlaneFollowTheUprightPlate) {
     EXPECT_LE(largest, GetParam().tolerance) << "at " << where;
 }
 
-// The top edge's ray that reflects on the ground runs a hair behind a plate
-// leaning away from the dipole, and is dropped.
-constexpr const char* kBehindThePlate =
-    "open: the top edge's ground-reflected ray behind a plate leaning away is dropped (1.4 dB "
-    "at theta 10.8 for a lean of 1e-4)";
-// A plate leaning towards the dipole keeps that ray, but the edge rays along
-// its face still differ from the upright plate's.
-constexpr const char* kAlongThePlane =
-    "open: the edge rays along a plate leaning towards the dipole differ from the upright "
-    "plate's (0.11 dB at theta 10.8 for a lean of 2e-5, 0.83 dB for 1e-4)";
+// Symmetry: the plate and the ground are their own mirror images in the
+// plate's plane. The sources' part that is odd in that mirror sees no plate
+// (the plane is then an electric wall), and the even part's field has no
+// component across the plane within it. So along the plane the field across
+// it (E_phi at phi 90) is that of the upright dipole alone in free space
+// (with its image): none. The top edge's field that runs down the plate's
+// face to the ground and back up past the edge carried it, passed whole by
+// the upright plate (0.087 of the cut's largest E_theta within 20 degrees of
+// the zenith) and blocked whole by the plate leaning away; both faces'
+// waves pass the edge by the knife edge, and cancel in the plane. Bound:
+// 0.005 (now 0.0022 to 0.0025). Further from the zenith the other paths'
+// field across the plane, up to 0.045, is not yet traced.
+TEST_P(LeaningPlate, FieldAcrossThePlatesPlaneVanishesAlongIt) {
+    constexpr double kNearZenith = 20.0;  // degrees
+    for (const double miss : {0.0, GetParam().miss}) {
+        const std::string& output = LeaningPlateOutput(miss, {90});
+        const std::vector<std::vector<double>> rows = BlockRows(output, "RADIATION PATTERNS");
+        ASSERT_FALSE(rows.empty());
+        double largest = 0.0;
+        for (const std::vector<double>& row : rows) {
+            largest = std::max(largest, row[PatternColumn::kThetaMagnitude]);
+        }
+        for (const std::vector<double>& row : rows) {
+            if (row[0] > kNearZenith) continue;
+            EXPECT_LE(row[PatternColumn::kPhiMagnitude], 0.005 * largest)
+                << "lean " << miss << ", theta " << row[0];
+        }
+    }
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    OnGround, LeaningPlate,
-    testing::Values(LeanCase{"Away1e6", 1e-6, 0.05, nullptr},
-                    LeanCase{"Towards1e6", -1e-6, 0.05, nullptr},
-                    LeanCase{"Away2e5", 2e-5, 0.05, kBehindThePlate},
-                    LeanCase{"Towards2e5", -2e-5, 0.05, kAlongThePlane},
-                    LeanCase{"Away1e4", 1e-4, 0.05, kBehindThePlate},
-                    LeanCase{"Towards1e4", -1e-4, 0.05, kAlongThePlane},
-                    LeanCase{"Away49e5", 4.9e-4, 0.4, kBehindThePlate},
-                    LeanCase{"Towards49e5", -4.9e-4, 0.4, kAlongThePlane}),
-    LeanCaseName);
+// A plate leaning 4.9e-4 towards the dipole moves a staircase of the side
+// edge's diffraction along the plane by a sample: at theta 55 the
+// segments' Keller points on that edge leave it at its top corner, and
+// those of the direct, the ground-then-edge and the edge-then-ground paths
+// do so at neighbouring directions on the upright plate (a 0.99 dB step)
+// but at the same one on this plate.
+constexpr const char* kSideEdgeStaircase =
+    "open: the side edge's diffraction steps per segment where its Keller points leave the edge "
+    "at the top corner (0.49 dB at theta 55 for a lean of -4.9e-4)";
+
+INSTANTIATE_TEST_SUITE_P(OnGround, LeaningPlate,
+                         testing::Values(LeanCase{"Away1e6", 1e-6, 0.05, nullptr},
+                                         LeanCase{"Towards1e6", -1e-6, 0.05, nullptr},
+                                         LeanCase{"Away2e5", 2e-5, 0.05, nullptr},
+                                         LeanCase{"Towards2e5", -2e-5, 0.05, nullptr},
+                                         LeanCase{"Away1e4", 1e-4, 0.05, nullptr},
+                                         LeanCase{"Towards1e4", -1e-4, 0.05, nullptr},
+                                         LeanCase{"Away49e5", 4.9e-4, 0.4, nullptr},
+                                         LeanCase{"Towards49e5", -4.9e-4, 0.4, kSideEdgeStaircase}),
+                         LeanCaseName);
 
 }  // namespace
 }  // namespace test

@@ -17,15 +17,6 @@ namespace {
 // A path closer to the plate's normal than this (the sine of its angle to
 // the normal) leaves it, not across it.
 constexpr double kAcrossPlane = 1e-6;
-// The angle (radians) off the plate's plane, across the edge, by which the
-// diffracted field has gone over from the faces' waves to the wedge's
-// field at large: the share goes over to the plain test by then.
-constexpr double kFaceZone = 0.25 * PI;
-// The shares serve the far zone (its observers stand FarZone::
-// kLeastDistance out): a path shorter than this keeps the plain shadow
-// test, which the wires on and beside the plates and their near fields
-// rest on.
-constexpr double kFarPath = 0.5 * FarZone::kLeastDistance;
 // A side nearer than this (wavelengths) to the path's start runs through
 // it: the start is a corner of that side.
 constexpr double kNearRim = 1e-3;
@@ -94,18 +85,6 @@ RimCourse FarRim(const Plate& plate, int edgeNumber, const Vector3& d, const Vec
     return course;
 }
 
-// The angle of direction off the plate's plane, in the plane across edge
-// edgeNumber (0 along the face over the plate, pi/2 along the normal); pi/2
-// or more when direction leaves away from the plate or along the edge.
-double FaceAngle(const Plate& plate, int edgeNumber, const Vector3& d, const Vector3& direction) {
-    const Vector3& along = plate.GetSide(edgeNumber)->Direction();
-    const Vector3& normal = plate.Normal();
-    const Vector3 across = direction - along * direction.Dot(along);
-    const Vector3 inPlane = across - normal * across.Dot(normal);
-    if (!(inPlane.Dot(Centre(plate) - d) > 0.0)) return 0.5 * PI;
-    return std::atan2(std::fabs(across.Dot(normal)), inPlane.Length());
-}
-
 // True when the leg from a to b meets surface: it crosses the surface's
 // plane between its ends at a point the surface holds.
 bool LegMeets(const PlanarSurface& surface, const Vector3& a, const Vector3& b) {
@@ -165,15 +144,22 @@ Complex RimShare(const Plate& plate, const Edge& rim, bool bothFaces, bool atOnc
     return plain + (knife - plain) * taper;
 }
 
-// sin^2 (pi/2 x / zone), 1 from zone on: the weight that grows from 0 to 1
-// over the zone.
+}  // namespace
+
+double FaceAngle(const Plate& plate, int edgeNumber, const Vector3& d, const Vector3& direction) {
+    const Vector3& along = plate.GetSide(edgeNumber)->Direction();
+    const Vector3& normal = plate.Normal();
+    const Vector3 across = direction - along * direction.Dot(along);
+    const Vector3 inPlane = across - normal * across.Dot(normal);
+    if (!(inPlane.Dot(Centre(plate) - d) > 0.0)) return 0.5 * PI;
+    return std::atan2(std::fabs(across.Dot(normal)), inPlane.Length());
+}
+
 double Onset(double x, double zone) {
     if (!(x < zone)) return 1.0;
     const double s = std::sin(0.5 * PI * x / zone);
     return s * s;
 }
-
-}  // namespace
 
 bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, const Vector3& d,
                     const Vector3& target, GrazingShare& result) {

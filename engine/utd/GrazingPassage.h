@@ -21,12 +21,34 @@
 #include <array>
 
 #include "Complex.h"
+#include "Constants.h"
+#include "FarZone.h"
 #include "Vector3.h"
 
 namespace orvo {
 
 class Plate;
 class PlanarSurface;
+
+// The angle (radians) off the plate's plane, across the edge, by which the
+// diffracted field has gone over from the faces' waves to the wedge's
+// field at large: the shares go over to the plain test by then.
+constexpr double kFaceZone = 0.25 * PI;
+// The shares serve the far zone (its observers stand FarZone::
+// kLeastDistance out): a path shorter than this keeps the plain shadow
+// test, which the wires on and beside the plates and their near fields
+// rest on.
+constexpr double kFarPath = 0.5 * FarZone::kLeastDistance;
+
+// The angle of direction off the plate's plane, in the plane across edge
+// edgeNumber (1-based) from d on it (0 along the face over the plate, pi/2
+// along the normal); pi/2 or more when direction leaves away from the plate
+// or along the edge.
+double FaceAngle(const Plate& plate, int edgeNumber, const Vector3& d, const Vector3& direction);
+
+// sin^2 (pi/2 x / zone), 1 from zone on: the weight that grows from 0 to 1
+// over the zone.
+double Onset(double x, double zone);
 
 // What passes the far rim of a plate for a path leaving its edge.
 struct GrazingShare {

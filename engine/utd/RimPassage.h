@@ -60,4 +60,29 @@ double PassingDistance(const Vector3& start, const Vector3& direction, const Vec
 bool RimPassage(const Plate& plate, const Vector3& start, const Vector3& end, const Vector3& met,
                 double travelled, Complex& share);
 
+// The share of the field on the leg from start to end that passes plate
+// where the path, diffracted at met on a free edge of the plate, ran to
+// `left` along the plate's face (within kFaceZone of its plane, over the
+// plate) and, after a reflection on the ground, comes back up along the
+// face past the same edge: by image theory the plate and its image are
+// one plate, the diffracted field runs along its faces as two waves of
+// opposite sign (the half plane's coefficient changes sign by a turn of 2
+// pi), and the edge is that plate's far rim (GrazingPassage.h), whose
+// continuation, a second diffraction there after the ground's reflection,
+// is not searched. The leg takes K(nu) - K(-nu) of the wave the path was
+// diffracted into, nu = w sqrt(2 (s1 + s2) / (s1 s2)) signed positive where
+// the leg passes the edge on the side of the plate that wave runs along,
+// s1 and s2 the distances along the path from met to where the leg passes
+// the edge nearest and on to its end: 0 in the plate's plane, where the two
+// waves cancel, and the same either way the leg crosses the plane. The
+// share goes over to the plain test (0 where the leg crosses the plate, 1
+// elsewhere) by kFaceZone in the face angle and kRimZone in nu, as
+// GrazingPassage's does. travelled is the path's length from met to start.
+// False (share untouched) for a leg shorter than kFarPath (the far zone's
+// paths only), when met lies on no free edge or on a corner, when the
+// course from met leaves outside that zone, or when the leg's nearest
+// approach to the edge lies outside the leg: the plain test then holds.
+bool FaceReturnPassage(const Plate& plate, const Vector3& start, const Vector3& end,
+                       const Vector3& met, const Vector3& left, double travelled, Complex& share);
+
 }  // namespace orvo

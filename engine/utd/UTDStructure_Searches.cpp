@@ -136,17 +136,45 @@ bool PassesOutline(const Ray& ray, const RayPath& path, int s, const Cylinder& c
 }
 
 // True when path met plate on a section before s; met receives the point
-// of that meeting (the start of the last such section), travelled the
-// path's length from there to the start of section s.
+// of that meeting (the start of the last such section), left the point
+// that section ran to, travelled the path's length from met to the start
+// of section s.
 bool MetBefore(const Ray& ray, const RayPath& path, const Plate& plate, int s, Vector3& met,
-               double& travelled) {
+               Vector3& left, double& travelled) {
     for (int j = s - 1; j >= 1; --j) {
         if (ray.UsesPlate(plate, j) == 0) continue;
         met = path.GetPoint(j);
+        left = path.GetPoint(j + 1);
         travelled = LengthBetween(path, j, s);
         return true;
     }
     return false;
+}
+
+// True when a path that ran along a plate's face to the ground and comes
+// back past the edge it left is carried on past that edge by other means
+// than FaceReturnPassage: without double diffraction the edge paths pass
+// their plates' far rims by GrazingPassage on their way out (the rim on the
+// ground among them, which then stands in for the edge); with it, over a
+// ground whose image structure gives the double diffractions, by the double
+// diffraction at the edge and at its image (which the ground's image search
+// adds).
+bool FaceWavesReturnElsewhere(const UTDStructure& utd) {
+    return !utd.FieldComponents().IsOn(UTDFieldComponents::kDoubleDiffraction) ||
+           DiffractsTwiceWithGroundImage(utd);
+}
+
+// The share of section own that passes plate, for a path that met plate at
+// met and ran on to left: along the plate's face and back past the edge
+// (FaceReturnPassage, unless faceWavesElsewhere), else back across the
+// plate's plane beside the edge (RimPassage, with section as the leg).
+// False: neither applies.
+bool ReturnPassage(const Plate& plate, const Line& own, const Line& section, const Vector3& met,
+                   const Vector3& left, double travelled, bool faceWavesElsewhere,
+                   Complex& passage) {
+    return (!faceWavesElsewhere &&
+            FaceReturnPassage(plate, own.Start(), own.End(), met, left, travelled, passage)) ||
+           RimPassage(plate, section.Start(), section.End(), met, travelled, passage);
 }
 
 // True when section s of ray passes through a corner of plate: its line
@@ -222,7 +250,8 @@ double ClearReach(const Line& own, double moved) {
 // is blocked. groundCovered: utd has plates lying on the ground.
 // share, when given, is multiplied by the share of the section that
 // passes the edges the path diffracted at before a ground reflection that
-// the section leaves (RimPassage.h), whose plates then do not block it.
+// the section leaves (RimPassage.h: across the plate's plane, or along its
+// face), whose plates then do not block it.
 // faceShare, when given, receives the least of itself and the share that
 // passes an opaque plate crossed at a wire's end on its face near a free
 // edge (Plate::FaceEndPassage), which then does not block the section
@@ -244,16 +273,18 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
     const double before = knife ? LengthBetween(path, 1, s) : 0.0;
     const double after = knife ? LengthBetween(path, s + 1, path.PointCount()) : 0.0;
     const bool returning = share != nullptr && LeavesGround(utd, ray, own, s);
+    const bool faceWavesElsewhere = returning && FaceWavesReturnElsewhere(utd);
     const double moved = Displacement(own, section);
     const double reach = ClearReach(own, moved);
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
         if (ray.UsesPlate(plate, s) != 0) continue;
         Vector3 met;
+        Vector3 left;
         double travelled = 0.0;
         Complex passage;
-        if (returning && MetBefore(ray, path, plate, s, met, travelled) &&
-            RimPassage(plate, section.Start(), section.End(), met, travelled, passage)) {
+        if (returning && MetBefore(ray, path, plate, s, met, left, travelled) &&
+            ReturnPassage(plate, own, section, met, left, travelled, faceWavesElsewhere, passage)) {
             *share = *share * passage;
             continue;
         }
