@@ -319,18 +319,20 @@ const Structure kStructures[] = {
      "the edge's and its corner's terms take opposite sides where each segment's Keller point "
      "leaves the edge at the fold (0.3 dB at phi 69-70.4)"},
     // The same corner turned 37.3 degrees about (1, 2, 3): 19 steps of up to
-    // 1.71 dB at 11 segments. The two largest (theta 85.41, phi 90 and theta
-    // 111.63, phi 0) are the upright corner's directions at theta 89.993,
-    // phi 60.6 and theta 89.996, phi 328.9: the band within 0.0043 degree
-    // of its rims' plane where the far-field point's tilted rays leave both
-    // rims' diffractions blocked (CornerReflectorDeck.PatternRunsOnAcross-
-    // TheRimsPlane), which the turned cuts cross. Taking the double
-    // diffraction's shadow boundary at the second edge from the first
-    // diffraction point itself brings the first to 0.59 dB, but moves the
-    // textbook corner's gains beside theta 90 off its value there (0.87 dB
-    // at phi 95, CornerReflectorDeckTest): the double diffraction then
-    // switches at the band's edges while the rim's corner at the fold, which
-    // carries the rim's field there, stays lit.
+    // 1.71 dB at 11 segments. The two largest (theta 85.4, phi 90 and theta
+    // 111.6, phi 0) lie where the cuts cross the plane of the rims (the
+    // upright corner's theta 90, phi 60.6 and 328.9): over some 0.08 degree
+    // before a rim's rays are blocked by the other plate, the double
+    // diffraction over the two rims is on its shadow side already (its
+    // second edge sees the source moved back along the ray) while the rim's
+    // single diffraction is still counted, and the 0.2-degree cuts sample
+    // that stretch alone (CornerReflectorDeck.PatternRunsOnAcrossTheRims-
+    // Plane). Taking that source at the first diffraction point itself
+    // brings the first to 0.59 dB, but moves the textbook corner's gains
+    // beside theta 90 off its value there (0.87 dB at phi 95,
+    // CornerReflectorDeckTest): the double diffraction then switches at the
+    // rims' plane while the rim's corner at the fold, which carries the
+    // rim's field there, stays lit.
     {"CornerReflectorTurned37",
      "GW 1 %SEG% 0.313105874937 0.276120603228 -0.371782360465 0.496976642999 0.238969108254 "
      "0.091695046831 0.001\n"
@@ -343,11 +345,11 @@ const Structure kStructures[] = {
      "CR 0 1 1.171523825007 -0.295309103868 0.320662533848\n"
      "CR 0 1 0.619911520820 -0.183854618945 -1.069769688039\n",
      "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1.0 0.0\n",
-     "the upright corner's band within 0.0043 degree of its rims' plane, where the far-field "
-     "point's rays from both rims cross the other plate just inside its rim and are blocked "
-     "while their corners at the fold pass and the double diffraction across the two rims "
-     "takes its shadow boundary from a source moved back along the ray: the turned cuts cross "
-     "it (1.71 dB at theta 85.41, phi 90; 0.59 dB at theta 111.63, phi 0)"},
+     "where the cuts cross the plane of the rims, the double diffraction across the two rims "
+     "takes its shadow boundary from a source moved back along the ray, some 0.08 degree off "
+     "where the other plate's rim blocks the single diffraction, and the rim's corner at the "
+     "fold, which carries the rim's field near the fold, is never blocked with it (1.71 dB at "
+     "theta 85.4, phi 90; 0.59 dB at theta 111.6, phi 0)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),
