@@ -288,6 +288,57 @@ TEST(CornerReflectorDeck, PatternRunsOnWhereTheReflectionsLeaveTheTopRims) {
     }
 }
 
+// The right-angled corner, default components, behind the plates across
+// the plane halfway between their rims (theta 90): each plate's rim edges
+// diffract rays that graze the other plate's rim there, and the fields
+// continue across that plane, so the gain runs on. Scanned 0.001 degree
+// apart within 0.01 degree of theta 90 at three azimuths behind the plates,
+// the second differences stay within the print digits (three gains rounded
+// to 0.01 dB: 0.02 dB, and a little more). Open: the far-field point lies
+// 1e4 wavelengths off at the height of the structure's middle, so the rays
+// from the rims at +-0.75 tilt by +-7.5e-5 radian, and within 0.0043 degree
+// of theta 90 both rims' rays cross the other plate just inside its rim and
+// are blocked, while beside that band one rim's rays pass: the gain in the
+// band lies 0.68 dB below its neighbours at phi 60.6, 0.40 at phi 70 and
+// 0.18 above at phi 328.9 (the whole theta 90 cut lies in the band). A
+// wire grid of the plates (spacing 0.1 and 0.05, solved by our own method
+// of moments) lies nearer the band's values (phi 70: -10.6 and -10.2 dB
+// against -6.72 in the band and -6.32 beside it; phi 60.6: -7.1 and -6.9
+// against -5.17 and -4.49): beside the band the lit rim's diffraction is
+// counted together with the double diffraction over the other rim on its
+// shadow side (its second edge sees the source moved back along the ray),
+// and only in the band do the two agree. That double diffraction takes its
+// shadow side some 0.08 degree before the rim's own rays are blocked, and
+// the turned corner's cuts, crossing this plane at a slant, show that
+// stretch as its largest steps (theta 85.41, phi 90 and theta 111.63, phi 0
+// of the PatternContinuity row).
+TEST(CornerReflectorDeck, PatternRunsOnAcrossTheRimsPlane) {
+    GTEST_SKIP() << "the far-field point's rays from the rims tilt by 7.5e-5 radian, so within "
+                    "0.0043 degree of theta 90 both rims' single diffractions are blocked by the "
+                    "other plate; beside that band the lit rim's diffraction is counted with the "
+                    "double diffraction over the other rim on its shadow side";
+    constexpr double kStep = 0.001;
+    constexpr std::size_t kCount = 21;
+    const double phis[] = {60.6, 70.0, 328.9};
+    std::string cuts;
+    for (const double phi : phis) {
+        char card[80];
+        std::snprintf(card, sizeof card, "RP 0 %zu 1 1000 89.99 %g %g 0\n", kCount, phi, kStep);
+        cuts += card;
+    }
+    const std::string utd =
+        SolvedOutput(Deck(Dipole(1, kDistance, 0.0) + CornerPlates(90.0), "", kSource, cuts));
+    for (std::size_t cut = 0; cut < std::size(phis); ++cut) {
+        const std::vector<double> gains = Gains(utd, cut);
+        ASSERT_EQ(kCount, gains.size());
+        for (std::size_t i = 1; i + 1 < kCount; ++i) {
+            EXPECT_LE(std::fabs(gains[i + 1] - 2.0 * gains[i] + gains[i - 1]), 0.025)
+                << "phi " << phis[cut] << ", theta " << 89.99 + kStep * i << ": " << gains[i - 1]
+                << ", " << gains[i] << ", " << gains[i + 1] << " dB";
+        }
+    }
+}
+
 struct FoldOrderCase {
     const char* name;
     double angle;  // degrees

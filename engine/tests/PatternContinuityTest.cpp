@@ -301,7 +301,11 @@ const Structure kStructures[] = {
     // The right-angled corner reflector: a half-wave dipole half a
     // wavelength from the fold of two 1 x 1.5 wavelength plates, every
     // default component; 30 steps of up to 0.30 dB at 11 segments, all at
-    // theta 90, phi 69-70.4 and its mirror.
+    // theta 90, phi 69-70.4 and its mirror. The whole theta 90 cut lies in
+    // the band of 0.0043 degree about the rims' plane where both rims'
+    // diffractions are blocked (CornerReflectorDeck.PatternRunsOnAcross-
+    // TheRimsPlane): the gain there lies up to 0.68 dB off the gains just
+    // outside it.
     {"CornerReflectorUpright",
      "GW 1 %SEG% 0.5 0 -0.25 0.5 0 0.25 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 0 -0.75\nCR 0 1 0.707106781187 0.707106781187 -0.75\n"
@@ -314,13 +318,21 @@ const Structure kStructures[] = {
      "leaving from that plate's rim, is tested from the point moved off its edge and passes: "
      "the edge's and its corner's terms take opposite sides where each segment's Keller point "
      "leaves the edge at the fold (0.3 dB at phi 69-70.4)"},
-    // The same corner turned 37.3 degrees about (1, 2, 3): 44 steps of up to
-    // 1.71 dB at 11 segments, the largest where the direction lies in the
-    // plane of the rim edges (theta 85.41, phi 90). Taking the double
-    // diffraction's shadow boundary at the second edge from the first
-    // diffraction point itself brings that to 0.59 dB, but moves the
-    // textbook corner's gains beside theta 90 off its value there (0.87 dB
-    // at phi 95, CornerReflectorDeckTest).
+    // The same corner turned 37.3 degrees about (1, 2, 3): 19 steps of up to
+    // 1.71 dB at 11 segments. The two largest (theta 85.4, phi 90 and theta
+    // 111.6, phi 0) lie where the cuts cross the plane of the rims (the
+    // upright corner's theta 90, phi 60.6 and 328.9): over some 0.08 degree
+    // before a rim's rays are blocked by the other plate, the double
+    // diffraction over the two rims is on its shadow side already (its
+    // second edge sees the source moved back along the ray) while the rim's
+    // single diffraction is still counted, and the 0.2-degree cuts sample
+    // that stretch alone (CornerReflectorDeck.PatternRunsOnAcrossTheRims-
+    // Plane). Taking that source at the first diffraction point itself
+    // brings the first to 0.59 dB, but moves the textbook corner's gains
+    // beside theta 90 off its value there (0.87 dB at phi 95,
+    // CornerReflectorDeckTest): the double diffraction then switches at the
+    // rims' plane while the rim's corner at the fold, which carries the
+    // rim's field there, stays lit.
     {"CornerReflectorTurned37",
      "GW 1 %SEG% 0.313105874937 0.276120603228 -0.371782360465 0.496976642999 0.238969108254 "
      "0.091695046831 0.001\n"
@@ -333,12 +345,11 @@ const Structure kStructures[] = {
      "CR 0 1 1.171523825007 -0.295309103868 0.320662533848\n"
      "CR 0 1 0.619911520820 -0.183854618945 -1.069769688039\n",
      "GE\nFR 0 1 0 0 299.7925\nEX 0 1 %MID% 0 1.0 0.0\n",
-     "the upright corner's hand-over between each rim edge and its corner at the fold, turned "
-     "into the other cuts; where the direction lies in the rim edges' plane the double "
-     "diffraction across the two rims takes its shadow boundary at the second edge from a "
-     "source moved back along the ray, a degree off where the other plate's rim blocks the "
-     "single diffraction (1.71 dB at theta 85.41, phi 90); a jump of 0.18 dB at theta 111.63, "
-     "phi 0, not traced yet"},
+     "where the cuts cross the plane of the rims, the double diffraction across the two rims "
+     "takes its shadow boundary from a source moved back along the ray, some 0.08 degree off "
+     "where the other plate's rim blocks the single diffraction, and the rim's corner at the "
+     "fold, which carries the rim's field near the fold, is never blocked with it (1.71 dB at "
+     "theta 85.4, phi 90; 0.59 dB at theta 111.6, phi 0)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),
