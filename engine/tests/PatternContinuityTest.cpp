@@ -286,10 +286,11 @@ const Structure kStructures[] = {
     // (147 of up to 2.13), once the curved face's reflection boundary takes
     // its distance parameter at the reflection's own angle of incidence,
     // which moves the cap's rim diffraction where it spikes (theta 44.8 and
-    // 135.6, phi 90); 81 of up to 1.45 (87 of up to 2.14), none at phi 0
-    // and 45, once the rim carries the side's reflection on exactly where it
-    // leaves over a rim: its term for the side's reflection boundary takes
-    // the side's coefficients in the side's plane of incidence, the
+    // 135.6, phi 90); 78 of up to 1.45 (89 of up to 2.14), at phi 0 and
+    // 45 only two of 0.10 dB (theta 142.8, 11 segments), once the rim
+    // carries the side's reflection on exactly where it leaves over a rim:
+    // its term for the side's reflection boundary takes the side's
+    // coefficients in the side's plane of incidence near that boundary, the
     // reflection ends where the point reflecting in the far observer's
     // direction leaves the side, as the rim sees that observer, and the
     // rim's terms near their own boundaries pass the plate's edge by the
