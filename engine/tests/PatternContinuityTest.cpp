@@ -309,7 +309,7 @@ const Structure kStructures[] = {
      "1.45 dB at theta 135.6, 21 segments) or a whole-rim zone seeded at one caustic takes "
      "over another's rays, while the integral, its currents faded near the side, differs "
      "from the rays; the edge-diffracted ray's reflection on the cylinder blocked by its own "
-     "plate's rim with no continuation (0.34 dB at theta 90, phi 6.6; 0.19 dB at phi 287); "
+     "plate's rim with no continuation (0.37 dB at theta 90, phi 6.6; 0.19 dB at phi 287); "
      "and the rim rays' knife-edge share, 0.92 at theta 90, phi 89.8 and 1 at phi 90, where "
      "they run nearly along the plate's plane and cross it 170 wavelengths off (0.16 dB)"},
     // The right-angled corner reflector: a half-wave dipole half a
