@@ -186,5 +186,64 @@ TEST(CylinderRimBoundary, SymmetryPlaneStaysLinearlyPolarisedNearNormalIncidence
     }
 }
 
+// A short dipole beside an upright cylinder (length 2.1, radius 0.27
+// wavelength), 1.01 from its axis and 0.12 below its middle, with the
+// given pattern cards: the segment of the PlateWithCylinder row's dipole
+// whose reflection on the side leaves it over the bottom rim near theta
+// 138.2, phi 0, and the row's plate beside it when asked, past whose lower
+// edge the reflected and the rim-diffracted rays run half a wavelength off.
+std::string SideReflectionDeck(bool withPlate, const std::string& patternCards) {
+    const std::string plate = withPlate ? "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\n"
+                                          "CR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
+                                          "CR 0 1 0.73 -1.07 1.09\n"
+                                        : "";
+    return "CE\nGW 1 1 0.013 0.021 -0.14609 0.013 0.021 -0.10063 0.001\n" + plate +
+           "CY 1 0 0 0 0 2.1 0.27 0.27\nCB 1 1 0 0\nMC 1 1 0 0 0 -0.11 1.03 0.017\nGE 0\n"
+           "FR 0 1 0 0 299.792458\nEX 0 1 1 0 1 0\n" +
+           patternCards + "EN\n";
+}
+
+struct SideReflectionScan {
+    const char* what;
+    bool withPlate;
+    const char* card;
+};
+
+// Where the side's reflection leaves over a rim, the rim's diffraction
+// jumps by exactly the reflected field and the pattern runs on: no two
+// neighbours more than 0.05 dB apart (printed values rounded to 0.01 dB;
+// the pattern turns by below 0.005 dB a step).
+TEST(CylinderRimBoundary, SideReflectionLeavingOverTheRimRunsOn) {
+    const SideReflectionScan scans[] = {
+        // The rim's term for the side's reflection boundary took the side's
+        // soft and hard coefficients (on this thin cylinder -1.24 + 0.28j and
+        // 0.79 + 0.19j) in the rim's frame, not in the side's plane of
+        // incidence: it jumped by 0.88 at 7 degrees of the reflected field
+        // in one polarisation, 0.4 dB.
+        {"the rim's frame", false, "RP 0 41 1 1000 138 0 0.01 0\n"},
+        // The reflection ended where the ray to the observer's point (10^4
+        // wavelengths off) left the side, the rim's diffraction where the
+        // ray in the observer's direction did: the two differ by the
+        // specular point's offset over that distance, and between them the
+        // field doubled, 4 dB.
+        {"the far observer's direction", false, "RP 0 41 1 1000 138.15 0 0.0025 0\n"},
+        // The rim's ray passed the plate's edge by the knife edge (0.83 at 6
+        // degrees), the reflection it carries on by the plain test, its
+        // diffraction at that edge searched apart: 1.2 dB.
+        {"the plate's edge", true, "RP 0 41 1 1000 138 0 0.01 0\n"},
+    };
+    for (const SideReflectionScan& scan : scans) {
+        const std::vector<test::PatternCut> cuts =
+            test::PatternCuts(test::SolvedOutput(SideReflectionDeck(scan.withPlate, scan.card)));
+        ASSERT_EQ(1u, cuts.size());
+        const std::vector<double>& gain = cuts[0].gain;
+        ASSERT_EQ(41u, gain.size());
+        for (std::size_t i = 1; i < gain.size(); ++i) {
+            EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.05)
+                << scan.what << ": theta " << cuts[0].theta[i];
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvo

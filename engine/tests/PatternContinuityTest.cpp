@@ -286,18 +286,32 @@ const Structure kStructures[] = {
     // (147 of up to 2.13), once the curved face's reflection boundary takes
     // its distance parameter at the reflection's own angle of incidence,
     // which moves the cap's rim diffraction where it spikes (theta 44.8 and
-    // 135.6, phi 90).
+    // 135.6, phi 90); 78 of up to 1.45 (89 of up to 2.14), at phi 0 and
+    // 45 only two of 0.10 dB (theta 142.8, 11 segments), once the rim
+    // carries the side's reflection on exactly where it leaves over a rim:
+    // its term for the side's reflection boundary takes the side's
+    // coefficients in the side's plane of incidence near that boundary, the
+    // reflection ends where the point reflecting in the far observer's
+    // direction leaves the side, as the rim sees that observer, and the
+    // rim's terms near their own boundaries pass the plate's edge by the
+    // plain test, as the reflection and the direct ray they carry on do.
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
      "CR 0 1 0.73 -1.07 1.09\nCY 1 0 0 0 0 2.1 0.27 0.27\nCB 1 1 0 0\n"
      "MC 1 1 0 0 0 -0.11 1.03 0.017\n",
      "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
-     "the direct ray blocked by a cap of the cylinder where its rim diffraction takes over, and "
-     "the rim diffraction's own jumps per segment (phi 90, theta 42-49 and 132-142), the "
-     "cylinder's reflection ending per segment (phi 0 and 45, theta 124-142), and the edge-"
-     "diffracted ray's reflection on the cylinder blocked by its own plate's rim with no "
-     "continuation (0.37 dB at theta 90, phi 6.6; 0.19 dB at phi 287)"},
+     "the caps' rim diffraction near the folds of its rays, per segment (phi 90, theta 37-65 "
+     "and 118-143): a lit rim ray meets one the curved side darkens, and the rim integral's "
+     "weight beside the rays is not continuous across the fold (before it bounded by the lit "
+     "ray's light, after it by the light where the rays met; 2.1 dB at theta 44.8, 11 "
+     "segments) nor where two lit rays near a fold share it (the nearer the side, the less: "
+     "1.45 dB at theta 135.6, 21 segments) or a whole-rim zone seeded at one caustic takes "
+     "over another's rays, while the integral, its currents faded near the side, differs "
+     "from the rays; the edge-diffracted ray's reflection on the cylinder blocked by its own "
+     "plate's rim with no continuation (0.37 dB at theta 90, phi 6.6; 0.19 dB at phi 287); "
+     "and the rim rays' knife-edge share, 0.92 at theta 90, phi 89.8 and 1 at phi 90, where "
+     "they run nearly along the plate's plane and cross it 170 wavelengths off (0.16 dB)"},
     // The right-angled corner reflector: a half-wave dipole half a
     // wavelength from the fold of two 1 x 1.5 wavelength plates, every
     // default component; 30 steps of up to 0.30 dB at 11 segments, all at

@@ -271,6 +271,14 @@ private:
     // cylinder frame), its terms kept by `kept` (RimTerms).
     void ApplyRimCoefficients(ElecField& field, const RimWedge& wedge, int grazing,
                               const RimTerms& kept) const;
+    // The wedge's edge terms (hard along phi', soft along beta', scaled)
+    // and the curved face's reflection-boundary term faceTerm applied to
+    // the field (cylinder frame): faceTerm takes the face's coefficients
+    // across and in the face's plane of incidence on its boundary
+    // (nearness 1), in the edge's frames away from it (nearness 0).
+    void ApplyCurvedFaceTerms(ElecField& field, const RimWedge& wedge, const Complex& hard,
+                              const Complex& soft, const Complex& faceTerm, const Complex& faceHard,
+                              const Complex& faceSoft, double nearness) const;
     struct CrossingProblem;
     // The second rim angle for the first at alpha (radians), with the check
     // of the law in space and its warnings.

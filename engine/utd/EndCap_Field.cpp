@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 
+#include "ComplexVector.h"
 #include "Constants.h"
 #include "Cylinder.h"
 #include "ElecField.h"
@@ -353,13 +354,13 @@ void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazi
     const std::array<double, 4> distances = {lIncident, lIncident,
                                              lCurved > 0.0 ? lCurved : lIncident, lIncident};
     const double fade = CurvedFaceFade(w);
-    Complex hard;
-    Complex soft;
     if (grazing != 0) {
         // A ray along the face: the shadow and reflection boundaries of its
         // continuation coincide at phi = pi. On them the two sides' values
         // are averaged: the grazing ray itself counts half there (above).
         const bool onBoundary = std::fabs(w.phiOut - PI) < kOnFace;
+        Complex hard;
+        const Complex soft;
         for (const double side : {-1.0, 1.0}) {
             const double phi = onBoundary ? PI + side * kOnFace : w.phiOut;
             const std::array<Complex, 4> t = KeptTerms(
@@ -367,24 +368,80 @@ void EndCap::ApplyRimCoefficients(ElecField& field, const RimWedge& w, int grazi
                 fade, kept, wave_.wavelength);
             hard += (t[0] + t[1]) * 0.5;
         }
-    } else {
-        const WedgeTerms terms =
-            WedgeDiffraction(wave_, w.phiIn, w.phiOut, w.sinBeta, w.wedge, distances);
-        // The curved face reflects with its own coefficients, not the flat
-        // face's +-1: its reflection-boundary term takes them (as an
-        // imperfect wedge's face does its reflection coefficients), so that
-        // its jump equals the curved surface's reflected field that ends at
-        // the rim.
-        Complex faceHard;
-        Complex faceSoft;
-        CurvedFaceCoefficients(w, faceHard, faceSoft);
-        const std::array<Complex, 4> t = KeptTerms(terms, distances, fade, kept, wave_.wavelength);
-        hard = t[0] + t[1] + faceHard * t[2] + t[3];
-        soft = t[0] + t[1] + faceSoft * t[2] - t[3];
+        field.ApplyReflectionCoefficients(w.phiHatIn, w.betaHatIn, hard * w.boundary * -1.0,
+                                          soft * w.boundary * -1.0);
+        return;
     }
-    hard = hard * w.boundary;
-    soft = soft * w.boundary;
-    field.ApplyReflectionCoefficients(w.phiHatIn, w.betaHatIn, hard * -1.0, soft * -1.0);
+    const WedgeTerms terms =
+        WedgeDiffraction(wave_, w.phiIn, w.phiOut, w.sinBeta, w.wedge, distances);
+    // The curved face reflects with its own coefficients, not the flat
+    // face's +-1: its reflection-boundary term takes them (as an imperfect
+    // wedge's face does its reflection coefficients), so that its jump
+    // equals the curved surface's reflected field that ends at the rim.
+    Complex faceHard;
+    Complex faceSoft;
+    CurvedFaceCoefficients(w, faceHard, faceSoft);
+    const std::array<Complex, 4> t = KeptTerms(terms, distances, fade, kept, wave_.wavelength);
+    ApplyCurvedFaceTerms(field, w, (t[0] + t[1] + t[3]) * w.boundary,
+                         (t[0] + t[1] - t[3]) * w.boundary, t[2] * w.boundary, faceHard, faceSoft,
+                         Nearness(terms.arguments[2], distances[2], wave_.wavelength));
+}
+
+void EndCap::ApplyCurvedFaceTerms(ElecField& field, const RimWedge& w, const Complex& hard,
+                                  const Complex& soft, const Complex& faceTerm,
+                                  const Complex& faceHard, const Complex& faceSoft,
+                                  double nearness) const {
+    // The face's reflection, soft across its plane of incidence and hard in
+    // it, is the flat face's reflection times (hard - soft) / 2, which the
+    // edge's frames take as they are (phi' to phi by +1, beta' to beta by
+    // -1; the rim's coefficient carries the sign -1 of both), and a
+    // transport of the field times (hard + soft) / 2, which they do not:
+    // across the plane it keeps the unit normal to it (the reflected
+    // field's frame is its plane of incidence, not the rim's; the mirror
+    // turns the edge's phi-hat round, so the transport's sign is the
+    // opposite). On the boundary the term then jumps by the curved
+    // surface's reflected field itself. Off it the term passes, by its
+    // nearness to the boundary, to the coefficients taken in the edge's
+    // frames, as the wedge's terms are, which a wire grid of the bundled
+    // cylinder follows better there (0.32 dB rms at phi 90 against 0.41
+    // with the plane of incidence throughout). The plane is that of the
+    // reflection that the boundary continues (CurvedFaceCoefficients); its
+    // normal, taken across the incident ray and across the diffracted one,
+    // transports one to the other the same way for either sense of the
+    // path.
+    const Vector3 normal = RimNormalAtAngle(w.alpha);
+    const Vector3 mean = (w.i + w.d) * 0.5;
+    const Vector3 trace = mean - normal * normal.Dot(mean);
+    const Vector3 across = trace.Length() < 1e-6 ? w.g.tangent : normal.Cross(trace);
+    const Vector3 acrossIn = (across - w.i * w.i.Dot(across)).Normalized();
+    const Vector3 acrossOut = (across - w.d * w.d.Dot(across)).Normalized();
+    const Vector3 inPlaneIn = acrossIn.Cross(w.i);
+    const Vector3 inPlaneOut = acrossOut.Cross(w.d);
+    const Complex image = (faceHard - faceSoft) * (0.5 * nearness) * faceTerm;
+    const Complex transport = (faceHard + faceSoft) * (0.5 * nearness) * faceTerm;
+    const Complex phiPhi = hard + image + faceHard * faceTerm * (1.0 - nearness);
+    const Complex betaBeta = soft - image + faceSoft * faceTerm * (1.0 - nearness);
+    // A part along the incident ray (none in a ray's field) is taken as soft.
+    const Complex along = soft + faceTerm * faceSoft;
+    for (int part = 1; part <= field.GetKind(); ++part) {
+        ComplexVector& p = field.PartVector(part);
+        const Complex ePhi = Dot(p, w.phiHatIn);
+        const Complex eBeta = Dot(p, w.betaHatIn);
+        const Complex eAlong = Dot(p, w.i);
+        const Complex eAcross = Dot(p, acrossIn);
+        const Complex eInPlane = Dot(p, inPlaneIn);
+        // The transported field's parts along the diffracted ray's frame.
+        const Complex tPhi =
+            eAcross * w.phiHatOut.Dot(acrossOut) + eInPlane * w.phiHatOut.Dot(inPlaneOut);
+        const Complex tBeta =
+            eAcross * w.betaHatOut.Dot(acrossOut) + eInPlane * w.betaHatOut.Dot(inPlaneOut);
+        const Complex cPhi = transport * tPhi - phiPhi * ePhi;
+        const Complex cBeta = transport * tBeta - betaBeta * eBeta;
+        const Complex cAlong = along * eAlong * -1.0;
+        p = ComplexVector(w.phiHatIn.x * cPhi + w.betaHatIn.x * cBeta + w.i.x * cAlong,
+                          w.phiHatIn.y * cPhi + w.betaHatIn.y * cBeta + w.i.y * cAlong,
+                          w.phiHatIn.z * cPhi + w.betaHatIn.z * cBeta + w.i.z * cAlong);
+    }
 }
 
 void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,

@@ -130,15 +130,32 @@ ElecField* DifRimRayNF::RayField(EMSource& source, int i, const RimTerms& kept) 
 }
 
 ElecField* DifRimRayNF::PathField(EMSource& source, int i) const {
+    const Complex& share = shares_[static_cast<std::size_t>(i - 1)];
+    const bool shared = share.re != 1.0 || share.im != 0.0;
     if (i > rayCount_) {
         const RimZone& zone = zones_[i - rayCount_ - 1];
         LentField<ElecField> sum(source.GetElecField());
         AddZoneField(source, zone, *GetPath(i), zone.weight, true, *sum);
+        if (shared) sum->Multiply(share);
         return sum.Take();
     }
     const double weight = RimRayWeight(zones_, zoneCount_, i);
     const double spared = spared_[static_cast<std::size_t>(i)];
-    return RayField(source, i, RimTerms{weight, weight + (1.0 - weight) * spared});
+    const RimTerms kept{weight, weight + (1.0 - weight) * spared};
+    LentField<ElecField> field(RayField(source, i, kept));
+    if (!shared) return field.Take();
+    field->Multiply(share);
+    // The terms near their own shadow and reflection boundaries carry on the
+    // geometrical field that ends there (the direct ray, the curved face's
+    // reflection), which passes a plate's rim as a plain ray does, the
+    // rim's own diffraction of it searched apart: they pass or stop with
+    // the plain test (the knife edge's side of one half), or the jump of
+    // the two would differ by the knife edge's share of that field.
+    const double plain = Abs(share) >= 0.5 ? 1.0 : 0.0;
+    const LentField<ElecField> nearBoundaries(RayField(source, i, RimTerms{0.0, kept.near}));
+    nearBoundaries->Multiply(Complex(plain, 0.0) - share);
+    field->Add(*nearBoundaries);
+    return field.Take();
 }
 
 Complex DifRimRayNF::ZoneCorrection(EMSource& source, double alphaDegrees) const {
@@ -172,8 +189,6 @@ void DifRimRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
         if (GetPath(i)->IsValid() == 0) continue;
         if (i <= rayCount_ && RimRayWeight(zones_, zoneCount_, i) == 0.0) continue;
         const LentField<ElecField> field(PathField(source, i));
-        const Complex& share = shares_[static_cast<std::size_t>(i - 1)];
-        if (share.re != 1.0 || share.im != 0.0) field->Multiply(share);
         const LentField<MagneticField> pathH(PathHField(source, *field, i));
         sumE->Add(*field);
         sumH->Add(*pathH);

@@ -53,7 +53,8 @@ private:
     // Lent from source's pool.
     ElecField* RayField(EMSource& source, int i, const RimTerms& kept) const;
     // The field of path i: a ray, weighted beside its zone, or a zone's
-    // integral. Lent from source's pool.
+    // integral, past the plates' rims by its share (a ray's terms near
+    // their own boundaries by the plain test). Lent from source's pool.
     ElecField* PathField(EMSource& source, int i) const;
     // The integral over the zone whose shadow-test path is `path`, times
     // weight, added into sum; sparing: each sample leaves the terms near

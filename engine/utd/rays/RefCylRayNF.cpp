@@ -9,6 +9,7 @@
 #include "FieldStore.h"
 #include "ImagePlane.h"
 #include "MagneticField.h"
+#include "RimPathFamilies.h"
 #include "Wavefront.h"
 
 namespace orvo {
@@ -31,12 +32,13 @@ int RefCylRayNF::FindPaths(const Cylinder& cylinder, const Vector3& source, cons
     SetObservationRadius(radius);
     SetPathCount(1);
     SetPathValid(1, 0);
+    TestFarField(observer);
     Vector3 reflection;
     if (cylinder.FindReflectionPoints(source, observer, reflection) == 0 ||
-        cylinder.IsOnSurface(reflection) == 0 || cylinder.Blocks(source, observer, 1) != 0) {
+        cylinder.IsOnSurface(EndTestPoint(cylinder, source, observer, reflection)) == 0 ||
+        cylinder.Blocks(source, observer, 1) != 0) {
         return 0;
     }
-    TestFarField(observer);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     path.AddPoint(reflection);
@@ -44,6 +46,16 @@ int RefCylRayNF::FindPaths(const Cylinder& cylinder, const Vector3& source, cons
     path.SetValid(1);
     SetFound(1);
     return 1;
+}
+
+Vector3 RefCylRayNF::EndTestPoint(const Cylinder& cylinder, const Vector3& source,
+                                  const Vector3& observer, const Vector3& reflection) const {
+    if (IsFarField() == 0) return reflection;
+    Vector3 seen = reflection;
+    return cylinder.FindReflectionPoints(source, SeenObserver(reflection, observer, FarDirection()),
+                                         seen) != 0
+               ? seen
+               : reflection;
 }
 
 int RefCylRayNF::UsesCylinder(const Cylinder& cylinder, int) const {

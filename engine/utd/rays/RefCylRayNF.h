@@ -33,6 +33,18 @@ public:
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
 private:
+    // The specular point whose place on the side decides whether the
+    // reflection exists: for a far observer that of its direction, as seen
+    // from the reflection point found towards the observer's point, for
+    // every cap's rim sees a far observer in its direction (DifRimRayNF)
+    // and the reflection must end where the rim's diffraction takes it on,
+    // not where the ray to the observer's point (turned by the point's
+    // offset over the observer's distance) leaves the side; else
+    // reflection. The reflection's own shadow boundary, where the creeping
+    // wave and the direct ray take it on towards the observer's point,
+    // stays that of the point.
+    Vector3 EndTestPoint(const Cylinder& cylinder, const Vector3& source, const Vector3& observer,
+                         const Vector3& reflection) const;
     // The reflected E field of path (lent from source's pool) at the
     // observer, through the transparent plates of the incident section.
     ElecField* ReflectedEField(EMSource& source, const RayPath& path) const;
