@@ -182,9 +182,6 @@ struct LeanCase {
     const char* name;
     double miss;
     double tolerance;  // dB
-    // Why the cut along the plate's plane does not yet follow the upright
-    // plate; null when it does.
-    const char* openAlongThePlane;
 };
 
 std::string LeanCaseName(const testing::TestParamInfo<LeanCase>& info) { return info.param.name; }
@@ -247,7 +244,6 @@ TEST_P(LeaningPlate, ImpedanceFollowsTheUprightPlate) {
 // The cut at phi 90 runs along the plate's plane: the edge-diffracted rays
 // that reflect on the ground run down the plate's face.
 TEST_P(LeaningPlate, GainsAlongThePlatesPlaneFollowTheUprightPlate) {
-    if (GetParam().openAlongThePlane != nullptr) GTEST_SKIP() << GetParam().openAlongThePlane;
     std::string where;
     const double largest = LargestDifference({90}, where);
     EXPECT_LE(largest, GetParam().tolerance) << "at " << where;
@@ -283,26 +279,76 @@ TEST_P(LeaningPlate, FieldAcrossThePlatesPlaneVanishesAlongIt) {
     }
 }
 
-// A plate leaning 4.9e-4 towards the dipole moves a staircase of the side
-// edge's diffraction along the plane by a sample: at theta 55 the
-// segments' Keller points on that edge leave it at its top corner, and
-// those of the direct, the ground-then-edge and the edge-then-ground paths
-// do so at neighbouring directions on the upright plate (a 0.99 dB step)
-// but at the same one on this plate.
-constexpr const char* kSideEdgeStaircase =
-    "open: the side edge's diffraction steps per segment where its Keller points leave the edge "
-    "at the top corner (0.49 dB at theta 55 for a lean of -4.9e-4)";
+// Along the plane the side edge's field reaches the ground's paths by its
+// foot: with its image the edge runs on through the ground, and the Keller
+// point of the ray from the dipole's image passes from the edge (ground,
+// then edge) to its image (edge, then ground) there, with no corner between
+// them. Both paths dropped their reflection within 0.001 of the foot, and
+// took the foot as a corner: at the upright plate the segment whose Keller
+// point reached the foot at theta 55 lost its side-edge field for that one
+// direction (a 0.99 dB step), and the corners' fields jumped by 15 % at the
+// hand-over; a plate a hair off upright decides once for both paths.
+TEST_P(LeaningPlate, CutAlongThePlatesPlaneHasNoSteps) {
+    for (const double miss : {0.0, GetParam().miss}) {
+        const std::vector<PatternStep> steps =
+            PatternSteps(PatternCuts(LeaningPlateOutput(miss, {90})));
+        EXPECT_TRUE(steps.empty()) << "lean " << miss << ": " << DescribeSteps(steps);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(OnGround, LeaningPlate,
-                         testing::Values(LeanCase{"Away1e6", 1e-6, 0.05, nullptr},
-                                         LeanCase{"Towards1e6", -1e-6, 0.05, nullptr},
-                                         LeanCase{"Away2e5", 2e-5, 0.05, nullptr},
-                                         LeanCase{"Towards2e5", -2e-5, 0.05, nullptr},
-                                         LeanCase{"Away1e4", 1e-4, 0.05, nullptr},
-                                         LeanCase{"Towards1e4", -1e-4, 0.05, nullptr},
-                                         LeanCase{"Away49e5", 4.9e-4, 0.4, nullptr},
-                                         LeanCase{"Towards49e5", -4.9e-4, 0.4, kSideEdgeStaircase}),
+                         testing::Values(LeanCase{"Away1e6", 1e-6, 0.05},
+                                         LeanCase{"Towards1e6", -1e-6, 0.05},
+                                         LeanCase{"Away2e5", 2e-5, 0.05},
+                                         LeanCase{"Towards2e5", -2e-5, 0.05},
+                                         LeanCase{"Away1e4", 1e-4, 0.05},
+                                         LeanCase{"Towards1e4", -1e-4, 0.05},
+                                         LeanCase{"Away49e5", 4.9e-4, 0.4},
+                                         LeanCase{"Towards49e5", -4.9e-4, 0.4}),
                          LeanCaseName);
+
+// The upright plate of LeaningPlateDeck as a wire grid on the ground (0.1
+// apart, radius 0.008), solved by the moment method alone, with the same
+// dipole and the theta cut at phi 90.
+std::string UprightPlateGridDeck() {
+    std::string deck = "CE\nGW 1 11 0.5 0.07 0.25 0.5 0.07 0.75 0.001\n";
+    char card[128];
+    int tag = 2;
+    for (int i = 0; i <= 15; ++i) {
+        const double y = -0.75 + 0.1 * i;
+        std::snprintf(card, sizeof card, "GW %d 10 0 %.4f 0 0 %.4f 1 0.008\n", tag++, y, y);
+        deck += card;
+    }
+    for (int k = 1; k <= 10; ++k) {
+        const double z = 0.1 * k;
+        std::snprintf(card, sizeof card, "GW %d 15 0 -0.75 %.4f 0 0.75 %.4f 0.008\n", tag++, z, z);
+        deck += card;
+    }
+    return deck + "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 6 0 1 0\n"
+                  "RP 0 901 1 1000 0 90 0.2 0\nEN\n";
+}
+
+// The cut along the upright plate's plane against the wire grid, between
+// theta 45 and 70 where the side edge's ground paths hand over at its foot:
+// rms of the gains relative to each cut's peak, floored 30 dB below it.
+// 4.4 dB while the foot diffracted as a corner, 1.2 now.
+TEST(UprightPlateOnGround, CutAlongThePlaneFollowsAWireGrid) {
+    const PatternCut plate = PatternCuts(LeaningPlateOutput(0.0, {90})).at(0);
+    const PatternCut grid = PatternCuts(SolvedOutput(UprightPlateGridDeck())).at(0);
+    ASSERT_EQ(plate.gain.size(), grid.gain.size());
+    const double platePeak = *std::max_element(plate.gain.begin(), plate.gain.end());
+    const double gridPeak = *std::max_element(grid.gain.begin(), grid.gain.end());
+    double sum = 0.0;
+    int count = 0;
+    for (std::size_t i = 0; i < plate.gain.size(); ++i) {
+        if (plate.theta[i] < 45.0 || plate.theta[i] > 70.0) continue;
+        const double a = std::max(plate.gain[i] - platePeak, -30.0);
+        const double b = std::max(grid.gain[i] - gridPeak, -30.0);
+        sum += (a - b) * (a - b);
+        ++count;
+    }
+    EXPECT_LE(std::sqrt(sum / count), 1.5);
+}
 
 }  // namespace
 }  // namespace test

@@ -364,6 +364,16 @@ const Structure kStructures[] = {
      "where the other plate's rim blocks the single diffraction, and the rim's corner at the "
      "fold, which carries the rim's field near the fold, is never blocked with it (1.71 dB at "
      "theta 85.4, phi 90; 0.59 dB at theta 111.6, phi 0)"},
+    // A plate standing on the ground with a dipole before it. Along the
+    // plate's plane the side edges' paths over the ground (ground then edge,
+    // edge then ground) hand over at the edge's foot, where its image
+    // continues it: 13 steps of up to 0.99 dB at 11 segments and 0.68 dB at
+    // 21 while both dropped their reflection near the foot and took the foot
+    // as a corner.
+    {"PlateStandingOnGround",
+     "GW 1 %SEG% 0.5 0.07 0.25 0.5 0.07 0.75 0.001\n"
+     "PL 1 0 4 0\nCR 0 1 0 -0.75 0\nCR 0 1 0 0.75 0\nCR 0 1 0 0.75 1\nCR 0 1 0 -0.75 1\n",
+     "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, PatternContinuity, testing::ValuesIn(kStructures),

@@ -2,6 +2,7 @@
 
 #include "EdgeIncidence.h"
 #include "EdgePathSteps.h"
+#include "EdgeReflectionRay.h"
 #include "ElecField.h"
 #include "MagneticField.h"
 #include "Plate.h"
@@ -36,6 +37,7 @@ int DifEdgeRayNF::FindPaths(const Plate& plate, int edgeNumber, const Vector3& s
     const Edge* edge = plate.GetSide(edgeNumber);
     if (edge == nullptr || !edge->IsActive()) return 0;
     edge_.CopyWedge(*edge);
+    groundEnd_ = ground_ != nullptr ? EdgeReflectionRay::UprightEnd(*edge, *ground_) : 0;
     // A segment's field at itself through the edge leaves and returns across
     // it: the Keller point is the foot of the source on the edge's line.
     Vector3 d = edge_.DiffractionPoint(source, observer);
@@ -92,8 +94,8 @@ void DifEdgeRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) 
     ElecField& field = incidence.Main();
     field.Multiply(grazing_.Share(0));
     if (corners) {
-        incidence.Start()->Multiply(grazing_.Share(1));
-        incidence.End()->Multiply(grazing_.Share(2));
+        incidence.Start()->Multiply(groundEnd_ == 1 ? Complex(0.0, 0.0) : grazing_.Share(1));
+        incidence.End()->Multiply(groundEnd_ == 2 ? Complex(0.0, 0.0) : grazing_.Share(2));
         incidence.Start()->Add(*incidence.End());
         PrintLabel(field, *incidence.Start());
         field.Add(*incidence.Start());

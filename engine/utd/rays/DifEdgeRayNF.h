@@ -47,6 +47,11 @@ public:
     // Whether the paths pass the plate's far rim by GrazingPassage (on by
     // default).
     void PassFarRims(bool pass) { grazing_.SetOn(pass); }
+    // The ground's plate (borrowed; null: none). An edge standing upright on
+    // it with an end inside it is continued there by its image, whose paths
+    // (over the ground before and after the edge) carry the edge's field on
+    // beyond that end: that end diffracts nothing.
+    void StandOn(const Plate* ground) { ground_ = ground; }
 
     // The debug lines: plate number, edge number, 0 and the fields.
     void PrintLabel(const ElecField& edgeField, const ElecField& cornerField) const;
@@ -64,6 +69,10 @@ private:
     Edge edge_{Vector3(0.0, 0.0, 0.0), Vector3(1.0, 0.0, 0.0)};
     // What passes the plate's far rim (GrazingPassage).
     EdgeGrazing grazing_;
+    // StandOn, and the end (1 start, 2 end; 0 none) of the last path's edge
+    // that stands on it.
+    const Plate* ground_ = nullptr;
+    int groundEnd_ = 0;
 };
 
 }  // namespace orvo

@@ -27,12 +27,17 @@ int DifEdgeRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumber,
                                     const Plate& reflectingPlate, const Vector3& source,
                                     const Vector3& observer, double radius) {
     if (!TakeEdge(edgePlate, edgeNumber, reflectingPlate, radius)) return 0;
+    handOverEnd_ = HandOverEnd(reflectingPlate);
     const Vector3 image = reflectingPlate.MirrorPoint(observer);
     // An end the path would run through that is a corner of the reflecting
     // plate itself gives no path.
     Vector3 d;
     Vector3 reflection;
     if (!FindDiffractionPoint(source, image, &reflectingPlate, d)) return 0;
+    if (handOverEnd_ != 0 &&
+        !FollowMirroredHandOver(handOverEnd_, reflectingPlate.MirrorPoint(source), observer, d)) {
+        return 0;
+    }
     // Where the edge path's reflection misses the plate beyond its rim, its
     // corners still reflect on it wherever their own reflection points lie
     // on it: the path then carries those corner fields alone, through the
@@ -100,8 +105,8 @@ int DifEdgeRefPlateRayNF::UsesPlate(const Plate& plate, int s) const {
 }
 
 bool DifEdgeRefPlateRayNF::CornerAdds(int corner) const {
-    return cornerReflects_[static_cast<std::size_t>(corner - 1)] && corner + 1 <= PathCount() &&
-           GetPath(corner + 1)->IsValid() != 0;
+    return corner != handOverEnd_ && cornerReflects_[static_cast<std::size_t>(corner - 1)] &&
+           corner + 1 <= PathCount() && GetPath(corner + 1)->IsValid() != 0;
 }
 
 void DifEdgeRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {

@@ -58,7 +58,8 @@ public:
 
 private:
     // True when corner 1 (start) or 2 (end) adds its field: its path is
-    // open and it reflects on the plate.
+    // open, it reflects on the plate and it is not the end handed over to
+    // the edge's image (HandOverEnd).
     bool CornerAdds(int corner) const;
 
     // Whether the edge path reflects on the plate within its rim (else its
@@ -69,6 +70,8 @@ private:
     // the edge path does, else where the corner's own reflection point lies
     // on the plate.
     std::array<bool, 2> cornerReflects_{true, true};
+    // HandOverEnd of the reflecting plate for the last path.
+    int handOverEnd_ = 0;
     // What passes the edge's plate's far rim (GrazingPassage).
     EdgeGrazing grazing_;
 };

@@ -126,6 +126,37 @@ bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& ima
             (uprightHandOver_ && StandsUpright(*taken_, *reflectingPlate_)));
 }
 
+int EdgeReflectionRay::HandOverEnd(const Plate& plate) const {
+    return uprightHandOver_ ? UprightEnd(*taken_, plate) : 0;
+}
+
+int EdgeReflectionRay::UprightEnd(const Edge& edge, const Plate& plate) {
+    if (!StandsUpright(edge, plate)) return 0;
+    for (int corner = 1; corner <= 2; ++corner) {
+        const Vector3 end = edge.GetEndPoint(corner);
+        if (plate.Contains(end) != 0 && plate.IsOnEdge(end) == 0 && plate.IsCorner(end) == 0) {
+            return corner;
+        }
+    }
+    return 0;
+}
+
+bool EdgeReflectionRay::FollowMirroredHandOver(int end, const Vector3& mirroredFrom,
+                                               const Vector3& to, Vector3& d) {
+    const Vector3 endPoint = taken_->GetEndPoint(end);
+    if (onEdge_ == 0 && end_.Distance(endPoint) > kSameCorner) return true;
+    const Vector3 keller = taken_->KellerPoint(mirroredFrom, to);
+    const bool carries =
+        !taken_->InBox(keller) && NearerEnd(*taken_, keller).Distance(endPoint) <= kSameCorner;
+    if (carries == (onEdge_ != 0)) return true;
+    if (!carries && cornerDiffraction_ == 0) return false;
+    onEdge_ = carries ? 1 : 0;
+    end_ = endPoint;
+    d = endPoint;
+    taken_->DisplaceAlongEdge(d);
+    return true;
+}
+
 bool EdgeReflectionRay::StandsUpright(const Edge& edge, const Plate& plate) {
     return std::fabs(edge.Direction().Dot(plate.Normal())) >= 1.0 - StraightJoin(edge, plate);
 }

@@ -17,6 +17,10 @@ public:
     // which a corner's fold is a right one): its mirror image there
     // continues it straight beyond the plane.
     static bool StandsUpright(const Edge& edge, const Plate& plate);
+    // The end (1 start, 2 end) of edge that lies inside plate (off its rim)
+    // where edge stands upright on it, else 0: the edge's image in the plate
+    // continues the edge there, so that end is no corner.
+    static int UprightEnd(const Edge& edge, const Plate& plate);
     // Whether a path on an edge upright on a plate it reflects on (before
     // or after the edge) keeps that reflection however near the edge it
     // comes: where the paths reflecting on that plate before and after the
@@ -45,6 +49,28 @@ protected:
     // the wedge's turn angles would cost the most of such a search.
     bool FindDiffractionPoint(const Vector3& from, const Vector3& to, const Plate* refusedCorners,
                               Vector3& d);
+    // With the upright hand-over on (HandOverAtUprightEnds), UprightEnd of
+    // the edge taken on plate; else 0. That end diffracts nothing, and a Keller
+    // point beyond it still gives the path through it, which carries the
+    // far corner's field on while the paths reflecting on the plate on the
+    // edge's other side carry the edge's field. At an end on the plate's
+    // rim the plate does not hold the image on every side of the end, and
+    // that end diffracts as any other.
+    int HandOverEnd(const Plate& plate) const;
+    // Where the path reflects on the plate after the edge and end is its
+    // HandOverEnd there: makes the path take the edge's field as the path
+    // reflecting before the edge hands it over, by that path's Keller point
+    // on the edge's line for the ray from mirroredFrom (the radiator's
+    // image in the plate) to `to`. This path carries the field while that
+    // point lies beyond end, the other while it lies on the edge: on an
+    // edge a hair off upright the two paths' own Keller points leave the
+    // edge at slightly different directions, and one decision keeps the
+    // field carried once in every direction. Where it differs from this
+    // path's own Keller point (within a hair of end), d becomes end moved
+    // 1e-5 inwards. False when the path then carries nothing: corner
+    // diffraction off.
+    bool FollowMirroredHandOver(int end, const Vector3& mirroredFrom, const Vector3& to,
+                                Vector3& d);
     // Makes edge_ the working copy of the edge taken, its wedge set for the
     // ray from `from` to `to` (the points FindDiffractionPoint was given).
     void CopyEdge(const Vector3& from, const Vector3& to);

@@ -232,17 +232,6 @@ ElecField* ReflectedEdgeRay::ImageField(EMSource& source, const Vector3& point, 
     return field;
 }
 
-int ReflectedEdgeRay::HandOverEnd(const Plate& plate) const {
-    if (!uprightHandOver_ || !StandsUpright(*taken_, plate)) return 0;
-    for (int corner = 1; corner <= 2; ++corner) {
-        const Vector3 end = taken_->GetEndPoint(corner);
-        if (plate.Contains(end) != 0 && plate.IsOnEdge(end) == 0 && plate.IsCorner(end) == 0) {
-            return corner;
-        }
-    }
-    return 0;
-}
-
 int ReflectedEdgeRay::HandOverEndOfPath() const {
     if (after_ != nullptr) return HandOverEnd(*after_);
     const int end = HandOverEnd(ReflectingAt(count_));

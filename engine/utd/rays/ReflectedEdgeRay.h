@@ -92,16 +92,6 @@ private:
     // each reflection mirrored, weighted by the reflection coefficients and
     // passed through those of the next section. Lent from source's pool.
     ElecField* ImageField(EMSource& source, const Vector3& point, int i, bool slope) const;
-    // With the upright hand-over on (EdgeReflectionRay), the end (1 start,
-    // 2 end) of the edge taken that lies inside plate (off its rim), where
-    // the edge stands upright on it; else 0. The edge's image in the plate
-    // continues the edge there: that end diffracts nothing, and a Keller
-    // point beyond it still gives the path through it, which carries the
-    // far corner's field on while the paths reflecting on the plate on the
-    // edge's other side carry the edge's field. At an end on the plate's
-    // rim the plate does not hold the image on every side of the end, and
-    // that end diffracts as any other.
-    int HandOverEnd(const Plate& plate) const;
     // HandOverEnd of the plate reflecting next to the edge (after it, or
     // else the last before it). Two reflections before the edge on plates
     // at a right angle take it from either plate: their mirrorings commute,
