@@ -18,15 +18,16 @@ namespace {
 
 // A half-wave dipole along x 0.35 above the ground, beside the 1 x 1 plate
 // 0.1 above it (the dipole's near end 0.05 from the plate's edge x = -0.5):
-// the upper half space in steps of 10 degrees, then theta 88, 89 and 90
-// all round a quarter turn in steps of 15 degrees. Beside the plate the
-// dipole's ray to the ground passes the plate, and the paths reflected by
-// the ground and then diffracted at the far edge x = -0.5 reach the
-// horizon with their twins by the ground, which cancel them there. At the
-// horizon the observer is raised above the plate; each sample lies 45 dB
-// or more below the peak (42.1 dB: 48.9 dB below it) and below its
-// neighbour at theta 89. Before, the observer was raised by a thousandth
-// of a wavelength at 10^4 wavelengths, closer to the plate's plane than an
+// theta 0 to 90 and phi 0 to 180 (the structure is symmetric in y) in
+// steps of 10 and 15 degrees, then theta 88, 89 and 90 over phi 0 to 90 in
+// steps of 15 degrees. Beside the plate the dipole's ray to the ground
+// passes the plate, and the paths reflected by the ground and then
+// diffracted at the edge x = -0.5 reach the horizon with their twins by
+// the ground, which cancel them there. At the horizon the observer is
+// raised above the plate; each sample lies 45 dB or more below the peak
+// (the largest, -42.1 dBi, lies 48.9 dB below it) and below its neighbour
+// at theta 89. Before, the observer was raised by a thousandth of a
+// wavelength at 10^4 wavelengths, closer to the plate's plane than an
 // edge's coefficient tells its faces apart, and the edge diffracting the
 // ground's reflection from below took it on the face below the plate: the
 // two paths added up instead (-2.25 dBi at phi 0 against -44.4 at theta 89,

@@ -161,8 +161,8 @@ bool PassesOutline(const Ray& ray, const RayPath& path, int s, const Cylinder& c
 // (the start of the last such section before it, the end of the first
 // after it), left the other end of that section, travelled the path's
 // length between met and section s.
-bool MetOnWay(const Ray& ray, const RayPath& path, const Plate& plate, int s, int way,
-              Vector3& met, Vector3& left, double& travelled) {
+bool MetOnWay(const Ray& ray, const RayPath& path, const Plate& plate, int s, int way, Vector3& met,
+              Vector3& left, double& travelled) {
     for (int j = s + way; j >= 1 && j <= path.SectionCount(); j += way) {
         if (ray.UsesPlate(plate, j) == 0) continue;
         const int meeting = way < 0 ? j : j + 1;
@@ -501,8 +501,7 @@ Vector3 UTDStructure::FarFieldObserver(double theta, double phi) const {
     if (up.z < 0.0) up = up * -1.0;
     const double distance = farZone_.Distance();
     const double height = direction.Dot(up) * distance;
-    const double lowest =
-        flatTop_ + std::max(kAboveFlatPlates, kAboveFlatPlatesAngle * distance);
+    const double lowest = flatTop_ + std::max(kAboveFlatPlates, kAboveFlatPlatesAngle * distance);
     if (height < 0.0 || height >= lowest) return farZone_.Observer(direction);
     return farZone_.Observer((direction * distance + up * (lowest - height)).Normalized());
 }
