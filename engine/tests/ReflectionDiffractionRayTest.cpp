@@ -326,8 +326,11 @@ TEST(ReflectionDiffractionRayTest,
 // Likewise, with a ceiling 12 above the floor (its edges diffracting
 // nothing), the diffraction-reflection-diffraction between the plate's two
 // edges either way, and two reflections before the edge against the
-// diffraction followed by two reflections (in free space): every sequence
-// of the plates either way. Roundings only: 1e-6 allowed (1e-13 found).
+// diffraction followed by two reflections (in free space and over the
+// ground, where the section between the ground and the ceiling passes the
+// plate's plane beside the edge, and takes the knife edge's share both
+// ways): every sequence of the plates either way. Roundings only: 1e-6
+// allowed (1e-13 found).
 // Before, the diffraction-reflection carried nothing where the reflection-
 // diffraction carried the corners (-0.0024+0.0016j in free space), and the
 // diffraction followed by two reflections carried no corner fields at all.
@@ -343,25 +346,18 @@ TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePaths
         {"floor in the ground's band", 1e-4, true},
         {"floor half a wavelength up", 0.5, true},
     };
-    // The words of a sequence and of its reverse, whether the scene has the
-    // ceiling, and why the cases over the ground are left out (null: they
-    // are not).
+    // The words of a sequence and of its reverse, and whether the scene has
+    // the ceiling.
     struct Sequence {
         const char* name;
         int oneWay;
         int otherWay;
         bool ceiling;
-        const char* openOverGround;
     };
     const Sequence sequences[] = {
-        {"reflection-diffraction", 8, 9, false, nullptr},
-        {"diffraction-reflection-diffraction", 26, 26, true, nullptr},
-        {"two reflections and a diffraction", 22, 25, true,
-         "the path finder passes a section leaving the ground's reflection past the rim of a "
-         "plate the path diffracted at before it by the knife edge (RimPassage), but tests the "
-         "same section run the other way, arriving at the ground before the diffraction, "
-         "plainly: the two ways differ by 5 to 7 % here, and agree to rounding without that "
-         "share"},
+        {"reflection-diffraction", 8, 9, false},
+        {"diffraction-reflection-diffraction", 26, 26, true},
+        {"two reflections and a diffraction", 22, 25, true},
     };
     const Vector3 ends[2][2] = {{Vector3(-8.0, 1.0, 6.0), Vector3(-7.99, 1.01, 6.02)},
                                 {Vector3(9.0, -1.5, 7.0), Vector3(9.01, -1.52, 7.01)}};
@@ -391,13 +387,50 @@ TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePaths
     };
     for (const Sequence& q : sequences) {
         for (const Case& c : cases) {
-            if (c.ground && q.openOverGround != nullptr) continue;
             const Cd x = coupling(c, q.ceiling, q.oneWay, 1, 2);
             const Cd y = coupling(c, q.ceiling, q.otherWay, 2, 1);
             EXPECT_GT(std::abs(x), 0.0) << q.name << ", " << c.name;
             EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
                 << q.name << ", " << c.name << ": " << x << " vs " << y;
         }
+    }
+}
+
+// A diffraction at a plate's edge with the ground's reflection after it,
+// whose leg from the ground passes the same edge on its way up, is the
+// reverse of the ground's reflection before the diffraction, whose leg down
+// to the ground passes the edge first: two short segments couple alike
+// either way through the path finder, the leg passing the edge within the
+// knife edge's zone and beyond it on both sides. Segment a stands off the
+// edge x = 1 of the plate 2 x 3 at height 3 by offset in x, 6 above the
+// perfect ground: straight above the edge the path goes down from the edge
+// to the ground and back up through the edge (nu = 0). Edge fields alone:
+// the corner terms, formed with the edge path's angles, differ by some 2 %
+// here even over a plain floor in free space. Roundings only (1e-6
+// allowed). Before, only the leg leaving the ground passed the edge by the
+// knife edge, the leg arriving at it being blocked or passed whole: the two
+// ways differed by a factor 2 straight above the edge (the share 1/2 one
+// way), and one way had no field where the leg crosses the plate.
+TEST(ReflectionDiffractionRayTest, GroundReflectionEitherSideOfAnEdgeIsReciprocal) {
+    const auto coupling = [](double offset, int word, int from, int to) {
+        const Vector3 a(1.0 + offset, 0.3, 6.0);
+        const Vector3 b(-9.0, -1.5, 7.0);
+        HybridModel model;
+        model.AddWire(1, 1, a, a + Vector3(0.01, 0.01, 0.02), 0.002);
+        model.AddWire(2, 1, b, b + Vector3(0.01, -0.02, 0.01), 0.002);
+        model.AddPlate(HorizontalPlate(1, -1, 1, -1.5, 1.5, 3.0));
+        model.UTD().SetGroundPlate(test::GroundPlate());
+        model.Grounds().AddGround(new GndPerfect(0, -1e10, 1e10));
+        model.UseComponents(ComponentWords({word}));
+        model.Finish();
+        return TangentialCoupling(model, from, to);
+    };
+    for (const double offset : {-4.0, -0.6, -0.1, 0.0, 0.1, 0.6, 4.0}) {
+        const Cd x = coupling(offset, 8, 1, 2);
+        const Cd y = coupling(offset, 9, 2, 1);
+        EXPECT_GT(std::abs(x), 0.0) << "offset " << offset;
+        EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
+            << "offset " << offset << ": " << x << " vs " << y;
     }
 }
 

@@ -86,8 +86,9 @@ bool RimPassage(const Plate& plate, const Vector3& start, const Vector3& end, co
         }
     }
     Vector3 onEdge;
-    if (!(edge->Distance(met, onEdge) < kOnEdge) || rim.Distance(edge->Start()) < kOnEdge ||
-        rim.Distance(edge->End()) < kOnEdge) {
+    if (!(edge->Distance(met, onEdge) < kOnEdge) ||
+        (rim.Distance(edge->Start()) < kOnEdge && !(met.Distance(edge->Start()) < kOnEdge)) ||
+        (rim.Distance(edge->End()) < kOnEdge && !(met.Distance(edge->End()) < kOnEdge))) {
         return false;
     }
     // Where the leg passes the edge's line nearest (within the leg: the

@@ -54,7 +54,9 @@ double PassingDistance(const Vector3& start, const Vector3& direction, const Vec
 // travelled `travelled` from there up to start. False (share untouched)
 // when the leg does not cross the plate's plane between its ends beside
 // that edge (nearer to it than to the rest of the rim, a corner's passing
-// left to the corner paths), when the leg's nearest approach to the edge
+// left to the corner paths, unless met lies on that corner: the path of a
+// corner's own diffraction passes it as the edge path passes the edge),
+// when the leg's nearest approach to the edge
 // lies outside the leg, or when the leg passes kRimZone or more away: the
 // plain crossing test then holds.
 bool RimPassage(const Plate& plate, const Vector3& start, const Vector3& end, const Vector3& met,

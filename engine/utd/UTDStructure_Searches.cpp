@@ -27,8 +27,15 @@ namespace orvo {
 namespace {
 
 // How far (wavelengths) above the ground, and above the highest plate
-// parallel to it, a far-field observer at the horizon is raised.
+// parallel to it, a far-field observer at the horizon is raised at least,
+// and the least elevation (radians) it is raised to over those plates'
+// edges: ten times the angle within which an edge's coefficient takes an
+// observer as lying on a face (Edge.cpp), so that a path diffracted at
+// such an edge from below sees the observer above the plate, as the paths
+// diffracted from above do, and the two cancel with their twins by the
+// ground.
 constexpr double kAboveFlatPlates = 1e-3;
+constexpr double kAboveFlatPlatesAngle = 1e-5;
 
 // A section end this share of the section's length from a plate's rim lies
 // on it: far above the rounding of the points that the paths construct on a
@@ -97,25 +104,39 @@ bool CrossesWithGroundCovered(const UTDStructure& utd, const Ray& ray, const Pla
     return !utd.LiesOnGround(plate) && plate.Intersects(section) != 0;
 }
 
-// True when section s of path ray leaves a reflection on the ground's plate,
-// or on a plate parallel to it that the section starts on away from its rim
-// (where it would leave a diffraction). Such a plate's twin comes back past
-// an edge as the ground's does, and as the plate is raised off the ground
-// the two must pass the edge alike for the field to run on.
-bool LeavesGround(const UTDStructure& utd, const Ray& ray, const Line& section, int s) {
+// True when the path of ray reflects at point (where section `before` ends
+// and section `after` starts) on the ground's plate, or on a plate parallel
+// to it away from its rim (where it would diffract). Such a plate's twin
+// comes back past an edge as the ground's does, and as the plate is raised
+// off the ground the two must pass the edge alike for the field to run on.
+bool ReflectsOnGround(const UTDStructure& utd, const Ray& ray, const Vector3& point, double length,
+                      int before, int after) {
     const Plate* ground = utd.GetGroundPlate();
-    if (ground == nullptr || s <= 1) return false;
-    if (ray.UsesPlate(*ground, s) != 0 && ray.UsesPlate(*ground, s - 1) != 0) return true;
-    const double tolerance = kOnRim * section.Length();
+    if (ray.UsesPlate(*ground, before) != 0 && ray.UsesPlate(*ground, after) != 0) return true;
+    const double tolerance = kOnRim * length;
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
-        if (ray.UsesPlate(plate, s) != 0 && ray.UsesPlate(plate, s - 1) != 0 &&
-            UTDStructure::ParallelToGround(plate, *ground) &&
-            !plate.IsOnRim(section.Start(), tolerance)) {
+        if (ray.UsesPlate(plate, before) != 0 && ray.UsesPlate(plate, after) != 0 &&
+            UTDStructure::ParallelToGround(plate, *ground) && !plate.IsOnRim(point, tolerance)) {
             return true;
         }
     }
     return false;
+}
+
+// True when section s of path ray leaves a reflection on the ground
+// (ReflectsOnGround at its start).
+bool LeavesGround(const UTDStructure& utd, const Ray& ray, const Line& section, int s) {
+    return utd.GetGroundPlate() != nullptr && s > 1 &&
+           ReflectsOnGround(utd, ray, section.Start(), section.Length(), s - 1, s);
+}
+
+// True when section s of path ray arrives at a reflection on the ground
+// (ReflectsOnGround at its end): the reverse of LeavesGround.
+bool ArrivesAtGround(const UTDStructure& utd, const Ray& ray, const RayPath& path,
+                     const Line& section, int s) {
+    return utd.GetGroundPlate() != nullptr && s < path.SectionCount() &&
+           ReflectsOnGround(utd, ray, section.End(), section.Length(), s, s + 1);
 }
 
 // The path's length from its point `from` to its point `to` (1-based).
@@ -135,17 +156,19 @@ bool PassesOutline(const Ray& ray, const RayPath& path, int s, const Cylinder& c
     return CylinderOutlineShare(cylinder, own.Start(), own.End(), before, after, passage);
 }
 
-// True when path met plate on a section before s; met receives the point
-// of that meeting (the start of the last such section), left the point
-// that section ran to, travelled the path's length from met to the start
-// of section s.
-bool MetBefore(const Ray& ray, const RayPath& path, const Plate& plate, int s, Vector3& met,
-               Vector3& left, double& travelled) {
-    for (int j = s - 1; j >= 1; --j) {
+// True when path meets plate on a section before s (way -1) or after it
+// (way +1); met receives the point of that meeting nearest to section s
+// (the start of the last such section before it, the end of the first
+// after it), left the other end of that section, travelled the path's
+// length between met and section s.
+bool MetOnWay(const Ray& ray, const RayPath& path, const Plate& plate, int s, int way, Vector3& met,
+              Vector3& left, double& travelled) {
+    for (int j = s + way; j >= 1 && j <= path.SectionCount(); j += way) {
         if (ray.UsesPlate(plate, j) == 0) continue;
-        met = path.GetPoint(j);
-        left = path.GetPoint(j + 1);
-        travelled = LengthBetween(path, j, s);
+        const int meeting = way < 0 ? j : j + 1;
+        met = path.GetPoint(meeting);
+        left = path.GetPoint(way < 0 ? j + 1 : j);
+        travelled = way < 0 ? LengthBetween(path, j, s) : LengthBetween(path, s + 1, meeting);
         return true;
     }
     return false;
@@ -175,6 +198,36 @@ bool ReturnPassage(const Plate& plate, const Line& own, const Line& section, con
     return (!faceWavesElsewhere &&
             FaceReturnPassage(plate, own.Start(), own.End(), met, left, travelled, passage)) ||
            RimPassage(plate, section.Start(), section.End(), met, travelled, passage);
+}
+
+// The share of section own (number s of path) that passes plate where the
+// section leaves a reflection on the ground (returning) after the path met
+// the plate, or arrives at one (arriving) before the path meets it:
+// ReturnPassage, an arriving section taken the other way, from the ground,
+// so that a path and its reverse take the same share (the knife edge is
+// symmetric in the distances either side of where the leg passes the
+// edge). A section doing both takes both shares. False: neither applies.
+bool GroundReturnPassage(const Ray& ray, const RayPath& path, const Plate& plate, int s,
+                         const Line& own, const Line& section, bool returning, bool arriving,
+                         bool faceWavesElsewhere, Complex& passage) {
+    bool passes = false;
+    passage = Complex(1.0, 0.0);
+    Vector3 met;
+    Vector3 left;
+    double travelled = 0.0;
+    Complex one;
+    if (returning && MetOnWay(ray, path, plate, s, -1, met, left, travelled) &&
+        ReturnPassage(plate, own, section, met, left, travelled, faceWavesElsewhere, one)) {
+        passage = passage * one;
+        passes = true;
+    }
+    if (arriving && MetOnWay(ray, path, plate, s, 1, met, left, travelled) &&
+        ReturnPassage(plate, Line(own.End(), own.Start()), Line(section.End(), section.Start()),
+                      met, left, travelled, faceWavesElsewhere, one)) {
+        passage = passage * one;
+        passes = true;
+    }
+    return passes;
 }
 
 // True when section s of ray passes through a corner of plate: its line
@@ -250,8 +303,9 @@ double ClearReach(const Line& own, double moved) {
 // is blocked. groundCovered: utd has plates lying on the ground.
 // share, when given, is multiplied by the share of the section that
 // passes the edges the path diffracted at before a ground reflection that
-// the section leaves (RimPassage.h: across the plate's plane, or along its
-// face), whose plates then do not block it.
+// the section leaves, or diffracts at after one it arrives at
+// (GroundReturnPassage; RimPassage.h: across the plate's plane, or along
+// its face), whose plates then do not block it.
 // faceShare, when given, receives the least of itself and the share that
 // passes an opaque plate crossed at a wire's end on its face near a free
 // edge (Plate::FaceEndPassage), which then does not block the section
@@ -273,18 +327,17 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
     const double before = knife ? LengthBetween(path, 1, s) : 0.0;
     const double after = knife ? LengthBetween(path, s + 1, path.PointCount()) : 0.0;
     const bool returning = share != nullptr && LeavesGround(utd, ray, own, s);
-    const bool faceWavesElsewhere = returning && FaceWavesReturnElsewhere(utd);
+    const bool arriving = share != nullptr && ArrivesAtGround(utd, ray, path, own, s);
+    const bool faceWavesElsewhere = (returning || arriving) && FaceWavesReturnElsewhere(utd);
     const double moved = Displacement(own, section);
     const double reach = ClearReach(own, moved);
     for (int k = 1; k <= utd.PlateCount(); ++k) {
         const Plate& plate = *utd.GetPlate(k);
         if (ray.UsesPlate(plate, s) != 0) continue;
-        Vector3 met;
-        Vector3 left;
-        double travelled = 0.0;
         Complex passage;
-        if (returning && MetBefore(ray, path, plate, s, met, left, travelled) &&
-            ReturnPassage(plate, own, section, met, left, travelled, faceWavesElsewhere, passage)) {
+        if ((returning || arriving) &&
+            GroundReturnPassage(ray, path, plate, s, own, section, returning, arriving,
+                                faceWavesElsewhere, passage)) {
             *share = *share * passage;
             continue;
         }
@@ -448,7 +501,7 @@ Vector3 UTDStructure::FarFieldObserver(double theta, double phi) const {
     if (up.z < 0.0) up = up * -1.0;
     const double distance = farZone_.Distance();
     const double height = direction.Dot(up) * distance;
-    const double lowest = flatTop_ + kAboveFlatPlates;
+    const double lowest = flatTop_ + std::max(kAboveFlatPlates, kAboveFlatPlatesAngle * distance);
     if (height < 0.0 || height >= lowest) return farZone_.Observer(direction);
     return farZone_.Observer((direction * distance + up * (lowest - height)).Normalized());
 }
