@@ -168,8 +168,9 @@ TEST(PlateNearGroundTest, StandingPlateRisesFromTheGroundContinuously) {
 // return through the edges themselves (all four at the zenith, two in each
 // cut), and pass them by the knife edge: both cuts change by at most 0.02
 // dB from sample to sample (their own slope there: 0.01 dB), and the
-// zenith lies within 0.5 dB of the wire grid (0.23 dB; the grid falls by
-// 0.08 dB when refined to 0.05). Before, the twins were blocked or passed
+// zenith lies within 0.5 dB of the wire grid (0.06 dB, since a section
+// arriving at the ground takes the same share as its reverse leaving it;
+// 0.23 before; the grid falls by 0.08 dB when refined to 0.05). Before, the twins were blocked or passed
 // whole at the zenith as a rounding fell: a step of 0.5 dB in the cut along
 // the dipole, 0.23 dB across it, and the zenith 0.93 dB over the grid.
 TEST(PlateNearGroundTest, FlatPlateIsContinuousAtTheZenithAndSilentAtTheHorizon) {
