@@ -245,5 +245,47 @@ TEST(CylinderRimBoundary, SideReflectionLeavingOverTheRimRunsOn) {
     }
 }
 
+struct FoldScan {
+    const char* what;
+    const char* wire;
+    const char* card;
+};
+
+// Segments of the PlateWithCylinder row's dipole alone, scanned at phi 90
+// in steps of 0.01 degree across a fold of the caps' rim rays, where a ray
+// lit by the dipole meets one the curved side darkens: no two neighbours
+// more than 0.2 dB apart (the pattern turns by below 0.15 dB a step there).
+TEST(CylinderRimBoundary, RimIntegralRunsOnAcrossTheFoldsOfItsRays) {
+    const FoldScan scans[] = {
+        // On the fold's dark side the integral's weight fell with the light
+        // where the rays had met (1 to 0.2 within 0.01 degree), no ray left
+        // to carry the rest: 5.8 dB.
+        {"the fold's dark side", "GW 1 1 0.013 0.021 0.035636 0.013 0.021 0.081091 0.001\n",
+         "RP 0 13 1 1000 44.75 90 0.01 0\n"},
+        // On its lit side the integral's weight was bounded by the lit
+        // ray's light (0.45), the ray keeping the rest of a field that grows
+        // without bound at the fold: 6.5 dB.
+        {"the fold's lit side", "GW 1 1 0.013 0.021 -0.022714 0.013 0.021 -0.000905 0.001\n",
+         "RP 0 14 1 1000 135.57 90 0.01 0\n"},
+    };
+    for (const FoldScan& scan : scans) {
+        const std::string deck = std::string("CE\n") + scan.wire +
+                                 "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\n"
+                                 "CR 0 1 0.73 1.13 1.09\nCR 0 1 0.73 -1.07 1.09\n"
+                                 "CY 1 0 0 0 0 2.1 0.27 0.27\nCB 1 1 0 0\n"
+                                 "MC 1 1 0 0 0 -0.11 1.03 0.017\nGE 0\n"
+                                 "FR 0 1 0 0 299.792458\nEX 0 1 1 0 1 0\n" +
+                                 scan.card + "EN\n";
+        const std::vector<test::PatternCut> cuts = test::PatternCuts(test::SolvedOutput(deck));
+        ASSERT_EQ(1u, cuts.size());
+        const std::vector<double>& gain = cuts[0].gain;
+        ASSERT_GE(gain.size(), 13u);
+        for (std::size_t i = 1; i < gain.size(); ++i) {
+            EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.2)
+                << scan.what << ": theta " << cuts[0].theta[i];
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvo

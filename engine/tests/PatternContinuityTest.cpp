@@ -294,7 +294,11 @@ const Structure kStructures[] = {
     // reflection ends where the point reflecting in the far observer's
     // direction leaves the side, as the rim sees that observer, and the
     // rim's terms near their own boundaries pass the plate's edge by the
-    // plain test, as the reflection and the direct ray they carry on do.
+    // plain test, as the reflection and the direct ray they carry on do;
+    // 72 of up to 1.45 (83 of up to 0.58), once the rim integral's weight
+    // near a fold of the rim rays is no longer bounded by the lit ray's
+    // light, nor on the fold's dark side cut to the light where the rays
+    // met (one segment alone stepped by 5.8 and 6.5 dB there).
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
@@ -302,13 +306,14 @@ const Structure kStructures[] = {
      "MC 1 1 0 0 0 -0.11 1.03 0.017\n",
      "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
      "the caps' rim diffraction near the folds of its rays, per segment (phi 90, theta 37-65 "
-     "and 118-143): a lit rim ray meets one the curved side darkens, and the rim integral's "
-     "weight beside the rays is not continuous across the fold (before it bounded by the lit "
-     "ray's light, after it by the light where the rays met; 2.1 dB at theta 44.8, 11 "
-     "segments) nor where two lit rays near a fold share it (the nearer the side, the less: "
-     "1.45 dB at theta 135.6, 21 segments) or a whole-rim zone seeded at one caustic takes "
-     "over another's rays, while the integral, its currents faded near the side, differs "
-     "from the rays; the edge-diffracted ray's reflection on the cylinder blocked by its own "
+     "and 118-143, up to 0.58 dB): a lit rim ray meets one the curved side darkens, the fold "
+     "so flat that its rays appear degrees apart, and the integral's weight on the fold's "
+     "lit side follows the lit ray's light, on its dark side the light at the extremum of "
+     "the path's slope (0.57 dB for one segment at theta 135.57), or a whole-rim zone "
+     "seeded at one caustic takes over another's rays, while the integral, its currents "
+     "faded near the side, differs from the rays; a single-direction spike at theta 139.6, "
+     "phi 90, 21 segments (1.45 dB), where the rim's diffraction and the direct ray change "
+     "one sample apart; the edge-diffracted ray's reflection on the cylinder blocked by its own "
      "plate's rim with no continuation (0.37 dB at theta 90, phi 6.6; 0.19 dB at phi 287); "
      "and the rim rays' knife-edge share, 0.92 at theta 90, phi 89.8 and 1 at phi 90, where "
      "they run nearly along the plate's plane and cross it 170 wavelengths off (0.16 dB)"},

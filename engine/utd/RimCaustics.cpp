@@ -30,6 +30,10 @@ constexpr double kLitStep = PI / 45.0;
 // Bisections of the step where the light ends: to 2^-20 of the step.
 constexpr int kLitBisections = 20;
 constexpr double kIntegralFocus = 12.0;
+// Near a caustic the integral takes the rays' place whole from this light
+// on (of a lit ray, or on the fold's dark side of the extremum), fading to
+// none as that light fades out.
+constexpr double kCausticLight = 0.3;
 // A ray's terms near their own boundaries stay whole beside the integral up
 // to kIntegralFocus, and are left to the integral from kCausticFocus on,
 // where the ray's field grows without bound (two rays meeting at a fold).
@@ -203,7 +207,10 @@ double Extremum(const RimPathFamily& family, double a, double b, double sense) {
 }
 
 // Dark-side seeds: extrema of the residual that no ray lies next to, where
-// the Airy argument x = k^(2/3) |r| (2 / |r''|)^(1/3) is small.
+// the Airy argument x = k^(2/3) |r| (2 / |r''|)^(1/3) is small. No ray is
+// left to carry what the integral does not, so its weight fades with the
+// light at the extremum only as a lit ray's beside its own caustic does
+// (kCausticLight): the weight then runs on across the fold.
 int DarkSeeds(const RimPathFamily& family, Seed* seeds, int count, int capacity) {
     const double step = 2.0 * PI / kScanSamples;
     double residual[kScanSamples];
@@ -235,7 +242,7 @@ int DarkSeeds(const RimPathFamily& family, Seed* seeds, int count, int capacity)
             std::sqrt(2.0 * PI / (kWaveNumber * family.ReferenceCurvature(alpha)));
         const double ratio = 2.0 * PI * Airy(x) * u0 / straight;
         double weight = SmoothStep((ratio - kDarkNone) / (kDarkFull - kDarkNone));
-        if (weight > 0.0) weight *= family.Light(alpha);
+        if (weight > 0.0) weight *= SmoothStep(family.Light(alpha) / kCausticLight);
         if (weight > 0.0) seeds[count++] = {Wrap(alpha), r, weight, 0};
     }
     return count;
@@ -414,10 +421,15 @@ int FindRimZones(const RimPathFamily& family, const double* rayAngles, int rayCo
                                           light[j]);
         }
         // A ray that fades out as it grazes the curved face takes the
-        // integral in with it, but for its own caustic where the family
-        // lets the integral take that whole.
+        // integral in with it, but for its own caustic: there the ray's
+        // field has no bound, however lit, and the integral takes its place
+        // whole while the ray is lit at all (the rays meeting at the fold
+        // then leave no part of their field to end there), fading out only
+        // as the ray's light does, where the family does not let the
+        // integral take it whole in the dark too.
         weight *= light[i];
-        if (causticWhole) weight = std::max(weight, FocusWeight(caustic));
+        const double causticLight = causticWhole ? 1.0 : SmoothStep(light[i] / kCausticLight);
+        weight = std::max(weight, FocusWeight(caustic) * causticLight);
         if (weight > 0.0) seeds[seedCount++] = {rayAngles[i], 0.0, weight, i + 1};
     }
     seedCount = DarkSeeds(family, seeds, seedCount, kMaxRays + kScanSamples);

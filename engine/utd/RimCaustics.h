@@ -39,11 +39,12 @@ public:
     // from grazing the curved face.
     virtual double Light(double alpha) const = 0;
     // Whether the integral takes the place of a ray near its own caustic
-    // whole however faint the curved face's fade leaves the ray (else it
-    // takes that share only as far as the ray is lit, the rest left to the
-    // ray). The single rim's rays keep their share: near grazing incidence
-    // on the curved face the rim's currents fade out, and at a fold there
-    // the integral comes out well below the field of the rays.
+    // whole however faint the curved face's fade leaves the ray, a dark ray
+    // too (else whole only while the ray is well lit, fading out with the
+    // ray's light near its end, and a dark ray seeds nothing). The single
+    // rim's dark rays seed nothing: near grazing incidence on the curved
+    // face the rim's currents fade out, and at a fold there the integral
+    // comes out well below the field of the rays.
     virtual bool CausticOutlastsFade() const { return false; }
     // The rim's length from alpha1 to alpha2 (negative when alpha2 <
     // alpha1): ArcRate at the middle times the difference, unless a family
