@@ -310,20 +310,21 @@ double ClearReach(const Line& own, double moved) {
 // passes an opaque plate crossed at a wire's end on its face near a free
 // edge (Plate::FaceEndPassage), which then does not block the section
 // unless that share is 0.
-// For a ray that passes rims by Fresnel's knife edge (and share given), an
-// opaque plate (but one lying on the ground, left to the ground's tests) or a
-// cylinder that the section passes near is not tested:
-// share is multiplied by the share that passes it (KnifeEdgePassage.h).
+// rims, when given, makes the section pass plates' rims by Fresnel's knife
+// edge: an opaque plate (but one lying on the ground, left to the ground's
+// tests) that the section passes near is not tested, and rims is multiplied
+// by the share that passes it (KnifeEdgePassage.h); so is share, for a ray
+// that passes rims so (and share given), by a cylinder's outline.
 // own is the path's section s, section the one displaced off its edges
 // (SectionFor says which a plate is tested against).
 bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, const Line& own,
                       const Line& section, int s, bool groundCovered, Complex* share,
-                      double* faceShare) {
+                      double* faceShare, Complex* rims) {
     if (groundCovered && utd.GetGroundPlate()->HasLayers() == 0 &&
         EndsOnPlateOnGround(utd, ray, section, s)) {
         return true;
     }
-    const bool knife = share != nullptr && ray.PassesRimsByKnifeEdge();
+    const bool knife = rims != nullptr;
     const double before = knife ? LengthBetween(path, 1, s) : 0.0;
     const double after = knife ? LengthBetween(path, s + 1, path.PointCount()) : 0.0;
     const bool returning = share != nullptr && LeavesGround(utd, ray, own, s);
@@ -343,7 +344,7 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
         }
         if (knife && plate.IsTransparent() == 0 && !utd.LiesOnGround(plate) &&
             PlateRimShare(plate, own.Start(), own.End(), before, after, passage)) {
-            *share = *share * passage;
+            *rims = *rims * passage;
             continue;
         }
         if (!groundCovered && plate.StaysClear(own.Start(), own.End(), reach)) continue;
@@ -381,18 +382,44 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
 // sections after the first blocked one are not tested. share as for
 // SectionIsBlocked, which it also receives the face ends' share in: the
 // least over the sections, as a wire's face end lets one share of the
-// path pass however often the path crosses it.
+// path pass however often the path crosses it. For a ray that passes rims
+// by the knife edge, share also takes the rims' shares; else, where rims
+// is given, section knifeSection passes rims by the knife edge, their
+// shares multiplying rims, unless it leaves a ground reflection (whose
+// image paths carry the field on past the rims).
 bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i,
-                   bool groundCovered, Complex* share) {
+                   bool groundCovered, Complex* share, int knifeSection = 0,
+                   Complex* rims = nullptr) {
     double faceShare = 1.0;
+    const bool knife = share != nullptr && ray.PassesRimsByKnifeEdge();
     for (int s = 1; s <= path.SectionCount(); ++s) {
-        if (SectionIsBlocked(utd, ray, path, ray.GetSection(i, s, 0), ray.GetSection(i, s, 1), s,
-                             groundCovered, share, share != nullptr ? &faceShare : nullptr)) {
+        const Line own = ray.GetSection(i, s, 0);
+        Complex* passed =
+            knife ? share : (s == knifeSection && !LeavesGround(utd, ray, own, s) ? rims : nullptr);
+        if (SectionIsBlocked(utd, ray, path, own, ray.GetSection(i, s, 1), s, groundCovered, share,
+                             share != nullptr ? &faceShare : nullptr, passed)) {
             return true;
         }
     }
     if (faceShare != 1.0) *share = *share * Complex(faceShare, 0.0);
     return false;
+}
+
+// For a ray whose corner paths pass rims on a section by the knife edge
+// (Ray::CornerKnifeSection), where the plain test blocks its first path:
+// true when that path passes once the rims on that section are left to the
+// corners' knife edges, share then receiving the path's share for the
+// corners to take; false when something else blocks it.
+bool LendsCornersItsShare(const UTDStructure& utd, const Ray& ray, RayPath& path,
+                          bool groundCovered, Complex& share) {
+    Complex passage(1.0, 0.0);
+    Complex rims(1.0, 0.0);
+    if (PathIsBlocked(utd, ray, path, 1, groundCovered, &passage, ray.CornerKnifeSection(),
+                      &rims)) {
+        return false;
+    }
+    share = passage;
+    return true;
 }
 
 }  // namespace
@@ -532,6 +559,9 @@ bool UTDStructure::MeetsPlateOnGround(const Ray& ray, int s) const {
 
 int UTDStructure::IsShadowed(Ray& ray, Complex* share) const {
     const bool groundCovered = HasPlatesOnGround();
+    // The section the corner paths pass rims on by the knife edge, where
+    // they take the first path's share (0: none).
+    const int knifeSection = share != nullptr ? ray.CornerKnifeSection() : 0;
     int shadowed = 1;
     for (int i = 1; i <= ray.PathCount(); ++i) {
         RayPath& path = *ray.GetPath(i);
@@ -539,12 +569,23 @@ int UTDStructure::IsShadowed(Ray& ray, Complex* share) const {
         // Unless the ray takes each path's share, only the first path's
         // counts (the others serve the shadow test of the corner fields).
         Complex passage(1.0, 0.0);
-        if (PathIsBlocked(*this, ray, path, i, groundCovered,
-                          share != nullptr ? &passage : nullptr)) {
+        Complex rims(1.0, 0.0);
+        const bool corner = knifeSection != 0 && i > 1;
+        if (PathIsBlocked(*this, ray, path, i, groundCovered, share != nullptr ? &passage : nullptr,
+                          corner ? knifeSection : 0, &rims)) {
             ray.SetPathValid(i, 0);
-        } else {
-            shadowed = 0;
-            if (share != nullptr && !ray.TakePathShare(i, passage) && i == 1) *share = passage;
+            if (i == 1 && knifeSection != 0 &&
+                !LendsCornersItsShare(*this, ray, path, groundCovered, *share)) {
+                for (int j = 2; j <= ray.PathCount(); ++j) ray.SetPathValid(j, 0);
+                return 1;
+            }
+            continue;
+        }
+        shadowed = 0;
+        if (corner) {
+            ray.TakeCornerKnifeShare(i, rims);
+        } else if (share != nullptr && !ray.TakePathShare(i, passage) && i == 1) {
+            *share = passage;
         }
     }
     return shadowed;

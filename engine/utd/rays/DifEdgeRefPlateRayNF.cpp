@@ -56,6 +56,7 @@ int DifEdgeRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumber,
             ReflectsFrom(reflectingPlate, taken_->GetEndPoint(corner), image, point);
     }
     if (!cornerReflects_[0] && !cornerReflects_[1]) return 0;
+    cornerKnife_.fill(Complex(1.0, 0.0));
     CopyEdge(source, image);
     grazing_.Find(edgePlate, edgeNumber, edge_.InteriorAngle() == 0.0, d, image);
     RayPath& path = *GetPath(1);
@@ -109,9 +110,21 @@ bool DifEdgeRefPlateRayNF::CornerAdds(int corner) const {
            corner + 1 <= PathCount() && GetPath(corner + 1)->IsValid() != 0;
 }
 
+int DifEdgeRefPlateRayNF::CornerKnifeSection() const {
+    return cornerDiffraction_ != 0 && PathCount() == 3 &&
+                   GetFarZone().IsObserver(GetPath(1)->GetPoint(4))
+               ? 3
+               : 0;
+}
+
+void DifEdgeRefPlateRayNF::TakeCornerKnifeShare(int i, const Complex& share) {
+    cornerKnife_[static_cast<std::size_t>(i - 2)] = share;
+}
+
 void DifEdgeRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     const RayPath& path = *GetPath(1);
-    if (path.IsValid() == 0) {
+    const bool edgeOpen = path.IsValid() != 0;
+    if (!edgeOpen && !CornerAdds(1) && !CornerAdds(2)) {
         e = source.GetElecField();
         h = source.GetMagneticField();
         return;
@@ -128,7 +141,7 @@ void DifEdgeRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFie
                             slopeDiffraction_ != 0);
     incidence.Diffract(edge_, slopeDiffraction_, cornerDiffraction_, onEdge_);
     ElecField& field = incidence.Main();
-    field.Multiply(grazing_.Share(0) * RimShare());
+    field.Multiply(edgeOpen ? grazing_.Share(0) * RimShare() : Complex());
     path.TransmitEField(field, nullptr, 2);
     // Reflected as the image of the plate reflection is: the part along the
     // ray that a point radiator's field brings turns as the mirror turns it.
@@ -139,7 +152,8 @@ void DifEdgeRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFie
             if (!CornerAdds(corner)) continue;
             ElecField& diffracted = corner == 1 ? *incidence.Start() : *incidence.End();
             const Vector3 q = edge_.GetEndPoint(corner);
-            diffracted.Multiply(grazing_.Share(corner) * RimShare());
+            diffracted.Multiply(grazing_.Share(corner) * RimShare() *
+                                cornerKnife_[static_cast<std::size_t>(corner - 1)]);
             ReflectFormedImage(plate, diffracted, image, q, PlaneCrossing(plate, q, image), p2);
             cornerField->Add(diffracted);
         }

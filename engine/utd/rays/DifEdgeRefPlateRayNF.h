@@ -44,8 +44,15 @@ public:
     // section 2 both and the plates it passes by GrazingPassage; any other
     // section is a fatal error.
     int UsesPlate(const Plate& plate, int s) const override;
-    // Nothing unless the edge path is open; a corner whose path is blocked
-    // adds nothing.
+    // With corner diffraction on, for an observer in the far zone, the
+    // corner paths pass rims on their last section by Fresnel's knife edge:
+    // no searched path carries a corner's field on past the far rim that
+    // ends the edge path there (the double diffractions carry the edge's).
+    int CornerKnifeSection() const override;
+    void TakeCornerKnifeShare(int i, const Complex& share) override;
+    // The edge's field while the edge path is open; a corner's while its
+    // path is open, times its knife-edge factor (the shadow test's
+    // share, the edge path's, applies to all); nothing else.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
     // Whether the paths pass the edge's plate's far rim by GrazingPassage
@@ -74,6 +81,9 @@ private:
     int handOverEnd_ = 0;
     // What passes the edge's plate's far rim (GrazingPassage).
     EdgeGrazing grazing_;
+    // The knife-edge factor of corner 1 (start) and 2 (end) past the rims
+    // on its last section (TakeCornerKnifeShare).
+    std::array<Complex, 2> cornerKnife_{};
 };
 
 }  // namespace orvo
