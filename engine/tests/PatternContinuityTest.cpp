@@ -167,7 +167,13 @@ const Structure kStructures[] = {
     // where their own reflections leave their plates (0.2 dB at theta 38,
     // phi 0), 71 steps at 11 segments, 33 at 21. The corner fields at theta
     // 118.3 leave the plate along the edge path's last section, which plate
-    // 1's far rim blocks.
+    // 1's far rim blocks: passing that rim by their own knife edge, times
+    // the edge path's share, they run on past it, and the step there falls
+    // from 0.48 to 0.31 dB (72 steps at 11 segments, 32 at 21). What is
+    // left there: the edge's own field and the diffraction-reflection-
+    // diffraction ending, and the corners' shares of the edge's plate's far
+    // rim (GrazingPassage) falling from 1 to 0 and 0.8 as the path comes to
+    // leave across that plate.
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -182,8 +188,9 @@ const Structure kStructures[] = {
      "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 1 1 1 1 1 1 0\nFC 1 1 1 1 1 1 1 0\n"
      "FC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\nEX 0 1 %MID% 0 1 0\n",
      "terms switched on or off for every segment at once by the direction: at theta 118.3, phi "
-     "90 a diffraction-reflection blocked by a plate's far edge, whose corner fields and the "
-     "reverse diffraction-reflection-diffraction end with it; at theta 75.5, phi 45 (a plate's "
+     "90 a diffraction-reflection blocked by a plate's far edge and the reverse "
+     "diffraction-reflection-diffraction end, and the corner fields' far-rim shares of the "
+     "edge's plate fall as the path comes to leave across it; at theta 75.5, phi 45 (a plate's "
      "plane) a diffraction-reflection whose reflection point crosses the fold (a knife edge "
      "there must take its sign from the edge's own face decision and leave observers near the "
      "fold inside a corner reflector alone), and "
