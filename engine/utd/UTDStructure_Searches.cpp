@@ -409,9 +409,12 @@ bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i
 // (Ray::CornerKnifeSection), where the plain test blocks its first path:
 // true when that path passes once the rims on that section are left to the
 // corners' knife edges, share then receiving the path's share for the
-// corners to take; false when something else blocks it.
+// corners to take; false when something else blocks it, or when the path
+// has crossed a transparent plate (the test again would record it twice
+// for the fields the path carries through it).
 bool LendsCornersItsShare(const UTDStructure& utd, const Ray& ray, RayPath& path,
                           bool groundCovered, Complex& share) {
+    if (path.CrossesPlates()) return false;
     Complex passage(1.0, 0.0);
     Complex rims(1.0, 0.0);
     if (PathIsBlocked(utd, ray, path, 1, groundCovered, &passage, ray.CornerKnifeSection(),
