@@ -238,7 +238,10 @@ public:
     // (RimPassage.h) instead of the plain test, an opaque plate crossed at
     // a wire's end on its face near a free edge lets its share pass
     // (Plate::FaceEndPassage), and share receives the product of those
-    // shares on the first path (1 when it has none, or is blocked).
+    // shares on the first path (1 when it has none, or is blocked; for a
+    // ray whose corners pass rims by their own knife edges,
+    // Ray::CornerKnifeSection, the share a blocked first path lends them
+    // where it passes with those rims left to the corners).
     int IsShadowed(Ray& ray, Complex* share = nullptr) const;
     // True when plate lies in the ground plate's plane (ConnectPlates).
     bool LiesOnGround(const Plate& plate) const;
