@@ -43,14 +43,13 @@ constexpr int kDiffractionDiffractionReflectionWord = 27;
 
 // Reflection on every plate a (the ground's among them), diffraction at
 // every diffracting edge of every other plate b, then reflection on last:
-// the ground's plate, or a plate lying level just above it. Towards the far
-// zone an edge standing on the ground has no corner at its foot, where its
-// image continues it (EdgeReflectionRay::HandOverAtUprightEnds).
+// the ground's plate, or a plate lying level just above it. An edge
+// standing on the ground has no corner at its foot, where its image
+// continues it (EdgeReflectionRay::HandOverAtUprightEnds).
 void SearchRefPlateDifEdgeGround(const RaySearch& search, const Plate& last) {
     const UTDStructure& utd = search.utd;
     RefPlateDifEdgeRefPlateRayNF& ray = search.rays.refPlateDifEdgeRefPlate;
-    ray.HandOverAtUprightEnds(&last == utd.GetGroundPlate() &&
-                              utd.GetFarZone().IsObserver(search.point));
+    ray.HandOverAtUprightEnds(&last == utd.GetGroundPlate());
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         const Plate& reflecting = *utd.GetPlate(a);

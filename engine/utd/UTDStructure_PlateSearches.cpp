@@ -36,13 +36,12 @@ void SearchRefPlate(const RaySearch& search) {
 }
 
 // Diffraction at every diffracting edge of every plate; the ground plate's
-// edges do not diffract. Towards the far zone an edge standing on the
-// ground has no corner at its foot, where its image continues it
-// (DifEdgeRayNF::StandOn); near fields keep that corner.
+// edges do not diffract. An edge standing on the ground has no corner at
+// its foot, where its image continues it (DifEdgeRayNF::StandOn).
 void SearchDifEdge(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
     DifEdgeRayNF& ray = search.rays.difEdge;
-    ray.StandOn(utd.GetFarZone().IsObserver(search.point) ? utd.GetGroundPlate() : nullptr);
+    ray.StandOn(utd.GetGroundPlate());
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         const Plate& plate = *utd.GetPlate(a);
@@ -122,21 +121,21 @@ void SearchRPMulti(const RaySearch& search, int order) {
 }
 
 // Reflection on every plate a (the ground plate among them), then
-// diffraction at every diffracting edge of every other plate b. Towards the
-// far zone the paths over the ground on an edge standing on it hand the
-// edge's field over at its foot to the paths reflecting after the edge
-// (EdgeReflectionRay::HandOverAtUprightEnds); near fields do not.
+// diffraction at every diffracting edge of every other plate b. The paths
+// over the ground on an edge standing on it hand the edge's field over at
+// its foot to the paths reflecting after the edge
+// (EdgeReflectionRay::HandOverAtUprightEnds), near the structure as towards
+// the far zone: the structure with its image has one edge there.
 void SearchRefPlateDifEdge(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
     RefPlateDifEdgeRayNF& ray = search.rays.refPlateDifEdge;
-    const bool far = utd.GetFarZone().IsObserver(search.point);
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         const Plate& reflecting = *utd.GetPlate(a);
         for (int b = 1; b <= utd.PlateCount(); ++b) {
             if (b == a) continue;
             const Plate& edgePlate = *utd.GetPlate(b);
-            ray.HandOverAtUprightEnds(far && a == utd.GroundPlateIndex());
+            ray.HandOverAtUprightEnds(a == utd.GroundPlateIndex());
             for (int e = 1; e <= edgePlate.EdgeCount(); ++e) {
                 if (!edgePlate.GetSide(e)->IsActive()) continue;
                 ray.FindPaths(reflecting, edgePlate, e, location, search.point, search.radius);
@@ -152,14 +151,13 @@ void SearchRefPlateDifEdge(const RaySearch& search) {
 void SearchDifEdgeRefPlate(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
     DifEdgeRefPlateRayNF& ray = search.rays.difEdgeRefPlate;
-    const bool far = utd.GetFarZone().IsObserver(search.point);
     const Vector3 location = search.source.Location();
     for (int b = 1; b <= utd.PlateCount(); ++b) {
         const Plate& edgePlate = *utd.GetPlate(b);
         for (int a = 1; a <= utd.PlateCount(); ++a) {
             if (a == b) continue;
             const Plate& reflecting = *utd.GetPlate(a);
-            ray.HandOverAtUprightEnds(far && a == utd.GroundPlateIndex());
+            ray.HandOverAtUprightEnds(a == utd.GroundPlateIndex());
             for (int e = 1; e <= edgePlate.EdgeCount(); ++e) {
                 if (!edgePlate.GetSide(e)->IsActive()) continue;
                 ray.FindPaths(edgePlate, e, reflecting, location, search.point, search.radius);

@@ -141,14 +141,33 @@ int EdgeReflectionRay::UprightEnd(const Edge& edge, const Plate& plate) {
     return 0;
 }
 
+bool EdgeReflectionRay::PastHandOverEnd(int end, const Vector3& keller) const {
+    const Vector3 endPoint = taken_->GetEndPoint(end);
+    return keller.Distance(endPoint) <= kSameCorner ||
+           (!taken_->InBox(keller) && NearerEnd(*taken_, keller).Distance(endPoint) <= kSameCorner);
+}
+
+bool EdgeReflectionRay::PassEndToImage(int end, Vector3& d) {
+    if (onEdge_ == 0 || !PastHandOverEnd(end, d)) return true;
+    if (cornerDiffraction_ == 0) return false;
+    onEdge_ = 0;
+    end_ = taken_->GetEndPoint(end);
+    d = end_;
+    taken_->DisplaceAlongEdge(d);
+    return true;
+}
+
 bool EdgeReflectionRay::FollowMirroredHandOver(int end, const Vector3& mirroredFrom,
                                                const Vector3& to, Vector3& d) {
     const Vector3 endPoint = taken_->GetEndPoint(end);
     if (onEdge_ == 0 && end_.Distance(endPoint) > kSameCorner) return true;
-    const Vector3 keller = taken_->KellerPoint(mirroredFrom, to);
-    const bool carries =
-        !taken_->InBox(keller) && NearerEnd(*taken_, keller).Distance(endPoint) <= kSameCorner;
-    if (carries == (onEdge_ != 0)) return true;
+    const bool carries = PastHandOverEnd(end, taken_->KellerPoint(mirroredFrom, to));
+    // A Keller point of its own at the end itself would put the reflection
+    // there too, on the plate's plane: the path then diffracts a hair up
+    // the edge, as it does when its own point lies beyond the end.
+    if (carries == (onEdge_ != 0) && (!carries || d.Distance(endPoint) > kSameCorner)) {
+        return true;
+    }
     if (!carries && cornerDiffraction_ == 0) return false;
     onEdge_ = carries ? 1 : 0;
     end_ = endPoint;

@@ -71,6 +71,17 @@ protected:
     // diffraction off.
     bool FollowMirroredHandOver(int end, const Vector3& mirroredFrom, const Vector3& to,
                                 Vector3& d);
+    // Where the path reflects on the plate before the edge and end is its
+    // HandOverEnd there, with d its Keller point on the edge: a point at end
+    // itself (within a hair) goes to the path reflecting after the edge, as
+    // FollowMirroredHandOver decides, so that one path carries the edge's
+    // field however the roundings place the point. The path then runs
+    // through end moved 1e-5 inwards and carries the far corner's field
+    // alone. False when it then carries nothing: corner diffraction off.
+    bool PassEndToImage(int end, Vector3& d);
+    // True when keller, a Keller point on the edge's line, lies beyond its
+    // end (1 start, 2 end) or within a hair of it.
+    bool PastHandOverEnd(int end, const Vector3& keller) const;
     // Makes edge_ the working copy of the edge taken, its wedge set for the
     // ray from `from` to `to` (the points FindDiffractionPoint was given).
     void CopyEdge(const Vector3& from, const Vector3& to);

@@ -70,6 +70,9 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     Vector3& last = reflections[static_cast<std::size_t>(count - 1)];
     handOverEnd_ = HandOverEndOfPath();
     if (!FindDiffractionPoint(image, target_, handOverEnd_ != 0 ? nullptr : after, d)) return 0;
+    if (count == 1 && after == nullptr && handOverEnd_ != 0 && !PassEndToImage(handOverEnd_, d)) {
+        return 0;
+    }
     // Where the edge path's reflection before the edge misses that plate,
     // its corners still reflect on it wherever their own reflection points
     // lie on it: the path then carries those corner fields alone, as it does
