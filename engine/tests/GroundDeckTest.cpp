@@ -951,11 +951,13 @@ TEST(GroundDeckTest, ARestingBodyIsMovedWholeNotBent) {
 // impedance within 0.5 % (the twins drawn on z = 0 leave the parts away
 // from the ground up to 0.35 mm from where the rest puts them: the
 // standing plate's height, 0.6 m in the twin, stays 0.60035 m) and the
-// gains within 0.02 dB. Before, the whole body was lifted by its lowest
-// contact's lift, which took the other contact off the ground: 495.57+
-// 254.76j for 885.26+547.17j (the wire's end left 0.08 mm up, a free end),
-// and 141.57+341.09j for 138.71+340.94j with the flat plate 0.35 mm up
-// (its gains 0.2 dB off).
+// gains within 0.02 dB as printed (to two decimals: 0.011 dB at theta 20,
+// from the printed field and input power, prints as -2.55 against -2.53;
+// 0.0201 holds the decimals' binary rounding). Before, the whole body was
+// lifted by its lowest contact's lift, which took the other contact off
+// the ground: 495.57+254.76j for 885.26+547.17j (the wire's end left
+// 0.08 mm up, a free end), and 141.57+341.09j for 138.71+340.94j with the
+// flat plate 0.35 mm up (its gains 0.2 dB off).
 TEST(GroundDeckTest, EveryContactOfABodyRestsOnTheGround) {
     const auto flatPlate = [](double half, const std::string& z) {
         return PlateCards({Card(-half) + " " + Card(-half) + " " + z,
@@ -1002,7 +1004,7 @@ TEST(GroundDeckTest, EveryContactOfABodyRestsOnTheGround) {
         ASSERT_EQ(5u, expected.size());
         ASSERT_EQ(expected.size(), gains.size());
         for (std::size_t i = 0; i < gains.size(); ++i) {
-            EXPECT_NEAR(gains[i], expected[i], 0.02) << "gain " << i;
+            EXPECT_NEAR(gains[i], expected[i], 0.0201) << "gain " << i;
         }
     }
 }

@@ -14,9 +14,17 @@
 //    where the apron meets them too, and whether the apron blocked them
 //    turned on the roundings of that point from one frequency to the next
 //    (0.8 % in the impedance for 0.2 ppm).
+//  - A monopole beside a wall whose side edges stand upright on the ground:
+//    with its image the wall is one plate through z = 0, and the side
+//    edges' feet are no corners. The near fields and the impedance follow
+//    the image structure in free space, and run on continuously past the
+//    feet.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <string>
@@ -174,6 +182,183 @@ TEST(PlateEdgeOnGroundTest, WallAndApronOnTheGroundAgreeWithTheirImage) {
             << "frequency " << k + 1 << ": " << z[k] << " against " << first;
     }
 }
+
+// The FC cards of every component at its default but double diffraction.
+// Over the ground the double diffractions of a plate standing on it lack
+// the paths from the radiator's image, which the image structure's edges
+// hold: the rows with every component name what that leaves.
+const char* const kWithoutDoubleDiffraction =
+    "FC 1 1\nFC 1 1 1 1 1 1 1 0\nFC 0 0 0 0 0 0 0 0\nFC 0 0 0\nFC 0 0 0 0 0 0\n"
+    "FC 0 0 0 0 0 0 0 0\n";
+
+// A quarter-wave monopole of six segments fed at its base on a perfect
+// ground at (0.1, 0.3), 0.4 in front of a wall 1 wide and 1 high standing
+// on the ground in x = 0.5: its side edges stand upright with their feet on
+// the ground. With image set, the same in free space with its image, as
+// image theory has it: the dipole of twice the length fed alike on its two
+// middle segments (each source then sees the monopole's impedance, half the
+// dipole's), and the wall reaching down to z = -1, so that the side edges
+// run on straight through z = 0. control: the cards before FR (FC cards);
+// requests: the cards after the sources.
+std::string WallFootDeck(bool image, const std::string& control, const std::string& requests) {
+    const std::string low = image ? "-1" : "0";
+    const std::string wire = image ? "GW 1 12 0.1 0.3 -0.25 0.1 0.3 0.25 0.001\n"
+                                   : "GW 1 6 0.1 0.3 0 0.1 0.3 0.25 0.001\n";
+    return "CM monopole beside a wall\nCE\n" + wire +
+           PlateCards({"0.5 -0.5 " + low, "0.5 0.5 " + low, "0.5 0.5 1", "0.5 -0.5 1"}) + "GE 0\n" +
+           control + "FR 0 1 0 0 299.7925\n" +
+           (image ? "EX 0 1 6 0 1 0\nEX 0 1 7 0 1 0\n" : "GN 1\nEX 0 1 1 0 1 0\n") + requests +
+           "EN\n";
+}
+
+using FieldVector = std::array<std::complex<double>, 3>;
+
+// The fields of the occurrence-th NEAR ELECTRIC FIELDS block, in print order.
+std::vector<FieldVector> NearFields(const std::string& output, std::size_t occurrence) {
+    std::vector<FieldVector> fields;
+    for (const std::vector<double>& row : BlockRows(output, "NEAR ELECTRIC FIELDS", occurrence)) {
+        if (row.size() < 9) continue;
+        FieldVector e;
+        for (std::size_t k = 0; k < 3; ++k) {
+            e[k] = std::polar(row[3 + 2 * k], row[4 + 2 * k] * std::acos(-1.0) / 180.0);
+        }
+        fields.push_back(e);
+    }
+    return fields;
+}
+
+double Magnitude(const FieldVector& e) {
+    return std::sqrt(std::norm(e[0]) + std::norm(e[1]) + std::norm(e[2]));
+}
+
+FieldVector Combined(const FieldVector& a, const FieldVector& b, double weight) {
+    return {a[0] + weight * b[0], a[1] + weight * b[1], a[2] + weight * b[2]};
+}
+
+// The components the runs take, and what still keeps them from image
+// theory where that is not mended yet (the row is then skipped).
+struct WallFootRun {
+    const char* name;
+    const char* control;
+    const char* openFault;
+};
+
+std::string WallFootRunName(const testing::TestParamInfo<WallFootRun>& info) {
+    return info.param.name;
+}
+
+class WallFootAgainstImage : public testing::TestWithParam<WallFootRun> {};
+
+// Lines of points near the side edges' feet and around them (NE cards,
+// all above the ground and off the edges).
+const struct {
+    const char* name;
+    const char* card;
+} kFootLines[] = {
+    {"behind the wall, across the shadow boundary past the near foot",
+     "NE 0 1 21 1 0.6 0.4 0.05 0 0.01 0\n"},
+    {"in front of the wall along its foot", "NE 0 1 21 1 0.45 0.3 0.05 0 0.02 0\n"},
+    {"up from beside the near foot", "NE 0 1 1 15 0.55 0.55 0.02 0 0 0.02\n"},
+    {"behind the wall past the far foot", "NE 0 1 11 1 0.55 -0.7 0.03 0 0.04 0\n"},
+    {"from the wall's front past the near edge to behind it",
+     "NE 0 11 1 1 0.3 0.52 0.02 0.04 0 0\n"},
+};
+
+// Image theory: the structure on the ground is its image structure in free
+// space above z = 0. Each near field (printed to four digits) agrees with
+// the image's within 2e-3 of its magnitude (now within 4e-4), and the
+// impedance to the print-out's five digits (now equal: 51.382+17.981j). While
+// the feet were corners of the near field's edge paths, those points were 22
+// to 54 % off and the impedance 51.420+17.405j; the monopole of 3 and 12
+// segments was off alike (0.67 and 0.55 ohm), so no segment length mends it.
+TEST_P(WallFootAgainstImage, NearFieldsAndImpedanceFollowTheImage) {
+    if (GetParam().openFault != nullptr) GTEST_SKIP() << GetParam().openFault;
+    std::string requests;
+    for (const auto& line : kFootLines) requests += line.card;
+    const SolvedDeck grounded = SolveDeck(WallFootDeck(false, GetParam().control, requests));
+    const SolvedDeck image = SolveDeck(WallFootDeck(true, GetParam().control, requests));
+    ASSERT_EQ(grounded.exitCode, 0) << grounded.console;
+    ASSERT_EQ(image.exitCode, 0) << image.console;
+    const std::complex<double> z = FirstInputImpedance(grounded.output);
+    const std::complex<double> zImage = FirstInputImpedance(image.output);
+    EXPECT_LE(std::abs(z - zImage), 2e-4 * std::abs(zImage)) << z << " against " << zImage;
+    for (std::size_t k = 0; k < std::size(kFootLines); ++k) {
+        const std::vector<FieldVector> fields = NearFields(grounded.output, k);
+        const std::vector<FieldVector> expected = NearFields(image.output, k);
+        ASSERT_FALSE(expected.empty()) << kFootLines[k].name;
+        ASSERT_EQ(fields.size(), expected.size()) << kFootLines[k].name;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            EXPECT_LE(Magnitude(Combined(fields[i], expected[i], -1.0)),
+                      2e-3 * Magnitude(expected[i]))
+                << kFootLines[k].name << ", point " << i << ": " << Magnitude(fields[i])
+                << " against " << Magnitude(expected[i]);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnGround, WallFootAgainstImage,
+    testing::Values(WallFootRun{"WithoutDoubleDiffraction", kWithoutDoubleDiffraction, nullptr},
+                    WallFootRun{
+                        "EveryComponent", "",
+                        "the double diffractions over the ground of a plate standing on it lack "
+                        "the paths from the radiator's image, and the edge pairs reflected by the "
+                        "ground stop where their second Keller point nears the foot: behind the "
+                        "wall past the far foot the field lies 13 % off the image's, 2.6 % up from "
+                        "the near foot, and the impedance 51.382+17.981j against 51.374+17.989j"}),
+    WallFootRunName);
+
+// A line of points 0.001 apart passing a side edge's foot.
+struct FootScan {
+    const char* name;
+    const char* card;
+    const char* control;
+    const char* openFault;
+};
+
+std::string FootScanName(const testing::TestParamInfo<FootScan>& info) { return info.param.name; }
+
+class WallFootScan : public testing::TestWithParam<FootScan> {};
+
+// The near field runs on continuously past the foot: the second difference
+// of neighbouring points stays within 5e-3 of the line's largest field
+// (now 1.8e-3, the image structure's own curvature by the shadow
+// boundaries, which it matches). While the feet were corners, the paths
+// over the ground lost or gained their edge field at each segment's Keller
+// cone through the foot: 0.04 to 0.15.
+TEST_P(WallFootScan, NearFieldRunsOnPastTheFoot) {
+    if (GetParam().openFault != nullptr) GTEST_SKIP() << GetParam().openFault;
+    const SolvedDeck solved = SolveDeck(WallFootDeck(false, GetParam().control, GetParam().card));
+    ASSERT_EQ(solved.exitCode, 0) << solved.console;
+    const std::vector<FieldVector> fields = NearFields(solved.output, 0);
+    ASSERT_GT(fields.size(), 2u);
+    double largest = 0.0;
+    for (const FieldVector& e : fields) largest = std::max(largest, Magnitude(e));
+    for (std::size_t i = 1; i + 1 < fields.size(); ++i) {
+        const FieldVector second =
+            Combined(Combined(fields[i - 1], fields[i], -2.0), fields[i + 1], 1.0);
+        EXPECT_LE(Magnitude(second), 5e-3 * largest) << "point " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnGround, WallFootScan,
+    testing::Values(
+        FootScan{"BehindTheWallPastTheNearFoot", "NE 0 1 401 1 0.55 0.3 0.03 0 0.001 0\n", "",
+                 nullptr},
+        FootScan{"BehindTheWallPastTheFarFoot", "NE 0 1 401 1 0.55 -0.7 0.02 0 0.001 0\n", "",
+                 nullptr},
+        FootScan{"FromTheFrontPastTheNearEdge", "NE 0 401 1 1 0.3 0.52 0.01 0.001 0 0\n", "",
+                 nullptr},
+        FootScan{"UpFromBesideTheFoot", "NE 0 1 1 300 0.55 0.55 0.001 0 0 0.001\n",
+                 kWithoutDoubleDiffraction, nullptr},
+        FootScan{"UpFromBesideTheFootEveryComponent", "NE 0 1 1 300 0.55 0.55 0.001 0 0 0.001\n",
+                 "",
+                 "the edge pairs reflected by the ground step where their second Keller point "
+                 "passes the foot, 0.01 above the ground: 0.021 of the largest field, the "
+                 "horizontal field below it 1e-2 V/m off the image's, which vanishes on the "
+                 "ground"}),
+    FootScanName);
 
 }  // namespace
 }  // namespace test
