@@ -270,7 +270,10 @@ const struct {
 // impedance to the print-out's five digits (now equal: 51.382+17.981j). While
 // the feet were corners of the near field's edge paths, those points were 22
 // to 54 % off and the impedance 51.420+17.405j; the monopole of 3 and 12
-// segments was off alike (0.67 and 0.55 ohm), so no segment length mends it.
+// segments was off alike (0.67 and 0.54 ohm), so no segment length mends it.
+// With the feet handed over but a Keller point at a foot itself (a
+// segment's field at itself, the ray from its image rising to it) carried
+// by neither path, 51.403+17.840j.
 TEST_P(WallFootAgainstImage, NearFieldsAndImpedanceFollowTheImage) {
     if (GetParam().openFault != nullptr) GTEST_SKIP() << GetParam().openFault;
     std::string requests;
