@@ -273,7 +273,10 @@ const struct {
 // segments was off alike (0.67 and 0.54 ohm), so no segment length mends it.
 // With the feet handed over but a Keller point at a foot itself (a
 // segment's field at itself, the ray from its image rising to it) carried
-// by neither path, 51.403+17.840j.
+// by neither path, 51.403+17.840j. Wire grids of the wall on the ground
+// (0.1 and 0.05 apart, solved by the moment method) give 51.779+17.662j
+// and 51.552+17.807j, running towards the image's figure, away from the
+// corners' reactance.
 TEST_P(WallFootAgainstImage, NearFieldsAndImpedanceFollowTheImage) {
     if (GetParam().openFault != nullptr) GTEST_SKIP() << GetParam().openFault;
     std::string requests;
