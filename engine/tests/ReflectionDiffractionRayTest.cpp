@@ -500,5 +500,91 @@ TEST(ReflectionDiffractionRayTest, TwoReflectionsBeforeAnEdgeAreReciprocalToThos
     }
 }
 
+// Where the Keller point lies beyond the edge's end only the corners
+// diffract, and their field obeys reciprocity as the edge's does: two
+// dipoles couple alike either way through a reflection on a floor and the
+// diffraction (the reverse: the diffraction and then the reflection), and
+// through reflections on a wall folded up from the floor at 80, 90 or 100
+// degrees and on the floor before the diffraction (the reverse: the
+// diffraction and the reflections on the floor and then the wall). The
+// dipoles stand beyond the plate's end y = 1.5 (the plate 2 x 3 at height 3,
+// its edges along y alone diffracting), so that every path unfolds to a
+// straight ray meeting the edge's line beyond that end, and each path
+// carries its corner fields alone. The corner coefficient takes the angles
+// the rays make with the edge at the corner itself, symmetric in the two;
+// the source's and the observer's ray meet the edge at different angles
+// there, and with the observer's alone the two ways differed by 0.35 % to
+// 50 % over the floor and by 1.6 % to 29 % by the folds. Roundings only:
+// 1e-6 allowed. The wall stands on the floor's far rim y = 5.
+TEST(ReflectionDiffractionRayTest, CornerFieldsBeyondTheEndAreReciprocal) {
+    struct Case {
+        const char* name;
+        double foldDegrees;  // the wall's fold with the floor; 0: no wall
+        Vector3 a;
+        Vector3 b;
+    };
+    const Case cases[] = {
+        {"floor", 0.0, Vector3(-8.0, 4.0, 6.0), Vector3(9.0, 3.5, 7.0)},
+        {"floor, dipoles far apart in y", 0.0, Vector3(-8.0, 2.5, 6.0), Vector3(9.0, 9.0, 7.0)},
+        {"80-degree fold", 80.0, Vector3(-8.0, 2.5, 6.0), Vector3(9.0, 2.6, 7.0)},
+        {"90-degree fold", 90.0, Vector3(-8.0, 2.5, 6.0), Vector3(9.0, 2.6, 7.0)},
+        {"100-degree fold", 100.0, Vector3(-8.0, 2.5, 6.0), Vector3(9.0, 2.6, 7.0)},
+    };
+    const Vector3 axisA = Vector3(0.3, 0.5, 0.81).Normalized();
+    const Vector3 axisB = Vector3(-0.6, 0.2, 0.77).Normalized();
+    for (const Case& c : cases) {
+        const double fold = c.foldDegrees * test::kPiD / 180.0;
+        const Vector3 up = Vector3(0.0, -std::cos(fold), std::sin(fold)) * 14.0;
+        const Vector3 foot(0.0, 5.0, 0.0);
+        const bool wall = c.foldDegrees != 0.0;
+        EdgeAboveFloor scene(
+            -40.0, wall ? 5.0 : 40.0,
+            wall ? test::MakePlate(3, {foot - Vector3(40, 0, 0), foot - Vector3(40, 0, 0) + up,
+                                       foot + Vector3(40, 0, 0) + up, foot + Vector3(40, 0, 0)})
+                 : nullptr);
+        HybridModel& model = scene.model;
+        IdealDipole a(nullptr, nullptr, &model.Store(), c.a, axisA, 1.0);
+        IdealDipole b(nullptr, nullptr, &model.Store(), c.b, axisB, 1.0);
+        const Plate& floor = scene.floor;
+        RefPlateDifEdgeRayNF reflectedFirst(299.7925, 0, 1);
+        DifEdgeRefPlateRayNF diffractedFirst(299.7925, 0, 1);
+        RefPlateRefPlateDifEdgeRayNF reflectedTwiceFirst(299.7925, 0, 1);
+        DifEdgeRefPlateRefPlateRayNF diffractedFirstTwice(299.7925, 1);
+        for (const int edge : {2, 4}) {
+            const std::string what = std::string(c.name) + ", edge " + std::to_string(edge);
+            Ray* oneWay = &reflectedFirst;
+            Ray* otherWay = &diffractedFirst;
+            int found = 0;
+            int foundBack = 0;
+            int diffraction = 3;
+            if (wall) {
+                const Plate& third = *model.UTD().GetPlate(3);
+                oneWay = &reflectedTwiceFirst;
+                otherWay = &diffractedFirstTwice;
+                diffraction = 4;
+                found = reflectedTwiceFirst.FindPaths(third, floor, scene.edgePlate, edge,
+                                                      a.Location(), b.Location(), 0.0);
+                foundBack = diffractedFirstTwice.FindPaths(scene.edgePlate, edge, floor, third,
+                                                           b.Location(), a.Location(), 0.0);
+            } else {
+                found = reflectedFirst.FindPaths(floor, scene.edgePlate, edge, a.Location(),
+                                                 b.Location(), 0.0);
+                foundBack = diffractedFirst.FindPaths(scene.edgePlate, edge, floor, b.Location(),
+                                                      a.Location(), 0.0);
+            }
+            ASSERT_EQ(1, found) << what;
+            ASSERT_EQ(1, foundBack) << what;
+            EXPECT_NEAR(1.5, oneWay->GetPath(1)->GetPoint(diffraction).y, 1e-4)
+                << what << ": the path passes through the corner";
+            EXPECT_NEAR(1.5, otherWay->GetPath(1)->GetPoint(2).y, 1e-4)
+                << what << ": the reverse passes through the corner";
+            const Cd x = DipolesAcross::Along(RayField(*oneWay, a), axisB);
+            const Cd y = DipolesAcross::Along(RayField(*otherWay, b), axisA);
+            EXPECT_GT(std::abs(x), 0.0) << what;
+            EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x)) << what << ": " << x << " vs " << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvo

@@ -632,6 +632,12 @@ bool Edge::PathDiffracts(double phiPrime, double phi, const Vector3& p2) const {
     return inside || IsOnFacePlateEdge(p2) != 0;
 }
 
+double Edge::SinBeta0(const Vector3& sHatPrime, const Vector3& sHat, bool onEdge) const {
+    const double observerSide = Direction().Cross(sHat).Length();
+    if (onEdge) return observerSide;
+    return 0.5 * (Direction().Cross(sHatPrime).Length() + observerSide);
+}
+
 void Edge::AddSlopeField(ElecField& field, ElecField& slope, const Vector3& phiPrime,
                          const EdgeCoefficients& slopeCoef, double kSinBeta0SPrime,
                          const Complex& factor) const {
@@ -671,7 +677,7 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     ray.phi = wedge_.oFaceNormal * std::cos(phi) - t * std::sin(phi);
     const Vector3 betaPrime = ray.phiPrime.Cross(sHatPrime);
     const Vector3 beta = ray.phi.Cross(sHat);
-    ray.sinBeta0 = std::max(Direction().Cross(sHat).Length(), 1e-6);
+    ray.sinBeta0 = std::max(SinBeta0(sHatPrime, sHat, onEdge != 0), 1e-6);
 
     const double distance =
         EdgeDistanceParameter(field, betaPrime, s, ray.sinBeta0) * distanceFactor;
