@@ -212,8 +212,10 @@ TEST(ReflectionDiffractionRayTest, DielectricFloorWeightsByTheFresnelCoefficient
 // and then diffracted by the plate's edges is the field of the other at
 // the one diffracted and then reflected. Both take the sending segment's
 // complete field at the unfolded observer and reflect it as its image, so
-// the edge path is reciprocal to rounding (1e-6); the corner terms, formed
-// with the edge path's angles, differ by 0.1 % (0.5 % allowed).
+// the edge path is reciprocal to rounding (1e-6), and so are the corner
+// terms (1e-6 allowed, 1e-12 found). With the observer's angle to the edge
+// alone in the corner coefficient, where the Keller points of the edges
+// along x lie beyond their ends, they differed by 0.1 %.
 // Without slope terms: the slope coefficient is the derivative of the
 // coefficient in the incidence angle alone, so it is not symmetric in the
 // two angles and the term (weighted by the incident field's slope) carries
@@ -227,7 +229,7 @@ TEST(ReflectionDiffractionRayTest, ReflectionDiffractionIsReciprocalToDiffractio
     };
     const Case cases[] = {
         {"edge", {8}, {9}, 1e-6},
-        {"edge with corner terms", {3, 8}, {3, 9}, 5e-3},
+        {"edge with corner terms", {3, 8}, {3, 9}, 1e-6},
     };
     const Vector3 ends[2][2] = {{Vector3(-8.0, 1.0, 6.0), Vector3(-7.99, 1.01, 6.02)},
                                 {Vector3(9.0, -1.5, 7.0), Vector3(9.01, -1.52, 7.01)}};
