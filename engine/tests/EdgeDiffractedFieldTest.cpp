@@ -82,8 +82,7 @@ Cd KellerWedge(double n, double phiPrime, double phi, int sign) {
     const double c = std::cos(kPiD / n);
     const Cd prefactor =
         std::exp(Cd(0.0, -kPiD / 4.0)) * std::sin(kPiD / n) / (n * std::sqrt(2.0 * kPiD * kK));
-    return prefactor *
-           (1.0 / (c - std::cos((b - a) / n)) + sign / (c - std::cos((b + a) / n)));
+    return prefactor * (1.0 / (c - std::cos((b - a) / n)) + sign / (c - std::cos((b + a) / n)));
 }
 
 // The half plane's (n = 2): -e^{-j pi/4} / (2 sqrt(2 pi k)) (sec((phi - phi')/2)
@@ -230,11 +229,11 @@ TEST_F(HalfPlane, GrazingFieldRunsOnToItsLimitOnEitherSideOfAFace) {
     struct Case {
         const char* name;
         bool wedge;
-        bool scanSource;   // else the observer is scanned
-        double fixed;      // the other end's angle
-        double face;       // the face's angle
-        double side;       // +1: scanned towards larger angles
-        bool material;     // that side lies inside the wedge's material
+        bool scanSource;  // else the observer is scanned
+        double fixed;     // the other end's angle
+        double face;      // the face's angle
+        double side;      // +1: scanned towards larger angles
+        bool material;    // that side lies inside the wedge's material
     };
     const Case cases[] = {
         {"half plane, observer above", false, false, 60.0, 0.0, 1.0, false},
@@ -246,8 +245,8 @@ TEST_F(HalfPlane, GrazingFieldRunsOnToItsLimitOnEitherSideOfAFace) {
         {"wedge, observer over the second face", true, false, 135.0, 270.0, -1.0, false},
         {"wedge, observer in the second face", true, false, 135.0, 270.0, 1.0, true},
     };
-    PlanarSurface flap({Vector3(50, 0, 0), Vector3(-50, 0, 0), Vector3(-50, 0, -100),
-                        Vector3(50, 0, -100)});
+    PlanarSurface flap(
+        {Vector3(50, 0, 0), Vector3(-50, 0, 0), Vector3(-50, 0, -100), Vector3(50, 0, -100)});
     flap.GetEdge(1)->AttachToPlate(flap);
     const double s = 30.0;
     const Cd spread = std::exp(Cd(0.0, -kK * s)) / std::sqrt(s);
