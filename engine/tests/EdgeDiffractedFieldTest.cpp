@@ -73,14 +73,21 @@ protected:
 
 Cd ToStd(const Complex& c) { return Cd(c.Real(), c.Imag()); }
 
-// Keller's coefficient of the half plane at normal incidence, sign -1 soft
-// (E along the edge), +1 hard: the diffracted field is D u(edge) e^{-jks}/sqrt(s).
-Cd Keller(double phiPrime, double phi, int sign) {
+// Keller's coefficient of the wedge of exterior angle n pi at normal
+// incidence, angles in degrees from one face, sign -1 soft (E along the
+// edge), +1 hard: the diffracted field is D u(edge) e^{-jks}/sqrt(s).
+Cd KellerWedge(double n, double phiPrime, double phi, int sign) {
     const double a = phiPrime * kPiD / 180.0;
     const double b = phi * kPiD / 180.0;
-    const Cd prefactor = -std::exp(Cd(0.0, -kPiD / 4.0)) / (2.0 * std::sqrt(2.0 * kPiD * kK));
-    return prefactor * (1.0 / std::cos((b - a) / 2.0) + sign / std::cos((b + a) / 2.0));
+    const double c = std::cos(kPiD / n);
+    const Cd prefactor =
+        std::exp(Cd(0.0, -kPiD / 4.0)) * std::sin(kPiD / n) / (n * std::sqrt(2.0 * kPiD * kK));
+    return prefactor * (1.0 / (c - std::cos((b - a) / n)) + sign / (c - std::cos((b + a) / n)));
 }
+
+// The half plane's (n = 2): -e^{-j pi/4} / (2 sqrt(2 pi k)) (sec((phi - phi')/2)
+// + sign sec((phi + phi')/2)).
+Cd Keller(double phiPrime, double phi, int sign) { return KellerWedge(2.0, phiPrime, phi, sign); }
 
 TEST_F(HalfPlane, FarFromBoundariesMatchesKeller) {
     struct Case {
@@ -202,6 +209,83 @@ TEST_F(HalfPlane, OffEdgePathLeavesOnlyCornerFields) {
     const double nearCorner = Abs(start.TotalVector().x) + Abs(end.TotalVector().x);
     EXPECT_GT(nearCorner, 0.0);
     EXPECT_TRUE(std::isfinite(nearCorner));
+}
+
+// A ray grazing a face, from its free side or (for a half plane) from its
+// back, which is the free side of the other face: the diffracted field runs
+// on continuously to its limit on that side, whatever the rounding of the
+// ray's angle. The hard field (E across the edge) does not vanish there and
+// reverses from one side of a half plane to the other, as the normal field
+// of the surface charge does: Keller's coefficient at phi = 0 and 2 pi are
+// opposite. The half plane is scanned across its face with the observer
+// and with the source, the wedge of two plates at right angles (exterior
+// 270 degrees, the second plate along -z) with the observer across each
+// face; within 1e-6 radian of a face inside the wedge's material a ray
+// lies on the face by rounding and takes its limit. Angles about the edge
+// from +y towards +z (degrees); plane wave, observer 30 wavelengths out,
+// far from every shadow boundary: Keller's coefficient within 3 %, and
+// neighbours in the scan within 2e-3 of each other.
+TEST_F(HalfPlane, GrazingFieldRunsOnToItsLimitOnEitherSideOfAFace) {
+    struct Case {
+        const char* name;
+        bool wedge;
+        bool scanSource;  // else the observer is scanned
+        double fixed;     // the other end's angle
+        double face;      // the face's angle
+        double side;      // +1: scanned towards larger angles
+        bool material;    // that side lies inside the wedge's material
+    };
+    const Case cases[] = {
+        {"half plane, observer above", false, false, 60.0, 0.0, 1.0, false},
+        {"half plane, observer below", false, false, 60.0, 360.0, -1.0, false},
+        {"half plane, source above", false, true, 100.0, 0.0, 1.0, false},
+        {"half plane, source below", false, true, 100.0, 360.0, -1.0, false},
+        {"wedge, observer over the first face", true, false, 135.0, 0.0, 1.0, false},
+        {"wedge, observer in the first face", true, false, 135.0, 0.0, -1.0, true},
+        {"wedge, observer over the second face", true, false, 135.0, 270.0, -1.0, false},
+        {"wedge, observer in the second face", true, false, 135.0, 270.0, 1.0, true},
+    };
+    PlanarSurface flap(
+        {Vector3(50, 0, 0), Vector3(-50, 0, 0), Vector3(-50, 0, -100), Vector3(50, 0, -100)});
+    flap.GetEdge(1)->AttachToPlate(flap);
+    const double s = 30.0;
+    const Cd spread = std::exp(Cd(0.0, -kK * s)) / std::sqrt(s);
+    // The field component across the edge (increasing angle) at the
+    // observer for a unit hard plane wave.
+    const auto hard = [&](double sourceAngle, double observerAngle) {
+        const double a = sourceAngle * kPiD / 180.0;
+        const double b = observerAngle * kPiD / 180.0;
+        const ComplexVector e =
+            Diffracted(sourceAngle, observerAngle, s, Vector3(0.0, -std::sin(a), std::cos(a)));
+        return ToStd(e.y) * -std::sin(b) + ToStd(e.z) * std::cos(b);
+    };
+    bool joined = false;
+    for (const Case& c : cases) {
+        if (c.wedge && !joined) {
+            edge_->JoinFace(flap, 1);
+            joined = true;
+        }
+        const double n = c.wedge ? 1.5 : 2.0;
+        const Cd limit = -(c.scanSource ? KellerWedge(n, c.face, c.fixed, 1)
+                                        : KellerWedge(n, c.fixed, c.face, 1)) *
+                         spread;
+        Cd last;
+        bool first = true;
+        for (const double offset : {1e-3, 1e-4, 1e-5, 3e-6, 1e-6, 3e-7, 1e-7, 1e-8}) {
+            // Inside the material only rounding puts a ray.
+            if (c.material && offset >= 1e-6) continue;
+            const double scanned = c.face + c.side * offset * 180.0 / kPiD;
+            const Cd field = c.scanSource ? hard(scanned, c.fixed) : hard(c.fixed, scanned);
+            EXPECT_LT(std::abs(field - limit), 0.03 * std::abs(limit))
+                << c.name << ", offset " << offset << ": " << field << " vs " << limit;
+            if (!first) {
+                EXPECT_LT(std::abs(field - last), 2e-3 * std::abs(limit))
+                    << c.name << ", offset " << offset;
+            }
+            last = field;
+            first = false;
+        }
+    }
 }
 
 // A vacuum coating of vanishing thickness on the conductor weights the four

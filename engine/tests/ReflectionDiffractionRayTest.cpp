@@ -212,8 +212,10 @@ TEST(ReflectionDiffractionRayTest, DielectricFloorWeightsByTheFresnelCoefficient
 // and then diffracted by the plate's edges is the field of the other at
 // the one diffracted and then reflected. Both take the sending segment's
 // complete field at the unfolded observer and reflect it as its image, so
-// the edge path is reciprocal to rounding (1e-6); the corner terms, formed
-// with the edge path's angles, differ by 0.1 % (0.5 % allowed).
+// the edge path is reciprocal to rounding (1e-6), and so are the corner
+// terms (1e-6 allowed, 1e-12 found). With the observer's angle to the edge
+// alone in the corner coefficient, where the Keller points of the edges
+// along x lie beyond their ends, they differed by 0.1 %.
 // Without slope terms: the slope coefficient is the derivative of the
 // coefficient in the incidence angle alone, so it is not symmetric in the
 // two angles and the term (weighted by the incident field's slope) carries
@@ -227,7 +229,7 @@ TEST(ReflectionDiffractionRayTest, ReflectionDiffractionIsReciprocalToDiffractio
     };
     const Case cases[] = {
         {"edge", {8}, {9}, 1e-6},
-        {"edge with corner terms", {3, 8}, {3, 9}, 5e-3},
+        {"edge with corner terms", {3, 8}, {3, 9}, 1e-6},
     };
     const Vector3 ends[2][2] = {{Vector3(-8.0, 1.0, 6.0), Vector3(-7.99, 1.01, 6.02)},
                                 {Vector3(9.0, -1.5, 7.0), Vector3(9.01, -1.52, 7.01)}};
@@ -494,6 +496,92 @@ TEST(ReflectionDiffractionRayTest, TwoReflectionsBeforeAnEdgeAreReciprocalToThos
             EXPECT_EQ(c.edgeMisses, diffractedFirst.GetPath(1)->GetPoint(3).y < c.floorFrom)
                 << what << ": whether the edge path misses the floor";
             const Cd y = dipoles.AtA(diffractedFirst);
+            EXPECT_GT(std::abs(x), 0.0) << what;
+            EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x)) << what << ": " << x << " vs " << y;
+        }
+    }
+}
+
+// Where the Keller point lies beyond the edge's end only the corners
+// diffract, and their field obeys reciprocity as the edge's does: two
+// dipoles couple alike either way through a reflection on a floor and the
+// diffraction (the reverse: the diffraction and then the reflection), and
+// through reflections on a wall folded up from the floor at 80, 90 or 100
+// degrees and on the floor before the diffraction (the reverse: the
+// diffraction and the reflections on the floor and then the wall). The
+// dipoles stand beyond the plate's end y = 1.5 (the plate 2 x 3 at height 3,
+// its edges along y alone diffracting), so that every path unfolds to a
+// straight ray meeting the edge's line beyond that end, and each path
+// carries its corner fields alone. The corner coefficient takes the angles
+// the rays make with the edge at the corner itself, symmetric in the two;
+// the source's and the observer's ray meet the edge at different angles
+// there, and with the observer's alone the two ways differed by 0.35 % to
+// 50 % over the floor and by 1.6 % to 29 % by the folds. Roundings only:
+// 1e-6 allowed. The wall stands on the floor's far rim y = 5.
+TEST(ReflectionDiffractionRayTest, CornerFieldsBeyondTheEndAreReciprocal) {
+    struct Case {
+        const char* name;
+        double foldDegrees;  // the wall's fold with the floor; 0: no wall
+        Vector3 a;
+        Vector3 b;
+    };
+    const Case cases[] = {
+        {"floor", 0.0, Vector3(-8.0, 4.0, 6.0), Vector3(9.0, 3.5, 7.0)},
+        {"floor, dipoles far apart in y", 0.0, Vector3(-8.0, 2.5, 6.0), Vector3(9.0, 9.0, 7.0)},
+        {"80-degree fold", 80.0, Vector3(-8.0, 2.5, 6.0), Vector3(9.0, 2.6, 7.0)},
+        {"90-degree fold", 90.0, Vector3(-8.0, 2.5, 6.0), Vector3(9.0, 2.6, 7.0)},
+        {"100-degree fold", 100.0, Vector3(-8.0, 2.5, 6.0), Vector3(9.0, 2.6, 7.0)},
+    };
+    const Vector3 axisA = Vector3(0.3, 0.5, 0.81).Normalized();
+    const Vector3 axisB = Vector3(-0.6, 0.2, 0.77).Normalized();
+    for (const Case& c : cases) {
+        const double fold = c.foldDegrees * test::kPiD / 180.0;
+        const Vector3 up = Vector3(0.0, -std::cos(fold), std::sin(fold)) * 14.0;
+        const Vector3 foot(0.0, 5.0, 0.0);
+        const bool wall = c.foldDegrees != 0.0;
+        EdgeAboveFloor scene(
+            -40.0, wall ? 5.0 : 40.0,
+            wall ? test::MakePlate(3, {foot - Vector3(40, 0, 0), foot - Vector3(40, 0, 0) + up,
+                                       foot + Vector3(40, 0, 0) + up, foot + Vector3(40, 0, 0)})
+                 : nullptr);
+        HybridModel& model = scene.model;
+        IdealDipole a(nullptr, nullptr, &model.Store(), c.a, axisA, 1.0);
+        IdealDipole b(nullptr, nullptr, &model.Store(), c.b, axisB, 1.0);
+        const Plate& floor = scene.floor;
+        RefPlateDifEdgeRayNF reflectedFirst(299.7925, 0, 1);
+        DifEdgeRefPlateRayNF diffractedFirst(299.7925, 0, 1);
+        RefPlateRefPlateDifEdgeRayNF reflectedTwiceFirst(299.7925, 0, 1);
+        DifEdgeRefPlateRefPlateRayNF diffractedFirstTwice(299.7925, 1);
+        for (const int edge : {2, 4}) {
+            const std::string what = std::string(c.name) + ", edge " + std::to_string(edge);
+            Ray* oneWay = &reflectedFirst;
+            Ray* otherWay = &diffractedFirst;
+            int found = 0;
+            int foundBack = 0;
+            int diffraction = 3;
+            if (wall) {
+                const Plate& third = *model.UTD().GetPlate(3);
+                oneWay = &reflectedTwiceFirst;
+                otherWay = &diffractedFirstTwice;
+                diffraction = 4;
+                found = reflectedTwiceFirst.FindPaths(third, floor, scene.edgePlate, edge,
+                                                      a.Location(), b.Location(), 0.0);
+                foundBack = diffractedFirstTwice.FindPaths(scene.edgePlate, edge, floor, third,
+                                                           b.Location(), a.Location(), 0.0);
+            } else {
+                found = reflectedFirst.FindPaths(floor, scene.edgePlate, edge, a.Location(),
+                                                 b.Location(), 0.0);
+                foundBack = diffractedFirst.FindPaths(scene.edgePlate, edge, floor, b.Location(),
+                                                      a.Location(), 0.0);
+            }
+            ASSERT_EQ(1, found) << what;
+            ASSERT_EQ(1, foundBack) << what;
+            EXPECT_NEAR(1.5, oneWay->GetPath(1)->GetPoint(diffraction).y, 1e-4)
+                << what << ": the path passes through the corner";
+            EXPECT_NEAR(1.5, otherWay->GetPath(1)->GetPoint(2).y, 1e-4)
+                << what << ": the reverse passes through the corner";
+            const Cd x = DipolesAcross::Along(RayField(*oneWay, a), axisB);
+            const Cd y = DipolesAcross::Along(RayField(*otherWay, b), axisA);
             EXPECT_GT(std::abs(x), 0.0) << what;
             EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x)) << what << ": " << x << " vs " << y;
         }

@@ -35,11 +35,31 @@ void ClearIfPresent(ElecField* field) {
     if (field != nullptr) field->Clear();
 }
 
-// The angle about the edge from the o-face, in (0, 2 pi): never exactly 0.
-double WedgeAngle(double y, double x) {
+// A ray within this angle (radians) of a face grazes it: it is taken this
+// far off the face on the face's free side, never on the face itself, where
+// the wedge terms' boundaries meet. Inside the wedge's material a ray comes
+// this near a face only by the rounding of a point on that face.
+constexpr double kGrazing = 1e-6;
+// A ray this near (radians) a face's plane lies in it: far above the
+// rounding of a ray's direction built from points (1e-16 of their
+// coordinates over the ray's length), far below kGrazing. Such a ray is
+// taken on the o-face's side, the source's.
+constexpr double kInFacePlane = 1e-9;
+
+// The angle about the edge from the o-face, in (0, 2 pi), of a ray whose
+// components across the edge are y along the o-face normal and x along the
+// o-face vector, for a wedge whose free space spans exterior radians from
+// the o-face: never on a face. Behind the o-face lies the material, or the
+// other face's free side where the free space goes all round (a half
+// plane): a ray just behind a half plane grazes its back, as the other
+// face's side.
+double WedgeAngle(double y, double x, double exterior) {
     double angle = PlanarAngle(y, x);
-    if (std::fabs(angle) < 1e-6) angle = 1e-6;
+    if (angle < 0.0 && angle > -kInFacePlane) angle = 0.0;
     if (angle < 0.0) angle += TWO_PI;
+    if (angle < kGrazing) return kGrazing;
+    if (std::fabs(angle - exterior) < kGrazing) return exterior - kGrazing;
+    if (angle > exterior && TWO_PI - angle < kGrazing) return kGrazing;
     return angle;
 }
 
@@ -612,6 +632,12 @@ bool Edge::PathDiffracts(double phiPrime, double phi, const Vector3& p2) const {
     return inside || IsOnFacePlateEdge(p2) != 0;
 }
 
+double Edge::SinBeta0(const Vector3& sHatPrime, const Vector3& sHat, bool onEdge) const {
+    const double observerSide = Direction().Cross(sHat).Length();
+    if (onEdge) return observerSide;
+    return 0.5 * (Direction().Cross(sHatPrime).Length() + observerSide);
+}
+
 void Edge::AddSlopeField(ElecField& field, ElecField& slope, const Vector3& phiPrime,
                          const EdgeCoefficients& slopeCoef, double kSinBeta0SPrime,
                          const Complex& factor) const {
@@ -637,8 +663,10 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     const Vector3 sHatPrime = UnitOrZero(d - p1);
     const Vector3 sHat = UnitOrZero(p2 - d);
     const Vector3& t = IlluminatedFace();
-    const double phiPrime = WedgeAngle(-wedge_.oFaceNormal.Dot(sHatPrime), -t.Dot(sHatPrime));
-    const double phi = WedgeAngle(wedge_.oFaceNormal.Dot(sHat), t.Dot(sHat));
+    const double exterior = wedge_.n * PI;
+    const double phiPrime =
+        WedgeAngle(-wedge_.oFaceNormal.Dot(sHatPrime), -t.Dot(sHatPrime), exterior);
+    const double phi = WedgeAngle(wedge_.oFaceNormal.Dot(sHat), t.Dot(sHat), exterior);
     if (sPrime < MIN_RAY_LENGTH || s < MIN_RAY_LENGTH || !PathDiffracts(phiPrime, phi, p2)) {
         ClearIfPresent(startField);
         ClearIfPresent(endField);
@@ -649,7 +677,7 @@ void Edge::DiffractedField(ElecField& field, ElecField* startField, ElecField* e
     ray.phi = wedge_.oFaceNormal * std::cos(phi) - t * std::sin(phi);
     const Vector3 betaPrime = ray.phiPrime.Cross(sHatPrime);
     const Vector3 beta = ray.phi.Cross(sHat);
-    ray.sinBeta0 = std::max(Direction().Cross(sHat).Length(), 1e-6);
+    ray.sinBeta0 = std::max(SinBeta0(sHatPrime, sHat, onEdge != 0), 1e-6);
 
     const double distance =
         EdgeDistanceParameter(field, betaPrime, s, ray.sinBeta0) * distanceFactor;

@@ -316,6 +316,16 @@ private:
     double MeetsBoundary(const Vector3& p, const Vector3& p2, double& share) const;
     EdgeCoefficients Coefficients(const std::array<Complex, 4>& terms,
                                   const FaceMatrixSet* faces) const;
+    // sin beta0 of the wedge terms for the rays along sHatPrime to the
+    // diffraction point and sHat from it: on the edge the Keller point's,
+    // where the two make one angle with the edge. Off it the path runs
+    // through a corner, where they make two, and the corner's coefficient
+    // takes the mean of their sines: symmetric in the two rays, as
+    // reciprocity asks, and the Keller point's where it reaches the corner.
+    // The corner factor's root of their product over that mean vanishes
+    // with either sine, as the field of currents along the edge does along
+    // its line.
+    double SinBeta0(const Vector3& sHatPrime, const Vector3& sHat, bool onEdge) const;
     // Adds the slope field, weighted by slopeCoef / (j kSinBeta0SPrime) and
     // multiplied by factor, to field.
     void AddSlopeField(ElecField& field, ElecField& slope, const Vector3& phiPrime,
