@@ -173,7 +173,12 @@ const Structure kStructures[] = {
     // left there: the edge's own field and the diffraction-reflection-
     // diffraction ending, and the corners' shares of the edge's plate's far
     // rim (GrazingPassage) falling from 1 to 0 and 0.8 as the path comes to
-    // leave across that plate.
+    // leave across that plate. The diffraction-reflection-diffraction's
+    // corner paths carry its field on where a Keller point leaves its edge:
+    // its step at theta 16, phi 0 (0.2 dB) is gone, 72 steps at 11
+    // segments, 24 at 21; at theta 118.3 its ending (without it the step
+    // there is 0.89 dB) now cancels a little less of the others', 0.32 dB
+    // at 11 segments and 0.31 at 21.
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -196,7 +201,7 @@ const Structure kStructures[] = {
      "fold inside a corner reflector alone), and "
      "diffraction-reflections and a reflection-diffraction-reflection whose reflection leaves "
      "across a free edge with the double diffraction off; single edge diffractions blocked by a "
-     "plate (theta 90, phi 133), a diffraction-reflection-diffraction at theta 16, phi 0, and "
+     "plate (theta 90, phi 133), and "
      "the corners of diffraction-reflections ending where their own reflections leave the "
      "plate (theta 38, phi 0)"},
     // The bundled cylinder example: a half-wave dipole 0.5 wavelength from

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
 
 #include "DifEdgeRayNF.h"
+#include "DifEdgeRefPlateDifEdgeRayNF.h"
 #include "DifEdgeRefPlateRayNF.h"
 #include "DifEdgeRefPlateRefPlateRayNF.h"
 #include "ElecField.h"
@@ -336,6 +338,9 @@ TEST(ReflectionDiffractionRayTest,
 // Before, the diffraction-reflection carried nothing where the reflection-
 // diffraction carried the corners (-0.0024+0.0016j in free space), and the
 // diffraction followed by two reflections carried no corner fields at all.
+// The diffraction-reflection-diffraction's corner paths, each shadow-tested
+// and passed by its own share, move its coupling in free space from
+// (1.40-4.39j)e-4 (the edge path alone, as before) to (2.40-4.80j)e-4.
 TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePathsMissTheFloor) {
     struct Case {
         const char* name;
@@ -585,6 +590,119 @@ TEST(ReflectionDiffractionRayTest, CornerFieldsBeyondTheEndAreReciprocal) {
             EXPECT_GT(std::abs(x), 0.0) << what;
             EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x)) << what << ": " << x << " vs " << y;
         }
+    }
+}
+
+// A diffraction at one of the plate's edges, a reflection on the ceiling or
+// the floor and a diffraction at the other edge is its own reverse over the
+// edges taken the other way: with corner diffraction on, the path through a
+// corner of the first edge one way is the path through the same corner of
+// the second edge the other way, and the paths through a corner of each
+// swap likewise, each corner's wedge terms taken at the same Keller point
+// on its edge's line (beyond the edge too) and every wave's spreading the
+// same either way. So two dipoles couple alike either way: roundings only
+// (1e-9 allowed, 2e-14 found), with the edge path open and where the floor
+// (cut to y >= 0.5) misses it and only corner paths are left. The corner
+// paths carry 72 % to 77 % of the coupling (the difference from the edge
+// path alone, all there was before) with the edge path open, the dipoles
+// near the edges' ends. The plate 2 x 3 at height 3 above the
+// floor, its edges along y alone diffracting, the ceiling 12 up, the
+// dipoles 17 apart.
+TEST(ReflectionDiffractionRayTest, DiffractionReflectionDiffractionWithCornersIsReciprocal) {
+    struct Case {
+        const char* name;
+        double floorFrom;
+        bool viaCeiling;
+        int first;   // the edge the ray from a meets first
+        int second;  // and then
+        bool edgePath;
+    };
+    const Case cases[] = {
+        {"ceiling, edge 4 then 2", -40.0, true, 4, 2, true},
+        {"ceiling, edge 2 then 4", -40.0, true, 2, 4, true},
+        {"floor, edge 4 then 2", -40.0, false, 4, 2, true},
+        {"floor from y = 0.5, edge 4 then 2", 0.5, false, 4, 2, false},
+    };
+    for (const Case& c : cases) {
+        EdgeAboveFloor scene(c.floorFrom, 40.0,
+                             HorizontalPlate(3, -40, 40, -40, 40, kCeilingHeight));
+        auto& [model, dipoles, edgePlate, floor] = scene;
+        const Plate& reflecting = c.viaCeiling ? *model.UTD().GetPlate(3) : floor;
+        const Vector3 a = dipoles.a.Location();
+        const Vector3 b = dipoles.b.Location();
+        DifEdgeRefPlateDifEdgeRayNF ray(299.7925, 1);
+        ASSERT_EQ(1, ray.FindPaths(edgePlate, reflecting, edgePlate, c.first, c.second, a, b, 0.0))
+            << c.name;
+        EXPECT_EQ(c.edgePath, ray.GetPath(1)->IsValid() != 0) << c.name << ": the edge path";
+        const Cd x = dipoles.AtB(ray);
+        ASSERT_EQ(1, ray.FindPaths(edgePlate, reflecting, edgePlate, c.second, c.first, b, a, 0.0))
+            << c.name;
+        const Cd y = dipoles.AtA(ray);
+        EXPECT_GT(std::abs(x), 0.0) << c.name;
+        EXPECT_LE(std::abs(x - y), 1e-9 * std::abs(x)) << c.name << ": " << x << " vs " << y;
+        DifEdgeRefPlateDifEdgeRayNF edgeAlone(299.7925, 0);
+        const Cd edge =
+            edgeAlone.FindPaths(edgePlate, reflecting, edgePlate, c.first, c.second, a, b, 0.0) != 0
+                ? dipoles.AtB(edgeAlone)
+                : Cd();
+        EXPECT_GT(std::abs(x - edge), 0.1 * std::abs(x)) << c.name << ": the corners' part";
+    }
+}
+
+// The diffraction-reflection-diffraction's field (edge path and corner
+// paths) is continuous where a Keller point leaves its edge across an end:
+// one dipole under the ceiling, the other moved along y in steps of 0.002,
+// so that the point on edge 2 (x = 1) nearest the moving dipole leaves it
+// at both ends (near y = -2.37 and 1.67). Neighbouring fields differ by
+// less than 12 % of the larger, from the path's reverse too (the point on
+// the first edge leaves). Each end still steps by 9.7 %: the corner's field
+// takes back half the edge's at the end as a spherical wave from the
+// corner, while the edge's own wave, with its caustic along the edge,
+// spreads otherwise on the way to the other edge. Without the corner paths
+// the edge path's field ends there whole (a step of 100 %, as before).
+// Elsewhere neighbours differ by some 2 % at most.
+TEST(ReflectionDiffractionRayTest, DiffractionReflectionDiffractionCarriesOnPastEdgeEnds) {
+    struct Case {
+        const char* name;
+        bool movingSource;  // the moving dipole radiates, or observes
+    };
+    const Case cases[] = {
+        {"moving observer (the second point leaves)", false},
+        {"moving source (the first point leaves)", true},
+    };
+    EdgeAboveFloor scene(-40.0, 40.0, HorizontalPlate(3, -40, 40, -40, 40, kCeilingHeight));
+    auto& [model, dipoles, edgePlate, floor] = scene;
+    const Plate& ceiling = *model.UTD().GetPlate(3);
+    for (const Case& c : cases) {
+        // The largest relative change between neighbours with corner
+        // diffraction off (0) and on (1).
+        double largest[2] = {0.0, 0.0};
+        for (const int corners : {0, 1}) {
+            DifEdgeRefPlateDifEdgeRayNF ray(299.7925, corners);
+            Cd last;
+            for (int k = 0; k <= 2750; ++k) {
+                const Vector3 moved(9.0, -3.0 + 0.002 * k, 7.0);
+                IdealDipole dipole(nullptr, nullptr, &model.Store(), moved, dipoles.axisB, 1.0);
+                const int found = c.movingSource
+                                      ? ray.FindPaths(edgePlate, ceiling, edgePlate, 2, 4, moved,
+                                                      dipoles.a.Location(), 0.0)
+                                      : ray.FindPaths(edgePlate, ceiling, edgePlate, 4, 2,
+                                                      dipoles.a.Location(), moved, 0.0);
+                const Cd field =
+                    found == 0 ? Cd()
+                    : c.movingSource
+                        ? DipolesAcross::Along(RayField(ray, dipole), dipoles.axisA)
+                        : DipolesAcross::Along(RayField(ray, dipoles.a), dipoles.axisB);
+                if (k > 0) {
+                    const double change =
+                        std::abs(field - last) / std::max(std::abs(field), std::abs(last));
+                    largest[corners] = std::max(largest[corners], change);
+                }
+                last = field;
+            }
+        }
+        EXPECT_EQ(1.0, largest[0]) << c.name << ": the scan passes the edge path's end";
+        EXPECT_LT(largest[1], 0.12) << c.name;
     }
 }
 

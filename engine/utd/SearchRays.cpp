@@ -82,7 +82,7 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
       difEdgeDifEdge(frequency, slopeDiffraction, cornerDiffraction),
       difEdgeRefPlateRefPlate(frequency, cornerDiffraction),
       difEdgeDifEdgeRefPlate(frequency),
-      difEdgeRefPlateDifEdge(frequency),
+      difEdgeRefPlateDifEdge(frequency, cornerDiffraction),
       difEdgeDifEdgeDifEdge(frequency),
       refPlateRefPlateDifEdge(frequency, slopeDiffraction, cornerDiffraction),
       refPlateRefPlateDifEdgeBeyondEnd(frequency, slopeDiffraction, cornerDiffraction),

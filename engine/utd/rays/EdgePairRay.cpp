@@ -6,7 +6,8 @@
 
 namespace orvo {
 
-EdgePairRay::EdgePairRay(double frequency) : MultiEdgeRay(frequency) {}
+EdgePairRay::EdgePairRay(double frequency, unsigned pathCount)
+    : MultiEdgeRay(frequency, pathCount) {}
 
 namespace {
 

@@ -59,8 +59,8 @@ protected:
         bool done_ = false;
     };
 
-    // frequency in MHz; one path.
-    explicit EdgePairRay(double frequency);
+    // frequency in MHz; pathCount paths made (the edge path first).
+    explicit EdgePairRay(double frequency, unsigned pathCount = 1);
 
     // Clears the last path and takes edge edge1 of plate1 and edge edge2 of
     // plate2 (numbers kept, and how they meet at their corners); their

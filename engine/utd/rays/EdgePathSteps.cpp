@@ -18,6 +18,8 @@ constexpr double kBackOffset = 0.001;
 // Two points of a path this near (wavelengths) coincide within the
 // rounding of the points that found them.
 constexpr double kCoincident = 1e-9;
+// The ray kind of a spherical wave (ElecField's ray data).
+constexpr int kSphericalWave = 2;
 
 }  // namespace
 
@@ -232,6 +234,27 @@ void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& 
     }
     edge.DiffractedField(field, nullptr, nullptr, nullptr, nullptr, nullptr, p1, d, p2, 1, 0, 0,
                          onEdge, distanceFactor);
+}
+
+void DiffractAtCorner(Edge& edge, int end, ElecField& corner, ElecField& lend, bool fromPoint,
+                      const Vector3& p1, const Vector3& target, const Vector3& p2) {
+    edge.ComputeWedgeNormals(p1, p2);
+    if (!(edge.N() > 0.0)) {
+        corner.Clear();
+        return;
+    }
+    const Vector3 d = edge.KellerPoint(p1, target);
+    const bool onEdge = edge.InBox(d);
+    if (fromPoint || lend.GetSourceKind() == kSphericalWave) {
+        const double radius = d.Distance(p1);
+        lend.SetSource(kSphericalWave, lend.GetSourceAxis(), lend.GetSourcePoint(), radius, radius);
+    }
+    edge.DiffractedField(lend, end == 1 ? &corner : nullptr, end == 1 ? nullptr : &corner, nullptr,
+                         nullptr, nullptr, p1, d, p2, 1, 0, 1, onEdge ? 1 : 0);
+    if (corner.GetSourceKind() == 0) return;
+    const double spread = p2.Distance(edge.GetEndPoint(end));
+    corner.SetSource(kSphericalWave, corner.GetSourceAxis(), corner.GetSourcePoint(), spread,
+                     spread);
 }
 
 Vector3 NearerEnd(const Edge& edge, const Vector3& point) {

@@ -160,6 +160,25 @@ Vector3 SameSideTarget(Edge& previous, const Vector3& at, const Vector3& point,
 void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& d,
                 const Vector3& p2, int onEdge, double distanceFactor = 1.0);
 
+// Replaces corner, the incident field at edge's start (end 1) or end (end
+// 2), by the field that corner diffracts towards p2 for a ray from p1, with
+// the wedge terms of the Keller point on the edge's line of the ray from p1
+// towards target (the far zone's for a far-field p2), also where it lies
+// beyond the edge and the corner field carries the edge's field on alone:
+// the rays in and out there make one angle with the edge, so that the
+// terms are the same over the path and its reverse, and meet those of the
+// edge's own diffraction at the end. lend is scratch (overwritten): the incident field
+// the wedge terms take at that point, its wavefront a spherical wave from
+// p1 when it is one (a point radiator's at p1) or when fromPoint is set
+// (the wave of the interaction before, at p1), else as lend has it (a
+// plane wave). Either way, over a path and its reverse the corner's wedge
+// terms take the same distance parameter. The corner field leaves as a
+// spherical wave from the corner, for a later edge's distance parameter.
+// Sets edge's wedge state for the ray; a wedge with no exterior clears
+// corner.
+void DiffractAtCorner(Edge& edge, int end, ElecField& corner, ElecField& lend, bool fromPoint,
+                      const Vector3& p1, const Vector3& target, const Vector3& p2);
+
 // The end of edge nearer to point: the corner a path runs through when its
 // Keller point lies beyond the edge, so that the corner fields carry the
 // edge's field on where the Keller point leaves the edge.

@@ -9,7 +9,8 @@
 
 namespace orvo {
 
-MultiEdgeRay::MultiEdgeRay(double frequency) : MultiBounceRay(frequency, 1) {}
+MultiEdgeRay::MultiEdgeRay(double frequency, unsigned pathCount)
+    : MultiBounceRay(frequency, pathCount) {}
 
 double MultiEdgeRay::EndShare(const Edge& edge, const Vector3& d) {
     constexpr double kEndZone = 1e-6;
@@ -29,13 +30,16 @@ int MultiEdgeRay::KeepPath(std::initializer_list<Vector3> points, double share) 
 void MultiEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     LentField<ElecField> sumE(source.GetElecField());
     LentField<MagneticField> sumH(source.GetMagneticField());
-    const RayPath& path = *GetPath(1);
-    LentField<ElecField> field(
-        UnfoldedIncidentField(source, path.GetPoint(2), path.Length(), ObservationRadius()));
-    path.TransmitEField(*field, nullptr, 1);
-    if (CarryField(*field)) {
-        if (share_ != 1.0) field->Multiply(Complex(share_, 0.0));
-        const LentField<MagneticField> pathH(PathHField(source, *field, 1));
+    for (int i = 1; i <= PathCount(); ++i) {
+        if (!CarriesPath(i)) continue;
+        const RayPath& path = *GetPath(i);
+        LentField<ElecField> field(
+            UnfoldedIncidentField(source, path.GetPoint(2), path.Length(), ObservationRadius()));
+        path.TransmitEField(*field, nullptr, 1);
+        if (!CarryPathField(source, i, *field)) continue;
+        const Complex share = PathShare(i);
+        if (share.re != 1.0 || share.im != 0.0) field->Multiply(share);
+        const LentField<MagneticField> pathH(PathHField(source, *field, i));
         sumE->Add(*field);
         sumH->Add(*pathH);
     }

@@ -1,12 +1,14 @@
 #pragma once
 // The base of the plate rays that diffract at two or more edges
-// (DifEdgeDifEdgeDifEdgeRayNF and the EdgePairRay family): one path, whose
-// diffraction points the search settles by an iteration between the edges'
-// Keller cones, and whose interactions carry the field on in turn. Lengths
-// in wavelengths; sections 1-based.
+// (DifEdgeDifEdgeDifEdgeRayNF and the EdgePairRay family): the edge path,
+// whose diffraction points the search settles by an iteration between the
+// edges' Keller cones, and whose interactions carry the field on in turn,
+// and for a ray with corner fields the paths through the edges' corners,
+// each a field of its own. Lengths in wavelengths; sections 1-based.
 
 #include <initializer_list>
 
+#include "Complex.h"
 #include "MultiBounceRay.h"
 
 namespace orvo {
@@ -16,8 +18,8 @@ class Edge;
 class MultiEdgeRay : public MultiBounceRay {
 public:
     int UsesCylinder(const Cylinder&, int) const override { return 0; }
-    // Zero sums when an interaction leaves no ray; the label is written
-    // either way.
+    // The sum of the paths' fields (CarriesPath, CarryPathField); zero sums
+    // when no path carries a ray. The label is written either way.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
     // The debug line: the plates, the edges and the field.
     virtual void PrintLabel(const ElecField& field) const = 0;
@@ -42,8 +44,8 @@ protected:
     // gives no path.
     static constexpr double kFarPoint = 1e6;
 
-    // frequency in MHz; one path.
-    explicit MultiEdgeRay(double frequency);
+    // frequency in MHz; pathCount paths made (the edge path first).
+    explicit MultiEdgeRay(double frequency, unsigned pathCount = 1);
 
     // Makes points, in path order, the one path found, whose field counts
     // share times (EndShare); 1.
@@ -59,6 +61,18 @@ protected:
     // whole path (EdgeIncidence.h) passed along section 1, on to the
     // observer; false when an interaction leaves no ray.
     virtual bool CarryField(ElecField& field) = 0;
+    // Whether Evaluate takes path i (1..PathCount()): the edge path alone
+    // by default.
+    virtual bool CarriesPath(int i) const { return i == 1; }
+    // Carries field, the incident field at path i's second point for the
+    // whole of path i passed along section 1, on to the observer; false when
+    // an interaction leaves no ray. The edge path's CarryField by default.
+    virtual bool CarryPathField(EMSource& /*source*/, int /*i*/, ElecField& field) {
+        return CarryField(field);
+    }
+    // The share of its field path i keeps: the edge path's (KeepPath) by
+    // default.
+    virtual Complex PathShare(int /*i*/) const { return Complex(share_, 0.0); }
 
 private:
     double share_ = 1.0;
