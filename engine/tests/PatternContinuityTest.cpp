@@ -169,16 +169,24 @@ const Structure kStructures[] = {
     // 118.3 leave the plate along the edge path's last section, which plate
     // 1's far rim blocks: passing that rim by their own knife edge, times
     // the edge path's share, they run on past it, and the step there falls
-    // from 0.48 to 0.31 dB (72 steps at 11 segments, 32 at 21). What is
-    // left there: the edge's own field and the diffraction-reflection-
-    // diffraction ending, and the corners' shares of the edge's plate's far
-    // rim (GrazingPassage) falling from 1 to 0 and 0.8 as the path comes to
-    // leave across that plate. The diffraction-reflection-diffraction's
-    // corner paths carry its field on where a Keller point leaves its edge:
-    // its step at theta 16, phi 0 (0.2 dB) is gone, 72 steps at 11
-    // segments, 24 at 21; at theta 118.3 its ending (without it the step
-    // there is 0.89 dB) now cancels a little less of the others', 0.32 dB
-    // at 11 segments and 0.31 at 21.
+    // from 0.48 to 0.31 dB (72 steps at 11 segments, 32 at 21). There the
+    // path from plate 3's free edge, reflected by plate 2, passes plate 1's
+    // free edge (parallel to it, as far from their fold) at 45 degrees to
+    // plate 3, where the edge's plate's far-rim shares (GrazingPassage) begin:
+    // inside them plate 1 blocked the corners' fields whole, and the corner
+    // on plate 2 took plate 2, on which it reflects, for a blocking plate.
+    // With the corners' fields passing the joined plate's rims by the knife
+    // edge there too (and on both sections after the corner in the shadow
+    // test) and the corner on plate 2 passing, the step at theta 118.3 goes
+    // (below 0.1 dB): 71 steps at 11 segments (up to 0.24 dB at theta 90,
+    // phi 33), 27 at 21 (up to 0.21 dB at theta 75.5, phi 45). Against the
+    // row's wire grid the four cuts' rms within 20 dB of the peak stays 1.39
+    // dB; the phi 90 cut runs on from theta 118.3 at the 0.45 to 0.5 dB
+    // below the grid it keeps before it, where the step had lifted it to 0.1
+    // dB below.
+    // The diffraction-reflection-diffraction's corner paths carry its
+    // field on where a Keller point leaves its edge: its step at theta 16,
+    // phi 0 (0.2 dB) is gone. With both: MERGEDFIGURES.
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -192,10 +200,8 @@ const Structure kStructures[] = {
      "CR 0 1 1.418915074 0.855944296 0.379525197\n",
      "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 1 1 1 1 1 1 0\nFC 1 1 1 1 1 1 1 0\n"
      "FC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\nEX 0 1 %MID% 0 1 0\n",
-     "terms switched on or off for every segment at once by the direction: at theta 118.3, phi "
-     "90 a diffraction-reflection blocked by a plate's far edge and the reverse "
-     "diffraction-reflection-diffraction end, and the corner fields' far-rim shares of the "
-     "edge's plate fall as the path comes to leave across it; at theta 75.5, phi 45 (a plate's "
+     "terms switched on or off for every segment at once by the direction: at theta 75.5, phi "
+     "45 (a plate's "
      "plane) a diffraction-reflection whose reflection point crosses the fold (a knife edge "
      "there must take its sign from the edge's own face decision and leave observers near the "
      "fold inside a corner reflector alone), and "
@@ -203,7 +209,7 @@ const Structure kStructures[] = {
      "across a free edge with the double diffraction off; single edge diffractions blocked by a "
      "plate (theta 90, phi 133), and "
      "the corners of diffraction-reflections ending where their own reflections leave the "
-     "plate (theta 38, phi 0)"},
+     "plate (theta 38, phi 0); at theta 90, phi 33 a step not traced yet"},
     // The bundled cylinder example: a half-wave dipole 0.5 wavelength from
     // the axis of an upright cylinder 2 long, radius 0.2, every default
     // component. The curved surface's reflection ended at each segment's

@@ -2,14 +2,19 @@
 // against physics: image theory for the sequences that end in reflections
 // on perfectly conducting plates (the path is the diffraction towards the
 // observer's image), reciprocity for those that are their own reverse, and
-// the debug labels.
+// the debug labels; and the corner fields of a diffraction-reflection in a
+// trihedral, which no searched path carries on past a rim, run on
+// continuously where the path crosses that rim.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Constants.h"
@@ -23,6 +28,7 @@
 #include "FarZone.h"
 #include "IdealDipole.h"
 #include "Plate.h"
+#include "PrintoutSupport.h"
 #include "RayTestSupport.h"
 #include "RunOutput.h"
 
@@ -401,6 +407,86 @@ TEST(TriplePlateRayTest, TheLastPointTowardsAFarObserverIsTheOneTowardsInfinity)
             const Vector3 expected = towardsInfinity.GetPath(1)->GetPoint(4);
             EXPECT_NEAR(along(d), along(expected), tolerance(ray.GetPath(1)->GetPoint(3), 0.02))
                 << "DE-DE-DE, beta " << degrees;
+        }
+    }
+}
+
+// A right-angled trihedral of 1.7 wavelength square plates, turned, with a
+// half-wave dipole of the given segments inside, the diffraction-reflections
+// alone (with the corners' fields when corners is set), and the scan theta
+// 118.11 to 118.31 at 0.02 degree, phi 90. Plate 3's free edge 2 runs
+// parallel to plate 1's free edge 3, both 1.7 from the fold between them: at
+// theta 118.215 the field diffracted at the first, reflected by plate 2,
+// passes the second's line, for every point of the edge at once, as the
+// path's section from the edge to plate 2 crosses plate 1 or its section on
+// from there does. The edge's field goes on past that rim by the
+// diffraction-reflection-diffraction; its corners' fields only by the knife
+// edge.
+std::string TrihedralDiffractionReflections(int segments, bool corners) {
+    char cards[400];
+    std::snprintf(cards, sizeof cards,
+                  "CE\nGW 1 %d 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 "
+                  "0.992046952 0.001\n",
+                  segments);
+    std::string deck = cards;
+    deck +=
+        "PL 1 0 4 0\nCR 0 1 0 0 0\nCR 0 1 1.418915074 0.855944296 0.379525197\n"
+        "CR 0 1 0.503093742 2.268052296 0.618736996\nCR 0 1 -0.915821332 1.412108 0.239211799\n"
+        "PL 2 0 4 0\nCR 0 1 0 0 0\nCR 0 1 -0.915821332 1.412108 0.239211799\n"
+        "CR 0 1 -1.110632268 1.007991236 1.878949077\n"
+        "CR 0 1 -0.194810937 -0.404116764 1.639737278\n"
+        "PL 3 0 4 0\nCR 0 1 0 0 0\nCR 0 1 -0.194810937 -0.404116764 1.639737278\n"
+        "CR 0 1 1.224104137 0.451827532 2.019262475\nCR 0 1 1.418915074 0.855944296 0.379525197\n";
+    std::snprintf(cards, sizeof cards,
+                  "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC %d 1 0 0 0 1 0 0\n"
+                  "FC 0 0 0 0 0 0 0 0\nFC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\n"
+                  "EX 0 1 %d 0 1 0\nRP 0 11 1 1000 118.11 90 0.02 0\nEN\n",
+                  corners ? 1 : 0, segments / 2 + 1);
+    return deck + cards;
+}
+
+// The far field's theta and phi parts of each direction of the print-out.
+std::vector<std::complex<double>> PatternParts(const std::string& output) {
+    using test::PatternColumn;
+    std::vector<std::complex<double>> parts;
+    for (const std::vector<double>& row : test::BlockRows(output, "RADIATION PATTERNS")) {
+        for (const auto& columns :
+             {std::make_pair(PatternColumn::kThetaMagnitude, PatternColumn::kThetaPhase),
+              std::make_pair(PatternColumn::kPhiMagnitude, PatternColumn::kPhiPhase)}) {
+            parts.push_back(
+                std::polar(row[columns.first], row[columns.second] * test::kPiD / 180.0));
+        }
+    }
+    return parts;
+}
+
+// The corners' fields (the pattern with them less the pattern without) run
+// on across the rim: away from it they change by 0.3 % of their largest
+// value over 0.02 degree. Before, they changed by 89 % of it between the
+// two directions either side of the rim, at both segmentations: the
+// corners' far-rim shares of the edge's plate (the rim joined there standing
+// in their way, and the fold with plate 2, at which a corner on it reflects
+// itself, taken for a blocking plate) fell from 1 to 0 as the path came to
+// leave across that plate.
+TEST(TrihedralCornerFieldTest, DiffractionReflectionCornersPassTheFarPlatesRimContinuously) {
+    for (const int segments : {11, 21}) {
+        const std::vector<std::complex<double>> with =
+            PatternParts(test::SolvedOutput(TrihedralDiffractionReflections(segments, true)));
+        const std::vector<std::complex<double>> without =
+            PatternParts(test::SolvedOutput(TrihedralDiffractionReflections(segments, false)));
+        ASSERT_EQ(with.size(), 22u);
+        ASSERT_EQ(without.size(), 22u);
+        double largest = 0.0;
+        for (std::size_t i = 0; i < with.size(); ++i) {
+            largest = std::max(largest, std::abs(with[i] - without[i]));
+        }
+        ASSERT_GT(largest, 0.0);
+        for (std::size_t i = 2; i < with.size(); ++i) {
+            const std::complex<double> change =
+                (with[i] - without[i]) - (with[i - 2] - without[i - 2]);
+            EXPECT_LE(std::abs(change), 0.1 * largest)
+                << segments << " segments, theta " << 118.11 + 0.02 * static_cast<double>(i / 2)
+                << (i % 2 == 0 ? " theta part" : " phi part");
         }
     }
 }

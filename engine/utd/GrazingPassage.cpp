@@ -6,6 +6,7 @@
 #include "Edge.h"
 #include "FarZone.h"
 #include "KnifeEdge.h"
+#include "KnifeEdgePassage.h"
 #include "PlanarSurface.h"
 #include "Plate.h"
 #include "RimPassage.h"
@@ -113,34 +114,54 @@ double RimParameter(const Edge& rim, const Vector3& d, const Vector3& direction,
     return w * std::sqrt(2.0 * length / (t * (length - t)));
 }
 
+// What of a wave on the path from d to target passes blocker, a plate joined
+// at the rim that stands in its way (null: none, and all of it passes): by
+// the knife edges of its rims where passJoined is set (PlateRimShare), else
+// nothing.
+Complex JoinedPassage(bool passJoined, const PlanarSurface* blocker, const Vector3& d,
+                      const Vector3& target) {
+    if (blocker == nullptr) return Complex(1.0, 0.0);
+    Complex share(0.0, 0.0);
+    const Plate* plate = dynamic_cast<const Plate*>(blocker);
+    if (passJoined && plate != nullptr) PlateRimShare(*plate, d, target, 0.0, 0.0, share);
+    return share;
+}
+
 // The share of the field on the path from d to target past rim of plate,
 // nu its Fresnel parameter there and taper the tapers' product (the knife
 // edge's weight against the plain test); the plate joined at the rim that
 // blocks the path's own wave into passed (null: none). atOnce: the path
 // leaves across the rim at d, and a plate joined there blocks the wave on
 // its side; otherwise a joined plate blocks the wave whose path meets it.
-Complex RimShare(const Plate& plate, const Edge& rim, bool bothFaces, bool atOnce, const Vector3& d,
-                 const Vector3& target, double nu, double taper, const PlanarSurface*& passed) {
+// passJoined: each wave passes the rims of the joined plate in its way by
+// their knife edges (PlateRimShare) instead of being blocked whole. through: the plate
+// in which target is an image (null: none); a path that leaves across a rim
+// joined to it at once starts on it and reflects there, so that it does not
+// stand in the path's way.
+Complex RimShare(const Plate& plate, const Edge& rim, bool bothFaces, bool atOnce, bool passJoined,
+                 const PlanarSurface* through, const Vector3& d, const Vector3& target, double nu,
+                 double taper, const PlanarSurface*& passed) {
     // The other wave's path: the mirror image of the path in the plate's
     // plane.
     const Vector3 mirrored = plate.MirrorPoint(target);
     const double side = (target - d).Dot(plate.Normal());
     const Edge* holder = rim.JoinedInto() != nullptr ? rim.JoinedInto() : &rim;
     passed = nullptr;
-    bool otherBlocked = false;
+    const PlanarSurface* otherBlocker = nullptr;
     for (int i = 1; i <= holder->FaceCount(); ++i) {
         const PlanarSurface* face = holder->FacePlate(i);
-        if (face == nullptr || face == &plate) continue;
+        if (face == nullptr || face == &plate || (atOnce && face == through)) continue;
         const double faceSide = holder->FaceVector(i).Dot(plate.Normal()) * side;
         if (atOnce ? faceSide > 0.0 : LegMeets(*face, d, target)) passed = face;
-        if (atOnce ? faceSide < 0.0 : LegMeets(*face, d, mirrored)) otherBlocked = true;
+        if (atOnce ? faceSide < 0.0 : LegMeets(*face, d, mirrored)) otherBlocker = face;
     }
-    const bool own = passed == nullptr;
-    const bool other = bothFaces && !otherBlocked;
-    const Complex plain(own ? 1.0 : 0.0, 0.0);
-    Complex knife(0.0, 0.0);
-    if (own) knife = knife + KnifeEdgeFactor(nu);
-    if (other) knife = knife - KnifeEdgeFactor(-nu);
+    // Each wave passes the rim by its knife edge, times what passes the
+    // joined plate in its way.
+    const Complex plain = JoinedPassage(passJoined, passed, d, target);
+    Complex knife = KnifeEdgeFactor(nu) * plain;
+    if (bothFaces) {
+        knife = knife - KnifeEdgeFactor(-nu) * JoinedPassage(passJoined, otherBlocker, d, mirrored);
+    }
     return plain + (knife - plain) * taper;
 }
 
@@ -161,8 +182,9 @@ double Onset(double x, double zone) {
     return s * s;
 }
 
-bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, const Vector3& d,
-                    const Vector3& target, GrazingShare& result) {
+bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, bool passJoined,
+                    const PlanarSurface* through, const Vector3& d, const Vector3& target,
+                    GrazingShare& result) {
     const Vector3 leg = target - d;
     const double length = leg.Length();
     if (!(length >= kFarPath)) return false;
@@ -175,16 +197,17 @@ bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, const Ve
     const double faceTaper = 1.0 - Onset(faceAngle, kFaceZone);
     const Edge& rim = *plate.GetSide(course.far);
     const double nu = course.along > 0.0 ? RimParameter(rim, d, direction, length) : 0.0;
-    result.share = RimShare(plate, rim, bothFaces, course.along == 0.0, d, target, nu,
-                            faceTaper * (1.0 - Onset(nu, kRimZone)), result.passed[0]);
+    result.share = RimShare(plate, rim, bothFaces, course.along == 0.0, passJoined, through, d,
+                            target, nu, faceTaper * (1.0 - Onset(nu, kRimZone)), result.passed[0]);
     result.passed[1] = nullptr;
     if (course.corner != 0) {
         // From a corner over the plate: the path leaves along the corner's
         // other side, across it at once, and turns over the plate by the
         // knife edge of that side, at its distance from the side where it
         // meets the far rim.
-        const Complex atOnce = RimShare(plate, *plate.GetSide(course.corner), bothFaces, true, d,
-                                        target, 0.0, faceTaper, result.passed[1]);
+        const Complex atOnce =
+            RimShare(plate, *plate.GetSide(course.corner), bothFaces, true, passJoined, through, d,
+                     target, 0.0, faceTaper, result.passed[1]);
         const double nuSide = course.cornerSine * std::sqrt(2.0 * course.along);
         result.share = atOnce + (result.share - atOnce) * Onset(nuSide, kRimZone);
     }
@@ -192,13 +215,13 @@ bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, const Ve
 }
 
 void EdgeGrazing::Find(const Plate& plate, int edgeNumber, bool bothFaces, const Vector3& d,
-                       const Vector3& target) {
+                       const Vector3& target, const PlanarSurface* through) {
     Clear();
     if (!on_) return;
     const Edge& edge = *plate.GetSide(edgeNumber);
-    GrazingPassage(plate, edgeNumber, bothFaces, d, target, shares_[0]);
-    GrazingPassage(plate, edgeNumber, bothFaces, edge.Start(), target, shares_[1]);
-    GrazingPassage(plate, edgeNumber, bothFaces, edge.End(), target, shares_[2]);
+    GrazingPassage(plate, edgeNumber, bothFaces, false, through, d, target, shares_[0]);
+    GrazingPassage(plate, edgeNumber, bothFaces, true, through, edge.Start(), target, shares_[1]);
+    GrazingPassage(plate, edgeNumber, bothFaces, true, through, edge.End(), target, shares_[2]);
 }
 
 bool EdgeGrazing::Passes(const PlanarSurface& plate) const {

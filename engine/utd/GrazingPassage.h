@@ -62,22 +62,32 @@ struct GrazingShare {
 
 // The share of the field diffracted at point d on edge edgeNumber (1-based)
 // of plate towards target; bothFaces: the edge is a half plane, whose
-// other face carries the other wave. False (share untouched) when the path
-// is too short to reach the far zone, does not leave across the plate near
-// its plane or leaves it outwards: the plain shadow test then holds.
-bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, const Vector3& d,
-                    const Vector3& target, GrazingShare& result);
+// other face carries the other wave. passJoined: where a plate joined at
+// the far rim stands in a wave's way, that wave passes the joined plate's
+// rims by their knife edges (PlateRimShare, KnifeEdgePassage.h) instead of
+// being blocked whole, for a field that no searched path carries on past
+// those rims (a corner's). through: the plate in which target is the
+// observer's image (null: none): a path from a corner on it reflects at the
+// corner itself, and that plate does not stand in its way where it leaves
+// across the rim joined to it at once. False (share untouched) when the
+// path is too short to reach the far zone, does not leave across the plate
+// near its plane or leaves it outwards: the plain shadow test then holds.
+bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, bool passJoined,
+                    const PlanarSurface* through, const Vector3& d, const Vector3& target,
+                    GrazingShare& result);
 
 // The shares of an edge's diffracted field and of its two corners' fields,
 // each for its own path from its own point (a corner's far rim may differ
-// from the edge point's).
+// from the edge point's). The corners' fields pass the rims of a joined
+// plate in their way by the knife edge (the edge's field is carried on past
+// them by the double diffractions).
 class EdgeGrazing {
 public:
     // The shares for the field diffracted at d, and at the start and end of
-    // edge edgeNumber (1-based) of plate, towards target; bothFaces as for
-    // GrazingPassage.
+    // edge edgeNumber (1-based) of plate, towards target; bothFaces and
+    // through as for GrazingPassage.
     void Find(const Plate& plate, int edgeNumber, bool bothFaces, const Vector3& d,
-              const Vector3& target);
+              const Vector3& target, const PlanarSurface* through = nullptr);
     // No share: every field passes whole.
     void Clear() { shares_ = {}; }
     // Find gives shares only while on (the default).

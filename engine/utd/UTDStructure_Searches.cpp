@@ -384,8 +384,8 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
 // least over the sections, as a wire's face end lets one share of the
 // path pass however often the path crosses it. For a ray that passes rims
 // by the knife edge, share also takes the rims' shares; else, where rims
-// is given, section knifeSection passes rims by the knife edge, their
-// shares multiplying rims, unless it leaves a ground reflection (whose
+// is given, the sections from knifeSection on pass rims by the knife edge,
+// their shares multiplying rims, unless they leave a ground reflection (whose
 // image paths carry the field on past the rims).
 bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i,
                    bool groundCovered, Complex* share, int knifeSection = 0,
@@ -395,7 +395,10 @@ bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i
     for (int s = 1; s <= path.SectionCount(); ++s) {
         const Line own = ray.GetSection(i, s, 0);
         Complex* passed =
-            knife ? share : (s == knifeSection && !LeavesGround(utd, ray, own, s) ? rims : nullptr);
+            knife ? share
+                  : (knifeSection != 0 && s >= knifeSection && !LeavesGround(utd, ray, own, s)
+                         ? rims
+                         : nullptr);
         if (SectionIsBlocked(utd, ray, path, own, ray.GetSection(i, s, 1), s, groundCovered, share,
                              share != nullptr ? &faceShare : nullptr, passed)) {
             return true;
@@ -405,9 +408,9 @@ bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i
     return false;
 }
 
-// For a ray whose corner paths pass rims on a section by the knife edge
-// (Ray::CornerKnifeSection), where the plain test blocks its first path:
-// true when that path passes once the rims on that section are left to the
+// For a ray whose corner paths pass rims on their last sections by the knife
+// edge (Ray::CornerKnifeSection), where the plain test blocks its first path:
+// true when that path passes once the rims on those sections are left to the
 // corners' knife edges, share then receiving the path's share for the
 // corners to take; false when something else blocks it, or when the path
 // has crossed a transparent plate (the test again would record it twice
@@ -562,8 +565,8 @@ bool UTDStructure::MeetsPlateOnGround(const Ray& ray, int s) const {
 
 int UTDStructure::IsShadowed(Ray& ray, Complex* share) const {
     const bool groundCovered = HasPlatesOnGround();
-    // The section the corner paths pass rims on by the knife edge, where
-    // they take the first path's share (0: none).
+    // The first section from which on the corner paths pass rims by the
+    // knife edge, where they take the first path's share (0: none).
     const int knifeSection = share != nullptr ? ray.CornerKnifeSection() : 0;
     int shadowed = 1;
     for (int i = 1; i <= ray.PathCount(); ++i) {

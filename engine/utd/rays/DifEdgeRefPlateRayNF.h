@@ -45,9 +45,10 @@ public:
     // section is a fatal error.
     int UsesPlate(const Plate& plate, int s) const override;
     // With corner diffraction on, for an observer in the far zone, the
-    // corner paths pass rims on their last section by Fresnel's knife edge:
-    // no searched path carries a corner's field on past the far rim that
-    // ends the edge path there (the double diffractions carry the edge's).
+    // corner paths pass rims by Fresnel's knife edge on both sections after
+    // the corner: no searched path carries a corner's field on past the rim
+    // that ends the edge path there, before the reflection or after it (the
+    // double diffractions carry the edge's).
     int CornerKnifeSection() const override;
     void TakeCornerKnifeShare(int i, const Complex& share) override;
     // The edge's field while the edge path is open; a corner's while its
@@ -82,7 +83,7 @@ private:
     // What passes the edge's plate's far rim (GrazingPassage).
     EdgeGrazing grazing_;
     // The knife-edge factor of corner 1 (start) and 2 (end) past the rims
-    // on its last section (TakeCornerKnifeShare).
+    // on its sections after the corner (TakeCornerKnifeShare).
     std::array<Complex, 2> cornerKnife_{};
 };
 

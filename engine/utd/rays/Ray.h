@@ -85,15 +85,15 @@ public:
     // the whole ray.
     virtual bool TakePathShare(int, const Complex&) { return false; }
     // For a ray whose corner paths (2 on) take the first path's share: the
-    // section on which they pass the rims of the plates beside them by
-    // Fresnel's knife edge, each by its own factor (TakeCornerKnifeShare),
-    // where no searched path carries a corner's field on past a rim. Where
-    // the plain test blocks the first path, the corners then take the share
-    // it has once the rims on that section are left to their knife edges.
-    // 0 (the default): none.
+    // first section from which on they pass the rims of the plates beside
+    // them by Fresnel's knife edge, each by its own factor
+    // (TakeCornerKnifeShare), where no searched path carries a corner's
+    // field on past a rim. Where the plain test blocks the first path, the
+    // corners then take the share it has once the rims on those sections are
+    // left to their knife edges. 0 (the default): none.
     virtual int CornerKnifeSection() const { return 0; }
-    // Takes the factor by which corner path i passes the rims on
-    // CornerKnifeSection; called for each open corner path.
+    // Takes the factor by which corner path i passes the rims from
+    // CornerKnifeSection on; called for each open corner path.
     virtual void TakeCornerKnifeShare(int, const Complex&) {}
     // The E and H fields of all valid paths for source (lent from its pool).
     virtual void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) = 0;
