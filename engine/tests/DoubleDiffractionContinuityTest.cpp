@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,68 @@ TEST(DoubleDiffractionContinuityTest, CornersTypedToFiveDecimalsKeepThePattern) 
         }
     }
 }
+
+// A dipole behind a screen (the plane y = 0 below z = 0) and a second,
+// wider screen beyond it (the plane y = spacing below z = rim), whose rim
+// the dipole cannot see: behind both, the first rim's diffracted ray is
+// cut off by the second screen where the direction falls below the line
+// from the first rim over the second, and the double diffraction over the
+// second rim carries it on there. Scanned 0.005 degree apart within 0.025
+// degree of that direction (phi 90), the gain goes over from its level
+// above to its level below and never beyond either (0.1 dB, for the gain's
+// own slope over the scan); it still steps from one level to the other, by
+// 0.8 and 0.5 dB, where the single diffraction is cut off. Before, the
+// second rim saw its source at the first diffraction point moved back
+// towards the dipole, which turned its shadow boundary some 0.03 degree off
+// that line: the double diffraction was on its shadow side while the
+// single diffraction still passed, and the gain rose by 10 dB there.
+struct ScreenPair {
+    const char* name;
+    double spacing;  // wavelengths between the screens
+    double rim;      // height of the second screen's rim
+};
+
+void PrintTo(const ScreenPair& pair, std::ostream* out) { *out << pair.name; }
+
+class SecondScreen : public testing::TestWithParam<ScreenPair> {};
+
+TEST_P(SecondScreen, GainGoesOverAcrossItsRimsBoundary) {
+    const ScreenPair& pair = GetParam();
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr double kStep = 0.005;
+    constexpr int kCount = 11;
+    const double boundary = 90.0 - std::atan(pair.rim / pair.spacing) * 180.0 / kPi;
+    char cards[640];
+    std::snprintf(cards, sizeof cards,
+                  "CE\nGW 1 5 0 -0.5 -0.75 0 -0.5 -0.25 0.001\n"
+                  "PL 1 0 4 0\nCR 0 1 -1.5 0 -2\nCR 0 1 1.5 0 -2\nCR 0 1 1.5 0 0\n"
+                  "CR 0 1 -1.5 0 0\n"
+                  "PL 2 0 4 0\nCR 0 1 -2.5 %g -2\nCR 0 1 2.5 %g -2\nCR 0 1 2.5 %g %g\n"
+                  "CR 0 1 -2.5 %g %g\n"
+                  "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 3 0 1 0\n"
+                  "RP 0 %d 1 1000 %.4f 90 %g 0\nEN\n",
+                  pair.spacing, pair.spacing, pair.spacing, pair.rim, pair.spacing, pair.rim,
+                  kCount, boundary - 0.5 * kStep * (kCount - 1), kStep);
+    const std::vector<std::vector<double>> rows =
+        test::BlockRows(test::SolvedOutput(cards), "RADIATION PATTERNS");
+    ASSERT_EQ(static_cast<std::size_t>(kCount), rows.size());
+    const double above = rows.front()[4];
+    const double below = rows.back()[4];
+    for (const std::vector<double>& row : rows) {
+        EXPECT_GE(row[4], std::min(above, below) - 0.1) << "theta " << row[0];
+        EXPECT_LE(row[4], std::max(above, below) + 0.1) << "theta " << row[0];
+    }
+}
+
+const ScreenPair kScreenPairs[] = {
+    {"RimAWavelengthOnAndAFifthUp", 1.0, 0.2},
+    {"RimOneAndAHalfOnAndTwoFifthsUp", 1.5, 0.4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pairs, SecondScreen, testing::ValuesIn(kScreenPairs),
+                         [](const testing::TestParamInfo<ScreenPair>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace orvo

@@ -342,7 +342,12 @@ const Structure kStructures[] = {
     // the band of 0.0043 degree about the rims' plane where both rims'
     // diffractions are blocked (CornerReflectorDeck.PatternRunsOnAcross-
     // TheRimsPlane): the gain there lies up to 0.68 dB off the gains just
-    // outside it.
+    // outside it. At 21 segments 38 steps of up to 0.20 dB, 32 of up to
+    // 0.16 once the double diffraction over two edges that share no corner
+    // takes the second edge's boundary from the first diffraction point:
+    // the steps at phi 56.2-57 and mirror, where a rim's rays leave the
+    // other plate past its outer corner, are gone at 21 segments and stay
+    // at 11 (0.14 dB).
     {"CornerReflectorUpright",
      "GW 1 %SEG% 0.5 0 -0.25 0.5 0 0.25 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 0 -0.75\nCR 0 1 0.707106781187 0.707106781187 -0.75\n"
@@ -356,20 +361,24 @@ const Structure kStructures[] = {
      "the edge's and its corner's terms take opposite sides where each segment's Keller point "
      "leaves the edge at the fold (0.3 dB at phi 69-70.4)"},
     // The same corner turned 37.3 degrees about (1, 2, 3): 19 steps of up to
-    // 1.71 dB at 11 segments. The two largest (theta 85.4, phi 90 and theta
-    // 111.6, phi 0) lie where the cuts cross the plane of the rims (the
-    // upright corner's theta 90, phi 60.6 and 328.9): over some 0.08 degree
-    // before a rim's rays are blocked by the other plate, the double
-    // diffraction over the two rims is on its shadow side already (its
-    // second edge sees the source moved back along the ray) while the rim's
-    // single diffraction is still counted, and the 0.2-degree cuts sample
-    // that stretch alone (CornerReflectorDeck.PatternRunsOnAcrossTheRims-
-    // Plane). Taking that source at the first diffraction point itself
-    // brings the first to 0.59 dB, but moves the textbook corner's gains
-    // beside theta 90 off its value there (0.87 dB at phi 95,
-    // CornerReflectorDeckTest): the double diffraction then switches at the
-    // rims' plane while the rim's corner at the fold, which carries the
-    // rim's field there, stays lit.
+    // 1.71 dB at 11 segments (10 at 21). Taking the second edge's boundary
+    // from the first diffraction point for edges that share no corner: 21
+    // steps at 11 segments, two of them new (0.22 dB at theta 90, phi 334.8;
+    // 0.17 at theta 98.8, phi 90), and 7 at 21 segments. The two largest
+    // (theta 85.4, phi 90 and theta 111.6, phi 0) lie where the cuts cross
+    // the plane of the rims (the upright corner's theta 90, phi 60.6 and
+    // 328.9): over some 0.08 degree before a rim's rays are blocked by the
+    // other plate, the double diffraction over the two rims, which share the
+    // fold's corner, is on its shadow side already (its second edge sees the
+    // source moved back along the ray) while the rim's single diffraction is
+    // still counted, and the 0.2-degree cuts sample that stretch alone
+    // (CornerReflectorDeck.PatternRunsOnAcrossTheRimsPlane). Taking that
+    // source at the first diffraction point for the rims too leaves 20 steps
+    // of up to 0.22 dB at 11 segments and one at 21, but moves the textbook
+    // corner's gain at theta 90 off its neighbours (0.88 dB at phi 95, 0.60
+    // at phi 70, CornerReflectorDeckTest): the double diffraction then
+    // switches at the rims' plane while the rim's corner at the fold, which
+    // carries the rim's field there, stays lit.
     {"CornerReflectorTurned37",
      "GW 1 %SEG% 0.313105874937 0.276120603228 -0.371782360465 0.496976642999 0.238969108254 "
      "0.091695046831 0.001\n"

@@ -15,7 +15,8 @@ namespace orvo {
 namespace {
 
 // How far D1 moves off edge 1 to be the source of edge 2's cone in the
-// iteration, and how far the shadow test and the second diffraction move it.
+// iteration, and how far the shadow test moves it, as does the second
+// diffraction where it does not take D1 itself (CarryField).
 constexpr double kIterationOffset = 0.01;
 constexpr double kShadowOffset = 0.02;
 
@@ -116,11 +117,22 @@ bool DifEdgeDifEdgeRayNF::CarryField(ElecField& field) {
     const Vector3 p2 = path.GetPoint(4);
     ShadowBoundaryWaves waves(edge1_, field, p1, d1, d2);
     waves.Diffract(edge2_, d1, d2, p2);
-    DiffractAt(edge1_, field, p1, d1, SameSideTarget(edge1_, d1, d2, p1), 1,
+    // For edges apart, with D1 off edge 2's face planes, D1 is edge 2's
+    // source as it stands: edge 2's shadow boundary then lies where the
+    // straight ray from D1 past edge 2, which the shadow test of edge 1's own
+    // diffraction follows, meets it, and the double diffraction takes over
+    // where edge 2's plate cuts that diffraction off (to within the shadow
+    // test's step off edge 1). Edges that meet
+    // at a corner keep the source moved back: near the corner edge 1's field
+    // is carried by the corner's diffraction, whose shadow test does not
+    // follow the edge's rays.
+    const bool straight = corners_.meeting == EdgeMeeting::kApart && OffFacePlanes(edge2_, d1);
+    DiffractAt(edge1_, field, p1, d1, straight ? d2 : SameSideTarget(edge1_, d1, d2, p1), 1,
                waves.DistanceFactor());
     path.TransmitEField(field, nullptr, 2);
     if (field.GetSourceKind() == 0) return false;
-    DiffractAt(edge2_, field, OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2, p2, 1);
+    DiffractAt(edge2_, field, straight ? d1 : OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2, p2,
+               1);
     path.TransmitEField(field, nullptr, 3);
     return true;
 }

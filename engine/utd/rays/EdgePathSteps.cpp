@@ -196,6 +196,14 @@ Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3&
     return off;
 }
 
+bool OffFacePlanes(const Edge& edge, const Vector3& point) {
+    for (int i = 1; i <= edge.FaceCount(); ++i) {
+        const Vector3 normal = edge.Direction().Cross(edge.FaceVector(i)).Normalized();
+        if (std::fabs(normal.Dot(point - edge.Start())) <= kBackOffset) return false;
+    }
+    return true;
+}
+
 Vector3 SameSideTarget(Edge& previous, const Vector3& at, const Vector3& point,
                        const Vector3& before) {
     const Vector3 along = (point - at).Normalized();

@@ -138,6 +138,13 @@ int TouchesSection(std::initializer_list<bool> touching, int s);
 Vector3 OffEdgeSource(const Edge& previous, const Vector3& point, const Vector3& before,
                       double distance);
 
+// True when point lies farther than OffEdgeSource's step back (0.001
+// wavelength) from the plane of every face of edge: a ray from there meets
+// the edge from one side of each face without help, and a diffraction at
+// edge takes it from the point itself, so that its shadow boundary lies
+// where the straight ray from point past the edge does.
+bool OffFacePlanes(const Edge& edge, const Vector3& point);
+
 // The point a diffraction at at on previous aims at for the next point of
 // its ray, point, which may lie exactly in a plane of previous's faces (a
 // ray between two edges of one plate runs along its face), where the
