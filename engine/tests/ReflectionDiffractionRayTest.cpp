@@ -603,7 +603,7 @@ TEST(ReflectionDiffractionRayTest, CornerFieldsBeyondTheEndAreReciprocal) {
 // same either way. So two dipoles couple alike either way: roundings only
 // (1e-9 allowed, 2e-14 found), with the edge path open and where the floor
 // (cut to y >= 0.5) misses it and only corner paths are left. The corner
-// paths carry 72 % to 77 % of the coupling (the difference from the edge
+// paths carry 77 % to 87 % of the coupling (the difference from the edge
 // path alone, all there was before) with the edge path open, the dipoles
 // near the edges' ends. The plate 2 x 3 at height 3 above the
 // floor, its edges along y alone diffracting, the ceiling 12 up, the
@@ -653,14 +653,17 @@ TEST(ReflectionDiffractionRayTest, DiffractionReflectionDiffractionWithCornersIs
 // paths) is continuous where a Keller point leaves its edge across an end:
 // one dipole under the ceiling, the other moved along y in steps of 0.002,
 // so that the point on edge 2 (x = 1) nearest the moving dipole leaves it
-// at both ends (near y = -2.37 and 1.67). Neighbouring fields differ by
-// less than 12 % of the larger, from the path's reverse too (the point on
-// the first edge leaves). Each end still steps by 9.7 %: the corner's field
-// takes back half the edge's at the end as a spherical wave from the
-// corner, while the edge's own wave, with its caustic along the edge,
-// spreads otherwise on the way to the other edge. Without the corner paths
-// the edge path's field ends there whole (a step of 100 %, as before).
-// Elsewhere neighbours differ by some 2 % at most.
+// at both ends (near y = -2.37 and 1.67), and from the path's reverse (the
+// point on the first edge leaves). The corner's field takes back half the
+// edge's at the end, and spreads as the edge's own wave (its caustic along
+// the edge) on the way to the other edge, so that the two still sum to the
+// edge's field beyond it. Neighbouring fields differ by less than 0.6 % of
+// the larger (0.4 % found, the field's own turn over a step some 0.3 %),
+// and the second differences, where a step shows alone, stay below 0.4 %
+// of the field: 0.1 % at the ends, 0.27 % found elsewhere. With the corner
+// field a spherical wave from the corner each end stepped by 9.7 % (second
+// differences of 10 %); without the corner paths the edge path's field
+// ends there whole (a step of 100 %).
 TEST(ReflectionDiffractionRayTest, DiffractionReflectionDiffractionCarriesOnPastEdgeEnds) {
     struct Case {
         const char* name;
@@ -675,11 +678,14 @@ TEST(ReflectionDiffractionRayTest, DiffractionReflectionDiffractionCarriesOnPast
     const Plate& ceiling = *model.UTD().GetPlate(3);
     for (const Case& c : cases) {
         // The largest relative change between neighbours with corner
-        // diffraction off (0) and on (1).
+        // diffraction off (0) and on (1), and the largest second difference
+        // with it on, relative to the field in the middle.
         double largest[2] = {0.0, 0.0};
+        double largestSecond = 0.0;
         for (const int corners : {0, 1}) {
             DifEdgeRefPlateDifEdgeRayNF ray(299.7925, corners);
             Cd last;
+            Cd beforeLast;
             for (int k = 0; k <= 2750; ++k) {
                 const Vector3 moved(9.0, -3.0 + 0.002 * k, 7.0);
                 IdealDipole dipole(nullptr, nullptr, &model.Store(), moved, dipoles.axisB, 1.0);
@@ -698,11 +704,17 @@ TEST(ReflectionDiffractionRayTest, DiffractionReflectionDiffractionCarriesOnPast
                         std::abs(field - last) / std::max(std::abs(field), std::abs(last));
                     largest[corners] = std::max(largest[corners], change);
                 }
+                if (k > 1 && corners == 1) {
+                    largestSecond = std::max(
+                        largestSecond, std::abs(field - 2.0 * last + beforeLast) / std::abs(last));
+                }
+                beforeLast = last;
                 last = field;
             }
         }
         EXPECT_EQ(1.0, largest[0]) << c.name << ": the scan passes the edge path's end";
-        EXPECT_LT(largest[1], 0.12) << c.name;
+        EXPECT_LT(largest[1], 0.006) << c.name;
+        EXPECT_LT(largestSecond, 0.004) << c.name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ImageFields.h"
 #include "Plate.h"
 #include "RimCaustics.h"
+#include "Wavefront.h"
 
 namespace orvo {
 
@@ -18,8 +19,10 @@ constexpr double kBackOffset = 0.001;
 // Two points of a path this near (wavelengths) coincide within the
 // rounding of the points that found them.
 constexpr double kCoincident = 1e-9;
-// The ray kind of a spherical wave (ElecField's ray data).
+// The ray kinds of a spherical wave and of an edge's diffracted wave
+// (ElecField's ray data).
 constexpr int kSphericalWave = 2;
+constexpr int kEdgeDiffractedWave = 4;
 
 }  // namespace
 
@@ -244,6 +247,23 @@ void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& 
                          onEdge, distanceFactor);
 }
 
+namespace {
+
+// The ratio of the spreading factor of wave, diffracted at a corner (its
+// caustics rho1 = s away, at the edge, and rho2 = rho + s), to the one of
+// a corner's field taken as diffracted from a spherical wave of radius
+// sPrime at the corner, sqrt (sPrime / (s (sPrime + s))). A wave that has
+// passed a caustic turns by a quarter period.
+Complex EdgeSpreadingOverSpherical(const Wavefront& wave, double sPrime) {
+    const double s = wave.rho1;
+    const double ratio =
+        (wave.rho2 - wave.rho1) / (wave.rho1 * wave.rho2) / (sPrime / (s * (sPrime + s)));
+    if (ratio < 0.0) return Complex(0.0, std::sqrt(-ratio));
+    return Complex(std::sqrt(ratio), 0.0);
+}
+
+}  // namespace
+
 void DiffractAtCorner(Edge& edge, int end, ElecField& corner, ElecField& lend, bool fromPoint,
                       const Vector3& p1, const Vector3& target, const Vector3& p2) {
     edge.ComputeWedgeNormals(p1, p2);
@@ -257,12 +277,18 @@ void DiffractAtCorner(Edge& edge, int end, ElecField& corner, ElecField& lend, b
         const double radius = d.Distance(p1);
         lend.SetSource(kSphericalWave, lend.GetSourceAxis(), lend.GetSourcePoint(), radius, radius);
     }
+    // The wave the edge would diffract at the corner from the incident one
+    // there: caustics at the edge's line and at the incident wave's radius
+    // in the edge-fixed plane behind it.
+    const Vector3 q = edge.GetEndPoint(end);
+    Wavefront edgeWave;
+    Wavefront undiffracted;
+    edge.DiffractedWavefront(corner, p1, q, p2, edgeWave, undiffracted);
     edge.DiffractedField(lend, end == 1 ? &corner : nullptr, end == 1 ? nullptr : &corner, nullptr,
                          nullptr, nullptr, p1, d, p2, 1, 0, 1, onEdge ? 1 : 0);
     if (corner.GetSourceKind() == 0) return;
-    const double spread = p2.Distance(edge.GetEndPoint(end));
-    corner.SetSource(kSphericalWave, corner.GetSourceAxis(), corner.GetSourcePoint(), spread,
-                     spread);
+    corner.Multiply(EdgeSpreadingOverSpherical(edgeWave, q.Distance(p1)));
+    corner.SetSource(kEdgeDiffractedWave, edgeWave.x1, edgeWave.x2, edgeWave.rho1, edgeWave.rho2);
 }
 
 Vector3 NearerEnd(const Edge& edge, const Vector3& point) {

@@ -179,8 +179,14 @@ void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& 
 // p1 when it is one (a point radiator's at p1) or when fromPoint is set
 // (the wave of the interaction before, at p1), else as lend has it (a
 // plane wave). Either way, over a path and its reverse the corner's wedge
-// terms take the same distance parameter. The corner field leaves as a
-// spherical wave from the corner, for a later edge's distance parameter.
+// terms take the same distance parameter. The corner field spreads as the
+// wave the edge would diffract at the corner from the incident one there
+// (its caustic along the edge's line, the other at the incident wave's
+// radius in the edge-fixed plane behind it) and leaves with that wavefront:
+// where the Keller point reaches the end, the corner's field is half the
+// edge's own, on the way to a later edge too, whatever the incident wave's
+// astigmatism (a wave an edge diffracted before). The corner coefficient
+// itself takes the distance from p1, alike over a path and its reverse.
 // Sets edge's wedge state for the ray; a wedge with no exterior clears
 // corner.
 void DiffractAtCorner(Edge& edge, int end, ElecField& corner, ElecField& lend, bool fromPoint,
