@@ -419,16 +419,17 @@ TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePaths
 // edge x = 1 of the plate 2 x 3 at height 3 by offset in x, 6 above the
 // perfect ground: straight above the edge the path goes down from the edge
 // to the ground and back up through the edge (nu = 0). Edge fields alone,
-// and with the corner terms: from offset -0.1 on, the edge paths of the
+// and with the corner terms: at offsets -0.1 to 0.6 the edge paths of the
 // edges y = -1.5 and 1.5 cross the plate on the leg at a and are blocked,
 // while the paths of their corners on the edge x = 1 pass that edge by the
-// knife edge (a share of 0.06 to 0.5). Roundings only (1e-6 allowed).
+// knife edge (shares of magnitude 0.22 to 0.38, each corner its own).
+// Roundings only (1e-6 allowed).
 // Before, only the leg leaving the ground passed the edge by the knife edge,
 // the leg arriving at it being blocked or passed whole: the two ways
 // differed by a factor 2 straight above the edge (the share 1/2 one way),
 // and one way had no field where the leg crosses the plate; and with the
 // edge path blocked the reflection-diffraction dropped its corners while
-// the diffraction-reflection kept them whole (7 % of the coupling at
+// the diffraction-reflection kept them whole (6 to 7 % of the coupling at
 // offsets -0.1 to 0.6).
 TEST(ReflectionDiffractionRayTest, GroundReflectionEitherSideOfAnEdgeIsReciprocal) {
     const auto coupling = [](double offset, std::initializer_list<int> words, int from, int to) {
