@@ -154,8 +154,10 @@ TEST(ReflectionDiffractionRayTest, FloorReflectionIsTheDiffractionOfTheImage) {
 // With corner diffraction the path through each corner serves the shadow
 // test of that corner's field: a corner whose path an object blocks adds
 // nothing, so with both corner paths blocked only the edge-diffracted field
-// is left, as with corner diffraction off; a blocked edge path leaves
-// nothing at all. Same class, same points: roundings only.
+// is left, as with corner diffraction off; a blocked edge path leaves the
+// open corner's field alone (a corner diffracts on its own, as where the
+// diffraction comes before the reflection), and all three blocked leave
+// nothing. Same class, same points: roundings only.
 TEST(ReflectionDiffractionRayTest, BlockedCornerPathsDropTheirCornerFields) {
     const Vector3 source(1.5, -0.4, 0.5);
     const Vector3 observer(20.0, 3.0, 30.0);
@@ -178,9 +180,14 @@ TEST(ReflectionDiffractionRayTest, BlockedCornerPathsDropTheirCornerFields) {
     ray.SetPathValid(2, 0);
     ray.SetPathValid(3, 0);
     test::ExpectFieldNear(edgeField, RayField(ray, dipole), 1e-12, 0.0, "corner paths blocked");
-    ray.SetPathValid(1, 0);
     ray.SetPathValid(2, 1);
-    EXPECT_EQ(0.0, test::Norm(RayField(ray, dipole))) << "edge path blocked";
+    const CVec startCorner = test::Difference(RayField(ray, dipole), edgeField);
+    EXPECT_GT(test::Norm(startCorner), 1e-6 * test::Norm(edgeField));
+    ray.SetPathValid(1, 0);
+    test::ExpectFieldNear(startCorner, RayField(ray, dipole), 1e-12, 0.0,
+                          "edge path blocked, start corner open");
+    ray.SetPathValid(2, 0);
+    EXPECT_EQ(0.0, test::Norm(RayField(ray, dipole))) << "every path blocked";
 }
 
 // A floor of a dielectric half space (relative permittivity 4) in place of
@@ -411,15 +418,21 @@ TEST(ReflectionDiffractionRayTest, SegmentsCoupleAlikeEitherWayWhereTheEdgePaths
 // knife edge's zone and beyond it on both sides. Segment a stands off the
 // edge x = 1 of the plate 2 x 3 at height 3 by offset in x, 6 above the
 // perfect ground: straight above the edge the path goes down from the edge
-// to the ground and back up through the edge (nu = 0). Edge fields alone:
-// the corner terms, formed with the edge path's angles, differ by some 2 %
-// here even over a plain floor in free space. Roundings only (1e-6
-// allowed). Before, only the leg leaving the ground passed the edge by the
-// knife edge, the leg arriving at it being blocked or passed whole: the two
-// ways differed by a factor 2 straight above the edge (the share 1/2 one
-// way), and one way had no field where the leg crosses the plate.
+// to the ground and back up through the edge (nu = 0). Edge fields alone,
+// and with the corner terms: at offsets -0.1 to 0.6 the edge paths of the
+// edges y = -1.5 and 1.5 cross the plate on the leg at a and are blocked,
+// while the paths of their corners on the edge x = 1 pass that edge by the
+// knife edge (shares of magnitude 0.22 to 0.38, each corner its own).
+// Roundings only (1e-6 allowed).
+// Before, only the leg leaving the ground passed the edge by the knife edge,
+// the leg arriving at it being blocked or passed whole: the two ways
+// differed by a factor 2 straight above the edge (the share 1/2 one way),
+// and one way had no field where the leg crosses the plate; and with the
+// edge path blocked the reflection-diffraction dropped its corners while
+// the diffraction-reflection kept them whole (6 to 7 % of the coupling at
+// offsets -0.1 to 0.6).
 TEST(ReflectionDiffractionRayTest, GroundReflectionEitherSideOfAnEdgeIsReciprocal) {
-    const auto coupling = [](double offset, int word, int from, int to) {
+    const auto coupling = [](double offset, std::initializer_list<int> words, int from, int to) {
         const Vector3 a(1.0 + offset, 0.3, 6.0);
         const Vector3 b(-9.0, -1.5, 7.0);
         HybridModel model;
@@ -428,16 +441,27 @@ TEST(ReflectionDiffractionRayTest, GroundReflectionEitherSideOfAnEdgeIsReciproca
         model.AddPlate(HorizontalPlate(1, -1, 1, -1.5, 1.5, 3.0));
         model.UTD().SetGroundPlate(test::GroundPlate());
         model.Grounds().AddGround(new GndPerfect(0, -1e10, 1e10));
-        model.UseComponents(ComponentWords({word}));
+        model.UseComponents(ComponentWords(words));
         model.Finish();
         return TangentialCoupling(model, from, to);
     };
-    for (const double offset : {-4.0, -0.6, -0.1, 0.0, 0.1, 0.6, 4.0}) {
-        const Cd x = coupling(offset, 8, 1, 2);
-        const Cd y = coupling(offset, 9, 2, 1);
-        EXPECT_GT(std::abs(x), 0.0) << "offset " << offset;
-        EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
-            << "offset " << offset << ": " << x << " vs " << y;
+    struct Terms {
+        const char* name;
+        std::initializer_list<int> oneWay;
+        std::initializer_list<int> otherWay;
+    };
+    const Terms terms[] = {
+        {"edge", {8}, {9}},
+        {"edge with corner terms", {3, 8}, {3, 9}},
+    };
+    for (const Terms& t : terms) {
+        for (const double offset : {-4.0, -0.6, -0.1, 0.0, 0.1, 0.6, 4.0}) {
+            const Cd x = coupling(offset, t.oneWay, 1, 2);
+            const Cd y = coupling(offset, t.otherWay, 2, 1);
+            EXPECT_GT(std::abs(x), 0.0) << t.name << ", offset " << offset;
+            EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
+                << t.name << ", offset " << offset << ": " << x << " vs " << y;
+        }
     }
 }
 

@@ -152,7 +152,7 @@ void DifEdgeRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, MagneticFie
             if (!CornerAdds(corner)) continue;
             ElecField& diffracted = corner == 1 ? *incidence.Start() : *incidence.End();
             const Vector3 q = edge_.GetEndPoint(corner);
-            diffracted.Multiply(grazing_.Share(corner) * RimShare() *
+            diffracted.Multiply(grazing_.Share(corner) * RimShare() * CornerShare(corner) *
                                 cornerKnife_[static_cast<std::size_t>(corner - 1)]);
             ReflectFormedImage(plate, diffracted, image, q, PlaneCrossing(plate, q, image), p2);
             cornerField->Add(diffracted);

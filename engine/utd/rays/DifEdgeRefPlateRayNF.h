@@ -52,8 +52,8 @@ public:
     int CornerKnifeSection() const override;
     void TakeCornerKnifeShare(int i, const Complex& share) override;
     // The edge's field while the edge path is open; a corner's while its
-    // path is open, times its knife-edge factor (the shadow test's
-    // share, the edge path's, applies to all); nothing else.
+    // path is open, times its knife-edge factor and CornerShare (the shadow
+    // test's share, the edge path's, applies to all); nothing else.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
     // Whether the paths pass the edge's plate's far rim by GrazingPassage

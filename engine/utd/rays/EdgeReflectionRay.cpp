@@ -58,8 +58,20 @@ bool EdgeReflectionRay::TakeEdge(const Plate& edgePlate, int edgeNumber,
     onEdge_ = 1;
     reflectsAtEnd_ = false;
     rimShare_ = Complex(1.0, 0.0);
+    cornerShares_.fill(Complex(1.0, 0.0));
     taken_ = edgePlate.GetSide(edgeNumber);
     return taken_ != nullptr && taken_->IsActive();
+}
+
+bool EdgeReflectionRay::TakePathShare(int i, const Complex& share) {
+    if (i < 2 || i > 3) return false;
+    cornerShares_[static_cast<std::size_t>(i - 2)] = share;
+    return true;
+}
+
+Complex EdgeReflectionRay::CornerShare(int corner) const {
+    return GetPath(1)->IsValid() != 0 ? Complex(1.0, 0.0)
+                                      : cornerShares_[static_cast<std::size_t>(corner - 1)];
 }
 
 bool EdgeReflectionRay::FindDiffractionPoint(const Vector3& from, const Vector3& to,

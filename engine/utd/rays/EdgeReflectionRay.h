@@ -5,6 +5,8 @@
 // reflecting plate, the slope and corner switches, and the steps their
 // searches share. Lengths in wavelengths; edge numbers and sections 1-based.
 
+#include <array>
+
 #include "Edge.h"
 #include "MultiBounceRay.h"
 
@@ -26,6 +28,9 @@ public:
     // comes: where the paths reflecting on that plate before and after the
     // edge hand over to each other at it. Off by default.
     void HandOverAtUprightEnds(bool on) { uprightHandOver_ = on; }
+    // The shadow test's share of path 1 (false) applies to the whole ray;
+    // that of corner path i (2 or 3) is kept for CornerShare (true).
+    bool TakePathShare(int i, const Complex& share) override;
 
 protected:
     // frequency in MHz; pathCount empty paths; slope and corner diffraction
@@ -100,6 +105,13 @@ protected:
     // observer stands in the far zone), where it may come however near d.
     bool FindReflectionPoint(const Vector3& d, const Vector3& image, Vector3& reflection,
                              bool passFoldRim = false, bool farObserver = false);
+    // The share of corner 1 (start) or 2 (end)'s field that passes what
+    // lies beside its path: 1 while the edge path is open, whose share the
+    // ray's field takes whole; else the corner path's own share (its leg
+    // to or from a ground reflection passing an edge by the knife edge), as
+    // the corner then diffracts on its own, and a path and its reverse take
+    // the same share for it. 1 where the shadow test gave none.
+    Complex CornerShare(int corner) const;
     // The share of the last path's field that passes the reflecting plate's
     // rim beside the end of an upright join (1 elsewhere).
     const Complex& RimShare() const { return rimShare_; }
@@ -169,6 +181,8 @@ protected:
     Vector3 end_;
     bool reflectsAtEnd_ = false;
     Complex rimShare_{1.0, 0.0};
+    // TakePathShare's shares of corner 1 (start) and 2 (end).
+    std::array<Complex, 2> cornerShares_{};
     // HandOverAtUprightEnds.
     bool uprightHandOver_ = false;
     // The edge taken (borrowed) and, once a path is found, its working copy

@@ -276,7 +276,12 @@ void ReflectedEdgeRay::ReflectAfterEdge(ElecField& field, const Vector3& point) 
 
 void ReflectedEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) {
     const RayPath& path = *GetPath(1);
-    if (path.IsValid() == 0) {
+    const bool edgeOpen = path.IsValid() != 0;
+    LentField<ElecField> startField(
+        edgeOpen || CarriesCornersAlone() ? CornerImageField(source, 1, false) : nullptr);
+    LentField<ElecField> endField(
+        edgeOpen || CarriesCornersAlone() ? CornerImageField(source, 2, false) : nullptr);
+    if (!edgeOpen && startField.operator->() == nullptr && endField.operator->() == nullptr) {
         e = source.GetElecField();
         h = source.GetMagneticField();
         return;
@@ -285,8 +290,6 @@ void ReflectedEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*&
     const Vector3 d = path.GetPoint(count_ + 2);
     LentField<ElecField> field(ImageField(source, d, 1, false));
     LentField<ElecField> slope(slopeDiffraction_ != 0 ? ImageField(source, d, 1, true) : nullptr);
-    LentField<ElecField> startField(CornerImageField(source, 1, false));
-    LentField<ElecField> endField(CornerImageField(source, 2, false));
     LentField<ElecField> startSlope(CornerImageField(source, 1, true));
     LentField<ElecField> endSlope(CornerImageField(source, 2, true));
     edge_.DiffractedField(*field, startField.operator->(), endField.operator->(),
@@ -301,9 +304,13 @@ void ReflectedEdgeRay::Evaluate(EMSource& source, ElecField*& e, MagneticField*&
         if (endField.operator->() != nullptr) ReflectAfterEdge(*endField, edge_.End());
     }
     const Complex share = RimShare() * EndJoinShare();
-    field->Multiply(grazing_.Share(0) * share);
-    if (startField.operator->() != nullptr) startField->Multiply(grazing_.Share(1) * share);
-    if (endField.operator->() != nullptr) endField->Multiply(grazing_.Share(2) * share);
+    field->Multiply(edgeOpen ? grazing_.Share(0) * share : Complex());
+    if (startField.operator->() != nullptr) {
+        startField->Multiply(grazing_.Share(1) * share * CornerShare(1));
+    }
+    if (endField.operator->() != nullptr) {
+        endField->Multiply(grazing_.Share(2) * share * CornerShare(2));
+    }
     if (cornerDiffraction_ != 0) {
         const LentField<ElecField> corners(source.GetElecField());
         if (startField.operator->() != nullptr) corners->Add(*startField);

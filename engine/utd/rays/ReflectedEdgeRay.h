@@ -45,8 +45,9 @@ public:
     // Whether the paths pass the edge's plate's far rim by GrazingPassage
     // (on by default).
     void PassFarRims(bool pass) { grazing_.SetOn(pass); }
-    // Nothing unless the edge path is open; a corner whose path is blocked
-    // adds nothing.
+    // The edge's field while the edge path is open; a corner's while its
+    // path is open, times CornerShare, with the edge path open or
+    // CarriesCornersAlone; nothing else.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
 protected:
@@ -72,6 +73,14 @@ protected:
 private:
     // Image k of the path's radiator (image 0 the radiator itself).
     Vector3 Image(int k, const Vector3& radiator) const;
+    // True for a single reflection before the edge: a corner whose path is
+    // open diffracts on its own while the edge path is blocked, as in the
+    // diffraction-reflection, the reverse of the path without a reflection
+    // after the edge, and in the twin by the ground of either. Near the fold
+    // of two plates reflecting before the edge the corners go with the edge
+    // path's order of the reflections, the other order's edge path taking
+    // over with its own corners where that one is blocked.
+    bool CarriesCornersAlone() const { return count_ == 1; }
     // The number of sections of each path.
     int SectionsOfPath() const { return count_ + (after_ != nullptr ? 3 : 2); }
     // True when the ray from corner 1 (start) or 2 (end) of the edge taken
