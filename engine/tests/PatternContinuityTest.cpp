@@ -186,7 +186,13 @@ const Structure kStructures[] = {
     // dB below.
     // The diffraction-reflection-diffraction's corner paths carry its
     // field on where a Keller point leaves its edge: its step at theta 16,
-    // phi 0 (0.2 dB) is gone. With both: MERGEDFIGURES.
+    // phi 0 (0.2 dB) is gone. With both, and the corners' reciprocal
+    // coefficient: 60 steps of up to 0.22 dB at 11 segments, 19 of up to
+    // 0.21 at 21. The corners of a reflection-diffraction whose edge path is
+    // blocked now diffract on their own, as their reverse's do (reciprocity
+    // over a ground): 62 of up to 0.26 dB, 22 of up to 0.25, the largest
+    // at theta 90, phi 121, where such an edge path is blocked for every
+    // segment at once.
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -209,7 +215,9 @@ const Structure kStructures[] = {
      "across a free edge with the double diffraction off; single edge diffractions blocked by a "
      "plate (theta 90, phi 133), and "
      "the corners of diffraction-reflections ending where their own reflections leave the "
-     "plate (theta 38, phi 0); at theta 90, phi 33 a step not traced yet"},
+     "plate (theta 38, phi 0); at theta 90, phi 33 a step not traced yet; at theta 90, phi 121 "
+     "a reflection-diffraction edge path blocked for every segment at once, its corners "
+     "running on alone"},
     // The bundled cylinder example: a half-wave dipole 0.5 wavelength from
     // the axis of an upright cylinder 2 long, radius 0.2, every default
     // component. The curved surface's reflection ended at each segment's
@@ -347,7 +355,8 @@ const Structure kStructures[] = {
     // takes the second edge's boundary from the first diffraction point:
     // the steps at phi 56.2-57 and mirror, where a rim's rays leave the
     // other plate past its outer corner, are gone at 21 segments and stay
-    // at 11 (0.14 dB).
+    // at 11 (0.14 dB). With the corners' reciprocal coefficient: 28 steps
+    // of up to 0.30 dB at 11 segments, 36 of up to 0.16 at 21.
     {"CornerReflectorUpright",
      "GW 1 %SEG% 0.5 0 -0.25 0.5 0 0.25 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 0 -0.75\nCR 0 1 0.707106781187 0.707106781187 -0.75\n"
@@ -378,7 +387,8 @@ const Structure kStructures[] = {
     // corner's gain at theta 90 off its neighbours (0.88 dB at phi 95, 0.60
     // at phi 70, CornerReflectorDeckTest): the double diffraction then
     // switches at the rims' plane while the rim's corner at the fold, which
-    // carries the rim's field there, stays lit.
+    // carries the rim's field there, stays lit. With the corners' reciprocal
+    // coefficient: 26 steps of up to 1.73 dB at 11 segments, 7 at 21.
     {"CornerReflectorTurned37",
      "GW 1 %SEG% 0.313105874937 0.276120603228 -0.371782360465 0.496976642999 0.238969108254 "
      "0.091695046831 0.001\n"
