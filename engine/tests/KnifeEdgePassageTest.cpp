@@ -159,6 +159,15 @@ const RimCrossing kRimCrossings[] = {
     // The cap's rim diffraction, each rim ray a path of its own, passes
     // the plate's edge y = -1.07 at phi 292.8: 0.42 dB before.
     {"CapRimPastPlateSide", kNone, "FC 0 1 0\n", kNone, 21, "RP 0 1 41 1000 90 290 0 0.2\n"},
+    // Near phi 90 the top rim's ray from its point behind the cylinder runs
+    // nearly along the plate's plane, passing the edge y = 1.13 0.84
+    // wavelength off within half a wavelength of its start, and crosses the
+    // plane 240 wavelengths off at phi 89.8; along the plane it passes
+    // whole. 0.6 dB at phi 90 while the Fresnel zone was the crossing's.
+    {"CapRimAlongPlatePlane11", kNone, "FC 0 1 0\n", kNone, 11,
+     "RP 0 1 61 1000 90 88.5 0 0.05\n"},
+    {"CapRimAlongPlatePlane21", kNone, "FC 0 1 0\n", kNone, 21,
+     "RP 0 1 61 1000 90 88.5 0 0.05\n"},
 };
 
 class PlateCylinderRimCrossing : public testing::TestWithParam<RimCrossing> {};
@@ -173,7 +182,7 @@ TEST_P(PlateCylinderRimCrossing, TermRunsOnWithoutSteps) {
         "CR 0 1 0.73 -1.07 1.09\nCY 1 0 0 0 0 2.1 0.27 0.27\nCB 1 1 0 0\n"
         "MC 1 1 0 0 0 -0.11 1.03 0.017\nGE 0\nFR 0 1 0 0 299.792458\n"
         "FC 1 0\n" +
-        c.plateWords + "FC 0 0 0 0 0 0 0 0\nFC 0 0 0\nFC 0 0 0 0 0 0\n" + c.plateCylinderWords +
+        c.plateWords + "FC 0 0 0 0 0 0 0 0\n" + c.capWords + "FC 0 0 0 0 0 0\n" + c.plateCylinderWords +
         "EX 0 1 " + std::to_string(middle) + " 0 1 0\n" + c.patternCard + "EN\n";
     const std::vector<test::PatternStep> steps =
         test::PatternSteps(test::PatternCuts(test::SolvedOutput(deck)));
