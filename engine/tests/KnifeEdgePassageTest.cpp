@@ -89,6 +89,30 @@ TEST(KnifeEdgePassage, PlateShareIsContinuousAcrossTheEdgeAndRoundTheCorner) {
     }
 }
 
+// A section from just above the plate's corner (2, 2) running over the
+// plate towards the far corner, 0.001 below its plane: it passes the far
+// edges 17 wavelengths on, nearly on their lines, and crosses the plate h
+// / 0.001 from its start. As the start sinks onto the plate (a corner
+// shared with another plate, on its plane to within rounding) the share
+// runs on to the plain test's verdict, the section blocked where it meets
+// the plate, not to the far edges' half each.
+TEST(KnifeEdgePassage, SectionMeetingThePlateAtItsStartTakesThePlainVerdict) {
+    const std::unique_ptr<Plate> plate = CornerPlate();
+    const Vector3 direction = Vector3(-1.0, -1.0, -0.001 * std::sqrt(2.0)) /
+                              std::sqrt(2.0 + 2e-6);
+    const auto share = [&](double h) {
+        const Vector3 start(2.0, 2.0, h);
+        return PlateShare(*plate, start, start + direction * 1e4);
+    };
+    Complex last = share(3e-3);
+    for (double h = 3e-3 * 0.99; h > 1e-9; h *= 0.99) {
+        const Complex next = share(h);
+        EXPECT_LT(Abs(next - last), 0.03) << h;
+        last = next;
+    }
+    EXPECT_NEAR(Abs(last), 0.0, 1e-12);
+}
+
 TEST(KnifeEdgePassage, CylinderOutlinePassesHalfWhereTheSectionGrazesIt) {
     // Upright, radius 0.5, 4 long; sections along x at height 0.
     const Cylinder cylinder(1, Vector3(), 4.0, 0.5, 0.5, 0.0, 0.0, 1, 1);

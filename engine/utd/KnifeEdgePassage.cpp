@@ -65,8 +65,13 @@ bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end,
     // direction, e the edge's, n the plate's normal). The Fresnel zone is
     // that of the place where the section passes the edge's line: for a
     // section running nearly in the plate's plane, the crossing lies far
-    // beyond an edge it passes close by.
+    // beyond an edge it passes close by. A section that crosses the plane
+    // within the lead of an end meets the plate there (that end on the
+    // plate, a corner shared with it, to within rounding): the rims it
+    // passes beyond the crossing do not carry it round, and it takes the
+    // plain test's verdict as near the section's ends.
     const double acrossPlane = std::fabs(direction.Dot(plate.Normal()));
+    const double crossingLead = std::min(crossing.Distance(start), crossing.Distance(end));
     const Vector3 middle = CornerMean(plate);
     Complex blocked(1.0, 0.0);
     bool near = false;
@@ -80,7 +85,8 @@ bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end,
         const double w = -depth * acrossPlane / direction.Cross(edge.Direction()).Length();
         const double s1 = PassingPlace(edge, start, direction, length);
         const double s2 = length - s1;
-        const double nu = FresnelParameter(w, travelled + s1, s2 + remaining, std::min(s1, s2));
+        const double nu = FresnelParameter(w, travelled + s1, s2 + remaining,
+                                           std::min({s1, s2, crossingLead}));
         if (!(std::fabs(nu) < kRimZone)) {
             blocked = blocked * Complex(plain, 0.0);
             continue;
