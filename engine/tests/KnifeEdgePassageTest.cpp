@@ -89,6 +89,30 @@ TEST(KnifeEdgePassage, PlateShareIsContinuousAcrossTheEdgeAndRoundTheCorner) {
     }
 }
 
+// A section from just above the plate's corner (2, 2) running over the
+// plate towards the far corner, 0.001 below its plane: it passes the far
+// edges 17 wavelengths on, nearly on their lines, and crosses the plate h
+// / 0.001 from its start. As the start sinks onto the plate (a corner
+// shared with another plate, on its plane to within rounding) the share
+// runs on to the plain test's verdict, the section blocked where it meets
+// the plate, not to the far edges' half each.
+TEST(KnifeEdgePassage, SectionMeetingThePlateAtItsStartTakesThePlainVerdict) {
+    const std::unique_ptr<Plate> plate = CornerPlate();
+    const Vector3 direction = Vector3(-1.0, -1.0, -0.001 * std::sqrt(2.0)) /
+                              std::sqrt(2.0 + 2e-6);
+    const auto share = [&](double h) {
+        const Vector3 start(2.0, 2.0, h);
+        return PlateShare(*plate, start, start + direction * 1e4);
+    };
+    Complex last = share(3e-3);
+    for (double h = 3e-3 * 0.99; h > 1e-9; h *= 0.99) {
+        const Complex next = share(h);
+        EXPECT_LT(Abs(next - last), 0.03) << h;
+        last = next;
+    }
+    EXPECT_NEAR(Abs(last), 0.0, 1e-12);
+}
+
 TEST(KnifeEdgePassage, CylinderOutlinePassesHalfWhereTheSectionGrazesIt) {
     // Upright, radius 0.5, 4 long; sections along x at height 0.
     const Cylinder cylinder(1, Vector3(), 4.0, 0.5, 0.5, 0.0, 0.0, 1, 1);
@@ -159,6 +183,15 @@ const RimCrossing kRimCrossings[] = {
     // The cap's rim diffraction, each rim ray a path of its own, passes
     // the plate's edge y = -1.07 at phi 292.8: 0.42 dB before.
     {"CapRimPastPlateSide", kNone, "FC 0 1 0\n", kNone, 21, "RP 0 1 41 1000 90 290 0 0.2\n"},
+    // Near phi 90 the top rim's ray from its point behind the cylinder runs
+    // nearly along the plate's plane, passing the edge y = 1.13 0.84
+    // wavelength off within half a wavelength of its start, and crosses the
+    // plane 240 wavelengths off at phi 89.8; along the plane it passes
+    // whole. 0.6 dB at phi 90 while the Fresnel zone was the crossing's.
+    {"CapRimAlongPlatePlane11", kNone, "FC 0 1 0\n", kNone, 11,
+     "RP 0 1 61 1000 90 88.5 0 0.05\n"},
+    {"CapRimAlongPlatePlane21", kNone, "FC 0 1 0\n", kNone, 21,
+     "RP 0 1 61 1000 90 88.5 0 0.05\n"},
 };
 
 class PlateCylinderRimCrossing : public testing::TestWithParam<RimCrossing> {};
@@ -173,7 +206,7 @@ TEST_P(PlateCylinderRimCrossing, TermRunsOnWithoutSteps) {
         "CR 0 1 0.73 -1.07 1.09\nCY 1 0 0 0 0 2.1 0.27 0.27\nCB 1 1 0 0\n"
         "MC 1 1 0 0 0 -0.11 1.03 0.017\nGE 0\nFR 0 1 0 0 299.792458\n"
         "FC 1 0\n" +
-        c.plateWords + "FC 0 0 0 0 0 0 0 0\nFC 0 0 0\nFC 0 0 0 0 0 0\n" + c.plateCylinderWords +
+        c.plateWords + "FC 0 0 0 0 0 0 0 0\n" + c.capWords + "FC 0 0 0 0 0 0\n" + c.plateCylinderWords +
         "EX 0 1 " + std::to_string(middle) + " 0 1 0\n" + c.patternCard + "EN\n";
     const std::vector<test::PatternStep> steps =
         test::PatternSteps(test::PatternCuts(test::SolvedOutput(deck)));

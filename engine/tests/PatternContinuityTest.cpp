@@ -324,7 +324,12 @@ const Structure kStructures[] = {
     // 72 of up to 1.45 (83 of up to 0.58), once the rim integral's weight
     // near a fold of the rim rays is no longer bounded by the lit ray's
     // light, nor on the fold's dark side cut to the light where the rays
-    // met (one segment alone stepped by 5.8 and 6.5 dB there).
+    // met (one segment alone stepped by 5.8 and 6.5 dB there); 70 of up to
+    // 1.45 (83 of up to 0.58), once the knife edge of each plate edge that a
+    // rim ray passes takes the Fresnel zone of the place it passes that
+    // edge, not of the plane's crossing far beyond (the steps at theta 90,
+    // phi 89.8 and 90 gone, while those at phi 270, named below, grew from
+    // 0.12 dB at 21 segments to 0.15, and to 0.14 at 11).
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
@@ -340,9 +345,12 @@ const Structure kStructures[] = {
      "faded near the side, differs from the rays; a single-direction spike at theta 139.6, "
      "phi 90, 21 segments (1.45 dB), where the rim's diffraction and the direct ray change "
      "one sample apart; the edge-diffracted ray's reflection on the cylinder blocked by its own "
-     "plate's rim with no continuation (0.37 dB at theta 90, phi 6.6; 0.19 dB at phi 287); "
-     "and the rim rays' knife-edge share, 0.92 at theta 90, phi 89.8 and 1 at phi 90, where "
-     "they run nearly along the plate's plane and cross it 170 wavelengths off (0.16 dB)"},
+     "plate's rim with no continuation (0.37 dB at theta 90, phi 6.6; 0.16 dB at phi 287); "
+     "and the plate-cylinder reflection's knife-edge share where its last section runs along "
+     "the plate's face (theta 90, phi 270, 0.15 dB): tilted towards the plate by 0.05 degree "
+     "it passes the plate's far edge within the Fresnel zone while the edges along it, crossed "
+     "hundreds of wavelengths off, each block half, so the product of the edges' shares treats "
+     "the plate seen edge-on as a half plane (share 0.94), along the face it passes whole"},
     // The right-angled corner reflector: a half-wave dipole half a
     // wavelength from the fold of two 1 x 1.5 wavelength plates, every
     // default component; 30 steps of up to 0.30 dB at 11 segments, all at

@@ -32,6 +32,18 @@ double FresnelParameter(double w, double s1, double s2, double lead) {
     return nu / fade;
 }
 
+// How far along the section from start (unit direction, length long) it
+// passes nearest the edge's line, kept within the section. A section that
+// crosses the plate's plane is never parallel to an edge in that plane.
+double PassingPlace(const Edge& edge, const Vector3& start, const Vector3& direction,
+                    double length) {
+    const Vector3& along = edge.Direction();
+    const double cosine = direction.Dot(along);
+    const Vector3 w0 = start - edge.Start();
+    const double t = (cosine * w0.Dot(along) - w0.Dot(direction)) / (1.0 - cosine * cosine);
+    return std::min(std::max(t, 0.0), length);
+}
+
 // The middle of the plate's corners: inside a convex polygon.
 Vector3 CornerMean(const Plate& plate) {
     Vector3 sum;
@@ -46,14 +58,20 @@ bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end,
     const Vector3 leg = end - start;
     Vector3 crossing;
     if (!CrossesPlane(plate, start, leg, crossing)) return false;
-    const Vector3 direction = leg / leg.Length();
-    const double s1 = crossing.Distance(start);
-    const double s2 = crossing.Distance(end);
-    const double lead = std::min(s1, s2);
+    const double length = leg.Length();
+    const Vector3 direction = leg / length;
     // The section's distance from an edge's line is the crossing's distance
     // d from it in the plane times |u . n| / |u x e| (u the section's
-    // direction, e the edge's, n the plate's normal).
+    // direction, e the edge's, n the plate's normal). The Fresnel zone is
+    // that of the place where the section passes the edge's line: for a
+    // section running nearly in the plate's plane, the crossing lies far
+    // beyond an edge it passes close by. A section that crosses the plane
+    // within the lead of an end meets the plate there (that end on the
+    // plate, a corner shared with it, to within rounding): the rims it
+    // passes beyond the crossing do not carry it round, and it takes the
+    // plain test's verdict as near the section's ends.
     const double acrossPlane = std::fabs(direction.Dot(plate.Normal()));
+    const double crossingLead = std::min(crossing.Distance(start), crossing.Distance(end));
     const Vector3 middle = CornerMean(plate);
     Complex blocked(1.0, 0.0);
     bool near = false;
@@ -65,7 +83,10 @@ bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end,
         const double depth = (crossing - edge.Start()).Dot(inward);
         const double plain = depth > 0.0 ? 1.0 : 0.0;
         const double w = -depth * acrossPlane / direction.Cross(edge.Direction()).Length();
-        const double nu = FresnelParameter(w, travelled + s1, s2 + remaining, lead);
+        const double s1 = PassingPlace(edge, start, direction, length);
+        const double s2 = length - s1;
+        const double nu = FresnelParameter(w, travelled + s1, s2 + remaining,
+                                           std::min({s1, s2, crossingLead}));
         if (!(std::fabs(nu) < kRimZone)) {
             blocked = blocked * Complex(plain, 0.0);
             continue;
