@@ -192,7 +192,8 @@ const Structure kStructures[] = {
     // blocked now diffract on their own, as their reverse's do (reciprocity
     // over a ground): 62 of up to 0.26 dB, 22 of up to 0.25, the largest
     // at theta 90, phi 121, where such an edge path is blocked for every
-    // segment at once.
+    // segment at once. With the knife edge's Fresnel zone taken where a
+    // section passes each plate edge: 66 of up to 0.26 dB, 25 of up to 0.25.
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -329,7 +330,8 @@ const Structure kStructures[] = {
     // rim ray passes takes the Fresnel zone of the place it passes that
     // edge, not of the plane's crossing far beyond (the steps at theta 90,
     // phi 89.8 and 90 gone, while those at phi 270, named below, grew from
-    // 0.12 dB at 21 segments to 0.15, and to 0.14 at 11).
+    // 0.12 dB at 21 segments to 0.15, and to 0.14 at 11). With the corners'
+    // reciprocal coefficient: 68 of up to 1.43 (84 of up to 0.60).
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
