@@ -311,7 +311,13 @@ TEST(CornerReflectorDeck, PatternRunsOnWhereTheReflectionsLeaveTheTopRims) {
 // shadow side some 0.08 degree before the rim's own rays are blocked, and
 // the turned corner's cuts, crossing this plane at a slant, show that
 // stretch as its largest steps (theta 85.41, phi 90 and theta 111.63, phi 0
-// of the PatternContinuity row).
+// of the PatternContinuity row). With the far-field paths' last legs
+// tested along the direction (the far-zone limit) the band is gone and the
+// limits from above and below agree, but the gain exactly at theta 90 lies
+// 0.14 dB (phi 70) and 0.18 dB (phi 328.9) above them (0.21 and 0.28 with
+// corner diffraction off): there both rims' rays pass, and the double
+// diffraction over the two rims, which share the fold's corner and see the
+// source moved back along the ray, does not take its lit side's value.
 TEST(CornerReflectorDeck, PatternRunsOnAcrossTheRimsPlane) {
     GTEST_SKIP() << "the far-field point's rays from the rims tilt by 7.5e-5 radian, so within "
                     "0.0043 degree of theta 90 both rims' single diffractions are blocked by the "
@@ -334,6 +340,47 @@ TEST(CornerReflectorDeck, PatternRunsOnAcrossTheRimsPlane) {
         for (std::size_t i = 1; i + 1 < kCount; ++i) {
             EXPECT_LE(std::fabs(gains[i + 1] - 2.0 * gains[i] + gains[i - 1]), 0.025)
                 << "phi " << phis[cut] << ", theta " << 89.99 + kStep * i << ": " << gains[i - 1]
+                << ", " << gains[i] << ", " << gains[i + 1] << " dB";
+        }
+    }
+}
+
+// The right-angled corner with its dipole a quarter wavelength from the
+// fold, every plate word but corner diffraction: at phi 90 the rays that
+// one plate's outer edge diffracts towards the back of the other plate reach
+// that plate's outer edge, parallel to their own, and beyond phi 90 the
+// other plate cuts them off while the double diffraction over its outer
+// edge carries them on. Scanned 0.001 degree apart within 0.01 degree of
+// phi 90, in the plane between the rims and 30 degrees above and below it,
+// the gain's second differences stay within the print digits (0.02 dB, and
+// a little more). With the second edge's source moved back from the first
+// diffraction point towards the dipole, which turns its shadow boundary off
+// the line that cuts the single diffraction off, the gain stepped by 0.29 dB
+// at theta 90. With corner diffraction on, the corners' fields of those edges
+// are cut off there too and no double diffraction carries them: a step of
+// 0.13 dB at theta 90 (phi 89.9975, where the far observer 1e4 wavelengths
+// from the structure's centre sees the two edges in line).
+TEST(CornerReflectorDeck, OuterEdgeDiffractionHandsOverPastTheOtherPlatesOuterEdge) {
+    const std::string words =
+        "FC 1 1\nFC 0 1 1 1 1 1 1 1\nFC 0 1 0 0 0 0 0 0\nFC 1 1 1\nFC 1 1 1 1 1 1\n"
+        "FC 1 1 1 1 1 1 1 1\n";
+    constexpr double kStep = 0.001;
+    constexpr std::size_t kCount = 21;
+    const double thetas[] = {60.0, 90.0, 120.0};
+    std::string cuts;
+    for (const double theta : thetas) {
+        char card[80];
+        std::snprintf(card, sizeof card, "RP 0 1 %zu 1000 %g 89.99 0 %g\n", kCount, theta, kStep);
+        cuts += card;
+    }
+    const std::string utd = SolvedOutput(
+        Deck(Dipole(1, 0.25, 0.0, 21) + CornerPlates(90.0), words, "EX 0 1 11 0 1.0 0.0\n", cuts));
+    for (std::size_t cut = 0; cut < std::size(thetas); ++cut) {
+        const std::vector<double> gains = Gains(utd, cut);
+        ASSERT_EQ(kCount, gains.size());
+        for (std::size_t i = 1; i + 1 < kCount; ++i) {
+            EXPECT_LE(std::fabs(gains[i + 1] - 2.0 * gains[i] + gains[i - 1]), 0.025)
+                << "theta " << thetas[cut] << ", phi " << 89.99 + kStep * i << ": " << gains[i - 1]
                 << ", " << gains[i] << ", " << gains[i + 1] << " dB";
         }
     }

@@ -366,7 +366,21 @@ const Structure kStructures[] = {
     // the steps at phi 56.2-57 and mirror, where a rim's rays leave the
     // other plate past its outer corner, are gone at 21 segments and stay
     // at 11 (0.14 dB). With the corners' reciprocal coefficient: 28 steps
-    // of up to 0.30 dB at 11 segments, 36 of up to 0.16 at 21.
+    // of up to 0.30 dB at 11 segments, 36 of up to 0.16 at 21. Testing the
+    // far-field paths' last legs for shadow along the direction (the
+    // far-zone limit, the double diffraction's second edge seeing the
+    // observer along it too) passes this row at both segmentations, but the
+    // gain exactly at theta 90 then lies 0.14 dB (phi 70) and 0.18 dB (phi
+    // 328.9) above its limits from either side, which agree (0.21 and 0.28
+    // with corner diffraction off: there the rims' rays pass, and the
+    // double diffraction over the two rims, which share the fold's corner
+    // and see the source moved back, does not take its lit side's value).
+    // With the dipole 0.25 from the fold, the 0.13 dB step at theta 90, phi
+    // 89.9975, where the outer edges' corner fields are cut off by the other
+    // plate's outer edge and no double diffraction carries them on, moves
+    // onto phi 90 itself (ShadowBoundaryTest), and taking the rims' second
+    // source at the first diffraction point as well puts theta 90, phi 95
+    // 0.8 dB above its neighbours.
     {"CornerReflectorUpright",
      "GW 1 %SEG% 0.5 0 -0.25 0.5 0 0.25 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0 0 -0.75\nCR 0 1 0.707106781187 0.707106781187 -0.75\n"
