@@ -113,6 +113,63 @@ TEST(KnifeEdgePassage, SectionMeetingThePlateAtItsStartTakesThePlainVerdict) {
     EXPECT_NEAR(Abs(last), 0.0, 1e-12);
 }
 
+// The Fresnel integral (e^{j pi/4} / sqrt 2) int_{-a}^{a} e^{-j pi t^2 / 2}
+// dt by Simpson's rule: the share a strip of half-width a (in Fresnel
+// units) blocks of a wave passing through its middle.
+Complex StripIntegral(double a) {
+    const int n = 2000;
+    const double h = 2.0 * a / n;
+    Complex sum;
+    for (int i = 0; i <= n; ++i) {
+        const double t = -a + i * h;
+        const double weight = i == 0 || i == n ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
+        const double phase = -0.5 * 3.14159265358979 * t * t;
+        sum = sum + Complex(std::cos(phase), std::sin(phase)) * weight;
+    }
+    const double scale = h / 3.0 / std::sqrt(2.0);
+    return Complex(0.5 * std::sqrt(2.0), 0.5 * std::sqrt(2.0)) * sum * scale;
+}
+
+// A strip x in -half..half, y in -10..10, narrower than the Fresnel zone,
+// crossed through its middle by a vertical section 2 wavelengths either
+// side (Fresnel units: x sqrt 2): it blocks the integral across its width,
+// nothing as it narrows to a line. Its two edges' half planes, each
+// blocking half on its line, blocked a quarter there.
+TEST(KnifeEdgePassage, NarrowStripBlocksTheFresnelIntegralAcrossItsWidth) {
+    for (const double half : {0.005, 0.02, 0.05, 0.1}) {
+        const std::unique_ptr<Plate> strip(test::HorizontalPlate(1, -half, half, -10.0, 10.0, 0.0));
+        const Complex expected = Complex(1.0, 0.0) - StripIntegral(half * std::sqrt(2.0));
+        EXPECT_NEAR(Abs(VerticalPassage(*strip, 0.0, 0.0) - expected), 0.0, 0.01) << half;
+    }
+}
+
+// Sections 0.57 above a 2.2 wavelength plate (z = 0, x and y in
+// -1.1..1.1) running along x, from before its edge x = -1.1 or from above
+// its face, tilted down through the face's direction in steps of 0.005
+// degree: tilted towards the plate they cross its plane hundreds of
+// wavelengths beyond it, passing its edges along x nearly on their lines,
+// while parallel to it they pass whole. The plate seen edge-on is a thin
+// screen: the share runs on from the whole pass (the edges' half planes
+// each blocked half there, 0.06 of the field at once).
+TEST(KnifeEdgePassage, SectionAlongTheFaceRunsOnFromItsWholePass) {
+    const std::unique_ptr<Plate> plate(test::HorizontalPlate(1, -1.1, 1.1, -1.1, 1.1, 0.0));
+    for (const double startX : {-3.0, 0.3}) {
+        const Vector3 start(startX, 0.0, 0.57);
+        const auto share = [&](double degrees) {
+            const double tilt = degrees * 3.14159265358979 / 180.0;
+            return PlateShare(*plate, start,
+                              start + Vector3(std::cos(tilt), 0.0, -std::sin(tilt)) * 1e4);
+        };
+        Complex last = share(-0.5);
+        for (int i = 1; i <= 200; ++i) {
+            const double degrees = -0.5 + 0.005 * i;
+            const Complex next = share(degrees);
+            EXPECT_LT(Abs(next - last), 0.01) << startX << " " << degrees;
+            last = next;
+        }
+    }
+}
+
 TEST(KnifeEdgePassage, CylinderOutlinePassesHalfWhereTheSectionGrazesIt) {
     // Upright, radius 0.5, 4 long; sections along x at height 0.
     const Cylinder cylinder(1, Vector3(), 4.0, 0.5, 0.5, 0.0, 0.0, 1, 1);

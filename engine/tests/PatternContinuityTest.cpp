@@ -331,7 +331,10 @@ const Structure kStructures[] = {
     // edge, not of the plane's crossing far beyond (the steps at theta 90,
     // phi 89.8 and 90 gone, while those at phi 270, named below, grew from
     // 0.12 dB at 21 segments to 0.15, and to 0.14 at 11). With the corners'
-    // reciprocal coefficient: 68 of up to 1.43 (84 of up to 0.60).
+    // reciprocal coefficient: 68 of up to 1.43 (84 of up to 0.60). Once
+    // two parallel edges of a plate block as the strip between them, so
+    // that a plate seen edge-on is a thin screen: 66 of up to 1.43 (81 of
+    // up to 0.60), the steps at theta 90, phi 270 (0.14 dB) gone.
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
@@ -347,12 +350,7 @@ const Structure kStructures[] = {
      "faded near the side, differs from the rays; a single-direction spike at theta 139.6, "
      "phi 90, 21 segments (1.45 dB), where the rim's diffraction and the direct ray change "
      "one sample apart; the edge-diffracted ray's reflection on the cylinder blocked by its own "
-     "plate's rim with no continuation (0.37 dB at theta 90, phi 6.6; 0.16 dB at phi 287); "
-     "and the plate-cylinder reflection's knife-edge share where its last section runs along "
-     "the plate's face (theta 90, phi 270, 0.15 dB): tilted towards the plate by 0.05 degree "
-     "it passes the plate's far edge within the Fresnel zone while the edges along it, crossed "
-     "hundreds of wavelengths off, each block half, so the product of the edges' shares treats "
-     "the plate seen edge-on as a half plane (share 0.94), along the face it passes whole"},
+     "plate's rim with no continuation (0.37 dB at theta 90, phi 6.6; 0.17 dB at phi 287)"},
     // The right-angled corner reflector: a half-wave dipole half a
     // wavelength from the fold of two 1 x 1.5 wavelength plates, every
     // default component; 30 steps of up to 0.30 dB at 11 segments, all at

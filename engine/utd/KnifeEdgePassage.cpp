@@ -21,6 +21,10 @@ namespace {
 // the rim, where the verdict flips.
 constexpr double kLead = 1.0;
 
+// Below this sine of the angle between two of a plate's edges they run
+// parallel.
+constexpr double kParallelSides = 1e-6;
+
 // nu = w sqrt(2 (s1 + s2) / (s1 s2)) for the section passing w from the
 // rim, s1 from the path's start and s2 before the section's end, divided by
 // the lead fade for lead, the distance of the passing place from the nearer
@@ -51,6 +55,51 @@ Vector3 CornerMean(const Plate& plate) {
     return sum / static_cast<double>(plate.EdgeCount());
 }
 
+// The edge after e (1-based) that runs parallel to it, across the plate
+// from it; 0 when none does.
+int OppositeEdge(const Plate& plate, int e) {
+    const Vector3& along = plate.GetSide(e)->Direction();
+    for (int f = e + 1; f <= plate.EdgeCount(); ++f) {
+        if (along.Cross(plate.GetSide(f)->Direction()).Length() < kParallelSides) return f;
+    }
+    return 0;
+}
+
+// True when an edge before e (1-based) runs parallel to it: e bounds that
+// edge's strip.
+bool PairedBefore(const Plate& plate, int e) {
+    for (int f = 1; f < e; ++f) {
+        if (OppositeEdge(plate, f) == e) return true;
+    }
+    return false;
+}
+
+// How a section passes a plate's plane: where it crosses it, and the
+// lengths the knife edges' Fresnel zones take.
+struct PlaneCrossing {
+    Vector3 start, direction, crossing, middle;
+    double length, acrossPlane, crossingLead, travelled, remaining;
+};
+
+// The share of the section that edge e's half plane blocks, alone: K(-nu),
+// 1/2 on its edge, or the plain test's 0 or 1 beyond the knife edge's
+// zone; near is set when the edge lies within it.
+Complex HalfPlaneBlock(const Plate& plate, int e, const PlaneCrossing& c, bool& near) {
+    const Edge& edge = *plate.GetSide(e);
+    Vector3 inward = plate.Normal().Cross(edge.Direction());
+    if (inward.Dot(c.middle - edge.Start()) < 0.0) inward = inward * -1.0;
+    // Positive within the edge's half plane, which blocks.
+    const double depth = (c.crossing - edge.Start()).Dot(inward);
+    const double w = -depth * c.acrossPlane / c.direction.Cross(edge.Direction()).Length();
+    const double s1 = PassingPlace(edge, c.start, c.direction, c.length);
+    const double s2 = c.length - s1;
+    const double nu =
+        FresnelParameter(w, c.travelled + s1, s2 + c.remaining, std::min({s1, s2, c.crossingLead}));
+    if (!(std::fabs(nu) < kRimZone)) return Complex(depth > 0.0 ? 1.0 : 0.0, 0.0);
+    near = true;
+    return RimZoneShare(-nu, std::fabs(nu) / kRimZone);
+}
+
 }  // namespace
 
 bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end, double travelled,
@@ -72,28 +121,22 @@ bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end,
     // plain test's verdict as near the section's ends.
     const double acrossPlane = std::fabs(direction.Dot(plate.Normal()));
     const double crossingLead = std::min(crossing.Distance(start), crossing.Distance(end));
-    const Vector3 middle = CornerMean(plate);
+    const PlaneCrossing c{start,       direction,    crossing,  CornerMean(plate), length,
+                          acrossPlane, crossingLead, travelled, remaining};
+    // Two parallel edges bound a strip, which blocks the Fresnel integral
+    // across its width, K(-nu1) + K(-nu2) - 1: 1 where both block whole,
+    // the one's share where the other does, and 0 as the strip narrows to
+    // a line (a plate seen edge-on). The strips and the edges without a
+    // parallel partner multiply (Kirchhoff's integral over a rectangle
+    // separates into its two strips).
     Complex blocked(1.0, 0.0);
     bool near = false;
     for (int e = 1; e <= plate.EdgeCount(); ++e) {
-        const Edge& edge = *plate.GetSide(e);
-        Vector3 inward = plate.Normal().Cross(edge.Direction());
-        if (inward.Dot(middle - edge.Start()) < 0.0) inward = inward * -1.0;
-        // Positive within the edge's half plane, which blocks.
-        const double depth = (crossing - edge.Start()).Dot(inward);
-        const double plain = depth > 0.0 ? 1.0 : 0.0;
-        const double w = -depth * acrossPlane / direction.Cross(edge.Direction()).Length();
-        const double s1 = PassingPlace(edge, start, direction, length);
-        const double s2 = length - s1;
-        const double nu = FresnelParameter(w, travelled + s1, s2 + remaining,
-                                           std::min({s1, s2, crossingLead}));
-        if (!(std::fabs(nu) < kRimZone)) {
-            blocked = blocked * Complex(plain, 0.0);
-            continue;
-        }
-        near = true;
-        // The half plane blocks the share K(-nu), 1/2 on its edge.
-        blocked = blocked * RimZoneShare(-nu, std::fabs(nu) / kRimZone);
+        if (PairedBefore(plate, e)) continue;
+        const Complex own = HalfPlaneBlock(plate, e, c, near);
+        const int f = OppositeEdge(plate, e);
+        blocked =
+            blocked * (f == 0 ? own : own + HalfPlaneBlock(plate, f, c, near) - Complex(1.0, 0.0));
     }
     if (!near) return false;
     share = Complex(1.0, 0.0) - blocked;

@@ -26,13 +26,19 @@ class Plate;
 
 // The share of the field on the section from start to end (the path having
 // travelled `travelled` before start, and going on `remaining` after end)
-// that passes plate. A plate's polygon
-// blocks where the section lies inside each edge's half plane: the knife
-// edges' blocked shares multiply (Kirchhoff's integral over a rectangle
-// separates into its two edges' pairs), so that the share runs on round a
-// corner. False (share untouched) when the section does not cross the
-// plate's plane between its ends, or passes kRimZone or more from every
-// edge's line: the plain crossing test then holds.
+// that passes plate. A plate's polygon blocks where the section lies
+// inside each edge's half plane: two parallel edges bound a strip, which
+// blocks K(-nu1) + K(-nu2) - 1 (the Fresnel integral across its width),
+// and the strips' and the other edges' blocked shares multiply
+// (Kirchhoff's integral over a rectangle separates into its two strips),
+// so that the share runs on round a corner, and, for a section running
+// nearly along the plate's face, which passes the edges along it far off
+// nearly on their lines, on to the whole share of the section along the
+// face (the strip between them narrows to a line in Fresnel's measure,
+// where two half planes would each block half). False (share untouched)
+// when the section does not cross the plate's plane between its ends, or
+// passes kRimZone or more from every edge's line: the plain crossing test
+// then holds.
 bool PlateRimShare(const Plate& plate, const Vector3& start, const Vector3& end, double travelled,
                    double remaining, Complex& share);
 
