@@ -287,5 +287,28 @@ TEST(CylinderRimBoundary, RimIntegralRunsOnAcrossTheFoldsOfItsRays) {
     }
 }
 
+// The PlateWithCylinder row's dipole (21 segments) at phi 90 near theta
+// 139.6, where the straight ray from one segment passes the bottom rim: the
+// direct ray, drawn to the far observer's point, and the rim's diffraction,
+// whose wedge takes the far direction, crossed the rim's shadow boundary
+// 0.003 degree apart (139.6025 and 139.5995), and the pattern dipped by
+// 0.73 dB between. In steps of 0.001 degree no two neighbours more than
+// 0.02 dB apart (the pattern turns by below 0.01 dB over the scan).
+TEST(CylinderRimBoundary, RimAndDirectRayCrossTheRimsShadowBoundaryTogether) {
+    const std::string deck =
+        "CE\nGW 1 21 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
+        "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\n"
+        "CR 0 1 0.73 1.13 1.09\nCR 0 1 0.73 -1.07 1.09\n"
+        "CY 1 0 0 0 0 2.1 0.27 0.27\nCB 1 1 0 0\nMC 1 1 0 0 0 -0.11 1.03 0.017\nGE 0\n"
+        "FR 0 1 0 0 299.792458\nEX 0 1 11 0 1 0\nRP 0 11 1 1000 139.5955 90 0.001 0\nEN\n";
+    const std::vector<test::PatternCut> cuts = test::PatternCuts(test::SolvedOutput(deck));
+    ASSERT_EQ(1u, cuts.size());
+    const std::vector<double>& gain = cuts[0].gain;
+    ASSERT_EQ(11u, gain.size());
+    for (std::size_t i = 1; i < gain.size(); ++i) {
+        EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.02) << "theta " << cuts[0].theta[i];
+    }
+}
+
 }  // namespace
 }  // namespace orvo

@@ -298,7 +298,12 @@ const Structure kStructures[] = {
      "carries currents only on the arc the dipole lights directly, up to the side's shadow "
      "boundary and faded near it, shorter than the ray's Fresnel zone (a wire grid of the "
      "cylinder gives -9.0 dB, smooth, over theta 0-3 at phi 0, 45 and 90; this build -10 to "
-     "-29.5)"},
+     "-29.5). At phi 90 the top rim's diffraction is the whole field above -29.5 dB there and "
+     "ends altogether from theta 2.4 (no ray lit, nothing seeds the integral). Letting the "
+     "rim's currents run on past the side's shadow boundary with the first hard creeping "
+     "mode's decay, in place of the fade, took the zenith to -17 to -26 dB, farther from the "
+     "grid: the zones' lit length, focus and seeds take the light's exact end as the end of "
+     "the lit arc"},
     // A 2.2 wavelength plate in x = 0.73, an upright cylinder 2.1 long,
     // radius 0.27, at (-0.11, 1.03), a half-wave dipole between, every
     // default component. The plate-cylinder reflections and the caps' rim
@@ -334,7 +339,11 @@ const Structure kStructures[] = {
     // reciprocal coefficient: 68 of up to 1.43 (84 of up to 0.60). Once
     // two parallel edges of a plate block as the strip between them, so
     // that a plate seen edge-on is a thin screen: 66 of up to 1.43 (81 of
-    // up to 0.60), the steps at theta 90, phi 270 (0.14 dB) gone.
+    // up to 0.60), the steps at theta 90, phi 270 (0.14 dB) gone. Once the
+    // rim's coefficient within a milliradian of its incident shadow
+    // boundary takes the side of it that the direct ray's line to the
+    // observer's point takes (the spike at theta 139.6, phi 90 gone):
+    // %COMBINED%.
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
@@ -342,15 +351,14 @@ const Structure kStructures[] = {
      "MC 1 1 0 0 0 -0.11 1.03 0.017\n",
      "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 %MID% 0 1 0\n",
      "the caps' rim diffraction near the folds of its rays, per segment (phi 90, theta 37-65 "
-     "and 118-143, up to 0.58 dB): a lit rim ray meets one the curved side darkens, the fold "
+     "and 118-143, up to 0.60 dB): a lit rim ray meets one the curved side darkens, the fold "
      "so flat that its rays appear degrees apart, and the integral's weight on the fold's "
      "lit side follows the lit ray's light, on its dark side the light at the extremum of "
      "the path's slope (0.57 dB for one segment at theta 135.57), or a whole-rim zone "
      "seeded at one caustic takes over another's rays, while the integral, its currents "
-     "faded near the side, differs from the rays; a single-direction spike at theta 139.6, "
-     "phi 90, 21 segments (1.45 dB), where the rim's diffraction and the direct ray change "
-     "one sample apart; the edge-diffracted ray's reflection on the cylinder blocked by its own "
-     "plate's rim with no continuation (0.37 dB at theta 90, phi 6.6; 0.17 dB at phi 287)"},
+     "faded near the side, differs from the rays; the edge-diffracted ray's reflection on the "
+     "cylinder blocked by its own plate's rim with no continuation (0.37 dB at theta 90, phi "
+     "6.6; 0.17 dB at phi 287)"},
     // The right-angled corner reflector: a half-wave dipole half a
     // wavelength from the fold of two 1 x 1.5 wavelength plates, every
     // default component; 30 steps of up to 0.30 dB at 11 segments, all at

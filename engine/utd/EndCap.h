@@ -22,6 +22,11 @@ class FixedPolynomial;
 
 namespace orvo {
 
+// Observation angles (radians) this close to a rim's incident shadow
+// boundary take the side of it that the direct ray's line takes
+// (EndCap::RimDiffractedField).
+constexpr double kSameBoundary = 1e-3;
+
 // Points this close to a cap plane (in the cylinder's length unit) lie on it:
 // the plane's normal and offset carry rounding of the cap's tilt.
 constexpr double kOnCapPlane = 1e-9;
@@ -138,9 +143,16 @@ public:
     // shadow or reflection boundary stay whole as far as the integral leaves
     // them out, so that the ray makes the jump of the geometrical field that
     // ends there).
+    // lineBlocked: whether the cylinder blocks the straight line from the
+    // source to the observer's own point (1) or not (0), as the direct ray
+    // finds it, -1 when not known: within kSameBoundary of the incident
+    // shadow boundary the coefficient takes the side of it that verdict
+    // names, so that its jump falls where the direct ray ends (a far
+    // observer's rim field takes the far direction, the direct ray the line
+    // to the observer's point, up to a ten-thousandth of a radian apart).
     void RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
                             double alphaDegrees, int observerIsPoint, int grazing,
-                            const RimTerms& kept = {}) const;
+                            const RimTerms& kept = {}, int lineBlocked = -1) const;
     // One sample of the integral of the rim's equivalent currents: replaces
     // the incident field at the rim point of angle alpha (radians) by the
     // field at the observer of the currents on `length` wavelengths of rim
@@ -224,6 +236,10 @@ private:
     // distance vanishes.
     bool OpenRimWedge(const Vector3& localSource, const Vector3& localObserver, double alpha,
                       RimWedge& wedge) const;
+    // Mirrors the wedge's observation angle across the incident shadow
+    // boundary where it lies within kSameBoundary of it on the other side
+    // than lineBlocked (RimDiffractedField) names.
+    static void TakeLineVerdict(RimWedge& wedge, int lineBlocked);
     // The whole wedge of the rim at alpha (radians) between the global source
     // and observer; false as OpenRimWedge.
     bool PrepareRimWedge(const Vector3& source, const Vector3& observer, double alpha,

@@ -198,6 +198,17 @@ bool EndCap::PrepareRimWedge(const Vector3& source, const Vector3& observer, dou
     return true;
 }
 
+void EndCap::TakeLineVerdict(RimWedge& w, int lineBlocked) {
+    if (lineBlocked < 0) return;
+    // The incident wave goes on past the rim at phi' + pi, or phi' - pi for
+    // a source beyond the face at pi; the face hides the source from the
+    // observers beyond that boundary, away from the source's side.
+    const double beyond = w.phiIn < PI ? w.phiOut - (w.phiIn + PI) : (w.phiIn - PI) - w.phiOut;
+    if (std::fabs(beyond) < kSameBoundary && (beyond > 0.0) != (lineBlocked == 1)) {
+        w.phiOut += w.phiIn < PI ? -2.0 * beyond : 2.0 * beyond;
+    }
+}
+
 double EndCap::CurvedFaceFade(const RimWedge& w) {
     return SmoothStep((w.wedge * PI - w.phiIn) / kCurveFade) *
            SmoothStep((w.wedge * PI - w.phiOut) / kCurveFade);
@@ -446,13 +457,14 @@ void EndCap::ApplyCurvedFaceTerms(ElecField& field, const RimWedge& w, const Com
 
 void EndCap::RimDiffractedField(ElecField& field, const Vector3& source, const Vector3& observer,
                                 double alphaDegrees, int /*observerIsPoint*/, int grazing,
-                                const RimTerms& kept) const {
+                                const RimTerms& kept, int lineBlocked) const {
     const double alpha = DegToRad(alphaDegrees);
     RimWedge w;
     if (!PrepareRimWedge(source, observer, alpha, w)) {
         field.Clear();
         return;
     }
+    TakeLineVerdict(w, lineBlocked);
     field.InverseRotate(orientation_);
     ApplyRimCoefficients(field, w, grazing, kept);
 

@@ -13,6 +13,7 @@
 #include "EndCap.h"
 #include "FieldStore.h"
 #include "GeometryFunctions.h"
+#include "Line.h"
 #include "MagneticField.h"
 #include "RimPathFamilies.h"
 
@@ -123,8 +124,12 @@ ElecField* DifRimRayNF::RayField(EMSource& source, int i, const RimTerms& kept) 
     LentField<ElecField> field(CarriedBackField(source, path.GetPoint(1), path.GetPoint(2),
                                                 (seen - path.GetPoint(2)).Length(), 0.0));
     path.TransmitEField(*field, nullptr, 1);
+    // The jump at the rim's shadow boundary carries on the direct field that
+    // the cylinder stops: it takes the direct ray's verdict on the line to
+    // the observer's own point.
+    const int blocked = cylinder_->BlocksLine(Line(path.GetPoint(1), path.GetPoint(3)));
     cap_->RimDiffractedField(*field, path.GetPoint(1), seen, angles_[static_cast<std::size_t>(i)],
-                             1, 0, kept);
+                             1, 0, kept, blocked);
     path.TransmitEField(*field, nullptr, 2);
     return field.Take();
 }
