@@ -343,7 +343,7 @@ const Structure kStructures[] = {
     // rim's coefficient within a milliradian of its incident shadow
     // boundary takes the side of it that the direct ray's line to the
     // observer's point takes (the spike at theta 139.6, phi 90 gone):
-    // %COMBINED%.
+    // 63 of up to 0.46 (81 of up to 0.60) with both.
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
