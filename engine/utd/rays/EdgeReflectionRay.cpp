@@ -34,6 +34,11 @@ double StraightJoin(const Edge& edge, const Plate& plate) {
     const double upright = UprightAngle(edge, plate);
     return 0.5 * upright * upright;
 }
+// True when the planes of first and second meet at a right angle within
+// tolerance (a share of pi/2).
+bool MeetAtRightAngle(const Plate& first, const Plate& second, double tolerance) {
+    return std::fabs(first.Normal().Dot(second.Normal())) <= std::sin(0.5 * PI * tolerance);
+}
 // An edge this near (sine) to the reflecting plate's plane lies in it.
 constexpr double kInPlane = 1e-6;
 // How far (wavelengths) a reflection at a corner moves into the reflecting
@@ -140,6 +145,21 @@ bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& ima
 
 int EdgeReflectionRay::HandOverEnd(const Plate& plate) const {
     return uprightHandOver_ ? UprightEnd(*taken_, plate) : 0;
+}
+
+int EdgeReflectionRay::HandOverEndBeside(const Plate& next, const Plate* other) const {
+    const int end = HandOverEnd(next);
+    if (end != 0 || other == nullptr || !SwapAtRightAngle(next, *other)) return end;
+    return HandOverEnd(*other);
+}
+
+bool EdgeReflectionRay::SwapAtRightAngle(const Plate& first, const Plate& second) {
+    return MeetAtRightAngle(first, second,
+                            std::max(first.ImageCornerTolerance(), second.ImageCornerTolerance()));
+}
+
+bool EdgeReflectionRay::CornersSwapAtRightAngle(const Plate& first, const Plate& second) {
+    return MeetAtRightAngle(first, second, Edge::kImageCornerTolerance);
 }
 
 int EdgeReflectionRay::UprightEnd(const Edge& edge, const Plate& plate) {
@@ -258,6 +278,14 @@ bool EdgeReflectionRay::MissesBeyondRim(const Vector3& d, const Vector3& image) 
         }
     }
     return true;
+}
+
+bool EdgeReflectionRay::ReflectsInTurn(const Plate& p, const Plate& r, const Vector3& from,
+                                       const Vector3& to, Vector3& onP, Vector3& onR) {
+    const Vector3 pImage = p.MirrorPoint(from);
+    onR = PlaneCrossing(r, to, r.MirrorPoint(pImage));
+    onP = PlaneCrossing(p, onR, pImage);
+    return p.Contains(onP) != 0 && r.Contains(onR) != 0;
 }
 
 bool EdgeReflectionRay::ReflectsFrom(const Plate& plate, const Vector3& q, const Vector3& image,
