@@ -80,13 +80,16 @@ Complex EdgeReflectionRay::CornerShare(int corner) const {
 }
 
 bool EdgeReflectionRay::FindDiffractionPoint(const Vector3& from, const Vector3& to,
-                                             const Plate* refusedCorners, Vector3& d) {
+                                             const Plate* refusedCorners, Vector3& d,
+                                             int mirroredEnd) {
     const Vector3 keller = taken_->KellerPoint(from, to);
     d = keller;
     end_ = NearerEnd(*taken_, keller);
     if (!taken_->InBox(keller)) {
         onEdge_ = 0;
-        if (cornerDiffraction_ == 0) return false;
+        const bool mirrored =
+            mirroredEnd != 0 && end_.Distance(taken_->GetEndPoint(mirroredEnd)) <= kSameCorner;
+        if (cornerDiffraction_ == 0 && !mirrored) return false;
         d = end_;
         if (refusedCorners != nullptr && refusedCorners->IsCorner(d) != 0) return false;
         taken_->DisplaceAlongEdge(d);
@@ -198,7 +201,7 @@ bool EdgeReflectionRay::FollowMirroredHandOver(int end, const Vector3& mirroredF
     // there too, on the plate's plane: the path then diffracts a hair up
     // the edge, as it does when its own point lies beyond the end.
     if (carries == (onEdge_ != 0) && (!carries || d.Distance(endPoint) > kSameCorner)) {
-        return true;
+        return carries || cornerDiffraction_ != 0;
     }
     if (!carries && cornerDiffraction_ == 0) return false;
     onEdge_ = carries ? 1 : 0;

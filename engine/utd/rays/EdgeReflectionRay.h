@@ -46,14 +46,19 @@ protected:
     // Sets d to the point the path from `from` to `to` diffracts at: the
     // Keller point on the edge, else, with corner diffraction on, the nearer
     // end moved 1e-5 inwards (only corner fields then), unless that end is a
-    // corner of refusedCorners (null: none is). False when there is no such
-    // point or the Keller point lies within 0.001 of `from` or `to`. Only
-    // the edge taken's geometry is read: the working copy and its wedge
-    // state are left for CopyEdge once the path is complete, as the points
-    // do not depend on them, most candidates miss the reflecting plate, and
-    // the wedge's turn angles would cost the most of such a search.
+    // corner of refusedCorners (null: none is). Beyond end mirroredEnd (0:
+    // none) the path runs through that end with corner diffraction off too:
+    // FollowMirroredHandOver then decides whether it carries the edge's
+    // field, as the edge a hair off upright needs (its own Keller point may
+    // leave the edge a little before the mirrored path's does). False when
+    // there is no such point or the Keller point lies within 0.001 of
+    // `from` or `to`. Only the edge taken's geometry is read: the working
+    // copy and its wedge state are left for CopyEdge once the path is
+    // complete, as the points do not depend on them, most candidates miss
+    // the reflecting plate, and the wedge's turn angles would cost the most
+    // of such a search.
     bool FindDiffractionPoint(const Vector3& from, const Vector3& to, const Plate* refusedCorners,
-                              Vector3& d);
+                              Vector3& d, int mirroredEnd = 0);
     // With the upright hand-over on (HandOverAtUprightEnds), UprightEnd of
     // the edge taken on plate; else 0. That end diffracts nothing, and a Keller
     // point beyond it still gives the path through it, which carries the
@@ -93,7 +98,7 @@ protected:
     // field carried once in every direction. Where it differs from this
     // path's own Keller point (within a hair of end), d becomes end moved
     // 1e-5 inwards. False when the path then carries nothing: corner
-    // diffraction off.
+    // diffraction off (also for a path FindDiffractionPoint ran through end).
     bool FollowMirroredHandOver(int end, const Vector3& mirroredFrom, const Vector3& to,
                                 Vector3& d);
     // Where the path reflects on the plate before the edge and end is its
