@@ -150,18 +150,24 @@ TEST(ImageCornerBlend, RayFieldsRunOnThroughBothEndsOfTheBlend) {
     }
 }
 
-// The deck of Fold::kOnGround with an 11-segment dipole fed at its middle, the
-// field components at their defaults, and the theta cuts at phi (degrees),
-// 0.2 degree apart.
-std::string LeaningPlateDeck(double miss, const std::vector<int>& phis) {
+// The cards of the plate of Fold::kOnGround (PL and CR), its foot on the
+// ground's plane.
+std::string LeaningPlateCards(double miss) {
     const double angle = kHalfPi * (1.0 + miss);
     char corners[256];
     std::snprintf(corners, sizeof corners, "CR 0 1 %.15f 0.75 %.15f\nCR 0 1 %.15f -0.75 %.15f\n",
                   std::cos(angle), std::sin(angle), std::cos(angle), std::sin(angle));
-    std::string deck =
-        "CE\nGW 1 11 0.5 0.07 0.25 0.5 0.07 0.75 0.001\nPL 1 0 4 0\n"
-        "CR 0 1 0 -0.75 0\nCR 0 1 0 0.75 0\n";
-    deck += corners;
+    return std::string("PL 1 0 4 0\nCR 0 1 0 -0.75 0\nCR 0 1 0 0.75 0\n") + corners;
+}
+
+// The dipole of Fold::kOnGround with 11 segments, fed at its middle.
+const char* const kLeaningPlateDipole = "GW 1 11 0.5 0.07 0.25 0.5 0.07 0.75 0.001\n";
+
+// The deck of Fold::kOnGround with an 11-segment dipole fed at its middle, the
+// field components at their defaults, and the theta cuts at phi (degrees),
+// 0.2 degree apart.
+std::string LeaningPlateDeck(double miss, const std::vector<int>& phis) {
+    std::string deck = std::string("CE\n") + kLeaningPlateDipole + LeaningPlateCards(miss);
     deck += "GE 1\nGN 1\nFR 0 1 0 0 299.792458\nEX 0 1 6 0 1 0\n";
     for (const int phi : phis) deck += "RP 0 901 1 1000 0 " + std::to_string(phi) + " 0.2 0\n";
     return deck + "EN\n";
@@ -348,6 +354,92 @@ TEST(UprightPlateOnGround, CutAlongThePlaneFollowsAWireGrid) {
         ++count;
     }
     EXPECT_LE(std::sqrt(sum / count), 1.5);
+}
+
+// The FC cards of every component at its default but corner diffraction and
+// double diffraction (whose paths over the ground lack those from the
+// radiator's image).
+const char* const kWithoutCornersOrDoubleDiffraction =
+    "FC 1 1\nFC 0 1 1 1 1 1 1 0\nFC 0 0 0 0 0 0 0 0\nFC 1 1 1\nFC 1 1 1 1 1 1\n"
+    "FC 1 1 1 1 1 1 1 1\n";
+
+// Lines of points by the side edge's foot y = 0.75 (NE cards, above the
+// ground): behind the plate and in front of it along the foot, and up from
+// beside it.
+const char* const kFootNearFields =
+    "NE 0 1 21 1 -0.1 0.55 0.05 0 0.02 0\nNE 0 1 21 1 0.3 0.55 0.05 0 0.02 0\n"
+    "NE 0 1 1 15 0.05 0.8 0.02 0 0 0.05\n";
+
+// The leaning plate's deck with the components of
+// kWithoutCornersOrDoubleDiffraction and the near fields kFootNearFields;
+// with image set, its image structure in free space as image theory has it:
+// the upright plate reaching down to z = -1 and the dipole's image below the
+// ground fed alike (each source then sees the dipole's impedance over the
+// ground).
+std::string LeaningPlateFootDeck(double miss, bool image) {
+    std::string deck = std::string("CE\n") + kLeaningPlateDipole;
+    if (image) {
+        deck += "GW 2 11 0.5 0.07 -0.75 0.5 0.07 -0.25 0.001\n" +
+                PlateCards({"0 -0.75 -1", "0 0.75 -1", "0 0.75 1", "0 -0.75 1"}) + "GE 0\n";
+    } else {
+        deck += LeaningPlateCards(miss) + "GE 1\nGN 1\n";
+    }
+    deck += std::string(kWithoutCornersOrDoubleDiffraction) + "FR 0 1 0 0 299.792458\n" +
+            "EX 0 1 6 0 1 0\n" + (image ? "EX 0 2 6 0 1 0\n" : "");
+    return deck + kFootNearFields + "EN\n";
+}
+
+// The largest difference of the near fields of block k of output from
+// those of expected, each relative to the expected field's magnitude.
+double LargestNearFieldDifference(const std::string& output, const std::string& expected,
+                                  std::size_t k) {
+    const std::vector<std::vector<double>> rows = BlockRows(output, "NEAR ELECTRIC FIELDS", k);
+    const std::vector<std::vector<double>> wanted = BlockRows(expected, "NEAR ELECTRIC FIELDS", k);
+    EXPECT_FALSE(wanted.empty()) << "block " << k;
+    EXPECT_EQ(rows.size(), wanted.size()) << "block " << k;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < std::min(rows.size(), wanted.size()); ++i) {
+        double difference = 0.0;
+        double magnitude = 0.0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const auto part = [c](const std::vector<double>& row) {
+                return std::polar(row[3 + 2 * c], row[4 + 2 * c] * kHalfPi / 90.0);
+            };
+            difference += std::norm(part(rows[i]) - part(wanted[i]));
+            magnitude += std::norm(part(wanted[i]));
+        }
+        largest = std::max(largest, std::sqrt(difference / magnitude));
+    }
+    return largest;
+}
+
+// Image theory with the corner and the double diffractions off: the plate
+// leaning on the ground by 1e-6 either way is, within a hair, its image
+// structure in free space (the upright plate gives the image's print-out
+// to the digit). The impedance lies within 2e-5 of the image's (now 1e-5,
+// the print-out's five digits), and the near fields by the side edge's
+// foot within 5e-4 of their magnitudes (now 3.0e-4 at most, the print-out's
+// four digits and the lean). Before, the plate leaning away gave
+// 68.373+30.368j against 68.385+30.377j, and near fields up to 6.9e-4 off:
+// the edge's diffraction and then the ground's reflection gave up where
+// its own Keller point left the edge across the foot a hair before the
+// path reflecting on the ground first took the field over, and neither
+// path carried the edge's field there.
+TEST(LeaningPlateWithoutCorners, ImpedanceAndNearFieldsFollowTheImageStructure) {
+    const SolvedDeck image = SolveDeck(LeaningPlateFootDeck(0.0, true));
+    ASSERT_EQ(image.exitCode, 0) << image.console;
+    const std::complex<double> zImage = FirstInputImpedance(image.output);
+    for (const double miss : {1e-6, -1e-6}) {
+        const SolvedDeck grounded = SolveDeck(LeaningPlateFootDeck(miss, false));
+        ASSERT_EQ(grounded.exitCode, 0) << grounded.console;
+        const std::complex<double> z = FirstInputImpedance(grounded.output);
+        EXPECT_LE(std::abs(z - zImage), 2e-5 * std::abs(zImage))
+            << "lean " << miss << ": " << z << " against " << zImage;
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_LE(LargestNearFieldDifference(grounded.output, image.output, k), 5e-4)
+                << "lean " << miss << ", line " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -491,5 +491,82 @@ TEST(TrihedralCornerFieldTest, DiffractionReflectionCornersPassTheFarPlatesRimCo
     }
 }
 
+// The corner of TriplePlateUprightEdgeTest (walls x = 0 and y = 0, the wall
+// y = 0 running on to x = 2 past the end of the floor's edge x = 1 upright on
+// it), with a second short segment 50 away at phi 60 in the place of the
+// observer. Reciprocity: the field of the wire in the corner at that
+// segment through two reflections and then the diffraction (and the paths
+// beyond the edge's end that reflect on the wall y = 0 after the edge) is
+// the field of that segment at the wire through the diffraction and then
+// the two reflections (and the paths beyond the end that reflect on the
+// wall y = 0 before the edge), with and without the corner fields.
+// Scanned across the end (theta 20.88) in steps of 0.004 degree, the two
+// agree on both sides of it (roundings only: 1e-6 allowed), and the
+// diffraction followed by the reflections runs on continuously: no step
+// between neighbours exceeds four times the median step. Before, that path
+// stopped where its Keller point left the edge across the end, with nothing
+// to carry it on (the two ways 16.5 % apart on that side, and a step of
+// 390 times the median), and the end on the wall diffracted; and at the
+// walls' fold the far corner's path kept the edge path's order of the
+// walls, crossed the other wall and was blocked (with the corners, the two
+// ways 39 % to 43 % apart on both sides).
+TEST(TriplePlateUprightEdgeTest, DiffractionAndTwoReflectionsCarryOnBeyondAnUprightEdgesEnd) {
+    const Vector3 axis = Vector3(0.3, -0.5, 0.81).Normalized();
+    // The field of segment `from` at segment `to`, tangential to it, through
+    // the path finder with the component words, the far segment at theta
+    // (degrees).
+    const auto coupling = [&](std::initializer_list<int> words, double theta, int from, int to) {
+        const double t = theta * PI / 180.0;
+        const double phi = 60.0 * PI / 180.0;
+        const Vector3 far(50.0 * std::sin(t) * std::cos(phi), 50.0 * std::sin(t) * std::sin(phi),
+                          50.0 * std::cos(t));
+        HybridModel model;
+        model.AddWire(1, 1, Vector3(0.35, 0.45, 0.29), Vector3(0.35, 0.45, 0.31), 0.001);
+        model.AddWire(2, 1, far - axis * 0.01, far + axis * 0.01, 0.001);
+        model.AddPlate(test::MakePlate(
+            1, {Vector3(0, 0, -1), Vector3(0, 2, -1), Vector3(0, 2, 2), Vector3(0, 0, 2)}));
+        model.AddPlate(test::MakePlate(
+            2, {Vector3(0, 0, -1), Vector3(0, 0, 2), Vector3(2, 0, 2), Vector3(2, 0, -1)}));
+        model.AddPlate(HorizontalPlate(3, 0, 1, 0, 1.5, 0.0));
+        model.UseComponents(ComponentWords(words));
+        model.Finish();
+        model.Finder().SetComponents(0, 0);
+        model.SetCurrents(Cd(1.0), Cd(), Cd());
+        NECSeg& a = model.Segment(from);
+        NECSeg& b = model.Segment(to);
+        ElecField* field = model.Finder().EField(a, b.Location(), b.GetRadius());
+        field->ComputeTangential(b.UnitVector());
+        const Cd tangential = test::ToCd(static_cast<const ElecFieldCSC&>(*field).EtanConst());
+        field->Release();
+        return tangential;
+    };
+    struct Case {
+        const char* name;
+        std::initializer_list<int> oneWay;
+        std::initializer_list<int> otherWay;
+    };
+    const Case cases[] = {{"edge", {22}, {25}}, {"edge and corners", {3, 22}, {3, 25}}};
+    for (const Case& c : cases) {
+        std::vector<Cd> back;
+        for (int i = 0; i <= 100; ++i) {
+            const double theta = 20.7 + 0.004 * i;
+            const Cd x = coupling(c.oneWay, theta, 1, 2);
+            const Cd y = coupling(c.otherWay, theta, 2, 1);
+            EXPECT_GT(std::abs(x), 0.0) << c.name << ", theta " << theta;
+            EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
+                << c.name << ", theta " << theta << ": " << x << " vs " << y;
+            back.push_back(y);
+        }
+        std::vector<double> changes;
+        for (std::size_t i = 1; i < back.size(); ++i) {
+            changes.push_back(std::abs(back[i] - back[i - 1]));
+        }
+        std::sort(changes.begin(), changes.end());
+        const double median = changes[changes.size() / 2];
+        EXPECT_LE(changes.back(), 4.0 * median)
+            << c.name << ": largest step " << changes.back() << " against the median " << median;
+    }
+}
+
 }  // namespace
 }  // namespace orvo

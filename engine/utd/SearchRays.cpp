@@ -33,6 +33,7 @@ void SearchRays::PassFarRims(bool pass) {
     difEdgeRefPlate.PassFarRims(pass);
     refPlateRefPlateDifEdge.PassFarRims(pass);
     refPlateRefPlateDifEdgeBeyondEnd.PassFarRims(pass);
+    difEdgeRefPlateRefPlateBeyondEnd.PassFarRims(pass);
     refPlateDifEdgeRefPlate.PassFarRims(pass);
 }
 
@@ -44,6 +45,7 @@ void SearchRays::SetFarZone(const FarZone& zone) {
                          &difEdgeRefPlate,
                          &difEdgeDifEdge,
                          &difEdgeRefPlateRefPlate,
+                         &difEdgeRefPlateRefPlateBeyondEnd,
                          &difEdgeDifEdgeRefPlate,
                          &difEdgeRefPlateDifEdge,
                          &difEdgeDifEdgeDifEdge,
@@ -81,6 +83,7 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
       difEdgeRefPlate(frequency, slopeDiffraction, cornerDiffraction),
       difEdgeDifEdge(frequency, slopeDiffraction, cornerDiffraction),
       difEdgeRefPlateRefPlate(frequency, cornerDiffraction),
+      difEdgeRefPlateRefPlateBeyondEnd(frequency, slopeDiffraction, cornerDiffraction),
       difEdgeDifEdgeRefPlate(frequency),
       difEdgeRefPlateDifEdge(frequency, cornerDiffraction),
       difEdgeDifEdgeDifEdge(frequency),
@@ -108,6 +111,8 @@ SearchRays::SearchRays(double frequency, int slopeDiffraction, int cornerDiffrac
       slopeDiffraction_(slopeDiffraction),
       cornerDiffraction_(cornerDiffraction) {
     refPlateRefPlateDifEdgeBeyondEnd.HandOverAtUprightEnds(true);
+    difEdgeRefPlateRefPlateBeyondEnd.HandOverAtUprightEnds(true);
+    difEdgeRefPlateRefPlateBeyondEnd.HandOverBeforeEdge(true);
     for (auto& ray : difEdgeDifEdgeBeside) {
         ray = std::make_unique<DifEdgeDifEdgeRayNF>(frequency, slopeDiffraction, cornerDiffraction);
     }

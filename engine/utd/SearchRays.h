@@ -98,6 +98,10 @@ public:
                   "the pairs searched at once are settled side by side");
     std::array<std::unique_ptr<DifEdgeDifEdgeRayNF>, kPairsAtOnce - 1> difEdgeDifEdgeBeside;
     DifEdgeRefPlateRefPlateRayNF difEdgeRefPlateRefPlate;
+    // Beyond the end of an edge upright on the first plate, the paths of
+    // difEdgeRefPlateRefPlate with that reflection before the edge (the
+    // upright hand-over on, taken on the plate before the edge).
+    RefPlateDifEdgeRefPlateRayNF difEdgeRefPlateRefPlateBeyondEnd;
     DifEdgeDifEdgeRefPlateRayNF difEdgeDifEdgeRefPlate;
     DifEdgeRefPlateDifEdgeRayNF difEdgeRefPlateDifEdge;
     DifEdgeDifEdgeDifEdgeRayNF difEdgeDifEdgeDifEdge;

@@ -26,20 +26,37 @@ void ForEachActiveEdge(const Plate& plate, Visit visit) {
 }
 
 // Diffraction at every diffracting edge of a plate a, then reflections on
-// every other plate b and on every plate d (a and b among them).
+// every other plate b and on every plate d (a and b among them). Where an
+// edge stands upright on b and ends on it, the paths that reflect on b
+// before the edge carry these on beyond that end (the reverse of the
+// search of two reflections before an edge), unless that search carries
+// the same path on beyond the edge's end on d.
 void SearchDifEdgeRefPlateRefPlate(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
     DifEdgeRefPlateRefPlateRayNF& ray = search.rays.difEdgeRefPlateRefPlate;
+    RefPlateDifEdgeRefPlateRayNF& beyondEnd = search.rays.difEdgeRefPlateRefPlateBeyondEnd;
+    const bool reflectionsFirst = utd.FieldComponents().IsOn(kReflectionReflectionDiffractionWord);
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         const Plate& edgePlate = *utd.GetPlate(a);
         for (int b = 1; b <= utd.PlateCount(); ++b) {
             if (b == a) continue;
+            const Plate& first = *utd.GetPlate(b);
             for (int d = 1; d <= utd.PlateCount(); ++d) {
+                const Plate& second = *utd.GetPlate(d);
                 ForEachActiveEdge(edgePlate, [&](int e) {
-                    ray.FindPaths(edgePlate, e, *utd.GetPlate(b), *utd.GetPlate(d), location,
-                                  search.point, search.radius);
+                    ray.FindPaths(edgePlate, e, first, second, location, search.point,
+                                  search.radius);
                     search.AddOpenPaths(ray);
+                    if (d == a || d == b ||
+                        !RefPlateRefPlateDifEdgeRayNF::HandsOverAtUprightEnd(first, edgePlate, e) ||
+                        (reflectionsFirst && RefPlateRefPlateDifEdgeRayNF::HandsOverAtUprightEnd(
+                                                 second, edgePlate, e))) {
+                        return;
+                    }
+                    beyondEnd.FindPaths(first, edgePlate, e, second, location, search.point,
+                                        search.radius);
+                    search.AddOpenPaths(beyondEnd);
                 });
             }
         }

@@ -33,7 +33,7 @@ int DifEdgeRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumber,
     // plate itself gives no path.
     Vector3 d;
     Vector3 reflection;
-    if (!FindDiffractionPoint(source, image, &reflectingPlate, d)) return 0;
+    if (!FindDiffractionPoint(source, image, &reflectingPlate, d, handOverEnd_)) return 0;
     if (handOverEnd_ != 0 &&
         !FollowMirroredHandOver(handOverEnd_, reflectingPlate.MirrorPoint(source), observer, d)) {
         return 0;

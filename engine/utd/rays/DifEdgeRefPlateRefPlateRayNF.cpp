@@ -21,11 +21,17 @@ namespace {
 // path.
 constexpr double kMinSpacing = 0.001;
 constexpr double kShadowOffset = 1e-4;
+// How far (wavelengths) the sections of a corner's path in the other order
+// stop short of the plates they meet there (the shadow test takes the
+// plates by the edge path's order).
+constexpr double kOffPlane = 1e-4;
 
 }  // namespace
 
 DifEdgeRefPlateRefPlateRayNF::DifEdgeRefPlateRefPlateRayNF(double frequency, int cornerDiffraction)
-    : EdgeReflectionRay(frequency, 3, 0, cornerDiffraction) {}
+    : EdgeReflectionRay(frequency, 3, 0, cornerDiffraction) {
+    HandOverAtUprightEnds(true);
+}
 
 Vector3 DifEdgeRefPlateRefPlateRayNF::FirstImage(const Vector3& observer) const {
     return second_->MirrorPoint(observer);
@@ -41,6 +47,7 @@ int DifEdgeRefPlateRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumb
                                             double radius) {
     second_ = &second;
     if (!TakeEdge(edgePlate, edgeNumber, first, radius) || source == observer) return 0;
+    handOverEnd_ = HandOverEndBeside(first, &second);
     const Vector3 image1 = FirstImage(observer);
     const Vector3 image2 = SecondImage(observer);
     Vector3 d;
@@ -77,18 +84,34 @@ int DifEdgeRefPlateRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumb
     RayPath& path = *GetPath(1);
     for (const Vector3& p : {source, d, r1, r2, observer}) path.AddPoint(p);
     SetPathCount(1);
+    swappedCorner_ = {false, false};
     if (cornerDiffraction_ != 0) {
         // A corner in the first plate's plane reflects at itself, where its
         // path is the single diffraction's reflected on the second plate,
-        // whose corner fields go with the edge path's: so does its own.
+        // whose corner fields go with the edge path's: so does its own. On
+        // plates at a right angle the two mirrorings commute, and a corner
+        // whose path in the edge path's order misses the plates takes the
+        // other order where that one meets both on the plates (as the
+        // reverse, the two reflections before the edge, does).
+        const bool swaps = CornersSwapAtRightAngle(first, second);
         for (int corner = 1; corner <= 2; ++corner) {
             const Vector3 q = edge_.GetEndPoint(corner);
-            const Vector3 onFirst = PlaneCrossing(first, q, image2);
+            Vector3 onFirst = PlaneCrossing(first, q, image2);
             const bool inPlane = onFirst.Distance(q) < kMinSpacing;
+            Vector3 onSecond = PlaneCrossing(second, onFirst, image1);
+            bool& swapped = swappedCorner_[static_cast<std::size_t>(corner - 1)];
+            Vector3 swappedOnSecond;
+            Vector3 swappedOnFirst;
+            swapped = swaps && !inPlane &&
+                      (first.Contains(onFirst) == 0 || second.Contains(onSecond) == 0) &&
+                      ReflectsInTurn(second, first, q, observer, swappedOnSecond, swappedOnFirst);
+            if (swapped) {
+                onFirst = swappedOnSecond;
+                onSecond = swappedOnFirst;
+            }
             RayPath& cornerPath = *GetPath(corner + 1);
-            for (const Vector3& p :
-                 {source, inPlane ? d : q, inPlane ? r1 : onFirst,
-                  inPlane ? r2 : PlaneCrossing(second, onFirst, image1), observer}) {
+            for (const Vector3& p : {source, inPlane ? d : q, inPlane ? r1 : onFirst,
+                                     inPlane ? r2 : onSecond, observer}) {
                 cornerPath.AddPoint(p);
             }
         }
@@ -107,6 +130,17 @@ bool DifEdgeRefPlateRefPlateRayNF::CornerReflectsOnBoth(int corner, const Vector
 }
 
 Line DifEdgeRefPlateRefPlateRayNF::GetSection(int i, int s, int displaced) const {
+    if (i >= 2 && i <= PathCount() && swappedCorner_[static_cast<std::size_t>(i - 2)] &&
+        (s == 2 || s == 4)) {
+        // The corner's path in the other order: its second section ends,
+        // and its last starts, kOffPlane short of the plate it meets there.
+        const RayPath& path = *GetPath(i);
+        Vector3 start = path.GetPoint(s);
+        Vector3 end = path.GetPoint(s + 1);
+        if (s == 2 && displaced != 0) edge_.Displace(start, kShadowOffset);
+        const Vector3 shortBy = (end - start) * (kOffPlane / end.Distance(start));
+        return s == 2 ? Line(start, end - shortBy) : Line(start + shortBy, end);
+    }
     if (i < 1 || i > PathCount() || s < 1 || s > 3) return Ray::GetSection(i, s, displaced);
     const RayPath& path = *GetPath(i);
     const Vector3 reflection = i == 1 ? ShadowReflectionPoint(path.GetPoint(3)) : path.GetPoint(3);
@@ -123,8 +157,8 @@ int DifEdgeRefPlateRefPlateRayNF::UsesPlate(const Plate& plate, int s) const {
 }
 
 bool DifEdgeRefPlateRefPlateRayNF::CornerAdds(int corner) const {
-    return cornerReflects_[static_cast<std::size_t>(corner - 1)] && corner + 1 <= PathCount() &&
-           GetPath(corner + 1)->IsValid() != 0;
+    return corner != handOverEnd_ && cornerReflects_[static_cast<std::size_t>(corner - 1)] &&
+           corner + 1 <= PathCount() && GetPath(corner + 1)->IsValid() != 0;
 }
 
 void DifEdgeRefPlateRefPlateRayNF::ReflectTwice(ElecField& field, const Vector3& point,

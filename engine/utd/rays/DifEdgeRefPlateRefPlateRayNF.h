@@ -13,8 +13,19 @@
 // whose first reflection misses that plate beyond its rim, with the corners
 // whose own reflections lie on both plates: the reverse of the two
 // reflections before an edge (RefPlateRefPlateDifEdgeRayNF), which keeps the
-// same corners. No label. Lengths in wavelengths; edge numbers and sections
-// 1-based. The wedge state lives in the ray's own copy of the edge.
+// same corners. Where the edge stands upright on the first plate and ends
+// on it, the edge's mirror image in that plate continues it straight: as
+// the diffraction point leaves the edge across that end, the reflection on
+// that plate passes from after the edge to before it, and the reflection,
+// diffraction and reflection on the two plates in turn (with its hand-over
+// end on the plate before the edge, ReflectedEdgeRay::HandOverBeforeEdge)
+// carries the path on beyond the end, as the reverse of the two
+// reflections before the edge hands over. That end diffracts nothing, and
+// the first reflection is kept however near the edge it comes. On plates at
+// a right angle a corner's path takes the two reflections in the other
+// order where the edge path's order misses the plates, as the reverse does.
+// No label. Lengths in wavelengths; edge numbers and sections 1-based. The
+// wedge state lives in the ray's own copy of the edge.
 
 #include <array>
 
@@ -33,13 +44,17 @@ public:
     // observer. 1 when the path exists: the diffraction point on the edge
     // (else, with corner diffraction on, its nearer end), both reflection
     // points on their plates (else the corner-only path above) and every two
-    // consecutive points at least 0.001 apart.
+    // consecutive points at least 0.001 apart (but the diffraction and the
+    // first reflection on an edge upright on the first plate).
     int FindPaths(const Plate& edgePlate, int edgeNumber, const Plate& first, const Plate& second,
                   const Vector3& source, const Vector3& observer, double radius);
 
     // With displaced set, the diffraction point (or corner) moved 1e-4 off
     // the edge; the sections on either side of a reflection at the edge's
-    // end take that reflection moved into the first plate.
+    // end take that reflection moved into the first plate. A corner's path
+    // in the other order has its second section end, and its last start,
+    // 1e-4 short of the plate it meets there (the shadow test takes the
+    // plates by the edge path's order).
     Line GetSection(int i, int s, int displaced) const override;
     // The edge's plate (a half plane's only) at sections 1 and 2, the first
     // plate at 2 and 3, the second at 3 and 4.
@@ -58,7 +73,8 @@ private:
     // its rim, each point apart from the one before.
     bool CornerReflectsOnBoth(int corner, const Vector3& observer) const;
     // True when corner 1 (start) or 2 (end) adds its field: its path is
-    // open and it reflects on both plates.
+    // open, it reflects on both plates and it is not the end handed over to
+    // the edge's image (HandOverEndBeside).
     bool CornerAdds(int corner) const;
     // Reflects field, diffracted at point towards the observer's second
     // image, on both plates towards observer, each at the crossing of the
@@ -74,6 +90,12 @@ private:
     // the edge path does, else where the corner's own reflection points lie
     // on them.
     std::array<bool, 2> cornerReflects_{true, true};
+    // HandOverEndBeside of the first plate (the second beside it) for the
+    // last path.
+    int handOverEnd_ = 0;
+    // Whether the path of corner 1 (start) and 2 (end) reflects on the two
+    // plates in the other order (on plates at a right angle).
+    std::array<bool, 2> swappedCorner_{false, false};
 };
 
 }  // namespace orvo

@@ -34,6 +34,11 @@ double StraightJoin(const Edge& edge, const Plate& plate) {
     const double upright = UprightAngle(edge, plate);
     return 0.5 * upright * upright;
 }
+// True when the planes of first and second meet at a right angle within
+// tolerance (a share of pi/2).
+bool MeetAtRightAngle(const Plate& first, const Plate& second, double tolerance) {
+    return std::fabs(first.Normal().Dot(second.Normal())) <= std::sin(0.5 * PI * tolerance);
+}
 // An edge this near (sine) to the reflecting plate's plane lies in it.
 constexpr double kInPlane = 1e-6;
 // How far (wavelengths) a reflection at a corner moves into the reflecting
@@ -75,13 +80,16 @@ Complex EdgeReflectionRay::CornerShare(int corner) const {
 }
 
 bool EdgeReflectionRay::FindDiffractionPoint(const Vector3& from, const Vector3& to,
-                                             const Plate* refusedCorners, Vector3& d) {
+                                             const Plate* refusedCorners, Vector3& d,
+                                             int mirroredEnd) {
     const Vector3 keller = taken_->KellerPoint(from, to);
     d = keller;
     end_ = NearerEnd(*taken_, keller);
     if (!taken_->InBox(keller)) {
         onEdge_ = 0;
-        if (cornerDiffraction_ == 0) return false;
+        const bool mirrored =
+            mirroredEnd != 0 && end_.Distance(taken_->GetEndPoint(mirroredEnd)) <= kSameCorner;
+        if (cornerDiffraction_ == 0 && !mirrored) return false;
         d = end_;
         if (refusedCorners != nullptr && refusedCorners->IsCorner(d) != 0) return false;
         taken_->DisplaceAlongEdge(d);
@@ -142,6 +150,21 @@ int EdgeReflectionRay::HandOverEnd(const Plate& plate) const {
     return uprightHandOver_ ? UprightEnd(*taken_, plate) : 0;
 }
 
+int EdgeReflectionRay::HandOverEndBeside(const Plate& next, const Plate* other) const {
+    const int end = HandOverEnd(next);
+    if (end != 0 || other == nullptr || !SwapAtRightAngle(next, *other)) return end;
+    return HandOverEnd(*other);
+}
+
+bool EdgeReflectionRay::SwapAtRightAngle(const Plate& first, const Plate& second) {
+    return MeetAtRightAngle(first, second,
+                            std::max(first.ImageCornerTolerance(), second.ImageCornerTolerance()));
+}
+
+bool EdgeReflectionRay::CornersSwapAtRightAngle(const Plate& first, const Plate& second) {
+    return MeetAtRightAngle(first, second, Edge::kImageCornerTolerance);
+}
+
 int EdgeReflectionRay::UprightEnd(const Edge& edge, const Plate& plate) {
     if (!StandsUpright(edge, plate)) return 0;
     for (int corner = 1; corner <= 2; ++corner) {
@@ -178,7 +201,7 @@ bool EdgeReflectionRay::FollowMirroredHandOver(int end, const Vector3& mirroredF
     // there too, on the plate's plane: the path then diffracts a hair up
     // the edge, as it does when its own point lies beyond the end.
     if (carries == (onEdge_ != 0) && (!carries || d.Distance(endPoint) > kSameCorner)) {
-        return true;
+        return carries || cornerDiffraction_ != 0;
     }
     if (!carries && cornerDiffraction_ == 0) return false;
     onEdge_ = carries ? 1 : 0;
@@ -258,6 +281,14 @@ bool EdgeReflectionRay::MissesBeyondRim(const Vector3& d, const Vector3& image) 
         }
     }
     return true;
+}
+
+bool EdgeReflectionRay::ReflectsInTurn(const Plate& p, const Plate& r, const Vector3& from,
+                                       const Vector3& to, Vector3& onP, Vector3& onR) {
+    const Vector3 pImage = p.MirrorPoint(from);
+    onR = PlaneCrossing(r, to, r.MirrorPoint(pImage));
+    onP = PlaneCrossing(p, onR, pImage);
+    return p.Contains(onP) != 0 && r.Contains(onR) != 0;
 }
 
 bool EdgeReflectionRay::ReflectsFrom(const Plate& plate, const Vector3& q, const Vector3& image,

@@ -46,14 +46,19 @@ protected:
     // Sets d to the point the path from `from` to `to` diffracts at: the
     // Keller point on the edge, else, with corner diffraction on, the nearer
     // end moved 1e-5 inwards (only corner fields then), unless that end is a
-    // corner of refusedCorners (null: none is). False when there is no such
-    // point or the Keller point lies within 0.001 of `from` or `to`. Only
-    // the edge taken's geometry is read: the working copy and its wedge
-    // state are left for CopyEdge once the path is complete, as the points
-    // do not depend on them, most candidates miss the reflecting plate, and
-    // the wedge's turn angles would cost the most of such a search.
+    // corner of refusedCorners (null: none is). Beyond end mirroredEnd (0:
+    // none) the path runs through that end with corner diffraction off too:
+    // FollowMirroredHandOver then decides whether it carries the edge's
+    // field, as the edge a hair off upright needs (its own Keller point may
+    // leave the edge a little before the mirrored path's does). False when
+    // there is no such point or the Keller point lies within 0.001 of
+    // `from` or `to`. Only the edge taken's geometry is read: the working
+    // copy and its wedge state are left for CopyEdge once the path is
+    // complete, as the points do not depend on them, most candidates miss
+    // the reflecting plate, and the wedge's turn angles would cost the most
+    // of such a search.
     bool FindDiffractionPoint(const Vector3& from, const Vector3& to, const Plate* refusedCorners,
-                              Vector3& d);
+                              Vector3& d, int mirroredEnd = 0);
     // With the upright hand-over on (HandOverAtUprightEnds), UprightEnd of
     // the edge taken on plate; else 0. That end diffracts nothing, and a Keller
     // point beyond it still gives the path through it, which carries the
@@ -62,6 +67,26 @@ protected:
     // rim the plate does not hold the image on every side of the end, and
     // that end diffracts as any other.
     int HandOverEnd(const Plate& plate) const;
+    // HandOverEnd of next, the plate reflecting next to the edge; where that
+    // gives none and other (null: none), the plate the path reflects on just
+    // before or after next, meets next at a right angle (SwapAtRightAngle),
+    // HandOverEnd of other: the two mirrorings commute, so the path in
+    // either order has the same continuation beyond the end (the edge's
+    // image in the plate it stands upright on), and that end diffracts
+    // nothing in either order.
+    int HandOverEndBeside(const Plate& next, const Plate* other) const;
+    // True when a ray reflected on first and then on second may do so
+    // however near the two points come: the planes meet at a right angle
+    // within the wider of the plates' image-corner tolerances
+    // (Plate::ImageCornerTolerance, a share of pi/2), so the mirrorings
+    // commute and, as the points run into the planes' common line, the path
+    // in the other order reaches the same image and takes over.
+    static bool SwapAtRightAngle(const Plate& first, const Plate& second);
+    // True when the planes of first and second meet at a right angle within
+    // the angle in which a corner's fold is a right one
+    // (Edge::kImageCornerTolerance of pi/2): the two mirrorings commute, and
+    // a corner's path may take the two reflections in either order.
+    static bool CornersSwapAtRightAngle(const Plate& first, const Plate& second);
     // Where the path reflects on the plate after the edge and end is its
     // HandOverEnd there: makes the path take the edge's field as the path
     // reflecting before the edge hands it over, by that path's Keller point
@@ -73,7 +98,7 @@ protected:
     // field carried once in every direction. Where it differs from this
     // path's own Keller point (within a hair of end), d becomes end moved
     // 1e-5 inwards. False when the path then carries nothing: corner
-    // diffraction off.
+    // diffraction off (also for a path FindDiffractionPoint ran through end).
     bool FollowMirroredHandOver(int end, const Vector3& mirroredFrom, const Vector3& to,
                                 Vector3& d);
     // Where the path reflects on the plate before the edge and end is its
@@ -153,6 +178,11 @@ protected:
     // plate's rim: the corners may still reflect on it, and the path then
     // carries their fields alone.
     bool MissesBeyondRim(const Vector3& d, const Vector3& image) const;
+    // Sets onP and onR to where the ray from `from` reflects on p and then on
+    // r to reach `to` (each where the ray meets that plate's plane); false
+    // unless both lie on their plates.
+    static bool ReflectsInTurn(const Plate& p, const Plate& r, const Vector3& from,
+                               const Vector3& to, Vector3& onP, Vector3& onR);
     // Sets point to where the ray from q towards image reflects on plate;
     // false when it misses the plate or reflects within 0.001 of q.
     static bool ReflectsFrom(const Plate& plate, const Vector3& q, const Vector3& image,

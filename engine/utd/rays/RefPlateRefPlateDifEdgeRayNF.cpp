@@ -1,26 +1,14 @@
 #include "RefPlateRefPlateDifEdgeRayNF.h"
 
-#include <cmath>
 #include <cstdio>
 
-#include "Constants.h"
 #include "Edge.h"
-#include "EdgePathSteps.h"
 #include "ElecField.h"
 #include "Plate.h"
 #include "RayPath.h"
 #include "RunOutput.h"
 
 namespace orvo {
-
-namespace {
-
-// Plates whose normals are this near (cosine) to a right angle meet at a
-// right angle (Edge::kImageCornerTolerance of pi/2), where the two
-// mirrorings commute.
-const double kRightAngleCosine = std::sin(0.5 * PI * Edge::kImageCornerTolerance);
-
-}  // namespace
 
 RefPlateRefPlateDifEdgeRayNF::RefPlateRefPlateDifEdgeRayNF(double frequency, int slopeDiffraction,
                                                            int cornerDiffraction)
@@ -37,8 +25,7 @@ int RefPlateRefPlateDifEdgeRayNF::FindPaths(const Plate& first, const Plate& sec
     swappedCorner_ = {false, false};
     const int found =
         FindReflectedPath(reflecting, 2, edgePlate, edgeNumber, source, observer, radius);
-    if (found != 0 && PathCount() == 3 &&
-        std::fabs(first.Normal().Dot(second.Normal())) <= kRightAngleCosine) {
+    if (found != 0 && PathCount() == 3 && CornersSwapAtRightAngle(first, second)) {
         TraceCornerInOrder(1);
         TraceCornerInOrder(2);
     }
@@ -54,10 +41,9 @@ void RefPlateRefPlateDifEdgeRayNF::TraceCornerInOrder(int corner) {
     const Vector3 q = path.GetPoint(4);
     const Vector3 observer = path.GetPoint(5);
     // In the other order the radiator is mirrored in second, then in first.
-    const Vector3 secondImage = second.MirrorPoint(source);
-    const Vector3 onFirst = PlaneCrossing(first, q, first.MirrorPoint(secondImage));
-    const Vector3 onSecond = PlaneCrossing(second, onFirst, secondImage);
-    if (first.Contains(onFirst) == 0 || second.Contains(onSecond) == 0) return;
+    Vector3 onSecond;
+    Vector3 onFirst;
+    if (!ReflectsInTurn(second, first, source, q, onSecond, onFirst)) return;
     path.Reset();
     for (const Vector3& p : {source, onSecond, onFirst, q, observer}) path.AddPoint(p);
     swappedCorner_[static_cast<std::size_t>(corner - 1)] = true;

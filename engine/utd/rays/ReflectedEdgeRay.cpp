@@ -7,9 +7,6 @@
 // it as the field of a source at the last image.
 #include "ReflectedEdgeRay.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Constants.h"
 #include "EMSource.h"
 #include "Edge.h"
@@ -30,18 +27,6 @@ constexpr double kShadowOffset = 1e-4;
 // Consecutive reflection points nearer than this (wavelengths) give no
 // path, as a reflection point that near the diffraction point does.
 constexpr double kMinBounceDistance = 0.001;
-
-// True when a ray reflected on first and then on second may do so however
-// near the two points come: the planes meet at a right angle within the
-// wider of the plates' image-corner tolerances (Plate::ImageCornerTolerance,
-// a share of pi/2), so the mirrorings commute and, as the points run into
-// the planes' common line, the path in the other order reaches the same
-// image and takes over.
-bool SwapAtRightAngle(const Plate& first, const Plate& second) {
-    const double tolerance =
-        std::max(first.ImageCornerTolerance(), second.ImageCornerTolerance());
-    return std::fabs(first.Normal().Dot(second.Normal())) <= std::sin(0.5 * PI * tolerance);
-}
 
 }  // namespace
 
@@ -236,10 +221,8 @@ ElecField* ReflectedEdgeRay::ImageField(EMSource& source, const Vector3& point, 
 }
 
 int ReflectedEdgeRay::HandOverEndOfPath() const {
-    if (after_ != nullptr) return HandOverEnd(*after_);
-    const int end = HandOverEnd(ReflectingAt(count_));
-    if (end != 0 || count_ < 2 || !SwapAtRightAngle(ReflectingAt(1), ReflectingAt(2))) return end;
-    return HandOverEnd(ReflectingAt(1));
+    if (after_ != nullptr) return HandOverEnd(handOverBefore_ ? ReflectingAt(count_) : *after_);
+    return HandOverEndBeside(ReflectingAt(count_), count_ < 2 ? nullptr : &ReflectingAt(1));
 }
 
 ElecField* ReflectedEdgeRay::CornerImageField(EMSource& source, int corner, bool slope) const {

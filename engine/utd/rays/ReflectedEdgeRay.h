@@ -45,6 +45,13 @@ public:
     // Whether the paths pass the edge's plate's far rim by GrazingPassage
     // (on by default).
     void PassFarRims(bool pass) { grazing_.SetOn(pass); }
+    // Whether a path with a reflection after the edge takes its hand-over
+    // end (HandOverEnd) on the plate reflecting just before the edge rather
+    // than on the one after it (off by default): the reverse of the paths
+    // that carry two reflections before an edge on beyond the end of the
+    // edge standing upright on the second (the diffraction and then two
+    // reflections, whose first plate the edge stands on).
+    void HandOverBeforeEdge(bool before) { handOverBefore_ = before; }
     // The edge's field while the edge path is open; a corner's while its
     // path is open, times CornerShare, with the edge path open or
     // CarriesCornersAlone; nothing else.
@@ -101,12 +108,10 @@ private:
     // each reflection mirrored, weighted by the reflection coefficients and
     // passed through those of the next section. Lent from source's pool.
     ElecField* ImageField(EMSource& source, const Vector3& point, int i, bool slope) const;
-    // HandOverEnd of the plate reflecting next to the edge (after it, or
-    // else the last before it). Two reflections before the edge on plates
-    // at a right angle take it from either plate: their mirrorings commute,
-    // so the path in either order has the same continuation beyond the end
-    // (the edge's image in the plate it stands upright on), and that end
-    // diffracts nothing in either order.
+    // HandOverEnd of the plate reflecting next to the edge (after it unless
+    // HandOverBeforeEdge, or else the last before it). Two reflections
+    // before the edge on plates at a right angle take it from either plate
+    // (HandOverEndBeside).
     int HandOverEndOfPath() const;
     // The image field at corner 1 (start) or 2 (end) along its own path;
     // null when corner (or slope) diffraction is off, the corner is the
@@ -131,6 +136,8 @@ private:
     std::array<bool, 2> cornerReflects_{true, true};
     // HandOverEndOfPath for the last path.
     int handOverEnd_ = 0;
+    // HandOverBeforeEdge.
+    bool handOverBefore_ = false;
     // What passes the edge's plate's far rim (GrazingPassage).
     EdgeGrazing grazing_;
 };
