@@ -194,6 +194,24 @@ const Structure kStructures[] = {
     // at theta 90, phi 121, where such an edge path is blocked for every
     // segment at once. With the knife edge's Fresnel zone taken where a
     // section passes each plate edge: 66 of up to 0.26 dB, 25 of up to 0.25.
+    // The step at theta 90, phi 121 (0.26 dB) is the reflection on plate 2
+    // diffracted at plate 3's free edge 3: that edge and plate 1's free edge
+    // 2 meet at right angles in one plane, 1.7 above plate 2 and parallel to
+    // it, and at phi 121.1 the direction lies in that plane, so that the
+    // edge path's last section comes to cross plate 1 for every segment at
+    // once; no searched path diffracts there after the edge (the
+    // reflection-diffraction-diffraction is not searched). Passing plates'
+    // rims by the knife edge on the sections after the reflection, each path
+    // by its own share, lowers it to 0.12 dB (66 steps of up to 0.22 dB at
+    // 11 segments, 20 of up to 0.21 at 21; the four cuts' rms against the
+    // wire grid 1.36 dB, the engine-ninth deck's sector 2.47 dB from 2.61),
+    // but the diffraction-reflection, its reverse, passes those rims plainly:
+    // a reflection-diffraction's coupling then differs from its reverse's
+    // over a floor, and a step of 0.2 dB stays where the direction crosses
+    // plate 2's plane; not taken. The step at theta 90, phi 133 (0.24 dB) is
+    // the single diffraction at plate 3's free edge 2, which stands at right
+    // angles on plate 2's corner: its rays come to pass plate 2's free edge 2
+    // and cross plate 2 segment by segment, with the double diffraction off.
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -214,11 +232,14 @@ const Structure kStructures[] = {
      "fold inside a corner reflector alone), and "
      "diffraction-reflections and a reflection-diffraction-reflection whose reflection leaves "
      "across a free edge with the double diffraction off; single edge diffractions blocked by a "
-     "plate (theta 90, phi 133), and "
+     "plate (theta 90, phi 133: plate 3's edge 2 past plate 2's free edge 2, the "
+     "double diffraction off), and "
      "the corners of diffraction-reflections ending where their own reflections leave the "
      "plate (theta 38, phi 0); at theta 90, phi 33 a step not traced yet; at theta 90, phi 121 "
-     "a reflection-diffraction edge path blocked for every segment at once, its corners "
-     "running on alone"},
+     "a reflection-diffraction edge path (reflected by plate 2, diffracted at plate 3's edge "
+     "3) blocked by plate 1's free edge 2 for every segment at once, its corners running on "
+     "alone: no reflection-diffraction-diffraction carries it, and a knife edge there must "
+     "keep its reverse, the diffraction-reflection, reciprocal"},
     // The bundled cylinder example: a half-wave dipole 0.5 wavelength from
     // the axis of an upright cylinder 2 long, radius 0.2, every default
     // component. The curved surface's reflection ended at each segment's
