@@ -47,6 +47,10 @@ public:
     // so that on the edge's shadow and reflection boundaries the path
     // passes the outline as the partner it joins there does.
     void KnifeEdgeLengths(const RayPath& path, int s, double& before, double& after) const override;
+    // No path that diffracts again at a plate's rim before or after the
+    // cylinder is searched: a section that passes a rim goes by its knife
+    // edge.
+    bool PassesRimsByKnifeEdge() const override { return true; }
 
 protected:
     // The cylinder points of one pass for the edge point d, and the point
