@@ -334,7 +334,14 @@ const Structure kStructures[] = {
     // reciprocal coefficient: 68 of up to 1.43 (84 of up to 0.60). Once
     // two parallel edges of a plate block as the strip between them, so
     // that a plate seen edge-on is a thin screen: 66 of up to 1.43 (81 of
-    // up to 0.60), the steps at theta 90, phi 270 (0.14 dB) gone.
+    // up to 0.60), the steps at theta 90, phi 270 (0.14 dB) gone. Once the
+    // edge-diffracted ray's reflection on the cylinder and creeping wave
+    // round it pass the plates' rims by the knife edge, blended to the
+    // plain verdict towards the edge's shadow boundary, where they join the
+    // cylinder's own ray, which passes rims plainly: 62 of up to 1.43 (83
+    // of up to 0.60), the steps at theta 90, phi 6.6 (0.37 dB) and 287
+    // (0.17 dB) gone; at 11 segments the phi 45 cut has 0.10 dB steps at
+    // theta 38-38.2 and 140.6-143, the theta 90 cut one at phi 348.
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
@@ -349,8 +356,8 @@ const Structure kStructures[] = {
      "seeded at one caustic takes over another's rays, while the integral, its currents "
      "faded near the side, differs from the rays; a single-direction spike at theta 139.6, "
      "phi 90, 21 segments (1.45 dB), where the rim's diffraction and the direct ray change "
-     "one sample apart; the edge-diffracted ray's reflection on the cylinder blocked by its own "
-     "plate's rim with no continuation (0.37 dB at theta 90, phi 6.6; 0.17 dB at phi 287)"},
+     "one sample apart; the cylinder's reflection before or after the edge's diffraction "
+     "per segment at theta 38, phi 45 (0.10 dB at 11 segments)"},
     // The right-angled corner reflector: a half-wave dipole half a
     // wavelength from the fold of two 1 x 1.5 wavelength plates, every
     // default component; 30 steps of up to 0.30 dB at 11 segments, all at
