@@ -64,11 +64,17 @@ void SegmentAt(HybridModel& model, int tag, const Vector3& centre, const Vector3
 
 // A segment at centre along direction carrying current beside EdgePlate's
 // edge, with a cylinder of the radius whose surface touches the plane y = 0
-// at the origin (none for radius 0), only the words on.
+// at the origin (none for radius 0), only the words on. Only the edge x = 2
+// diffracts: the ray from the segment to its reflection point for the far
+// edge x = 10 passes the edge x = 2 within its Fresnel zone (0.49
+// wavelength, nu 0.22) and takes the knife edge's share there, a real
+// effect of the geometry that the image, whose ray to that edge passes no
+// rim, does not have; the tangent-plane limit holds where the sections pass
+// no rim within their Fresnel zones.
 void EdgeModel(HybridModel& model, const Vector3& centre, const Vector3& direction,
                const Cd& current, double radius, std::initializer_list<int> words) {
     SegmentAt(model, 1, centre, direction);
-    model.AddPlate(EdgePlate());
+    model.AddPlate(WithEdges(EdgePlate(), {4}));
     if (radius > 0.0) {
         model.AddCylinder(
             new Cylinder(1, Vector3(0, -radius, 0), 400.0, radius, radius, 0.0, 0.0, 1, 1));

@@ -234,6 +234,14 @@ const RimCrossing kRimCrossings[] = {
      "RP 0 91 1 1000 50 0 0.2 0\n"},
     {"PlateThenCylinderPastPlateTop21", kPlate, kNoCap, "FC 1 0 0 0 0 0 0 0\n", 21,
      "RP 0 91 1 1000 50 0 0.2 0\n"},
+    // DE-RC's last section, from the cylinder, passes the plate's edge
+    // y = 1.13 at phi 6.8 (through that edge's own diffraction point) and
+    // its edge y = -1.07 at phi 286.9, beside the plate's own diffraction:
+    // steps of 0.66 and 0.20 dB before, where the plain test switched it.
+    {"EdgeThenCylinderPastOwnEdge", kPlate, kNoCap, "FC 0 0 0 1 0 0 0 0\n", 21,
+     "RP 0 1 31 1000 90 4 0 0.2\n"},
+    {"EdgeThenCylinderPastPlateSide", kPlate, kNoCap, "FC 0 0 0 1 0 0 0 0\n", 21,
+     "RP 0 1 31 1000 90 284 0 0.2\n"},
     // RC-RP's last section grazes the cylinder at phi 162.9: 2.8 dB before.
     {"CylinderThenPlatePastCylinder", kNone, kNoCap, "FC 0 1 0 0 0 0 0 0\n", 21,
      "RP 0 1 31 1000 90 160 0 0.2\n"},

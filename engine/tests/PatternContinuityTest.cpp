@@ -364,7 +364,14 @@ const Structure kStructures[] = {
     // rim's coefficient within a milliradian of its incident shadow
     // boundary takes the side of it that the direct ray's line to the
     // observer's point takes (the spike at theta 139.6, phi 90 gone):
-    // 63 of up to 0.46 (81 of up to 0.60) with both.
+    // 63 of up to 0.46 (81 of up to 0.60) with both. Once the
+    // edge-diffracted ray's reflection on the cylinder and creeping wave
+    // round it pass the plates' rims by the knife edge, blended to the
+    // plain verdict towards the edge's shadow boundary, where they join the
+    // cylinder's own ray, which passes rims plainly: 59 of up to 0.46 (83
+    // of up to 0.60), the steps at theta 90, phi 6.6 (0.37 dB) and 287
+    // (0.17 dB) gone; at 11 segments the phi 45 cut then has 0.10 dB steps
+    // at theta 38-38.2 and 140.6-143 (the cut 0.09 dB lower).
     {"PlateWithCylinder",
      "GW 1 %SEG% 0.013 0.021 -0.237 0.013 0.021 0.263 0.001\n"
      "PL 1 0 4 0\nCR 0 1 0.73 -1.07 -1.11\nCR 0 1 0.73 1.13 -1.11\nCR 0 1 0.73 1.13 1.09\n"
@@ -377,9 +384,8 @@ const Structure kStructures[] = {
      "lit side follows the lit ray's light, on its dark side the light at the extremum of "
      "the path's slope (0.57 dB for one segment at theta 135.57), or a whole-rim zone "
      "seeded at one caustic takes over another's rays, while the integral, its currents "
-     "faded near the side, differs from the rays; the edge-diffracted ray's reflection on the "
-     "cylinder blocked by its own plate's rim with no continuation (0.37 dB at theta 90, phi "
-     "6.6; 0.17 dB at phi 287)"},
+     "faded near the side, differs from the rays; the cylinder's reflection before or after "
+     "the edge's diffraction per segment at theta 38, phi 45 (0.10 dB at 11 segments)"},
     // The right-angled corner reflector: a half-wave dipole half a
     // wavelength from the fold of two 1 x 1.5 wavelength plates, every
     // default component; 30 steps of up to 0.30 dB at 11 segments, all at

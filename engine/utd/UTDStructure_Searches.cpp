@@ -313,13 +313,14 @@ double ClearReach(const Line& own, double moved) {
 // rims, when given, makes the section pass plates' rims by Fresnel's knife
 // edge: an opaque plate (but one lying on the ground, left to the ground's
 // tests) that the section passes near is not tested, and rims is multiplied
-// by the share that passes it (KnifeEdgePassage.h); so is share, for a ray
-// that passes rims so (and share given), by a cylinder's outline.
+// by the share that passes it (KnifeEdgePassage.h), blended by plainWeight
+// with the plain test's verdict (Ray::PlainRimWeight); so is share, for a
+// ray that passes rims so (and share given), by a cylinder's outline.
 // own is the path's section s, section the one displaced off its edges
 // (SectionFor says which a plate is tested against).
 bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, const Line& own,
                       const Line& section, int s, bool groundCovered, Complex* share,
-                      double* faceShare, Complex* rims) {
+                      double* faceShare, Complex* rims, double plainWeight) {
     if (groundCovered && utd.GetGroundPlate()->HasLayers() == 0 &&
         EndsOnPlateOnGround(utd, ray, section, s)) {
         return true;
@@ -342,19 +343,28 @@ bool SectionIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, co
             *share = *share * passage;
             continue;
         }
+        // True when the plain test finds plate across the section.
+        const auto plainlyMeets = [&]() {
+            if (!groundCovered && plate.StaysClear(own.Start(), own.End(), reach)) return false;
+            const Line& tested = SectionFor(plate, own, section, moved);
+            const bool crosses = groundCovered
+                                     ? CrossesWithGroundCovered(utd, ray, plate, k, tested, s)
+                                     : plate.Intersects(tested) != 0;
+            return PassesCorner(utd, ray, plate, tested, s) ||
+                   (crosses && !TouchesRim(plate, tested) && !plate.MeetsAtRim(tested));
+        };
         if (knife && plate.IsTransparent() == 0 && !utd.LiesOnGround(plate) &&
             PlateRimShare(plate, own.Start(), own.End(), before, after, passage)) {
+            if (plainWeight > 0.0) {
+                const double verdict = plainlyMeets() ? 0.0 : 1.0;
+                passage = passage * Complex(1.0 - plainWeight, 0.0) +
+                          Complex(verdict * plainWeight, 0.0);
+            }
             *rims = *rims * passage;
             continue;
         }
-        if (!groundCovered && plate.StaysClear(own.Start(), own.End(), reach)) continue;
+        if (!plainlyMeets()) continue;
         const Line& tested = SectionFor(plate, own, section, moved);
-        const bool crosses = groundCovered ? CrossesWithGroundCovered(utd, ray, plate, k, tested, s)
-                                           : plate.Intersects(tested) != 0;
-        if (!PassesCorner(utd, ray, plate, tested, s) &&
-            (!crosses || TouchesRim(plate, tested) || plate.MeetsAtRim(tested))) {
-            continue;
-        }
         if (plate.IsTransparent() == 0) {
             const double passes =
                 faceShare != nullptr ? plate.FaceEndPassage(tested.Start(), tested.End()) : 0.0;
@@ -392,6 +402,7 @@ bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i
                    Complex* rims = nullptr) {
     double faceShare = 1.0;
     const bool knife = share != nullptr && ray.PassesRimsByKnifeEdge();
+    const double plainWeight = knife ? ray.PlainRimWeight(path) : 0.0;
     for (int s = 1; s <= path.SectionCount(); ++s) {
         const Line own = ray.GetSection(i, s, 0);
         Complex* passed =
@@ -400,7 +411,7 @@ bool PathIsBlocked(const UTDStructure& utd, const Ray& ray, RayPath& path, int i
                          ? rims
                          : nullptr);
         if (SectionIsBlocked(utd, ray, path, own, ray.GetSection(i, s, 1), s, groundCovered, share,
-                             share != nullptr ? &faceShare : nullptr, passed)) {
+                             share != nullptr ? &faceShare : nullptr, passed, plainWeight)) {
             return true;
         }
     }

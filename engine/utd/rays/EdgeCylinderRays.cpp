@@ -363,7 +363,7 @@ double EdgeCylinderRay::UndiffractedShare(const Vector3& rc, const Vector3& d,
 }
 
 double EdgeCylinderRay::EdgeTransitionShare(const Vector3& in, const Vector3& d, const Vector3& out,
-                                            double distance) const {
+                                            double distance, bool reflections) const {
     const Vector3& along = edge_.Direction();
     const auto across = [&](const Vector3& v) {
         const Vector3 w = v - along * v.Dot(along);
@@ -375,7 +375,7 @@ double EdgeCylinderRay::EdgeTransitionShare(const Vector3& in, const Vector3& d,
     const Vector3 incoming = across(d - in);
     const Vector3 outgoing = across(out - d);
     double cosDelta = incoming.Dot(outgoing);
-    for (int i = 1; i <= edge_.FaceCount(); ++i) {
+    for (int i = 1; reflections && i <= edge_.FaceCount(); ++i) {
         const Vector3& face = edge_.FaceVector(i);
         const Vector3 mirrored = face * (2.0 * incoming.Dot(face)) - incoming;
         cosDelta = std::max(cosDelta, mirrored.Dot(outgoing));
@@ -385,24 +385,45 @@ double EdgeCylinderRay::EdgeTransitionShare(const Vector3& in, const Vector3& d,
     return 1.0 - CubicStep(argument / kEdgeTransition);
 }
 
+void EdgeCylinderRay::LegsAtEdge(const RayPath& path, double& toD, double& pastD) const {
+    const int k = layout_.edgePoint;
+    toD = 0.0;
+    for (int m = 1; m < k; ++m) toD += path.GetPoint(m).Distance(path.GetPoint(m + 1));
+    pastD = 0.0;
+    for (int m = k; m < path.PointCount(); ++m) {
+        pastD += path.GetPoint(m).Distance(path.GetPoint(m + 1));
+    }
+}
+
+double EdgeCylinderRay::WholeLegsShare(const RayPath& path, double toD, double pastD,
+                                       bool reflections) const {
+    const int k = layout_.edgePoint;
+    // The undiffracted ray's Fresnel distance over the whole legs.
+    return EdgeTransitionShare(path.GetPoint(k - 1), path.GetPoint(k), path.GetPoint(k + 1),
+                               toD * pastD / (toD + pastD), reflections);
+}
+
 void EdgeCylinderRay::KnifeEdgeLengths(const RayPath& path, int s, double& before,
                                        double& after) const {
     const int k = layout_.edgePoint;
     double toD = 0.0;
-    for (int m = 1; m < k; ++m) toD += path.GetPoint(m).Distance(path.GetPoint(m + 1));
     double pastD = 0.0;
-    for (int m = k; m < path.PointCount(); ++m) {
-        pastD += path.GetPoint(m).Distance(path.GetPoint(m + 1));
-    }
+    LegsAtEdge(path, toD, pastD);
     if (!(toD > 0.0 && pastD > 0.0)) return;
-    // The undiffracted ray's Fresnel distance over the whole legs.
-    const double share = EdgeTransitionShare(path.GetPoint(k - 1), path.GetPoint(k),
-                                             path.GetPoint(k + 1), toD * pastD / (toD + pastD));
+    const double share = WholeLegsShare(path, toD, pastD, true);
     if (s < k) {
         after -= (1.0 - share) * pastD;
     } else {
         before -= (1.0 - share) * toD;
     }
+}
+
+double EdgeCylinderRay::PlainRimWeight(const RayPath& path) const {
+    double toD = 0.0;
+    double pastD = 0.0;
+    LegsAtEdge(path, toD, pastD);
+    if (!(toD > 0.0 && pastD > 0.0)) return 0.0;
+    return WholeLegsShare(path, toD, pastD, false);
 }
 
 void EdgeCylinderRay::Sum(EMSource& source, ElecField*& e, MagneticField*& h,

@@ -47,6 +47,16 @@ public:
     // so that on the edge's shadow and reflection boundaries the path
     // passes the outline as the partner it joins there does.
     void KnifeEdgeLengths(const RayPath& path, int s, double& before, double& after) const override;
+    // No path that diffracts again at a plate's rim before or after the
+    // cylinder is searched: a section that passes a rim goes by its knife
+    // edge.
+    bool PassesRimsByKnifeEdge() const override { return true; }
+    // On the edge's shadow boundary the ray joins the one without the
+    // diffraction (the cylinder's own ray), which passes plates' rims
+    // plainly: the undiffracted ray's share through d (EdgeTransitionShare
+    // of the whole legs, without the face reflections, whose partners pass
+    // rims by the knife edge as this ray does).
+    double PlainRimWeight(const RayPath& path) const override;
 
 protected:
     // The cylinder points of one pass for the edge point d, and the point
@@ -140,9 +150,10 @@ protected:
     // reaches kEdgeTransition. The same for either sense of the path.
     double UndiffractedShare(const Vector3& rc, const Vector3& d, const Vector3& far) const;
     // The same for the legs from in to d and from d to out, with the
-    // transition's distance given.
+    // transition's distance given; with reflections false, for the shadow
+    // boundary alone.
     double EdgeTransitionShare(const Vector3& in, const Vector3& d, const Vector3& out,
-                               double distance) const;
+                               double distance, bool reflections = true) const;
     // The label with the numbers in the class's order.
     void Sum(EMSource& source, ElecField*& e, MagneticField*& h,
              const std::function<ElecField*(const RayPath&, int)>& pathField, const char* label,
@@ -160,6 +171,11 @@ protected:
     const Complex& PathShare(int i) const { return pathShares_[i == 1 ? 0 : 1]; }
 
 private:
+    // The path's lengths up to the edge point and past it.
+    void LegsAtEdge(const RayPath& path, double& toD, double& pastD) const;
+    // EdgeTransitionShare of path's legs at the edge point, toD and pastD
+    // long.
+    double WholeLegsShare(const RayPath& path, double toD, double pastD, bool reflections) const;
     template <typename Step>
     bool Iterate(Step step, const Vector3& start, bool earlyFails, Pass& pass) const;
 

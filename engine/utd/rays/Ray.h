@@ -72,6 +72,12 @@ public:
     // partner across a boundary does so although the ray passes plates'
     // rims plainly.
     virtual bool PassesOutlineByKnifeEdge(const Cylinder&) const { return PassesRimsByKnifeEdge(); }
+    // For a ray that passes rims by the knife edge, the weight (0 to 1) of
+    // the plain test's verdict in the share of path that passes a plate's
+    // rim: towards 1 where the ray joins a partner across a boundary that
+    // passes rims plainly, so that the two pass a rim alike there. 0 (the
+    // default): the knife edge alone.
+    virtual double PlainRimWeight(const RayPath& /*path*/) const { return 0.0; }
     // The lengths of path before section s and after it that the knife
     // edge of a cylinder's outline takes for its Fresnel parameter: the
     // path's own (unchanged here), or shorter where a point of the path
