@@ -193,6 +193,19 @@ inline void ExpectFieldNear(const CVec& expected, const CVec& actual, double rel
         << ") got (" << actual[0] << ", " << actual[1] << ", " << actual[2] << ")";
 }
 
+// The field of the finished model's segment from at segment to, tangential
+// to it, through the path finder (shadow tests and every path of the words).
+inline Cd TangentialCoupling(HybridModel& model, int from, int to) {
+    model.Finder().SetComponents(0, 0);
+    NECSeg& a = model.Segment(from);
+    NECSeg& b = model.Segment(to);
+    ElecField* field = model.Finder().EField(a, b.Location(), b.GetRadius());
+    field->ComputeTangential(b.UnitVector());
+    const Cd tangential = ToCd(static_cast<const ElecFieldCSC&>(*field).EtanConst());
+    field->Release();
+    return tangential;
+}
+
 // The component along element `to` of the field that element `from` makes
 // over the paths of the words beside the scene: two elements 0.01 long at p1
 // and p2, tilted unlike each other, the sending one carrying 1 A.

@@ -31,6 +31,7 @@ using test::ComponentWords;
 using test::CVec;
 using test::HorizontalPlate;
 using test::HybridModel;
+using test::TangentialCoupling;
 using test::Total;
 
 // The E field of ray's paths for source, handed back to the pool.
@@ -98,19 +99,6 @@ struct EdgeAboveFloor {
     const Plate& edgePlate;
     const Plate& floor;
 };
-
-// The field of the finished model's segment from at segment to, tangential
-// to it, through the path finder (shadow tests and every path of the words).
-Cd TangentialCoupling(HybridModel& model, int from, int to) {
-    model.Finder().SetComponents(0, 0);
-    NECSeg& a = model.Segment(from);
-    NECSeg& b = model.Segment(to);
-    ElecField* field = model.Finder().EField(a, b.Location(), b.GetRadius());
-    field->ComputeTangential(b.UnitVector());
-    const Cd tangential = test::ToCd(static_cast<const ElecFieldCSC&>(*field).EtanConst());
-    field->Release();
-    return tangential;
-}
 
 // A dipole 0.5 wavelength above a perfectly conducting floor, under the
 // plate x <= 0 at height 1 whose edge 2 runs along y at x = 0, and an

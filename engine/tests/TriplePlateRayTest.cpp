@@ -530,15 +530,8 @@ TEST(TriplePlateUprightEdgeTest, DiffractionAndTwoReflectionsCarryOnBeyondAnUpri
         model.AddPlate(HorizontalPlate(3, 0, 1, 0, 1.5, 0.0));
         model.UseComponents(ComponentWords(words));
         model.Finish();
-        model.Finder().SetComponents(0, 0);
         model.SetCurrents(Cd(1.0), Cd(), Cd());
-        NECSeg& a = model.Segment(from);
-        NECSeg& b = model.Segment(to);
-        ElecField* field = model.Finder().EField(a, b.Location(), b.GetRadius());
-        field->ComputeTangential(b.UnitVector());
-        const Cd tangential = test::ToCd(static_cast<const ElecFieldCSC&>(*field).EtanConst());
-        field->Release();
-        return tangential;
+        return test::TangentialCoupling(model, from, to);
     };
     struct Case {
         const char* name;
