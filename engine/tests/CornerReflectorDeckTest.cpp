@@ -101,6 +101,18 @@ std::vector<double> Gains(const std::string& output, std::size_t occurrence = 0)
     return gains;
 }
 
+// Checks that a scan's gains (dB) run on smoothly: each second difference
+// of neighbours within 0.025 dB (the print's 0.01 dB digits, and a little
+// more). where(i) names sample i in a failure.
+template <typename Where>
+void ExpectSmoothScan(const std::vector<double>& gains, Where where) {
+    for (std::size_t i = 1; i + 1 < gains.size(); ++i) {
+        EXPECT_LE(std::fabs(gains[i + 1] - 2.0 * gains[i] + gains[i - 1]), 0.025)
+            << where(i) << ": " << gains[i - 1] << ", " << gains[i] << ", " << gains[i + 1]
+            << " dB";
+    }
+}
+
 const std::string kSource = "EX 0 1 6 0 1.0 0.0\n";
 // Reflections to order 4 (triple word 1) and the two reflections before a
 // diffraction (triple word 2).
@@ -279,11 +291,10 @@ TEST(CornerReflectorDeck, PatternRunsOnWhereTheReflectionsLeaveTheTopRims) {
         for (std::size_t cut = 0; cut < starts.size(); ++cut) {
             const std::vector<double> gains = Gains(utd, cut);
             ASSERT_EQ(kCount, gains.size());
-            for (std::size_t i = 1; i + 1 < kCount; ++i) {
-                EXPECT_LE(std::fabs(gains[i + 1] - 2.0 * gains[i] + gains[i - 1]), 0.025)
-                    << segments << " segments, theta " << starts[cut] + kStep * i << ": "
-                    << gains[i - 1] << ", " << gains[i] << ", " << gains[i + 1] << " dB";
-            }
+            ExpectSmoothScan(gains, [&](std::size_t i) {
+                return std::to_string(segments) + " segments, theta " +
+                       std::to_string(starts[cut] + kStep * i);
+            });
         }
     }
 }
@@ -337,11 +348,10 @@ TEST(CornerReflectorDeck, PatternRunsOnAcrossTheRimsPlane) {
     for (std::size_t cut = 0; cut < std::size(phis); ++cut) {
         const std::vector<double> gains = Gains(utd, cut);
         ASSERT_EQ(kCount, gains.size());
-        for (std::size_t i = 1; i + 1 < kCount; ++i) {
-            EXPECT_LE(std::fabs(gains[i + 1] - 2.0 * gains[i] + gains[i - 1]), 0.025)
-                << "phi " << phis[cut] << ", theta " << 89.99 + kStep * i << ": " << gains[i - 1]
-                << ", " << gains[i] << ", " << gains[i + 1] << " dB";
-        }
+        ExpectSmoothScan(gains, [&](std::size_t i) {
+            return "phi " + std::to_string(phis[cut]) + ", theta " +
+                   std::to_string(89.99 + kStep * i);
+        });
     }
 }
 
@@ -378,11 +388,10 @@ TEST(CornerReflectorDeck, OuterEdgeDiffractionHandsOverPastTheOtherPlatesOuterEd
     for (std::size_t cut = 0; cut < std::size(thetas); ++cut) {
         const std::vector<double> gains = Gains(utd, cut);
         ASSERT_EQ(kCount, gains.size());
-        for (std::size_t i = 1; i + 1 < kCount; ++i) {
-            EXPECT_LE(std::fabs(gains[i + 1] - 2.0 * gains[i] + gains[i - 1]), 0.025)
-                << "theta " << thetas[cut] << ", phi " << 89.99 + kStep * i << ": " << gains[i - 1]
-                << ", " << gains[i] << ", " << gains[i + 1] << " dB";
-        }
+        ExpectSmoothScan(gains, [&](std::size_t i) {
+            return "theta " + std::to_string(thetas[cut]) + ", phi " +
+                   std::to_string(89.99 + kStep * i);
+        });
     }
 }
 
