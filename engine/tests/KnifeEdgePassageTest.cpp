@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Constants.h"
 #include "Cylinder.h"
 #include "KnifeEdgePassage.h"
 #include "Line.h"
@@ -74,7 +75,7 @@ TEST(KnifeEdgePassage, PlateShareIsContinuousAcrossTheEdgeAndRoundTheCorner) {
     for (const double radius : {0.1, 0.5, 1.2}) {
         Complex last = VerticalPassage(*plate, 2.0 + radius, 2.0);
         for (int i = 1; i <= 1440; ++i) {
-            const double angle = 2.0 * 3.14159265358979 * i / 1440.0;
+            const double angle = 2.0 * PI * i / 1440.0;
             const Complex share = VerticalPassage(*plate, 2.0 + radius * std::cos(angle),
                                                   2.0 + radius * std::sin(angle));
             EXPECT_LT(Abs(share - last), 0.03) << radius << " " << angle;
@@ -123,7 +124,7 @@ Complex StripIntegral(double a) {
     for (int i = 0; i <= n; ++i) {
         const double t = -a + i * h;
         const double weight = i == 0 || i == n ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
-        const double phase = -0.5 * 3.14159265358979 * t * t;
+        const double phase = -0.5 * PI * t * t;
         sum = sum + Complex(std::cos(phase), std::sin(phase)) * weight;
     }
     const double scale = h / 3.0 / std::sqrt(2.0);
@@ -156,7 +157,7 @@ TEST(KnifeEdgePassage, SectionAlongTheFaceRunsOnFromItsWholePass) {
     for (const double startX : {-3.0, 0.3}) {
         const Vector3 start(startX, 0.0, 0.57);
         const auto share = [&](double degrees) {
-            const double tilt = degrees * 3.14159265358979 / 180.0;
+            const double tilt = degrees * PI / 180.0;
             return PlateShare(*plate, start,
                               start + Vector3(std::cos(tilt), 0.0, -std::sin(tilt)) * 1e4);
         };
@@ -195,7 +196,7 @@ TEST(KnifeEdgePassage, CylinderShareIsContinuousAsTheSectionSweepsPastAndTurnsAw
     const Vector3 start(0.9, 0.0, 0.3);
     Complex last = CylinderShare(cylinder, start, start + Vector3(-8.0, 0.0, 0.0));
     for (int i = 1; i <= 3600; ++i) {
-        const double angle = 3.14159265358979 * (1.0 + i / 1800.0);
+        const double angle = PI * (1.0 + i / 1800.0);
         const Vector3 end = start + Vector3(8.0 * std::cos(angle), 8.0 * std::sin(angle), 0.0);
         const Complex share = CylinderShare(cylinder, start, end);
         EXPECT_LT(Abs(share - last), 0.03) << angle;
