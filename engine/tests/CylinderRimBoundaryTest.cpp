@@ -71,6 +71,18 @@ TEST(CylinderRimBoundary, FineScansAcrossTheRimsBoundariesHaveNoStep) {
     }
 }
 
+// The deck's one theta cut, count directions long: no two neighbours more
+// than bound dB apart.
+void ExpectNeighboursWithin(const std::string& deck, std::size_t count, double bound) {
+    const std::vector<test::PatternCut> cuts = test::PatternCuts(test::SolvedOutput(deck));
+    ASSERT_EQ(1u, cuts.size());
+    const std::vector<double>& gain = cuts[0].gain;
+    ASSERT_EQ(count, gain.size());
+    for (std::size_t i = 1; i < gain.size(); ++i) {
+        EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), bound) << "theta " << cuts[0].theta[i];
+    }
+}
+
 // A short dipole 0.045 above the origin: near theta 22, phi 45 the top
 // rim's ray leaves nearly along the cap's normal, 0.15 radian from its own
 // shadow boundary, with its trace on the face nearly along the rim. The
@@ -88,13 +100,7 @@ TEST(CylinderRimBoundary, SteepRimRayKeepsItsDistanceParameter) {
         "CE\nGW 1 1 0 0 0.025 0 0 0.065 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
         "MC 1 1 0 30 0 -0.5 0 0\nGE\nFR 0 1 0 0 299.7925\nEX 0 1 1 0 1 0\n"
         "RP 0 61 1 1000 21.7 45 0.01 0\nEN\n";
-    const std::vector<test::PatternCut> cuts = test::PatternCuts(test::SolvedOutput(deck));
-    ASSERT_EQ(1u, cuts.size());
-    const std::vector<double>& gain = cuts[0].gain;
-    ASSERT_EQ(61u, gain.size());
-    for (std::size_t i = 1; i < gain.size(); ++i) {
-        EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.03) << "theta " << cuts[0].theta[i];
-    }
+    ExpectNeighboursWithin(deck, 61, 0.03);
 }
 
 // The double diffraction across a cap in the plane of symmetry phi = 0
@@ -301,13 +307,7 @@ TEST(CylinderRimBoundary, RimAndDirectRayCrossTheRimsShadowBoundaryTogether) {
         "CR 0 1 0.73 1.13 1.09\nCR 0 1 0.73 -1.07 1.09\n"
         "CY 1 0 0 0 0 2.1 0.27 0.27\nCB 1 1 0 0\nMC 1 1 0 0 0 -0.11 1.03 0.017\nGE 0\n"
         "FR 0 1 0 0 299.792458\nEX 0 1 11 0 1 0\nRP 0 11 1 1000 139.5955 90 0.001 0\nEN\n";
-    const std::vector<test::PatternCut> cuts = test::PatternCuts(test::SolvedOutput(deck));
-    ASSERT_EQ(1u, cuts.size());
-    const std::vector<double>& gain = cuts[0].gain;
-    ASSERT_EQ(11u, gain.size());
-    for (std::size_t i = 1; i < gain.size(); ++i) {
-        EXPECT_LT(std::fabs(gain[i] - gain[i - 1]), 0.02) << "theta " << cuts[0].theta[i];
-    }
+    ExpectNeighboursWithin(deck, 11, 0.02);
 }
 
 }  // namespace
