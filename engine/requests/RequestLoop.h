@@ -13,7 +13,9 @@
 // before the next is added, until they have taken a few wake-ups of a
 // thread: a request that costs less (a pattern cut of a small structure)
 // never wakes the pool's sleeping threads, and a costlier one wakes for each
-// block the threads that its items' cost pays for (PhaseThreads).
+// block the threads that its items' cost pays for (PhaseThreads). An item's
+// cost is the median of those first items' times, so an item that the
+// system stalled (a busy machine, a page fault) does not wake the threads.
 //
 // On one thread (the DB card's debug flag, whose lines belong before the
 // row of their item; a field source that has no copy; or a single OpenMP
@@ -75,16 +77,17 @@ public:
     // stops adding.
     bool Add(const Item& item) {
         if (ended_) return false;
-        if (threads_ > 1 && probedSeconds_ >= kProbeSeconds) {
+        if (threads_ > 1 && Probed()) {
             items_.push_back(item);
             if (items_.size() == BlockSize()) EvaluateBlock();
             return !ended_;
         }
         const auto start = std::chrono::steady_clock::now();
         const Result result = evaluate_(item, own_.radiators);
-        probedSeconds_ +=
+        const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++probedItems_;
+        probedSeconds_ += seconds;
+        if (threads_ > 1) probedTimes_.push_back(seconds);
         ended_ = !consume_(item, result);
         return !ended_;
     }
@@ -102,6 +105,8 @@ private:
     // The time the first items take on the calling thread before their cost
     // decides the threads of the rest: a few wake-ups of a thread.
     static constexpr double kProbeSeconds = 2e-4;
+    // The fewest items the first items' median is taken over.
+    static constexpr std::size_t kProbeItems = 5;
 
     // What one thread evaluates through: its pool and kernel copy
     // (EvaluationThread) and its radiators, which radiate through that
@@ -116,14 +121,24 @@ private:
 
     std::size_t BlockSize() const { return kItemsPerThread * static_cast<std::size_t>(threads_); }
 
+    bool Probed() const {
+        return probedSeconds_ >= kProbeSeconds && probedTimes_.size() >= kProbeItems;
+    }
+
+    // One item's cost: the median of the first items' times.
+    double ItemSeconds() {
+        const auto middle = probedTimes_.begin() + static_cast<std::ptrdiff_t>(probedTimes_.size() / 2);
+        std::nth_element(probedTimes_.begin(), middle, probedTimes_.end());
+        return *middle;
+    }
+
     // Evaluates the held items on the threads their cost pays for, then
     // hands the results back in order up to the first item that failed,
     // whose error is raised.
     void EvaluateBlock() {
         const std::int64_t count = static_cast<std::int64_t>(items_.size());
         results_.assign(items_.size(), Result());
-        const double seconds = probedSeconds_ / static_cast<double>(probedItems_) *
-                               static_cast<double>(count);
+        const double seconds = ItemSeconds() * static_cast<double>(count);
         const int threads = PhaseThreads(seconds, threads_);
         ParallelFailure failure;
         if (threads == 1) {
@@ -161,10 +176,10 @@ private:
     bool ended_ = false;
     // The calling thread's own, for the items it evaluates itself.
     ThreadRadiators own_;
-    // The items evaluated on the calling thread before the blocks, and the
-    // time their evaluations took.
+    // The time the items evaluated on the calling thread before the blocks
+    // took, in all and each.
     double probedSeconds_ = 0.0;
-    std::int64_t probedItems_ = 0;
+    std::vector<double> probedTimes_;
     // The block of items being gathered and their results.
     std::vector<Item> items_;
     std::vector<Result> results_;

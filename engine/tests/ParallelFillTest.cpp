@@ -555,7 +555,7 @@ TEST(RequestLoop, HandsResultsBackInOrderFromSeveralThreads) {
 
 // A request whose items cost little (a pattern cut of a small structure)
 // wakes no thread: every item is evaluated on the calling thread, however
-// many there are.
+// many there are, and though the system stalls its first item.
 TEST(RequestLoop, CheapItemsStayOnTheCallingThread) {
     omp_set_num_threads(4);
     LoopModel model;
@@ -567,6 +567,7 @@ TEST(RequestLoop, CheapItemsStayOnTheCallingThread) {
             model.Finder(), nullptr,
             [&](const int& item, StructureRadiators&) {
                 if (std::this_thread::get_id() != caller) elsewhere = true;
+                if (item == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 return item;
             },
             [&](const int&, const int& result) {
