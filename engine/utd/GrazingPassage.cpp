@@ -132,7 +132,9 @@ Complex JoinedPassage(bool passJoined, const PlanarSurface* blocker, const Vecto
 // edge's weight against the plain test); the plate joined at the rim that
 // blocks the path's own wave into passed (null: none). atOnce: the path
 // leaves across the rim at d, and a plate joined there blocks the wave on
-// its side; otherwise a joined plate blocks the wave whose path meets it.
+// its side near the plate's plane, while the plain test, which the share
+// goes over to, lets the path pass; otherwise a joined plate blocks the
+// wave whose path meets it.
 // passJoined: each wave passes the rims of the joined plate in its way by
 // their knife edges (PlateRimShare) instead of being blocked whole. through: the plate
 // in which target is an image (null: none); a path that leaves across a rim
@@ -157,8 +159,11 @@ Complex RimShare(const Plate& plate, const Edge& rim, bool bothFaces, bool atOnc
     }
     // Each wave passes the rim by its knife edge, times what passes the
     // joined plate in its way.
-    const Complex plain = JoinedPassage(passJoined, passed, d, target);
-    Complex knife = KnifeEdgeFactor(nu) * plain;
+    const Complex joined = JoinedPassage(passJoined, passed, d, target);
+    // A path leaving across a rim at once starts on the joined plate's
+    // rim, which its plain shadow test does not cross.
+    const Complex plain = atOnce ? Complex(1.0, 0.0) : joined;
+    Complex knife = KnifeEdgeFactor(nu) * joined;
     if (bothFaces) {
         knife = knife - KnifeEdgeFactor(-nu) * JoinedPassage(passJoined, otherBlocker, d, mirrored);
     }
