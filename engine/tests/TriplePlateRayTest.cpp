@@ -101,6 +101,55 @@ TEST_F(TriplePlateImageTest, DiffractionThenTwoReflectionsIsTheDiffractionToTheD
     EXPECT_EQ(0, ray.FindPaths(PlateAt(1), 2, PlateAt(2), PlateAt(2), source_, observer, 0.0));
 }
 
+// A plate (z = 0, x -2..0, y -2..2) whose edge 2 runs along y at x = 0, and
+// two large walls at a right angle (y = -6, then x = -6) beside it. Towards
+// a far observer at phi 45, the field diffracted at the edge and reflected
+// by the two walls leaves the edge back over the plate, towards the
+// observer's image in the walls, and crosses the plate's plane at theta 90:
+// there it passes the plate's far rim (y = -2) by the knife edge. Image
+// theory: the walls' two mirrorings take the observer to its double image,
+// and the field is the single diffraction's towards that image, far-rim
+// passage and all, turned half a turn about z (1e-9). Scanned across the plane
+// in steps of 0.05 degree. Before, the two reflections after the edge left
+// the far rim out and passed both faces' waves whole: the field was 10
+// times the image diffraction's 2 degrees off the plane, 90 times 0.25
+// degree off it, where the two waves nearly cancel past the rim.
+TEST(TriplePlateGrazingTest, DiffractionThenTwoReflectionsPassesTheFarRimAsTheImageDiffractionDoes) {
+    HybridModel model;
+    model.AddPlate(HorizontalPlate(1, -2, 0, -2, 2, 0.0));
+    model.AddPlate(test::MakePlate(2, {Vector3(-40, -6, -40), Vector3(40, -6, -40),
+                                       Vector3(40, -6, 40), Vector3(-40, -6, 40)}));
+    model.AddPlate(test::MakePlate(3, {Vector3(-6, -40, -40), Vector3(-6, 40, -40),
+                                       Vector3(-6, 40, 40), Vector3(-6, -40, 40)}));
+    model.Finish();
+    const Plate& plate = *model.UTD().GetPlate(1);
+    const Plate& first = *model.UTD().GetPlate(2);
+    const Plate& second = *model.UTD().GetPlate(3);
+    IdealDipole dipole(nullptr, nullptr, &model.Store(), Vector3(-1.0, 0.5, 1.0),
+                       Vector3(0.3, 0.5, 0.81).Normalized(), 0.7);
+    const FarZone zone;
+    double largest = 0.0;
+    for (int i = 0; i <= 80; ++i) {
+        const double theta = (88.0 + 0.05 * i) * PI / 180.0;
+        const Vector3 observer = zone.Observer(FarZone::Direction(theta, 0.25 * PI));
+        const Vector3 doubleImage = first.MirrorPoint(second.MirrorPoint(observer));
+        DifEdgeRayNF diffraction(299.7925, 0, 0);
+        ASSERT_EQ(1, diffraction.FindPaths(plate, 2, dipole.Location(), doubleImage, 0.0))
+            << "theta " << theta;
+        DifEdgeRefPlateRefPlateRayNF ray(299.7925, 0);
+        ASSERT_EQ(1, ray.FindPaths(plate, 2, first, second, dipole.Location(), observer, 0.0))
+            << "theta " << theta;
+        // The walls' two mirrorings turn the field half a turn about z; the
+        // two conductors' signs cancel.
+        const CVec atImage = RayField(diffraction, dipole);
+        const CVec expected{-atImage[0], -atImage[1], atImage[2]};
+        largest = std::max(largest, test::Norm(expected));
+        test::ExpectFieldNear(expected, RayField(ray, dipole), 1e-9, 0.0,
+                              "theta " + std::to_string(88.0 + 0.05 * i));
+    }
+    EXPECT_GT(largest, 0.0);
+}
+
 // Diffracted by the plate's edge and by edge 4 (x = 1) of the lower plate
 // at x 1..3, then reflected by the floor: the field at the observer is the
 // mirror image, negated, of the doubly diffracted field at the observer's
@@ -537,12 +586,16 @@ TEST(TriplePlateUprightEdgeTest, DiffractionAndTwoReflectionsCarryOnBeyondAnUpri
         const char* name;
         std::initializer_list<int> oneWay;
         std::initializer_list<int> otherWay;
+        double firstTheta;  // degrees; the scan spans 0.4 degree from there
     };
-    const Case cases[] = {{"edge", {22}, {25}}, {"edge and corners", {3, 22}, {3, 25}}};
+    const Case cases[] = {{"edge", {22}, {25}, 20.7},
+                          {"edge and corners", {3, 22}, {3, 25}, 20.7},
+                          {"edge at the walls' fold", {22}, {25}, 64.8},
+                          {"edge and corners at the walls' fold", {3, 22}, {3, 25}, 64.8}};
     for (const Case& c : cases) {
         std::vector<Cd> back;
         for (int i = 0; i <= 100; ++i) {
-            const double theta = 20.7 + 0.004 * i;
+            const double theta = c.firstTheta + 0.004 * i;
             const Cd x = coupling(c.oneWay, theta, 1, 2);
             const Cd y = coupling(c.otherWay, theta, 2, 1);
             EXPECT_GT(std::abs(x), 0.0) << c.name << ", theta " << theta;

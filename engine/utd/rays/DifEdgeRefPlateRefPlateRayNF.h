@@ -23,8 +23,12 @@
 // reflections before the edge hands over. That end diffracts nothing, and
 // the first reflection is kept however near the edge it comes. On plates at
 // a right angle a corner's path takes the two reflections in the other
-// order where the edge path's order misses the plates, as the reverse does.
-// No label. Lengths in wavelengths; edge numbers and sections 1-based. The
+// order where the edge path's order misses the plates, as the reverse does,
+// and the edge path's second reflection may come however near the first
+// at their fold. A path to a far-field observer that leaves the edge across
+// the edge's own plate near its plane passes that plate's far rim by
+// GrazingPassage (towards the observer's second image), as the reverse's
+// path leaving its edge does. No label. Lengths in wavelengths; edge numbers and sections 1-based. The
 // wedge state lives in the ray's own copy of the edge.
 
 #include <array>
@@ -45,7 +49,8 @@ public:
     // (else, with corner diffraction on, its nearer end), both reflection
     // points on their plates (else the corner-only path above) and every two
     // consecutive points at least 0.001 apart (but the diffraction and the
-    // first reflection on an edge upright on the first plate).
+    // first reflection on an edge upright on the first plate, and the two
+    // reflections on plates at a right angle).
     int FindPaths(const Plate& edgePlate, int edgeNumber, const Plate& first, const Plate& second,
                   const Vector3& source, const Vector3& observer, double radius);
 
@@ -57,7 +62,8 @@ public:
     // plates by the edge path's order).
     Line GetSection(int i, int s, int displaced) const override;
     // The edge's plate (a half plane's only) at sections 1 and 2, the first
-    // plate at 2 and 3, the second at 3 and 4.
+    // plate at 2 and 3, the second at 3 and 4, and at section 2 the plates
+    // it passes by GrazingPassage.
     int UsesPlate(const Plate& plate, int s) const override;
     // Nothing unless the edge path is open; a corner whose path is blocked
     // adds nothing.

@@ -100,14 +100,13 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
         Vector3& point = reflections[static_cast<std::size_t>(k - 1)];
         if (!edgeReflectsBefore_) {
             point = PlaneCrossing(ReflectingAt(k), next, Image(k, source));
-        } else if (ReflectingAt(k).IntersectLine(Line(next, Image(k, source)), point) == 0 ||
-                   (point.Distance(next) < kMinBounceDistance &&
-                    !SwapAtRightAngle(ReflectingAt(k), ReflectingAt(k + 1)))) {
+        } else if (!ReflectsBesideFold(ReflectingAt(k), ReflectingAt(k + 1), next,
+                                       Image(k, source), point)) {
             return 0;
         }
     }
     CopyEdge(image, target_);
-    grazing_.Find(edgePlate, edgeNumber, edge_.InteriorAngle() == 0.0, d, target_);
+    PassFarRim(d, target_, nullptr);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     for (int k = 0; k < count; ++k) path.AddPoint(reflections[static_cast<std::size_t>(k)]);

@@ -25,7 +25,6 @@
 #include <array>
 
 #include "EdgeReflectionRay.h"
-#include "GrazingPassage.h"
 
 namespace orvo {
 
@@ -42,9 +41,6 @@ public:
     // the edge the plates it passes by GrazingPassage; a section outside the
     // path is a fatal error.
     int UsesPlate(const Plate& plate, int s) const override;
-    // Whether the paths pass the edge's plate's far rim by GrazingPassage
-    // (on by default).
-    void PassFarRims(bool pass) { grazing_.SetOn(pass); }
     // Whether a path with a reflection after the edge takes its hand-over
     // end (HandOverEnd) on the plate reflecting just before the edge rather
     // than on the one after it (off by default): the reverse of the paths
@@ -138,8 +134,6 @@ private:
     int handOverEnd_ = 0;
     // HandOverBeforeEdge.
     bool handOverBefore_ = false;
-    // What passes the edge's plate's far rim (GrazingPassage).
-    EdgeGrazing grazing_;
 };
 
 }  // namespace orvo
