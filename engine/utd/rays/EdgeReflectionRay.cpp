@@ -103,8 +103,7 @@ void EdgeReflectionRay::CopyEdge(const Vector3& from, const Vector3& to) {
     edge_.ComputeWedgeNormals(from, to);
 }
 
-void EdgeReflectionRay::PassFarRim(const Vector3& d, const Vector3& target,
-                                   const Plate* through) {
+void EdgeReflectionRay::PassFarRim(const Vector3& d, const Vector3& target, const Plate* through) {
     grazing_.Find(*edgePlate_, edgeNumber_, edge_.InteriorAngle() == 0.0, d, target, through);
 }
 
@@ -301,9 +300,8 @@ bool EdgeReflectionRay::ReflectsFrom(const Plate& plate, const Vector3& q, const
     return plate.IntersectLine(Line(q, image), point) != 0 && point.Distance(q) >= kMinRayLength;
 }
 
-bool EdgeReflectionRay::ReflectsBesideFold(const Plate& plate, const Plate& other,
-                                           const Vector3& q, const Vector3& image,
-                                           Vector3& point) {
+bool EdgeReflectionRay::ReflectsBesideFold(const Plate& plate, const Plate& other, const Vector3& q,
+                                           const Vector3& image, Vector3& point) {
     return plate.IntersectLine(Line(q, image), point) != 0 &&
            (point.Distance(q) >= kMinRayLength || SwapAtRightAngle(plate, other));
 }

@@ -54,6 +54,9 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     std::array<Vector3, kMaxReflections> reflections;
     Vector3& last = reflections[static_cast<std::size_t>(count - 1)];
     handOverEnd_ = HandOverEndOfPath();
+    otherHandOverEnd_ = after != nullptr && handOverBothSides_
+                            ? HandOverEnd(handOverBefore_ ? *after : ReflectingAt(count))
+                            : 0;
     if (!FindDiffractionPoint(image, target_, handOverEnd_ != 0 ? nullptr : after, d)) return 0;
     if (count == 1 && after == nullptr && handOverEnd_ != 0 && !PassEndToImage(handOverEnd_, d)) {
         return 0;
@@ -100,8 +103,8 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
         Vector3& point = reflections[static_cast<std::size_t>(k - 1)];
         if (!edgeReflectsBefore_) {
             point = PlaneCrossing(ReflectingAt(k), next, Image(k, source));
-        } else if (!ReflectsBesideFold(ReflectingAt(k), ReflectingAt(k + 1), next,
-                                       Image(k, source), point)) {
+        } else if (!ReflectsBesideFold(ReflectingAt(k), ReflectingAt(k + 1), next, Image(k, source),
+                                       point)) {
             return 0;
         }
     }
@@ -227,7 +230,7 @@ int ReflectedEdgeRay::HandOverEndOfPath() const {
 ElecField* ReflectedEdgeRay::CornerImageField(EMSource& source, int corner, bool slope) const {
     const int i = corner + 1;
     if (cornerDiffraction_ == 0 || (slope && slopeDiffraction_ == 0) || i > PathCount() ||
-        corner == handOverEnd_ || GetPath(i)->IsValid() == 0 ||
+        corner == handOverEnd_ || corner == otherHandOverEnd_ || GetPath(i)->IsValid() == 0 ||
         !cornerReflects_[static_cast<std::size_t>(corner - 1)]) {
         return nullptr;
     }

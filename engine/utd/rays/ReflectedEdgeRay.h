@@ -48,6 +48,14 @@ public:
     // edge standing upright on the second (the diffraction and then two
     // reflections, whose first plate the edge stands on).
     void HandOverBeforeEdge(bool before) { handOverBefore_ = before; }
+    // Whether a path with a reflection after the edge also hands over at
+    // the end on the plate on the edge's other side (off by default): where
+    // the edge stands upright on both plates and ends on each, and both the
+    // two reflections followed by a diffraction and the diffraction followed
+    // by two reflections are searched, the one carries the edge on beyond
+    // the end on the plate after it, the other beyond the end on the plate
+    // before it, and neither end diffracts.
+    void HandOverOnBothSides(bool both) { handOverBothSides_ = both; }
     // The edge's field while the edge path is open; a corner's while its
     // path is open, times CornerShare, with the edge path open or
     // CarriesCornersAlone; nothing else.
@@ -110,7 +118,7 @@ private:
     // (HandOverEndBeside).
     int HandOverEndOfPath() const;
     // The image field at corner 1 (start) or 2 (end) along its own path;
-    // null when corner (or slope) diffraction is off, the corner is the
+    // null when corner (or slope) diffraction is off, the corner is a
     // hand-over end or the corner's path is blocked.
     ElecField* CornerImageField(EMSource& source, int corner, bool slope) const;
 
@@ -130,10 +138,13 @@ private:
     // after the edge: on each side wherever the edge path does, else where
     // the corner's own reflection points lie on those plates.
     std::array<bool, 2> cornerReflects_{true, true};
-    // HandOverEndOfPath for the last path.
+    // HandOverEndOfPath for the last path, and with HandOverOnBothSides the
+    // hand-over end on the plate on the edge's other side (0: none).
     int handOverEnd_ = 0;
-    // HandOverBeforeEdge.
+    int otherHandOverEnd_ = 0;
+    // HandOverBeforeEdge and HandOverOnBothSides.
     bool handOverBefore_ = false;
+    bool handOverBothSides_ = false;
 };
 
 }  // namespace orvo
