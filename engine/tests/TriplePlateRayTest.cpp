@@ -550,16 +550,21 @@ TEST(TrihedralCornerFieldTest, DiffractionReflectionCornersPassTheFarPlatesRimCo
 // the field of that segment at the wire through the diffraction and then
 // the two reflections (and the paths beyond the end that reflect on the
 // wall y = 0 before the edge), with and without the corner fields.
-// Scanned across the end (theta 20.88) in steps of 0.004 degree, the two
-// agree on both sides of it (roundings only: 1e-6 allowed), and the
-// diffraction followed by the reflections runs on continuously: no step
-// between neighbours exceeds four times the median step. Before, that path
-// stopped where its Keller point left the edge across the end, with nothing
-// to carry it on (the two ways 16.5 % apart on that side, and a step of
-// 390 times the median), and the end on the wall diffracted; and at the
-// walls' fold the far corner's path kept the edge path's order of the
-// walls, crossed the other wall and was blocked (with the corners, the two
-// ways 39 % to 43 % apart on both sides).
+// Scanned across the end (theta 20.88), and across the walls' fold (theta
+// 65.0, where the ray between the two reflections runs into the fold), in
+// steps of 0.004 degree, the two agree on both sides (roundings only: 1e-6
+// allowed), and the diffraction followed by the reflections runs on
+// continuously: no step between neighbours exceeds four times the median
+// step. Before, that path stopped where its Keller point left the edge
+// across the end, with nothing to carry it on (the two ways 16.5 % apart
+// on that side, and a step of 390 times the median), and the end on the
+// wall diffracted; and at the walls' fold the far corner's path kept the
+// edge path's order of the walls, crossed the other wall and was blocked
+// (with the corners, the two ways 39 % to 43 % apart on both sides). And
+// the edge path of the diffraction followed by the reflections refused a
+// second reflection within 0.001 of the first at the fold, where the
+// reverse keeps it: the two ways 25 % apart over 0.16 degree there, and a
+// step of 700 times the median.
 TEST(TriplePlateUprightEdgeTest, DiffractionAndTwoReflectionsCarryOnBeyondAnUprightEdgesEnd) {
     const Vector3 axis = Vector3(0.3, -0.5, 0.81).Normalized();
     // The field of segment `from` at segment `to`, tangential to it, through
@@ -618,15 +623,12 @@ TEST(TriplePlateUprightEdgeTest, DiffractionAndTwoReflectionsCarryOnBeyondAnUpri
 // Two plates one wavelength apart (z = 0 and z = 1, 40 wavelengths square)
 // and between them a half plane standing on both (y = 0, x 0..3) whose edge
 // x = 0 runs upright from one to the other and ends on each: the edge's
-// images in the two plates continue it without end. The half plane stops
-// kLift short of either plate, so that the shadow test of a corner path
-// whose section ends at the corner does not meet the plate there at its
-// very end. Only that edge diffracts (the other sides and the plates' rims
+// images in the two plates continue it without end. Only that edge
+// diffracts (the other sides and the plates' rims
 // are switched off). A short wire at (-0.8, 0.6, 0.3) and another at
 // distance rho from the edge, phi -50 degrees, height z; with a unit
 // current on segment from, the field at segment to of the paths of the
 // words, tangential to it.
-constexpr double kLift = 1e-6;
 Cd CouplingBetweenParallelPlates(std::initializer_list<int> words, double rho, double z, int from,
                                  int to) {
     const double phi = -50.0 * PI / 180.0;
@@ -637,8 +639,8 @@ Cd CouplingBetweenParallelPlates(std::initializer_list<int> words, double rho, d
     model.AddWire(2, 1, b - axis * 0.01, b + axis * 0.01, 0.001);
     Plate* const plates[] = {
         HorizontalPlate(1, -20, 20, -20, 20, 0.0), HorizontalPlate(2, -20, 20, -20, 20, 1.0),
-        test::MakePlate(3, {Vector3(0, 0, kLift), Vector3(3, 0, kLift), Vector3(3, 0, 1 - kLift),
-                            Vector3(0, 0, 1 - kLift)})};
+        test::MakePlate(3,
+                        {Vector3(0, 0, 0), Vector3(3, 0, 0), Vector3(3, 0, 1), Vector3(0, 0, 1)})};
     for (Plate* plate : plates) {
         // Side 4 of the half plane is the upright edge.
         for (int i = 1; i <= 4; ++i) plate->GetSide(i)->SetActive(plate == plates[2] && i == 4);
@@ -687,9 +689,12 @@ TEST(TriplePlateUprightEdgeTest, AnEdgeUprightBetweenParallelPlatesCountsItsRefl
 // falls on an end itself. Before, the reflection, diffraction and
 // reflection handed over at the end on its second plate alone, and the end
 // on its first diffracted while the diffraction followed by two
-// reflections carried the edge on past it: the two ways 12 % to 47 % apart
+// reflections carried the edge on past it: the two ways 12 % to 53 % apart
 // along every scan, and steps of 8 and 11 times the median where the
-// diffraction followed by two reflections hands over.
+// diffraction followed by two reflections hands over. And the shadow test
+// of a corner path met the plate its corner lies on at the very end of the
+// section to the corner: the roundings blocked or passed the corner's
+// field, one way 0.2 % to 3 % off the other at scattered points.
 TEST(TriplePlateUprightEdgeTest, AnEdgeUprightBetweenParallelPlatesHandsOverAtBothEnds) {
     struct Row {
         const char* name;

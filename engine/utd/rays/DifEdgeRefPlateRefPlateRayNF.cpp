@@ -148,6 +148,7 @@ Line DifEdgeRefPlateRefPlateRayNF::GetSection(int i, int s, int displaced) const
     if (s == 3) return Line(reflection, path.GetPoint(4));
     Vector3 d = path.GetPoint(2);
     if (displaced != 0) edge_.Displace(d, kShadowOffset);
+    if (displaced != 0 && i > 1) MoveOffUprightPlates(d, {reflectingPlate_, second_});
     return s == 1 ? Line(path.GetPoint(1), d) : Line(d, reflection);
 }
 

@@ -56,11 +56,12 @@ public:
                   const Vector3& source, const Vector3& observer, double radius);
 
     // With displaced set, the diffraction point (or corner) moved 1e-4 off
-    // the edge; the sections on either side of a reflection at the edge's
-    // end take that reflection moved into the first plate. A corner's path
-    // in the other order has its second section end, and its last start,
-    // 1e-4 short of the plate it meets there (the shadow test takes the
-    // plates by the edge path's order).
+    // the edge, a corner also off the plates the edge stands upright on
+    // (MoveOffUprightPlates); the sections on either side of a reflection
+    // at the edge's end take that reflection moved into the first plate. A
+    // corner's path in the other order has its second section end, and its
+    // last start, 1e-4 short of the plate it meets there (the shadow test
+    // takes the plates by the edge path's order).
     Line GetSection(int i, int s, int displaced) const override;
     // The edge's plate (a half plane's only) at sections 1 and 2, the first
     // plate at 2 and 3, the second at 3 and 4, and at section 2 the plates

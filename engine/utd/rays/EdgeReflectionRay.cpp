@@ -98,6 +98,16 @@ bool EdgeReflectionRay::FindDiffractionPoint(const Vector3& from, const Vector3&
     return true;
 }
 
+void EdgeReflectionRay::MoveOffUprightPlates(Vector3& corner,
+                                             std::initializer_list<const Plate*> plates) const {
+    for (const Plate* plate : plates) {
+        if (plate != nullptr && StandsUpright(*taken_, *plate)) {
+            taken_->DisplaceAlongEdge(corner);
+            return;
+        }
+    }
+}
+
 void EdgeReflectionRay::CopyEdge(const Vector3& from, const Vector3& to) {
     edge_.CopyWedge(*taken_);
     edge_.ComputeWedgeNormals(from, to);

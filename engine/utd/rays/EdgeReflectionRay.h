@@ -6,6 +6,7 @@
 // searches share. Lengths in wavelengths; edge numbers and sections 1-based.
 
 #include <array>
+#include <initializer_list>
 
 #include "Edge.h"
 #include "GrazingPassage.h"
@@ -120,6 +121,12 @@ protected:
     // towards target passes the edge's plate's far rim (GrazingPassage;
     // through as there), once the working copy holds the path's wedge.
     void PassFarRim(const Vector3& d, const Vector3& target, const Plate* through);
+    // Moves corner, an end of the edge taken, 1e-5 along the edge into it
+    // where the edge stands upright on one of plates (nulls skipped): the
+    // corner then lies on that plate's plane, which the shadow test of the
+    // sections to and from the corner would otherwise meet at their very
+    // ends, blocking or passing its field by the roundings.
+    void MoveOffUprightPlates(Vector3& corner, std::initializer_list<const Plate*> plates) const;
     // Makes edge_ the working copy of the edge taken, its wedge set for the
     // ray from `from` to `to` (the points FindDiffractionPoint was given).
     void CopyEdge(const Vector3& from, const Vector3& to);

@@ -156,6 +156,9 @@ Line ReflectedEdgeRay::GetSection(int i, int s, int displaced) const {
     if (s < count_ || s > count_ + 2) return Line(path.GetPoint(s), path.GetPoint(s + 1));
     Vector3 d = path.GetPoint(count_ + 2);
     edge_.Displace(d, kShadowOffset);
+    if (i > 1) {
+        MoveOffUprightPlates(d, {reflecting_[0], count_ == 2 ? reflecting_[1] : nullptr, after_});
+    }
     return s == count_ + 1 ? Line(i == 1 ? reflection : path.GetPoint(count_ + 1), d)
                            : Line(d, path.GetPoint(count_ + 3));
 }

@@ -35,7 +35,8 @@ public:
 
     // Section 1 of every path is the edge path's incident section; the
     // sections between reflections are each path's own; with displaced set,
-    // the diffraction point (or corner) moved 1e-4 off the edge.
+    // the diffraction point (or corner) moved 1e-4 off the edge, a corner
+    // also off the plates the edge stands upright on (MoveOffUprightPlates).
     Line GetSection(int i, int s, int displaced) const override;
     // Each section touches the plates at its two ends, and the one leaving
     // the edge the plates it passes by GrazingPassage; a section outside the
