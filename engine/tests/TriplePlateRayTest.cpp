@@ -101,6 +101,56 @@ TEST_F(TriplePlateImageTest, DiffractionThenTwoReflectionsIsTheDiffractionToTheD
     EXPECT_EQ(0, ray.FindPaths(PlateAt(1), 2, PlateAt(2), PlateAt(2), source_, observer, 0.0));
 }
 
+// A plate (z = 0, x -2..0, y -2..2) whose edge 2 runs along y at x = 0, and
+// two large walls at a right angle (y = -6, then x = -6) beside it. Towards
+// a far observer at phi 45, the field diffracted at the edge and reflected
+// by the two walls leaves the edge back over the plate, towards the
+// observer's image in the walls, and crosses the plate's plane at theta 90:
+// there it passes the plate's far rim (y = -2) by the knife edge. Image
+// theory: the walls' two mirrorings take the observer to its double image,
+// and the field is the single diffraction's towards that image, far-rim
+// passage and all, turned half a turn about z (1e-9). Scanned across the plane
+// in steps of 0.05 degree. Before, the two reflections after the edge left
+// the far rim out and passed both faces' waves whole: the field was 10
+// times the image diffraction's 2 degrees off the plane, 90 times 0.25
+// degree off it, where the two waves nearly cancel past the rim.
+TEST(TriplePlateGrazingTest,
+     DiffractionThenTwoReflectionsPassesTheFarRimAsTheImageDiffractionDoes) {
+    HybridModel model;
+    model.AddPlate(HorizontalPlate(1, -2, 0, -2, 2, 0.0));
+    model.AddPlate(test::MakePlate(2, {Vector3(-40, -6, -40), Vector3(40, -6, -40),
+                                       Vector3(40, -6, 40), Vector3(-40, -6, 40)}));
+    model.AddPlate(test::MakePlate(3, {Vector3(-6, -40, -40), Vector3(-6, 40, -40),
+                                       Vector3(-6, 40, 40), Vector3(-6, -40, 40)}));
+    model.Finish();
+    const Plate& plate = *model.UTD().GetPlate(1);
+    const Plate& first = *model.UTD().GetPlate(2);
+    const Plate& second = *model.UTD().GetPlate(3);
+    IdealDipole dipole(nullptr, nullptr, &model.Store(), Vector3(-1.0, 0.5, 1.0),
+                       Vector3(0.3, 0.5, 0.81).Normalized(), 0.7);
+    const FarZone zone;
+    double largest = 0.0;
+    for (int i = 0; i <= 80; ++i) {
+        const double theta = (88.0 + 0.05 * i) * PI / 180.0;
+        const Vector3 observer = zone.Observer(FarZone::Direction(theta, 0.25 * PI));
+        const Vector3 doubleImage = first.MirrorPoint(second.MirrorPoint(observer));
+        DifEdgeRayNF diffraction(299.7925, 0, 0);
+        ASSERT_EQ(1, diffraction.FindPaths(plate, 2, dipole.Location(), doubleImage, 0.0))
+            << "theta " << theta;
+        DifEdgeRefPlateRefPlateRayNF ray(299.7925, 0);
+        ASSERT_EQ(1, ray.FindPaths(plate, 2, first, second, dipole.Location(), observer, 0.0))
+            << "theta " << theta;
+        // The walls' two mirrorings turn the field half a turn about z; the
+        // two conductors' signs cancel.
+        const CVec atImage = RayField(diffraction, dipole);
+        const CVec expected{-atImage[0], -atImage[1], atImage[2]};
+        largest = std::max(largest, test::Norm(expected));
+        test::ExpectFieldNear(expected, RayField(ray, dipole), 1e-9, 0.0,
+                              "theta " + std::to_string(88.0 + 0.05 * i));
+    }
+    EXPECT_GT(largest, 0.0);
+}
+
 // Diffracted by the plate's edge and by edge 4 (x = 1) of the lower plate
 // at x 1..3, then reflected by the floor: the field at the observer is the
 // mirror image, negated, of the doubly diffracted field at the observer's
@@ -500,16 +550,21 @@ TEST(TrihedralCornerFieldTest, DiffractionReflectionCornersPassTheFarPlatesRimCo
 // the field of that segment at the wire through the diffraction and then
 // the two reflections (and the paths beyond the end that reflect on the
 // wall y = 0 before the edge), with and without the corner fields.
-// Scanned across the end (theta 20.88) in steps of 0.004 degree, the two
-// agree on both sides of it (roundings only: 1e-6 allowed), and the
-// diffraction followed by the reflections runs on continuously: no step
-// between neighbours exceeds four times the median step. Before, that path
-// stopped where its Keller point left the edge across the end, with nothing
-// to carry it on (the two ways 16.5 % apart on that side, and a step of
-// 390 times the median), and the end on the wall diffracted; and at the
-// walls' fold the far corner's path kept the edge path's order of the
-// walls, crossed the other wall and was blocked (with the corners, the two
-// ways 39 % to 43 % apart on both sides).
+// Scanned across the end (theta 20.88), and across the walls' fold (theta
+// 65.0, where the ray between the two reflections runs into the fold), in
+// steps of 0.004 degree, the two agree on both sides (roundings only: 1e-6
+// allowed), and the diffraction followed by the reflections runs on
+// continuously: no step between neighbours exceeds four times the median
+// step. Before, that path stopped where its Keller point left the edge
+// across the end, with nothing to carry it on (the two ways 16.5 % apart
+// on that side, and a step of 390 times the median), and the end on the
+// wall diffracted; and at the walls' fold the far corner's path kept the
+// edge path's order of the walls, crossed the other wall and was blocked
+// (with the corners, the two ways 39 % to 43 % apart on both sides). And
+// the edge path of the diffraction followed by the reflections refused a
+// second reflection within 0.001 of the first at the fold, where the
+// reverse keeps it: the two ways 25 % apart over 0.16 degree there, and a
+// step of 700 times the median.
 TEST(TriplePlateUprightEdgeTest, DiffractionAndTwoReflectionsCarryOnBeyondAnUprightEdgesEnd) {
     const Vector3 axis = Vector3(0.3, -0.5, 0.81).Normalized();
     // The field of segment `from` at segment `to`, tangential to it, through
@@ -537,12 +592,16 @@ TEST(TriplePlateUprightEdgeTest, DiffractionAndTwoReflectionsCarryOnBeyondAnUpri
         const char* name;
         std::initializer_list<int> oneWay;
         std::initializer_list<int> otherWay;
+        double firstTheta;  // degrees; the scan spans 0.4 degree from there
     };
-    const Case cases[] = {{"edge", {22}, {25}}, {"edge and corners", {3, 22}, {3, 25}}};
+    const Case cases[] = {{"edge", {22}, {25}, 20.7},
+                          {"edge and corners", {3, 22}, {3, 25}, 20.7},
+                          {"edge at the walls' fold", {22}, {25}, 64.8},
+                          {"edge and corners at the walls' fold", {3, 22}, {3, 25}, 64.8}};
     for (const Case& c : cases) {
         std::vector<Cd> back;
         for (int i = 0; i <= 100; ++i) {
-            const double theta = 20.7 + 0.004 * i;
+            const double theta = c.firstTheta + 0.004 * i;
             const Cd x = coupling(c.oneWay, theta, 1, 2);
             const Cd y = coupling(c.otherWay, theta, 2, 1);
             EXPECT_GT(std::abs(x), 0.0) << c.name << ", theta " << theta;
@@ -558,6 +617,113 @@ TEST(TriplePlateUprightEdgeTest, DiffractionAndTwoReflectionsCarryOnBeyondAnUpri
         const double median = changes[changes.size() / 2];
         EXPECT_LE(changes.back(), 4.0 * median)
             << c.name << ": largest step " << changes.back() << " against the median " << median;
+    }
+}
+
+// Two plates one wavelength apart (z = 0 and z = 1, 40 wavelengths square)
+// and between them a half plane standing on both (y = 0, x 0..3) whose edge
+// x = 0 runs upright from one to the other and ends on each: the edge's
+// images in the two plates continue it without end. Only that edge
+// diffracts (the other sides and the plates' rims
+// are switched off). A short wire at (-0.8, 0.6, 0.3) and another at
+// distance rho from the edge, phi -50 degrees, height z; with a unit
+// current on segment from, the field at segment to of the paths of the
+// words, tangential to it.
+Cd CouplingBetweenParallelPlates(std::initializer_list<int> words, double rho, double z, int from,
+                                 int to) {
+    const double phi = -50.0 * PI / 180.0;
+    const Vector3 b(rho * std::cos(phi), rho * std::sin(phi), z);
+    const Vector3 axis = Vector3(0.3, -0.5, 0.81).Normalized();
+    HybridModel model;
+    model.AddWire(1, 1, Vector3(-0.8, 0.6, 0.29), Vector3(-0.8, 0.6, 0.31), 0.001);
+    model.AddWire(2, 1, b - axis * 0.01, b + axis * 0.01, 0.001);
+    Plate* const plates[] = {
+        HorizontalPlate(1, -20, 20, -20, 20, 0.0), HorizontalPlate(2, -20, 20, -20, 20, 1.0),
+        test::MakePlate(3,
+                        {Vector3(0, 0, 0), Vector3(3, 0, 0), Vector3(3, 0, 1), Vector3(0, 0, 1)})};
+    for (Plate* plate : plates) {
+        // Side 4 of the half plane is the upright edge.
+        for (int i = 1; i <= 4; ++i) plate->GetSide(i)->SetActive(plate == plates[2] && i == 4);
+        model.AddPlate(plate);
+    }
+    model.UseComponents(ComponentWords(words));
+    model.Finish();
+    model.SetCurrents(Cd(1.0), Cd(), Cd());
+    return test::TangentialCoupling(model, from, to);
+}
+
+// With the second wire at rho 1, the paths over the upright edge between
+// the parallel plates run only by a reflection on one plate, the
+// diffraction and a reflection on the other (Keller points at z 0.52 to
+// 0.68 for the second wire at heights 0.35 to 0.65): those of the
+// diffraction followed by two reflections, and of its reverse, lie on the
+// edge's images (z -0.68 to -0.52 and 1.33 to 1.48). The reflection,
+// diffraction and reflection carries the first beyond the edge's end on
+// its first plate and the second beyond the end on its second: with both
+// sequences on it is searched once, and the field is each sequence's alone
+// (roundings only), not twice that.
+TEST(TriplePlateUprightEdgeTest, AnEdgeUprightBetweenParallelPlatesCountsItsReflectionsOnce) {
+    for (const double z : {0.35, 0.5, 0.65}) {
+        const Cd both = CouplingBetweenParallelPlates({22, 25}, 1.0, z, 1, 2);
+        EXPECT_GT(std::abs(both), 0.0) << "height " << z;
+        for (const int word : {22, 25}) {
+            const Cd alone = CouplingBetweenParallelPlates({word}, 1.0, z, 1, 2);
+            EXPECT_LE(std::abs(both - alone), 1e-9 * std::abs(alone))
+                << "height " << z << ", word " << word << " alone: " << alone << " vs " << both;
+        }
+    }
+}
+
+// The same with the corners and the second wire at height 0.5, moved away
+// from the edge across the places where a Keller point leaves the edge
+// across an end and the path that carries it on beyond takes over: the
+// diffraction followed by two reflections hands over to the reflection,
+// diffraction and reflection at the end on its first plate (rho 5 with the
+// plates in the order z = 0, z = 1; rho 2.14 in the other order), which
+// hands over to the two reflections followed by the diffraction at the
+// end on its second plate (rho 0.385, and 0.294 in the other order). With
+// both sequences on, neither end diffracts: each continues the edge.
+// Reciprocity: the field of the first wire at the second equals that of the
+// second at the first (1e-6), and the field runs on continuously: no step
+// between neighbours exceeds four times the median step. No scan point
+// falls on an end itself. Before, the reflection, diffraction and
+// reflection handed over at the end on its second plate alone, and the end
+// on its first diffracted while the diffraction followed by two
+// reflections carried the edge on past it: the two ways 12 % to 53 % apart
+// along every scan, and steps of 8 and 11 times the median where the
+// diffraction followed by two reflections hands over. And the shadow test
+// of a corner path met the plate its corner lies on at the very end of the
+// section to the corner: the roundings blocked or passed the corner's
+// field, one way 0.2 % to 3 % off the other at scattered points.
+TEST(TriplePlateUprightEdgeTest, AnEdgeUprightBetweenParallelPlatesHandsOverAtBothEnds) {
+    struct Row {
+        const char* name;
+        double firstRho;
+        double step;
+    };
+    const Row rows[] = {{"the end on z = 0, the plates in turn z = 0, z = 1", 4.805, 0.01},
+                        {"the end on z = 1, the plates in turn z = 1, z = 0", 2.04, 0.005},
+                        {"the end on z = 1, the plates in turn z = 0, z = 1", 0.365, 0.001},
+                        {"the end on z = 0, the plates in turn z = 1, z = 0", 0.274, 0.001}};
+    for (const Row& row : rows) {
+        std::vector<Cd> fields;
+        for (int i = 0; i <= 40; ++i) {
+            const double rho = row.firstRho + row.step * i;
+            const Cd x = CouplingBetweenParallelPlates({3, 22, 25}, rho, 0.5, 1, 2);
+            const Cd y = CouplingBetweenParallelPlates({3, 22, 25}, rho, 0.5, 2, 1);
+            EXPECT_GT(std::abs(x), 0.0) << row.name << ", rho " << rho;
+            EXPECT_LE(std::abs(x - y), 1e-6 * std::abs(x))
+                << row.name << ", rho " << rho << ": " << x << " vs " << y;
+            fields.push_back(x);
+        }
+        std::vector<double> changes;
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            changes.push_back(std::abs(fields[i] - fields[i - 1]));
+        }
+        std::sort(changes.begin(), changes.end());
+        const double median = changes[changes.size() / 2];
+        EXPECT_LE(changes.back(), 4.0 * median)
+            << row.name << ": largest step " << changes.back() << " against the median " << median;
     }
 }
 

@@ -32,6 +32,7 @@ void SearchRays::PassFarRims(bool pass) {
     refPlateDifEdge.PassFarRims(pass);
     difEdgeRefPlate.PassFarRims(pass);
     refPlateRefPlateDifEdge.PassFarRims(pass);
+    difEdgeRefPlateRefPlate.PassFarRims(pass);
     refPlateRefPlateDifEdgeBeyondEnd.PassFarRims(pass);
     difEdgeRefPlateRefPlateBeyondEnd.PassFarRims(pass);
     refPlateDifEdgeRefPlate.PassFarRims(pass);

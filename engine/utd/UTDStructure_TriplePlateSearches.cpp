@@ -67,11 +67,14 @@ void SearchDifEdgeRefPlateRefPlate(const RaySearch& search) {
 // every diffracting edge of every plate d other than b (a among them: the
 // edges of a corner's plates diffract the images of its two plates). Where
 // an edge of a plate other than a stands upright on b and ends on it, the
-// paths that reflect on b after the edge carry these on beyond that end.
+// paths that reflect on b after the edge carry these on beyond that end;
+// with the diffraction followed by two reflections searched too, they also
+// carry that one on beyond an end on a, which then diffracts nothing either.
 void SearchRefPlateRefPlateDifEdge(const RaySearch& search) {
     const UTDStructure& utd = search.utd;
     RefPlateRefPlateDifEdgeRayNF& ray = search.rays.refPlateRefPlateDifEdge;
     RefPlateDifEdgeRefPlateRayNF& beyondEnd = search.rays.refPlateRefPlateDifEdgeBeyondEnd;
+    beyondEnd.HandOverOnBothSides(utd.FieldComponents().IsOn(kDiffractionReflectionReflectionWord));
     const Vector3 location = search.source.Location();
     for (int a = 1; a <= utd.PlateCount(); ++a) {
         const Plate& first = *utd.GetPlate(a);

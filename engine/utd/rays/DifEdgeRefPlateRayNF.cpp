@@ -58,7 +58,7 @@ int DifEdgeRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumber,
     if (!cornerReflects_[0] && !cornerReflects_[1]) return 0;
     cornerKnife_.fill(Complex(1.0, 0.0));
     CopyEdge(source, image);
-    grazing_.Find(edgePlate, edgeNumber, edge_.InteriorAngle() == 0.0, d, image, &reflectingPlate);
+    PassFarRim(d, image, &reflectingPlate);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     path.AddPoint(d);

@@ -21,7 +21,6 @@
 #include <array>
 
 #include "EdgeReflectionRay.h"
-#include "GrazingPassage.h"
 
 namespace orvo {
 
@@ -56,10 +55,6 @@ public:
     // test's share, the edge path's, applies to all); nothing else.
     void Evaluate(EMSource& source, ElecField*& e, MagneticField*& h) override;
 
-    // Whether the paths pass the edge's plate's far rim by GrazingPassage
-    // (on by default).
-    void PassFarRims(bool pass) { grazing_.SetOn(pass); }
-
     // The debug lines: edge's plate, edge number, reflecting plate and the
     // edge-diffracted or the corner-diffracted field.
     void PrintLabel(const ElecField& edgeField, const ElecField& cornerField) const;
@@ -80,8 +75,6 @@ private:
     std::array<bool, 2> cornerReflects_{true, true};
     // HandOverEnd of the reflecting plate for the last path.
     int handOverEnd_ = 0;
-    // What passes the edge's plate's far rim (GrazingPassage).
-    EdgeGrazing grazing_;
     // The knife-edge factor of corner 1 (start) and 2 (end) past the rims
     // on its sections after the corner (TakeCornerKnifeShare).
     std::array<Complex, 2> cornerKnife_{};

@@ -61,7 +61,7 @@ int DifEdgeRefPlateRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumb
     // test reads (the reverse of the reflections before the edge).
     edgeReflects_ = FindReflectionPoint(d, image2, r1);
     if (edgeReflects_) {
-        if (!ReflectsFrom(second, r1, image1, r2) ||
+        if (!ReflectsBesideFold(second, first, r1, image1, r2) ||
             !ConsecutivelyApart({r2, observer}, kMinSpacing)) {
             return 0;
         }
@@ -81,6 +81,7 @@ int DifEdgeRefPlateRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumb
     // coplanar plate's face, seen along that plane: from off the plane the
     // same faces make a flat wedge (n = 1) that diffracts nothing.
     if (!(edge_.N() > 0.0)) return 0;
+    PassFarRim(d, image2, &first);
     RayPath& path = *GetPath(1);
     for (const Vector3& p : {source, d, r1, r2, observer}) path.AddPoint(p);
     SetPathCount(1);
@@ -147,10 +148,12 @@ Line DifEdgeRefPlateRefPlateRayNF::GetSection(int i, int s, int displaced) const
     if (s == 3) return Line(reflection, path.GetPoint(4));
     Vector3 d = path.GetPoint(2);
     if (displaced != 0) edge_.Displace(d, kShadowOffset);
+    if (displaced != 0 && i > 1) MoveOffUprightPlates(d, {reflectingPlate_, second_});
     return s == 1 ? Line(path.GetPoint(1), d) : Line(d, reflection);
 }
 
 int DifEdgeRefPlateRefPlateRayNF::UsesPlate(const Plate& plate, int s) const {
+    if (s == 2 && grazing_.Passes(plate)) return 1;
     return TouchesSection({&plate == edgePlate_ && edge_.InteriorAngle() == 0.0,
                            &plate == reflectingPlate_, &plate == second_},
                           s);
@@ -190,7 +193,7 @@ void DifEdgeRefPlateRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, Mag
                             corners, false);
     ElecField& field = incidence.Main();
     incidence.Diffract(edge_, 0, cornerDiffraction_, onEdge_);
-    field.Multiply(share);
+    field.Multiply(share * grazing_.Share(0));
     path.TransmitEField(field, nullptr, 2);
     ReflectFormedImage(*reflectingPlate_, field, SecondImage(p2), d, r1, r2);
     path.TransmitEField(field, nullptr, 3);
@@ -198,7 +201,7 @@ void DifEdgeRefPlateRefPlateRayNF::Evaluate(EMSource& source, ElecField*& e, Mag
     for (int corner = 1; corner <= 2 && corners; ++corner) {
         if (!CornerAdds(corner)) continue;
         ElecField& diffracted = corner == 1 ? *incidence.Start() : *incidence.End();
-        diffracted.Multiply(share);
+        diffracted.Multiply(share * grazing_.Share(corner));
         ReflectTwice(diffracted, edge_.GetEndPoint(corner), p2);
         field.Add(diffracted);
     }

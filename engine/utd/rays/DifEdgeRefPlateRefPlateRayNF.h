@@ -23,9 +23,14 @@
 // reflections before the edge hands over. That end diffracts nothing, and
 // the first reflection is kept however near the edge it comes. On plates at
 // a right angle a corner's path takes the two reflections in the other
-// order where the edge path's order misses the plates, as the reverse does.
-// No label. Lengths in wavelengths; edge numbers and sections 1-based. The
-// wedge state lives in the ray's own copy of the edge.
+// order where the edge path's order misses the plates, as the reverse does,
+// and the edge path's second reflection may come however near the first
+// at their fold. A path to a far-field observer that leaves the edge across
+// the edge's own plate near its plane passes that plate's far rim by
+// GrazingPassage (towards the observer's second image), as the reverse's
+// path leaving its edge does. No label. Lengths in wavelengths; edge
+// numbers and sections 1-based. The wedge state lives in the ray's own copy
+// of the edge.
 
 #include <array>
 
@@ -45,19 +50,22 @@ public:
     // (else, with corner diffraction on, its nearer end), both reflection
     // points on their plates (else the corner-only path above) and every two
     // consecutive points at least 0.001 apart (but the diffraction and the
-    // first reflection on an edge upright on the first plate).
+    // first reflection on an edge upright on the first plate, and the two
+    // reflections on plates at a right angle).
     int FindPaths(const Plate& edgePlate, int edgeNumber, const Plate& first, const Plate& second,
                   const Vector3& source, const Vector3& observer, double radius);
 
     // With displaced set, the diffraction point (or corner) moved 1e-4 off
-    // the edge; the sections on either side of a reflection at the edge's
-    // end take that reflection moved into the first plate. A corner's path
-    // in the other order has its second section end, and its last start,
-    // 1e-4 short of the plate it meets there (the shadow test takes the
-    // plates by the edge path's order).
+    // the edge, a corner also off the plates the edge stands upright on
+    // (MoveOffUprightPlates); the sections on either side of a reflection
+    // at the edge's end take that reflection moved into the first plate. A
+    // corner's path in the other order has its second section end, and its
+    // last start, 1e-4 short of the plate it meets there (the shadow test
+    // takes the plates by the edge path's order).
     Line GetSection(int i, int s, int displaced) const override;
     // The edge's plate (a half plane's only) at sections 1 and 2, the first
-    // plate at 2 and 3, the second at 3 and 4.
+    // plate at 2 and 3, the second at 3 and 4, and at section 2 the plates
+    // it passes by GrazingPassage.
     int UsesPlate(const Plate& plate, int s) const override;
     // Nothing unless the edge path is open; a corner whose path is blocked
     // adds nothing.

@@ -98,9 +98,23 @@ bool EdgeReflectionRay::FindDiffractionPoint(const Vector3& from, const Vector3&
     return true;
 }
 
+void EdgeReflectionRay::MoveOffUprightPlates(Vector3& corner,
+                                             std::initializer_list<const Plate*> plates) const {
+    for (const Plate* plate : plates) {
+        if (plate != nullptr && StandsUpright(*taken_, *plate)) {
+            taken_->DisplaceAlongEdge(corner);
+            return;
+        }
+    }
+}
+
 void EdgeReflectionRay::CopyEdge(const Vector3& from, const Vector3& to) {
     edge_.CopyWedge(*taken_);
     edge_.ComputeWedgeNormals(from, to);
+}
+
+void EdgeReflectionRay::PassFarRim(const Vector3& d, const Vector3& target, const Plate* through) {
+    grazing_.Find(*edgePlate_, edgeNumber_, edge_.InteriorAngle() == 0.0, d, target, through);
 }
 
 bool EdgeReflectionRay::FindReflectionPoint(const Vector3& d, const Vector3& image,
@@ -294,6 +308,12 @@ bool EdgeReflectionRay::ReflectsInTurn(const Plate& p, const Plate& r, const Vec
 bool EdgeReflectionRay::ReflectsFrom(const Plate& plate, const Vector3& q, const Vector3& image,
                                      Vector3& point) {
     return plate.IntersectLine(Line(q, image), point) != 0 && point.Distance(q) >= kMinRayLength;
+}
+
+bool EdgeReflectionRay::ReflectsBesideFold(const Plate& plate, const Plate& other, const Vector3& q,
+                                           const Vector3& image, Vector3& point) {
+    return plate.IntersectLine(Line(q, image), point) != 0 &&
+           (point.Distance(q) >= kMinRayLength || SwapAtRightAngle(plate, other));
 }
 
 int EdgeReflectionRay::UsesPlateInTurn(const Plate& plate, int s, const Plate* first,

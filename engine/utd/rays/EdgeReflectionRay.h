@@ -6,8 +6,10 @@
 // searches share. Lengths in wavelengths; edge numbers and sections 1-based.
 
 #include <array>
+#include <initializer_list>
 
 #include "Edge.h"
+#include "GrazingPassage.h"
 #include "MultiBounceRay.h"
 
 namespace orvo {
@@ -28,6 +30,9 @@ public:
     // comes: where the paths reflecting on that plate before and after the
     // edge hand over to each other at it. Off by default.
     void HandOverAtUprightEnds(bool on) { uprightHandOver_ = on; }
+    // Whether the paths pass the edge's plate's far rim by GrazingPassage
+    // (on by default).
+    void PassFarRims(bool pass) { grazing_.SetOn(pass); }
     // The shadow test's share of path 1 (false) applies to the whole ray;
     // that of corner path i (2 or 3) is kept for CornerShare (true).
     bool TakePathShare(int i, const Complex& share) override;
@@ -112,6 +117,16 @@ protected:
     // True when keller, a Keller point on the edge's line, lies beyond its
     // end (1 start, 2 end) or within a hair of it.
     bool PastHandOverEnd(int end, const Vector3& keller) const;
+    // Finds what of the fields diffracted at d and at the edge's corners
+    // towards target passes the edge's plate's far rim (GrazingPassage;
+    // through as there), once the working copy holds the path's wedge.
+    void PassFarRim(const Vector3& d, const Vector3& target, const Plate* through);
+    // Moves corner, an end of the edge taken, 1e-5 along the edge into it
+    // where the edge stands upright on one of plates (nulls skipped): the
+    // corner then lies on that plate's plane, which the shadow test of the
+    // sections to and from the corner would otherwise meet at their very
+    // ends, blocking or passing its field by the roundings.
+    void MoveOffUprightPlates(Vector3& corner, std::initializer_list<const Plate*> plates) const;
     // Makes edge_ the working copy of the edge taken, its wedge set for the
     // ray from `from` to `to` (the points FindDiffractionPoint was given).
     void CopyEdge(const Vector3& from, const Vector3& to);
@@ -187,6 +202,12 @@ protected:
     // false when it misses the plate or reflects within 0.001 of q.
     static bool ReflectsFrom(const Plate& plate, const Vector3& q, const Vector3& image,
                              Vector3& point);
+    // As ReflectsFrom for the reflection on plate next to one on other at q
+    // (before or after it), but however near q where the two meet at a
+    // right angle (SwapAtRightAngle): as the points run into the fold, the
+    // path in the other order reaches the same image and takes over.
+    static bool ReflectsBesideFold(const Plate& plate, const Plate& other, const Vector3& q,
+                                   const Vector3& image, Vector3& point);
     // Non-zero when section s touches plate: section 1 touches the plate the
     // path meets first, section 3 the one it meets second, section 2 both.
     // Any other section is a fatal error naming rayName.
@@ -215,6 +236,8 @@ protected:
     std::array<Complex, 2> cornerShares_{};
     // HandOverAtUprightEnds.
     bool uprightHandOver_ = false;
+    // What passes the edge's plate's far rim (PassFarRim).
+    EdgeGrazing grazing_;
     // The edge taken (borrowed) and, once a path is found, its working copy
     // with the path's wedge state.
     const Edge* taken_ = nullptr;

@@ -54,6 +54,9 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     std::array<Vector3, kMaxReflections> reflections;
     Vector3& last = reflections[static_cast<std::size_t>(count - 1)];
     handOverEnd_ = HandOverEndOfPath();
+    otherHandOverEnd_ = after != nullptr && handOverBothSides_
+                            ? HandOverEnd(handOverBefore_ ? *after : ReflectingAt(count))
+                            : 0;
     if (!FindDiffractionPoint(image, target_, handOverEnd_ != 0 ? nullptr : after, d)) return 0;
     if (count == 1 && after == nullptr && handOverEnd_ != 0 && !PassEndToImage(handOverEnd_, d)) {
         return 0;
@@ -100,14 +103,13 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
         Vector3& point = reflections[static_cast<std::size_t>(k - 1)];
         if (!edgeReflectsBefore_) {
             point = PlaneCrossing(ReflectingAt(k), next, Image(k, source));
-        } else if (ReflectingAt(k).IntersectLine(Line(next, Image(k, source)), point) == 0 ||
-                   (point.Distance(next) < kMinBounceDistance &&
-                    !SwapAtRightAngle(ReflectingAt(k), ReflectingAt(k + 1)))) {
+        } else if (!ReflectsBesideFold(ReflectingAt(k), ReflectingAt(k + 1), next, Image(k, source),
+                                       point)) {
             return 0;
         }
     }
     CopyEdge(image, target_);
-    grazing_.Find(edgePlate, edgeNumber, edge_.InteriorAngle() == 0.0, d, target_);
+    PassFarRim(d, target_, nullptr);
     RayPath& path = *GetPath(1);
     path.AddPoint(source);
     for (int k = 0; k < count; ++k) path.AddPoint(reflections[static_cast<std::size_t>(k)]);
@@ -154,6 +156,9 @@ Line ReflectedEdgeRay::GetSection(int i, int s, int displaced) const {
     if (s < count_ || s > count_ + 2) return Line(path.GetPoint(s), path.GetPoint(s + 1));
     Vector3 d = path.GetPoint(count_ + 2);
     edge_.Displace(d, kShadowOffset);
+    if (i > 1) {
+        MoveOffUprightPlates(d, {reflecting_[0], count_ == 2 ? reflecting_[1] : nullptr, after_});
+    }
     return s == count_ + 1 ? Line(i == 1 ? reflection : path.GetPoint(count_ + 1), d)
                            : Line(d, path.GetPoint(count_ + 3));
 }
@@ -228,7 +233,7 @@ int ReflectedEdgeRay::HandOverEndOfPath() const {
 ElecField* ReflectedEdgeRay::CornerImageField(EMSource& source, int corner, bool slope) const {
     const int i = corner + 1;
     if (cornerDiffraction_ == 0 || (slope && slopeDiffraction_ == 0) || i > PathCount() ||
-        corner == handOverEnd_ || GetPath(i)->IsValid() == 0 ||
+        corner == handOverEnd_ || corner == otherHandOverEnd_ || GetPath(i)->IsValid() == 0 ||
         !cornerReflects_[static_cast<std::size_t>(corner - 1)]) {
         return nullptr;
     }

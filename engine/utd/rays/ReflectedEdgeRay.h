@@ -25,7 +25,6 @@
 #include <array>
 
 #include "EdgeReflectionRay.h"
-#include "GrazingPassage.h"
 
 namespace orvo {
 
@@ -36,15 +35,13 @@ public:
 
     // Section 1 of every path is the edge path's incident section; the
     // sections between reflections are each path's own; with displaced set,
-    // the diffraction point (or corner) moved 1e-4 off the edge.
+    // the diffraction point (or corner) moved 1e-4 off the edge, a corner
+    // also off the plates the edge stands upright on (MoveOffUprightPlates).
     Line GetSection(int i, int s, int displaced) const override;
     // Each section touches the plates at its two ends, and the one leaving
     // the edge the plates it passes by GrazingPassage; a section outside the
     // path is a fatal error.
     int UsesPlate(const Plate& plate, int s) const override;
-    // Whether the paths pass the edge's plate's far rim by GrazingPassage
-    // (on by default).
-    void PassFarRims(bool pass) { grazing_.SetOn(pass); }
     // Whether a path with a reflection after the edge takes its hand-over
     // end (HandOverEnd) on the plate reflecting just before the edge rather
     // than on the one after it (off by default): the reverse of the paths
@@ -52,6 +49,14 @@ public:
     // edge standing upright on the second (the diffraction and then two
     // reflections, whose first plate the edge stands on).
     void HandOverBeforeEdge(bool before) { handOverBefore_ = before; }
+    // Whether a path with a reflection after the edge also hands over at
+    // the end on the plate on the edge's other side (off by default): where
+    // the edge stands upright on both plates and ends on each, and both the
+    // two reflections followed by a diffraction and the diffraction followed
+    // by two reflections are searched, the one carries the edge on beyond
+    // the end on the plate after it, the other beyond the end on the plate
+    // before it, and neither end diffracts.
+    void HandOverOnBothSides(bool both) { handOverBothSides_ = both; }
     // The edge's field while the edge path is open; a corner's while its
     // path is open, times CornerShare, with the edge path open or
     // CarriesCornersAlone; nothing else.
@@ -114,7 +119,7 @@ private:
     // (HandOverEndBeside).
     int HandOverEndOfPath() const;
     // The image field at corner 1 (start) or 2 (end) along its own path;
-    // null when corner (or slope) diffraction is off, the corner is the
+    // null when corner (or slope) diffraction is off, the corner is a
     // hand-over end or the corner's path is blocked.
     ElecField* CornerImageField(EMSource& source, int corner, bool slope) const;
 
@@ -134,12 +139,13 @@ private:
     // after the edge: on each side wherever the edge path does, else where
     // the corner's own reflection points lie on those plates.
     std::array<bool, 2> cornerReflects_{true, true};
-    // HandOverEndOfPath for the last path.
+    // HandOverEndOfPath for the last path, and with HandOverOnBothSides the
+    // hand-over end on the plate on the edge's other side (0: none).
     int handOverEnd_ = 0;
-    // HandOverBeforeEdge.
+    int otherHandOverEnd_ = 0;
+    // HandOverBeforeEdge and HandOverOnBothSides.
     bool handOverBefore_ = false;
-    // What passes the edge's plate's far rim (GrazingPassage).
-    EdgeGrazing grazing_;
+    bool handOverBothSides_ = false;
 };
 
 }  // namespace orvo
