@@ -628,9 +628,10 @@ TEST(TriplePlateUprightEdgeTest, DiffractionAndTwoReflectionsCarryOnBeyondAnUpri
 // are switched off). A short wire at (-0.8, 0.6, 0.3) and another at
 // distance rho from the edge, phi -50 degrees, height z; with a unit
 // current on segment from, the field at segment to of the paths of the
-// words, tangential to it.
+// words, tangential to it. With lean, the edge's top end moves lean along x
+// (the edge then a hair off upright on both plates).
 Cd CouplingBetweenParallelPlates(std::initializer_list<int> words, double rho, double z, int from,
-                                 int to) {
+                                 int to, double lean = 0.0) {
     const double phi = -50.0 * PI / 180.0;
     const Vector3 b(rho * std::cos(phi), rho * std::sin(phi), z);
     const Vector3 axis = Vector3(0.3, -0.5, 0.81).Normalized();
@@ -639,8 +640,8 @@ Cd CouplingBetweenParallelPlates(std::initializer_list<int> words, double rho, d
     model.AddWire(2, 1, b - axis * 0.01, b + axis * 0.01, 0.001);
     Plate* const plates[] = {
         HorizontalPlate(1, -20, 20, -20, 20, 0.0), HorizontalPlate(2, -20, 20, -20, 20, 1.0),
-        test::MakePlate(3,
-                        {Vector3(0, 0, 0), Vector3(3, 0, 0), Vector3(3, 0, 1), Vector3(0, 0, 1)})};
+        test::MakePlate(
+            3, {Vector3(0, 0, 0), Vector3(3, 0, 0), Vector3(3, 0, 1), Vector3(lean, 0, 1)})};
     for (Plate* plate : plates) {
         // Side 4 of the half plane is the upright edge.
         for (int i = 1; i <= 4; ++i) plate->GetSide(i)->SetActive(plate == plates[2] && i == 4);
@@ -724,6 +725,66 @@ TEST(TriplePlateUprightEdgeTest, AnEdgeUprightBetweenParallelPlatesHandsOverAtBo
         const double median = changes[changes.size() / 2];
         EXPECT_LE(changes.back(), 4.0 * median)
             << row.name << ": largest step " << changes.back() << " against the median " << median;
+    }
+}
+
+// The same where the Keller point falls on an end itself, or within a hair
+// of it (1e-7, 1e-6 and 1e-5 either side), with the edge upright and 1e-5
+// off upright either way (its own and its image's Keller points then leave
+// it at slightly different places). The Keller point of the ray from
+// height zSource at distance 1 from the edge to zTarget at distance rho
+// lies at zSource + (zTarget - zSource) / (1 + rho) (the ray unfolded about
+// the edge is straight), so rho places it at will; the heights are the
+// wire's and the second wire's (0.5) images behind the plates the row's
+// sequence reflects on. Each way, the path on the edge and the one on its
+// image hand over there, one of a pair of reflections followed by a
+// diffraction and the diffraction followed by a pair, the other the
+// reflection, diffraction and reflection: one of them carries the field
+// however the roundings place the point, which lies between its
+// neighbours with the Keller point 1e-4 either side (within their own
+// difference), and the two ways agree: within a hair of the end the path
+// that carries the field diffracts 1e-5 up the edge one way and at its own
+// point the other, which moves the phase by at most 4 pi 1e-5 (1.3e-4
+// allowed; 1.3e-5 seen). Before, both paths refused a point on the end:
+// the field there dropped to 14 % to 87 % of its neighbours' (and one way
+// differed from the other by up to 27 %), and 1e-7 and 1e-6 before the
+// end, where a path held the point with its reflection on the plate's
+// plane, it lay up to 1.6 % off them; the edges off upright failed alike,
+// up to 1e-5 off the end.
+TEST(TriplePlateUprightEdgeTest, AKellerPointOnAnUprightEdgesEndIsCarriedOnce) {
+    struct Row {
+        const char* name;
+        double end;
+        double zSource;
+        double zTarget;
+    };
+    const Row rows[] = {{"the end on z = 0, the plates in turn z = 0, z = 1", 0.0, 0.3, -1.5},
+                        {"the end on z = 1, the plates in turn z = 0, z = 1", 1.0, 2.3, 0.5},
+                        {"the end on z = 1, the plates in turn z = 1, z = 0", 1.0, 0.3, 2.5},
+                        {"the end on z = 0, the plates in turn z = 1, z = 0", 0.0, -1.7, 0.5}};
+    for (const Row& row : rows) {
+        for (const double lean : {0.0, 1e-5, -1e-5}) {
+            const auto rhoFor = [&](double keller) {
+                return (row.zTarget - row.zSource) / (keller - row.zSource) - 1.0;
+            };
+            const auto coupling = [&](double keller, int from, int to) {
+                return CouplingBetweenParallelPlates({3, 22, 25}, rhoFor(keller), 0.5, from, to,
+                                                     lean);
+            };
+            const Cd below = coupling(row.end - 1e-4, 1, 2);
+            const Cd above = coupling(row.end + 1e-4, 1, 2);
+            for (const double off : {-1e-5, -1e-6, -1e-7, 0.0, 1e-7, 1e-6, 1e-5}) {
+                const Cd x = coupling(row.end + off, 1, 2);
+                const Cd y = coupling(row.end + off, 2, 1);
+                EXPECT_LE(std::abs(x - 0.5 * (below + above)),
+                          0.5 * std::abs(above - below) + 1e-6 * std::abs(x))
+                    << row.name << ", lean " << lean << ", Keller point " << off
+                    << " off the end: " << x << " between " << below << " and " << above;
+                EXPECT_LE(std::abs(x - y), 1.3e-4 * std::abs(x))
+                    << row.name << ", lean " << lean << ", Keller point " << off
+                    << " off the end: " << x << " vs " << y;
+            }
+        }
     }
 }
 

@@ -53,7 +53,19 @@ int DifEdgeRefPlateRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumb
     Vector3 d;
     Vector3 r1;
     Vector3 r2;
-    if (!FindDiffractionPoint(source, image2, nullptr, d)) return 0;
+    if (!FindDiffractionPoint(source, image2, nullptr, d, handOverEnd_)) return 0;
+    // The path reflecting before the edge on the plate it stands upright on
+    // (the reflection, diffraction and reflection beyond that end) decides
+    // by its own Keller point which of the two carries the edge's field.
+    if (handOverEnd_ != 0) {
+        const bool onFirst = HandOverEnd(first) != 0;
+        const Plate& upright = onFirst ? first : second;
+        const Plate& other = onFirst ? second : first;
+        if (!FollowMirroredHandOver(handOverEnd_, upright.MirrorPoint(source),
+                                    other.MirrorPoint(observer), d)) {
+            return 0;
+        }
+    }
     // Where the edge path's first reflection misses that plate beyond its
     // rim, its corners still reflect on both plates wherever their own
     // reflection points lie on them: the path then carries those corner

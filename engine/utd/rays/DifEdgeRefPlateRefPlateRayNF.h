@@ -99,7 +99,8 @@ private:
     // on them.
     std::array<bool, 2> cornerReflects_{true, true};
     // HandOverEndBeside of the first plate (the second beside it) for the
-    // last path.
+    // last path; there the path follows the hand-over decision of the
+    // reflection, diffraction and reflection (FollowMirroredHandOver).
     int handOverEnd_ = 0;
     // Whether the path of corner 1 (start) and 2 (end) reflects on the two
     // plates in the other order (on plates at a right angle).

@@ -95,8 +95,9 @@ protected:
     // Where the path reflects on the plate after the edge and end is its
     // HandOverEnd there: makes the path take the edge's field as the path
     // reflecting before the edge hands it over, by that path's Keller point
-    // on the edge's line for the ray from mirroredFrom (the radiator's
-    // image in the plate) to `to`. This path carries the field while that
+    // on the edge's line for the ray from mirroredFrom (the image that path
+    // diffracts from, the radiator's mirrored in that plate) to `to` (the
+    // point it diffracts towards). This path carries the field while that
     // point lies beyond end, the other while it lies on the edge: on an
     // edge a hair off upright the two paths' own Keller points leave the
     // edge at slightly different directions, and one decision keeps the

@@ -57,8 +57,18 @@ int ReflectedEdgeRay::FindReflectedPath(const Plate* const* reflecting, int coun
     otherHandOverEnd_ = after != nullptr && handOverBothSides_
                             ? HandOverEnd(handOverBefore_ ? *after : ReflectingAt(count))
                             : 0;
-    if (!FindDiffractionPoint(image, target_, handOverEnd_ != 0 ? nullptr : after, d)) return 0;
-    if (count == 1 && after == nullptr && handOverEnd_ != 0 && !PassEndToImage(handOverEnd_, d)) {
+    // The hand-over ends on the plate reflecting just before the edge and
+    // on the one after it: a Keller point within a hair of the first goes
+    // to the path on the edge's image, and at the second the path before
+    // the edge on that plate decides, so that one path carries it.
+    const int beforeEnd = after == nullptr || handOverBefore_ ? handOverEnd_ : otherHandOverEnd_;
+    const int afterEnd = after == nullptr ? 0 : handOverBefore_ ? otherHandOverEnd_ : handOverEnd_;
+    if (!FindDiffractionPoint(image, target_, handOverEnd_ != 0 ? nullptr : after, d, afterEnd)) {
+        return 0;
+    }
+    if (beforeEnd != 0 && !PassEndToImage(beforeEnd, d)) return 0;
+    if (afterEnd != 0 &&
+        !FollowMirroredHandOver(afterEnd, after->MirrorPoint(image), observer, d)) {
         return 0;
     }
     // Where the edge path's reflection before the edge misses that plate,
