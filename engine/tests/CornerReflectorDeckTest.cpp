@@ -113,6 +113,38 @@ void ExpectSmoothScan(const std::vector<double>& gains, Where where) {
     }
 }
 
+// Cuts 0.001 degree apart through 21 directions from 89.99 degrees: of
+// theta at each phi of fixed (scanTheta), else of phi at each theta.
+std::string FineCuts(const std::vector<double>& fixed, bool scanTheta) {
+    std::string cuts;
+    for (const double angle : fixed) {
+        char card[80];
+        if (scanTheta) {
+            std::snprintf(card, sizeof card, "RP 0 21 1 1000 89.99 %g 0.001 0\n", angle);
+        } else {
+            std::snprintf(card, sizeof card, "RP 0 1 21 1000 %g 89.99 0 0.001\n", angle);
+        }
+        cuts += card;
+    }
+    return cuts;
+}
+
+// Each cut of FineCuts (fixed, scanTheta) in output runs on smoothly
+// (ExpectSmoothScan).
+void ExpectSmoothFineCuts(const std::string& output, const std::vector<double>& fixed,
+                          bool scanTheta) {
+    const std::string fixedName = scanTheta ? "phi " : "theta ";
+    const std::string scannedName = scanTheta ? ", theta " : ", phi ";
+    for (std::size_t cut = 0; cut < fixed.size(); ++cut) {
+        const std::vector<double> gains = Gains(output, cut);
+        ASSERT_EQ(21u, gains.size());
+        ExpectSmoothScan(gains, [&](std::size_t i) {
+            return fixedName + std::to_string(fixed[cut]) + scannedName +
+                   std::to_string(89.99 + 0.001 * static_cast<double>(i));
+        });
+    }
+}
+
 const std::string kSource = "EX 0 1 6 0 1.0 0.0\n";
 // Reflections to order 4 (triple word 1) and the two reflections before a
 // diffraction (triple word 2).
@@ -334,25 +366,10 @@ TEST(CornerReflectorDeck, PatternRunsOnAcrossTheRimsPlane) {
                     "0.0043 degree of theta 90 both rims' single diffractions are blocked by the "
                     "other plate; beside that band the lit rim's diffraction is counted with the "
                     "double diffraction over the other rim on its shadow side";
-    constexpr double kStep = 0.001;
-    constexpr std::size_t kCount = 21;
-    const double phis[] = {60.6, 70.0, 328.9};
-    std::string cuts;
-    for (const double phi : phis) {
-        char card[80];
-        std::snprintf(card, sizeof card, "RP 0 %zu 1 1000 89.99 %g %g 0\n", kCount, phi, kStep);
-        cuts += card;
-    }
-    const std::string utd =
-        SolvedOutput(Deck(Dipole(1, kDistance, 0.0) + CornerPlates(90.0), "", kSource, cuts));
-    for (std::size_t cut = 0; cut < std::size(phis); ++cut) {
-        const std::vector<double> gains = Gains(utd, cut);
-        ASSERT_EQ(kCount, gains.size());
-        ExpectSmoothScan(gains, [&](std::size_t i) {
-            return "phi " + std::to_string(phis[cut]) + ", theta " +
-                   std::to_string(89.99 + kStep * i);
-        });
-    }
+    const std::vector<double> phis = {60.6, 70.0, 328.9};
+    const std::string utd = SolvedOutput(
+        Deck(Dipole(1, kDistance, 0.0) + CornerPlates(90.0), "", kSource, FineCuts(phis, true)));
+    ExpectSmoothFineCuts(utd, phis, true);
 }
 
 // The right-angled corner with its dipole a quarter wavelength from the
@@ -374,25 +391,10 @@ TEST(CornerReflectorDeck, OuterEdgeDiffractionHandsOverPastTheOtherPlatesOuterEd
     const std::string words =
         "FC 1 1\nFC 0 1 1 1 1 1 1 1\nFC 0 1 0 0 0 0 0 0\nFC 1 1 1\nFC 1 1 1 1 1 1\n"
         "FC 1 1 1 1 1 1 1 1\n";
-    constexpr double kStep = 0.001;
-    constexpr std::size_t kCount = 21;
-    const double thetas[] = {60.0, 90.0, 120.0};
-    std::string cuts;
-    for (const double theta : thetas) {
-        char card[80];
-        std::snprintf(card, sizeof card, "RP 0 1 %zu 1000 %g 89.99 0 %g\n", kCount, theta, kStep);
-        cuts += card;
-    }
-    const std::string utd = SolvedOutput(
-        Deck(Dipole(1, 0.25, 0.0, 21) + CornerPlates(90.0), words, "EX 0 1 11 0 1.0 0.0\n", cuts));
-    for (std::size_t cut = 0; cut < std::size(thetas); ++cut) {
-        const std::vector<double> gains = Gains(utd, cut);
-        ASSERT_EQ(kCount, gains.size());
-        ExpectSmoothScan(gains, [&](std::size_t i) {
-            return "theta " + std::to_string(thetas[cut]) + ", phi " +
-                   std::to_string(89.99 + kStep * i);
-        });
-    }
+    const std::vector<double> thetas = {60.0, 90.0, 120.0};
+    const std::string utd = SolvedOutput(Deck(Dipole(1, 0.25, 0.0, 21) + CornerPlates(90.0), words,
+                                              "EX 0 1 11 0 1.0 0.0\n", FineCuts(thetas, false)));
+    ExpectSmoothFineCuts(utd, thetas, false);
 }
 
 struct FoldOrderCase {
