@@ -62,6 +62,26 @@ CVec RayField(Ray& ray, EMSource& source) {
     return Total(e);
 }
 
+// The largest of changes, the steps between a scan's neighbours, stays
+// within four times their median: the field turns smoothly, with no jump.
+// name heads a failure. Returns the median.
+double ExpectNoStepAboveFourMedians(std::vector<double> changes, const std::string& name) {
+    std::sort(changes.begin(), changes.end());
+    const double median = changes[changes.size() / 2];
+    EXPECT_LE(changes.back(), 4.0 * median)
+        << name << "largest step " << changes.back() << " against the median " << median;
+    return median;
+}
+
+// The steps between neighbours of a scan of fields.
+std::vector<double> Steps(const std::vector<Cd>& fields) {
+    std::vector<double> changes;
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        changes.push_back(std::abs(fields[i] - fields[i - 1]));
+    }
+    return changes;
+}
+
 // A dipole above a plate x <= 0 at height 2 whose edge 2 runs along y at
 // x = 0, between a perfectly conducting floor (z = 0) and ceiling (z = 4).
 class TriplePlateImageTest : public testing::Test {
@@ -244,10 +264,7 @@ TEST(TriplePlateUprightEdgeTest, TwoReflectionsAndADiffractionCarryOnBeyondAnUpr
             if (i > 0) changes.push_back(test::Norm(test::Difference(fields[i], fields[i - 1])));
         }
         EXPECT_GT(smallest, 0.2 * largest) << c.name << ": the field ends within the scan";
-        std::sort(changes.begin(), changes.end());
-        const double median = changes[changes.size() / 2];
-        EXPECT_LE(changes.back(), 4.0 * median)
-            << c.name << ": largest step " << changes.back() << " against the median " << median;
+        ExpectNoStepAboveFourMedians(changes, std::string(c.name) + ": ");
     }
 }
 
@@ -293,11 +310,7 @@ TEST(TriplePlateFoldTest, TwoDiffractionsThenAReflectionPassTheFoldOfTheEdgesPla
         changes.push_back(test::Norm(test::Difference(next, previous)));
         previous = next;
     }
-    std::sort(changes.begin(), changes.end());
-    const double median = changes[changes.size() / 2];
-    EXPECT_GT(median, 0.0);
-    EXPECT_LE(changes.back(), 4.0 * median)
-        << "largest step " << changes.back() << " against the median " << median;
+    EXPECT_GT(ExpectNoStepAboveFourMedians(changes, ""), 0.0);
     EXPECT_GT(test::Norm(field(90.4)), 0.5 * test::Norm(field(89.6)))
         << "the field ends below the plane";
 }
@@ -609,14 +622,7 @@ TEST(TriplePlateUprightEdgeTest, DiffractionAndTwoReflectionsCarryOnBeyondAnUpri
                 << c.name << ", theta " << theta << ": " << x << " vs " << y;
             back.push_back(y);
         }
-        std::vector<double> changes;
-        for (std::size_t i = 1; i < back.size(); ++i) {
-            changes.push_back(std::abs(back[i] - back[i - 1]));
-        }
-        std::sort(changes.begin(), changes.end());
-        const double median = changes[changes.size() / 2];
-        EXPECT_LE(changes.back(), 4.0 * median)
-            << c.name << ": largest step " << changes.back() << " against the median " << median;
+        ExpectNoStepAboveFourMedians(Steps(back), std::string(c.name) + ": ");
     }
 }
 
@@ -717,14 +723,7 @@ TEST(TriplePlateUprightEdgeTest, AnEdgeUprightBetweenParallelPlatesHandsOverAtBo
                 << row.name << ", rho " << rho << ": " << x << " vs " << y;
             fields.push_back(x);
         }
-        std::vector<double> changes;
-        for (std::size_t i = 1; i < fields.size(); ++i) {
-            changes.push_back(std::abs(fields[i] - fields[i - 1]));
-        }
-        std::sort(changes.begin(), changes.end());
-        const double median = changes[changes.size() / 2];
-        EXPECT_LE(changes.back(), 4.0 * median)
-            << row.name << ": largest step " << changes.back() << " against the median " << median;
+        ExpectNoStepAboveFourMedians(Steps(fields), std::string(row.name) + ": ");
     }
 }
 
