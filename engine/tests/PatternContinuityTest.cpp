@@ -212,6 +212,13 @@ const Structure kStructures[] = {
     // the single diffraction at plate 3's free edge 2, which stands at right
     // angles on plate 2's corner: its rays come to pass plate 2's free edge 2
     // and cross plate 2 segment by segment, with the double diffraction off.
+    // Once the diffraction followed by two reflections passed its edge's
+    // plate's far rim, the step at theta 75.5, phi 45 grew to 0.92 dB (74
+    // steps at 11 segments, 25 at 21): the plates it reflects on, joined to
+    // the edge's plate at those rims, blocked its own wave there, and the
+    // field jumped from half the other face's wave to nothing. With the
+    // reflecting plates never in their own path's way: 70 steps of up to
+    // 0.57 dB at 11 segments, 23 at 21.
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"

@@ -171,6 +171,53 @@ TEST(TriplePlateGrazingTest,
     EXPECT_GT(largest, 0.0);
 }
 
+// A right-angled trihedral: a floor (z = 0, x and y 0..2) joined at its
+// rims y = 0 and x = 0 to two walls. Towards far observers just above and
+// below the floor's plane, the fields diffracted at the floor's free edges
+// and reflected by the two walls leave the edges back over the floor,
+// towards the observer's image in the walls, and reach the walls at the
+// floor's far rims: the walls reflect them there, and do not stand in their
+// way. Scanned across the plane in steps of 0.01 degree, the two faces'
+// waves cancel at the plane and the field runs on. Before, a wall counted
+// as blocking the path's own wave where it reflects it, and the field jumped
+// from half the other face's wave to nothing (0.9 dB in a trihedral's
+// pattern).
+TEST(TriplePlateGrazingTest, DiffractionThenTwoReflectionsRunsOnAcrossTheFloorOfACorner) {
+    HybridModel model;
+    model.AddPlate(HorizontalPlate(1, 0, 2, 0, 2, 0.0));
+    model.AddPlate(test::MakePlate(
+        2, {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 0, 2), Vector3(0, 0, 2)}));
+    model.AddPlate(test::MakePlate(
+        3, {Vector3(0, 0, 0), Vector3(0, 0, 2), Vector3(0, 2, 2), Vector3(0, 2, 0)}));
+    model.Finish();
+    const UTDStructure& utd = model.UTD();
+    IdealDipole dipole(nullptr, nullptr, &model.Store(), Vector3(0.7, 0.9, 0.6),
+                       Vector3(0.3, 0.5, 0.81).Normalized(), 0.7);
+    const Vector3 polarisation = Vector3(0.6, -0.3, 0.7).Normalized();
+    const FarZone zone;
+    std::vector<Cd> fields;
+    for (int i = -40; i <= 40; ++i) {
+        const Vector3 observer =
+            zone.Observer(FarZone::Direction((90.0 + 0.01 * i) * PI / 180.0, PI / 18.0));
+        CVec sum{};
+        for (const auto& walls : {std::make_pair(2, 3), std::make_pair(3, 2)}) {
+            for (int e = 1; e <= 4; ++e) {
+                DifEdgeRefPlateRefPlateRayNF ray(299.7925, 0);
+                if (ray.FindPaths(*utd.GetPlate(1), e, *utd.GetPlate(walls.first),
+                                  *utd.GetPlate(walls.second), dipole.Location(), observer,
+                                  0.0) == 0) {
+                    continue;
+                }
+                const CVec field = RayField(ray, dipole);
+                for (std::size_t k = 0; k < 3; ++k) sum[k] += field[k];
+            }
+        }
+        fields.push_back(sum[0] * polarisation.x + sum[1] * polarisation.y +
+                         sum[2] * polarisation.z);
+    }
+    EXPECT_GT(ExpectNoStepAboveFourMedians(Steps(fields), "floor plane: "), 0.0);
+}
+
 // Diffracted by the plate's edge and by edge 4 (x = 1) of the lower plate
 // at x 1..3, then reflected by the floor: the field at the observer is the
 // mirror image, negated, of the doubly diffracted field at the observer's

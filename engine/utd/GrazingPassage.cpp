@@ -137,9 +137,9 @@ Complex JoinedPassage(bool passJoined, const PlanarSurface* blocker, const Vecto
 // wave whose path meets it.
 // passJoined: each wave passes the rims of the joined plate in its way by
 // their knife edges (PlateRimShare) instead of being blocked whole. through: the plate
-// in which target is an image (null: none); a path that leaves across a rim
-// joined to it at once starts on it and reflects there, so that it does not
-// stand in the path's way.
+// in which target is an image (null: none): the path reflects on it, where
+// it meets it past the rim or, leaving across a rim joined to it at once,
+// at its start, so that it never stands in the path's way.
 Complex RimShare(const Plate& plate, const Edge& rim, bool bothFaces, bool atOnce, bool passJoined,
                  const PlanarSurface* through, const Vector3& d, const Vector3& target, double nu,
                  double taper, const PlanarSurface*& passed) {
@@ -152,7 +152,7 @@ Complex RimShare(const Plate& plate, const Edge& rim, bool bothFaces, bool atOnc
     const PlanarSurface* otherBlocker = nullptr;
     for (int i = 1; i <= holder->FaceCount(); ++i) {
         const PlanarSurface* face = holder->FacePlate(i);
-        if (face == nullptr || face == &plate || (atOnce && face == through)) continue;
+        if (face == nullptr || face == &plate || face == through) continue;
         const double faceSide = holder->FaceVector(i).Dot(plate.Normal()) * side;
         if (atOnce ? faceSide > 0.0 : LegMeets(*face, d, target)) passed = face;
         if (atOnce ? faceSide < 0.0 : LegMeets(*face, d, mirrored)) otherBlocker = face;

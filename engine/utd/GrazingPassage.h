@@ -67,9 +67,9 @@ struct GrazingShare {
 // rims by their knife edges (PlateRimShare, KnifeEdgePassage.h) instead of
 // being blocked whole, for a field that no searched path carries on past
 // those rims (a corner's). through: the plate in which target is the
-// observer's image (null: none): a path from a corner on it reflects at the
-// corner itself, and that plate does not stand in its way where it leaves
-// across the rim joined to it at once. False (share untouched) when the
+// observer's image (null: none): the path reflects on it (a path from a
+// corner on it at the corner itself), so that it never stands in the
+// path's way, also where it is joined at the far rim. False (share untouched) when the
 // path is too short to reach the far zone, does not leave across the plate
 // near its plane or leaves it outwards: the plain shadow test then holds.
 bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, bool passJoined,
