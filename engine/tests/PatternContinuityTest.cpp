@@ -324,7 +324,10 @@ const Structure kStructures[] = {
     // axis, the same direction from the cylinder (theta 30, phi 180) agrees
     // with its grid: -10.7 against -11.5 dB. The rim's diffraction alone at
     // the zenith: the ray -9.5 dB, the integral over the whole rim -26.5
-    // (-24.6 without the curved face's fade).
+    // (-24.6 without the curved face's fade). At the rim point nearest the
+    // dipole (0.79 away) the dipole's field along the line to it is 0.30
+    // V/m, across it 0.16 (1.19 at 0.5 broadside): the rim's currents take
+    // the part across alone.
     {"CylinderTurned30AboutY",
      "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
      "MC 1 1 0 30 0 -0.5 0 0\n",
