@@ -316,6 +316,25 @@ const Structure kStructures[] = {
     // side's tangent plane at the rim: 4 steps of up to 1.3 dB at 11 and 21
     // segments. The side's coefficients passed to the cross-section's within
     // a degree of normal incidence: 3 steps of up to 1.3 dB, now.
+    // The zenith lies on the dipole's own axis, and the whole top rim lies
+    // 10 to 13 degrees off it, in the dipole's null: the rim's rays and
+    // integral start from a field some 13 dB under broadside. A wire grid of
+    // the cylinder (0.1 spacing) gives -8.6 dB at the zenith (-8.8 at 0.07),
+    // radiated by currents that the dipole drives on the side and that run
+    // up it: of the zenith field the lit side's currents more than 0.5 below
+    // the top bring 39 % in phase, the top cap's 37 %, the far side's 16 %
+    // (without the top cap's spokes -8.4 dB). The rays fall short also where
+    // no fold is near: the top a wavelength higher, grid -10.9 dB at the
+    // zenith, this build -22.0; radius 0.35 (the dipole again 0.233 from the
+    // side), -8.6 against -15.2, smooth over theta 0-20; radius 0.5, the
+    // grid without caps, -13.3 against -21.3. Upright, the dipole along the
+    // axis, the same direction from the cylinder (theta 30, phi 180) agrees
+    // with its grid: -10.7 against -11.5 dB. The rim's diffraction alone at
+    // the zenith: the ray -9.5 dB, the integral over the whole rim -26.5
+    // (-24.6 without the curved face's fade). At the rim point nearest the
+    // dipole (0.79 away) the dipole's field along the line to it is 0.30
+    // V/m, across it 0.16 (1.19 at 0.5 broadside): the rim's currents take
+    // the part across alone.
     {"CylinderTurned30AboutY",
      "GW 1 %SEG% 0 0 -0.25 0 0 0.25 0.001\nCY 1 0 0 0 0 2 0.2 0.2\nCB 1 1 0 0\n"
      "MC 1 1 0 30 0 -0.5 0 0\n",
@@ -331,7 +350,9 @@ const Structure kStructures[] = {
      "rim's currents run on past the side's shadow boundary with the first hard creeping "
      "mode's decay, in place of the fade, took the zenith to -17 to -26 dB, farther from the "
      "grid: the zones' lit length, focus and seeds take the light's exact end as the end of "
-     "the lit arc"},
+     "the lit arc. The grid's zenith comes from currents the dipole drives on the side below "
+     "the rim, which run up to it; the rim itself lies in the dipole's null (10 to 13 degrees off "
+     "its axis), and no ray path carries those currents"},
     // A 2.2 wavelength plate in x = 0.73, an upright cylinder 2.1 long,
     // radius 0.27, at (-0.11, 1.03), a half-wave dipole between, every
     // default component. The plate-cylinder reflections and the caps' rim
