@@ -218,7 +218,10 @@ const Structure kStructures[] = {
     // the edge's plate at those rims, blocked its own wave there, and the
     // field jumped from half the other face's wave to nothing. With the
     // reflecting plates never in their own path's way: 70 steps of up to
-    // 0.57 dB at 11 segments, 23 at 21.
+    // 0.57 dB at 11 segments, 23 at 21; with a first reflecting plate joined
+    // to the edge's plate reflecting the wave along that plate's face whole
+    // (no knife edge at their fold), the step is gone: 70 steps of up to
+    // 0.26 dB at 11 segments, 22 of up to 0.28 at 21.
     {"TrihedralThreePlate",
      "GW 1 %SEG% 0.188094999 0.673686508 0.509771282 0.130797665 0.554828636 0.992046952 "
      "0.001\n"
@@ -232,11 +235,7 @@ const Structure kStructures[] = {
      "CR 0 1 1.418915074 0.855944296 0.379525197\n",
      "GE 0\nFR 0 1 0 0 299.792458\nFC 1 0\nFC 1 1 1 1 1 1 1 0\nFC 1 1 1 1 1 1 1 0\n"
      "FC 1 1 1\nFC 1 1 1 1 1 1\nFC 1 1 1 1 1 1 1 1\nEX 0 1 %MID% 0 1 0\n",
-     "terms switched on or off for every segment at once by the direction: at theta 75.5, phi "
-     "45 (a plate's "
-     "plane) a diffraction-reflection whose reflection point crosses the fold (a knife edge "
-     "there must take its sign from the edge's own face decision and leave observers near the "
-     "fold inside a corner reflector alone), and "
+     "terms switched on or off for every segment at once by the direction: "
      "diffraction-reflections and a reflection-diffraction-reflection whose reflection leaves "
      "across a free edge with the double diffraction off; single edge diffractions blocked by a "
      "plate (theta 90, phi 133: plate 3's edge 2 past plate 2's free edge 2, the "

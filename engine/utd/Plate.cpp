@@ -31,6 +31,17 @@ bool SameSegment(const Edge& a, const Edge& b, double tolerance) {
 // The unit vector from a to b; zero for a zero length.
 Vector3 UnitFromTo(const Vector3& a, const Vector3& b) { return (b - a).Normalized(); }
 
+// True when an edge of plate holds a face of other (Plate::JoinEdges).
+bool HoldsFaceOf(const Plate& plate, const Plate& other) {
+    for (int e = 1; e <= plate.EdgeCount(); ++e) {
+        const Edge& edge = *plate.GetEdge(e);
+        for (int f = 2; f <= edge.FaceCount(); ++f) {
+            if (edge.FacePlate(f) == &other) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Plate::Plate(int number, int edgeCount, PVector<Edge>& edges, int layerCount,
@@ -128,6 +139,10 @@ Edge* Plate::GetSide(int i) const {
         return nullptr;
     }
     return GetEdge(i);
+}
+
+bool Plate::IsJoinedTo(const Plate& other) const {
+    return HoldsFaceOf(*this, other) || HoldsFaceOf(other, *this);
 }
 
 const DielectricLayer* Plate::GetLayer(int i) const {

@@ -50,6 +50,9 @@ public:
 
     // Edge i, 1-based; an index outside 1..EdgeCount() is fatal (null then).
     Edge* GetSide(int i) const;
+    // True when the plate and other are joined at an edge (JoinEdges), which
+    // either of them may hold.
+    bool IsJoinedTo(const Plate& other) const;
     // The share within which the plate's folds count as corners of images
     // (Edge::ImageCornerTolerance); setting it sets its edges' too.
     double ImageCornerTolerance() const { return imageCornerTolerance_; }

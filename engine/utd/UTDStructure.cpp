@@ -360,27 +360,15 @@ Vector3 NearestInEveryPlane(const Vector3& mean, const std::vector<Plate*>& plat
     return point;
 }
 
-// True when an edge of plate holds a face of other (Plate::JoinEdges).
-bool JoinedTo(const Plate& plate, const Plate& other) {
-    for (int e = 1; e <= plate.EdgeCount(); ++e) {
-        const Edge& edge = *plate.GetEdge(e);
-        for (int f = 2; f <= edge.FaceCount(); ++f) {
-            if (edge.FacePlate(f) == &other) return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 void UTDStructure::CheckFoldOrders() const {
     for (int i = 1; i <= plateCount_; ++i) {
         for (int j = i + 1; j <= plateCount_; ++j) {
-            if (!JoinedTo(*plates_[i], *plates_[j])) continue;
+            if (!plates_[i]->IsJoinedTo(*plates_[j])) continue;
             const double angle = PlateFold(*plates_[i], *plates_[j]).Angle();
             if (!(angle > 0.0)) continue;
-            const double order =
-                std::ceil(PI / angle * (1.0 - Edge::kImageCornerTolerance));
+            const double order = std::ceil(PI / angle * (1.0 - Edge::kImageCornerTolerance));
             if (components_.ReflectsUpTo(static_cast<int>(std::min(order, 1e6)))) continue;
             ReportWarning("UTDStructure",
                           "Plates %i and %i meet at %.1f degrees: their images need plate "
@@ -443,7 +431,7 @@ double FoldAngle(const Plate& a, const Plate& b) {
 // The share of the ray sums that the twin of BlendImageCorners takes for the
 // fold of a and b; 0 when they are not joined at such a fold.
 double ImageCornerShare(const Plate& a, const Plate& b) {
-    if (!JoinedTo(a, b) && !JoinedTo(b, a)) return 0.0;
+    if (!a.IsJoinedTo(b)) return 0.0;
     const double angle = FoldAngle(a, b);
     if (!(angle > 0.0)) return 0.0;
     const double m = std::round(PI / angle);

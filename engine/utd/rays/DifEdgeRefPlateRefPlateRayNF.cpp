@@ -93,7 +93,15 @@ int DifEdgeRefPlateRefPlateRayNF::FindPaths(const Plate& edgePlate, int edgeNumb
     // coplanar plate's face, seen along that plane: from off the plane the
     // same faces make a flat wedge (n = 1) that diffracts nothing.
     if (!(edge_.N() > 0.0)) return 0;
-    PassFarRim(d, image2, &first);
+    // A first plate joined to the edge's plate reflects the wave that runs
+    // along the edge's plate's face into their fold: the path carries it
+    // whole by the plain test, and where the path comes to leave on the
+    // other side of the plane it ends, as the paths there take over.
+    if (edgePlate.IsJoinedTo(first)) {
+        grazing_.Clear();
+    } else {
+        PassFarRim(d, image2, &first);
+    }
     RayPath& path = *GetPath(1);
     for (const Vector3& p : {source, d, r1, r2, observer}) path.AddPoint(p);
     SetPathCount(1);

@@ -28,7 +28,8 @@
 // at their fold. A path to a far-field observer that leaves the edge across
 // the edge's own plate near its plane passes that plate's far rim by
 // GrazingPassage (towards the observer's second image), as the reverse's
-// path leaving its edge does. No label. Lengths in wavelengths; edge
+// path leaving its edge does, unless the first plate is joined to the
+// edge's plate and reflects the wave along its face. No label. Lengths in wavelengths; edge
 // numbers and sections 1-based. The wedge state lives in the ray's own copy
 // of the edge.
 
