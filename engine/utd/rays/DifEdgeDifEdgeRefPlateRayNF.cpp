@@ -79,7 +79,7 @@ int DifEdgeDifEdgeRefPlateRayNF::UsesPlate(const Plate& plate, int s) const {
         s);
 }
 
-bool DifEdgeDifEdgeRefPlateRayNF::CarryField(ElecField& field) {
+bool DifEdgeDifEdgeRefPlateRayNF::CarryField(EMSource& /*source*/, ElecField& field) {
     const RayPath& path = *GetPath(1);
     const Vector3 p1 = path.GetPoint(1);
     const Vector3 d1 = path.GetPoint(2);
