@@ -2,27 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 
-#include "EdgeIncidence.h"
 #include "EdgePathSteps.h"
 #include "ElecField.h"
-#include "FieldStore.h"
 #include "Plate.h"
 #include "RunOutput.h"
-#include "ShadowBoundaryWaves.h"
 
 namespace orvo {
 
 namespace {
-
-// own blended with whole by weight (0 to 1); own alone where whole is not
-// a positive number.
-double Blend(double own, double whole, double weight) {
-    if (!(std::isfinite(whole) && whole > 0.0)) return own;
-    return own + weight * (whole - own);
-}
 
 // How far D1 moves off edge 1 to be the source of edge 2's cone in the
 // iteration, and how far the shadow test moves it, as does the second
@@ -129,25 +118,6 @@ bool DifEdgeDifEdgeRayNF::CarryField(EMSource& source, ElecField& field) {
     const Vector3 p1 = path.GetPoint(1);
     const Vector3 d1 = path.GetPoint(2);
     const Vector3 d2 = path.GetPoint(3);
-    const Vector3 p2 = path.GetPoint(4);
-    ShadowBoundaryWaves waves(edge1_, field, p1, d1, d2);
-    waves.Diffract(edge2_, d1, d2, p2);
-    // Where edge 2 cuts off edge 1's single diffraction (near edge 2's
-    // shadow boundary of edge 1's wave), the double diffraction makes up for
-    // that diffraction's field at the path's end, which takes edge 1's
-    // distance parameter of the whole path to the end: edge 1 takes it too.
-    // Each edge takes the distance parameter of the whole path by the
-    // nearness of the other edge's shadow boundary (ShadowBoundaryNearness)
-    // and keeps its own elsewhere, so that the path and its reverse (whose
-    // edges swap) agree edge by edge, as reciprocity asks.
-    const double before = p1.Distance(d1);
-    const double leg = d1.Distance(d2);
-    const double after = d2.Distance(p2);
-    const double near1 = ShadowBoundaryNearness(p1, d1, d2);
-    const double near2 = ShadowBoundaryNearness(d1, d2, p2);
-    const double whole1 = DistanceParameterOver(edge1_, field, p1, d1, leg + after) /
-                          DistanceParameterOver(edge1_, field, p1, d1, leg);
-    const double factor1 = Blend(waves.DistanceFactor(), whole1, near2 * (1.0 - near1 * near1));
     // For edges apart, with D1 off edge 2's face planes, D1 is edge 2's
     // source as it stands: edge 2's shadow boundary then lies where the
     // straight ray from D1 past edge 2, which the shadow test of edge 1's own
@@ -158,34 +128,10 @@ bool DifEdgeDifEdgeRayNF::CarryField(EMSource& source, ElecField& field) {
     // is carried by the corner's diffraction, whose shadow test does not
     // follow the edge's rays.
     const bool straight = corners_.meeting == EdgeMeeting::kApart && OffFacePlanes(edge2_, d1);
-    const Vector3 target = straight ? d2 : SameSideTarget(edge1_, d1, d2, p1);
-    const LentField<ElecField> slope(CutSlope(source, path, p1, d1, target, near2));
-    DiffractAt(edge1_, field, p1, d1, target, 1, factor1, slope.operator->());
-    path.TransmitEField(field, nullptr, 2);
-    if (field.GetSourceKind() == 0) return false;
-    const Vector3 source2 = straight ? d1 : OffEdgeSource(edge1_, d1, p1, kShadowOffset);
-    // Edge 2's distance parameter of the whole path: that of a spherical
-    // wave from p1 (edge 1 unfolded) over before + leg, towards p2.
-    const double whole2 = (before + leg) * after / (before + leg + after) /
-                          DistanceParameterOver(edge2_, field, source2, d2, after);
-    DiffractAt(edge2_, field, source2, d2, p2, 1,
-               Blend(1.0, whole2, near1 * (1.0 - near2 * near2)));
-    path.TransmitEField(field, nullptr, 3);
-    return true;
-}
-
-ElecField* DifEdgeDifEdgeRayNF::CutSlope(EMSource& source, const RayPath& path,
-                                         const Vector3& p1, const Vector3& d1,
-                                         const Vector3& target, double cut) {
-    // Below this weight the slope term is left out: its field is smaller
-    // than the roundings of the rest, and the source's slope field costs.
-    constexpr double kNegligible = 1e-6;
-    if (slopeDiffraction_ == 0 || cut < kNegligible) return nullptr;
-    edge1_.ComputeWedgeNormals(p1, target);
-    ElecField* slope = SlopeAt(source, edge1_, d1);
-    path.TransmitEField(*slope, nullptr, 1);
-    slope->Multiply(Complex(cut, 0.0));
-    return slope;
+    return DiffractTwice(source, field, path, p1, d1,
+                         straight ? d2 : SameSideTarget(edge1_, d1, d2, p1),
+                         straight ? d1 : OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2,
+                         path.GetPoint(4), straight, slopeDiffraction_ != 0);
 }
 
 void DifEdgeDifEdgeRayNF::PrintLabel(const ElecField& field) const {

@@ -65,13 +65,6 @@ private:
     // diffracted between (the iteration left them for its last, nearly
     // equal, points).
     bool CarryField(EMSource& source, ElecField& field) override;
-    // The slope field (lent) at D1 of source for edge 1's diffraction of
-    // the ray from p1 towards target, weighted by cut (0 to 1), the
-    // nearness to edge 2's shadow boundary of edge 1's wave; null without
-    // slope diffraction or where cut is negligible. Sets edge 1's wedge
-    // state for the ray.
-    ElecField* CutSlope(EMSource& source, const RayPath& path, const Vector3& p1,
-                        const Vector3& d1, const Vector3& target, double cut);
 
     int slopeDiffraction_ = 0;
     const Plate* plate1_ = nullptr;

@@ -18,7 +18,7 @@ namespace {
 // The transition function's argument (k L a) over which a ray's nearness
 // to a shadow boundary falls by 1/e (ShadowBoundaryNearness): a tenth of a
 // degree off the boundary for L of a wavelength, a degree for L = 0.01.
-constexpr double kNearnessWidth = 0.01;
+constexpr double kNearnessWidth = 1.0;
 // A half plane's point moves this far (wavelengths) back along the ray.
 constexpr double kBackOffset = 0.001;
 // Two points of a path this near (wavelengths) coincide within the
