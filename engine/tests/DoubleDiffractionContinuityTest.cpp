@@ -92,13 +92,11 @@ TEST(DoubleDiffractionContinuityTest, CornersTypedToFiveDecimalsKeepThePattern) 
 // second rim carries it on there. Scanned 0.005 degree apart within 0.025
 // degree of that direction (phi 90), the gain goes over from its level
 // above to its level below and never beyond either (0.1 dB, for the gain's
-// own slope over the scan); it still steps from one level to the other, by
-// 0.8 and 0.5 dB, where the single diffraction is cut off. There the
-// double diffraction jumps by 1.036 of the single diffraction at -7.2
-// degrees (1.035 at -8.4): the single diffraction carries its rim's slope
-// term and corner terms and the distance parameter of the whole path on
-// to the observer, and the double diffraction's first rim none of them
-// (its distance parameter is that of the leg to the second rim). Before, the
+// own slope over the scan); it still steps from one level to the other
+// where the single diffraction is cut off, by second differences of 0.18
+// and 0.33 dB in 0.002 degree (0.82 and 0.52 while the double diffraction's
+// first rim took neither the single diffraction's slope term nor its
+// distance parameter of the whole path there; CutOffFieldTest). Before, the
 // second rim saw its source at the first diffraction point moved back
 // towards the dipole, which turned its shadow boundary some 0.03 degree off
 // that line: the double diffraction was on its shadow side while the

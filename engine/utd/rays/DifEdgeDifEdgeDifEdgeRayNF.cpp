@@ -114,7 +114,7 @@ int DifEdgeDifEdgeDifEdgeRayNF::UsesPlate(const Plate& plate, int s) const {
     return TouchesSection({touches(0), touches(1), touches(2)}, s);
 }
 
-bool DifEdgeDifEdgeDifEdgeRayNF::CarryField(ElecField& field) {
+bool DifEdgeDifEdgeDifEdgeRayNF::CarryField(EMSource& /*source*/, ElecField& field) {
     const RayPath& path = *GetPath(1);
     // Point k + 1 of the path is diffraction point k.
     Vector3 from = path.GetPoint(1);

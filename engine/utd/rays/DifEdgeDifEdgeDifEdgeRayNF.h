@@ -47,7 +47,7 @@ private:
     bool SettlePoints(const Vector3& source, const Vector3& target, std::array<Vector3, 3>& points);
     // The three diffractions, each later one seeing its ray come from the
     // point before, moved off that edge.
-    bool CarryField(ElecField& field) override;
+    bool CarryField(EMSource& source, ElecField& field) override;
     // The distance factor of diffraction k (1 to 3) of the incident field
     // there (only read) on the ray from from: the later edges' spreading
     // (ShadowBoundaryWaves).

@@ -8,7 +8,6 @@
 #include "ElecField.h"
 #include "Plate.h"
 #include "RunOutput.h"
-#include "ShadowBoundaryWaves.h"
 
 namespace orvo {
 
@@ -22,7 +21,8 @@ constexpr double kShadowOffset = 0.02;
 
 }  // namespace
 
-DifEdgeDifEdgeRayNF::DifEdgeDifEdgeRayNF(double frequency, int, int) : EdgePairRay(frequency) {}
+DifEdgeDifEdgeRayNF::DifEdgeDifEdgeRayNF(double frequency, int slopeDiffraction, int)
+    : EdgePairRay(frequency), slopeDiffraction_(slopeDiffraction) {}
 
 int DifEdgeDifEdgeRayNF::FindPaths(const Plate& plate1, const Plate& plate2, int edge1, int edge2,
                                    const Vector3& source, const Vector3& observer, double) {
@@ -75,7 +75,11 @@ bool DifEdgeDifEdgeRayNF::Pass() {
 
 void DifEdgeDifEdgeRayNF::End() {
     if (!iteration_->Settled()) return;
-    const double share = Fades(source_, d1_, d2_, observer_);
+    // Where a wire's end rests on edge 1's rim, its plate is the wire's
+    // face there and edge 1 diffracts no more than its single diffraction
+    // does (Plate::RimDiffractionWeight).
+    const double share = Fades(source_, d1_, d2_, observer_) *
+                         plate1_->RimDiffractionWeight(edgeNumber1_, d1_, source_, d2_);
     if (share == 0.0) return;
     // Edge 2's wedge as the second diffraction sees it, for the shadow test.
     edge2_.ComputeWedgeNormals(off_, observer_);
@@ -109,14 +113,11 @@ int DifEdgeDifEdgeRayNF::UsesPlate(const Plate& plate, int s) const {
                           s);
 }
 
-bool DifEdgeDifEdgeRayNF::CarryField(ElecField& field) {
+bool DifEdgeDifEdgeRayNF::CarryField(EMSource& source, ElecField& field) {
     const RayPath& path = *GetPath(1);
     const Vector3 p1 = path.GetPoint(1);
     const Vector3 d1 = path.GetPoint(2);
     const Vector3 d2 = path.GetPoint(3);
-    const Vector3 p2 = path.GetPoint(4);
-    ShadowBoundaryWaves waves(edge1_, field, p1, d1, d2);
-    waves.Diffract(edge2_, d1, d2, p2);
     // For edges apart, with D1 off edge 2's face planes, D1 is edge 2's
     // source as it stands: edge 2's shadow boundary then lies where the
     // straight ray from D1 past edge 2, which the shadow test of edge 1's own
@@ -127,14 +128,10 @@ bool DifEdgeDifEdgeRayNF::CarryField(ElecField& field) {
     // is carried by the corner's diffraction, whose shadow test does not
     // follow the edge's rays.
     const bool straight = corners_.meeting == EdgeMeeting::kApart && OffFacePlanes(edge2_, d1);
-    DiffractAt(edge1_, field, p1, d1, straight ? d2 : SameSideTarget(edge1_, d1, d2, p1), 1,
-               waves.DistanceFactor());
-    path.TransmitEField(field, nullptr, 2);
-    if (field.GetSourceKind() == 0) return false;
-    DiffractAt(edge2_, field, straight ? d1 : OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2, p2,
-               1);
-    path.TransmitEField(field, nullptr, 3);
-    return true;
+    return DiffractTwice(source, field, path, p1, d1,
+                         straight ? d2 : SameSideTarget(edge1_, d1, d2, p1),
+                         straight ? d1 : OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2,
+                         path.GetPoint(4), straight, slopeDiffraction_ != 0);
 }
 
 void DifEdgeDifEdgeRayNF::PrintLabel(const ElecField& field) const {

@@ -3,7 +3,9 @@
 // edge 1, D2 on edge 2, observer. The two points are found by a fixed-point
 // iteration between the two edges' Keller cones, settled tightly (or no
 // path); the field diffracted by edge 1 is the incident field of edge 2. No
-// slope or corner terms: the path's field fades out smoothly where a point
+// corner terms, and a slope term only at edge 1 near the boundary where
+// edge 2 cuts off edge 1's own diffraction: the path's field fades out
+// smoothly where a point
 // passes an edge's end or the points close in on a corner of both
 // (CornerFade, SpacingFade). The double-diffraction search keeps one per
 // thread and offers it every ordered pair of diffracting edges. Debug label "DE-DE". Lengths in
@@ -18,8 +20,9 @@ namespace orvo {
 
 class DifEdgeDifEdgeRayNF : public EdgePairRay {
 public:
-    // frequency in MHz; the slope and corner switches are accepted for the
-    // search's uniform call and not used.
+    // frequency in MHz; with slopeDiffraction set, edge 1 adds its slope
+    // term near edge 2's shadow boundary of its wave (CarryField). The
+    // corner switch is accepted for the search's uniform call and not used.
     DifEdgeDifEdgeRayNF(double frequency, int slopeDiffraction, int cornerDiffraction);
     ~DifEdgeDifEdgeRayNF() override = default;
 
@@ -61,8 +64,9 @@ private:
     // The two diffractions; the wedge states for exactly the points
     // diffracted between (the iteration left them for its last, nearly
     // equal, points).
-    bool CarryField(ElecField& field) override;
+    bool CarryField(EMSource& source, ElecField& field) override;
 
+    int slopeDiffraction_ = 0;
     const Plate* plate1_ = nullptr;
     const Plate* plate2_ = nullptr;
 

@@ -11,7 +11,6 @@
 #include "FoldReflectionPassage.h"
 #include "Plate.h"
 #include "RunOutput.h"
-#include "ShadowBoundaryWaves.h"
 
 namespace orvo {
 
@@ -79,20 +78,21 @@ int DifEdgeDifEdgeRefPlateRayNF::UsesPlate(const Plate& plate, int s) const {
         s);
 }
 
-bool DifEdgeDifEdgeRefPlateRayNF::CarryField(ElecField& field) {
+bool DifEdgeDifEdgeRefPlateRayNF::CarryField(EMSource& source, ElecField& field) {
     const RayPath& path = *GetPath(1);
     const Vector3 p1 = path.GetPoint(1);
     const Vector3 d1 = path.GetPoint(2);
     const Vector3 d2 = path.GetPoint(3);
     const Vector3 p2 = path.GetPoint(5);
     const Vector3 image = plateC_->MirrorPoint(p2);
-    ShadowBoundaryWaves waves(edge1_, field, p1, d1, d2);
-    waves.Diffract(edge2_, d1, d2, image);
-    DiffractAt(edge1_, field, p1, d1, d2, 1, waves.DistanceFactor());
-    path.TransmitEField(field, nullptr, 2);
-    if (field.GetSourceKind() == 0) return false;
-    DiffractAt(edge2_, field, OffEdgeSource(edge1_, d1, p1, kOffset), d2, image, 1);
-    path.TransmitEField(field, nullptr, 3);
+    // The double diffraction towards the image, as the path over the two
+    // edges to the image of the end in free space takes it (without slope
+    // terms: this ray has no slope switch).
+    const bool apart = corners_.meeting == EdgeMeeting::kApart && OffFacePlanes(edge2_, d1);
+    if (!DiffractTwice(source, field, path, p1, d1, d2, OffEdgeSource(edge1_, d1, p1, kOffset), d2,
+                       image, apart, false)) {
+        return false;
+    }
     ReflectFormedImage(*plateC_, field, image, d2, path.GetPoint(4), p2);
     path.TransmitEField(field, nullptr, 4);
     if (foldShare_.re != 1.0 || foldShare_.im != 0.0) field.Multiply(foldShare_);

@@ -42,7 +42,7 @@ public:
 private:
     // The two diffractions, the second to the observer's image, then the
     // reflection.
-    bool CarryField(ElecField& field) override;
+    bool CarryField(EMSource& source, ElecField& field) override;
     // The reflection on plateC of the line from D2 (on plateB's edge) to
     // the observer's image: on the plate, or beside the fold it shares with
     // plateB by the share that passes the fold (FoldReflectionPassage.h,

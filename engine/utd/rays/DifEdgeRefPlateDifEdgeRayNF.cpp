@@ -130,7 +130,7 @@ int DifEdgeRefPlateDifEdgeRayNF::UsesPlate(const Plate& plate, int s) const {
         s);
 }
 
-bool DifEdgeRefPlateDifEdgeRayNF::CarryField(ElecField& field) {
+bool DifEdgeRefPlateDifEdgeRayNF::CarryField(EMSource& /*source*/, ElecField& field) {
     const RayPath& path = *GetPath(1);
     const Vector3 d1 = path.GetPoint(2);
     const Vector3 d2 = path.GetPoint(4);
@@ -161,7 +161,7 @@ bool DifEdgeRefPlateDifEdgeRayNF::CarriesPath(int i) const {
 }
 
 bool DifEdgeRefPlateDifEdgeRayNF::CarryPathField(EMSource& source, int i, ElecField& field) {
-    return i == 1 ? CarryField(field) : CarryCornerPath(source, i, field);
+    return i == 1 ? CarryField(source, field) : CarryCornerPath(source, i, field);
 }
 
 Complex DifEdgeRefPlateDifEdgeRayNF::PathShare(int i) const {

@@ -67,7 +67,7 @@ private:
                         const Vector3& target);
     // The first diffraction to D2's image, the reflection, then the second
     // diffraction from D1's image.
-    bool CarryField(ElecField& field) override;
+    bool CarryField(EMSource& source, ElecField& field) override;
     // Every open path with corner diffraction on; the edge path alone
     // otherwise.
     bool CarriesPath(int i) const override;

@@ -24,16 +24,14 @@ ElecField* IncidentAt(EMSource& source, const RayPath& path, const Vector3& at,
     return UnfoldedIncidentField(source, at, pathLength, radius);
 }
 
-// The slope field at a point of the edge: the incident field's derivative
-// across the wedge's o-face.
+}  // namespace
+
 ElecField* SlopeAt(EMSource& source, const Edge& edge, const Vector3& at) {
     Vector3 oFaceNormal;
     Vector3 nFaceNormal;
     edge.WedgeNormals(oFaceNormal, nFaceNormal);
     return source.FieldAlong(at, oFaceNormal, edge.IlluminatedFace(), 0.0);
 }
-
-}  // namespace
 
 ElecField* UnfoldedIncidentField(EMSource& source, const Vector3& at, double pathLength,
                                  double radius) {

@@ -33,6 +33,11 @@ class RayPath;
 ElecField* UnfoldedIncidentField(EMSource& source, const Vector3& at, double pathLength,
                                  double radius);
 
+// The slope field at a point at of edge: the incident field's derivative
+// across the wedge's o-face (edge's wedge state set for the ray). Lent from
+// source's pool.
+ElecField* SlopeAt(EMSource& source, const Edge& edge, const Vector3& at);
+
 // The fields a diffraction at point 2 (d) of path takes from source: the
 // incident field at d and, as asked, at the edge's two corners, and the
 // slope fields at the same points; each passed through the transparent

@@ -1,8 +1,14 @@
 #include "EdgePairRay.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "EdgeIncidence.h"
 #include "EdgePathSteps.h"
+#include "ElecField.h"
+#include "FieldStore.h"
+#include "RayPath.h"
+#include "ShadowBoundaryWaves.h"
 
 namespace orvo {
 
@@ -81,6 +87,56 @@ Line EdgePairRay::SectionOffEdges(int s, double offset) const {
     if (s == 1) return Line(path.GetPoint(1), moved(edge1_, 2));
     if (s == 2) return Line(moved(edge1_, 2), moved(edge2_, 3));
     return Line(moved(edge2_, 3), path.GetPoint(4));
+}
+
+namespace {
+
+// own blended with whole by weight (0 to 1); own alone where whole is not
+// a positive number.
+double Blend(double own, double whole, double weight) {
+    if (!(std::isfinite(whole) && whole > 0.0)) return own;
+    return own + weight * (whole - own);
+}
+
+// Below this weight the slope term is left out: its field is smaller than
+// the roundings of the rest, and the source's slope field costs.
+constexpr double kNegligibleSlope = 1e-6;
+
+}  // namespace
+
+bool EdgePairRay::DiffractTwice(EMSource& source, ElecField& field, const RayPath& path,
+                                const Vector3& p1, const Vector3& d1, const Vector3& aim1,
+                                const Vector3& from2, const Vector3& d2, const Vector3& end,
+                                bool nearCut, bool slopes) {
+    ShadowBoundaryWaves waves(edge1_, field, p1, d1, d2);
+    waves.Diffract(edge2_, d1, d2, end);
+    const double before = p1.Distance(d1);
+    const double leg = d1.Distance(d2);
+    const double after = d2.Distance(end);
+    const double near1 = nearCut ? ShadowBoundaryNearness(p1, d1, d2) : 0.0;
+    const double near2 = nearCut ? ShadowBoundaryNearness(d1, d2, end) : 0.0;
+    const double whole1 = DistanceParameterOver(edge1_, field, p1, d1, leg + after) /
+                          DistanceParameterOver(edge1_, field, p1, d1, leg);
+    const double factor1 = Blend(waves.DistanceFactor(), whole1, near2 * (1.0 - near1 * near1));
+    ElecField* slope = nullptr;
+    if (slopes && near2 > kNegligibleSlope) {
+        edge1_.ComputeWedgeNormals(p1, aim1);
+        slope = SlopeAt(source, edge1_, d1);
+        path.TransmitEField(*slope, nullptr, 1);
+        slope->Multiply(Complex(near2, 0.0));
+    }
+    const LentField<ElecField> lentSlope(slope);
+    DiffractAt(edge1_, field, p1, d1, aim1, 1, factor1, slope);
+    path.TransmitEField(field, nullptr, 2);
+    if (field.GetSourceKind() == 0) return false;
+    // Edge 2's distance parameter of the whole path: that of a spherical
+    // wave from p1 (edge 1 unfolded) over before + leg, towards end.
+    const double whole2 = (before + leg) * after / (before + leg + after) /
+                          DistanceParameterOver(edge2_, field, from2, d2, after);
+    DiffractAt(edge2_, field, from2, d2, end, 1,
+               Blend(1.0, whole2, near1 * (1.0 - near2 * near2)));
+    path.TransmitEField(field, nullptr, 3);
+    return true;
 }
 
 }  // namespace orvo

@@ -109,6 +109,24 @@ protected:
     // Section s (1 to 3) of a path whose points 2 and 3 are D1 and D2, both
     // moved offset off their edges.
     Line SectionOffEdges(int s, double offset) const;
+    // Carries field, the incident field at D1 for the whole path, over both
+    // edges and along path's sections 2 and 3: edge 1 diffracts at d1 the
+    // ray from p1 towards aim1, edge 2 at d2 the ray from from2 towards end
+    // (the path's end, or its mirror image in a plate that reflects it
+    // after). Where edge 2 cuts off edge 1's single diffraction (near edge
+    // 2's shadow boundary of edge 1's wave), the double diffraction makes up
+    // for that diffraction's field at the end, which takes edge 1's slope
+    // term and its distance parameter of the whole path: with nearCut set
+    // (edges apart, edge 2 seeing D1 itself), edge 1 takes both by the
+    // nearness of edge 2's shadow boundary (ShadowBoundaryNearness), the
+    // slope term with slopes set, and each edge the whole path's distance
+    // parameter by the nearness of the other's boundary, its own kept near
+    // its own boundary, so that the path and its reverse (whose edges swap)
+    // agree edge by edge. False when a diffraction leaves no ray.
+    bool DiffractTwice(EMSource& source, ElecField& field, const RayPath& path,
+                       const Vector3& p1, const Vector3& d1, const Vector3& aim1,
+                       const Vector3& from2, const Vector3& d2, const Vector3& end,
+                       bool nearCut, bool slopes);
     // True when edge 1 (edge 2) is a half plane.
     bool HalfPlane1() const { return edge1_.InteriorAngle() == 0.0; }
     bool HalfPlane2() const { return edge2_.InteriorAngle() == 0.0; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Constants.h"
 #include "Edge.h"
 #include "ElecField.h"
 #include "ImageFields.h"
@@ -14,6 +15,10 @@ namespace orvo {
 
 namespace {
 
+// The transition function's argument (k L a) over which a ray's nearness
+// to a shadow boundary falls by 1/e (ShadowBoundaryNearness): a tenth of a
+// degree off the boundary for L of a wavelength, a degree for L = 0.01.
+constexpr double kNearnessWidth = 1.0;
 // A half plane's point moves this far (wavelengths) back along the ray.
 constexpr double kBackOffset = 0.001;
 // Two points of a path this near (wavelengths) coincide within the
@@ -233,7 +238,7 @@ Vector3 SameSideTarget(Edge& previous, const Vector3& at, const Vector3& point,
 }
 
 void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& d,
-                const Vector3& p2, int onEdge, double distanceFactor) {
+                const Vector3& p2, int onEdge, double distanceFactor, ElecField* slope) {
     edge.ComputeWedgeNormals(p1, p2);
     // A wedge without exterior (n = 0) is an edge whose own face lies on a
     // coplanar plate's face, seen along that plane: there is no edge in the
@@ -243,8 +248,28 @@ void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& 
         field.Clear();
         return;
     }
-    edge.DiffractedField(field, nullptr, nullptr, nullptr, nullptr, nullptr, p1, d, p2, 1, 0, 0,
-                         onEdge, distanceFactor);
+    edge.DiffractedField(field, nullptr, nullptr, slope, nullptr, nullptr, p1, d, p2, 1,
+                         slope != nullptr ? 1 : 0, 0, onEdge, distanceFactor);
+}
+
+double ShadowBoundaryNearness(const Vector3& before, const Vector3& d, const Vector3& after) {
+    const Vector3 in = d - before;
+    const Vector3 out = after - d;
+    const double a = in.Length();
+    const double b = out.Length();
+    if (!(a > 0.0) || !(b > 0.0)) return 0.0;
+    const double x = 2.0 * PI * (a * b / (a + b)) * (1.0 - in.Dot(out) / (a * b));
+    return std::exp(-x / kNearnessWidth);
+}
+
+double DistanceParameterOver(const Edge& edge, const ElecField& incident, const Vector3& p1,
+                             const Vector3& d, double s) {
+    // beta-hat' lies in the edge-fixed plane of incidence, across the
+    // incident ray; its sign does not enter the wavefront's radius.
+    const Vector3 sHatPrime = (d - p1).Normalized();
+    const Vector3 across = edge.Direction() - sHatPrime * edge.Direction().Dot(sHatPrime);
+    if (!(across.Length() > 0.0)) return 0.0;
+    return Edge::EdgeDistanceParameter(incident, across.Normalized(), s, 1.0);
 }
 
 namespace {

@@ -161,11 +161,29 @@ Vector3 SameSideTarget(Edge& previous, const Vector3& at, const Vector3& point,
                        const Vector3& before);
 
 // Replaces field, the incident field at d, by the field that edge diffracts
-// from a ray from p1 to p2 (no slope or corner terms); sets edge's wedge
-// state for the ray first. distanceFactor multiplies the distance parameter
-// (ShadowBoundaryWaves). A wedge with no exterior clears the field.
+// from a ray from p1 to p2 (no corner terms); sets edge's wedge state for
+// the ray first. distanceFactor multiplies the distance parameter
+// (ShadowBoundaryWaves). slope, when given, is the incident field's slope
+// field at d (SlopeAt), whose slope diffraction is added; it is used up. A
+// wedge with no exterior clears the field.
 void DiffractAt(Edge& edge, ElecField& field, const Vector3& p1, const Vector3& d,
-                const Vector3& p2, int onEdge, double distanceFactor = 1.0);
+                const Vector3& p2, int onEdge, double distanceFactor = 1.0,
+                ElecField* slope = nullptr);
+
+// How near the ray from before over d to after runs to the shadow boundary
+// of a diffraction at d, where it goes on straight: e^(-x / w), x = k L (1 -
+// cos psi) the argument of the transition function there, psi the angle
+// between the ray's two legs, L = a b / (a + b) of their lengths a and b
+// (wavelengths) and w a small fixed width (a tenth of a degree off the
+// boundary for L of a wavelength). 1 on the boundary, smooth in both legs'
+// directions, and the same for the reversed ray.
+double ShadowBoundaryNearness(const Vector3& before, const Vector3& d, const Vector3& after);
+
+// The distance parameter (Edge::EdgeDistanceParameter, without its factor
+// sin^2 beta0) of edge's diffraction at d of the incident field there (its
+// wavefront, for the ray from p1) towards a point s away.
+double DistanceParameterOver(const Edge& edge, const ElecField& incident, const Vector3& p1,
+                             const Vector3& d, double s);
 
 // Replaces corner, the incident field at edge's start (end 1) or end (end
 // 2), by the field that corner diffracts towards p2 for a ray from p1, with

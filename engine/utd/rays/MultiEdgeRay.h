@@ -59,16 +59,17 @@ protected:
     static double EndShare(const Edge& edge, const Vector3& d);
     // Carries field, the incident field at the path's second point for the
     // whole path (EdgeIncidence.h) passed along section 1, on to the
-    // observer; false when an interaction leaves no ray.
-    virtual bool CarryField(ElecField& field) = 0;
+    // observer; false when an interaction leaves no ray. source radiates
+    // field (for the terms that take more of it than its field there).
+    virtual bool CarryField(EMSource& source, ElecField& field) = 0;
     // Whether Evaluate takes path i (1..PathCount()): the edge path alone
     // by default.
     virtual bool CarriesPath(int i) const { return i == 1; }
     // Carries field, the incident field at path i's second point for the
     // whole of path i passed along section 1, on to the observer; false when
     // an interaction leaves no ray. The edge path's CarryField by default.
-    virtual bool CarryPathField(EMSource& /*source*/, int /*i*/, ElecField& field) {
-        return CarryField(field);
+    virtual bool CarryPathField(EMSource& source, int /*i*/, ElecField& field) {
+        return CarryField(source, field);
     }
     // The share of its field path i keeps: the edge path's (KeepPath) by
     // default.
