@@ -184,31 +184,36 @@ TEST(PlateEdgeOnGroundTest, WallAndApronOnTheGroundAgreeWithTheirImage) {
 }
 
 // The FC cards of every component at its default but double diffraction.
-// Over the ground the double diffractions of a plate standing on it lack
-// the paths from the radiator's image, which the image structure's edges
-// hold: the rows with every component name what that leaves.
 const char* const kWithoutDoubleDiffraction =
     "FC 1 1\nFC 1 1 1 1 1 1 1 0\nFC 0 0 0 0 0 0 0 0\nFC 0 0 0\nFC 0 0 0 0 0 0\n"
     "FC 0 0 0 0 0 0 0 0\n";
 
 // A quarter-wave monopole of six segments fed at its base on a perfect
-// ground at (0.1, 0.3), 0.4 in front of a wall 1 wide and 1 high standing
-// on the ground in x = 0.5: its side edges stand upright with their feet on
-// the ground. With image set, the same in free space with its image, as
-// image theory has it: the dipole of twice the length fed alike on its two
-// middle segments (each source then sees the monopole's impedance, half the
-// dipole's), and the wall reaching down to z = -1, so that the side edges
-// run on straight through z = 0. control: the cards before FR (FC cards);
-// requests: the cards after the sources.
-std::string WallFootDeck(bool image, const std::string& control, const std::string& requests) {
-    const std::string low = image ? "-1" : "0";
+// ground at (0.1, 0.3), 0.4 in front of a plate standing upright on the
+// ground in x = 0.5 with the given corners. With image set, the same in free
+// space with its image, as image theory has it: the dipole of twice the
+// length fed alike on its two middle segments (each source then sees the
+// monopole's impedance, half the dipole's), and corners for the plate with
+// its image, one plate through z = 0. control: the cards before FR (FC
+// cards); requests: the cards after the sources.
+std::string UprightPlateDeck(bool image, const std::vector<std::string>& corners,
+                             const std::string& control, const std::string& requests) {
     const std::string wire = image ? "GW 1 12 0.1 0.3 -0.25 0.1 0.3 0.25 0.001\n"
                                    : "GW 1 6 0.1 0.3 0 0.1 0.3 0.25 0.001\n";
-    return "CM monopole beside a wall\nCE\n" + wire +
-           PlateCards({"0.5 -0.5 " + low, "0.5 0.5 " + low, "0.5 0.5 1", "0.5 -0.5 1"}) + "GE 0\n" +
+    return "CM monopole beside an upright plate\nCE\n" + wire + PlateCards(corners) + "GE 0\n" +
            control + "FR 0 1 0 0 299.7925\n" +
            (image ? "EX 0 1 6 0 1 0\nEX 0 1 7 0 1 0\n" : "GN 1\nEX 0 1 1 0 1 0\n") + requests +
            "EN\n";
+}
+
+// The plate of UprightPlateDeck a wall 1 wide and 1 high: its side edges
+// stand upright with their feet on the ground, and with the image the wall
+// reaches down to z = -1, so that the side edges run on straight through
+// z = 0.
+std::string WallFootDeck(bool image, const std::string& control, const std::string& requests) {
+    const std::string low = image ? "-1" : "0";
+    return UprightPlateDeck(image, {"0.5 -0.5 " + low, "0.5 0.5 " + low, "0.5 0.5 1", "0.5 -0.5 1"},
+                            control, requests);
 }
 
 using FieldVector = std::array<std::complex<double>, 3>;
@@ -273,10 +278,13 @@ const struct {
 // segments was off alike (0.67 and 0.54 ohm), so no segment length mends it.
 // With the feet handed over but a Keller point at a foot itself (a
 // segment's field at itself, the ray from its image rising to it) carried
-// by neither path, 51.403+17.840j. Wire grids of the wall on the ground
-// (0.1 and 0.05 apart, solved by the moment method) give 51.779+17.662j
-// and 51.552+17.807j, running towards the image's figure, away from the
-// corners' reactance.
+// by neither path, 51.403+17.840j. With every component the double
+// diffractions over the ground lacked the paths from the radiator's image
+// (behind the wall past the far foot 13 % off, the impedance 51.382+17.981j);
+// the wall with its image as one plate now gives the image's 51.374+17.989j.
+// Wire grids of the wall on the ground (0.1 and 0.05 apart, solved by the
+// moment method) give 51.779+17.662j and 51.552+17.807j, running towards the
+// image's figure, away from the corners' reactance.
 TEST_P(WallFootAgainstImage, NearFieldsAndImpedanceFollowTheImage) {
     if (GetParam().openFault != nullptr) GTEST_SKIP() << GetParam().openFault;
     std::string requests;
@@ -302,17 +310,11 @@ TEST_P(WallFootAgainstImage, NearFieldsAndImpedanceFollowTheImage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OnGround, WallFootAgainstImage,
-    testing::Values(WallFootRun{"WithoutDoubleDiffraction", kWithoutDoubleDiffraction, nullptr},
-                    WallFootRun{
-                        "EveryComponent", "",
-                        "the double diffractions over the ground of a plate standing on it lack "
-                        "the paths from the radiator's image, and the edge pairs reflected by the "
-                        "ground stop where their second Keller point nears the foot: behind the "
-                        "wall past the far foot the field lies 13 % off the image's, 2.6 % up from "
-                        "the near foot, and the impedance 51.382+17.981j against 51.374+17.989j"}),
-    WallFootRunName);
+INSTANTIATE_TEST_SUITE_P(OnGround, WallFootAgainstImage,
+                         testing::Values(WallFootRun{"WithoutDoubleDiffraction",
+                                                     kWithoutDoubleDiffraction, nullptr},
+                                         WallFootRun{"EveryComponent", "", nullptr}),
+                         WallFootRunName);
 
 // A line of points 0.001 apart passing a side edge's foot.
 struct FootScan {
@@ -331,7 +333,9 @@ class WallFootScan : public testing::TestWithParam<FootScan> {};
 // (now 1.8e-3, the image structure's own curvature by the shadow
 // boundaries, which it matches). While the feet were corners, the paths
 // over the ground lost or gained their edge field at each segment's Keller
-// cone through the foot: 0.04 to 0.15.
+// cone through the foot: 0.04 to 0.15. With every component, the edge pairs
+// reflected by the ground stepped where their second Keller point passed
+// the foot, 0.01 above the ground (0.021; now 3.8e-4).
 TEST_P(WallFootScan, NearFieldRunsOnPastTheFoot) {
     if (GetParam().openFault != nullptr) GTEST_SKIP() << GetParam().openFault;
     const SolvedDeck solved = SolveDeck(WallFootDeck(false, GetParam().control, GetParam().card));
@@ -349,22 +353,60 @@ TEST_P(WallFootScan, NearFieldRunsOnPastTheFoot) {
 
 INSTANTIATE_TEST_SUITE_P(
     OnGround, WallFootScan,
-    testing::Values(
-        FootScan{"BehindTheWallPastTheNearFoot", "NE 0 1 401 1 0.55 0.3 0.03 0 0.001 0\n", "",
-                 nullptr},
-        FootScan{"BehindTheWallPastTheFarFoot", "NE 0 1 401 1 0.55 -0.7 0.02 0 0.001 0\n", "",
-                 nullptr},
-        FootScan{"FromTheFrontPastTheNearEdge", "NE 0 401 1 1 0.3 0.52 0.01 0.001 0 0\n", "",
-                 nullptr},
-        FootScan{"UpFromBesideTheFoot", "NE 0 1 1 300 0.55 0.55 0.001 0 0 0.001\n",
-                 kWithoutDoubleDiffraction, nullptr},
-        FootScan{"UpFromBesideTheFootEveryComponent", "NE 0 1 1 300 0.55 0.55 0.001 0 0 0.001\n",
-                 "",
-                 "the edge pairs reflected by the ground step where their second Keller point "
-                 "passes the foot, 0.01 above the ground: 0.021 of the largest field, the "
-                 "horizontal field below it 1e-2 V/m off the image's, which vanishes on the "
-                 "ground"}),
+    testing::Values(FootScan{"BehindTheWallPastTheNearFoot",
+                             "NE 0 1 401 1 0.55 0.3 0.03 0 0.001 0\n", "", nullptr},
+                    FootScan{"BehindTheWallPastTheFarFoot",
+                             "NE 0 1 401 1 0.55 -0.7 0.02 0 0.001 0\n", "", nullptr},
+                    FootScan{"FromTheFrontPastTheNearEdge",
+                             "NE 0 401 1 1 0.3 0.52 0.01 0.001 0 0\n", "", nullptr},
+                    FootScan{"UpFromBesideTheFoot", "NE 0 1 1 300 0.55 0.55 0.001 0 0 0.001\n",
+                             kWithoutDoubleDiffraction, nullptr},
+                    FootScan{"UpFromBesideTheFootEveryComponent",
+                             "NE 0 1 1 300 0.55 0.55 0.001 0 0 0.001\n", "", nullptr}),
     FootScanName);
+
+// Image theory for the double diffractions alone: the impedance they add
+// (with every component against without double diffraction) over the ground
+// is the image structure's, for a wall, whose side edges run on straight
+// through the ground with the image, and for a triangle standing on its
+// base, whose feet stay corners of the plate with its image (a rhombus).
+// The other components' share is the image's for the wall alone, so the
+// difference of the two runs takes it out. Before, the ground's double
+// diffractions lacked the paths from the radiator's image and those between
+// an edge and the ground: 0.051+0.055j against the image's 0.077+0.121j for
+// the triangle, 0.011 ohm off for the wall. Bound: four units of the
+// print-out's last digit (now within one).
+TEST(PlateEdgeOnGroundTest, DoubleDiffractionOfAnUprightPlateFollowsItsImage) {
+    const struct {
+        const char* name;
+        std::vector<std::string> corners;
+        std::vector<std::string> withImage;
+    } plates[] = {
+        {"wall",
+         {"0.5 -0.5 0", "0.5 0.5 0", "0.5 0.5 1", "0.5 -0.5 1"},
+         {"0.5 -0.5 -1", "0.5 0.5 -1", "0.5 0.5 1", "0.5 -0.5 1"}},
+        {"triangle on its base",
+         {"0.5 -0.5 0", "0.5 0.5 0", "0.5 0 1"},
+         {"0.5 -0.5 0", "0.5 0 -1", "0.5 0.5 0", "0.5 0 1"}},
+    };
+    const auto added = [](bool image, const std::vector<std::string>& corners) {
+        std::complex<double> z[2];
+        for (const bool twice : {true, false}) {
+            const SolvedDeck solved = SolveDeck(
+                UprightPlateDeck(image, corners, twice ? "" : kWithoutDoubleDiffraction, "XQ\n"));
+            EXPECT_EQ(solved.exitCode, 0) << solved.console;
+            z[twice ? 0 : 1] = FirstInputImpedance(solved.output);
+        }
+        return z[0] - z[1];
+    };
+    for (const auto& plate : plates) {
+        const std::complex<double> grounded = added(false, plate.corners);
+        const std::complex<double> image = added(true, plate.withImage);
+        EXPECT_GT(std::abs(image), 0.005) << plate.name;
+        EXPECT_LE(std::abs(grounded - image), 0.004)
+            << plate.name << ": " << grounded << " against " << image;
+    }
+}
 
 }  // namespace
 }  // namespace test

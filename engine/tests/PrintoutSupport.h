@@ -43,7 +43,7 @@ inline SolvedDeck SolveDeck(const std::string& deck, const std::string& configur
 
 // The cards of plate 1 with the given corners ("x y z" each).
 inline std::string PlateCards(const std::vector<std::string>& corners) {
-    std::string cards = "PL 1 0 4 0\n";
+    std::string cards = "PL 1 0 " + std::to_string(corners.size()) + " 0\n";
     for (const std::string& corner : corners) cards += "CR 0 1 " + corner + "\n";
     return cards;
 }

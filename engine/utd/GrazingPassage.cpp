@@ -202,8 +202,9 @@ bool GrazingPassage(const Plate& plate, int edgeNumber, bool bothFaces, bool pas
     const double faceTaper = 1.0 - Onset(faceAngle, kFaceZone);
     const Edge& rim = *plate.GetSide(course.far);
     const double nu = course.along > 0.0 ? RimParameter(rim, d, direction, length) : 0.0;
+    result.knife = faceTaper * (1.0 - Onset(nu, kRimZone));
     result.share = RimShare(plate, rim, bothFaces, course.along == 0.0, passJoined, through, d,
-                            target, nu, faceTaper * (1.0 - Onset(nu, kRimZone)), result.passed[0]);
+                            target, nu, result.knife, result.passed[0]);
     result.passed[1] = nullptr;
     if (course.corner != 0) {
         // From a corner over the plate: the path leaves along the corner's

@@ -58,6 +58,8 @@ struct GrazingShare {
     // its own side, which it passes by the share instead of being blocked
     // by them; null: none.
     std::array<const PlanarSurface*, 2> passed{};
+    // The weight of the knife edge at the far rim against the plain test.
+    double knife = 0.0;
 };
 
 // The share of the field diffracted at point d on edge edgeNumber (1-based)

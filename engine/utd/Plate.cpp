@@ -83,17 +83,25 @@ Plate::Plate(const Plate& other)
 }
 
 Plate* Plate::WithCorners(const std::vector<Vector3>& corners) const {
-    const int count = EdgeCount();
+    std::vector<bool> active;
+    for (int i = 1; i <= EdgeCount(); ++i) active.push_back(GetSide(i)->IsActive());
+    Plate* copy = WithOutline(corners, active);
+    copy->cardTilts_ = cardTilts_;
+    return copy;
+}
+
+Plate* Plate::WithOutline(const std::vector<Vector3>& corners,
+                          const std::vector<bool>& active) const {
+    const int count = static_cast<int>(corners.size());
     PVector<Edge> edges(static_cast<std::size_t>(count) + 1);
     for (int i = 1; i <= count; ++i) {
         edges[i] = new Edge(corners[static_cast<std::size_t>(i - 1)],
                             corners[static_cast<std::size_t>(i % count)]);
-        edges[i]->SetActive(GetSide(i)->IsActive());
+        edges[i]->SetActive(active[static_cast<std::size_t>(i - 1)]);
     }
     PVector<DielectricLayer> layers(static_cast<std::size_t>(layerCount_) + 1);
     for (int i = 1; i <= layerCount_; ++i) layers[i] = new DielectricLayer(*layers_[i]);
     Plate* copy = new Plate(number_, count, edges, layerCount_, layers, transparent_);
-    copy->cardTilts_ = cardTilts_;
     copy->cornerMoveShare_ = cornerMoveShare_;
     copy->SetImageCornerTolerance(imageCornerTolerance_);
     copy->SetFrequency(frequencyMHz_);

@@ -34,6 +34,9 @@ public:
     // transparency and the edges' card flags, but with corners (in order,
     // metres) for its corners, at this plate's frequency.
     Plate* WithCorners(const std::vector<Vector3>& corners) const;
+    // The same with any number of corners, active[i] the activity of the
+    // edge from corner i to the next.
+    Plate* WithOutline(const std::vector<Vector3>& corners, const std::vector<bool>& active) const;
     // A transparent copy (owned by the caller) of this plate, a ground's,
     // that stands for the ground's plane among the plates with their images
     // in it (UTDStructure::GroundImage): a ray crossing it passes as the

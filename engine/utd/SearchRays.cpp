@@ -38,6 +38,11 @@ void SearchRays::PassFarRims(bool pass) {
     refPlateDifEdgeRefPlate.PassFarRims(pass);
 }
 
+void SearchRays::PassDoubleFarRims(bool pass) {
+    difEdgeDifEdge.PassFarRims(pass);
+    for (const auto& ray : difEdgeDifEdgeBeside) ray->PassFarRims(pass);
+}
+
 void SearchRays::SetFarZone(const FarZone& zone) {
     farZone_ = zone;
     Ray* const rays[] = {&refPlate,

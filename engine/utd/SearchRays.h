@@ -84,6 +84,9 @@ public:
     // double diffraction is on, whose edge pairs carry the field on past
     // those rims.
     void PassFarRims(bool pass);
+    // The double diffractions' passage of their second edge's far rim
+    // (DifEdgeDifEdgeRayNF::PassFarRims).
+    void PassDoubleFarRims(bool pass);
 
     // The plate paths.
     RefPlateRayNF refPlate;

@@ -256,8 +256,9 @@ public:
     // tolerance of pi/m are corners of images (BlendImageCorners); null
     // without such folds.
     const UTDStructure* ImageCorners() const { return imageCorners_.get(); }
-    // Over a ground whose plates all stand clear of it (StandsClearOfGround)
-    // or lie on a perfect one (left out): the plates with their mirror
+    // Over a ground whose plates all stand clear of it (StandsClearOfGround),
+    // lie on a perfect one (left out) or stand upright on a perfect one
+    // along a side (each one plate with its image): the plates with their mirror
     // images in the ground's plane, whose double diffractions are the
     // ground's (MirrorInGround); null otherwise. Over a perfect ground they
     // stand in free space; over a finite one the ground's plane stands
@@ -266,6 +267,9 @@ public:
     // ground faces its image across a gap that the ground's own paths treat
     // (GroundProximity.h), and one touching it is joined to it.
     const UTDStructure* GroundImage() const { return groundImage_.get(); }
+    // True when GroundImage holds a plate standing upright on a perfect
+    // ground, continued through it by its image.
+    bool StandsInGroundImage() const { return footInGroundImage_; }
     bool HasPlatesOnGround() const { return !platesOnGround_.empty(); }
     // True when section s of ray meets a plate that lies in the ground's
     // plane (ConnectPlates).
@@ -273,6 +277,7 @@ public:
 
     // True when plate lies parallel to the ground plate.
     static bool ParallelToGround(const Plate& plate, const Plate& ground);
+
 private:
     // One reflection of the GX card: copies of every object mirrored in the
     // coordinate plane whose plate signs are signs and whose normal is axis,
@@ -365,6 +370,9 @@ private:
     std::unique_ptr<UTDStructure> closedGaps_;
     // See GroundImage.
     std::unique_ptr<UTDStructure> groundImage_;
+    // True when groundImage_ holds a plate standing on the ground joined
+    // with its image into one (StandsInGroundImage).
+    bool footInGroundImage_ = false;
     // See ImageCorners; the ray sums take it with the weight
     // imageCornerShare_, this structure's own with the rest.
     std::unique_ptr<UTDStructure> imageCorners_;

@@ -144,6 +144,80 @@ bool ReachesPlate(const Plate& plate, const Plate& other, double reach) {
     return false;
 }
 
+// A turn sharper than this (the sine of the angle between two sides at a
+// corner) makes the corner; below it the sides run on straight.
+constexpr double kStraightOn = 1e-9;
+
+// One of a plate's outline corners (wavelengths), and the activity of the
+// edge from it to the next.
+struct OutlineCorner {
+    Vector3 at;
+    bool active = true;
+};
+
+// The sine of the turn at corner i of outline, about normal: positive
+// turning the polygon's way round normal.
+double TurnAt(const std::vector<OutlineCorner>& outline, std::size_t i, const Vector3& normal) {
+    const std::size_t count = outline.size();
+    const Vector3 in = (outline[i].at - outline[(i + count - 1) % count].at).Normalized();
+    const Vector3 out = (outline[(i + 1) % count].at - outline[i].at).Normalized();
+    return in.Cross(out).Dot(normal);
+}
+
+// A plate standing on a perfect ground along a side (its foot) at right
+// angles to it, within its image-corner tolerance, is for image theory one
+// plate with its image: the plate continued through the ground, the side
+// edges running on straight through the feet, which are then no corners.
+// The image is taken in the plate's own plane, across the foot's line, so
+// that a plate a hair off upright stays flat and runs on from the upright
+// one. The outline of that plate (the plate's corners, then its image's in
+// reverse, each foot left out where the side runs on straight through it);
+// empty when the plate has no such foot or the two would not make one
+// convex plate (a side leaning outwards from its foot).
+std::vector<OutlineCorner> UprightWithImage(const Plate& plate, const Plate& ground,
+                                            double onPlane) {
+    const double lean = std::asin(std::min(1.0, std::fabs(plate.Normal().Dot(ground.Normal()))));
+    if (!(2.0 * lean / PI < plate.ImageCornerTolerance())) return {};
+    const int count = plate.EdgeCount();
+    int foot = 0;
+    const auto onGround = [&](const Vector3& p) { return ground.DistanceToPlane(p) < onPlane; };
+    for (int e = 1; e <= count; ++e) {
+        const Edge& side = *plate.GetSide(e);
+        if (!onGround(side.Start()) || !onGround(side.End())) continue;
+        if (foot != 0) return {};
+        foot = e;
+    }
+    if (foot == 0) return {};
+    const Edge& footSide = *plate.GetSide(foot);
+    const Vector3 origin = footSide.Start();
+    const Vector3 along = footSide.Direction();
+    const auto image = [&](const Vector3& p) {
+        const Vector3 from = p - origin;
+        return origin + along * (2.0 * from.Dot(along)) - from;
+    };
+    // The plate's sides from the foot's end round to its start, then their
+    // images back.
+    std::vector<OutlineCorner> outline;
+    for (int k = 1; k < count; ++k) {
+        const Edge& side = *plate.GetSide((foot + k - 1) % count + 1);
+        outline.push_back({side.Start(), side.IsActive()});
+    }
+    for (int k = count - 1; k >= 1; --k) {
+        const Edge& side = *plate.GetSide((foot + k - 1) % count + 1);
+        outline.push_back({image(side.End()), side.IsActive()});
+    }
+    const Vector3& normal = plate.Normal();
+    double way = 0.0;
+    for (std::size_t i = 0; i < outline.size(); ++i) way += TurnAt(outline, i, normal);
+    // The feet: the first corner and the count-th (the foot's start).
+    for (const std::size_t at : {static_cast<std::size_t>(count - 1), std::size_t{0}}) {
+        const double turn = TurnAt(outline, at, normal) * (way < 0.0 ? -1.0 : 1.0);
+        if (turn < -kStraightOn) return {};
+        if (turn <= kStraightOn) outline.erase(outline.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return outline;
+}
+
 }  // namespace
 
 std::vector<int> UTDStructure::PlatesBelowGround(double frequency) const {
@@ -164,26 +238,56 @@ bool UTDStructure::StandsClearOfGround(const Plate& plate, const Plate& ground) 
 
 void UTDStructure::MirrorInGround() {
     groundImage_.reset();
+    footInGroundImage_ = false;
     const Plate* ground = GetGroundPlate();
     if (ground == nullptr) return;
+    const bool perfect = ground->HasLayers() == 0;
     std::vector<const Plate*> plates;
+    // Per plate, its outline with its image when it is one plate with it.
+    std::vector<std::vector<OutlineCorner>> outlines;
     for (int i = 1; i <= plateCount_; ++i) {
         // A plate lying on a perfect ground is the ground itself; on a finite
         // one it is metal set into the ground, where the ground's plane among
         // the images would weight the rays as the ground and not as metal:
-        // such a structure keeps its own searches (StandsClearOfGround).
+        // such a structure keeps its own searches (StandsClearOfGround). On a
+        // perfect ground a plate standing upright on it along a side is one
+        // plate with its image (UprightWithImage); any other plate standing
+        // on the ground keeps the structure's own searches too.
         if (i == groundPlateIndex_) continue;
-        if (ground->HasLayers() == 0 && LiesOnGround(*plates_[i])) continue;
-        if (!StandsClearOfGround(*plates_[i], *ground)) return;
+        if (perfect && LiesOnGround(*plates_[i])) continue;
+        const bool clear = StandsClearOfGround(*plates_[i], *ground);
+        std::vector<OutlineCorner> outline;
+        if (!clear && perfect) {
+            outline = UprightWithImage(*plates_[i], *ground, OnPlaneAt(frequency_));
+        }
+        if (!clear && outline.empty()) return;
         plates.push_back(plates_[i]);
+        outlines.push_back(std::move(outline));
     }
     auto twin = std::make_unique<UTDStructure>();
     twin->frequency_ = frequency_;
     twin->components_ = components_;
     // Corners back in metres: a copy starts at the cards' frequency.
     const double metres = SPEED_OF_LIGHT / frequency_;
-    for (const Plate* plate : plates) twin->AddPlate(new Plate(*plate));
-    for (const Plate* plate : plates) {
+    std::vector<const Plate*> mirrored;
+    for (std::size_t p = 0; p < plates.size(); ++p) {
+        const Plate* plate = plates[p];
+        const std::vector<OutlineCorner>& outline = outlines[p];
+        if (outline.empty()) {
+            twin->AddPlate(new Plate(*plate));
+            mirrored.push_back(plate);
+            continue;
+        }
+        footInGroundImage_ = true;
+        std::vector<Vector3> corners;
+        std::vector<bool> active;
+        for (const OutlineCorner& corner : outline) {
+            corners.push_back(corner.at * metres);
+            active.push_back(corner.active);
+        }
+        twin->AddPlate(plate->WithOutline(corners, active));
+    }
+    for (const Plate* plate : mirrored) {
         std::vector<Vector3> corners;
         for (int e = 1; e <= plate->EdgeCount(); ++e) {
             corners.push_back(ground->MirrorPoint(plate->GetSide(e)->Start()) * metres);

@@ -153,8 +153,14 @@ void SearchLevelPlatePaths(const RaySearch& search, const Plate& ground, bool af
 // crosses the ground's plane, each such reflection, has passed it weighted
 // by the ground's coefficients against the perfect image's
 // (MirrorPlaneCoefficients).
+// A plate standing on the ground is one plate with its image there: a
+// doubly diffracted field leaving across it towards the far zone passes its
+// far rim by the knife edge, both faces' waves together, which cancel along
+// its plane as the plate's symmetry requires (the single diffractions' face
+// waves pass the edge so too, FaceWavesReturnElsewhere).
 void SearchDoubleDiffractionWithImage(const RaySearch& search, const Plate& ground) {
     const UTDStructure& image = *search.utd.GroundImage();
+    search.rays.PassDoubleFarRims(search.utd.StandsInGroundImage());
     ObserverReach* direct =
         search.reach != nullptr ? search.reach->ForImageStructure(false) : nullptr;
     ObserverReach* mirrored =
@@ -172,6 +178,7 @@ void SearchDoubleDiffractionWithImage(const RaySearch& search, const Plate& grou
     h->Multiply(Complex(-1.0, 0.0));
     search.e.Add(*e);
     search.h.Add(*h);
+    search.rays.PassDoubleFarRims(false);
 }
 
 }  // namespace

@@ -181,10 +181,12 @@ bool MetOnWay(const Ray& ray, const RayPath& path, const Plate& plate, int s, in
 // ground among them, which then stands in for the edge); with it, over a
 // ground whose image structure gives the double diffractions, by the double
 // diffraction at the edge and at its image (which the ground's image search
-// adds).
+// adds). A plate standing on the ground is one plate with its image there,
+// whose double diffraction across its face passes the far rim whole: its
+// face waves keep the knife edge, both faces together.
 bool FaceWavesReturnElsewhere(const UTDStructure& utd) {
     return !utd.FieldComponents().IsOn(UTDFieldComponents::kDoubleDiffraction) ||
-           DiffractsTwiceWithGroundImage(utd);
+           (DiffractsTwiceWithGroundImage(utd) && !utd.StandsInGroundImage());
 }
 
 // The share of section own that passes plate, for a path that met plate at

@@ -6,6 +6,7 @@
 
 #include "EdgePathSteps.h"
 #include "ElecField.h"
+#include "GrazingPassage.h"
 #include "Plate.h"
 #include "RunOutput.h"
 
@@ -18,6 +19,14 @@ namespace {
 // diffraction where it does not take D1 itself (CarryField).
 constexpr double kIterationOffset = 0.01;
 constexpr double kShadowOffset = 0.02;
+
+// The point of edge nearest to d: d itself on the edge, its nearer end for
+// a Keller point within the fade beyond an end, whose path leaves across
+// the plate as the corner's does.
+Vector3 OnEdge(const Edge& edge, const Vector3& d) {
+    const double along = std::clamp((d - edge.Start()).Dot(edge.Direction()), 0.0, edge.Length());
+    return edge.Start() + edge.Direction() * along;
+}
 
 }  // namespace
 
@@ -128,10 +137,37 @@ bool DifEdgeDifEdgeRayNF::CarryField(EMSource& source, ElecField& field) {
     // is carried by the corner's diffraction, whose shadow test does not
     // follow the edge's rays.
     const bool straight = corners_.meeting == EdgeMeeting::kApart && OffFacePlanes(edge2_, d1);
-    return DiffractTwice(source, field, path, p1, d1,
-                         straight ? d2 : SameSideTarget(edge1_, d1, d2, p1),
-                         straight ? d1 : OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2,
-                         path.GetPoint(4), straight, slopeDiffraction_ != 0);
+    const Vector3 p2 = path.GetPoint(4);
+    if (!DiffractTwice(source, field, path, p1, d1,
+                       straight ? d2 : SameSideTarget(edge1_, d1, d2, p1),
+                       straight ? d1 : OffEdgeSource(edge1_, d1, p1, kShadowOffset), d2, p2,
+                       straight, slopeDiffraction_ != 0)) {
+        return false;
+    }
+    if (passFarRims_) field.Multiply(Complex(FarRimShare(d1, p2), 0.0) * SecondRimShare(d2, p2));
+    return true;
+}
+
+double DifEdgeDifEdgeRayNF::FarRimShare(const Vector3& d1, const Vector3& p2) const {
+    // Where edge 1's own field leaves across its plate and passes the far
+    // rim by the knife edge, the knife edge carries the field that the
+    // plate's other edges diffract there too: the wave past the rim counts
+    // once.
+    GrazingShare single;
+    if (plate1_ != plate2_ || !GrazingPassage(*plate1_, edgeNumber1_, HalfPlane1(), false, nullptr,
+                                              OnEdge(edge1_, d1), p2, single)) {
+        return 1.0;
+    }
+    return 1.0 - single.knife;
+}
+
+Complex DifEdgeDifEdgeRayNF::SecondRimShare(const Vector3& d2, const Vector3& p2) const {
+    GrazingShare rim;
+    if (!GrazingPassage(*plate2_, edgeNumber2_, HalfPlane2(), false, nullptr, OnEdge(edge2_, d2),
+                        p2, rim)) {
+        return Complex(1.0, 0.0);
+    }
+    return rim.share;
 }
 
 void DifEdgeDifEdgeRayNF::PrintLabel(const ElecField& field) const {

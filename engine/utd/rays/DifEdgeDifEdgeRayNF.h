@@ -14,6 +14,7 @@
 
 #include <optional>
 
+#include "Complex.h"
 #include "EdgePairRay.h"
 
 namespace orvo {
@@ -49,6 +50,11 @@ public:
     Line GetSection(int i, int s, int displaced) const override;
     // A section touches a plate only at a half-plane edge of it.
     int UsesPlate(const Plate& plate, int s) const override;
+    // Whether a path into the far zone leaving edge 2 across its own plate,
+    // near its plane, passes that plate's far rim by GrazingPassage, both
+    // faces' waves together where edge 2 is a half plane (off by default:
+    // the plain shadow test).
+    void PassFarRims(bool pass) { passFarRims_ = pass; }
 
     // The debug line: plate 1, edge 1, plate 2, edge 2 and the field.
     void PrintLabel(const ElecField& field) const override;
@@ -65,10 +71,19 @@ private:
     // diffracted between (the iteration left them for its last, nearly
     // equal, points).
     bool CarryField(EMSource& source, ElecField& field) override;
+    // With passFarRims_ set, for the path from d1 over d2 to p2: for edges
+    // of one plate, 1 less the knife edge's weight where edge 1's own field
+    // towards p2 leaves across the plate and passes its far rim by the knife
+    // edge, which then carries the edges' field there (1 elsewhere); and the
+    // share of the field leaving edge 2 across its plate that passes that
+    // plate's far rim (GrazingPassage).
+    double FarRimShare(const Vector3& d1, const Vector3& p2) const;
+    Complex SecondRimShare(const Vector3& d2, const Vector3& p2) const;
 
     int slopeDiffraction_ = 0;
     const Plate* plate1_ = nullptr;
     const Plate* plate2_ = nullptr;
+    bool passFarRims_ = false;
 
     // The iteration of the pair begun: the source and observer, their feet
     // on edge 1 and edge 2, edge 1's step off the edge (set once
