@@ -28,12 +28,12 @@
 
 #include <cmath>
 #include <complex>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "PrintoutSupport.h"
+#include "TwoScreenDeck.h"
 
 namespace orvo {
 namespace {
@@ -52,9 +52,9 @@ const char* const kWithoutDoubleDiffraction =
 
 struct ScreenPair {
     const char* name;
-    double spacing;  // wavelengths between the screens
-    double rim;      // height of the second screen's rim
-    double bound;    // of the step, as a share of the single diffraction's
+    double spacing;         // wavelengths between the screens
+    double rim;             // height of the second screen's rim
+    double bound;           // of the step, as a share of the single diffraction's
     const char* openFault;  // why the row is skipped (null: it runs)
 };
 
@@ -64,20 +64,11 @@ void PrintTo(const ScreenPair& pair, std::ostream* out) { *out << pair.name; }
 // field-component cards (none: the defaults).
 std::vector<Cd> ScanAcrossTheCut(const ScreenPair& pair, const std::string& components) {
     const double cut = 90.0 - std::atan(pair.rim / pair.spacing) * 180.0 / kPi;
-    char cards[800];
-    std::snprintf(cards, sizeof cards,
-                  "CE\nGW 1 5 0 -0.5 -0.75 0 -0.5 -0.25 0.001\n"
-                  "PL 1 0 4 0\nCR 0 1 -1.5 0 -2\nCR 0 1 1.5 0 -2\nCR 0 1 1.5 0 0\n"
-                  "CR 0 1 -1.5 0 0\n"
-                  "PL 2 0 4 0\nCR 0 1 -2.5 %g -2\nCR 0 1 2.5 %g -2\nCR 0 1 2.5 %g %g\n"
-                  "CR 0 1 -2.5 %g %g\n"
-                  "GE 0\n%sFR 0 1 0 0 299.792458\nEX 0 1 3 0 1 0\n"
-                  "RP 0 %d 1 1000 %.6f 90 %g 0\nEN\n",
-                  pair.spacing, pair.spacing, pair.spacing, pair.rim, pair.spacing, pair.rim,
-                  components.c_str(), kCount, cut - 0.5 * kStep * (kCount - 1), kStep);
+    const std::string deck = test::TwoScreenDeck(pair.spacing, pair.rim, components, kCount,
+                                                 cut - 0.5 * kStep * (kCount - 1), kStep);
     std::vector<Cd> fields;
     for (const std::vector<double>& row :
-         test::BlockRows(test::SolvedOutput(cards), "RADIATION PATTERNS")) {
+         test::BlockRows(test::SolvedOutput(deck), "RADIATION PATTERNS")) {
         fields.push_back(std::polar(row[test::PatternColumn::kThetaMagnitude],
                                     row[test::PatternColumn::kThetaPhase] * kPi / 180.0));
     }

@@ -11,12 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "PrintoutSupport.h"
+#include "TwoScreenDeck.h"
 
 namespace orvo {
 namespace {
@@ -39,11 +39,10 @@ std::vector<double> NearFieldLevels(const std::string& output) {
 // 12.5 mm: no second difference above 0.05 dB between neighbouring points
 // (the field's own curvature there stays below 0.01 dB).
 TEST(DoubleDiffractionContinuityTest, NearFieldBehindTurnedPlateHasNoSteps) {
-    const std::string deck =
-        "CE\n" + kDipole +
-        "PL 1 0 4 0\nCR 0 1 0.75 -0.433012702 0\nCR 0 1 0.25 0.433012702 0\n"
-        "CR 0 1 0.25 0.433012702 1\nCR 0 1 0.75 -0.433012702 1\n" +
-        kControl + "NE 0 1 1 401 3 0 1 0 0 0.0125\nEN\n";
+    const std::string deck = "CE\n" + kDipole +
+                             "PL 1 0 4 0\nCR 0 1 0.75 -0.433012702 0\nCR 0 1 0.25 0.433012702 0\n"
+                             "CR 0 1 0.25 0.433012702 1\nCR 0 1 0.75 -0.433012702 1\n" +
+                             kControl + "NE 0 1 1 401 3 0 1 0 0 0.0125\nEN\n";
     const std::vector<double> levels = NearFieldLevels(test::SolvedOutput(deck));
     ASSERT_EQ(401u, levels.size());
     for (std::size_t i = 1; i + 1 < levels.size(); ++i) {
@@ -117,19 +116,10 @@ TEST_P(SecondScreen, GainGoesOverAcrossItsRimsBoundary) {
     constexpr double kStep = 0.005;
     constexpr int kCount = 11;
     const double boundary = 90.0 - std::atan(pair.rim / pair.spacing) * 180.0 / kPi;
-    char cards[640];
-    std::snprintf(cards, sizeof cards,
-                  "CE\nGW 1 5 0 -0.5 -0.75 0 -0.5 -0.25 0.001\n"
-                  "PL 1 0 4 0\nCR 0 1 -1.5 0 -2\nCR 0 1 1.5 0 -2\nCR 0 1 1.5 0 0\n"
-                  "CR 0 1 -1.5 0 0\n"
-                  "PL 2 0 4 0\nCR 0 1 -2.5 %g -2\nCR 0 1 2.5 %g -2\nCR 0 1 2.5 %g %g\n"
-                  "CR 0 1 -2.5 %g %g\n"
-                  "GE 0\nFR 0 1 0 0 299.792458\nEX 0 1 3 0 1 0\n"
-                  "RP 0 %d 1 1000 %.4f 90 %g 0\nEN\n",
-                  pair.spacing, pair.spacing, pair.spacing, pair.rim, pair.spacing, pair.rim,
-                  kCount, boundary - 0.5 * kStep * (kCount - 1), kStep);
+    const std::string deck = test::TwoScreenDeck(pair.spacing, pair.rim, "", kCount,
+                                                 boundary - 0.5 * kStep * (kCount - 1), kStep);
     const std::vector<std::vector<double>> rows =
-        test::BlockRows(test::SolvedOutput(cards), "RADIATION PATTERNS");
+        test::BlockRows(test::SolvedOutput(deck), "RADIATION PATTERNS");
     ASSERT_EQ(static_cast<std::size_t>(kCount), rows.size());
     const double above = rows.front()[4];
     const double below = rows.back()[4];
