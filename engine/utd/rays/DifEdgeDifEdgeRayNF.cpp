@@ -24,8 +24,9 @@ constexpr double kShadowOffset = 0.02;
 // a Keller point within the fade beyond an end, whose path leaves across
 // the plate as the corner's does.
 Vector3 OnEdge(const Edge& edge, const Vector3& d) {
-    const double along = std::clamp((d - edge.Start()).Dot(edge.Direction()), 0.0, edge.Length());
-    return edge.Start() + edge.Direction() * along;
+    Vector3 foot;
+    edge.Distance(d, foot);
+    return foot;
 }
 
 }  // namespace
